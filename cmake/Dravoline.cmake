@@ -1,0 +1,52 @@
+# Helpers shared by the build files of every folder.
+
+# Adds a folder when it has a CMakeLists.txt and the option named by the second argument (if any) is on.
+function(dv_add_subdirectory_if_present dir)
+  if(ARGC GREATER 1 AND NOT ${ARGV1})
+    return()
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+  endif()
+endfunction()
+
+# The sources of a folder: every .cpp in it (not below it).
+function(dv_glob_sources out dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# dv_add_gtest(name LIBS lib... [UI]): one test executable from every .cpp of the current folder,
+# registered with CTest test by test. UI tests run on Qt's offscreen platform at 96 dots per inch.
+function(dv_add_gtest name)
+  cmake_parse_arguments(T "UI" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_UI)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(env "DRAVOLINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+          "DRAVOLINE_DATA_DIR=${PROJECT_SOURCE_DIR}/data"
+          "QT_QPA_PLATFORM=offscreen" "QT_FONT_DPI=96"
+          "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
+          "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+          "DRAVOLINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# dv_add_benchmark(name source LIBS lib...)
+function(dv_add_benchmark name source)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY DV_BENCHMARKS ${name})
+endfunction()
+
+# dv_add_fuzzer(name source LIBS lib...)
+function(dv_add_fuzzer name source)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,32 @@
+#pragma once
+// Number formatting and parsing in the C locale, whatever the process locale is: files,
+// reports and typed values always use a decimal point.
+#include <locale.h>
+
+namespace dv {
+
+// The "C" locale object, created once.
+locale_t CLocale();
+
+// While alive, the calling thread formats and parses numbers in the C locale.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_previous(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
+// strtod and atof in the C locale.
+double CStrtod(const char* s, char** end);
+double CAtof(const char* s);
+long CStrtol(const char* s, char** end, int base);
+int CAtoi(const char* s);
+
+// Puts LC_NUMERIC back to "C" after a toolkit has set the process locale from the environment.
+void RestoreNumericLocale();
+
+} // namespace dv
