@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-fuzz -G Ninja -DFUZZ=ON -DDRAVOLINE_UI=OFF \
+cmake -S . -B build-fuzz -G Ninja -DFUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz
 seconds=${2:-10}
