@@ -1,0 +1,40 @@
+#pragma once
+// The complex arithmetic that the transfer-function code prescribes, written out rather than left
+// to std::complex: the compiler's division takes other paths for NaN, infinity and zero divisors
+// (and its product another for infinities), and the results the design files and reports hold
+// depend on these exact rules.
+#include <complex>
+#include <limits>
+
+namespace dv {
+
+// (a, b)·(c, d) by the textbook formula, with no recovery of infinities.
+inline std::complex<double> MulPlain(std::complex<double> x, std::complex<double> y)
+{
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+
+// n / d by scaled division: the divisor is scaled by its larger part, so no intermediate
+// overflows for large or small divisors. A divisor with a NaN part, an exactly zero divisor,
+// or a scale d that comes out NaN or 0 gives NaN + j·NaN.
+inline std::complex<double> DivideScaled(std::complex<double> n, std::complex<double> d)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double dr = d.real(), di = d.imag();
+    if (dr != dr || di != di) return {nan, nan};
+    const double adr = dr < 0 ? -dr : dr;
+    const double adi = di < 0 ? -di : di;
+    if (adr > adi) {
+        const double r = di / dr;
+        const double s = dr + r * di;
+        if (s != s || s == 0) return {nan, nan};
+        return {(n.real() + n.imag() * r) / s, (n.imag() - n.real() * r) / s};
+    }
+    if (di == 0) return {nan, nan};
+    const double r = dr / di;
+    const double s = di + r * dr;
+    if (s != s || s == 0) return {nan, nan};
+    return {(n.real() * r + n.imag()) / s, (n.imag() * r - n.real()) / s};
+}
+
+} // namespace dv

@@ -1,0 +1,34 @@
+#pragma once
+// CFunS: H(s) = (b0 + b1·s + b2·s² + b3·s³) / (a0 + a1·s + a2·s² + a3·s³), the rational function
+// of at most third order in which every closed-form small-signal model is held.
+#include "platform/base/Archive.h"
+#include "platform/base/Object.h"
+
+#include <complex>
+
+class CFunS : public CObject {
+    DECLARE_SERIAL(CFunS)
+public:
+    CFunS();
+    ~CFunS() override;
+    CFunS(const CFunS& other);
+    // Copies the eight coefficients; the keep-zero-denominator flag is not copied.
+    CFunS& operator=(const CFunS& other);
+
+    // Stores the coefficients (ascending powers). An all-zero denominator turns the function
+    // into 0 / 1, unless m_keepZeroDenominator is set: then it is kept and the result is 0.
+    int SetCoefs(double b0, double b1, double b2, double b3, double a0, double a1, double a2, double a3);
+
+    // H(s) at s = re + j·im. A denominator that is exactly 0 at s gives 0, not infinity.
+    std::complex<double> getValue(double re, double im) const;
+
+    bool IsNumZero() const;
+
+    // 64 bytes: b0..b3 then a0..a3, doubles. The flag is not part of the record.
+    void Serialize(CArchive& ar) override;
+
+    // When true, SetCoefs leaves an all-zero denominator as it is. Nothing in the program sets it.
+    bool m_keepZeroDenominator = false;
+    double b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    double a0 = 1, a1 = 0, a2 = 0, a3 = 0;
+};
