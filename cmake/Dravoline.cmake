@@ -31,8 +31,12 @@ function(dv_add_gtest name)
           "QT_QPA_PLATFORM=offscreen" "QT_FONT_DPI=96"
           "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
           "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
-          "DRAVOLINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
+          "DRAVOLINE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+          "LOCPATH=${DV_TEST_LOCPATH}")
+  # The tests (and their discovery) run through env(1) with these variables: CMake 3.25 cannot pass
+  # more than one variable through the ENVIRONMENT property of discovered tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # dv_add_benchmark(name source LIBS lib...)
@@ -50,3 +54,15 @@ function(dv_add_fuzzer name source)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# A German locale (decimal comma) for the tests that prove numbers ignore the process locale. It is
+# compiled into the build folder, so the machine needs no generated locales of its own.
+set(DV_TEST_LOCPATH ${CMAKE_BINARY_DIR}/locale)
+if(NOT EXISTS ${DV_TEST_LOCPATH}/de_DE.UTF-8)
+  find_program(LOCALEDEF localedef)
+  if(LOCALEDEF)
+    file(MAKE_DIRECTORY ${DV_TEST_LOCPATH})
+    execute_process(COMMAND ${LOCALEDEF} -i de_DE -f UTF-8 ${DV_TEST_LOCPATH}/de_DE.UTF-8
+                    RESULT_VARIABLE dv_localedef_result OUTPUT_QUIET ERROR_QUIET)
+  endif()
+endif()
