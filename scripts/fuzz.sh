@@ -7,13 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-fuzz -G Ninja -DFUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz
 seconds=${2:-10}
-targets=("$@")
 if [ $# -eq 0 ] || [ "$1" = "all" ]; then
+  cmake --build build-fuzz
   targets=()
   for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
 else
+  cmake --build build-fuzz --target "$1"
   targets=("$1")
 fi
 mkdir -p build-fuzz/corpus
