@@ -1,0 +1,144 @@
+#include "core/Transgen.h"
+
+#include "core/FFT.h"
+
+#include <climits>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CTransgen, CObject, 1)
+
+CTransgen::CTransgen() = default;
+
+CTransgen::~CTransgen()
+{
+    Free();
+}
+
+void CTransgen::Free()
+{
+    std::vector<double>().swap(m_frequencies);
+    std::vector<std::complex<double>>().swap(m_samples);
+    std::vector<std::complex<double>>().swap(m_spectrum);
+    std::vector<std::complex<double>>().swap(m_timeSignal);
+    m_nSamples = 0;
+    m_nSpectrum = 0;
+    m_dt = 0;
+}
+
+int CTransgen::Build(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
+                     int& rowCount)
+{
+    Free();
+    // 2N − 2 must stay an int.
+    if (n <= 1 || n > INT_MAX / 2 || !samples) return 0;
+    m_nSamples = n;
+    m_frequencies.resize(static_cast<size_t>(n));
+    m_frequencies[0] = 0;
+    for (int i = 1; i < n; ++i) m_frequencies[static_cast<size_t>(i)] = m_frequencies[static_cast<size_t>(i) - 1] + df;
+    m_samples.assign(samples, samples + n);
+    return Transient(gain, offset, scale, rowCount);
+}
+
+int CTransgen::Transient(double gain, double offset, double scale, int& rowCount)
+{
+    // The frequency step is read from the first two frequencies, so one sample is not enough.
+    if (m_nSamples < 2 || m_samples.size() < static_cast<size_t>(m_nSamples) ||
+        m_frequencies.size() < static_cast<size_t>(m_nSamples) || m_nSamples > INT_MAX / 2)
+        return 0;
+    const int n = m_nSamples;
+    const int length = 2 * n - 2;
+    m_dt = 0;
+    m_nSpectrum = length;
+    m_spectrum.assign(static_cast<size_t>(length), std::complex<double>());
+    m_timeSignal.assign(static_cast<size_t>(length), std::complex<double>());
+    for (int i = 0; i < n; ++i) m_spectrum[static_cast<size_t>(i)] = m_samples[static_cast<size_t>(i)];
+    for (int i = n; i < length; ++i) m_spectrum[static_cast<size_t>(i)] = std::conj(m_samples[static_cast<size_t>(length - i)]);
+
+    double dt = 0;
+    if (!FFT(length, m_spectrum.data(), m_frequencies[1] - m_frequencies[0], dt, m_timeSignal.data(), -1)) {
+        // A length that is not a power of two: no transient, rather than a flat zero curve.
+        std::vector<std::complex<double>>().swap(m_spectrum);
+        std::vector<std::complex<double>>().swap(m_timeSignal);
+        m_nSpectrum = 0;
+        return 0;
+    }
+    m_dt = dt;
+    const double root = std::sqrt(static_cast<double>(length));
+    for (auto& v : m_timeSignal) v /= root;
+
+    m_stepResponse.Allocate(length, 2);
+    m_stepResponse[0][0] = 0;
+    m_stepResponse[0][1] = m_timeSignal[0].real();
+    for (int k = 1; k < length; ++k) {
+        m_stepResponse[k][0] = m_stepResponse[k - 1][0] + m_dt;
+        m_stepResponse[k][1] = m_stepResponse[k - 1][1] + m_timeSignal[static_cast<size_t>(k)].real();
+    }
+    for (int k = 0; k < length; ++k) m_stepResponse[k][1] = gain * m_stepResponse[k][1] * scale + offset;
+
+    // The whole curve is returned: the curve builders read up to row N − 1 of it without looking
+    // at the row count, so a shortened tail could leave them short.
+    rowCount = length;
+    m_stepResponse.TruncateRows(rowCount);
+    return 1;
+}
+
+void CTransgen::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const bool hasSamples = m_samples.size() >= static_cast<size_t>(m_nSamples) &&
+                                m_frequencies.size() >= static_cast<size_t>(m_nSamples);
+        const int n = hasSamples ? m_nSamples : 0;
+        ar << static_cast<std::int32_t>(n);
+        for (int i = 0; i < n; ++i) {
+            ar << m_frequencies[static_cast<size_t>(i)] << m_samples[static_cast<size_t>(i)].real()
+               << m_samples[static_cast<size_t>(i)].imag();
+        }
+        const int length = (m_spectrum.size() >= static_cast<size_t>(m_nSpectrum) &&
+                            m_timeSignal.size() >= static_cast<size_t>(m_nSpectrum))
+                               ? m_nSpectrum
+                               : 0;
+        ar << static_cast<std::int32_t>(length) << m_dt;
+        for (int i = 0; i < length; ++i) {
+            const auto& s = m_spectrum[static_cast<size_t>(i)];
+            const auto& t = m_timeSignal[static_cast<size_t>(i)];
+            ar << s.real() << s.imag() << t.real() << t.imag();
+        }
+        return;
+    }
+
+    // Everything is read into new arrays first, each count checked against the bytes left before
+    // anything is allocated; the object changes only when the whole record was read.
+    std::int32_t n = 0;
+    ar >> n;
+    if (n < 0) throw CArchiveException(CArchiveException::genericException);
+    ar.EnsureAvailable(static_cast<std::uint64_t>(n), 3 * sizeof(double));
+    std::vector<double> frequencies(static_cast<size_t>(n));
+    std::vector<std::complex<double>> samples(static_cast<size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        double f, re, im;
+        ar >> f >> re >> im;
+        frequencies[static_cast<size_t>(i)] = f;
+        samples[static_cast<size_t>(i)] = {re, im};
+    }
+    std::int32_t length = 0;
+    double dt = 0;
+    ar >> length >> dt;
+    if (length < 0) throw CArchiveException(CArchiveException::genericException);
+    ar.EnsureAvailable(static_cast<std::uint64_t>(length), 4 * sizeof(double));
+    std::vector<std::complex<double>> spectrum(static_cast<size_t>(length));
+    std::vector<std::complex<double>> timeSignal(static_cast<size_t>(length));
+    for (std::int32_t i = 0; i < length; ++i) {
+        double sr, si, tr, ti;
+        ar >> sr >> si >> tr >> ti;
+        spectrum[static_cast<size_t>(i)] = {sr, si};
+        timeSignal[static_cast<size_t>(i)] = {tr, ti};
+    }
+    m_nSamples = n;
+    m_frequencies = std::move(frequencies);
+    m_samples = std::move(samples);
+    m_nSpectrum = length;
+    m_spectrum = std::move(spectrum);
+    m_timeSignal = std::move(timeSignal);
+    m_dt = dt;
+    m_stepResponse.Deallocate();
+}
