@@ -1,0 +1,425 @@
+#include "core/DigitalCompAlgor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Bytes = std::vector<std::uint8_t>;
+
+std::complex<double> unitZ(double f, double fs)
+{
+    return {std::cos(2 * kPi * f / fs), std::sin(2 * kPi * f / fs)};
+}
+
+CDigitalCompAlgor designed(int type, double fsamp, double fc, double pmDeg, double loopPhaseDeg,
+                           double loopMag)
+{
+    CDigitalCompAlgor a;
+    a.m_compType = type;
+    a.Fsamp = fsamp;
+    a.m_fc = fc;
+    a.m_phaseMargin = pmDeg * kPi / 180;
+    a.m_loopPhase = loopPhaseDeg * kPi / 180;
+    a.m_loopMagnitude = loopMag;
+    EXPECT_EQ(a.CalculateCoefficients(), 1);
+    return a;
+}
+
+// R(z) from the stored coefficients, (b0 + b1·z⁻¹ + b2·z⁻²) / (a0 + a1·z⁻¹ + a2·z⁻²).
+std::complex<double> fromCoefficients(const CDigitalCompAlgor& a, std::complex<double> z)
+{
+    const std::complex<double> zi = 1.0 / z;
+    return (a.b0 + a.b1 * zi + a.b2 * zi * zi) / (a.a0 + a.a1 * zi + a.a2 * zi * zi);
+}
+
+TEST(DigitalCompAlgor, PIWithNoPhaseToAddPutsItsZeroOnThePole)
+{
+    // fc = Fsamp/10, |A| = 1 and a phase margin equal to the loop phase: d = 1 and K = 1.
+    CDigitalCompAlgor a = designed(56, 100e3, 10e3, 0, 0, 1);
+    EXPECT_NEAR(a.m_piZero, 1.0, 1e-12);
+    EXPECT_NEAR(a.m_piGain, 1.0, 1e-12);
+    EXPECT_EQ(a.b0, 0.0);
+    EXPECT_NEAR(a.b1, 1.0, 1e-12);
+    EXPECT_NEAR(a.b2, -1.0, 1e-12);
+    EXPECT_EQ(a.a0, 0.0);
+    EXPECT_EQ(a.a1, 1.0);
+    EXPECT_EQ(a.a2, -1.0);
+}
+
+TEST(DigitalCompAlgor, DesignHitsUnitLoopGainAndThePhaseMarginAtFc)
+{
+    struct Case {
+        int type;
+        double fsamp, fc, pm, loopPhase, loopMag;
+        // Zero and gain from a separate python3 evaluation of the design rule.
+        double d, K;
+    };
+    const Case cases[] = {
+        {56, 100e3, 5e3, 50, -100, 2.5, 0.8324360059398699, 0.3780870495786828},
+        {57, 100e3, 5e3, 50, -100, 2.5, 0.6254205492487751, 0.6209864264636974},
+        {57, 100e3, 5e3, 50, -100, 0.2, 0.6254205492487751, 7.7623303307962175},
+        {56, 100e3, 2e3, 60, -80, 0.05, 0.8997110722139751, 16.129704233943507},
+        {56, 50e3, 1.2e3, 45, -150, 0.8, std::nan(""), std::nan("")},
+        {57, 200e3, 20e3, 70, -170, 3.0, std::nan(""), std::nan("")},
+    };
+    for (const Case& c : cases) {
+        CDigitalCompAlgor a = designed(c.type, c.fsamp, c.fc, c.pm, c.loopPhase, c.loopMag);
+        const double d = c.type == 56 ? a.m_piZero : a.m_pidZero;
+        const double K = c.type == 56 ? a.m_piGain : a.m_pidGain;
+        if (!std::isnan(c.d)) {
+            EXPECT_NEAR(d, c.d, 1e-12 * std::fabs(c.d));
+            EXPECT_NEAR(K, c.K, 1e-12 * std::fabs(c.K));
+        }
+        const std::complex<double> z = unitZ(c.fc, c.fsamp);
+        const std::complex<double> A = std::polar(c.loopMag, c.loopPhase * kPi / 180);
+        // Loop through the stored coefficients and through the closed form must agree.
+        const std::complex<double> T = fromCoefficients(a, z) * A;
+        const std::complex<double> T2 = CDigitalCompAlgor::EvaluateCompensator(z, c.type, d, K) * A;
+        EXPECT_NEAR(std::abs(T - T2), 0.0, 1e-12);
+        EXPECT_NEAR(std::abs(T), 1.0, 1e-12) << c.type << " " << c.fc;
+        // arg T = −180° + phase margin, modulo 180°.
+        const double phaseDeg = std::arg(T) * 180 / kPi;
+        const double k = (phaseDeg - (c.pm - 180)) / 180;
+        EXPECT_NEAR(k, std::round(k), 1e-9) << c.type << " " << c.fc;
+    }
+}
+
+TEST(DigitalCompAlgor, QXYRoundsToNearestWithHalfwayUp)
+{
+    struct Case {
+        double x, expected;
+    };
+    const Case cases[] = {{-1.3, -1}, {-1.5, -1}, {-1.7, -2}, {1.5, 2}, {2.5, 3},
+                          {0.49, 0},  {-0.5, 0},  {1.3, 1}};
+    for (const Case& c : cases) EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(c.x, 1, 1), c.expected) << c.x;
+    // A step of 2^-15 with the scale 2^-2: 0.3·2^-2 = 2457.6 steps, rounded to 2458.
+    EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(0.3, 0.25, std::ldexp(1.0, -15)),
+              2458 * std::ldexp(1.0, -15));
+    // The rounded word is 32 bits wide: it saturates, and a quotient that is not a number is 0.
+    EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(1e12, 1, 1), 2147483647.0);
+    EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(-1e12, 1, 1), -2147483648.0);
+    EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(std::nan(""), 1, 1), 0.0);
+}
+
+TEST(DigitalCompAlgor, QXYCoefficientsKeepTheIntegratorExact)
+{
+    // References from a separate python3 rounding: p = X − ceil(log2(largest coefficient)),
+    // each coefficient round(x·2^p / 2^−Y)·2^−Y, a2 = −(a0 + a1).
+    struct Case {
+        int type;
+        double fc, pm, loopPhase, loopMag, X, Y;
+        double p;
+        double b[3], a[3];
+    };
+    const Case cases[] = {
+        {57, 5e3, 50, -100, 0.2, 0, 15, -3,
+         {0.970306396484375, -1.21368408203125, 0.3795166015625}, {0.125, -0.125, 0.0}},
+        {56, 2e3, 60, -80, 0.05, 1, 12, -4, {0.0, 1.008056640625, -0.906982421875},
+         {0.0, 0.0625, -0.0625}},
+    };
+    for (const Case& c : cases) {
+        CDigitalCompAlgor a;
+        a.m_coefFormat = 1;
+        a.X = c.X;
+        a.Y = c.Y;
+        a.m_compType = c.type;
+        a.Fsamp = 100e3;
+        a.m_fc = c.fc;
+        a.m_phaseMargin = c.pm * kPi / 180;
+        a.m_loopPhase = c.loopPhase * kPi / 180;
+        a.m_loopMagnitude = c.loopMag;
+        ASSERT_EQ(a.CalculateCoefficients(), 1);
+        EXPECT_EQ(a.m_scaleExponent, c.p);
+        EXPECT_EQ(a.m_quantStep, std::pow(2.0, -c.Y));
+        EXPECT_EQ(a.b0, c.b[0]);
+        EXPECT_EQ(a.b1, c.b[1]);
+        EXPECT_EQ(a.b2, c.b[2]);
+        EXPECT_EQ(a.a0, c.a[0]);
+        EXPECT_EQ(a.a1, c.a[1]);
+        EXPECT_EQ(a.a2, c.a[2]);
+        EXPECT_EQ(a.a0 + a.a1 + a.a2, 0.0);
+    }
+}
+
+TEST(DigitalCompAlgor, OtherTypesDesignNothing)
+{
+    CDigitalCompAlgor a;
+    a.m_compType = 87;
+    a.Fsamp = 100e3;
+    a.m_fc = 5e3;
+    a.m_loopMagnitude = 1;
+    a.b1 = 3;
+    a.a1 = 4;
+    EXPECT_EQ(a.CalculateCoefficients(), 1);
+    EXPECT_EQ(a.b1, 3.0);
+    EXPECT_EQ(a.a1, 4.0);
+    EXPECT_EQ(a.m_piZero, 0.0);
+
+    double d = 7, K = 8;
+    a.DesignAt(30, 5e3, 1, -90, 1, d, K);
+    EXPECT_EQ(d, 7.0);
+    EXPECT_EQ(K, 8.0);
+
+    // Other types evaluate as the PI; z = 1 is the integrator's pole.
+    const std::complex<double> z = unitZ(3e3, 100e3);
+    EXPECT_EQ(CDigitalCompAlgor::EvaluateCompensator(z, 87, 0.5, 2),
+              CDigitalCompAlgor::EvaluateCompensator(z, 56, 0.5, 2));
+    const std::complex<double> pid = CDigitalCompAlgor::EvaluateCompensator(z, 57, 0.5, 2);
+    EXPECT_NEAR(std::abs(pid - 2.0 * (z - 0.5) * (z - 0.5) / (z * (z - 1.0))), 0, 1e-12);
+    EXPECT_TRUE(std::isnan(CDigitalCompAlgor::EvaluateCompensator(1.0, 56, 0.5, 2).real()));
+}
+
+// Loop of a pole at 300 Hz with a 2 µs delay, A(s) = 3e4/(s + 2π·300)·e^(−2e-6·s), sampled at
+// ten log-spaced frequencies from 200 Hz to 20 kHz; Fsamp = 100 kHz.
+const double kF[10] = {200.0, 333.62010744001174, 556.5118804414249, 928.3177667225557,
+                       1548.527365362254, 2583.099330029768, 4308.869380063767, 7187.627327609254,
+                       11989.685006378819, 20000.0};
+const double kM[10] = {13.242491724493428, 10.641845164528267, 7.552162721778149,
+                       4.894118676205646,  3.027064652719721,  1.8360769958528855,
+                       1.1054216953608695, 0.6637092548102114, 0.3981050666169837,
+                       0.23870556177253233};
+const double kP[10] = {-33.83406752597979, -48.27749258638151, -62.07282240087707,
+                       -72.75936136651096, -80.15071219436965, -85.23520414458862,
+                       -89.1196612900419,  -92.78504527644007, -97.19924546986064,
+                       -103.54062775635532};
+
+TEST(DigitalCompAlgor, SolutionMapSweepMatchesAReferenceWalk)
+{
+    // Lower limits in closed form: arg(z/(z − 1)) = θ/2 − 90°, so lower = 180·F/Fsamp + 90 + P.
+    // Upper and conditional limits from a separate python3 walk of the same rule.
+    struct Case {
+        int type;
+        double upper[10];
+        double conditional[10];
+    };
+    const Case cases[] = {
+        {56,
+         {138.84197749134003, 118.81023271422683, 112.85728843729662, 90.50645034088312,
+          87.0203539240458, 85.23020813859164, 84.79794644115162, 85.64037995180921,
+          69.58812502774751, 22.45937224364468},
+         {}},
+        {57,
+         {138.84197749134003, 180.0, 180.0, 180.0, 180.0, 161.0460416277183, 180.0, 180.0,
+          143.1960416759158, 22.45937224364468},
+         {}},
+    };
+    for (const Case& c : cases) {
+        CDigitalCompAlgor a;
+        a.Fsamp = 100e3;
+        double lower[10], upper[10], cond[10];
+        a.SolutionMapSweep(10, kF, kM, kP, lower, upper, cond, c.type);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NEAR(lower[i], 180 * kF[i] / 100e3 + 90 + kP[i], 1e-9) << i;
+            EXPECT_NEAR(upper[i], c.upper[i], 1e-9) << c.type << " " << i;
+            // This loop is never conditionally stable: the second walk stops at its first step.
+            EXPECT_NEAR(cond[i], lower[i], 1e-9) << c.type << " " << i;
+        }
+    }
+}
+
+TEST(DigitalCompAlgor, SolutionMapSweepFindsConditionalStability)
+{
+    // A(s) = 4e7/(s·(s + 2π·3000))·e^(−2e-6·s), twelve log-spaced samples 100 Hz .. 31.6 kHz,
+    // Fsamp = 100 kHz, PID: reference from the python3 walk.
+    const double F[12] = {100.0, 168.76124757881476, 284.80358684358015, 480.63808630643905,
+                          811.130830789687, 1368.8745095370812, 2310.129700083159,
+                          3898.603702549072, 6579.332246575679, 11103.36318167638,
+                          18738.17422860385, 31622.776601683796};
+    const double M[12] = {3.3754980320144696, 1.9981137046293367, 1.1805523720965378,
+                          0.6938368987366217, 0.4019455698645593, 0.22446343251429435,
+                          0.11583486685986322, 0.05283131971549013, 0.021297029336841244,
+                          0.007933977116909971, 0.0028493766403495722, 0.001008682930449805};
+    const double P[12] = {-91.98115243299638, -93.34121713045873, -95.62815339513037,
+                          -99.44821831082717, -105.71371722413126, -115.51240074214073,
+                          -129.261119580148,  -145.22848690603053, -160.22539869880066,
+                          -172.87478544912614, -184.39556747354374, -197.34906341680076};
+    const double upper57[12] = {163.63636363636363, 163.63636363636363, 163.63636363636363,
+                                163.63636363636363, 147.27272727272728, 147.27272727272728,
+                                130.9090909090909,  114.54545454545455, 81.81818181818183,
+                                65.45454545454545,  49.090909090909086, 0.0};
+    const double cond57[12] = {0, 0, 0, 0, 0, 0, 0, 0, 16.363636363636363, 16.363636363636363,
+                               16.363636363636363, 0};
+    CDigitalCompAlgor a;
+    a.Fsamp = 100e3;
+    double lower[12], upper[12], cond[12];
+    a.SolutionMapSweep(12, F, M, P, lower, upper, cond, 57);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(lower[i], 0.0) << i; // negative lower limits are raised to 0
+        EXPECT_NEAR(upper[i], upper57[i], 1e-9) << i;
+        EXPECT_NEAR(cond[i], cond57[i], 1e-9) << i;
+    }
+}
+
+TEST(DigitalCompAlgor, SweepEdgeCases)
+{
+    CDigitalCompAlgor a;
+    a.Fsamp = 100e3;
+    // A loop phase so high that the lower limit passes 180°: both other limits are 180.
+    const double F[3] = {1e3, 2e3, 3e3}, M[3] = {1, 1, 1}, P[3] = {120, 120, 120};
+    double lower[3], upper[3], cond[3];
+    a.SolutionMapSweep(3, F, M, P, lower, upper, cond, 56);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(lower[i], 180.0);
+        EXPECT_EQ(upper[i], 180.0);
+        EXPECT_EQ(cond[i], 180.0);
+    }
+    // The equation compensator designs no zero: its band is open up to 180°, and its lower limit
+    // is the PI's.
+    double lower87[10], upper87[10], cond87[10], lower56[10], upper56[10], cond56[10];
+    a.SolutionMapSweep(10, kF, kM, kP, lower87, upper87, cond87, 87);
+    a.SolutionMapSweep(10, kF, kM, kP, lower56, upper56, cond56, 56);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lower87[i], lower56[i]);
+        EXPECT_EQ(upper87[i], 180.0);
+        EXPECT_EQ(cond87[i], 180.0);
+    }
+    // Nothing for no samples; one sample needs no step.
+    a.SolutionMapSweep(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 56);
+    double l1, u1, c1;
+    a.SolutionMapSweep(1, kF, kM, kP, &l1, &u1, &c1, 56);
+    EXPECT_NEAR(l1, 180 * kF[0] / 100e3 + 90 + kP[0], 1e-9);
+    EXPECT_GE(u1, l1);
+}
+
+TEST(DigitalCompAlgor, GainCrossingsAndConditionalStability)
+{
+    CDigitalCompAlgor a;
+    a.Fsamp = 100e3;
+    // A PI designed for 60° at 2 kHz with the loop value of the fifth sample (python3 reference:
+    // d and K) crosses 0 dB once.
+    double d = 0, K = 0;
+    a.DesignAt(56, 2e3, 60 * kPi / 180, kP[4], kM[4], d, K);
+    EXPECT_NEAR(d, 0.9002189677843646, 1e-12);
+    EXPECT_NEAR(K, 0.2669405982545037, 1e-12);
+    EXPECT_EQ(a.m_piZero, d);
+    EXPECT_EQ(a.m_piGain, K);
+    EXPECT_EQ(a.CountGainCrossings(56, d, K, 9, kF, kM), 1);
+    EXPECT_FALSE(a.HasConditionalStability(kF[6], 56, d, K, 10, kF, kM, kP));
+    // fc at or below the first sample: nothing to look at.
+    EXPECT_FALSE(a.HasConditionalStability(kF[0], 56, d, K, 10, kF, kM, kP));
+    // A loop below −180° with gain above 0 dB before fc is conditionally stable.
+    const double F[3] = {100, 200, 300}, M[3] = {100, 100, 100}, P[3] = {-250, -250, -250};
+    EXPECT_TRUE(a.HasConditionalStability(250, 56, 0.5, 1, 3, F, M, P));
+}
+
+void putDouble(Bytes& b, double v)
+{
+    std::uint8_t raw[8];
+    std::memcpy(raw, &v, 8);
+    b.insert(b.end(), raw, raw + 8);
+}
+
+void putInt(Bytes& b, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+}
+
+TEST(DigitalCompAlgor, RecordIs228BytesInFieldOrder)
+{
+    CDigitalCompAlgor a;
+    // Eleven settings 1..11, the three ints, then 16 design values 101..116.
+    double* settings[] = {&a.Nsteps, &a.tsync, &a.Gmod, &a.tdelay, &a.Vmin, &a.Vmax,
+                          &a.Nbits,  &a.Fsamp, &a.Vref_Digital, &a.X, &a.Y};
+    for (int i = 0; i < 11; ++i) *settings[i] = i + 1;
+    a.m_compType = 57;
+    a.m_dpwmType = -3;
+    a.m_coefFormat = 1;
+    double* design[] = {&a.m_loopMagnitude, &a.m_loopPhase, &a.m_fc, &a.m_phaseMargin,
+                        &a.m_piZero, &a.m_piGain, &a.m_pidZero, &a.m_pidGain,
+                        &a.m_scaleExponent, &a.m_quantStep, &a.b0, &a.b1, &a.b2, &a.a0, &a.a1,
+                        &a.a2};
+    for (int i = 0; i < 16; ++i) *design[i] = 101 + i + 0.25;
+
+    Bytes expected;
+    for (int i = 0; i < 11; ++i) putDouble(expected, i + 1);
+    putInt(expected, 57);
+    putInt(expected, -3);
+    putInt(expected, 1);
+    for (int i = 0; i < 16; ++i) putDouble(expected, 101 + i + 0.25);
+    ASSERT_EQ(expected.size(), 228u);
+
+    CMemFile f;
+    {
+        CArchive ar(&f, CArchive::store);
+        a.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(f.Data(), expected);
+
+    CMemFile in(f.Data());
+    CArchive ar(&in, CArchive::load);
+    CDigitalCompAlgor back;
+    back.Serialize(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    CMemFile again;
+    {
+        CArchive out(&again, CArchive::store);
+        back.Serialize(out);
+        out.Close();
+    }
+    EXPECT_EQ(again.Data(), expected);
+    EXPECT_EQ(back.m_dpwmType, -3);
+
+    // A truncated record raises the archive exception.
+    Bytes cut(expected.begin(), expected.begin() + 200);
+    CMemFile short_(cut);
+    CArchive sar(&short_, CArchive::load);
+    CDigitalCompAlgor partial;
+    EXPECT_THROW(partial.Serialize(sar), CArchiveException);
+}
+
+TEST(DigitalCompAlgor, CopyTakesEveryField)
+{
+    CDigitalCompAlgor a = designed(57, 100e3, 5e3, 50, -100, 0.2);
+    a.Vref_Digital = 2457;
+    a.m_dpwmType = 2;
+    CDigitalCompAlgor b;
+    b = a;
+    CDigitalCompAlgor c(a);
+    for (const CDigitalCompAlgor* x : {&b, &c}) {
+        EXPECT_EQ(x->b1, a.b1);
+        EXPECT_EQ(x->m_pidGain, a.m_pidGain);
+        EXPECT_EQ(x->Vref_Digital, 2457.0);
+        EXPECT_EQ(x->m_dpwmType, 2);
+        EXPECT_EQ(x->m_compType, 57);
+    }
+    CDigitalCompAlgor fresh;
+    EXPECT_EQ(fresh.Fsamp, 0.0);
+    EXPECT_EQ(fresh.m_compType, 0);
+    EXPECT_STREQ(fresh.GetRuntimeClass()->m_lpszClassName, "CDigitalCompAlgor");
+    EXPECT_EQ(fresh.GetRuntimeClass()->m_wSchema, 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DigitalCompAlgor, SweepEndsWhenTheStepCannotMoveThePhase)
+{
+    // Lower limits a hair below 180°: the step (π − θs)/(n − 1) is smaller than the spacing of
+    // doubles near π, so θ would never grow. The walk is bounded by its step count instead.
+    const int n = 40;
+    std::vector<double> F(n), M(n, 1.0), P(n), lower(n), upper(n), cond(n);
+    for (int i = 0; i < n; ++i) {
+        F[i] = 1000.0 + 10.0 * i;
+        P[i] = 90 - 180 * F[i] / 100e3 - 1e-13;
+    }
+    CDigitalCompAlgor a;
+    a.Fsamp = 100e3;
+    a.SolutionMapSweep(n, F.data(), M.data(), P.data(), lower.data(), upper.data(), cond.data(),
+                       56);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LT(lower[i], 180.0);
+        EXPECT_LE(upper[i], 180.0);
+        EXPECT_GE(upper[i], lower[i] - 1e-9);
+    }
+}
+
+} // namespace
