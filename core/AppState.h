@@ -1,0 +1,72 @@
+#pragma once
+// Process-wide values shared by the shell and the design code: the program version and its
+// texts, the window-organisation options, the status-bar values, the data of a request handed
+// over by the circuit simulator, and the format version of the document being read. They live
+// for the whole process, are not saved here and are touched by the main thread only.
+//
+// The functions that reach the main window (GetMainFrame, GetActiveChildFrame,
+// GetMainFrameWorkArea, MoveMainFrame) and the main menu object live with the main frame.
+#include "platform/base/String.h"
+
+constexpr int kVersionMajor = 2024;
+constexpr int kVersionMinor = 1;
+constexpr int kVersionPatch = 0;
+
+// A status value equal to this marker shows an empty pane.
+constexpr double kStatusNoValue = -51235.895;
+
+// "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Win32)".
+CString GetVersionText();
+CString GetVersionShort();
+CString GetProductVersionText();
+// Name of the version file on the download server.
+CString GetVersionFileName();
+// "https://" + host + "/downloads/Dravoline_installer" + "/": the base of every download.
+CString GetDownloadUrl();
+// The download host is a setting; the settings reader hands it over here.
+CString GetDownloadHost();
+void SetDownloadHost(const CString& host);
+
+int GetOrganizeOnLoad();
+void SetOrganizeOnLoad(int value);
+int GetOrganizeOnChange();
+void SetOrganizeOnChange(int value);
+
+// Format version of the document file being read: every versioned reader of design data asks
+// it before each version-gated field. Readers set it before they read.
+int GetFileVersion();
+void SetFileVersion(int version);
+
+double GetStatusFc();
+void SetStatusFc(double value);
+double GetStatusPhM();
+void SetStatusPhM(double value);
+double GetStatusGM();
+void SetStatusGM(double value);
+double GetStatusAtt();
+void SetStatusAtt(double value);
+
+int GetInteractiveStart();
+void SetInteractiveStart(int value);
+
+// Data of the last request of the circuit simulator.
+int GetZeltTfKind(); // 0 none, 1 voltage mode, 2 current mode
+void SetZeltTfKind(int kind);
+int GetZeltRequestCount();
+void SetZeltRequestCount(int count);
+int GetZeltRequestPending();
+void SetZeltRequestPending(int pending);
+double GetZeltFsw();
+void SetZeltFsw(double fsw);
+double GetZeltOutputValue();
+void SetZeltOutputValue(double value);
+CString GetZeltDataFile();
+void SetZeltDataFile(const CString& path);
+
+CString GetCmdLineFileName();
+void SetCmdLineFileName(const CString& name);
+
+// Ids of the two messages exchanged with the simulator; set when they are registered.
+unsigned int GetZeltDravolineMsg();
+unsigned int GetDravolineZeltMsg();
+void SetZeltMessageIds(unsigned int fromSimulator, unsigned int toSimulator);
