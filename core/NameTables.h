@@ -1,0 +1,18 @@
+#pragma once
+// Display names of the element type ids: compensators (called regulators here), multipliers,
+// plants and sensors. Dialogs, reports, window titles and exports show them.
+#include "platform/base/String.h"
+
+#include <map>
+
+// The four tables, built on first use. A lookup of an id that a table does not hold gives the
+// empty name and adds an empty entry under that id.
+std::map<int, CString>& RegulatorNames();
+std::map<int, CString>& MultiplierNames();
+std::map<int, CString>& PlantNames();
+std::map<int, CString>& SensorNames();
+
+CString GetRegulatorName(int typeId);
+CString GetMultiplierName(int typeId);
+CString GetPlantName(int typeId);
+CString GetSensorName(int typeId);
