@@ -1,0 +1,3 @@
+#include "core/FunctionData.h"
+
+CFunctionData::~CFunctionData() = default;

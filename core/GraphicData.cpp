@@ -1,0 +1,3 @@
+#include "core/GraphicData.h"
+
+CGraphicData::~CGraphicData() = default;
