@@ -1,0 +1,260 @@
+#include "libs/orvand/Funci.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CFunci, CObject, 1)
+
+unsigned char OrvandLightnessChannel(unsigned char c, int percentage)
+{
+    double v = percentage > 0 ? (1.0 - percentage / 100.0) * c : c - (255 - c) / 100.0 * percentage;
+    // Truncated toward zero and the low byte kept. Out of the int range (a percentage far beyond
+    // 100 from a file) the x86 conversion gives 0x80000000, whose low byte is 0.
+    if (!(std::fabs(v) < 2147483648.0)) return 0;
+    return static_cast<unsigned char>(static_cast<int>(v) & 0xFF);
+}
+
+CFunci::CFunci()
+    : m_xMax(0), m_xMin(0), m_yMax(0), m_yMin(0), m_lxMax(0), m_lxMin(0), m_lyMax(0), m_lyMin(0),
+      m_logXAvail(2), m_logYAvail(2), m_color(0xFF0000), m_tipoGraf(kLine), m_lightness(0),
+      m_shadeMode(0), m_shadeColor(0xF0F0F0), m_flat(-1)
+{
+}
+
+CFunci::CFunci(const CFunci& other) : CObject(), m_flat(-1) { copyFrom(other); }
+
+CFunci& CFunci::operator=(const CFunci& other)
+{
+    if (this != &other) copyFrom(other);
+    return *this;
+}
+
+CFunci::CFunci(CFunci&& other) noexcept = default;
+CFunci& CFunci::operator=(CFunci&& other) noexcept = default;
+
+CFunci::~CFunci() { ResetContent(); }
+
+void CFunci::copyFrom(const CFunci& o)
+{
+    m_name = o.m_name;
+    m_x = o.m_x;
+    m_y = o.m_y;
+    m_lx = o.m_lx;
+    m_ly = o.m_ly;
+    m_atribC = o.m_atribC;
+    m_atribF = o.m_atribF;
+    m_xMax = o.m_xMax;
+    m_xMin = o.m_xMin;
+    m_yMax = o.m_yMax;
+    m_yMin = o.m_yMin;
+    m_lxMax = o.m_lxMax;
+    m_lxMin = o.m_lxMin;
+    m_lyMax = o.m_lyMax;
+    m_lyMin = o.m_lyMin;
+    m_logXAvail = o.m_logXAvail;
+    m_logYAvail = o.m_logYAvail;
+    m_color = o.m_color;
+    m_tipoGraf = o.m_tipoGraf;
+    m_lightness = o.m_lightness;
+    m_shadeMode = o.m_shadeMode;
+    m_shadeColor = o.m_shadeColor;
+}
+
+void CFunci::clearPoints()
+{
+    m_x.clear();
+    m_y.clear();
+    m_lx.clear();
+    m_ly.clear();
+    m_atribC.clear();
+    m_atribF.clear();
+}
+
+void CFunci::ResetContent()
+{
+    clearPoints();
+    m_name.Empty();
+    m_logXAvail = m_logYAvail = 2;
+    m_xMax = m_xMin = m_yMax = m_yMin = 0;
+    m_lxMax = m_lxMin = m_lyMax = m_lyMin = 0;
+    m_color = 0xFF0000;
+    m_tipoGraf = kLine;
+    m_lightness = 0;
+    m_shadeMode = 0;
+    m_shadeColor = 0xF0F0F0;
+}
+
+int CFunci::AllocNumPoints(int n)
+{
+    if (n <= 0) return 0;
+    const size_t count = static_cast<size_t>(n);
+    m_x.assign(count, 0.0);
+    m_y.assign(count, 0.0);
+    m_lx.assign(count, 0.0);
+    m_ly.assign(count, 0.0);
+    m_atribC.assign(count, 0);
+    m_atribF.assign(count, 0);
+    return 1;
+}
+
+int CFunci::LoadFunci(int n, const double* x, const double* y)
+{
+    return LoadFunciConAtrib(n, x, y, nullptr, nullptr);
+}
+
+int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int* atribC, const int* atribF)
+{
+    if (n < 1 || !x || !y) return 0;
+    AllocNumPoints(n);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        m_x[i] = x[i];
+        m_y[i] = y[i];
+        if (atribC) m_atribC[i] = atribC[i];
+        if (atribF) m_atribF[i] = atribF[i];
+    }
+    computeLogs();
+    CalculaCotasConMargen();
+    return 1;
+}
+
+void CFunci::computeLogs()
+{
+    // Availability: 0 when every value is positive, 1 when some are, 2 when none is.
+    auto logs = [](const std::vector<double>& v, std::vector<double>& lv) {
+        int avail = 2;
+        bool allPositive = true;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i] > 0) {
+                lv[i] = std::log10(v[i]);
+                avail = 1;
+            } else {
+                lv[i] = 0;
+                allPositive = false;
+            }
+        }
+        return allPositive ? 0 : avail;
+    };
+    m_logXAvail = logs(m_x, m_lx);
+    m_logYAvail = logs(m_y, m_ly);
+}
+
+namespace {
+
+// Bounds of the values that are numbers: an infinite or undefined value (a magnitude of -inf dB
+// from a zero response) would make every later scaling and conversion meaningless, so it is left
+// out. `use` selects the values that count (all, or the positive ones for the log bounds).
+// Returns false, leaving the bounds as they were, when no value counts.
+template <class Use>
+bool boundsOf(const std::vector<double>& v, Use use, const std::vector<double>& from, double& mx, double& mn)
+{
+    bool any = false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double f = from[i];
+        if (!use(v[i]) || !std::isfinite(f)) continue;
+        if (!any) {
+            mx = mn = f;
+            any = true;
+        } else if (f > mx) {
+            mx = f;
+        } else if (f < mn) {
+            mn = f;
+        }
+    }
+    return any;
+}
+
+bool always(double) { return true; }
+bool positive(double v) { return v > 0; }
+
+} // namespace
+
+int CFunci::CalculaCotas()
+{
+    if (m_x.empty()) return 0;
+    if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
+    if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
+    boundsOf(m_x, positive, m_lx, m_lxMax, m_lxMin);
+    boundsOf(m_y, positive, m_ly, m_lyMax, m_lyMin);
+    return 1;
+}
+
+int CFunci::CalculaCotasConMargen()
+{
+    if (m_x.empty()) return 0;
+    if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
+    if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
+    if (m_xMax - m_xMin == 0) {
+        double d = std::fabs(m_xMin);
+        m_xMax += d;
+        m_xMin -= d;
+    }
+    m_flat = m_yMax == m_yMin ? 1 : 0;
+    if (m_yMax - m_yMin == 0) {
+        double d = 0.05 * std::fabs(m_yMin);
+        m_yMax += d;
+        m_yMin -= d;
+    }
+    boundsOf(m_x, positive, m_lx, m_lxMax, m_lxMin);
+    boundsOf(m_y, positive, m_ly, m_lyMax, m_lyMin);
+    // Whole decades, truncated toward zero (not floor): -2.5 becomes -2, a maximum of 2.0 becomes 3.
+    m_lxMax = std::trunc(m_lxMax) + 1;
+    m_lxMin = std::trunc(m_lxMin);
+    m_lyMax = std::trunc(m_lyMax) + 1;
+    m_lyMin = std::trunc(m_lyMin);
+    return 1;
+}
+
+void CFunci::getCotas(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
+{
+    *xMax = m_xMax;
+    *xMin = m_xMin;
+    *yMax = m_yMax;
+    *yMin = m_yMin;
+    *flat = m_flat;
+}
+
+void CFunci::getCotasLog(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
+{
+    *xMax = m_lxMax;
+    *xMin = m_lxMin;
+    *yMax = m_lyMax;
+    *yMin = m_lyMin;
+    *flat = m_flat;
+}
+
+unsigned char CFunci::CambiaColor(unsigned char c) const { return OrvandLightnessChannel(c, m_lightness); }
+
+COLORREF CFunci::getColor() const
+{
+    if (m_lightness == 0) return m_color;
+    return RGB(CambiaColor(GetRValue(m_color)), CambiaColor(GetGValue(m_color)), CambiaColor(GetBValue(m_color)));
+}
+
+void CFunci::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_name;
+        const int n = getnNumPoints();
+        ar << n;
+        for (size_t i = 0; i < m_x.size(); ++i) ar << m_x[i] << m_y[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar << m_lx[i] << m_ly[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar << m_atribC[i] << m_atribF[i];
+        ar << m_logXAvail << m_logYAvail << m_xMax << m_xMin << m_yMax << m_yMin << m_lxMax << m_lxMin
+           << m_lyMax << m_lyMin << m_color << m_tipoGraf << m_lightness << m_shadeMode << m_shadeColor;
+        return;
+    }
+    ar >> m_name;
+    int n = 0;
+    ar >> n;
+    if (n > 0) {
+        // A count that the rest of the archive cannot hold is a corrupt file, not an allocation.
+        ar.EnsureAvailable(static_cast<unsigned>(n), kPointRecordBytes);
+        AllocNumPoints(n);
+        for (size_t i = 0; i < m_x.size(); ++i) ar >> m_x[i] >> m_y[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar >> m_lx[i] >> m_ly[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar >> m_atribC[i] >> m_atribF[i];
+    } else {
+        clearPoints();
+    }
+    ar >> m_logXAvail >> m_logYAvail >> m_xMax >> m_xMin >> m_yMax >> m_yMin >> m_lxMax >> m_lxMin >> m_lyMax
+        >> m_lyMin >> m_color >> m_tipoGraf >> m_lightness >> m_shadeMode >> m_shadeColor;
+}

@@ -1,0 +1,303 @@
+#include "libs/orvand/Eje.h"
+#include "libs/orvand/Funci.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(Axis, DefaultsAndReset)
+{
+    CEje e;
+    EXPECT_EQ(e.getSize(), 300);
+    EXPECT_EQ(e.getMin(), 0);
+    EXPECT_EQ(e.getMax(), 100);
+    EXPECT_EQ(e.getDivMayor(), 10);
+    EXPECT_EQ(e.getDivMenor(), 2);
+    EXPECT_EQ(e.IsLog(), 0);
+    EXPECT_EQ(e.m_marginSum, 20);
+    EXPECT_EQ(e.m_minSize, 100);
+    EXPECT_EQ(e.m_clientExtent, 100);
+    e.setTitle("Hz");
+    e.SetLog(1);
+    e.ResetContent();
+    EXPECT_EQ(e.getSize(), -1); // the caller sets the size again
+    EXPECT_EQ(e.getTitle(), "");
+    EXPECT_EQ(e.IsLog(), 0);
+    e.setSize(250);
+    EXPECT_EQ(e.getSize(), 250);
+}
+
+TEST(Axis, LengthFollowsTheClientAreaWithAutoSize)
+{
+    struct Case {
+        int extent, marginSum, minSize, expected;
+    };
+    const Case cases[] = {
+        {640, 60, 300, 580}, // client extent minus margins
+        {300, 60, 300, 300}, // the minimum size
+        {360, 60, 300, 300}, // a tie gives the minimum size
+        {40, 60, 100, 100},  // extent smaller than the margins
+    };
+    for (const Case& c : cases) {
+        CEje e;
+        e.setSize(123);
+        e.m_autoSize = 1;
+        e.m_clientExtent = c.extent;
+        e.m_marginSum = c.marginSum;
+        e.m_minSize = c.minSize;
+        EXPECT_EQ(e.getSize(), c.expected) << c.extent;
+        e.m_autoSize = 0;
+        EXPECT_EQ(e.getSize(), 123);
+    }
+}
+
+TEST(Axis, AnyNonzeroLogFlagAndCopies)
+{
+    CEje e;
+    e.SetLog(5);
+    EXPECT_EQ(e.IsLog(), 5);
+    e.setTitle("dB");
+    e.setMin(-3);
+    e.setMax(7);
+    e.setDivMayor(4);
+    e.setDivMenor(9);
+    e.setSize(410);
+    e.m_autoSize = 1;
+    e.m_marginSum = 33;
+    e.m_minSize = 44;
+    e.m_clientExtent = 55;
+    CEje c(e);
+    CEje d;
+    d = e;
+    for (const CEje* x : {&c, &d}) {
+        EXPECT_EQ(x->getTitle(), "dB");
+        EXPECT_EQ(x->IsLog(), 5);
+        EXPECT_EQ(x->getMin(), -3);
+        EXPECT_EQ(x->getMax(), 7);
+        EXPECT_EQ(x->getDivMayor(), 4);
+        EXPECT_EQ(x->getDivMenor(), 9);
+        EXPECT_EQ(x->m_size, 410);
+        EXPECT_EQ(x->m_autoSize, 1);
+        EXPECT_EQ(x->m_marginSum, 33);
+        EXPECT_EQ(x->m_minSize, 44);
+        EXPECT_EQ(x->m_clientExtent, 55);
+    }
+    d = d;
+    EXPECT_EQ(d.getTitle(), "dB");
+}
+
+TEST(Series, Defaults)
+{
+    CFunci f;
+    EXPECT_EQ(f.getnNumPoints(), 0);
+    EXPECT_EQ(f.getXptr(), nullptr);
+    EXPECT_EQ(f.getYptr(), nullptr);
+    EXPECT_EQ(f.getColor(), 0xFF0000u);
+    EXPECT_EQ(f.getTipoGraf(), 20);
+    EXPECT_EQ(f.isLogXavailable(), 2);
+    EXPECT_EQ(f.isLogYavailable(), 2);
+    EXPECT_EQ(f.m_shadeColor, 0xF0F0F0u);
+    EXPECT_EQ(f.m_flat, -1);
+}
+
+TEST(Series, LoadingAFlatSeries)
+{
+    const double x[] = {1, 10, 100};
+    const double y[] = {5, 5, 5};
+    CFunci f;
+    ASSERT_EQ(f.LoadFunci(3, x, y), 1);
+    EXPECT_EQ(f.isLogXavailable(), 0);
+    EXPECT_EQ(f.isLogYavailable(), 0);
+    double xMax, xMin, yMax, yMin;
+    int flat;
+    f.getCotas(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMin, 1);
+    EXPECT_EQ(xMax, 100);
+    EXPECT_EQ(flat, 1);
+    EXPECT_DOUBLE_EQ(yMin, 4.75);
+    EXPECT_DOUBLE_EQ(yMax, 5.25);
+    f.getCotasLog(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMin, 0);
+    EXPECT_EQ(xMax, 3); // 2 + 1
+    EXPECT_EQ(f.getlx(1), 1);
+    EXPECT_EQ(f.getx(2), 100);
+    EXPECT_EQ(f.gety(0), 5);
+    EXPECT_EQ(f.getAtribC(0), 0);
+    EXPECT_EQ(f.getXptr()[1], 10);
+}
+
+TEST(Series, LogAvailabilityAndDecadeRounding)
+{
+    {
+        const double x[] = {0, 1, 2};
+        const double y[] = {-1, -2, 0};
+        CFunci f;
+        f.LoadFunci(3, x, y);
+        EXPECT_EQ(f.isLogXavailable(), 1);
+        EXPECT_EQ(f.getlx(0), 0);
+        EXPECT_EQ(f.isLogYavailable(), 2);
+        double xMax, xMin, yMax, yMin;
+        int flat;
+        f.getCotasLog(&xMax, &xMin, &yMax, &yMin, &flat);
+        // No positive y: the previous log bounds (0, 0) with the decade rounding.
+        EXPECT_EQ(yMin, 0);
+        EXPECT_EQ(yMax, 1);
+        EXPECT_EQ(flat, 0);
+    }
+    {
+        // Truncation toward zero, not floor: exponent -2.5 becomes -2.
+        const double x[] = {std::pow(10.0, -2.5), 100};
+        const double y[] = {1, 2};
+        CFunci f;
+        f.LoadFunci(2, x, y);
+        double xMax, xMin, yMax, yMin;
+        int flat;
+        f.getCotasLog(&xMax, &xMin, &yMax, &yMin, &flat);
+        EXPECT_EQ(xMin, -2);
+        EXPECT_EQ(xMax, 3);
+    }
+}
+
+TEST(Series, SinglePointWidening)
+{
+    const double x[] = {-4};
+    const double y[] = {0};
+    CFunci f;
+    f.LoadFunci(1, x, y);
+    double xMax, xMin, yMax, yMin;
+    int flat;
+    f.getCotas(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMin, -8);
+    EXPECT_EQ(xMax, 0);
+    EXPECT_EQ(yMin, 0); // 5 % of 0
+    EXPECT_EQ(yMax, 0);
+    EXPECT_EQ(flat, 1);
+}
+
+TEST(Series, IndexesOutOfRangeGiveZero)
+{
+    const double x[] = {1, 2};
+    const double y[] = {3, 4};
+    const int c[] = {7, 8};
+    const int fl[] = {9, 10};
+    CFunci f;
+    f.LoadFunciConAtrib(2, x, y, c, fl);
+    EXPECT_EQ(f.getx(-1), 0.0);
+    EXPECT_EQ(f.getx(2), 0.0);
+    EXPECT_EQ(f.gety(2), 0.0);
+    EXPECT_EQ(f.getlx(-1), 0.0);
+    EXPECT_EQ(f.getly(5), 0.0);
+    EXPECT_EQ(f.getAtribC(2), 0);
+    EXPECT_EQ(f.getAtribF(-1), 0);
+    EXPECT_EQ(f.getAtribC(1), 8);
+    EXPECT_EQ(f.getAtribF(0), 9);
+}
+
+TEST(Series, LoadingNothingChangesNothing)
+{
+    const double x[] = {1, 2};
+    const double y[] = {3, 4};
+    CFunci f;
+    f.LoadFunci(2, x, y);
+    EXPECT_EQ(f.LoadFunci(0, x, y), 0);
+    EXPECT_EQ(f.LoadFunci(-3, x, y), 0);
+    EXPECT_EQ(f.getnNumPoints(), 2);
+    EXPECT_EQ(f.AllocNumPoints(0), 0);
+    EXPECT_EQ(f.getnNumPoints(), 2);
+    ASSERT_EQ(f.AllocNumPoints(3), 1);
+    EXPECT_EQ(f.getnNumPoints(), 3);
+    EXPECT_EQ(f.getx(0), 0);
+    double xMax, xMin, yMax, yMin;
+    int flat;
+    f.getCotas(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMax, 2); // bounds left as they were
+    EXPECT_EQ(yMin, 3);
+}
+
+TEST(Series, CopiesDoNotCarryTheFlatFlag)
+{
+    const double x[] = {1, 2};
+    const double y[] = {3, 3};
+    CFunci f;
+    f.LoadFunci(2, x, y);
+    f.setName("Gvd");
+    f.setColor(0x123456);
+    f.setTipoGraf(21);
+    ASSERT_EQ(f.m_flat, 1);
+    CFunci copy(f);
+    EXPECT_EQ(copy.m_flat, -1);
+    EXPECT_EQ(copy.getName(), "Gvd");
+    EXPECT_EQ(copy.getColor(), 0x123456u);
+    EXPECT_EQ(copy.getTipoGraf(), 21);
+    EXPECT_EQ(copy.getnNumPoints(), 2);
+    EXPECT_EQ(copy.gety(1), 3);
+    EXPECT_NE(copy.getXptr(), f.getXptr()); // deep
+
+    CFunci assigned;
+    const double x2[] = {1, 2};
+    const double y2[] = {1, 2};
+    assigned.LoadFunci(2, x2, y2);
+    ASSERT_EQ(assigned.m_flat, 0);
+    assigned = f;
+    EXPECT_EQ(assigned.m_flat, 0); // keeps its own
+    EXPECT_EQ(assigned.gety(0), 3);
+
+    copy.CalculaCotasConMargen();
+    EXPECT_EQ(copy.m_flat, 1);
+    copy.ResetContent();
+    EXPECT_EQ(copy.m_flat, 1); // reset keeps it too
+    EXPECT_EQ(copy.getnNumPoints(), 0);
+    EXPECT_EQ(copy.getTipoGraf(), 20);
+    EXPECT_EQ(copy.getName(), "");
+}
+
+TEST(Series, LightnessChangesTheColour)
+{
+    CFunci f;
+    f.setColor(RGB(64, 128, 255));
+    f.m_lightness = 50;
+    EXPECT_EQ(f.getColor(), RGB(32, 64, 127));
+    f.setColor(0);
+    f.m_lightness = -50;
+    EXPECT_EQ(f.getColor(), RGB(127, 127, 127));
+    EXPECT_EQ(f.CambiaColor(0), 127);
+}
+
+TEST(Series, InfiniteAndUndefinedValuesAreLeftOutOfTheBounds)
+{
+    // A magnitude curve in dB of a response that is exactly 0 at one frequency.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double x[] = {10, 100, 1000, 10000};
+    const double y[] = {-20, -inf, std::nan(""), 6};
+    CFunci f;
+    f.LoadFunci(4, x, y);
+    double xMax, xMin, yMax, yMin;
+    int flat;
+    f.getCotas(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(yMin, -20);
+    EXPECT_EQ(yMax, 6);
+    EXPECT_EQ(flat, 0);
+    f.getCotasLog(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMin, 1);
+    EXPECT_EQ(xMax, 5);
+    EXPECT_EQ(f.isLogYavailable(), 1);
+}
+
+TEST(Series, OnlyUndefinedValuesGiveZeroBounds)
+{
+    const double x[] = {std::nan(""), std::nan("")};
+    const double y[] = {1, 2};
+    CFunci f;
+    f.LoadFunci(2, x, y);
+    double xMax, xMin, yMax, yMin;
+    int flat;
+    f.getCotas(&xMax, &xMin, &yMax, &yMin, &flat);
+    EXPECT_EQ(xMin, 0);
+    EXPECT_EQ(xMax, 0);
+    EXPECT_EQ(f.isLogXavailable(), 2);
+}
+
+} // namespace
