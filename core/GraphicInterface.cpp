@@ -1,0 +1,303 @@
+#include "core/GraphicInterface.h"
+
+#include "core/GraphPresets.h"
+#include "core/NumericHelpers.h"
+#include "core/Transgen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
+
+// Waveform graphs get this many samples when the caller leaves the count to the builder.
+constexpr int kDefaultWaveformPoints = 300;
+
+// The transient generator works in thousandths: its unit response is scaled by this gain.
+constexpr double kStepGain = 0.001;
+// No sample is taken at s = 0: the first one is replaced by the response at this frequency (Hz).
+constexpr double kNearDcFrequency = 1e-8;
+// The drawn input step starts this fraction of the response's span before it and ends as far
+// after it.
+constexpr double kStepMargin = 0.08;
+
+CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
+
+double magnitudeDb(CGraphicInterface::Complex h) { return 20.0 * std::log10(std::abs(h)); }
+double phaseDegrees(CGraphicInterface::Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / kPi; }
+
+std::vector<double> samples(int n)
+{
+    if (n < 0) throw std::length_error("negative point count for a graph");
+    return std::vector<double>(static_cast<size_t>(n), 0.0);
+}
+
+std::vector<double> frequencyVector(int n, double fmin, double fmax)
+{
+    std::vector<double> f = samples(n);
+    LogSpace(f, fmin, fmax);
+    return f;
+}
+
+// Adds the curve of `functionId` to both Bode graphs with the frequencies as x; returns its index.
+int addBodeCurve(CGraphicsSetData& set, int functionId, const std::vector<double>& frequencies)
+{
+    int c = AddCatalogFunctionBode(set, functionId, static_cast<int>(frequencies.size()));
+    *set.getXptr(kGraphBodeMagnitude, c) = frequencies;
+    *set.getXptr(kGraphBodePhase, c) = frequencies;
+    return c;
+}
+
+enum class TimeBase { Element, Design };
+
+// One graph per entry of the map; each curve computed by the element, with or without the design
+// records.
+void fillWaveformGraphs(CGraphicsSetData& set, CGraphicInterface& element, const CurveMap& map, int n,
+                        TimeBase timeBase, bool withDesign, CDocDat* record, CDocDat* otherRecord)
+{
+    if (n == 0) n = kDefaultWaveformPoints;
+    std::vector<double> times = samples(n);
+    if (timeBase == TimeBase::Element) element.GetTimeBase(times);
+    else element.GetTimeBase15(times);
+    for (const auto& [graphicId, functionIds] : map) {
+        int g = AddCatalogGraph(set, graphicId);
+        for (int functionId : functionIds) {
+            int c = AddCatalogFunctionLast(set, functionId, n);
+            std::vector<double>& x = *set.getXptr(g, c);
+            x = times;
+            std::vector<double>& y = *set.getYptr(g, c);
+            if (withDesign) element.FillWaveformWithDesign(functionId, x, y, record, otherRecord);
+            else element.FillWaveform(functionId, x, y, &set);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<int> FlattenCurveMap(const CurveMap& map)
+{
+    std::vector<int> ids;
+    for (const auto& entry : map) ids.insert(ids.end(), entry.second.begin(), entry.second.end());
+    return ids;
+}
+
+// --- Defaults of the interface ------------------------------------------------------------------
+
+void CGraphicInterface::FillBodeMatrix(CGraphicsSetData&) {}
+std::vector<int> CGraphicInterface::GetCurveIds() { return {}; }
+bool CGraphicInterface::HasCurves(int) { return true; }
+std::vector<int> CGraphicInterface::GetLoopCurveIds() { return {}; }
+void CGraphicInterface::GetBode(int, const std::vector<double>&, std::vector<double>&, std::vector<double>&,
+                                CDocDat*, CDocDat*)
+{
+}
+CGraphicInterface::Complex CGraphicInterface::EvaluateCurve(int, Complex) { return {}; }
+bool CGraphicInterface::IsCompensatorLike() { return false; }
+void CGraphicInterface::SetEvaluationPoint(Complex) {}
+void CGraphicInterface::BeginEvaluation() {}
+bool CGraphicInterface::HasMarkerLine(int) { return false; }
+double CGraphicInterface::GetMarkerLine(int) { return 0.0; }
+void CGraphicInterface::FillGraphs(CGraphicsSetData&) {}
+std::vector<int> CGraphicInterface::GetMagnitudeCurveIds() { return {}; }
+CGraphicInterface::Complex CGraphicInterface::EvaluateMagnitudeCurve(int, Complex) { return {}; }
+void CGraphicInterface::GetTimeBase(std::vector<double>&) {}
+void CGraphicInterface::GetTimeBase15(std::vector<double>&) {}
+
+std::vector<int> CGraphicInterface::BuildCurveMap16()
+{
+    std::vector<int> ids = FlattenCurveMap(GetGraphSet17());
+    std::vector<int> more = FlattenCurveMap(GetGraphSet18());
+    ids.insert(ids.end(), more.begin(), more.end());
+    more = FlattenCurveMap(GetGraphSet19());
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
+}
+
+CurveMap CGraphicInterface::GetGraphSet17() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet18() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet19() { return {}; }
+std::vector<int> CGraphicInterface::CollectCurveIds20() { return FlattenCurveMap(GetGraphSet21()); }
+CurveMap CGraphicInterface::GetGraphSet21() { return {}; }
+
+std::vector<int> CGraphicInterface::CollectCurveIds22()
+{
+    std::vector<int> ids = FlattenCurveMap(GetGraphSet23());
+    std::vector<int> more = FlattenCurveMap(GetGraphSet24());
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
+}
+
+CurveMap CGraphicInterface::GetGraphSet23() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet24() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet25() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet26() { return {}; }
+CurveMap CGraphicInterface::GetGraphSet27() { return {}; }
+void CGraphicInterface::FillWaveform(int, const std::vector<double>&, std::vector<double>&, CGraphicsSetData*) {}
+void CGraphicInterface::FillWaveformWithDesign(int, const std::vector<double>&, std::vector<double>&, CDocDat*,
+                                               CDocDat*)
+{
+}
+int CGraphicInterface::GetTimePointCount() { return 0; }
+void CGraphicInterface::FillTransients(CGraphicsSetData&, CDocDat*, CDocDat*) {}
+int CGraphicInterface::GetTransientSettings(double&, int&, double&, CDocDat*, CDocDat*) { return 1; }
+CGraphicInterface::Complex CGraphicInterface::EvaluateKind(Complex, int, CDocDat*, CDocDat*) { return {}; }
+double CGraphicInterface::GetValue34(int, int, CDocDat*, CDocDat*) { return -1.0; }
+double CGraphicInterface::GetValue35(int, CDocDat*, CDocDat*) { return -1.0; }
+
+// --- Non-virtual helpers ------------------------------------------------------------------------
+
+double CGraphicInterface::getMagnitude(int functionId, double frequency)
+{
+    return magnitudeDb(EvaluateCurve(functionId, pointAt(frequency)));
+}
+
+double CGraphicInterface::getPhase(int functionId, double frequency)
+{
+    return phaseDegrees(EvaluateCurve(functionId, pointAt(frequency)));
+}
+
+void CGraphicInterface::getBode(int functionId, const std::vector<double>& frequencies,
+                                std::vector<double>& magnitude, std::vector<double>& phase)
+{
+    BeginEvaluation();
+    if (frequencies.empty()) return;
+    if (magnitude.size() < frequencies.size()) magnitude.resize(frequencies.size());
+    if (phase.size() < frequencies.size()) phase.resize(frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i) {
+        Complex s = pointAt(frequencies[i]);
+        SetEvaluationPoint(s);
+        Complex h = EvaluateCurve(functionId, s);
+        magnitude[i] = magnitudeDb(h);
+        phase[i] = phaseDegrees(h);
+    }
+}
+
+bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeStep, CMatrix& response,
+                                        CMatrix& drawing, CDocDat* record, CDocDat* otherRecord)
+{
+    // m samples from 0 Hz cover a time span of (2m − 1)·Δt: the generator's spectrum has 2m − 2
+    // points, so points = 2^k gives m = 2^(k−1) + 1 as its FFT needs.
+    const int m = points / 2 + 1;
+    const double span = (2.0 * m - 1.0) * timeStep;
+    if (span == 0.0 || static_cast<unsigned>(stepKind) > 2u) return false;
+    if (m < 2) return false; // no step response can be formed from fewer than two samples
+
+    const double df = 1.0 / span;
+    std::vector<Complex> h(static_cast<size_t>(m));
+    double f = 0.0;
+    for (int i = 0; i < m; ++i) {
+        h[static_cast<size_t>(i)] = EvaluateKind(pointAt(f), stepKind, record, otherRecord);
+        f += df;
+    }
+    h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
+
+    const double start = GetValue35(stepKind, record, otherRecord);
+    if (start == -1.0) return false;
+    const double scale = GetValue34(0, stepKind, record, otherRecord);
+    if (scale == -1.0) return false;
+
+    CTransgen generator;
+    int rows = 0;
+    generator.Build(m, df, h.data(), kStepGain, start, scale, rows);
+    response = generator.GetStepResponse();
+
+    const double height = GetValue34(1, stepKind, record, otherRecord);
+    if (height == -1.0) return false;
+    const double h0 = std::abs(h[0]) * kStepGain * height;
+
+    // The generator may shorten the curve's tail; the step then ends at its last row.
+    const int rowCount = response.GetRowCount();
+    if (rowCount < 1 || response.GetColumnCount() < 2) return false;
+    const double t0 = response[0][0];
+    const double t1 = response[std::min(m - 1, rowCount - 1)][0];
+    const double w = kStepMargin * (t1 - t0);
+    drawing.Allocate(4, 2);
+    drawing[0][0] = t0 - w;
+    drawing[0][1] = start;
+    drawing[1][0] = t0;
+    drawing[1][1] = start;
+    drawing[2][0] = t0;
+    drawing[2][1] = start + h0;
+    drawing[3][0] = t1 + w;
+    drawing[3][1] = start + h0;
+    return true;
+}
+
+std::vector<int> CGraphicInterface::GetWaveformIds1() { return FlattenCurveMap(GetGraphSet17()); }
+std::vector<int> CGraphicInterface::GetWaveformIds2() { return FlattenCurveMap(GetGraphSet18()); }
+std::vector<int> CGraphicInterface::GetWaveformIds3() { return FlattenCurveMap(GetGraphSet19()); }
+std::vector<int> CGraphicInterface::GetWaveformIdsExtra1() { return FlattenCurveMap(GetGraphSet23()); }
+std::vector<int> CGraphicInterface::GetWaveformIdsExtra2() { return FlattenCurveMap(GetGraphSet24()); }
+
+// --- Builders -----------------------------------------------------------------------------------
+
+void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax)
+{
+    std::vector<double> frequencies = frequencyVector(n, fmin, fmax);
+    if (set.IsEmpty()) AddGraphsBode(set);
+    for (int functionId : element.GetCurveIds()) {
+        int c = addBodeCurve(set, functionId, frequencies);
+        bool enabled = element.HasCurves(functionId);
+        set.setEnabled(kGraphBodeMagnitude, c, enabled);
+        set.setEnabled(kGraphBodePhase, c, enabled);
+        if (element.HasMarkerLine(functionId)) {
+            double x = element.GetMarkerLine(functionId);
+            for (int g : {kGraphBodeMagnitude, kGraphBodePhase}) {
+                set.setHasVertLine(g, c, true);
+                set.setVertLine(g, c, x);
+            }
+        }
+    }
+    element.FillBodeMatrix(set);
+}
+
+void FillBodeGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
+                                CDocDat* otherRecord, int n, double fmin, double fmax)
+{
+    std::vector<double> frequencies = frequencyVector(n, fmin, fmax);
+    if (set.IsEmpty()) AddGraphsBode(set);
+    for (int functionId : element.GetLoopCurveIds()) {
+        int c = addBodeCurve(set, functionId, frequencies);
+        std::vector<double>& phase = *set.getYptr(kGraphBodePhase, c);
+        element.GetBode(functionId, frequencies, *set.getYptr(kGraphBodeMagnitude, c), phase, record, otherRecord);
+        UnwrapPhase(phase);
+    }
+}
+
+void FillMagnitudeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax)
+{
+    std::vector<double> frequencies = frequencyVector(n, fmin, fmax);
+    if (set.IsEmpty()) AddGraphMagnitude(set);
+    for (int functionId : element.GetMagnitudeCurveIds()) {
+        int c = AddCatalogFunction(set, functionId, n);
+        *set.getXptr(kGraphBodeMagnitude, c) = frequencies;
+    }
+    element.FillGraphs(set);
+}
+
+void FillWaveformGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n)
+{
+    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet17(), n);
+    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet18(), n);
+    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet19(), n);
+}
+
+void FillWaveformGraphicsOfMap(CGraphicsSetData& set, CGraphicInterface& element, CurveMap map, int n)
+{
+    fillWaveformGraphs(set, element, map, n, TimeBase::Element, false, nullptr, nullptr);
+}
+
+void FillWaveformGraphicsOfMapWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CurveMap map,
+                                         CDocDat* record, CDocDat* otherRecord, int n)
+{
+    fillWaveformGraphs(set, element, map, n, TimeBase::Element, true, record, otherRecord);
+}
+
+void FillWaveformGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
+                                    CDocDat* otherRecord, int n)
+{
+    fillWaveformGraphs(set, element, element.GetGraphSet27(), n, TimeBase::Design, true, record, otherRecord);
+}
