@@ -1,0 +1,290 @@
+// Auto-scaling: the union of the series bounds, rounded to a scale of minimum, maximum, major and
+// minor step, and the texts of the tick labels.
+#include "libs/orvand/ElectroString.h"
+#include "libs/orvand/Grafi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The rounding walks to the grid ends by repeated floating addition of the step from 0, as the
+// scales have always been computed (the sums carry that rounding). The walk has |bound| / step
+// stages, so ranges are kept where it is short and certain to move:
+//  - bounds must be finite and within +-kMaxBound (then no sum overflows);
+//  - a range narrower than kMinRelativeSpan of its larger bound is widened about its middle to that
+//    span: the finest step tried is then above 1e-8 of the bound, at most about 1e8 stages, and far
+//    above the bound's rounding unit, so every addition moves;
+//  - a range narrower than kMinSpan is refused (its steps would underflow).
+constexpr double kMaxBound = 1e300;
+constexpr double kMinRelativeSpan = 1e-6;
+constexpr double kMinSpan = 1e-290;
+
+struct Fit {
+    double hi;
+    double lo;
+};
+
+// Grid ends for step s: hi the first multiple above b (with a twentieth of a step to spare), lo
+// the first below a.
+Fit gridFit(double a, double b, double s)
+{
+    Fit f{0, 0};
+    if (b > 0) {
+        do f.hi += s; while (!(f.hi > b + s / 20));
+    } else {
+        double t = s + b + s / 20;
+        if (t < 0) {
+            do f.hi -= s; while (!(f.hi <= t));
+        }
+    }
+    f.lo = f.hi;
+    do f.lo -= s; while (f.lo >= a - s / 20);
+    return f;
+}
+
+struct Range {
+    double a;
+    double b;
+    double r;
+};
+
+// Steps 1 and the guards: the ordered, non-degenerate range, or false when it is refused.
+bool prepareRange(double a, double b, Range* out)
+{
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > kMaxBound || std::fabs(b) > kMaxBound)
+        return false;
+    if (a == b) a = a == 0 ? -1 : 0; // 5..5 becomes 0..5, -3..-3 becomes 0..-3, 0..0 becomes -1..0
+    if (a > b) std::swap(a, b);
+    double m = std::max(std::fabs(a), std::fabs(b));
+    if (b - a < m * kMinRelativeSpan) {
+        double c = a + (b - a) / 2;
+        a = c - m * kMinRelativeSpan / 2;
+        b = c + m * kMinRelativeSpan / 2;
+    }
+    if (!(b - a >= kMinSpan)) return false;
+    *out = Range{a, b, b - a};
+    return true;
+}
+
+// Largest power of ten not above r when r >= 1, smallest not below r when r < 1.
+double baseStep(double r) { return std::pow(10.0, std::trunc(std::log10(r))); }
+
+// Finer try: a tenth of the step when the fit is loose or has fewer than three steps, and the
+// finer fit has fewer than 14 steps. Returns true when taken.
+bool finerTry(const Range& g, Fit* f, double* s)
+{
+    if (g.r / (f->hi - f->lo) < 0.5 || (f->hi - f->lo) / *s < 3) {
+        double fs = *s / 10;
+        Fit fine = gridFit(g.a, g.b, fs);
+        if ((fine.hi - fine.lo) / fs < 14) {
+            *f = fine;
+            *s = fs;
+            return true;
+        }
+    }
+    return false;
+}
+
+double minorStep(double s, double n) { return n > 6 ? s * 0.5 : s / 5; }
+
+} // namespace
+
+void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int)
+{
+    Range g;
+    if (!prepareRange(a, b, &g)) return;
+    double s = baseStep(g.r);
+    Fit f = gridFit(g.a, g.b, s);
+    finerTry(g, &f, &s);
+    // Lower snap: the fit may start a whole step below the data.
+    if (g.a >= f.lo + s) f.lo += s;
+    // Halving: too loose a fit, or fewer than four divisions.
+    double n = (f.hi - f.lo) / s;
+    if (g.r / (f.hi - f.lo) < 0.8 || n < 4) {
+        s /= 2;
+        n *= 2;
+    }
+    for (int i = 0; i < 4 && f.hi - s >= g.b; ++i) f.hi -= s;
+    for (int i = 0; i < 4 && f.lo + s <= g.a; ++i) f.lo += s;
+    *min = f.lo;
+    *max = f.hi;
+    *major = s;
+    *minor = minorStep(s, n);
+}
+
+void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int,
+                           int limit)
+{
+    Range g;
+    if (!prepareRange(a, b, &g)) return;
+    double s = baseStep(g.r);
+    Fit f = gridFit(g.a, g.b, s);
+    const double ratio0 = g.r / (f.hi - f.lo);
+    double n = (f.hi - f.lo) / s;
+    if (finerTry(g, &f, &s)) n = (f.hi - f.lo) / s;
+    // Coarser try: more divisions than the limit allows.
+    if (limit != 0 && n > limit) {
+        s *= 10;
+        f = gridFit(g.a, g.b, s);
+    }
+    // Trims in four passes of at most four moves each.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i < 4 && f.hi - s >= g.b; ++i) f.hi -= s;
+        for (int i = 0; i < 4 && f.lo + s <= g.a; ++i) f.lo += s;
+    }
+    n = (f.hi - f.lo) / s;
+    // Halving while the limit leaves room for twice the divisions; judged on the first fit's ratio.
+    for (int pass = 0; pass < 4; ++pass) {
+        if ((ratio0 < 0.8 || n < 4) && limit >= 2 * n) {
+            s /= 2;
+            n *= 2;
+        }
+    }
+    *min = f.lo;
+    *max = f.hi;
+    *major = s;
+    *minor = minorStep(s, n);
+}
+
+void CGrafi::getCotasGeneral(int i, double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
+{
+    const CFunci* f = getPtrFunci(i);
+    if (!f) return;
+    double lxMax, lxMin, lyMax, lyMin;
+    f->getCotas(xMax, xMin, yMax, yMin, flat);
+    f->getCotasLog(&lxMax, &lxMin, &lyMax, &lyMin, flat);
+    if (m_ejeX.IsLog()) {
+        *xMax = lxMax;
+        *xMin = lxMin;
+    }
+    if (m_ejeY.IsLog()) {
+        *yMax = lyMax;
+        *yMin = lyMin;
+    }
+}
+
+bool CGrafi::unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMax) const
+{
+    const int n = getnNumFuncis();
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i) {
+        double sxMax = 0, sxMin = 0, syMax = 0, syMin = 0;
+        int flat = 0;
+        getCotasGeneral(i, &sxMax, &sxMin, &syMax, &syMin, &flat);
+        // A flat series (a horizontal line) counts with its middle only, not the margin its own
+        // bounds were widened by.
+        if (flat == 1) syMax = syMin = (syMax + syMin) * 0.5;
+        if (i == 0 || sxMin < *xMin) *xMin = sxMin;
+        if (i == 0 || sxMax > *xMax) *xMax = sxMax;
+        if (i == 0 || syMin < *yMin) *yMin = syMin;
+        if (i == 0 || syMax > *yMax) *yMax = syMax;
+    }
+    return true;
+}
+
+void CGrafi::CalMinMaxDivMayMen()
+{
+    double xMin, xMax, yMin, yMax;
+    if (!unionOfSeries(&xMin, &xMax, &yMin, &yMax)) return;
+    CalculaEscala(yMin, yMax, &m_yMin, &m_yMax, &m_yDivMayor, &m_yDivMenor, m_ejeY.IsLog());
+    CalculaEscala(xMin, xMax, &m_xMin, &m_xMax, &m_xDivMayor, &m_xDivMenor, m_ejeX.IsLog());
+}
+
+void CGrafi::CalMinMaxDivMayMen(int xLimit, int yLimit)
+{
+    double xMin, xMax, yMin, yMax;
+    if (!unionOfSeries(&xMin, &xMax, &yMin, &yMax)) return;
+    CalculaEscala(yMin, yMax, &m_yMin, &m_yMax, &m_yDivMayor, &m_yDivMenor, m_ejeY.IsLog(), yLimit);
+    CalculaEscala(xMin, xMax, &m_xMin, &m_xMax, &m_xDivMayor, &m_xDivMenor, m_ejeX.IsLog(), xLimit);
+}
+
+void CGrafi::CalMinMaxDivMayMenImponeLasCotasY(double yMin, double yMax)
+{
+    double xMin, xMax, sMin, sMax;
+    if (!unionOfSeries(&xMin, &xMax, &sMin, &sMax)) return;
+    CalculaEscala(yMin, yMax, &m_yMin, &m_yMax, &m_yDivMayor, &m_yDivMenor, m_ejeY.IsLog());
+    CalculaEscala(xMin, xMax, &m_xMin, &m_xMax, &m_xDivMayor, &m_xDivMenor, m_ejeX.IsLog());
+}
+
+void CGrafi::CalculaCotas()
+{
+    double xMin, xMax, yMin, yMax;
+    if (!unionOfSeries(&xMin, &xMax, &yMin, &yMax)) return;
+    m_xMin = xMin;
+    m_xMax = xMax;
+    m_yMin = yMin;
+    m_yMax = yMax;
+}
+
+void CGrafi::FijoAreaDeDibujoExternamente(double x1, double y1, double x2, double y2)
+{
+    CalculaEscala(y1, y2, &m_yMin, &m_yMax, &m_yDivMayor, &m_yDivMenor, m_ejeY.IsLog());
+    CalculaEscala(x1, x2, &m_xMin, &m_xMax, &m_xDivMayor, &m_xDivMenor, m_ejeX.IsLog());
+}
+
+void CGrafi::setMinMaxDivmayDivmen(double xMin, double xMax, double xMajor, double xMinor, double yMin, double yMax,
+                                   double yMajor, double yMinor)
+{
+    setMinMaxDivmayDivmenEjeX(xMin, xMax, xMajor, xMinor);
+    setMinMaxDivmayDivmenEjeY(yMin, yMax, yMajor, yMinor);
+}
+
+void CGrafi::setMinMaxDivmayDivmenEjeX(double min, double max, double major, double minor)
+{
+    m_xMin = min;
+    m_xMax = max;
+    m_xDivMayor = major;
+    m_xDivMenor = minor;
+}
+
+void CGrafi::setMinMaxDivmayDivmenEjeY(double min, double max, double major, double minor)
+{
+    m_yMin = min;
+    m_yMax = max;
+    m_yDivMayor = major;
+    m_yDivMenor = minor;
+}
+
+void CGrafi::getMinMaxDivmayDivmen(double* xMin, double* xMax, double* xMajor, double* xMinor, double* yMin,
+                                   double* yMax, double* yMajor, double* yMinor) const
+{
+    *xMin = m_xMin;
+    *xMax = m_xMax;
+    *xMajor = m_xDivMayor;
+    *xMinor = m_xDivMenor;
+    *yMin = m_yMin;
+    *yMax = m_yMax;
+    *yMajor = m_yDivMayor;
+    *yMinor = m_yDivMenor;
+}
+
+void CGrafi::getCotasInPhysicalCoord(double* xMin, double* xMax, double* yMin, double* yMax) const
+{
+    *xMin = m_xMin;
+    *xMax = m_xMax;
+    *yMin = m_yMin;
+    *yMax = m_yMax;
+}
+
+CString CGrafi::CalStrFromVal(double v)
+{
+    CString s;
+    s.Format("%3g", v);
+    return s;
+}
+
+CString CGrafi::CalStrFromVal1(double v, double step)
+{
+    // A tick that should be 0 but carries the rounding of the accumulated steps.
+    if (std::fabs(step) * 1e-5 > std::fabs(v)) return CString("0");
+    return CalStrFromVal(v);
+}
+
+CString CGrafi::CalStrFromVal1Electr(double v, double step)
+{
+    if (std::fabs(step) * 1e-5 > std::fabs(v)) return CString("0");
+    return getElectroStringFromNum(v);
+}
+
+CString CGrafi::CalStrLogFromVal(double exponent) { return getElectroStringFromNum(std::pow(10.0, exponent)); }
