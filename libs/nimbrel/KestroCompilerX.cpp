@@ -1,0 +1,285 @@
+// CKestroCompilerX: splitting, cleaning and checking a program, and running its lines.
+#include "libs/nimbrel/KestroCompilerX.h"
+
+#include "libs/nimbrel/ExternalTs.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kNoLines = "Number of code lines equals zero. \nNothing to compile.";
+constexpr const char* kNoReturn = "ERROR: Last sentence should be initiated with return";
+constexpr const char* kErrorInLine = "ERROR in line: ";
+constexpr const char* kNoEqual = "Equal symbol cannot be found";
+constexpr const char* kTwoEquals = "At least two equal symbols were found. Only one is allowed.";
+constexpr const char* kInvalidName = " is not a valid variable name.";
+constexpr const char* kInvalidNameHelp1 =
+    "Variable names should be composed by alphanumeric characters and underscore symbol";
+constexpr const char* kInvalidNameHelp2 = "The first character should be alphabetic";
+constexpr const char* kNoExpression = "Expression not found after equal symbol";
+constexpr const char* kNotMatching = "Not matching parentheses were found";
+constexpr const char* kConsecutive = "Consecutive operators were found";
+constexpr const char* kBeforeParen = "Invalid character before symbol (";
+constexpr const char* kAfterParen = "Invalid character after symbol )";
+constexpr const char* kPointPosition = "Incorrect position for point symbol";
+
+constexpr std::string_view kReturn = "return";
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
+
+bool IsValidName(std::string_view name)
+{
+    if (name.empty() || !IsLetter(name[0])) return false;
+    for (char c : name)
+        if (!IsAlnum(c) && c != '_') return false;
+    return true;
+}
+
+bool StartsWithReturn(std::string_view line) { return line.substr(0, kReturn.size()) == kReturn; }
+
+std::string LinePrefix(const std::string& line) { return kErrorInLine + line + kCrLf; }
+
+// Whether the text before position p of the expression is the first argument of a pow() call:
+// walking left from p − 3 with a depth counter, the first group that closes and passes the whole
+// expression check decides (so «pow((a),b)» is accepted after its first ")").
+bool IsPowArgument(std::string_view e, size_t p)
+{
+    if (p < 3) return false;
+    int depth = 1;
+    for (size_t k = p - 3 + 1; k-- > 0;) {
+        if (e[k] == '(')
+            --depth;
+        else if (e[k] == ')')
+            ++depth;
+        if (depth == 0) {
+            if (CKestroCompilerX::CheckExpression(e.substr(k, p - k)).empty())
+                return k >= 4 && e.substr(k - 4, 4) == "pow(";
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> SplitProgramLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::string current;
+    for (char c : text) {
+        if (c == '\r') {
+            lines.push_back(std::move(current));
+            current.clear();
+        } else if (c != '\n') {
+            current += c;
+        }
+    }
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n') lines.push_back(std::move(current));
+    return lines;
+}
+
+CKestroCompilerX::CKestroCompilerX() = default;
+CKestroCompilerX::~CKestroCompilerX() = default;
+
+std::string CKestroCompilerX::CheckExpression(std::string_view e)
+{
+    const size_t n = e.size();
+    for (char c : e) {
+        if (!IsAlnum(c) && c != '_' && c != '(' && c != ')' && c != '*' && c != '+' && c != ',' && c != '-' &&
+            c != '.' && c != '/') {
+            std::string message = "Character '";
+            message += c;
+            message += "' is not valid.";
+            return message;
+        }
+    }
+    long depth = 0;
+    for (char c : e) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) return kNotMatching;
+    }
+    if (depth != 0) return kNotMatching;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const char a = e[i], b = e[i + 1];
+        if (IsOperator(a) && IsOperator(b) && !((a == '*' || a == '/') && (b == '+' || b == '-')))
+            return kConsecutive;
+    }
+    const size_t open = e.find('(');
+    if (open != std::string_view::npos && open != 0) {
+        const char before = e[open - 1];
+        bool ok = before == '(' || before == '*' || before == '/' || before == '+' || before == '-' ||
+                  (open >= 4 && e.substr(open - 4, 4) == "sqrt") || (open >= 3 && e.substr(open - 3, 3) == "pow");
+        if (!ok) ok = IsPowArgument(e, open - 1);
+        if (!ok) return kBeforeParen;
+    }
+    const size_t close = e.find(')');
+    if (close != std::string_view::npos && close != n - 1) {
+        const char after = e[close + 1];
+        bool ok = after == ')' || after == '*' || after == '+' || after == '-' || after == '/';
+        if (!ok) ok = IsPowArgument(e, close + 1);
+        if (!ok) return kAfterParen;
+    }
+    if (n >= 3) {
+        // Runs of letters and digits that begin with a letter: a point right after one of them
+        // would make a name look like a number.
+        size_t i = 0;
+        while (i < n) {
+            if (!IsAlnum(e[i])) {
+                ++i;
+                continue;
+            }
+            const size_t start = i;
+            while (i < n && IsAlnum(e[i])) ++i;
+            if (IsLetter(e[start]) && start < n - 2 && i < n && e[i] == '.') return kPointPosition;
+        }
+    }
+    return std::string();
+}
+
+bool CKestroCompilerX::CheckReturnLine(const std::string& line, std::string& message) const
+{
+    if (line.size() <= 5 || !StartsWithReturn(line)) {
+        message = kNoReturn;
+        return false;
+    }
+    const std::string problem = CheckExpression(std::string_view(line).substr(kReturn.size()));
+    if (!problem.empty()) {
+        message = LinePrefix(line) + problem + kCrLf;
+        return false;
+    }
+    return true;
+}
+
+bool CKestroCompilerX::CheckAssignment(const std::string& line, std::string& message) const
+{
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        message = LinePrefix(line) + kNoEqual;
+        return false;
+    }
+    if (line.find('=', eq + 1) != std::string::npos) {
+        message = LinePrefix(line) + kTwoEquals;
+        return false;
+    }
+    const std::string name = line.substr(0, eq);
+    if (!IsValidName(name)) {
+        message = LinePrefix(line) + name + kInvalidName + kCrLf + kInvalidNameHelp1 + kCrLf + kInvalidNameHelp2 + kCrLf;
+        return false;
+    }
+    if (eq + 1 == line.size()) {
+        message = LinePrefix(line) + kNoExpression + kCrLf;
+        return false;
+    }
+    const std::string problem = CheckExpression(std::string_view(line).substr(eq + 1));
+    if (!problem.empty()) {
+        message = LinePrefix(line) + problem + kCrLf;
+        return false;
+    }
+    return true;
+}
+
+bool CKestroCompilerX::IsReservedName(std::string_view name) const
+{
+    return name == "PI" || name == "sqrt" || name == "pow" || name == "s" || name == "e" || name == "i" ||
+           name == "z" || (m_useExternalTs && name == "Ts");
+}
+
+bool CKestroCompilerX::Run(double f, Complex& result, std::string& message, int& failingLine)
+{
+    m_variables.Clear();
+    m_variables.Set("s", Complex(0.0, 6.283185307179586 * f));
+    m_variables.Set("i", Complex(0.0, 1.0));
+    m_variables.Set("e", Complex(2.718281828459045, 0.0));
+    // z and the external Ts receive their values when first looked up.
+    m_variables.Set("z", Complex(0.0, 0.0));
+    m_zComputed = false;
+    m_tsTaken = false;
+    if (m_useExternalTs) m_variables.Set("Ts", Complex(0.0, 0.0));
+    m_frequency = f;
+    m_workLeft = kWorkBudget;
+
+    for (size_t k = 0; k < m_lines.size(); ++k) {
+        const std::string& line = m_lines[k];
+        std::string problem;
+        Complex value;
+        // Any line that begins with "return" is a return line, wherever it stands.
+        if (StartsWithReturn(line)) {
+            if (!Evaluate(std::string_view(line).substr(kReturn.size()), value, problem)) {
+                message = LinePrefix(line) + problem + kCrLf;
+                failingLine = static_cast<int>(k) + 1;
+                return false;
+            }
+            result = value;
+            continue;
+        }
+        // Every other line passed the whole assignment check before the run began, so the name
+        // and the expression need no second look here.
+        const size_t eq = line.find('=');
+        const std::string_view name = std::string_view(line).substr(0, eq);
+        if (!Evaluate(std::string_view(line).substr(eq + 1), value, problem)) {
+            message = LinePrefix(line) + problem + kCrLf;
+            failingLine = static_cast<int>(k) + 1;
+            return false;
+        }
+        if (IsReservedName(name)) {
+            message = LinePrefix(line) + "Reserved name (" + std::string(name) +
+                      ") cannot be used as a variable name.";
+            failingLine = static_cast<int>(k) + 1;
+            return false;
+        }
+        m_variables.Set(name, value);
+    }
+    return true;
+}
+
+int CKestroCompilerX::Compile(const CString& program, double f, double* real, double* imag, Complex* result,
+                              CString* message, int* line)
+{
+    m_useExternalTs = ExternalTsOn();
+    m_externalTs = ExternalTs();
+
+    m_lines = SplitProgramLines(program.str());
+    for (std::string& l : m_lines) {
+        std::erase(l, ' ');
+        std::erase(l, '\t');
+        const size_t comment = l.find("//");
+        if (comment != std::string::npos) l.erase(comment);
+    }
+    std::erase_if(m_lines, [](const std::string& l) { return l.empty(); });
+    m_lineCount = static_cast<int>(m_lines.size());
+
+    auto fail = [&](const std::string& text, int failingLine) {
+        if (message) *message = CString(text);
+        if (line && failingLine > 0) *line = failingLine;
+        return 0;
+    };
+
+    if (m_lines.empty()) return fail(kNoLines, 0);
+
+    std::string problem;
+    if (!CheckReturnLine(m_lines.back(), problem)) return fail(problem, m_lineCount);
+    for (int k = 0; k + 1 < m_lineCount; ++k)
+        if (!CheckAssignment(m_lines[static_cast<size_t>(k)], problem)) return fail(problem, k + 1);
+
+    Complex value;
+    int failingLine = 0;
+    if (!Run(f, value, problem, failingLine)) return fail(problem, failingLine);
+
+    if (real) *real = value.real();
+    if (imag) *imag = value.imag();
+    if (result) *result = value;
+    if (message) {
+        std::string cleaned;
+        for (const std::string& l : m_lines) {
+            cleaned += l;
+            cleaned += kCrLf;
+        }
+        *message = CString(std::move(cleaned));
+    }
+    return 1;
+}
+
+} // namespace nimbrel

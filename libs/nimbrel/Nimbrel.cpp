@@ -1,0 +1,147 @@
+// The exported functions around equation programs, and the process-wide sampling period.
+#include "libs/nimbrel/Nimbrel.h"
+
+#include "libs/nimbrel/EngNotation.h"
+#include "libs/nimbrel/ExternalTs.h"
+#include "libs/nimbrel/KestroCompilerX.h"
+
+#include <atomic>
+
+namespace nimbrel {
+
+namespace {
+
+// The Ts that programs see while the switch is on, in seconds.
+std::atomic<double> g_externalTs{1e-05};
+std::atomic<bool> g_externalTsOn{false};
+
+// IsEquationOnZ and IsEquationOnTs compile the program at this frequency, in Hz.
+constexpr double kProbeFrequency = 10.0;
+
+constexpr std::string_view kReturn = "return";
+
+bool StartsWithReturn(std::string_view line) { return line.substr(0, kReturn.size()) == kReturn; }
+
+} // namespace
+
+double ExternalTs() { return g_externalTs.load(std::memory_order_relaxed); }
+bool ExternalTsOn() { return g_externalTsOn.load(std::memory_order_relaxed); }
+
+void SetExternalTsSwitchForTesting(bool on) { g_externalTsOn.store(on, std::memory_order_relaxed); }
+
+} // namespace nimbrel
+
+using nimbrel::CKestroCompilerX;
+
+int Compilar(CString program, double f, double* real, double* imag, std::complex<double>* result, CString* message,
+             int* line)
+{
+    CKestroCompilerX compiler;
+    return compiler.Compile(program, f, real, imag, result, message, line);
+}
+
+int IsEquationOnZ(CString program)
+{
+    CKestroCompilerX compiler;
+    double re = 0, im = 0;
+    std::complex<double> value;
+    CString message;
+    int line = 0;
+    if (!compiler.Compile(program, nimbrel::kProbeFrequency, &re, &im, &value, &message, &line)) return 0;
+    return compiler.ZComputed() ? 1 : 0;
+}
+
+int IsEquationOnTs(CString program)
+{
+    CKestroCompilerX compiler;
+    double re = 0, im = 0;
+    std::complex<double> value;
+    CString message;
+    int line = 0;
+    if (!compiler.Compile(program, nimbrel::kProbeFrequency, &re, &im, &value, &message, &line)) return 0;
+    return compiler.TsTaken() ? 1 : 0;
+}
+
+void SetTsToNimbrel(double ts)
+{
+    nimbrel::g_externalTs.store(ts, std::memory_order_relaxed);
+}
+
+void UseTsExternalToNimbrel()
+{
+    nimbrel::g_externalTsOn.store(true, std::memory_order_relaxed);
+}
+
+bool GetInputParameters(CString program, std::vector<CString>& names, std::vector<double>& values)
+{
+    names.clear();
+    values.clear();
+    const std::string& text = program.str();
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t b = text.find_first_not_of("\r\n", i);
+        if (b == std::string::npos) break;
+        size_t e = text.find_first_of("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        std::string token = text.substr(b, e - b);
+        i = e;
+        std::erase(token, ' ');
+        std::erase(token, '\t');
+        if (token.empty()) continue;
+        const size_t eq = token.find('=');
+        if (eq == std::string::npos || token.find('=', eq + 1) != std::string::npos || eq + 1 == token.size())
+            continue;
+        double value = 0.0;
+        if (!nimbrel::ReadEngineeringNumber(token.substr(eq + 1), value)) continue;
+        names.emplace_back(token.substr(0, eq));
+        values.push_back(value);
+    }
+    return !names.empty();
+}
+
+bool LoadFunctionCodes(CString program, int n, CString* returns, CString* codes, CString*, int*)
+{
+    const std::string& text = program.str();
+    if (text.empty() || text == "\r\n") return false;
+    if (n < 0) n = 0;
+    if (n > 0 && (!returns || !codes)) return false;
+    bool fits = true;
+    int k = 0;
+    for (const std::string& line : nimbrel::SplitProgramLines(text)) {
+        if (nimbrel::StartsWithReturn(line)) {
+            // A program with more return lines than slots is outside what the caller prepared:
+            // the slots are filled and the rest refused.
+            if (k >= n) {
+                fits = false;
+                continue;
+            }
+            codes[k] += CString(line);
+            codes[k] += "\r\n";
+            std::string expression = line;
+            std::erase(expression, ' ');
+            returns[k] = CString(expression.size() > 6 ? expression.substr(6) : std::string());
+            ++k;
+        } else {
+            for (int m = k; m < n; ++m) {
+                codes[m] += CString(line);
+                codes[m] += "\r\n";
+            }
+        }
+    }
+    return fits;
+}
+
+int getNumReturns(CString program)
+{
+    int count = 0;
+    for (const std::string& line : nimbrel::SplitProgramLines(program.str()))
+        if (nimbrel::StartsWithReturn(line)) ++count;
+    return count;
+}
+
+CString DeleteSpacesAndTabs(CString text)
+{
+    std::erase(text.str(), ' ');
+    std::erase(text.str(), '\t');
+    return text;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Nimbrel: the expression compiler library. Twelve free functions:
+//  - equation programs: a few lines that assign named values and a last line "return <expression>"
+//    evaluated over complex numbers at one frequency, in s or in z (Compilar and its helpers);
+//  - the engineering notation of every number the program shows or reads (NumbToElect,
+//    NumbToElect3Digits, ElectToNumb).
+// Nothing is kept between calls except the external sampling period and its switch.
+#include "platform/base/String.h"
+
+#include <complex>
+#include <vector>
+
+#if defined(NIMBREL_BUILDING)
+#define NIMBREL_API __attribute__((visibility("default")))
+#else
+#define NIMBREL_API
+#endif
+
+// Compiles the program and evaluates it at frequency f (Hz; s = j·2π·f). Returns 1 on success:
+// *real, *imag and *result receive the value and *message the cleaned program (each line followed
+// by CR LF); *line is left alone. Returns 0 on failure: *message receives the error text and *line
+// the 1-based number of the failing line among the cleaned lines (not written for an empty
+// program); the result outputs keep their values. Null output pointers are skipped.
+NIMBREL_API int Compilar(CString program, double f, double* real, double* imag,
+                         std::complex<double>* result, CString* message, int* line);
+
+// 1 when the program compiles at the 10 Hz probe and looks up z during the run, else 0.
+NIMBREL_API int IsEquationOnZ(CString program);
+// 1 when the program compiles at the 10 Hz probe and reads the external sampling period "Ts"
+// during the run (possible only while the external switch is on), else 0.
+NIMBREL_API int IsEquationOnTs(CString program);
+
+// The sampling period that programs see as "Ts" while the external switch is on (initially 1e-5 s).
+NIMBREL_API void SetTsToNimbrel(double ts);
+// Turns the external sampling period on for the rest of the process: "Ts" becomes a predefined,
+// reserved name and z is computed from the external period.
+NIMBREL_API void UseTsExternalToNimbrel();
+
+// The parameter lines (name = number) of a program, in order. True when at least one was found.
+NIMBREL_API bool GetInputParameters(CString program, std::vector<CString>& names, std::vector<double>& values);
+
+// Splits a program with several return lines into single-output programs: codes[k] receives every
+// other line that stands before the (k+1)-th return line, then that return line (each followed by
+// CR LF); returns[k] the expression of that return line. n is the number of slots of both arrays.
+// False for an empty program, for "\r\n", and when the program has more return lines than slots
+// (the slots that exist are filled). The last two arguments are not used.
+NIMBREL_API bool LoadFunctionCodes(CString program, int n, CString* returns, CString* codes,
+                                   CString* unused1 = nullptr, int* unused2 = nullptr);
+
+// The number of lines whose first six characters are "return", exactly as typed.
+NIMBREL_API int getNumReturns(CString program);
+
+// The text with every blank and tab removed.
+NIMBREL_API CString DeleteSpacesAndTabs(CString text);
+
+// The value in engineering notation with up to three decimals and one SI prefix letter
+// (p n u m k M G); one blank before the letter when `blank` is true.
+NIMBREL_API CString NumbToElect(double value, bool blank = false);
+// The value with three significant digits, then one blank and the prefix letter (possibly none),
+// ready for a unit symbol: "12.3 ", "4.7 u".
+NIMBREL_API CString NumbToElect3Digits(double value);
+// Reads a decimal number with at most one suffix p n u m k K M G. True when the whole text is such
+// a number with a finite value; value receives it in base units.
+NIMBREL_API bool ElectToNumb(CString text, double& value);
