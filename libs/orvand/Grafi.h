@@ -26,6 +26,8 @@
 
 #include <vector>
 
+class CDC;
+
 // A dotted vertical line at an X value, or a dotted horizontal one at a Y value.
 struct GrafiLine {
     double pos = 0;
@@ -249,6 +251,77 @@ public:
     void setVersion(const CString& marker);
 
     // ---- Drawing (declared and defined with the drawing, which reads the members below) ----
+    // Drawing works in the logical units of the context, y growing downward; every routine puts
+    // back and releases the pens and brushes it selects.
+
+    // Cartesian drawing. cx, cy: the client (or page) size, passed on to the vertical Y title.
+    // print: nonzero draws the print layout and no screen-only parts. mono: 0 the graph's colours,
+    // above 0 black and white, 2 greys the line series as well. The three ints after mono are not
+    // used. The first form draws in mode 0, the second in `mode` with offsets 10, 10.
+    void Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int);
+    void Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int, int mode);
+    void Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int, int mode, int offsetX, int offsetY);
+    // Minor divisions of the X and the Y axis; on a logarithmic axis with the decade values.
+    void DibujaDivMenVertYValorSiLog(CDC* dc);
+    void DibujaDivMenHorzYValorSiLog(CDC* dc);
+
+    // Polar (Nyquist) drawing of the first series: x is the phase in degrees, y the magnitude.
+    // *zoom (1..1000, clamped and written back) sets the magnitude at the rim: 1 at zoom 1, the
+    // Y maximum at zoom 1000. With showMouse on screen, the point *mouse is read out.
+    void DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zoom, CPoint* mouse, int showMouse,
+                     COLORREF surround, COLORREF disc, int unitWidth, COLORREF unitColour, COLORREF mouseColour);
+    // Screen layout of the polar picture: the whole area, and it stores the plot area as drawn
+    // and the square of the disc in its top-left corner.
+    void CalculaCotasCircLogiCoord(int* x0, int* y0, int* x1, int* y1);
+    // Logical point of a polar value (phase in degrees, magnitude) in the screen picture.
+    CPoint getPointInLogCoorFromCoordPolar(double phaseDegrees, double magnitude, double zoom);
+    // A circle as a polygon of 5-degree steps in the current pen.
+    static void MyCircle(CDC* dc, int cx, int cy, int r);
+
+    // Texts.
+    void PonTituloGeneralColoreado(CDC* dc, CString title, int x, int y);
+    // Text turned 90 degrees counter-clockwise, centred on (x, y), drawn pixel by pixel from a
+    // picture of it made in a memory bitmap.
+    void TextOutVertical(int x, int y, int cx, int cy, CDC* dc, CString text);
+    void TextOutVerticalColoured(int x, int y, int cx, int cy, CDC* dc);
+    void DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right, int bottom);
+    void DibujoLabels(CDC* dc, int which);
+    void PintoTextoHorizColoreado(CDC* dc, int cx, int cy);
+    // A text at the data point (x, y) of the last drawing: shift 1 to 4 moves it up, down, left,
+    // right; pin 1 to 4 pins it to the top, bottom, left or right edge of the plot.
+    void setLabel(CDC* dc, CString text, double x, double y, int shift, int pin, COLORREF textColor, int bkMode,
+                  COLORREF bkColor);
+
+    // Series and decorations.
+    void DibujoFuncion(CDC* dc, int i, int mono);
+    void DibLineasURectas(CDC* dc, CFunci* f, int width, int mono, int style);
+    void DibPtosSeparados(CDC* dc, CFunci* f);
+    void DibRecsSeparados(CDC* dc, CFunci* f);
+    void DibBarrasVert_wv(CDC* dc, CFunci* f, int width);
+    void DibujaCortes(CDC* dc, CFunci* f, int width, int mono);
+    static void PintaPtoRect(CDC* dc, int x, int y, COLORREF c);
+    void DibujaSombrasDeFuncis(CDC* dc, int left, int top, int right, int bottom);
+    void DibujaSombraDeFunci(CDC* dc, CFunci* f, int left, int top, int right, int bottom);
+    int DibujaBorde(CDC* dc, CFunci* f, int left, int top, int right, int bottom, COLORREF c);
+    void DibujaSombrasRect(CDC* dc, int left, int top, int right, int bottom);
+    void DibujaSombraRect(CDC* dc, CSombRect* band, int left, int top, int right, int bottom);
+    void DibujoRectangulos(CDC* dc);
+    void DibujoRectangulo(CDC* dc, CRectangulo* r);
+    void DibujoLineas(CDC* dc, int left, int top, int right, int bottom);
+    void DibujoLinea(CDC* dc, CLinea* line, int left, int top, int right, int bottom);
+    void DibujaLineasVert(CDC* dc);
+    void DibujoLineaVertical(CDC* dc, int x, CString text);
+    void DibujaLineasHorz(CDC* dc);
+    void DibujoLineaHorizontal(CDC* dc, int y, CString text);
+    void DibujaLineasVerticalesG(CDC* dc);
+    void DibujoLineaVerticalGen(CDC* dc, int x, int penStyle, int penWidth, COLORREF c, CString text);
+    void DibujaPuntos(CDC* dc);
+    static void DibujaPunto(CDC* dc, int x, int y, int style, COLORREF c);
+    static void DibujaPuntoCircular(CDC* dc, int x, int y, COLORREF c);
+    static void DibujaPuntoRectangular(CDC* dc, int x, int y, COLORREF c);
+    void DibujoDPoints(CDC* dc);
+    void DibujoDPoint(CDC* dc, CDPoint* p);
+    void DibujoCruz(CDC* dc, int which);
 
     // ---- Members, in declaration order ----
     CString m_title;
@@ -294,6 +367,18 @@ public:
     BYTE m_colouredTitle;     // general title made of the series names in their colours
 
 private:
+    // Drawing helpers. The plot area the element routines draw against: the one of the last
+    // screen drawing, or while printing the one of the page.
+    CRect DrawnPlotArea() const;
+    // Logical point of point i of a series; on logarithmic axes from its log10 copies when useLogs.
+    CPoint SeriesPoint(const CFunci* f, int i, bool useLogs) const;
+    // The closed outline of a series' shaded region; false when it cannot be shaded.
+    bool ShadeOutline(CFunci* f, int left, int top, int right, int bottom, std::vector<POINT>* outline) const;
+    void StorePolarSquare();
+    // Phase (degrees, in (-360, 0]) and magnitude of a point of the polar picture, in the
+    // orientation in which the curve is drawn.
+    static void NyquistReadOut(CPoint mouse, int cx, int cy, double unitRadius, double* phase, double* magnitude);
+
     void copyFrom(const CGrafi& other);
     void resetSettings();
     // Union of the series bounds in axis units; false with no series.
