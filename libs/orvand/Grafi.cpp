@@ -156,8 +156,9 @@ void CGrafi::setMargenes(int top, int bottom, int left, int right)
     m_margBottom = bottom;
     m_margLeft = left;
     m_margRight = right;
-    m_ejeX.m_marginSum = left + right;
-    m_ejeY.m_marginSum = top + bottom;
+    // Summed in 64 bits and wrapped: no margins a caller passes may overflow.
+    m_ejeX.m_marginSum = static_cast<int>(static_cast<long long>(left) + right);
+    m_ejeY.m_marginSum = static_cast<int>(static_cast<long long>(top) + bottom);
 }
 
 void CGrafi::getMargPrint(int* x, int* y) const
