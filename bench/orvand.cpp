@@ -1,0 +1,101 @@
+#include "libs/orvand/Grafi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A Bode magnitude pane: 4 series of 300 log-spaced points from 10 Hz to 1 MHz on a log X axis.
+struct Curves {
+    std::vector<double> f;
+    std::vector<std::vector<double>> mag;
+    Curves() : f(300), mag(4, std::vector<double>(300))
+    {
+        for (int i = 0; i < 300; ++i) {
+            f[i] = 10 * std::pow(10.0, 5.0 * i / 299);
+            for (int s = 0; s < 4; ++s) {
+                const double fc = 1e3 * (s + 1);
+                mag[s][i] = 20 * std::log10((s + 1) * 10 / std::sqrt(1 + (f[i] / fc) * (f[i] / fc)));
+            }
+        }
+    }
+};
+
+void load(CGrafi& g, const Curves& c)
+{
+    g.ResetContent();
+    g.AllocNumFuncis(4);
+    for (int s = 0; s < 4; ++s) {
+        CFunci* f = g.getPtrFunci(s);
+        f->LoadFunci(300, c.f.data(), c.mag[s].data());
+        f->setColor(RGB(50 * s, 0, 255 - 50 * s));
+        f->setTipoGraf(CFunci::kLine);
+    }
+    g.getPtrEjeX()->SetLog(1);
+    g.getPtrEjeX()->setSize(500);
+    g.getPtrEjeY()->setSize(300);
+}
+
+} // namespace
+
+// Loading the four series (log copies and bounds included) and auto-scaling both axes.
+static void BM_LoadAndAutoScale4x300(benchmark::State& state)
+{
+    Curves c;
+    CGrafi g;
+    for (auto _ : state) {
+        load(g, c);
+        g.CalMinMaxDivMayMen();
+        benchmark::DoNotOptimize(g.m_yMin);
+    }
+}
+BENCHMARK(BM_LoadAndAutoScale4x300);
+
+// The auto-scaling alone, on the loaded graph.
+static void BM_AutoScale4x300(benchmark::State& state)
+{
+    Curves c;
+    CGrafi g;
+    load(g, c);
+    for (auto _ : state) {
+        g.CalMinMaxDivMayMen();
+        benchmark::DoNotOptimize(g.m_yMin);
+    }
+}
+BENCHMARK(BM_AutoScale4x300);
+
+// The slowest range the rounding accepts: a span just above the narrowest kept (1e-6 of the bound)
+// far from zero, where the grid is walked from 0 in steps of a tenth of the span.
+static void BM_AutoScaleNarrowRangeFarFromZero(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double mn, mx, major, minor;
+        CGrafi::CalculaEscala(1e6, 1e6 + 1.000001, &mn, &mx, &major, &minor, 0);
+        benchmark::DoNotOptimize(mn);
+    }
+}
+BENCHMARK(BM_AutoScaleNarrowRangeFarFromZero)->Unit(benchmark::kMillisecond);
+
+// Storing and loading the graph through an archive in memory.
+static void BM_ArchiveRoundTrip4x300(benchmark::State& state)
+{
+    Curves c;
+    CGrafi g;
+    load(g, c);
+    for (auto _ : state) {
+        CMemFile f;
+        {
+            CArchive ar(&f, CArchive::store);
+            g.Serialize(ar);
+            ar.Close();
+        }
+        CMemFile in(f.Data());
+        CArchive ar(&in, CArchive::load);
+        CGrafi back;
+        back.Serialize(ar);
+        benchmark::DoNotOptimize(back.m_yMin);
+    }
+}
+BENCHMARK(BM_ArchiveRoundTrip4x300);
