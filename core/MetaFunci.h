@@ -1,0 +1,185 @@
+#pragma once
+// CMetaFunci: the serializable base of every element of a classic control loop (plants, sensors,
+// compensators, modulators, multipliers and the tabulated loop functions of a design). It holds
+// the element's type id, a tabulated frequency response, an equation text, the circuit and
+// design parameters that the element classes read and write, the continuous transfer function
+// as polynomial coefficients, the digital (z-domain) version of a compensator, the
+// peak-current-mode function set, the digital compensator design object and one CFunS.
+//
+// The base class evaluates the kinds whose formulas it knows, loads tabulated responses,
+// discretises its compensator for a digital implementation and stores itself inside the design
+// document (see Serialize for the record).
+#include "core/DigitalCompAlgor.h"
+#include "core/FunS.h"
+#include "core/Trafunci0.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Object.h"
+#include "platform/base/String.h"
+
+#include <complex>
+#include <vector>
+
+class CCtrolDoc;
+
+class CMetaFunci : public CObject {
+    DECLARE_SERIAL(CMetaFunci)
+public:
+    // Size of the value-pair table.
+    static constexpr int kPairCapacity = 11;
+    // Polynomials of the element: 12 of them, each 5 coefficients with s^4 first.
+    static constexpr int kPolyCount = 12;
+    static constexpr int kPolyLength = 5;
+    static constexpr int kDigitalParamCount = 16;
+    // Marks a digital setting (fs, bits, td) that was never set.
+    static constexpr double kNotSet = -63.0;
+    // The format version that Serialize writes.
+    static constexpr int kRecordVersion = 50;
+
+    CMetaFunci();
+    CMetaFunci(const CMetaFunci& other);
+    // Copies every field but the owner document and the extra CFunS. Self-assignment does
+    // nothing.
+    CMetaFunci& operator=(const CMetaFunci& other);
+    ~CMetaFunci() override;
+
+    // Puts every parameter back to its default and makes the element empty (type id 0). Keeps
+    // the owner document, R11, the sensor values, the pair table, the digital sweep ranges, the
+    // outer-loop flag, the three member objects and the sample arrays (only the count drops
+    // to 0).
+    void Reset();
+    // Reset, then frees the sample arrays.
+    void Clear();
+    bool IsEmpty() const { return m_type == 0; }
+
+    // --- Response -------------------------------------------------------------------------------
+    // H at s = re + j·im for the kinds the base class knows; 0 for any other kind.
+    virtual std::complex<double> Evaluate(double re, double im) const;
+    // The tabulated response at f = Im(s)/2π. Returns 0 (result untouched) without samples.
+    int InterpolateResponse(std::complex<double> s, std::complex<double>& result) const;
+    // Kind 51 only: the third column at frequency x, clamped to the table; 0 otherwise.
+    double GetTableValue(double x) const;
+
+    // --- Tables ---------------------------------------------------------------------------------
+    // Stores a table given in Hz, dB and degrees (kept as linear magnitude and radians) with the
+    // type id; with `reset` the element is reset first, keeping its equation sampling period.
+    // Returns 0 and changes nothing when the table is empty or its columns differ in length.
+    int LoadTable(const std::vector<double>& freqs, const std::vector<double>& magsDb,
+                  const std::vector<double>& phasesDeg, int type, bool reset);
+    // Samples the equation at n log-spaced frequencies from fmin to fmax into the table. False,
+    // with nothing changed, when the equation cannot be evaluated.
+    bool LoadTableFromEquation(int n, double fmin, double fmax, const CString& equation);
+    // Resets the element and stores the first n values of each vector as they are. Returns 0
+    // when n is not positive or a vector is shorter than n.
+    int SetTable(int n, const std::vector<double>& freqs, const std::vector<double>& mags,
+                 const std::vector<double>& phases, int type);
+
+    // --- Digital compensator --------------------------------------------------------------------
+    // With the digital flag set: discretises the compensator (polynomials 2 and 3) with the
+    // bilinear transform prewarped at fp and rounds the result to the element's word length.
+    // Coefficients that could not be computed are cleared rather than left from an earlier
+    // design. Returns 1 when both steps succeeded, 0 otherwise (and when the flag is clear, in
+    // which case nothing changes).
+    int CalDigitalCoefs(double fp);
+    std::complex<double> getDigitalResponse(double f) const;
+    double getDigitalMagnitude(double f) const;
+    double getDigitalPhase(double f) const;
+    std::complex<double> getQuantizedResponse(double f) const;
+    double getQuantizedMagnitude(double f) const;
+    double getQuantizedPhase(double f) const;
+    std::complex<double> getQuantizedResponseWithDelay(double f) const;
+    // Report lines of the digital PI/PID coefficients (2) and of the quantised coefficients (3).
+    CString DigitalCoefsReport2(int unused = 0) const;
+    CString DigitalCoefsReport3(int unused = 0) const;
+
+    // The element record of the design document. Writing always produces the current layout;
+    // reading follows GetFileVersion().
+    void Serialize(CArchive& ar) override;
+
+    // Valid samples: the count, bounded by what the arrays hold.
+    int SampleCount() const;
+
+    // --- Fields ---------------------------------------------------------------------------------
+    CCtrolDoc* m_pDoc;  // owner document, set from outside; never copied or stored
+    double m_Fsw;       // switching frequency (Hz)
+    double m_Vo, m_Vin; // output and input voltage (V)
+    double m_A4, m_A5;
+    double m_aux; // second parameter of sensors 18, 20, 21, 50; last value of the components setter
+    double m_A7;
+    double m_D; // duty cycle
+    double m_A9;
+    double m_IL; // average inductor current (A)
+    double m_A11;
+    double m_Io; // average output current (A)
+    int m_type;  // element kind; 0 = empty
+    int m_n;     // number of tabulated samples
+    std::vector<double> m_freq;  // Hz
+    std::vector<double> m_mag;   // linear
+    std::vector<double> m_phase; // rad (for kind 51: a plain value column)
+    int m_tableLoaded;
+    bool m_edit;
+    CString m_equation;
+    bool m_ownTs;  // the element carries its own sampling period
+    double m_Ts;   // sampling period (s) for equations in z
+    int m_I1;
+    bool m_outerLoop; // this plant serves the outer loop of a double-loop design
+    double m_RL, m_L, m_Rc, m_C, m_R;
+    double m_B6, m_B7, m_B8, m_B9;
+    double m_Po;
+    double m_B11, m_B12;
+    double m_Nt;
+    double m_B14;
+    double m_Nt3, m_Lm;
+    int m_modelsBuilt;
+    double m_R11; // input resistor of a compensator
+    bool m_X3, m_X4;
+    double m_sensorBandwidth; // Hz, isolated sensor
+    double m_sensorGain;
+    double m_sensorTau; // 1/(2π·bandwidth) for sensors with a pole
+    double m_mode;      // conduction mode: 0 continuous, 1 discontinuous, 2 boundary
+    double m_ILmax, m_ILmin;
+    double m_C4;
+    double m_Dn[7]; // D1..D7
+    double m_En[9]; // E1..E9
+    double m_Fn[9]; // F1..F9
+    double m_pairFirst[kPairCapacity];
+    double m_pairSecond[kPairCapacity];
+    int m_pairCount;
+    // Polynomial k, coefficient of s^(4 − j) at [k][j]. 0 and 1: the plant's main function in
+    // continuous conduction; 2 and 3: the element's own function (numerator, denominator).
+    double m_poly[kPolyCount][kPolyLength];
+    double m_Jn[4]; // J1..J4
+    CString m_additionalText;
+    double m_fline; // line frequency (Hz)
+    int m_digital;  // 1: implemented digitally
+    double m_fs;    // sampling frequency (Hz)
+    int m_bits;     // coefficient word length
+    double m_td;    // total loop delay (s)
+    double m_fsStart, m_tdStart, m_fsEnd, m_tdEnd;
+    int m_bitsStart, m_bitsEnd;
+    double m_zb[4], m_za[4]; // bilinear-transformed compensator
+    double m_qb[4], m_qa[4]; // the same, quantised
+    double m_integralGain;
+    double m_K1, m_K2, m_K3, m_K4, m_K5, m_K6; // settings of the components setter
+    double m_Mn[9];                            // M0..M8
+    bool m_X5;
+    double m_V;  // multiplier feed-forward voltage
+    double m_KB; // gain of multiplier 61
+    double m_Rac, m_Rmo;
+    double m_lineAngle; // degrees
+    double m_Km;        // multiplier constant
+    int m_feedForward;
+    double m_KFF;
+    CTrafunci0 m_pcmc;
+    // Parameters 1..13 of the digital PI/PID (8 = its sampling frequency); 14 and 16 the gain
+    // factors and 15 the delay time of kind 28.
+    double m_digitalParams[kDigitalParamCount];
+    CDigitalCompAlgor m_digitalComp;
+    CFunS m_funS;
+
+private:
+    void copyFrom(const CMetaFunci& other);
+    // Tabulated magnitude and phase at f (n ≥ 1).
+    void interpolate(double f, double& mag, double& phase) const;
+    std::complex<double> discreteResponse(double f, const double* b, const double* a,
+                                          bool withDelay) const;
+};

@@ -1,0 +1,741 @@
+#include "core/MetaFunci.h"
+
+#include "core/AppState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Bytes = std::vector<std::uint8_t>;
+using cplx = std::complex<double>;
+
+Bytes fixture(const std::string& name)
+{
+    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
+    const std::string path = std::string(root ? root : "tests/data") + "/core/element/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes store(CMetaFunci& e)
+{
+    CMemFile f;
+    CArchive ar(&f, CArchive::store);
+    e.Serialize(ar);
+    ar.Close();
+    return f.Data();
+}
+
+// Reads a record as a document of format version v would; returns the bytes left over.
+std::uint64_t load(CMetaFunci& e, const Bytes& bytes, int v)
+{
+    const int saved = GetFileVersion();
+    SetFileVersion(v);
+    CMemFile f(bytes);
+    CArchive ar(&f, CArchive::load);
+    try {
+        e.Serialize(ar);
+    } catch (...) {
+        SetFileVersion(saved);
+        throw;
+    }
+    SetFileVersion(saved);
+    return ar.BytesLeft();
+}
+
+void putInt(Bytes& b, size_t at, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction, reset, copy
+
+TEST(MetaFunci, NewElementIsEmptyWithItsConstructionValues)
+{
+    CMetaFunci e;
+    EXPECT_TRUE(e.IsEmpty());
+    EXPECT_EQ(e.m_pDoc, nullptr);
+    EXPECT_EQ(e.m_pairCount, 11);
+    EXPECT_EQ(e.m_fsStart, 50000.0);
+    EXPECT_EQ(e.m_bitsStart, 8);
+    EXPECT_EQ(e.m_tdStart, 1e-7);
+    EXPECT_EQ(e.m_fsEnd, 500000.0);
+    EXPECT_EQ(e.m_bitsEnd, 24);
+    EXPECT_EQ(e.m_tdEnd, 1e-5);
+    EXPECT_EQ(e.m_fs, -63.0);
+    EXPECT_EQ(e.m_bits, -63);
+    EXPECT_EQ(e.m_td, -63.0);
+    EXPECT_EQ(e.m_fline, 50.0);
+    EXPECT_EQ(e.m_Ts, 1e-5);
+    EXPECT_EQ(e.m_Mn[0], 1.0);
+    EXPECT_EQ(e.m_Mn[1], 1.0);
+    EXPECT_EQ(e.m_Mn[2], 0.7);
+    EXPECT_EQ(e.m_Km, 1.0);
+    EXPECT_EQ(e.m_feedForward, 1);
+    EXPECT_FALSE(e.m_outerLoop);
+    for (double f : {0.0, 1.0, 1e3, 1e6}) EXPECT_EQ(e.Evaluate(0, 2 * kPi * f), cplx(0, 0));
+    EXPECT_STREQ(e.GetRuntimeClass()->m_lpszClassName, "CMetaFunci");
+    CObject* created = RUNTIME_CLASS(CMetaFunci)->CreateObject();
+    ASSERT_NE(DYNAMIC_DOWNCAST(CMetaFunci, created), nullptr);
+    EXPECT_EQ(static_cast<CMetaFunci*>(created)->m_pairCount, 11);
+    delete created;
+}
+
+TEST(MetaFunci, ResetKeepsWhatConstructionAloneSets)
+{
+    CMetaFunci e;
+    ASSERT_EQ(e.LoadTable({1, 10}, {0, 20}, {0, -90}, 86, false), 1);
+    e.m_R11 = 10e3;
+    e.m_sensorBandwidth = 1e5;
+    e.m_sensorGain = 0.1;
+    e.m_sensorTau = 1.6e-6;
+    e.m_pairFirst[3] = 5;
+    e.m_pairCount = 4;
+    e.m_fsStart = 1;
+    e.m_bitsEnd = 30;
+    e.m_outerLoop = true;
+    e.m_pcmc.kf = 3;
+    e.m_digitalComp.Fsamp = 2e5;
+    e.m_Vin = 48;
+    e.m_fline = 60;
+    e.m_Km = 2;
+    e.m_equation = "return s";
+    e.m_poly[2][4] = 7;
+
+    e.Reset();
+    EXPECT_TRUE(e.IsEmpty());
+    EXPECT_EQ(e.m_n, 0);
+    EXPECT_EQ(e.m_tableLoaded, 0);
+    EXPECT_EQ(e.m_Vin, 0.0);
+    EXPECT_EQ(e.m_fline, 50.0);
+    EXPECT_EQ(e.m_Km, 1.0);
+    EXPECT_TRUE(e.m_equation.IsEmpty());
+    EXPECT_EQ(e.m_poly[2][4], 0.0);
+    // Kept by Reset.
+    EXPECT_EQ(e.m_R11, 10e3);
+    EXPECT_EQ(e.m_sensorBandwidth, 1e5);
+    EXPECT_EQ(e.m_sensorGain, 0.1);
+    EXPECT_EQ(e.m_sensorTau, 1.6e-6);
+    EXPECT_EQ(e.m_pairFirst[3], 5.0);
+    EXPECT_EQ(e.m_pairCount, 4);
+    EXPECT_EQ(e.m_fsStart, 1.0);
+    EXPECT_EQ(e.m_bitsEnd, 30);
+    EXPECT_TRUE(e.m_outerLoop);
+    EXPECT_EQ(e.m_pcmc.kf, 3.0);
+    EXPECT_EQ(e.m_digitalComp.Fsamp, 2e5);
+    // The arrays stay allocated; Clear frees them.
+    EXPECT_EQ(e.m_freq.size(), 2u);
+    EXPECT_EQ(e.SampleCount(), 0);
+    e.Clear();
+    EXPECT_TRUE(e.m_freq.empty() && e.m_mag.empty() && e.m_phase.empty());
+    EXPECT_EQ(e.m_R11, 10e3);
+}
+
+TEST(MetaFunci, CopyTakesEverythingButOwnerAndExtraFunction)
+{
+    CMetaFunci src;
+    ASSERT_EQ(load(src, fixture("filled_v50.bin"), 50), 0u);
+    src.m_pDoc = reinterpret_cast<CCtrolDoc*>(&src);
+    src.m_funS.b0 = 5;
+
+    CMetaFunci assigned;
+    assigned = src;
+    CMetaFunci constructed(src);
+    for (CMetaFunci* c : {&assigned, &constructed}) {
+        EXPECT_EQ(store(*c), fixture("filled_v50.bin"));
+        EXPECT_EQ(c->m_pDoc, nullptr);
+        EXPECT_EQ(c->m_funS.b0, 0.0);
+        ASSERT_EQ(c->m_freq.size(), 2u);
+        EXPECT_NE(c->m_freq.data(), src.m_freq.data()); // deep copy
+    }
+    CMetaFunci& alias = assigned;
+    assigned = alias; // self-assignment changes nothing
+    EXPECT_EQ(store(assigned), fixture("filled_v50.bin"));
+
+    // Pairs beyond the count are not copied.
+    CMetaFunci few;
+    few.m_pairCount = 2;
+    few.m_pairFirst[1] = 11;
+    few.m_pairFirst[2] = 22;
+    CMetaFunci target;
+    target.m_pairFirst[2] = 99;
+    target = few;
+    EXPECT_EQ(target.m_pairCount, 2);
+    EXPECT_EQ(target.m_pairFirst[1], 11.0);
+    EXPECT_EQ(target.m_pairFirst[2], 99.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record
+
+// A new element's record at version 50: 2856 bytes, row by row 4 + 4 + 112 + 4 + 64 + 8 + 48 +
+// 160 + 256 + 32 + 1 + 4 + 8 + 4 + 60 + 136 + 64 + 72 + 8 + 8 + 52 + 180 + (40 + 896) + 5 + 8 +
+// 16 + (128 + 228) + 21 + 56 + 169.
+TEST(MetaFunciRecord, NewElementWritesTheExactVersion50Record)
+{
+    CMetaFunci e;
+    const Bytes expected = fixture("default_v50.bin");
+    ASSERT_EQ(expected.size(), 2856u);
+    EXPECT_EQ(store(e), expected);
+
+    CMetaFunci back;
+    back.m_fline = 1; // overwritten by the record
+    EXPECT_EQ(load(back, expected, 50), 0u);
+    EXPECT_EQ(back.m_fline, 50.0);
+    EXPECT_EQ(store(back), expected);
+}
+
+// filled_vNN.bin holds a fully set element in the layout of version NN; expect_vNN.bin is the
+// version-50 record of what reading it must give (fields missing in NN keep a new element's
+// values). Both come from make_fixtures.py, which writes them from the layout alone.
+TEST(MetaFunciRecord, EveryVersionGateReadsItsFields)
+{
+    for (int v : {1, 2, 4, 5, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 40,
+                  41, 42, 49, 50}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "filled_v%02d.bin", v);
+        char expectName[32];
+        std::snprintf(expectName, sizeof expectName, "expect_v%02d.bin", v);
+        CMetaFunci e;
+        EXPECT_EQ(load(e, fixture(name), v), 0u) << v;
+        EXPECT_EQ(store(e), fixture(expectName)) << "version " << v;
+    }
+}
+
+TEST(MetaFunciRecord, FieldsSitWhereTheLayoutPutsThem)
+{
+    CMetaFunci e;
+    ASSERT_EQ(load(e, fixture("filled_v50.bin"), 50), 0u);
+    EXPECT_EQ(e.m_type, 1082); // version 50 keeps the id as stored
+    ASSERT_EQ(e.m_n, 2);
+    EXPECT_EQ(e.m_freq[1], 100.0);
+    EXPECT_EQ(e.m_mag[1], 0.75);
+    EXPECT_EQ(e.m_phase[1], -1.0);
+    // Row of 14: Vin, RL, L, Rc, C, Vo, R, B6..B9, Po, B11, B12 hold 100..113.
+    const double row4[14] = {e.m_Vin, e.m_RL, e.m_L,  e.m_Rc, e.m_C,  e.m_Vo,  e.m_R,
+                             e.m_B6,  e.m_B7, e.m_B8, e.m_B9, e.m_Po, e.m_B11, e.m_B12};
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(row4[k], 100 + k) << k;
+    const double row6[8] = {e.m_R11,        e.m_aux, e.m_sensorBandwidth, e.m_sensorGain,
+                            e.m_sensorTau, e.m_Fsw, e.m_Nt,              e.m_IL};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(row6[k], 200 + k) << k;
+    EXPECT_EQ(e.m_mode, 1.0);
+    const double row8[6] = {e.m_D, e.m_A11, e.m_ILmax, e.m_ILmin, e.m_Io, e.m_C4};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(row8[k], 300 + k) << k;
+    EXPECT_EQ(e.m_poly[2][0], 420.0); // s^4 first
+    EXPECT_EQ(e.m_poly[2][4], 424.0);
+    EXPECT_EQ(e.m_poly[11][0], 510.0);
+    EXPECT_EQ(e.m_poly[11][4], 514.0);
+    EXPECT_STREQ(e.m_additionalText.c_str(), "notes");
+    EXPECT_EQ(e.m_I1, 7);
+    EXPECT_EQ(e.m_fline, 1200.0);
+    EXPECT_EQ(e.m_digital, 1);
+    EXPECT_EQ(e.m_td, 2e-6);
+    EXPECT_EQ(e.m_fs, 100000.0);
+    EXPECT_EQ(e.m_bits, 12);
+    EXPECT_EQ(e.m_bitsStart, 9);
+    EXPECT_EQ(e.m_fsEnd, 400000.0);
+    EXPECT_EQ(e.m_zb[0], 700.0);
+    EXPECT_EQ(e.m_qa[3], 715.0);
+    EXPECT_EQ(e.m_integralGain, 716.0);
+    const double row20[9] = {e.m_K1,  e.m_K2,  e.m_K3,  e.m_V,        e.m_KB,
+                             e.m_Rac, e.m_Rmo, e.m_lineAngle, e.m_Km};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(row20[k], 800 + k) << k;
+    EXPECT_EQ(e.m_A7, 900.0);
+    EXPECT_EQ(e.m_K4, 901.0);
+    EXPECT_EQ(e.m_feedForward, 0);
+    const double row23[6] = {e.m_Mn[1], e.m_K5, e.m_K6, e.m_KFF, e.m_Mn[2], e.m_Mn[3]};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(row23[k], 910 + k) << k;
+    EXPECT_EQ(e.m_pairSecond[10], 2010.0);
+    EXPECT_EQ(e.m_Mn[8], 1104.0);
+    EXPECT_EQ(e.m_pcmc.kf, 3302.0); // stored before V31
+    EXPECT_EQ(e.m_pcmc.V31, 3303.0);
+    EXPECT_EQ(e.m_tableLoaded, 1);
+    EXPECT_STREQ(e.m_equation.c_str(), "return 1/s");
+    EXPECT_EQ(e.m_Lm, 1200.25);
+    EXPECT_EQ(e.m_B14, 1201.0);
+    EXPECT_EQ(e.m_Nt3, 1202.0);
+    EXPECT_EQ(e.m_digitalParams[15], 1315.0);
+    EXPECT_EQ(e.m_digitalComp.m_compType, 57);
+    EXPECT_EQ(e.m_digitalComp.a2, 5035.0);
+    EXPECT_TRUE(e.m_X3);
+    EXPECT_FALSE(e.m_X4);
+    EXPECT_TRUE(e.m_X5);
+    EXPECT_EQ(e.m_Mn[0], 1400.0);
+    EXPECT_TRUE(e.m_edit);
+    EXPECT_EQ(e.m_Ts, 2e-6);
+    EXPECT_TRUE(e.m_ownTs);
+    EXPECT_EQ(e.m_Dn[6], 1506.0);
+    EXPECT_EQ(e.m_A4, 1600.0);
+    EXPECT_EQ(e.m_A5, 1601.0);
+    EXPECT_EQ(e.m_En[8], 1708.0);
+    EXPECT_EQ(e.m_A9, 1800.0);
+    EXPECT_EQ(e.m_Fn[8], 1908.0);
+    EXPECT_TRUE(e.m_outerLoop);
+}
+
+TEST(MetaFunciRecord, Version49RenumbersIds1080To1084)
+{
+    struct Case {
+        int stored, version, expected;
+    };
+    const Case cases[] = {{1079, 49, 1079}, {1080, 49, 80}, {1082, 49, 82}, {1084, 49, 84},
+                          {1085, 49, 1085}, {1082, 50, 1082}, {1080, 2, 80}};
+    for (const Case& c : cases) {
+        char name[32];
+        std::snprintf(name, sizeof name, "filled_v%02d.bin", c.version);
+        Bytes bytes = fixture(name);
+        putInt(bytes, 0, c.stored);
+        CMetaFunci e;
+        EXPECT_EQ(load(e, bytes, c.version), 0u);
+        EXPECT_EQ(e.m_type, c.expected) << c.stored << " v" << c.version;
+    }
+}
+
+TEST(MetaFunciRecord, Version41HasIntModeAndTextLineFrequency)
+{
+    CMetaFunci e;
+    ASSERT_EQ(load(e, fixture("filled_v41.bin"), 41), 0u);
+    EXPECT_EQ(e.m_mode, 1.0);
+    EXPECT_EQ(e.m_fline, 1200.0); // "1.2k"
+    EXPECT_TRUE(e.m_X3);          // row 30 is there (v > 40)
+    for (double x : e.m_Dn) EXPECT_EQ(x, 0.0); // rows 31 and 32 are not
+    EXPECT_EQ(e.m_A4, 0.0);
+    EXPECT_FALSE(e.m_outerLoop);
+}
+
+TEST(MetaFunciRecord, Version18KeepsTheElementsOwnPairs)
+{
+    CMetaFunci e;
+    for (int i = 0; i < 11; ++i) {
+        e.m_pairFirst[i] = -i;
+        e.m_pairSecond[i] = -10 * i;
+    }
+    ASSERT_EQ(load(e, fixture("filled_v18.bin"), 18), 0u);
+    EXPECT_EQ(e.m_pairCount, 11);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(e.m_pairFirst[i], -i);
+        EXPECT_EQ(e.m_pairSecond[i], -10.0 * i);
+    }
+    CMetaFunci f;
+    ASSERT_EQ(load(f, fixture("filled_v19.bin"), 19), 0u);
+    EXPECT_EQ(f.m_pairFirst[4], 1004.0);
+}
+
+// pairs20_v50.bin announces and holds 20 pairs; the element keeps the first 11 and reads the
+// rest of the record in step (pairs20_expect.bin is the same element with its 11 pairs).
+TEST(MetaFunciRecord, MorePairsThanTheTableHoldsAreReadAndDropped)
+{
+    CMetaFunci e;
+    EXPECT_EQ(load(e, fixture("pairs20_v50.bin"), 50), 0u);
+    EXPECT_EQ(e.m_pairCount, 11);
+    EXPECT_EQ(e.m_pairFirst[10], 1010.0);
+    EXPECT_EQ(store(e), fixture("pairs20_expect.bin"));
+}
+
+TEST(MetaFunciRecord, CountsAreCheckedAgainstTheBytesLeft)
+{
+    const Bytes good = fixture("filled_v50.bin");
+    // Sample count at offset 4, pair count after the fixed rows before it.
+    Bytes hugeSamples = good;
+    putInt(hugeSamples, 4, 0x7FFFFFFF);
+    CMetaFunci a;
+    EXPECT_THROW(load(a, hugeSamples, 50), CArchiveException);
+
+    Bytes negative = good;
+    putInt(negative, 4, -5);
+    CMetaFunci b;
+    // No samples follow a negative count, so the rest is read out of step and the record ends
+    // early; what matters is that nothing is allocated from the count.
+    EXPECT_THROW(load(b, negative, 50), CArchiveException);
+
+    // Offset of the pair count in filled_v50.bin: up to row 23, then the count.
+    const size_t pairAt = 4 + 4 + 2 * 24 + 112 + 4 + 64 + 8 + 48 + 160 + 256 + 32 + (1 + 5) + 4 +
+                          8 + 4 + 60 + 136 + 64 + 72 + 8 + 8 + 52;
+    Bytes hugePairs = good;
+    putInt(hugePairs, pairAt, 1 << 30);
+    CMetaFunci c;
+    EXPECT_THROW(load(c, hugePairs, 50), CArchiveException);
+
+    // Every truncation of a record raises the archive exception.
+    for (size_t cut : {size_t(0), size_t(3), size_t(100), good.size() / 2, good.size() - 1}) {
+        CMetaFunci d;
+        EXPECT_THROW(load(d, Bytes(good.begin(), good.begin() + static_cast<long>(cut)), 50),
+                     CArchiveException)
+            << cut;
+    }
+}
+
+TEST(MetaFunciRecord, ElementWithoutSamplesWritesZeroCount)
+{
+    CMetaFunci e;
+    ASSERT_EQ(e.LoadTable({1, 10}, {0, 0}, {0, 0}, 86, false), 1);
+    e.Reset(); // arrays stay, count 0
+    const Bytes bytes = store(e);
+    EXPECT_EQ(bytes.size(), 2856u);
+    EXPECT_EQ(bytes[4] | bytes[5] | bytes[6] | bytes[7], 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Response
+
+TEST(MetaFunci, EvaluatesTheKindsItKnows)
+{
+    CMetaFunci e;
+    // (2·s + 1000) / (1e-3·s² + s) at s = j·1000:
+    //   N = 1000 + 2000j, D = −1000 + 1000j, N/D = (1000 + 2000j)/(−1000 + 1000j) = 0.5 − 1.5j.
+    e.m_poly[2][3] = 2;
+    e.m_poly[2][4] = 1000;
+    e.m_poly[3][2] = 1e-3;
+    e.m_poly[3][3] = 1;
+    for (int kind : {4, 17, 18, 21, 23, 30, 31, 34, 35, 36, 37, 39, 50, 70}) {
+        e.m_type = kind;
+        const cplx h = e.Evaluate(0, 1000);
+        EXPECT_NEAR(h.real(), 0.5, 1e-15) << kind;
+        EXPECT_NEAR(h.imag(), -1.5, 1e-15) << kind;
+        EXPECT_EQ(e.Evaluate(0, 0), cplx(0, 0)) << kind; // denominator exactly 0 at s = 0
+    }
+    // Kind 19 is 1 whatever its parameters; 20, 72 and 73 the constant numerator term.
+    e.m_type = 19;
+    EXPECT_EQ(e.Evaluate(3, 77), cplx(1, 0));
+    for (int kind : {20, 72, 73}) {
+        e.m_type = kind;
+        EXPECT_EQ(e.Evaluate(3, 77), cplx(1000, 0)) << kind;
+    }
+    // Kind 28: G·e^(−jωT) with G = p16·p14 and T = p15.
+    e.m_type = 28;
+    e.m_digitalParams[13] = 2;
+    e.m_digitalParams[14] = 1e-6;
+    e.m_digitalParams[15] = 3;
+    const double w = kPi / 4 / 1e-6;
+    const cplx d = e.Evaluate(0, w);
+    EXPECT_NEAR(d.real(), 6 * std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(d.imag(), -6 * std::sqrt(0.5), 1e-12);
+    // Unknown kinds and the empty element: 0.
+    for (int kind : {0, 1, 22, 51, 61, 99}) {
+        e.m_type = kind;
+        EXPECT_EQ(e.Evaluate(0, 1000), cplx(0, 0)) << kind;
+    }
+}
+
+TEST(MetaFunci, DigitalPIDEvaluatesItsZCoefficients)
+{
+    CMetaFunci e;
+    e.m_type = 57;
+    e.m_digitalParams[7] = 1e5; // sampling frequency
+    CDigitalCompAlgor& c = e.m_digitalComp;
+    c.b0 = 2; c.b1 = -1; c.b2 = 0.25; c.a0 = 1; c.a1 = -1; c.a2 = 0;
+    // At f = 12.5 kHz, z = e^(jπ/4).
+    const double f = 12.5e3;
+    const cplx z = std::polar(1.0, kPi / 4);
+    const cplx expected = (2.0 * z * z - z + 0.25) / (z * z - z);
+    const cplx h = e.Evaluate(0, 2 * kPi * f);
+    EXPECT_NEAR(std::abs(h - expected), 0, 1e-12);
+    // |s| is what counts: the real part of s moves z too.
+    EXPECT_NEAR(std::abs(e.Evaluate(2 * kPi * f, 0) - expected), 0, 1e-12);
+    // At z = 1 the integrator's pole gives NaN.
+    EXPECT_TRUE(std::isnan(e.Evaluate(0, 0).real()));
+}
+
+TEST(MetaFunci, TabulatedResponseInterpolatesMagnitudeAndPhaseApart)
+{
+    CMetaFunci e;
+    // 10 Hz: 0 dB, 0°; 20 Hz: 20 dB (×10), −90°; 40 Hz: 0 dB, −180°.
+    ASSERT_EQ(e.LoadTable({10, 20, 40}, {0, 20, 0}, {0, -90, -180}, 86, true), 1);
+    struct Case {
+        double f, mag, phaseRad;
+    };
+    const Case cases[] = {
+        {1, 1, 0},                       // below the table: the first sample exactly
+        {10, 1, 0},
+        {15, 5.5, -kPi / 4},             // halfway: magnitudes and phases averaged separately
+        {30, 5.5, -3 * kPi / 4},
+        {40, 1, -kPi},
+        {1e6, 1, -kPi},                  // above: the last sample
+    };
+    for (const Case& c : cases) {
+        cplx r;
+        ASSERT_EQ(e.InterpolateResponse(cplx(123, 2 * kPi * c.f), r), 1);
+        EXPECT_NEAR(r.real(), c.mag * std::cos(c.phaseRad), 1e-12) << c.f;
+        EXPECT_NEAR(r.imag(), c.mag * std::sin(c.phaseRad), 1e-12) << c.f;
+        const cplx h = e.Evaluate(0, 2 * kPi * c.f);
+        EXPECT_EQ(h, r);
+    }
+    CMetaFunci empty;
+    cplx untouched(7, 7);
+    EXPECT_EQ(empty.InterpolateResponse(cplx(0, 100), untouched), 0);
+    EXPECT_EQ(untouched, cplx(7, 7));
+    empty.m_type = 86;
+    EXPECT_EQ(empty.Evaluate(0, 100), cplx(0, 0));
+}
+
+TEST(MetaFunci, TableValueOfTheLoopFunctionKind)
+{
+    CMetaFunci e;
+    ASSERT_EQ(e.SetTable(3, {1, 2, 4}, {0, 0, 0}, {10, 20, 40}, 51), 1);
+    EXPECT_EQ(e.GetTableValue(0.5), 10.0);
+    EXPECT_EQ(e.GetTableValue(1.5), 15.0);
+    EXPECT_EQ(e.GetTableValue(3), 30.0);
+    EXPECT_EQ(e.GetTableValue(9), 40.0);
+    e.m_type = 86;
+    EXPECT_EQ(e.GetTableValue(3), 0.0);
+    CMetaFunci none;
+    none.m_type = 51;
+    EXPECT_EQ(none.GetTableValue(3), 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+TEST(MetaFunciTables, LoadTableConvertsToLinearAndRadians)
+{
+    CMetaFunci e;
+    e.m_ownTs = true;
+    e.m_Ts = 3e-6;
+    e.m_Vin = 12;
+    ASSERT_EQ(e.LoadTable({100, 1000}, {20, -6}, {45, -180}, 87, true), 1);
+    EXPECT_EQ(e.m_type, 87);
+    EXPECT_EQ(e.m_n, 2);
+    EXPECT_EQ(e.m_tableLoaded, 1);
+    EXPECT_NEAR(e.m_mag[0], 10.0, 1e-14);
+    EXPECT_NEAR(e.m_mag[1], 0.50118723362727224, 1e-15); // 10^(−6/20)
+    EXPECT_EQ(e.m_phase[0], 45 * 0.017453292519943295);
+    EXPECT_EQ(e.m_phase[1], -180 * 0.017453292519943295);
+    EXPECT_EQ(e.m_Vin, 0.0); // reset
+    EXPECT_TRUE(e.m_ownTs);  // the sampling period survives the reset
+    EXPECT_EQ(e.m_Ts, 3e-6);
+
+    CMetaFunci keep;
+    keep.m_Vin = 12;
+    ASSERT_EQ(keep.LoadTable({1}, {0}, {0}, 85, false), 1);
+    EXPECT_EQ(keep.m_Vin, 12.0);
+
+    // Refused, nothing changed: empty, or columns of different lengths.
+    EXPECT_EQ(e.LoadTable({}, {}, {}, 86, true), 0);
+    EXPECT_EQ(e.LoadTable({1, 2}, {0}, {0, 0}, 86, true), 0);
+    EXPECT_EQ(e.m_type, 87);
+    EXPECT_EQ(e.m_n, 2);
+}
+
+TEST(MetaFunciTables, SetTableStoresTheValuesAsGiven)
+{
+    CMetaFunci e;
+    e.m_Vo = 5;
+    ASSERT_EQ(e.SetTable(2, {1, 2, 3}, {0.5, 0.25, 9}, {-1, -2, 9}, 51), 1);
+    EXPECT_EQ(e.m_type, 51);
+    EXPECT_EQ(e.m_n, 2);
+    EXPECT_EQ(e.m_freq, (std::vector<double>{1, 2}));
+    EXPECT_EQ(e.m_mag, (std::vector<double>{0.5, 0.25}));
+    EXPECT_EQ(e.m_phase, (std::vector<double>{-1, -2}));
+    EXPECT_EQ(e.m_tableLoaded, 0);
+    EXPECT_EQ(e.m_Vo, 0.0);
+    for (int n : {0, -1, 4}) EXPECT_EQ(e.SetTable(n, {1, 2, 3}, {1, 1, 1}, {0, 0, 0}, 86), 0) << n;
+    EXPECT_EQ(e.m_type, 51);
+}
+
+TEST(MetaFunciTables, LoadTableFromEquationSamplesTheEquation)
+{
+    CMetaFunci e;
+    e.m_type = 86;
+    e.m_Vin = 12;
+    // 1/s at 10, 100 and 1000 Hz: |H| = 1/(2π·f), phase −90°.
+    ASSERT_TRUE(e.LoadTableFromEquation(3, 10, 1000, "return 1/s"));
+    EXPECT_EQ(e.m_type, 86);
+    EXPECT_EQ(e.m_Vin, 12.0);
+    EXPECT_EQ(e.m_tableLoaded, 1);
+    ASSERT_EQ(e.m_n, 3);
+    const double f[3] = {10, 100, 1000};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(e.m_freq[i], f[i], 1e-9 * f[i]);
+        EXPECT_NEAR(e.m_mag[i], 1 / (2 * kPi * f[i]), 1e-12 / f[i]);
+        EXPECT_NEAR(e.m_phase[i], -kPi / 2, 1e-12);
+    }
+
+    // An equation that cannot be evaluated changes nothing; nor does a count of 0.
+    EXPECT_FALSE(e.LoadTableFromEquation(5, 10, 1000, "return x"));
+    EXPECT_TRUE(e.LoadTableFromEquation(0, 10, 1000, "return x"));
+    EXPECT_EQ(e.m_n, 3);
+    EXPECT_NEAR(e.m_mag[0], 1 / (2 * kPi * 10), 1e-12);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Digital compensator
+
+// A digital PI (n1·s + n0)/(d1·s), n1 = 1e-3, n0 = 1, d1 = 1e-4, fs = 50 kHz, 16 bits, prewarped
+// at 1 kHz. Its analog response at 1 kHz is 10 − j·1.5915494309189535 (by hand:
+// (1 + j·2π)/(j·0.2π)).
+CMetaFunci digitalPI()
+{
+    CMetaFunci e;
+    e.m_type = 30;
+    e.m_poly[2][3] = 1e-3;
+    e.m_poly[2][4] = 1;
+    e.m_poly[3][3] = 1e-4;
+    e.m_digital = 1;
+    e.m_fs = 5e4;
+    e.m_bits = 16;
+    e.m_td = 2e-6;
+    return e;
+}
+
+TEST(MetaFunciDigital, CoefficientsAndResponsesOfADigitalPI)
+{
+    CMetaFunci e = digitalPI();
+    ASSERT_EQ(e.CalDigitalCoefs(1e3), 1);
+    // Reference: independent Tustin discretisation (python3, exact rational expansion).
+    EXPECT_NEAR(e.m_zb[2], 10.100131802864002, 1e-9 * 10.1);
+    EXPECT_NEAR(e.m_zb[3], -9.899868197135998, 1e-9 * 9.9);
+    EXPECT_EQ(e.m_za[2], 1.0);
+    EXPECT_EQ(e.m_za[3], -1.0); // a pole at z = 1 exactly
+    EXPECT_EQ(e.m_qb[2], 10.10009765625);
+    EXPECT_EQ(e.m_qb[3], -9.8994140625);
+    EXPECT_EQ(e.m_qa[2] + e.m_qa[3], 0.0);
+
+    // Prewarping keeps the analog response at 1 kHz.
+    const cplx analog = e.Evaluate(0, 2 * kPi * 1e3);
+    EXPECT_NEAR(analog.real(), 10.0, 1e-12);
+    EXPECT_NEAR(analog.imag(), -1.5915494309189535, 1e-12);
+    const cplx digital = e.getDigitalResponse(1e3);
+    EXPECT_NEAR(std::abs(digital - analog), 0, 1e-9 * std::abs(analog));
+
+    // Python3 evaluations of the reference coefficients at 3 kHz (and of the quantised ones
+    // times e^(−j·2π·f·td)).
+    const cplx h3 = e.getDigitalResponse(3e3);
+    EXPECT_NEAR(h3.real(), 10.0, 1e-9);
+    EXPECT_NEAR(h3.imag(), -0.5249092929209358, 1e-9);
+    EXPECT_NEAR(e.getDigitalMagnitude(3e3), 20.01194965081544, 1e-9);
+    EXPECT_NEAR(e.getDigitalPhase(3e3), -3.004751074685943, 1e-9);
+    const cplx q3 = e.getQuantizedResponse(3e3);
+    EXPECT_NEAR(q3.real(), 9.999755859375, 1e-12);
+    EXPECT_NEAR(q3.imag(), -0.52601012007752, 1e-12);
+    EXPECT_NEAR(e.getQuantizedMagnitude(3e3), 20 * std::log10(std::abs(q3)), 1e-12);
+    EXPECT_NEAR(e.getQuantizedPhase(3e3), std::arg(q3) * 180 / kPi, 1e-12);
+    const cplx qd = e.getQuantizedResponseWithDelay(3e3);
+    EXPECT_NEAR(qd.real(), 9.97282534173753, 1e-12);
+    EXPECT_NEAR(qd.imag(), -0.90252900049047, 1e-12);
+}
+
+TEST(MetaFunciDigital, PrewarpedResponseMatchesTheAnalogOneAtFp)
+{
+    // For each order of compensator: the discrete response at the prewarp frequency equals the
+    // analog one (the defining property of the prewarped transform).
+    struct Case {
+        int kind;
+        double n2, n1, n0, d3, d2, d1, d0, fp, fs;
+    };
+    const Case cases[] = {
+        {4, 2.5e-9, 1.2e-4, 1.0, 3e-14, 4e-9, 1e-4, 0, 5e3, 1e5},
+        {17, 0, 1e-4, 1.0, 0, 2e-9, 1e-4, 0, 2e3, 2e5},
+        {31, 0, 0, 2.0, 0, 0, 1e-5, 1.0, 3e3, 1e5},
+        {39, 0, 5e-4, 3.0, 0, 0, 2e-4, 0, 7e3, 4e4},
+    };
+    for (const Case& c : cases) {
+        CMetaFunci e;
+        e.m_type = c.kind;
+        e.m_poly[2][2] = c.n2;
+        e.m_poly[2][3] = c.n1;
+        e.m_poly[2][4] = c.n0;
+        e.m_poly[3][1] = c.d3;
+        e.m_poly[3][2] = c.d2;
+        e.m_poly[3][3] = c.d1;
+        e.m_poly[3][4] = c.d0;
+        e.m_digital = 1;
+        e.m_fs = c.fs;
+        e.m_bits = 24;
+        ASSERT_EQ(e.CalDigitalCoefs(c.fp), 1) << c.kind;
+        // The analog value of the third-order kind ignores d0, as the transform does.
+        const cplx analog = e.Evaluate(0, 2 * kPi * c.fp);
+        const cplx digital = e.getDigitalResponse(c.fp);
+        EXPECT_NEAR(std::abs(digital - analog), 0, 1e-9 * std::abs(analog)) << c.kind;
+    }
+}
+
+TEST(MetaFunciDigital, FailuresLeaveNoStaleCoefficients)
+{
+    CMetaFunci e = digitalPI();
+    ASSERT_EQ(e.CalDigitalCoefs(1e3), 1);
+    ASSERT_NE(e.m_qb[2], 0.0);
+
+    // The word length is not set: the z coefficients stand, the quantised ones are cleared.
+    e.m_bits = -63;
+    EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
+    EXPECT_NE(e.m_zb[2], 0.0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e.m_qb[i], 0.0);
+        EXPECT_EQ(e.m_qa[i], 0.0);
+    }
+    EXPECT_EQ(e.getQuantizedResponse(3e3), cplx(0, 0));
+
+    // No sampling frequency: nothing can be computed, nothing is kept.
+    e = digitalPI();
+    ASSERT_EQ(e.CalDigitalCoefs(1e3), 1);
+    e.m_fs = 0;
+    EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e.m_zb[i], 0.0);
+        EXPECT_EQ(e.m_za[i], 0.0);
+        EXPECT_EQ(e.m_qb[i], 0.0);
+    }
+    EXPECT_EQ(e.m_integralGain, 0.0);
+
+    // Digital flag clear: nothing is touched.
+    e = digitalPI();
+    e.m_zb[2] = 42;
+    e.m_digital = 0;
+    EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
+    EXPECT_EQ(e.m_zb[2], 42.0);
+}
+
+TEST(MetaFunciDigital, ZeroSamplingFrequencyGivesZeroResponses)
+{
+    CMetaFunci e = digitalPI();
+    ASSERT_EQ(e.CalDigitalCoefs(1e3), 1);
+    e.m_fs = 0;
+    EXPECT_EQ(e.getDigitalResponse(1e3), cplx(0, 0));
+    EXPECT_EQ(e.getDigitalMagnitude(1e3), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(e.getQuantizedMagnitude(1e3), 0.0);
+    EXPECT_EQ(e.getQuantizedResponseWithDelay(1e3), cplx(0, 0));
+}
+
+TEST(MetaFunciDigital, ReportLines)
+{
+    CMetaFunci e;
+    CDigitalCompAlgor& c = e.m_digitalComp;
+    c.b0 = 0; c.b1 = 0.5; c.b2 = -0.25; c.a0 = 0; c.a1 = 1; c.a2 = -1;
+    EXPECT_STREQ(e.DigitalCoefsReport2().c_str(),
+                 "        b0         = 0\r\n"
+                 "        b1         = 0.5\r\n"
+                 "        b2         = -0.25\r\n"
+                 "        a0         = 0\r\n"
+                 "        a1         = 1\r\n"
+                 "        a2         = -1\r\n");
+    const double qb[4] = {0, 0, 10.10009765625, -9.8994140625};
+    const double qa[4] = {0, 0, 1, -1};
+    for (int i = 0; i < 4; ++i) {
+        e.m_qb[i] = qb[i];
+        e.m_qa[i] = qa[i];
+    }
+    EXPECT_STREQ(e.DigitalCoefsReport3().c_str(),
+                 "        b0         = 0\r\n"
+                 "        b1         = 0\r\n"
+                 "        b2         = 10.1001\r\n"
+                 "        b3         = -9.89941\r\n"
+                 "\r\n"
+                 "        a0         = 0\r\n"
+                 "        a1         = 0\r\n"
+                 "        a2         = 1\r\n"
+                 "        a3         = -1\r\n");
+}
+
+} // namespace
