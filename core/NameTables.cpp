@@ -1,5 +1,8 @@
 #include "core/NameTables.h"
 
+#include "core/MetaFunci.h"
+#include "libs/nimbrel/Nimbrel.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -81,6 +84,19 @@ std::map<int, CString> buildSensorNames()
     });
 }
 
+// Appends "(z)" to the name of an equation element of one of `equationKinds` whose equation
+// uses z. Other kinds never get it, whatever their equation text holds.
+CString markZ(CString name, const CMetaFunci& element, std::initializer_list<int> equationKinds)
+{
+    for (int kind : equationKinds) {
+        if (element.m_type == kind) {
+            if (IsEquationOnZ(element.m_equation) != 0) name += "(z)";
+            break;
+        }
+    }
+    return name;
+}
+
 } // namespace
 
 std::map<int, CString>& RegulatorNames()
@@ -111,3 +127,15 @@ CString GetRegulatorName(int typeId) { return RegulatorNames()[typeId]; }
 CString GetMultiplierName(int typeId) { return MultiplierNames()[typeId]; }
 CString GetPlantName(int typeId) { return PlantNames()[typeId]; }
 CString GetSensorName(int typeId) { return SensorNames()[typeId]; }
+
+CString GetRegulatorName(const CMetaFunci& element)
+{
+    return markZ(GetRegulatorName(element.m_type), element, {86, 87});
+}
+
+CString GetPlantName(const CMetaFunci& element)
+{
+    return markZ(GetPlantName(element.m_type), element, {16, 26, 27});
+}
+
+CString GetSensorName(const CMetaFunci& element) { return markZ(GetSensorName(element.m_type), element, {85}); }

@@ -5,6 +5,8 @@
 
 #include <map>
 
+class CMetaFunci;
+
 // The four tables, built on first use. A lookup of an id that a table does not hold gives the
 // empty name and adds an empty entry under that id.
 std::map<int, CString>& RegulatorNames();
@@ -16,3 +18,9 @@ CString GetRegulatorName(int typeId);
 CString GetMultiplierName(int typeId);
 CString GetPlantName(int typeId);
 CString GetSensorName(int typeId);
+
+// The name of the element's type id; equation elements whose equation is written in z get "(z)"
+// right after the name (compensators 86 and 87, plants 16, 26 and 27, sensor 85).
+CString GetRegulatorName(const CMetaFunci& element);
+CString GetPlantName(const CMetaFunci& element);
+CString GetSensorName(const CMetaFunci& element);

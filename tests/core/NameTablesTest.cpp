@@ -1,5 +1,7 @@
 #include "core/NameTables.h"
 
+#include "core/MetaFunci.h"
+
 #include "tests/core/TableFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,41 @@ TEST(NameTables, UnknownIdGivesAnEmptyNameAndRecordsIt)
     EXPECT_EQ(PlantNames().count(44), 1u);
     EXPECT_TRUE(GetSensorName(4).IsEmpty()); // a compensator id is no sensor
     EXPECT_EQ(GetMultiplierName(62), "UC3854A Multiplier");
+}
+
+// An equation that assigns its own sampling period and uses z, and one in s.
+const char* const kOnZ = "Ts=1e-5\r\nreturn z";
+const char* const kOnS = "return s";
+
+TEST(NameTables, EquationElementsInZGetTheSuffix)
+{
+    struct Case {
+        CString (*name)(const CMetaFunci&);
+        int type;
+        const char* equation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {GetPlantName, 26, kOnZ, "Equation (voltage mode)(z)"},
+        {GetPlantName, 26, kOnS, "Equation (voltage mode)"},
+        {GetPlantName, 16, kOnZ, "Equation(z)"},
+        {GetPlantName, 27, kOnZ, "Equation (current mode)(z)"},
+        {GetPlantName, 3, kOnZ, "Buck (voltage mode controlled)"},
+        {GetRegulatorName, 87, kOnZ, "Equation digital(z)"},
+        {GetRegulatorName, 86, kOnZ, "Equation(z)"},
+        {GetRegulatorName, 86, kOnS, "Equation"},
+        {GetRegulatorName, 17, kOnZ, "Type 2"},
+        {GetSensorName, 85, kOnZ, "Equation(z)"},
+        {GetSensorName, 85, "", "Equation"},
+        {GetSensorName, 18, kOnZ, "Voltage divider"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.equation);
+        CMetaFunci element;
+        element.m_type = c.type;
+        element.m_equation = c.equation;
+        EXPECT_EQ(c.name(element), c.expected);
+    }
 }
 
 } // namespace
