@@ -57,13 +57,19 @@ private:
     bool m_hadOld = false;
 };
 
+// The help viewer and the message boxes, recorded for the life of a test.
+struct RecordedServices {
+    dv::RecordingHelpViewer viewer;
+    dv::ScriptedMessageBoxes boxes;
+    dv::HelpScope helpScope{&viewer};
+    dv::MessageBoxScope boxScope{&boxes};
+};
+
 TEST(HelpTopics, OpensThePageOfTheTopicOrTheDefaultPage)
 {
     DataFolder data(true);
-    dv::RecordingHelpViewer viewer;
-    dv::HelpScope helpScope(&viewer);
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
+    RecordedServices services;
+    auto& viewer = services.viewer;
 
     OpenHelpTopic(28);
     OpenHelpTopic(0);
@@ -74,19 +80,17 @@ TEST(HelpTopics, OpensThePageOfTheTopicOrTheDefaultPage)
     EXPECT_TRUE(viewer.requests[1].page.IsEmpty());
     EXPECT_TRUE(viewer.requests[2].page.IsEmpty());
     EXPECT_EQ(HelpTopicMap().count(500), 1u); // the unknown id was recorded, empty
-    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_TRUE(services.boxes.log.empty());
 }
 
 TEST(HelpTopics, MissingHelpIsReportedWithItsPath)
 {
     DataFolder data(false);
-    dv::RecordingHelpViewer viewer;
-    dv::HelpScope helpScope(&viewer);
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
+    RecordedServices services;
+    auto& boxes = services.boxes;
 
     OpenHelpTopic(28);
-    EXPECT_TRUE(viewer.requests.empty());
+    EXPECT_TRUE(services.viewer.requests.empty());
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text.str(), "Help file\n" + data.Help() +
                                            "\ndoesn't exist.\nPlease, save Dravoline.chm in the "
