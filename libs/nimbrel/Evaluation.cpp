@@ -121,12 +121,19 @@ bool CKestroCompilerX::Fail(std::string message)
     return false;
 }
 
-// Charges work against the budget; false (with the generic message) once it is spent.
+// Charges work against the budget, in units of about a nanosecond; false (with the generic
+// message) once it is spent. Character loops cost a unit a character, a number test four (it
+// copies the text and runs strtod), moving or searching text with the C library a sixteenth.
 bool CKestroCompilerX::Spend(size_t work)
 {
     m_workLeft -= static_cast<long long>(work) + 1;
     if (m_workLeft >= 0) return true;
     return Fail(kCouldNotCalculate);
+}
+
+bool CKestroCompilerX::SpendBulk(size_t bytes)
+{
+    return Spend(bytes / 16);
 }
 
 int CKestroCompilerX::AddAuxiliary(Complex value)
@@ -154,6 +161,7 @@ Complex CKestroCompilerX::ValueOf(Ref ref) const
 // per run from the sampling period; looking up the external "Ts" reads the external period once.
 bool CKestroCompilerX::Lookup(std::string_view name, Ref& ref)
 {
+    m_workLeft -= static_cast<long long>(name.size());
     const int i = m_variables.Find(name);
     if (i >= 0) {
         if (!m_zComputed && name == "z") {
@@ -300,7 +308,7 @@ bool CKestroCompilerX::NumberPass()
         size_t k = j;
         double value = 0.0;
         while (k > i) {
-            if (!Spend(k - i)) return false;
+            if (!Spend(4 * (k - i))) return false;
             if (IsNumberLiteral(std::string_view(m_text).substr(i, k - i), value)) break;
             --k;
         }
@@ -323,7 +331,7 @@ bool CKestroCompilerX::NumberPass()
             }
         }
         const int index = AddAuxiliary(value);
-        if (!Spend(m_text.size())) return false;
+        if (!SpendBulk(m_text.size())) return false;
         ReplaceText(start, k, ValueTable::AuxiliaryName(index));
         scan = start;
     }
@@ -338,7 +346,7 @@ bool CKestroCompilerX::UnaryMinusPass(bool& changed)
     for (int examined = 0; examined < kMaxRepetitions; ++examined) {
         const size_t p = m_text.find('-', pos);
         if (p == std::string::npos) return true;
-        if (!Spend(p - pos)) return false;
+        if (!SpendBulk(p - pos)) return false;
         const char before = p > 0 ? m_text[p - 1] : '\0';
         if (p == 0 || before == '(' || before == ',') {
             Operand right;
@@ -346,7 +354,7 @@ bool CKestroCompilerX::UnaryMinusPass(bool& changed)
             if (right.found) {
                 const Complex v = ValueOf(right.ref);
                 const int index = AddAuxiliary(Complex(v.real() * -1.0, v.imag() * -1.0));
-                if (!Spend(m_text.size())) return false;
+                if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, right.end, ValueTable::AuxiliaryName(index));
                 changed = true;
                 return true;
@@ -381,7 +389,7 @@ bool CKestroCompilerX::ParenthesesPass()
         double number = 0.0;
         if (IsNumberLiteral(inside, number)) {
             const int index = AddAuxiliary(number);
-            if (!Spend(n)) return false;
+            if (!SpendBulk(n)) return false;
             ReplaceText(start, q + 1, ValueTable::AuxiliaryName(index));
             return true;
         }
@@ -393,7 +401,7 @@ bool CKestroCompilerX::ParenthesesPass()
                 continue;
             }
             const std::string name(inside);
-            if (!Spend(n)) return false;
+            if (!SpendBulk(n)) return false;
             ReplaceText(start, q + 1, name);
             return true;
         }
@@ -401,7 +409,7 @@ bool CKestroCompilerX::ParenthesesPass()
             Complex v = ValueOf(ref);
             if (inside[0] == '-') v = Complex(-v.real(), -v.imag());
             const int index = AddAuxiliary(v);
-            if (!Spend(n)) return false;
+            if (!SpendBulk(n)) return false;
             ReplaceText(start + 1, q, ValueTable::AuxiliaryName(index));
             return true;
         }
@@ -419,7 +427,7 @@ bool CKestroCompilerX::BinaryPass(char op)
     for (int examined = 0; examined < kMaxRepetitions; ++examined) {
         const size_t p = m_text.find(op, pos);
         if (p == std::string::npos) return true;
-        if (!Spend(p - std::min(pos, p))) return false;
+        if (!SpendBulk(p - std::min(pos, p))) return false;
         Operand left, right;
         if (!LeftOperand(p, left) || !RightOperand(p, right)) return false;
         bool apply = left.found && right.found;
@@ -451,7 +459,7 @@ bool CKestroCompilerX::BinaryPass(char op)
             break;
         }
         const int index = AddAuxiliary(v);
-        if (!Spend(m_text.size())) return false;
+        if (!SpendBulk(m_text.size())) return false;
         ReplaceText(left.begin, right.end, ValueTable::AuxiliaryName(index));
         if (op == '*' || op == '/')
             pos = lastPassed == std::string::npos ? 0 : lastPassed + 1;
@@ -469,7 +477,7 @@ bool CKestroCompilerX::SquareRootPass()
     for (int examined = 0; examined < kMaxRepetitions; ++examined) {
         const size_t p = m_text.find("sqrt(", pos);
         if (p == std::string::npos) return true;
-        if (!Spend(p - std::min(pos, p))) return false;
+        if (!SpendBulk(p - std::min(pos, p))) return false;
         const size_t open = p + 4;
         if (open + 1 >= m_text.size()) return Fail(kSqrtSyntax);
         Operand arg;
@@ -478,7 +486,7 @@ bool CKestroCompilerX::SquareRootPass()
             if (arg.end >= m_text.size()) return Fail(kSqrtSyntax);
             if (m_text[arg.end] == ')') {
                 const int index = AddAuxiliary(SquareRoot(ValueOf(arg.ref)));
-                if (!Spend(m_text.size())) return false;
+                if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, arg.end + 1, ValueTable::AuxiliaryName(index));
                 pos = p;
                 continue;
@@ -495,7 +503,7 @@ bool CKestroCompilerX::PowerPass()
     for (int examined = 0; examined < kMaxRepetitions; ++examined) {
         const size_t p = m_text.find("pow(", pos);
         if (p == std::string::npos) return true;
-        if (!Spend(p - std::min(pos, p))) return false;
+        if (!SpendBulk(p - std::min(pos, p))) return false;
         const size_t open = p + 3;
         Operand base;
         if (!RightOperand(open, base)) return false;
@@ -513,7 +521,7 @@ bool CKestroCompilerX::PowerPass()
         }
         if (exponent.end >= m_text.size() || m_text[exponent.end] != ')') return Fail(kPowError);
         const int index = AddAuxiliary(Power(ValueOf(base.ref), ValueOf(exponent.ref)));
-        if (!Spend(m_text.size())) return false;
+        if (!SpendBulk(m_text.size())) return false;
         ReplaceText(p, exponent.end + 1, ValueTable::AuxiliaryName(index));
         pos = p;
     }
@@ -547,7 +555,7 @@ bool CKestroCompilerX::Evaluate(std::string_view expression, Complex& value, std
         message = m_message;
         return false;
     };
-    if (!Spend(m_text.size())) return failed();
+    if (!SpendBulk(m_text.size())) return failed();
     if (!NumberPass()) return failed();
     for (int k = 0; k < kMaxRepetitions; ++k) {
         bool changed = false;

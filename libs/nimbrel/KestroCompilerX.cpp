@@ -3,6 +3,8 @@
 
 #include "libs/nimbrel/ExternalTs.h"
 
+#include <array>
+
 namespace nimbrel {
 
 namespace {
@@ -26,10 +28,26 @@ constexpr const char* kPointPosition = "Incorrect position for point symbol";
 
 constexpr std::string_view kReturn = "return";
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
-bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
+constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
+constexpr bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
+
+// Character classes of the expression check: letters, digits, "_", "," and "." are allowed and
+// play no part in rules 2 and 3.
+enum CharClass : unsigned char { kInvalid, kAllowed, kOpen, kClose, kOperator };
+
+constexpr auto kCharClass = [] {
+    std::array<CharClass, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsAlnum(ch) || ch == '_' || ch == ',' || ch == '.') table[static_cast<size_t>(c)] = kAllowed;
+    }
+    table['('] = kOpen;
+    table[')'] = kClose;
+    for (char op : {'*', '+', '-', '/'}) table[static_cast<unsigned char>(op)] = kOperator;
+    return table;
+}();
 
 bool IsValidName(std::string_view name)
 {
@@ -65,48 +83,44 @@ bool IsPowArgument(std::string_view e, size_t p)
 
 } // namespace
 
-std::vector<std::string> SplitProgramLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    for (char c : text) {
-        if (c == '\r') {
-            lines.push_back(std::move(current));
-            current.clear();
-        } else if (c != '\n') {
-            current += c;
-        }
-    }
-    if (!text.empty() && text.back() != '\r' && text.back() != '\n') lines.push_back(std::move(current));
-    return lines;
-}
-
 CKestroCompilerX::CKestroCompilerX() = default;
 CKestroCompilerX::~CKestroCompilerX() = default;
 
 std::string CKestroCompilerX::CheckExpression(std::string_view e)
 {
     const size_t n = e.size();
-    for (char c : e) {
-        if (!IsAlnum(c) && c != '_' && c != '(' && c != ')' && c != '*' && c != '+' && c != ',' && c != '-' &&
-            c != '.' && c != '/') {
-            std::string message = "Character '";
-            message += c;
-            message += "' is not valid.";
-            return message;
+    // Rules 1 to 3 in one sweep; the first rule that fails gives the message.
+    size_t invalid = std::string_view::npos;
+    bool unmatched = false, consecutive = false;
+    long depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = e[i];
+        switch (kCharClass[static_cast<unsigned char>(c)]) {
+        case kInvalid:
+            if (invalid == std::string_view::npos) invalid = i;
+            break;
+        case kOpen:
+            ++depth;
+            break;
+        case kClose:
+            if (--depth < 0) unmatched = true;
+            break;
+        case kOperator:
+            if (i + 1 < n && IsOperator(e[i + 1]) && !((c == '*' || c == '/') && (e[i + 1] == '+' || e[i + 1] == '-')))
+                consecutive = true;
+            break;
+        default:
+            break;
         }
     }
-    long depth = 0;
-    for (char c : e) {
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) return kNotMatching;
+    if (invalid != std::string_view::npos) {
+        std::string message = "Character '";
+        message += e[invalid];
+        message += "' is not valid.";
+        return message;
     }
-    if (depth != 0) return kNotMatching;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const char a = e[i], b = e[i + 1];
-        if (IsOperator(a) && IsOperator(b) && !((a == '*' || a == '/') && (b == '+' || b == '-')))
-            return kConsecutive;
-    }
+    if (unmatched || depth != 0) return kNotMatching;
+    if (consecutive) return kConsecutive;
     const size_t open = e.find('(');
     if (open != std::string_view::npos && open != 0) {
         const char before = e[open - 1];
@@ -241,14 +255,22 @@ int CKestroCompilerX::Compile(const CString& program, double f, double* real, do
     m_useExternalTs = ExternalTsOn();
     m_externalTs = ExternalTs();
 
-    m_lines = SplitProgramLines(program.str());
-    for (std::string& l : m_lines) {
-        std::erase(l, ' ');
-        std::erase(l, '\t');
+    // Blanks and tabs go, then everything from "//" on; the lines left empty are dropped.
+    m_lines.clear();
+    ForEachProgramLine(program.str(), [this](const std::string& raw) {
+        if (raw.empty()) return;
+        std::string l;
+        l.reserve(raw.size());
+        for (size_t i = 0; i < raw.size();) {
+            const size_t blank = raw.find_first_of(" \t", i);
+            const size_t end = blank == std::string::npos ? raw.size() : blank;
+            l.append(raw, i, end - i);
+            i = end + 1;
+        }
         const size_t comment = l.find("//");
         if (comment != std::string::npos) l.erase(comment);
-    }
-    std::erase_if(m_lines, [](const std::string& l) { return l.empty(); });
+        if (!l.empty()) m_lines.push_back(std::move(l));
+    });
     m_lineCount = static_cast<int>(m_lines.size());
 
     auto fail = [&](const std::string& text, int failingLine) {

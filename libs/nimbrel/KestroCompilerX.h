@@ -20,9 +20,28 @@
 
 namespace nimbrel {
 
-// The lines of a program: a CR ends a line (even an empty one), LF characters are ignored, and
-// the characters after the last CR form a line only when the text does not end in CR or LF.
-std::vector<std::string> SplitProgramLines(std::string_view text);
+// Calls visit(line) for each line of a program, in order: a CR ends a line (even an empty one),
+// LF characters are ignored wherever they stand, and the characters after the last CR form a line
+// only when the text does not end in CR or LF. One buffer serves every line, so a text of millions
+// of empty lines costs no allocation per line.
+template <class Visit>
+void ForEachProgramLine(std::string_view text, Visit&& visit)
+{
+    std::string line;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t stop = text.find_first_of("\r\n", i);
+        const size_t end = stop == std::string_view::npos ? text.size() : stop;
+        line.append(text.data() + i, end - i);
+        if (end == text.size()) break;
+        if (text[end] == '\r') {
+            visit(static_cast<const std::string&>(line));
+            line.clear();
+        }
+        i = end + 1;
+    }
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n') visit(static_cast<const std::string&>(line));
+}
 
 class CKestroCompilerX {
 public:
@@ -44,11 +63,11 @@ public:
     // message of the first failing rule.
     static std::string CheckExpression(std::string_view expression);
 
-    // The rewriting costs grow with the text; a program whose evaluation would need more character
-    // operations than this (a line of megabytes, a sum of tens of thousands of terms) is refused
-    // with "Expression couldn't be calculated" instead of keeping the caller busy for minutes.
-    // The equation programs of dialogs and model files need a few thousand.
-    static constexpr long long kWorkBudget = 400'000'000;
+    // The rewriting costs grow with the text; a program whose evaluation would need more work than
+    // this (a few tenths of a second: a line of megabytes that the passes cannot reduce) is
+    // refused with "Expression couldn't be calculated" instead of keeping the caller busy for
+    // hours. The equation programs of dialogs and model files need a few thousand units.
+    static constexpr long long kWorkBudget = 300'000'000;
 
 private:
     // A table entry found by name lookup.
@@ -93,6 +112,7 @@ private:
     bool Fail(const char* message);
     bool Fail(std::string message);
     bool Spend(size_t work);
+    bool SpendBulk(size_t bytes);
 
     // Members of the compiler object.
     int m_lineCount = 0;

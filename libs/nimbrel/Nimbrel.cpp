@@ -107,13 +107,13 @@ bool LoadFunctionCodes(CString program, int n, CString* returns, CString* codes,
     if (n > 0 && (!returns || !codes)) return false;
     bool fits = true;
     int k = 0;
-    for (const std::string& line : nimbrel::SplitProgramLines(text)) {
+    nimbrel::ForEachProgramLine(text, [&](const std::string& line) {
         if (nimbrel::StartsWithReturn(line)) {
             // A program with more return lines than slots is outside what the caller prepared:
             // the slots are filled and the rest refused.
             if (k >= n) {
                 fits = false;
-                continue;
+                return;
             }
             codes[k] += CString(line);
             codes[k] += "\r\n";
@@ -127,15 +127,16 @@ bool LoadFunctionCodes(CString program, int n, CString* returns, CString* codes,
                 codes[m] += "\r\n";
             }
         }
-    }
+    });
     return fits;
 }
 
 int getNumReturns(CString program)
 {
     int count = 0;
-    for (const std::string& line : nimbrel::SplitProgramLines(program.str()))
+    nimbrel::ForEachProgramLine(program.str(), [&count](const std::string& line) {
         if (nimbrel::StartsWithReturn(line)) ++count;
+    });
     return count;
 }
 

@@ -1,6 +1,5 @@
 #include "libs/nimbrel/ValueTable.h"
 
-#include <cstdio>
 
 namespace nimbrel {
 
@@ -12,11 +11,35 @@ constexpr size_t kLinearSearchLimit = 12;
 
 } // namespace
 
+// "var_aux_vq_%03d", written out: the evaluator makes one name per rewriting step.
 std::string ValueTable::AuxiliaryName(int i)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "var_aux_vq_%03d", i);
-    return buffer;
+    char digits[16];
+    int n = 0;
+    unsigned v = static_cast<unsigned>(i);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < 3) digits[n++] = '0';
+    std::string name(kAuxPrefix);
+    while (n > 0) name += digits[--n];
+    return name;
+}
+
+void ValueTable::NoteLength(size_t length)
+{
+    if (length < 64)
+        m_shortLengths |= std::uint64_t(1) << length;
+    else
+        m_longLengths.insert(length);
+    if (length > m_maxNameLength) m_maxNameLength = length;
+}
+
+bool ValueTable::HasLength(size_t length) const
+{
+    if (length < 64) return (m_shortLengths >> length) & 1;
+    return m_longLengths.count(length) != 0;
 }
 
 void ValueTable::Set(std::string_view name, std::complex<double> value)
@@ -29,7 +52,7 @@ void ValueTable::Set(std::string_view name, std::complex<double> value)
     m_onlyAuxiliaries = false;
     m_names.emplace_back(name);
     m_values.push_back(value);
-    if (name.size() > m_maxNameLength) m_maxNameLength = name.size();
+    NoteLength(name.size());
     if (m_names.size() > kLinearSearchLimit) {
         if (m_index.empty())
             for (size_t k = 0; k < m_names.size(); ++k) m_index.emplace(m_names[k], static_cast<int>(k));
@@ -43,7 +66,7 @@ int ValueTable::AddAuxiliary(std::complex<double> value)
     const int i = Count();
     m_names.push_back(AuxiliaryName(i));
     m_values.push_back(value);
-    if (m_names.back().size() > m_maxNameLength) m_maxNameLength = m_names.back().size();
+    NoteLength(m_names.back().size());
     if (!m_onlyAuxiliaries && m_names.size() > kLinearSearchLimit) {
         if (m_index.empty())
             for (size_t k = 0; k < m_names.size(); ++k) m_index.emplace(m_names[k], static_cast<int>(k));
@@ -73,6 +96,7 @@ int ValueTable::Find(std::string_view name) const
 {
     if (name.size() > m_maxNameLength) return -1;
     if (m_onlyAuxiliaries) return FindAuxiliary(name);
+    if (!HasLength(name.size())) return -1;
     if (!m_index.empty()) {
         auto it = m_index.find(name);
         return it == m_index.end() ? -1 : it->second;
@@ -93,6 +117,8 @@ void ValueTable::Clear()
     m_values.clear();
     m_index.clear();
     m_maxNameLength = 0;
+    m_shortLengths = 0;
+    m_longLengths.clear();
     m_onlyAuxiliaries = true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 namespace nimbrel {
@@ -35,6 +37,8 @@ public:
 
 private:
     int FindAuxiliary(std::string_view name) const;
+    void NoteLength(size_t length);
+    bool HasLength(size_t length) const;
 
     std::vector<std::string> m_names;
     std::vector<std::complex<double>> m_values;
@@ -45,6 +49,10 @@ private:
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_index;
     size_t m_maxNameLength = 0;
+    // The lengths of the names (bit n for length n below 64, the set above): a text of a length
+    // no name has is refused without hashing or comparing it.
+    std::uint64_t m_shortLengths = 0;
+    std::unordered_set<size_t> m_longLengths;
     // Every entry came from AddAuxiliary, so a name can be recognised by its form alone.
     bool m_onlyAuxiliaries = true;
 };
