@@ -66,13 +66,13 @@ static void BM_AutoScale4x300(benchmark::State& state)
 }
 BENCHMARK(BM_AutoScale4x300);
 
-// The slowest range the rounding accepts: a span just above the narrowest kept (1e-6 of the bound)
-// far from zero, where the grid is walked from 0 in steps of a tenth of the span.
+// About the slowest range the rounding accepts: 0.6 at 1e6 is widened to 1e-6 of its bound, and
+// the grid is walked from 0 in steps of a tenth of that span (the longest walks).
 static void BM_AutoScaleNarrowRangeFarFromZero(benchmark::State& state)
 {
     for (auto _ : state) {
         double mn, mx, major, minor;
-        CGrafi::CalculaEscala(1e6, 1e6 + 1.000001, &mn, &mx, &major, &minor, 0);
+        CGrafi::CalculaEscala(1e6, 1e6 + 0.6, &mn, &mx, &major, &minor, 0);
         benchmark::DoNotOptimize(mn);
     }
 }

@@ -13,8 +13,10 @@ namespace {
 // stages, so ranges are kept where it is short and certain to move:
 //  - bounds must be finite and within +-kMaxBound (then no sum overflows);
 //  - a range narrower than kMinRelativeSpan of its larger bound is widened about its middle to that
-//    span: the finest step tried is then above 1e-8 of the bound, at most about 1e8 stages, and far
-//    above the bound's rounding unit, so every addition moves;
+//    span. The step is then above 1e-7 of the bound, and its tenth is tried only when the range
+//    holds fewer than about three steps, so a walk takes at most some 2e7 additions (about 10 ms),
+//    each far above the rounding unit of the sum, so every addition moves. A plot's range is never
+//    that narrow but by accident (a constant that carries rounding noise);
 //  - a range narrower than kMinSpan is refused (its steps would underflow).
 constexpr double kMaxBound = 1e300;
 constexpr double kMinRelativeSpan = 1e-6;
