@@ -292,21 +292,32 @@ void CKestroCompilerX::ReplacePI()
 bool CKestroCompilerX::NumberPass()
 {
     size_t scan = 0;
+    // The end of the run of number characters that the scan is inside: when the scan goes on in
+    // the middle of a run, the run from there ends at the same place.
+    size_t runEnd = 0;
     for (;;) {
         const size_t n = m_text.size();
         size_t i = scan;
         while (i < n && !IsNumberChar(m_text[i])) ++i;
         if (!Spend(i - scan)) return false;
         if (i >= n) return true;
-        size_t j = i + 1;
-        while (j < n && IsNumberChar(m_text[j])) ++j;
+        size_t j = runEnd;
+        if (j <= i) {
+            j = i + 1;
+            while (j < n && IsNumberChar(m_text[j])) ++j;
+            if (!Spend(j - i)) return false;
+            runEnd = j;
+        }
         if (j - i == 1 && (m_text[i] == '+' || m_text[i] == '-')) {
             scan = j;
             continue;
         }
-        // The longest prefix of the run that is a number.
+        // The longest prefix of the run that is a number. A number begins with a digit or a point,
+        // after at most one sign: when the run does not, no prefix of it is one.
         size_t k = j;
         double value = 0.0;
+        const size_t first = (m_text[i] == '+' || m_text[i] == '-') ? i + 1 : i;
+        if (!IsDigit(m_text[first]) && m_text[first] != '.') k = i;
         while (k > i) {
             if (!Spend(4 * (k - i))) return false;
             if (IsNumberLiteral(std::string_view(m_text).substr(i, k - i), value)) break;
@@ -334,6 +345,7 @@ bool CKestroCompilerX::NumberPass()
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(start, k, ValueTable::AuxiliaryName(index));
         scan = start;
+        runEnd = 0;
     }
 }
 
@@ -377,15 +389,17 @@ bool CKestroCompilerX::ParenthesesPass()
     if (start == std::string::npos) return true;
     for (;;) {
         const size_t n = m_text.size();
+        const size_t from = start;
         size_t q = start + 1;
         while (q < n && m_text[q] != ')') {
             if (m_text[q] == '(') start = q;
             ++q;
         }
-        if (!Spend(q - start)) return false;
+        if (!Spend(q - from)) return false;
         if (q >= n) return true;
         if (q == start + 1) return false; // "()": the current message stands
         const std::string_view inside = std::string_view(m_text).substr(start + 1, q - start - 1);
+        if (!Spend(4 * inside.size())) return false;
         double number = 0.0;
         if (IsNumberLiteral(inside, number)) {
             const int index = AddAuxiliary(number);
