@@ -174,6 +174,20 @@ TEST(Evaluate, ZFromTheExternalPeriod)
     EXPECT_NEAR(twice.im, 1, 1e-15);
 }
 
+// "(+name)" and a final "-name" take the name's value straight from the tables, as stored: z and
+// the external Ts are computed only by a lookup, so a z first met inside "(+z)" is still 0 there.
+TEST(Evaluate, SignedNameInParenthesesReadsTheTablesAsStored)
+{
+    ExternalTsGuard off(false);
+    EXPECT_EQ(Eval("(+a)*2", "a=3\r\n").value, C(6, 0));
+    EXPECT_EQ(Eval("(+z)", "Ts=1m\r\n", 50.0).value, C(0, 0));
+    EXPECT_EQ(IsEquationOnZ(CString("Ts=1m\r\nreturn (+z)")), 0);
+    // Once a lookup has computed z, the stored value is the computed one.
+    const auto o = Eval("z-(+z)", "Ts=1m\r\n", 50.0);
+    ASSERT_EQ(o.ok, 1) << o.message;
+    EXPECT_EQ(o.value, C(0, 0));
+}
+
 TEST(Evaluate, EngineeringSuffixesInLiterals)
 {
     EXPECT_EQ(Eval("10k*s", "", 1.0).value, C(0, 10000 * 6.283185307179586));
