@@ -374,10 +374,8 @@ private:
     CPoint SeriesPoint(const CFunci* f, int i, bool useLogs) const;
     // The closed outline of a series' shaded region; false when it cannot be shaded.
     bool ShadeOutline(CFunci* f, int left, int top, int right, int bottom, std::vector<POINT>* outline) const;
+    // The right and bottom of the polar disc's square, in the top-left corner of the plot area.
     void StorePolarSquare();
-    // Phase (degrees, in (-360, 0]) and magnitude of a point of the polar picture, in the
-    // orientation in which the curve is drawn.
-    static void NyquistReadOut(CPoint mouse, int cx, int cy, double unitRadius, double* phase, double* magnitude);
 
     void copyFrom(const CGrafi& other);
     void resetSettings();
