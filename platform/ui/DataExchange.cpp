@@ -1,0 +1,365 @@
+#include "platform/ui/DataExchange.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The class library's messages for values it cannot take.
+const char* const kEnterInteger = "Please enter an integer.";
+const char* const kEnterPositiveInteger = "Please enter a positive integer.";
+const char* const kEnterNumber = "Please enter a number.";
+const char* const kEnterByte = "Please enter an integer between 0 and 255.";
+
+void Complain(CDataExchange* dx, const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
+}
+
+CString Range(const char* format, const CString& low, const CString& high)
+{
+    CString s(format);
+    s.Replace("%1", low);
+    s.Replace("%2", high);
+    return s;
+}
+
+CString TextOf(CDataExchange* dx, int id)
+{
+    CString text;
+    if (CWnd* c = CWnd::FromHandle(dx->PrepareEditCtrl(id))) c->GetWindowText(text);
+    return text;
+}
+
+void SetTextOf(CDataExchange* dx, int id, const CString& text)
+{
+    if (CWnd* c = CWnd::FromHandle(dx->PrepareEditCtrl(id))) c->SetWindowText(text);
+}
+
+bool OnlySpaceFrom(const char* p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    return *p == '\0';
+}
+
+// Whole-number text: optional blanks, a sign, digits, optional blanks.
+bool ParseInteger(const CString& text, long long& value)
+{
+    const char* p = text.c_str();
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = dv::CStrtol(p, &end, 10);
+    if (end == p || errno == ERANGE) return false;
+    return OnlySpaceFrom(end);
+}
+
+// A number in the C locale: optional blanks, the number, optional blanks; no "inf" or "nan".
+bool ParseReal(const CString& text, double& value)
+{
+    const char* p = text.c_str();
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) return false;
+    char c = *p == '+' || *p == '-' ? p[1] : *p;
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+    char* end = nullptr;
+    value = dv::CStrtod(p, &end);
+    if (end == p || !std::isfinite(value)) return false;
+    return OnlySpaceFrom(end);
+}
+
+template <class T>
+void ExchangeInteger(CDataExchange* dx, int id, T& value, const char* format, long long low, long long high,
+                     const char* message)
+{
+    if (dx->m_bSaveAndValidate) {
+        long long v = 0;
+        if (!ParseInteger(TextOf(dx, id), v) || v < low || v > high) Complain(dx, message);
+        value = static_cast<T>(v);
+    } else {
+        CString s;
+        s.Format(format, value);
+        SetTextOf(dx, id, s);
+    }
+}
+
+template <class T>
+void ExchangeReal(CDataExchange* dx, int id, T& value, int digits, double limit)
+{
+    if (dx->m_bSaveAndValidate) {
+        double v = 0;
+        if (!ParseReal(TextOf(dx, id), v) || std::fabs(v) > limit) Complain(dx, kEnterNumber);
+        value = static_cast<T>(v);
+    } else {
+        CString s;
+        s.Format("%.*g", digits, static_cast<double>(value));
+        SetTextOf(dx, id, s);
+    }
+}
+
+} // namespace
+
+HWND CDataExchange::PrepareCtrl(int id)
+{
+    CWnd* c = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
+    if (!c) {
+        std::fprintf(stderr, "dialog data exchange: no control with id %d\n", id);
+        Fail();
+    }
+    m_idLastControl = id;
+    m_bEditLastControl = FALSE;
+    return c->m_hWnd;
+}
+
+HWND CDataExchange::PrepareEditCtrl(int id)
+{
+    HWND h = PrepareCtrl(id);
+    m_bEditLastControl = TRUE;
+    return h;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_bSaveAndValidate && m_pDlgWnd && m_idLastControl) {
+        if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+            c->SetFocus();
+            if (m_bEditLastControl) {
+                QWidget* w = dv::detail::WidgetOf(c);
+                if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+                else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->selectAll();
+            }
+        }
+    }
+    throw CUserException();
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value)
+{
+    if (dx->m_bSaveAndValidate) value = TextOf(dx, id);
+    else SetTextOf(dx, id, value);
+}
+
+void DDX_Text(CDataExchange* dx, int id, int& value)
+{
+    ExchangeInteger(dx, id, value, "%d", INT_MIN, INT_MAX, kEnterInteger);
+}
+
+void DDX_Text(CDataExchange* dx, int id, UINT& value)
+{
+    ExchangeInteger(dx, id, value, "%u", 0, UINT_MAX, kEnterPositiveInteger);
+}
+
+void DDX_Text(CDataExchange* dx, int id, long& value)
+{
+    ExchangeInteger(dx, id, value, "%ld", LONG_MIN, LONG_MAX, kEnterInteger);
+}
+
+void DDX_Text(CDataExchange* dx, int id, short& value)
+{
+    ExchangeInteger(dx, id, value, "%hd", SHRT_MIN, SHRT_MAX, kEnterInteger);
+}
+
+void DDX_Text(CDataExchange* dx, int id, BYTE& value)
+{
+    if (dx->m_bSaveAndValidate) {
+        long long v = 0;
+        if (!ParseInteger(TextOf(dx, id), v) || v < 0 || v > 255) Complain(dx, kEnterByte);
+        value = static_cast<BYTE>(v);
+    } else {
+        CString s;
+        s.Format("%u", static_cast<unsigned>(value));
+        SetTextOf(dx, id, s);
+    }
+}
+
+void DDX_Text(CDataExchange* dx, int id, float& value) { ExchangeReal(dx, id, value, FLT_DIG, FLT_MAX); }
+
+void DDX_Text(CDataExchange* dx, int id, double& value) { ExchangeReal(dx, id, value, DBL_DIG, DBL_MAX); }
+
+void DDX_Check(CDataExchange* dx, int id, int& value)
+{
+    CWnd* c = CWnd::FromHandle(dx->PrepareCtrl(id));
+    if (dx->m_bSaveAndValidate) value = static_cast<int>(c->SendMessage(BM_GETCHECK));
+    else c->SendMessage(BM_SETCHECK, static_cast<WPARAM>(value));
+}
+
+void DDX_Radio(CDataExchange* dx, int id, int& value)
+{
+    CWnd* first = CWnd::FromHandle(dx->PrepareCtrl(id));
+    if (dx->m_bSaveAndValidate) value = -1;
+    int index = 0;
+    for (CWnd* c = first; c; c = c->GetWindow(GW_HWNDNEXT)) {
+        if (c != first && (c->GetStyle() & WS_GROUP)) break;
+        DWORD type = c->GetStyle() & BS_TYPEMASK;
+        if (!qobject_cast<QRadioButton*>(dv::detail::WidgetOf(c)) ||
+            (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON))
+            continue;
+        if (dx->m_bSaveAndValidate) {
+            if (c->SendMessage(BM_GETCHECK) == BST_CHECKED) value = index;
+        } else {
+            c->SendMessage(BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED);
+        }
+        ++index;
+    }
+}
+
+void DDX_CBString(CDataExchange* dx, int id, CString& value)
+{
+    CWnd* c = CWnd::FromHandle(dx->PrepareCtrl(id));
+    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(c));
+    if (!box) return;
+    if (dx->m_bSaveAndValidate) {
+        c->GetWindowText(value);
+        return;
+    }
+    int i = dv::detail::ComboFind(box, -1, value, false);
+    if (i != CB_ERR) dv::detail::ComboSetCurSel(box, i);
+    else if (box->isEditable()) c->SetWindowText(value);
+}
+
+void DDX_CBStringExact(CDataExchange* dx, int id, CString& value)
+{
+    CWnd* c = CWnd::FromHandle(dx->PrepareCtrl(id));
+    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(c));
+    if (!box) return;
+    if (dx->m_bSaveAndValidate) {
+        c->GetWindowText(value);
+        return;
+    }
+    int i = dv::detail::ComboFind(box, -1, value, true);
+    if (i != CB_ERR) dv::detail::ComboSetCurSel(box, i);
+    else if (box->isEditable()) c->SetWindowText(value);
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index)
+{
+    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
+    if (!box) return;
+    if (dx->m_bSaveAndValidate) index = box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
+    else dv::detail::ComboSetCurSel(box, index);
+}
+
+void DDX_LBString(CDataExchange* dx, int id, CString& value)
+{
+    auto* list = qobject_cast<QListWidget*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
+    if (!list) return;
+    if (dx->m_bSaveAndValidate) {
+        int i = dv::detail::ListGetCurSel(list);
+        value = i != LB_ERR ? dv::detail::C(list->item(i)->text()) : CString();
+    } else {
+        dv::detail::ListSetCurSel(list, dv::detail::ListFind(list, -1, value, false));
+    }
+}
+
+void DDX_LBIndex(CDataExchange* dx, int id, int& index)
+{
+    auto* list = qobject_cast<QListWidget*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
+    if (!list) return;
+    if (dx->m_bSaveAndValidate) index = dv::detail::ListGetCurSel(list);
+    else dv::detail::ListSetCurSel(list, index);
+}
+
+void DDX_Slider(CDataExchange* dx, int id, int& position)
+{
+    QWidget* w = dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id)));
+    auto* slider = qobject_cast<QSlider*>(w);
+    if (!slider) return;
+    if (dx->m_bSaveAndValidate) {
+        position = slider->value();
+    } else {
+        dv::detail::WndLink* link = dv::detail::LinkOf(w);
+        link->programmatic = true;
+        slider->setValue(position);
+        link->programmatic = false;
+    }
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (control.m_hWnd) return;
+    HWND h = dx->PrepareCtrl(id);
+    if (!control.SubclassWindow(h)) {
+        std::fprintf(stderr, "dialog data exchange: control %d is already taken by another object\n", id);
+        dx->Fail();
+    }
+}
+
+// Validation ------------------------------------------------------------------------------------
+namespace {
+
+CString Number(long long v)
+{
+    CString s;
+    s.Format("%lld", v);
+    return s;
+}
+
+CString Real(double v)
+{
+    CString s;
+    s.Format("%.*g", DBL_DIG, v);
+    return s;
+}
+
+} // namespace
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue)
+{
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue))
+        Complain(dx, Range("Please enter an integer between %1 and %2.", Number(minValue), Number(maxValue)));
+}
+
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue)
+{
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue))
+        Complain(dx, Range("Please enter a positive integer between %1 and %2.", Number(minValue), Number(maxValue)));
+}
+
+void DDV_MinMaxLong(CDataExchange* dx, long value, long minValue, long maxValue)
+{
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue))
+        Complain(dx, Range("Please enter an integer between %1 and %2.", Number(minValue), Number(maxValue)));
+}
+
+void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue)
+{
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue))
+        Complain(dx, Range("Please enter a number between %1 and %2.", Real(minValue), Real(maxValue)));
+}
+
+void DDV_MinMaxFloat(CDataExchange* dx, const float& value, float minValue, float maxValue)
+{
+    DDV_MinMaxDouble(dx, value, minValue, maxValue);
+}
+
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
+{
+    if (dx->m_bSaveAndValidate && value.GetLength() > maxChars)
+        Complain(dx, Range("Please enter no more than %1 characters.", Number(maxChars), CString()));
+    else if (!dx->m_bSaveAndValidate && dx->m_idLastControl) {
+        if (auto* e = qobject_cast<QLineEdit*>(dv::detail::WidgetOf(dx->m_pDlgWnd->GetDlgItem(dx->m_idLastControl))))
+            e->setMaxLength(maxChars);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// What a device context is made of. Not for code outside platform/ui.
+#include "platform/ui/DC.h"
+#include "platform/ui/GdiInternal.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QSvgGenerator;
+class QWidget;
+
+namespace dv::detail {
+
+enum class DcKind { Memory, Window, Printer, Svg };
+
+struct DcState {
+    std::shared_ptr<GdiData> pen;
+    std::shared_ptr<GdiData> brush;
+    std::shared_ptr<GdiData> font;
+    std::shared_ptr<GdiData> bitmap; // memory contexts
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF dcBrushColor = RGB(255, 255, 255);
+    COLORREF dcPenColor = RGB(0, 0, 0);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    CPoint position;
+    bool hasClip = false;
+    QRegion clip; // device units
+    int mapMode = MM_TEXT;
+    CPoint windowOrg;
+    CPoint viewportOrg;
+    CSize windowExt{1, 1};
+    CSize viewportExt{1, 1};
+};
+
+struct DcImpl {
+    DcImpl(DcKind k, CDC* primary);
+    ~DcImpl();
+    DcImpl(const DcImpl&) = delete;
+    DcImpl& operator=(const DcImpl&) = delete;
+
+    DcKind kind;
+    CDC* owner;                // the CDC that created the context
+    DcState st;
+    std::vector<DcState> saved;
+
+    QImage* raster = nullptr;  // raster target: a window surface or the selected bitmap
+    QImage ownSurface;         // a client context's copy of its window
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QSvgGenerator> svg;
+    std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document
+    QPointer<QWidget> window;  // window contexts
+    CWnd* wnd = nullptr;
+    bool clientContext = false; // draws into ownSurface and hands it to the window at the end
+    std::shared_ptr<GdiData> defaultBitmap;
+    int stylePos = 0;          // position within the pen's dash pattern
+    bool pageOpen = false;
+    bool docEnded = false;
+
+    // Device capabilities
+    int dpiX = 96;
+    int dpiY = 96;
+    int horzRes = 0;
+    int vertRes = 0;
+    int horzSizeMm = 0;
+    int vertSizeMm = 0;
+    int physWidth = 0;
+    int physHeight = 0;
+    int physOffsetX = 0;
+    int physOffsetY = 0;
+    int technology = DT_RASDISPLAY;
+    int bitsPixel = 32;
+    bool printing = false;
+    // Stock fonts are screen fonts: on a device of another resolution they keep their size in points.
+    double stockFontScale = 1.0;
+
+    void Select(std::shared_ptr<GdiData>& slot, const std::shared_ptr<GdiData>& value);
+    void ReleaseSelections(bool report);
+    void SetScreenCaps();
+};
+
+} // namespace dv::detail

@@ -1,0 +1,372 @@
+#include "platform/ui/Dialog.h"
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace dv {
+
+namespace {
+
+std::map<UINT, const DialogTemplate*>& Templates()
+{
+    static std::map<UINT, const DialogTemplate*> templates;
+    return templates;
+}
+
+ModalScripts* g_scripts = nullptr;
+
+} // namespace
+
+void RegisterDialogTemplate(const DialogTemplate* t)
+{
+    if (t) Templates()[t->id] = t;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    auto it = Templates().find(id);
+    return it == Templates().end() ? nullptr : it->second;
+}
+
+CSize DialogBaseUnits(int points)
+{
+    // The 8-point dialog font at 96 dots per inch: 6 pixels per 4 units across, 13 per 8 down.
+    int dpi = Screen().LogicalDpiY();
+    if (points <= 0) points = 8;
+    int x = static_cast<int>(std::lround(6.0 * points / 8.0 * dpi / 96.0));
+    int y = static_cast<int>(std::lround(13.0 * points / 8.0 * dpi / 96.0));
+    return CSize(std::max(1, x), std::max(1, y));
+}
+
+CRect DialogUnitsToPixels(const RECT& r, int points)
+{
+    CSize b = DialogBaseUnits(points);
+    return CRect(MulDiv(r.left, b.cx, 4), MulDiv(r.top, b.cy, 8), MulDiv(r.right, b.cx, 4), MulDiv(r.bottom, b.cy, 8));
+}
+
+ModalScripts::ModalScripts() : m_previous(g_scripts) { g_scripts = this; }
+ModalScripts::~ModalScripts() { g_scripts = m_previous; }
+void ModalScripts::Add(Script script) { m_scripts.push_back({0, std::move(script)}); }
+void ModalScripts::Expect(UINT templateId, Script script) { m_scripts.push_back({templateId, std::move(script)}); }
+ModalScripts* ModalScripts::Active() { return g_scripts; }
+
+} // namespace dv
+
+namespace {
+
+// The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
+// and closing the window to IDCANCEL, as the system's dialog manager does.
+class DialogWidget : public dv::detail::DvWidget<QDialog> {
+public:
+    using DvWidget<QDialog>::DvWidget;
+
+    void reject() override { Command(IDCANCEL); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+            QDialog::keyPressEvent(e);
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            for (QPushButton* b : findChildren<QPushButton*>()) {
+                if (b->isDefault() && b->window() == this) {
+                    if (b->isEnabled() && b->isVisible()) b->click();
+                    return;
+                }
+            }
+            Command(IDOK);
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            Command(IDCANCEL);
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
+private:
+    void Command(int id)
+    {
+        CWnd* wnd = dv::detail::WndOf(this);
+        if (!wnd) return;
+        CWnd* button = wnd->GetDlgItem(id);
+        wnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<DWORD>(id), BN_CLICKED),
+                         button ? reinterpret_cast<LPARAM>(button->m_hWnd) : 0);
+    }
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd && dv::detail::WidgetOf(this)) DestroyWindow();
+}
+
+bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool modal)
+{
+    using namespace dv::detail;
+    if (m_hWnd) return false;
+    m_template = &t;
+    m_modal = modal;
+    m_ended = false;
+    m_result = -1;
+    QWidget* parentWidget = WidgetOf(parent);
+    if (!parentWidget && !(t.style & WS_CHILD)) parentWidget = QApplication::activeModalWidget();
+    bool child = (t.style & WS_CHILD) && parentWidget;
+    auto* dlg = new DialogWidget(child ? parentWidget : (parentWidget ? parentWidget->window() : nullptr));
+    if (child) {
+        dlg->setWindowFlags(Qt::Widget);
+    } else {
+        Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (t.style & WS_SYSMENU) f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+        if (t.style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+        if ((t.style & WS_MAXIMIZEBOX) && (t.style & WS_THICKFRAME)) f |= Qt::WindowMaximizeButtonHint;
+        dlg->setWindowFlags(f);
+        dlg->setSizeGripEnabled(false);
+    }
+    dlg->setObjectName(QString("dialog%1").arg(t.id));
+    WndLink& link = dlg->Link();
+    link.isDialog = true;
+    link.className = "#32770";
+    link.style = t.style;
+    link.exStyle = t.exStyle;
+    Bind(link, this);
+
+    // The dialog font, from the template's face and size.
+    LOGFONT lf;
+    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 8, dv::Screen().LogicalDpiY(), 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, t.fontFace ? t.fontFace : "MS Shell Dlg", LF_FACESIZE - 1);
+    link.font = NewData(GdiKind::Font);
+    link.font->font = lf;
+    dlg->setFont(RealizeFont(lf, 1.0));
+    m_baseUnits = dv::DialogBaseUnits(t.fontPoints);
+
+    CRect client(0, 0, t.cx, t.cy);
+    MapDialogRect(&client);
+    dlg->resize(client.Width(), client.Height());
+    if (child) {
+        CRect pos(t.x, t.y, t.x, t.y);
+        MapDialogRect(&pos);
+        dlg->move(pos.left, pos.top);
+    }
+    SetWidgetText(link, t.caption ? t.caption : "");
+
+    for (const dv::DialogControl& c : t.controls) {
+        QWidget* w = NewControlWidget(c.className, c.style, c.exStyle, dlg);
+        WndLink* cl = LinkOf(w);
+        cl->id = c.id;
+        w->setObjectName(QString::number(c.id));
+        cl->ownWrapper = NewControlObject(c.className);
+        Bind(*cl, cl->ownWrapper.get());
+        CRect r(c.x, c.y, c.x + c.cx, c.y + c.cy);
+        MapDialogRect(&r);
+        SetControlGeometry(w, QRect(r.left, r.top, r.Width(), r.Height()));
+        SetWidgetText(*cl, c.text ? c.text : "");
+        ApplyStyle(*cl, c.style ^ (WS_VISIBLE | WS_DISABLED));
+        w->setVisible((c.style & WS_VISIBLE) != 0);
+    }
+    AssignLabelBuddies(dlg);
+
+    if (!child) CenterWindow(m_pParentWnd);
+
+    BOOL focusFirst = FALSE;
+    {
+        DispatchGuard guard;
+        focusFirst = OnInitDialog();
+    }
+    if (!m_hWnd) return false; // OnInitDialog destroyed the window
+    if (focusFirst && !m_ended) {
+        if (CWnd* first = GetNextDlgTabItem(nullptr)) {
+            // The first control in tab order, as the dialog manager does it.
+            CWnd* start = GetWindow(GW_CHILD);
+            CWnd* target = start && (start->GetStyle() & WS_TABSTOP) && start->IsWindowVisible() &&
+                                   start->IsWindowEnabled()
+                               ? start
+                               : first;
+            GotoDlgCtrl(target);
+        }
+    }
+    return true;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_nIDHelp = templateId;
+    m_pParentWnd = parent;
+    const dv::DialogTemplate* t = dv::FindDialogTemplate(templateId);
+    if (!t) {
+        std::fprintf(stderr, "dialog template %u is not registered\n", templateId);
+        return FALSE;
+    }
+    if (!CreateFromTemplate(*t, parent, false)) return FALSE;
+    if (t->style & WS_VISIBLE) ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const dv::DialogTemplate* t = dv::FindDialogTemplate(m_nIDHelp);
+    if (!t) {
+        std::fprintf(stderr, "dialog template %u is not registered\n", m_nIDHelp);
+        return -1;
+    }
+    dv::ModalScripts* scripts = dv::ModalScripts::Active();
+    dv::ModalScripts::Entry entry{0, nullptr};
+    if (scripts) {
+        scripts->m_opened.push_back(t->id);
+        if (!scripts->m_scripts.empty()) {
+            entry = std::move(scripts->m_scripts.front());
+            scripts->m_scripts.erase(scripts->m_scripts.begin());
+        }
+    }
+    if (!CreateFromTemplate(*t, m_pParentWnd, true)) return m_ended ? m_result : -1;
+    QPointer<QWidget> widget = dv::detail::WidgetOf(this);
+    if (!m_ended && widget) {
+        if (scripts) {
+            widget->show();
+            widget->activateWindow();
+            if (!entry.script) {
+                scripts->m_problems.push_back("no script for dialog " + std::to_string(t->id));
+            } else if (entry.templateId && entry.templateId != t->id) {
+                scripts->m_problems.push_back("dialog " + std::to_string(t->id) + " opened where dialog " +
+                                              std::to_string(entry.templateId) + " was expected");
+            } else {
+                entry.script(*this);
+            }
+            if (!m_ended && m_hWnd) {
+                scripts->m_problems.push_back("dialog " + std::to_string(t->id) + " was left open by its script");
+                EndDialog(IDCANCEL);
+            }
+        } else {
+            widget->setWindowModality(Qt::ApplicationModal);
+            widget->show();
+            widget->raise();
+            widget->activateWindow();
+            QEventLoop loop;
+            m_loop = &loop;
+            if (!m_ended) loop.exec(QEventLoop::DialogExec);
+            m_loop = nullptr;
+        }
+    }
+    int result = m_result;
+    if (m_hWnd) DestroyWindow();
+    m_modal = false;
+    return result;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (m_loop) m_loop->exit(result);
+    if (QWidget* w = dv::detail::WidgetOf(this); w && !w->isHidden()) w->hide();
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const
+{
+    if (!rect) return;
+    rect->left = MulDiv(rect->left, m_baseUnits.cx, 4);
+    rect->right = MulDiv(rect->right, m_baseUnits.cx, 4);
+    rect->top = MulDiv(rect->top, m_baseUnits.cy, 8);
+    rect->bottom = MulDiv(rect->bottom, m_baseUnits.cy, 8);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (!control) return;
+    control->SetFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(dv::detail::WidgetOf(control))) e->selectAll();
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    CWnd* next = GetNextDlgTabItem(GetFocus(), FALSE);
+    if (next) const_cast<CDialog*>(this)->GotoDlgCtrl(next);
+}
+
+void CDialog::PrevDlgCtrl() const
+{
+    CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE);
+    if (prev) const_cast<CDialog*>(this)->GotoDlgCtrl(prev);
+}
+
+void CDialog::SetDefID(UINT id)
+{
+    QWidget* w = dv::detail::WidgetOf(this);
+    if (!w) return;
+    for (QObject* o : w->children()) {
+        auto* b = qobject_cast<QPushButton*>(o);
+        dv::detail::WndLink* l = dv::detail::LinkOf(b);
+        if (!b || !l) continue;
+        DWORD type = l->style & BS_TYPEMASK;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
+        bool def = static_cast<UINT>(l->id) == id;
+        l->style = (l->style & ~BS_TYPEMASK) | (def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        b->setDefault(def);
+    }
+}
+
+DWORD CDialog::GetDefID() const
+{
+    QWidget* w = dv::detail::WidgetOf(this);
+    if (w) {
+        for (QObject* o : w->children()) {
+            dv::detail::WndLink* l = dv::detail::LinkOf(qobject_cast<QWidget*>(o));
+            if (l && qobject_cast<QPushButton*>(o) && (l->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                return MAKELONG(static_cast<DWORD>(l->id), 0x534B); // DC_HASDEFID in the high word
+        }
+    }
+    return MAKELONG(IDOK, 0x534B);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        CWnd* cancel = GetDlgItem(IDCANCEL);
+        if (cancel && !cancel->IsWindowEnabled()) return 0;
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), cancel ? reinterpret_cast<LPARAM>(cancel->m_hWnd) : 0);
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

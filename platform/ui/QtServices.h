@@ -1,0 +1,39 @@
+#pragma once
+// The desktop implementations of the services: Qt message boxes, the real screen and the
+// system clipboard. UiApplication registers them; tests keep the headless ones or doubles.
+#include "platform/base/Services.h"
+#include "platform/ui/UiServices.h"
+
+namespace dv {
+
+// A modal message box with the buttons, icon and default button of an AfxMessageBox type.
+// A box given no icon shows the warning icon (OK, OK/Cancel) or the question icon (Yes/No,
+// Yes/No/Cancel), as the class library's message boxes do.
+class QtMessageBoxes : public MessageBoxService {
+public:
+    int Show(const CString& text, UINT type, const CString& caption) override;
+};
+
+class QtScreenMetrics : public ScreenMetrics {
+public:
+    int LogicalDpiX() override;
+    int LogicalDpiY() override;
+    CRect ScreenRect() override;
+    CRect WorkArea() override;
+    CRect WorkAreaAt(POINT p) override;
+    COLORREF SysColor(int index) override;
+    int SystemMetric(int index) override;
+};
+
+class QtClipboard : public Clipboard {
+public:
+    bool SetText(const CString& text) override;
+    bool GetText(CString& text) override;
+    bool SetDib(const std::vector<BYTE>& packedDib) override;
+    bool GetDib(std::vector<BYTE>& packedDib) override;
+    bool HasText() override;
+    bool HasDib() override;
+    void Empty() override;
+};
+
+} // namespace dv

@@ -1,0 +1,57 @@
+#include "platform/ui/UiApplication.h"
+#include "platform/base/CLocale.h"
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/QtServices.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+namespace dv {
+
+UiApplication::UiApplication(int& argc, char** argv, Services services)
+{
+    m_app = std::make_unique<QApplication>(argc, argv);
+    // Numbers are always formatted and parsed with a decimal point.
+    RestoreNumericLocale();
+    if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    if (!FontsAvailable())
+        std::fprintf(stderr, "warning: the Liberation fonts are not installed; text will not match the design\n");
+
+    if (services == Services::Desktop) {
+        m_boxes = std::make_unique<QtMessageBoxes>();
+        m_screen = std::make_unique<QtScreenMetrics>();
+        m_clipboard = std::make_unique<QtClipboard>();
+        m_previousBoxes = SetMessageBoxes(m_boxes.get());
+        m_previousScreen = SetScreen(m_screen.get());
+        m_previousClipboard = SetClipboard(m_clipboard.get());
+    }
+    // Dialogs wear the button-face colour; widgets outside dialogs use the dialog font.
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, detail::ToQColor(Screen().SysColor(COLOR_BTNFACE)));
+    QApplication::setPalette(pal);
+    LOGFONT lf;
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_NORMAL;
+    std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", "MS Shell Dlg");
+    QApplication::setFont(detail::RealizeFont(lf, Screen().LogicalDpiY() / 96.0));
+}
+
+UiApplication::~UiApplication()
+{
+    if (m_boxes) SetMessageBoxes(m_previousBoxes);
+    if (m_screen) SetScreen(m_previousScreen);
+    if (m_clipboard) SetClipboard(m_previousClipboard);
+}
+
+int UiApplication::Run() { return QApplication::exec(); }
+
+bool UiApplication::FontsAvailable()
+{
+    return QFontDatabase::hasFamily("Liberation Sans") && QFontDatabase::hasFamily("Liberation Mono");
+}
+
+} // namespace dv

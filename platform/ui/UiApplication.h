@@ -1,0 +1,41 @@
+#pragma once
+// Starts the Qt side of the program: one QApplication, the numeric locale put back to "C" (Qt
+// sets the process locale from the environment when it starts), the Fusion style with the
+// system button-face colour for dialogs, the Liberation fonts for the Windows faces, and the
+// desktop services (Qt message boxes, screen, clipboard) unless the caller wants the headless
+// ones (tests).
+#include <memory>
+
+class QApplication;
+
+namespace dv {
+
+class MessageBoxService;
+class ScreenMetrics;
+class Clipboard;
+
+class UiApplication {
+public:
+    enum class Services { Desktop, Headless };
+    UiApplication(int& argc, char** argv, Services services = Services::Desktop);
+    ~UiApplication();
+    UiApplication(const UiApplication&) = delete;
+    UiApplication& operator=(const UiApplication&) = delete;
+
+    // Runs the event loop until the last window closes; answers the exit code.
+    int Run();
+    QApplication& Qt() { return *m_app; }
+    // False when the Liberation fonts are not installed (text metrics then come from a fallback).
+    static bool FontsAvailable();
+
+private:
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<MessageBoxService> m_boxes;
+    std::unique_ptr<ScreenMetrics> m_screen;
+    std::unique_ptr<Clipboard> m_clipboard;
+    MessageBoxService* m_previousBoxes = nullptr;
+    ScreenMetrics* m_previousScreen = nullptr;
+    Clipboard* m_previousClipboard = nullptr;
+};
+
+} // namespace dv

@@ -1,0 +1,1691 @@
+#include "platform/ui/Wnd.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DcInternal.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+namespace {
+
+// The messages being handled, innermost last. They live here rather than in the window object
+// because a handler may destroy its window and delete the object.
+struct Frame {
+    CWnd* wnd;
+    MSG msg;
+    bool defaultCalled = false;
+    bool mapHandled = false;
+};
+
+std::vector<Frame>& Frames()
+{
+    static std::vector<Frame> frames;
+    return frames;
+}
+
+Frame* TopFrameOf(const CWnd* wnd)
+{
+    auto& frames = Frames();
+    for (size_t i = frames.size(); i-- > 0;) {
+        if (frames[i].wnd == wnd) return &frames[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace dv::detail {
+
+namespace {
+
+std::unordered_set<const QWidget*>& LiveWidgets()
+{
+    static auto* live = new std::unordered_set<const QWidget*>();
+    return *live;
+}
+
+int g_dispatchDepth = 0;
+
+// A message posted with PostMessage, delivered when the event loop reaches it.
+class PostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(Kind()), message(m), wParam(w), lParam(l) {}
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// A device context over a paint surface, for WM_ERASEBKGND and WM_DRAWITEM.
+class SurfaceDC : public CDC {
+public:
+    SurfaceDC(QImage* surface, CWnd* wnd)
+    {
+        auto impl = std::make_shared<DcImpl>(DcKind::Window, this);
+        impl->raster = surface;
+        impl->wnd = wnd;
+        impl->window = WidgetOf(wnd);
+        SetImpl(std::move(impl));
+    }
+    ~SurfaceDC() override { DeleteDC(); }
+};
+
+} // namespace
+
+DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
+DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
+int DispatchGuard::Depth() { return g_dispatchDepth; }
+
+WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets().insert(w); }
+
+WndLink::~WndLink()
+{
+    LiveWidgets().erase(widget);
+    if (wnd && wnd->m_hWnd == reinterpret_cast<HWND>(widget)) wnd->m_hWnd = nullptr;
+}
+
+WndLink* LinkOf(const QWidget* widget)
+{
+    if (!widget || !LiveWidgets().count(widget)) return nullptr;
+    auto* linked = dynamic_cast<const LinkedWidget*>(widget);
+    return linked ? &const_cast<LinkedWidget*>(linked)->Link() : nullptr;
+}
+
+QWidget* WidgetOf(const CWnd* wnd)
+{
+    if (!wnd || !wnd->m_hWnd) return nullptr;
+    auto* w = reinterpret_cast<QWidget*>(wnd->m_hWnd);
+    return LiveWidgets().count(w) ? w : nullptr;
+}
+
+WndLink* LinkOf(const CWnd* wnd) { return LinkOf(WidgetOf(wnd)); }
+
+CWnd* WndOf(const QWidget* widget)
+{
+    WndLink* l = LinkOf(widget);
+    return l && !l->detached ? l->wnd : nullptr;
+}
+
+CWnd* NearestWnd(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (CWnd* wnd = WndOf(w)) return wnd;
+    }
+    return nullptr;
+}
+
+void Bind(WndLink& link, CWnd* wnd)
+{
+    if (link.wnd && link.wnd != wnd && link.wnd->m_hWnd == reinterpret_cast<HWND>(link.widget))
+        link.wnd->m_hWnd = nullptr;
+    link.wnd = wnd;
+    if (wnd) wnd->m_hWnd = reinterpret_cast<HWND>(link.widget);
+}
+
+bool Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (!wnd) return false;
+    DispatchGuard guard;
+    auto& frames = Frames();
+    Frame frame;
+    frame.wnd = wnd;
+    frame.msg.hwnd = wnd->m_hWnd;
+    frame.msg.message = message;
+    frame.msg.wParam = wParam;
+    frame.msg.lParam = lParam;
+    size_t depth = frames.size();
+    frames.push_back(frame);
+    LRESULT r = wnd->WindowProc(message, wParam, lParam);
+    // The handler may have destroyed the window and deleted its object: only the frame is used.
+    Frame done = frames[depth];
+    frames.resize(depth);
+    if (result) *result = r;
+    return done.mapHandled && !done.defaultCalled;
+}
+
+void NotifyParent(QWidget* control, UINT code)
+{
+    WndLink* link = LinkOf(control);
+    if (!link || link->detached || !link->wnd) return;
+    CWnd* parent = NearestWnd(control->parentWidget());
+    if (!parent) return;
+    Deliver(parent, WM_COMMAND, MAKEWPARAM(static_cast<DWORD>(link->id), code),
+            reinterpret_cast<LPARAM>(link->wnd->m_hWnd));
+}
+
+LRESULT NotifyParent(QWidget* control, NMHDR& header)
+{
+    WndLink* link = LinkOf(control);
+    if (!link || link->detached || !link->wnd) return 0;
+    CWnd* parent = NearestWnd(control->parentWidget());
+    if (!parent) return 0;
+    header.hwndFrom = link->wnd->m_hWnd;
+    header.idFrom = static_cast<UINT_PTR>(link->id);
+    LRESULT r = 0;
+    Deliver(parent, WM_NOTIFY, static_cast<WPARAM>(link->id), reinterpret_cast<LPARAM>(&header), &r);
+    return r;
+}
+
+namespace {
+
+void CollectLinks(QWidget* root, std::vector<WndLink*>& out)
+{
+    if (WndLink* l = LinkOf(root)) out.push_back(l);
+    for (QObject* child : root->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) CollectLinks(w, out);
+    }
+}
+
+} // namespace
+
+void DestroyTree(QWidget* root)
+{
+    std::vector<WndLink*> links;
+    CollectLinks(root, links);
+    std::vector<QPointer<QWidget>> alive;
+    for (WndLink* l : links) alive.emplace_back(l->widget);
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (!alive[i]) continue;
+        WndLink* l = links[i];
+        if (l->destroyed) continue;
+        l->destroyed = true;
+        if (l->wnd) Deliver(l->wnd, WM_DESTROY, 0, 0);
+    }
+    for (size_t i = links.size(); i-- > 0;) {
+        if (!alive[i]) continue;
+        WndLink* l = links[i];
+        if (l->detached) continue;
+        for (auto& t : l->timers) l->widget->killTimer(t.first);
+        l->timers.clear();
+        CWnd* wnd = l->wnd;
+        if (wnd) Deliver(wnd, WM_NCDESTROY, 0, 0);
+        l->detached = true;
+        l->wnd = nullptr;
+        if (wnd) {
+            wnd->m_hWnd = nullptr;
+            wnd->PostNcDestroy();
+        }
+        l->ownWrapper.reset();
+        l->formerWrappers.clear();
+    }
+}
+
+void WidgetDying(QWidget* widget)
+{
+    WndLink* l = LinkOf(widget);
+    if (l && !l->detached) DestroyTree(widget);
+}
+
+namespace {
+
+UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+UINT VirtualKey(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    default: return 0;
+    }
+}
+
+UINT CtlColorMessage(const WndLink& link)
+{
+    QWidget* w = link.widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    if (qobject_cast<QPushButton*>(w)) return WM_CTLCOLORBTN;
+    if (qobject_cast<QListWidget*>(w)) return WM_CTLCOLORLISTBOX;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX;
+    return WM_CTLCOLORSTATIC;
+}
+
+// Asks the parent (and the control itself, by reflection) for the control's colours, as
+// Windows does before a control paints, and puts them into the control's palette.
+void ApplyCtlColor(WndLink& link)
+{
+    CWnd* wnd = link.wnd;
+    CWnd* parent = NearestWnd(link.widget->parentWidget());
+    if (!wnd || !parent) return;
+    UINT message = CtlColorMessage(link);
+    bool asked = parent->HasMapEntry(message) || wnd->HasMapEntry(WM_REFLECT_BASE + message);
+    QWidget* w = link.widget;
+    if (!asked) {
+        if (link.ctlText != CLR_INVALID || link.ctlBack != CLR_INVALID) {
+            link.ctlText = link.ctlBack = CLR_INVALID;
+            w->setPalette(QPalette());
+            w->setAutoFillBackground(false);
+        }
+        return;
+    }
+    CDC probe;
+    probe.CreateCompatibleDC(nullptr);
+    LRESULT r = 0;
+    Deliver(parent, message, reinterpret_cast<WPARAM>(probe.m_hDC), reinterpret_cast<LPARAM>(wnd->m_hWnd), &r);
+    COLORREF text = probe.GetTextColor();
+    GdiData* brush = DataOf(reinterpret_cast<HGDIOBJ>(r));
+    COLORREF back = CLR_INVALID;
+    if (brush && brush->kind == GdiKind::Brush && brush->brush.lbStyle != BS_NULL) back = BrushColor(*brush);
+    if (text == link.ctlText && back == link.ctlBack) return;
+    link.ctlText = text;
+    link.ctlBack = back;
+    QPalette pal = w->palette();
+    QColor tc = ToQColor(text);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, tc);
+    bool isEdit = message == WM_CTLCOLOREDIT || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                  qobject_cast<QListWidget*>(w);
+    if (back != CLR_INVALID) {
+        QColor bc = ToQColor(back);
+        if (isEdit) pal.setColor(QPalette::Base, bc);
+        pal.setColor(QPalette::Window, bc);
+        pal.setColor(QPalette::Button, bc);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(back != CLR_INVALID && !isEdit && !qobject_cast<QPushButton*>(w));
+}
+
+UINT OwnerDrawType(const WndLink& link)
+{
+    if (qobject_cast<QAbstractButton*>(link.widget)) return ODT_BUTTON;
+    if (qobject_cast<QComboBox*>(link.widget)) return ODT_COMBOBOX;
+    if (qobject_cast<QListWidget*>(link.widget)) return ODT_LISTBOX;
+    return ODT_STATIC;
+}
+
+void SendDrawItem(WndLink& link, QImage& surface)
+{
+    CWnd* wnd = link.wnd;
+    CWnd* parent = NearestWnd(link.widget->parentWidget());
+    SurfaceDC dc(&surface, wnd);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = OwnerDrawType(link);
+    dis.CtlID = static_cast<UINT>(link.id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    QWidget* w = link.widget;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isDown()) dis.itemState |= ODS_SELECTED;
+        if (b->isChecked()) dis.itemState |= ODS_CHECKED;
+        if (auto* p = qobject_cast<QPushButton*>(w); p && p->isDefault()) dis.itemState |= ODS_DEFAULT;
+    }
+    if (w->hasFocus()) dis.itemState |= ODS_FOCUS;
+    if (!w->isEnabled()) dis.itemState |= ODS_DISABLED | ODS_GRAYED;
+    dis.hwndItem = wnd->m_hWnd;
+    dis.hDC = dc.m_hDC;
+    dis.rcItem = CRect(0, 0, w->width(), w->height());
+    if (parent)
+        Deliver(parent, WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis));
+    else
+        wnd->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis), nullptr);
+}
+
+// Statics that Windows draws as plain rectangles and frames.
+bool IsShapeStatic(const WndLink& link)
+{
+    if (link.className.CompareNoCase("Static") != 0) return false;
+    DWORD t = link.style & SS_TYPEMASK;
+    return (t >= SS_BLACKRECT && t <= SS_WHITEFRAME) || t == SS_ETCHEDHORZ || t == SS_ETCHEDVERT || t == SS_ETCHEDFRAME;
+}
+
+void PaintShapeStatic(WndLink& link, QImage& surface)
+{
+    QPainter p(&surface);
+    QRect r = surface.rect().adjusted(0, 0, -1, -1);
+    QColor black = ToQColor(GetSysColor(COLOR_WINDOWFRAME)), grey = ToQColor(GetSysColor(COLOR_BTNSHADOW)),
+           white = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    switch (link.style & SS_TYPEMASK) {
+    case SS_BLACKRECT: p.fillRect(surface.rect(), black); break;
+    case SS_GRAYRECT: p.fillRect(surface.rect(), grey); break;
+    case SS_WHITERECT: p.fillRect(surface.rect(), white); break;
+    case SS_BLACKFRAME: p.setPen(black); p.drawRect(r); break;
+    case SS_GRAYFRAME: p.setPen(grey); p.drawRect(r); break;
+    case SS_WHITEFRAME: p.setPen(white); p.drawRect(r); break;
+    case SS_ETCHEDHORZ:
+        p.setPen(grey); p.drawLine(0, 0, r.right(), 0);
+        p.setPen(white); p.drawLine(0, 1, r.right(), 1);
+        break;
+    case SS_ETCHEDVERT:
+        p.setPen(grey); p.drawLine(0, 0, 0, r.bottom());
+        p.setPen(white); p.drawLine(1, 0, 1, r.bottom());
+        break;
+    case SS_ETCHEDFRAME:
+        p.setPen(white); p.drawRect(r.adjusted(1, 1, 0, 0));
+        p.setPen(grey); p.drawRect(r.adjusted(0, 0, -1, -1));
+        break;
+    default: break;
+    }
+}
+
+bool HandlePaint(WndLink& link, QPaintEvent*)
+{
+    CWnd* wnd = link.wnd;
+    bool ownerDraw = IsOwnerDrawn(link);
+    bool paintHandler = wnd->HasMapEntry(WM_PAINT);
+    bool shape = IsShapeStatic(link);
+    bool custom = link.isDialog || link.generic || ownerDraw || paintHandler || shape || !link.overlay.isNull();
+    if (qobject_cast<QSlider*>(link.widget)) {
+        CWnd* parent = NearestWnd(link.widget->parentWidget());
+        if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
+            // Trackbars announce every repaint to their parent; code uses it as a position notice.
+            NMCUSTOMDRAW cd;
+            cd.hdr.code = NM_CUSTOMDRAW;
+            cd.dwDrawStage = CDDS_PREPAINT;
+            cd.rc = CRect(0, 0, link.widget->width(), link.widget->height());
+            NotifyParent(link.widget, cd.hdr);
+        }
+    }
+    if (!custom) {
+        ApplyCtlColor(link);
+        return false;
+    }
+    QWidget* w = link.widget;
+    if (w->width() <= 0 || w->height() <= 0) return true;
+    bool opaque = link.isDialog || link.generic;
+    QImage surface(w->size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    surface.fill(opaque ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+    link.paintSurface = &surface;
+    link.painting = true;
+    QPointer<QWidget> guard(w);
+    {
+        SurfaceDC dc(&surface, wnd);
+        Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    }
+    if (guard && !link.detached) {
+        if (paintHandler)
+            Deliver(wnd, WM_PAINT, 0, 0);
+        else if (ownerDraw)
+            SendDrawItem(link, surface);
+        else if (shape)
+            PaintShapeStatic(link, surface);
+    }
+    if (!guard) return true;
+    if (!link.overlay.isNull()) {
+        QPainter op(&surface);
+        op.drawImage(0, 0, link.overlay);
+        link.overlay = QImage();
+    }
+    link.paintSurface = nullptr;
+    link.painting = false;
+    QPainter painter(w);
+    painter.drawImage(0, 0, surface);
+    return true;
+}
+
+} // namespace
+
+QImage* PaintSurfaceOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    return l && l->painting ? l->paintSurface : nullptr;
+}
+
+QImage SnapshotOf(const CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w || w->width() <= 0 || w->height() <= 0) return QImage(1, 1, QImage::Format_RGB32);
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void SetClientOverlay(const CWnd* wnd, const QImage& image)
+{
+    WndLink* l = LinkOf(wnd);
+    if (!l || l->detached) return;
+    l->overlay = image;
+    l->widget->update();
+}
+
+bool HandleQtEvent(WndLink& link, QEvent* e)
+{
+    if (link.detached || !link.wnd) return false;
+    CWnd* wnd = link.wnd;
+    QWidget* w = link.widget;
+    switch (e->type()) {
+    case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
+    case QEvent::Resize: {
+        UINT type = w->isWindow() && w->isMaximized() ? SIZE_MAXIMIZED
+                    : w->isWindow() && w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        Deliver(wnd, WM_SIZE, type, MAKELPARAM(static_cast<DWORD>(w->width()), static_cast<DWORD>(w->height())));
+        return false;
+    }
+    case QEvent::Move: {
+        QPoint p = w->isWindow() ? w->geometry().topLeft() : w->pos();
+        Deliver(wnd, WM_MOVE, 0, MAKELPARAM(static_cast<DWORD>(p.x()), static_cast<DWORD>(p.y())));
+        return false;
+    }
+    case QEvent::Show: Deliver(wnd, WM_SHOWWINDOW, TRUE, 0); return false;
+    case QEvent::Hide: Deliver(wnd, WM_SHOWWINDOW, FALSE, 0); return false;
+    case QEvent::EnabledChange: Deliver(wnd, WM_ENABLE, w->isEnabled() ? TRUE : FALSE, 0); return false;
+    case QEvent::Close:
+        Deliver(wnd, WM_CLOSE, 0, 0);
+        e->ignore();
+        return true;
+    case QEvent::Timer: {
+        auto it = link.timers.find(static_cast<QTimerEvent*>(e)->timerId());
+        if (it == link.timers.end()) return false;
+        Deliver(wnd, WM_TIMER, it->second, 0);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        UINT message = 0;
+        Qt::MouseButton b = me->button();
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            message = b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+            break;
+        case QEvent::MouseButtonRelease:
+            message = b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
+            break;
+        case QEvent::MouseButtonDblClick:
+            message = b == Qt::RightButton ? WM_RBUTTONDBLCLK : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+            break;
+        default: message = WM_MOUSEMOVE; break;
+        }
+        if (e->type() == QEvent::MouseButtonPress && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
+            qobject_cast<QLabel*>(w))
+            NotifyParent(w, STN_CLICKED);
+        if (e->type() == QEvent::MouseButtonDblClick && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
+            qobject_cast<QLabel*>(w))
+            NotifyParent(w, STN_DBLCLK);
+        if (!wnd->HasMapEntry(message)) return false;
+        QPoint p = me->position().toPoint();
+        return Deliver(wnd, message, KeyState(me->buttons(), me->modifiers()),
+                       MAKELPARAM(static_cast<DWORD>(p.x()), static_cast<DWORD>(p.y())));
+    }
+    case QEvent::Wheel: {
+        if (!wnd->HasMapEntry(WM_MOUSEWHEEL)) return false;
+        auto* we = static_cast<QWheelEvent*>(e);
+        QPoint g = we->globalPosition().toPoint();
+        UINT flags = KeyState(we->buttons(), we->modifiers());
+        auto delta = static_cast<short>(we->angleDelta().y());
+        return Deliver(wnd, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)),
+                       MAKELPARAM(static_cast<DWORD>(g.x()), static_cast<DWORD>(g.y())));
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        UINT vk = VirtualKey(ke->key());
+        UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+        MSG msg;
+        msg.hwnd = wnd->m_hWnd;
+        msg.message = message;
+        msg.wParam = vk;
+        msg.lParam = 1;
+        for (CWnd* p = wnd; p; p = p->GetParent()) {
+            if (p->PreTranslateMessage(&msg)) return true;
+            if (WndLink* pl = LinkOf(p); pl && pl->widget->isWindow()) break;
+        }
+        bool consumed = false;
+        if (vk && wnd->HasMapEntry(message)) consumed = Deliver(wnd, message, vk, 1);
+        if (message == WM_KEYDOWN && !ke->text().isEmpty() && wnd->HasMapEntry(WM_CHAR)) {
+            CString ch = C(ke->text());
+            if (ch.GetLength() > 0) consumed = Deliver(wnd, WM_CHAR, static_cast<unsigned char>(ch[0]), 1) || consumed;
+        }
+        return consumed;
+    }
+    case QEvent::ContextMenu: {
+        if (!wnd->HasMapEntry(WM_CONTEXTMENU)) return false;
+        auto* ce = static_cast<QContextMenuEvent*>(e);
+        QPoint g = ce->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : ce->globalPos();
+        return Deliver(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd->m_hWnd),
+                       MAKELPARAM(static_cast<DWORD>(g.x()), static_cast<DWORD>(g.y())));
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        bool in = e->type() == QEvent::FocusIn;
+        Deliver(wnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            NotifyParent(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
+        else if (qobject_cast<QComboBox*>(w))
+            NotifyParent(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        else if (qobject_cast<QListWidget*>(w) && (link.style & LBS_NOTIFY))
+            NotifyParent(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        else if (qobject_cast<QAbstractButton*>(w) && (link.style & BS_NOTIFY))
+            NotifyParent(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
+        return false;
+    }
+    default:
+        if (e->type() == PostedMessage::Kind()) {
+            auto* pm = static_cast<PostedMessage*>(e);
+            Deliver(wnd, pm->message, pm->wParam, pm->lParam);
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace dv::detail
+
+using dv::detail::Deliver;
+using dv::detail::LinkOf;
+using dv::detail::WidgetOf;
+using dv::detail::WndLink;
+
+// ---------------------------------------------------------------------------------------------
+// CWnd
+// ---------------------------------------------------------------------------------------------
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && WidgetOf(this)) DestroyWindow();
+}
+
+CWnd* CWnd::FromHandle(HWND handle) { return dv::detail::WndOf(reinterpret_cast<QWidget*>(handle)); }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  void*)
+{
+    return CreateEx(0, className, windowName, style, rect, parent, id, nullptr);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, UINT id, LPVOID param)
+{
+    return CreateEx(exStyle, className, windowName, style, CRect(x, y, x + width, y + height), FromHandle(parent), id,
+                    param);
+}
+
+namespace {
+
+struct ClassBrushes {
+    std::map<std::string, std::shared_ptr<dv::detail::GdiData>> brushes;
+    int counter = 0;
+};
+
+ClassBrushes& WindowClasses()
+{
+    static ClassBrushes classes;
+    return classes;
+}
+
+} // namespace
+
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR, HBRUSH background, HICON)
+{
+    static std::map<std::pair<UINT, void*>, std::string> names;
+    auto key = std::make_pair(classStyle, static_cast<void*>(background));
+    auto it = names.find(key);
+    if (it == names.end()) {
+        ClassBrushes& c = WindowClasses();
+        std::string name = "DvWnd" + std::to_string(++c.counter);
+        c.brushes[name] = dv::detail::SharedOf(reinterpret_cast<HGDIOBJ>(background));
+        it = names.emplace(key, name).first;
+    }
+    return it->second.c_str();
+}
+
+UINT RegisterWindowMessage(LPCTSTR name)
+{
+    static std::map<std::string, UINT> messages;
+    auto it = messages.find(name ? name : "");
+    if (it != messages.end()) return it->second;
+    UINT id = 0xC000 + static_cast<UINT>(messages.size());
+    messages.emplace(name ? name : "", id);
+    return id;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id, LPVOID param)
+{
+    if (m_hWnd) return FALSE;
+    CREATESTRUCT cs;
+    cs.lpCreateParams = param;
+    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = windowName;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
+    if (!PreCreateWindow(cs)) return FALSE;
+    style = static_cast<DWORD>(cs.style);
+    exStyle = cs.dwExStyle;
+    CString cls = cs.lpszClass ? cs.lpszClass : "";
+    QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
+    bool child = (style & WS_CHILD) && parentWidget;
+    QWidget* widget = nullptr;
+    if (dv::detail::IsControlClass(cls)) {
+        if (!child) return FALSE;
+        widget = dv::detail::NewControlWidget(cls, style, exStyle, parentWidget);
+    } else {
+        auto* plain = new dv::detail::DvWidget<QWidget>(child ? parentWidget : nullptr);
+        if (!child) {
+            plain->setWindowFlags(Qt::Window);
+            if (parentWidget) plain->setParent(parentWidget->window(), Qt::Window);
+        }
+        plain->setAttribute(Qt::WA_OpaquePaintEvent);
+        plain->setFocusPolicy(Qt::StrongFocus);
+        plain->setMouseTracking(true);
+        widget = plain;
+    }
+    WndLink* link = LinkOf(widget);
+    link->className = cls;
+    link->id = static_cast<int>(id);
+    link->style = style;
+    link->exStyle = exStyle;
+    link->generic = !dv::detail::IsControlClass(cls);
+    if (link->generic) {
+        auto& brushes = WindowClasses().brushes;
+        auto it = brushes.find(cls.str());
+        if (it != brushes.end()) link->classBrush = it->second;
+    }
+    widget->setObjectName(QString::number(static_cast<int>(id)));
+    dv::detail::Bind(*link, this);
+    if (child) dv::detail::SetControlGeometry(widget, QRect(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy)));
+    else widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    if (cs.lpszName) dv::detail::SetWidgetText(*link, cs.lpszName);
+    dv::detail::ApplyStyle(*link, style ^ (WS_VISIBLE | WS_DISABLED));
+    LRESULT r = 0;
+    Deliver(this, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), &r);
+    if (r == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (!m_hWnd) return FALSE;
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return FALSE;
+    dv::detail::DestroyTree(w); // may delete this object (PostNcDestroy)
+    if (dv::detail::DispatchGuard::Depth() > 0) {
+        // Qt may still be inside an event of this widget or one of its children.
+        w->hide();
+        w->deleteLater();
+    } else {
+        delete w;
+    }
+    return TRUE;
+}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::SubclassWindow(HWND handle)
+{
+    QWidget* w = reinterpret_cast<QWidget*>(handle);
+    WndLink* link = LinkOf(w);
+    if (!link || link->detached || m_hWnd) return FALSE;
+    if (link->wnd == this) return TRUE;
+    if (link->ownWrapper && link->wnd == link->ownWrapper.get()) {
+        link->ownWrapper->m_hWnd = nullptr;
+        link->formerWrappers.push_back(std::move(link->ownWrapper));
+    }
+    dv::detail::Bind(*link, this);
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    CWnd* control = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
+    return control ? SubclassWindow(control->m_hWnd) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return nullptr;
+    HWND h = m_hWnd;
+    auto own = dv::detail::NewControlObject(link->className);
+    dv::detail::Bind(*link, own.get());
+    link->ownWrapper = std::move(own);
+    m_hWnd = nullptr;
+    return h;
+}
+
+void CWnd::PreSubclassWindow() {}
+
+// Messages --------------------------------------------------------------------------------------
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = 0;
+    Deliver(this, message, wParam, lParam, &r);
+    return r;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return FALSE;
+    QCoreApplication::postEvent(w, new dv::detail::PostedMessage(message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* c = GetDlgItem(id);
+    return c ? c->SendMessage(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = 0;
+    if (!OnWndMsg(message, wParam, lParam, &r)) {
+        if (Frame* f = TopFrameOf(this)) f->defaultCalled = true;
+        r = DefWindowProc(message, wParam, lParam);
+    }
+    return r;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    bool handled = false;
+    if (message == WM_COMMAND) {
+        handled = OnCommand(wParam, lParam) != FALSE;
+        if (handled && result) *result = 0;
+    } else if (message == WM_NOTIFY) {
+        handled = OnNotify(wParam, lParam, result) != FALSE;
+    } else {
+        handled = DispatchToMap(message, 0, 0, wParam, lParam, result);
+    }
+    if (handled) {
+        if (Frame* f = TopFrameOf(this)) f->mapHandled = true;
+    }
+    return handled ? TRUE : FALSE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    if (lParam) {
+        CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (control && control != this && control->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+    }
+    return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    CWnd* control = FromHandle(header->hwndFrom);
+    if (control && control != this && control->OnChildNotify(WM_NOTIFY, header->idFrom, lParam, result)) return TRUE;
+    return DispatchToMap(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom), header->idFrom, lParam, result);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    UINT code = 0;
+    if (message == WM_COMMAND) code = HIWORD(wParam);
+    if (message == WM_NOTIFY && lParam) code = reinterpret_cast<NMHDR*>(lParam)->code;
+    if (!HasMapEntry(WM_REFLECT_BASE + message, code)) return FALSE;
+    return DispatchToMap(WM_REFLECT_BASE + message, code, 0, wParam, lParam, result) ? TRUE : FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::Default()
+{
+    Frame* f = TopFrameOf(this);
+    if (!f) return 0;
+    f->defaultCalled = true;
+    MSG m = f->msg;
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+const MSG* CWnd::GetCurrentMessage() const
+{
+    Frame* f = TopFrameOf(this);
+    return f ? &f->msg : nullptr;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WndLink* link = LinkOf(this);
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_ERASEBKGND: {
+        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+        if (!dc || !link) return 0;
+        CRect r;
+        GetClientRect(&r);
+        if (link->isDialog) {
+            auto brush = reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(m_hWnd)));
+            CBrush* b = CBrush::FromHandle(brush);
+            dc->FillRect(&r, b ? b : CBrush::FromHandle(GetSysColorBrush(COLOR_BTNFACE)));
+            return 1;
+        }
+        if (link->generic) {
+            CBrush* b = link->classBrush ? static_cast<CBrush*>(link->classBrush->Object()) : nullptr;
+            dc->FillRect(&r, b ? b : CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOW)));
+            return 1;
+        }
+        return 0;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
+        LRESULT r = 0;
+        if (control && control != this && control->OnChildNotify(message, wParam, lParam, &r) && r) return r;
+        bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        CWnd* control = item ? FromHandle(item->hwndItem) : nullptr;
+        if (control) control->OnChildNotify(WM_DRAWITEM, wParam, lParam, nullptr);
+        return TRUE;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (control && control != this) control->OnChildNotify(message, wParam, lParam, nullptr);
+        return 0;
+    }
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_CLICK:
+    case BM_GETSTATE: {
+        auto* b = link ? qobject_cast<QAbstractButton*>(link->widget) : nullptr;
+        if (!b) return 0;
+        auto* box = qobject_cast<QCheckBox*>(b);
+        if (message == BM_CLICK) {
+            b->click();
+            return 0;
+        }
+        if (message == BM_GETSTATE) {
+            LRESULT st = b->isDown() ? BST_PUSHED : 0;
+            if (b->hasFocus()) st |= BST_FOCUS;
+            return st | (box && box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                         : b->isChecked() ? BST_CHECKED : BST_UNCHECKED);
+        }
+        if (message == BM_GETCHECK) {
+            if (box && box->checkState() == Qt::PartiallyChecked) return BST_INDETERMINATE;
+            return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        }
+        link->programmatic = true;
+        if (box && wParam == BST_INDETERMINATE) {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+        } else {
+            b->setChecked(wParam == BST_CHECKED);
+        }
+        link->programmatic = false;
+        return 0;
+    }
+    case WM_SETTEXT:
+        SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
+        return TRUE;
+    case WM_GETTEXTLENGTH: return GetWindowTextLength();
+    case WM_GETTEXT: return GetWindowText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
+    case WM_SETFONT: SetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)), static_cast<BOOL>(lParam)); return 0;
+    case WM_GETFONT: {
+        CFont* f = GetFont();
+        return f ? reinterpret_cast<LRESULT>(f->m_hObject) : 0;
+    }
+    default: return 0;
+    }
+}
+
+// Data exchange ---------------------------------------------------------------------------------
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// State -----------------------------------------------------------------------------------------
+BOOL CWnd::ShowWindow(int command)
+{
+    QWidget* w = WidgetOf(this);
+    WndLink* link = LinkOf(this);
+    if (!w || !link) return FALSE;
+    BOOL wasVisible = (link->style & WS_VISIBLE) ? TRUE : FALSE;
+    switch (command) {
+    case SW_HIDE:
+        link->style &= ~WS_VISIBLE;
+        w->hide();
+        break;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWMINNOACTIVE:
+        link->style |= WS_VISIBLE;
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        if (command == SW_SHOWMINNOACTIVE && w->isWindow()) w->showMinimized();
+        else w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        link->style |= WS_VISIBLE;
+        if (w->isWindow()) w->showMinimized(); else w->show();
+        break;
+    case SW_MAXIMIZE:
+        link->style |= WS_VISIBLE;
+        if (w->isWindow()) w->showMaximized(); else w->show();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        link->style |= WS_VISIBLE;
+        if (w->isWindow()) w->showNormal(); else w->show();
+        break;
+    default:
+        link->style |= WS_VISIBLE;
+        w->show();
+        if (w->isWindow()) {
+            w->raise();
+            w->activateWindow();
+        }
+        break;
+    }
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    QWidget* w = WidgetOf(this);
+    WndLink* link = LinkOf(this);
+    if (!w || !link || !(link->style & WS_VISIBLE)) return FALSE;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isHidden()) return FALSE;
+        if (p->isWindow()) break;
+    }
+    return TRUE;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    QWidget* w = WidgetOf(this);
+    WndLink* link = LinkOf(this);
+    if (!w || !link) return FALSE;
+    BOOL wasDisabled = (link->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable) link->style &= ~WS_DISABLED;
+    else link->style |= WS_DISABLED;
+    w->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    WndLink* link = LinkOf(this);
+    return link && !(link->style & WS_DISABLED);
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isWindow() && w->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isWindow() && w->isMaximized();
+}
+
+DWORD CWnd::GetStyle() const
+{
+    WndLink* link = LinkOf(this);
+    return link ? link->style : 0;
+}
+
+DWORD CWnd::GetExStyle() const
+{
+    WndLink* link = LinkOf(this);
+    return link ? link->exStyle : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return FALSE;
+    DWORD old = link->style;
+    link->style = (old & ~remove) | add;
+    if (link->style == old) return FALSE;
+    dv::detail::ApplyStyle(*link, old);
+    if (flags & SWP_FRAMECHANGED) link->widget->update();
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return FALSE;
+    DWORD old = link->exStyle;
+    link->exStyle = (old & ~remove) | add;
+    if (link->exStyle != old) dv::detail::ApplyStyle(*link, link->style);
+    return link->exStyle != old;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    WndLink* link = LinkOf(this);
+    return link ? link->id : 0;
+}
+
+int CWnd::SetDlgCtrlID(int id)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return 0;
+    int previous = link->id;
+    link->id = id;
+    link->widget->setObjectName(QString::number(id));
+    return previous;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return nullptr;
+    if (w->isWindow()) return dv::detail::NearestWnd(w->parentWidget());
+    return dv::detail::NearestWnd(w->parentWidget());
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return nullptr;
+    return dv::detail::NearestWnd(w->window());
+}
+
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return nullptr;
+    for (QObject* child : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(child);
+        WndLink* l = LinkOf(cw);
+        if (l && !l->detached && l->id == id && !cw->isWindow()) return l->wnd;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Sibling windows in z-order (creation order unless moved), the way Windows walks a dialog.
+std::vector<WndLink*> Siblings(QWidget* parent)
+{
+    std::vector<WndLink*> out;
+    if (!parent) return out;
+    for (QObject* child : parent->children()) {
+        auto* cw = qobject_cast<QWidget*>(child);
+        WndLink* l = LinkOf(cw);
+        if (l && !l->detached && l->wnd && !cw->isWindow()) out.push_back(l);
+    }
+    return out;
+}
+
+} // namespace
+
+CWnd* CWnd::GetWindow(UINT command) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return nullptr;
+    if (command == GW_CHILD) {
+        auto kids = Siblings(w);
+        return kids.empty() ? nullptr : kids.front()->wnd;
+    }
+    if (command == GW_OWNER) return GetParent();
+    auto sibs = Siblings(w->parentWidget());
+    auto it = std::find_if(sibs.begin(), sibs.end(), [&](WndLink* l) { return l->widget == w; });
+    if (it == sibs.end()) return nullptr;
+    switch (command) {
+    case GW_HWNDFIRST: return sibs.front()->wnd;
+    case GW_HWNDLAST: return sibs.back()->wnd;
+    case GW_HWNDNEXT: return ++it == sibs.end() ? nullptr : (*it)->wnd;
+    case GW_HWNDPREV: return it == sibs.begin() ? nullptr : (*--it)->wnd;
+    default: return nullptr;
+    }
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* control, BOOL previous) const
+{
+    auto sibs = Siblings(WidgetOf(this));
+    if (sibs.empty()) return nullptr;
+    auto pos = std::find_if(sibs.begin(), sibs.end(), [&](WndLink* l) { return l->wnd == control; });
+    if (pos == sibs.end()) return sibs.front()->wnd;
+    size_t i = static_cast<size_t>(pos - sibs.begin());
+    // The group runs from the nearest WS_GROUP control at or before i to the next one.
+    size_t start = i;
+    while (start > 0 && !(sibs[start]->style & WS_GROUP)) --start;
+    size_t end = i + 1;
+    while (end < sibs.size() && !(sibs[end]->style & WS_GROUP)) ++end;
+    size_t n = end - start;
+    for (size_t step = 1; step <= n; ++step) {
+        size_t k = previous ? start + (i - start + n - step) % n : start + (i - start + step) % n;
+        if (sibs[k]->widget->isVisible() && sibs[k]->widget->isEnabled()) return sibs[k]->wnd;
+    }
+    return control;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const
+{
+    auto sibs = Siblings(WidgetOf(this));
+    if (sibs.empty()) return nullptr;
+    auto pos = std::find_if(sibs.begin(), sibs.end(), [&](WndLink* l) { return l->wnd == control; });
+    size_t i = pos == sibs.end() ? 0 : static_cast<size_t>(pos - sibs.begin());
+    size_t n = sibs.size();
+    for (size_t step = 1; step <= n; ++step) {
+        size_t k = previous ? (i + n - step) % n : (i + step) % n;
+        if ((sibs[k]->style & WS_TABSTOP) && sibs[k]->widget->isVisible() && sibs[k]->widget->isEnabled())
+            return sibs[k]->wnd;
+    }
+    return nullptr;
+}
+
+BOOL CWnd::IsChild(const CWnd* wnd) const
+{
+    QWidget* me = WidgetOf(this);
+    QWidget* other = WidgetOf(wnd);
+    if (!me || !other || me == other) return FALSE;
+    for (QWidget* p = other->parentWidget(); p; p = p->parentWidget()) {
+        if (p == me) return TRUE;
+        if (p->isWindow()) break;
+    }
+    return FALSE;
+}
+
+// Text ------------------------------------------------------------------------------------------
+void CWnd::SetWindowText(LPCTSTR text)
+{
+    WndLink* link = LinkOf(this);
+    if (link) dv::detail::SetWidgetText(*link, text ? text : "");
+}
+
+void CWnd::GetWindowText(CString& text) const
+{
+    WndLink* link = LinkOf(this);
+    text = link ? dv::detail::GetWidgetText(*link) : CString();
+}
+
+int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const
+{
+    if (!buffer || maxCount <= 0) return 0;
+    CString t;
+    GetWindowText(t);
+    int n = std::min(t.GetLength(), maxCount - 1);
+    std::memcpy(buffer, t.c_str(), static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    CString t;
+    GetWindowText(t);
+    return t.GetLength();
+}
+
+void CWnd::SetDlgItemText(int id, LPCTSTR text)
+{
+    if (CWnd* c = GetDlgItem(id)) c->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const
+{
+    CWnd* c = GetDlgItem(id);
+    if (!c) {
+        text.Empty();
+        return 0;
+    }
+    c->GetWindowText(text);
+    return text.GetLength();
+}
+
+int CWnd::GetDlgItemText(int id, LPTSTR buffer, int maxCount) const
+{
+    CWnd* c = GetDlgItem(id);
+    if (!c) {
+        if (buffer && maxCount > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return c->GetWindowText(buffer, maxCount);
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned)
+{
+    CString s;
+    if (isSigned) s.Format("%d", static_cast<int>(value));
+    else s.Format("%u", value);
+    SetDlgItemText(id, s);
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
+{
+    CString s;
+    GetDlgItemText(id, s);
+    s.Trim();
+    const char* p = s.c_str();
+    char* end = nullptr;
+    long long v = std::strtoll(p, &end, 10);
+    bool ok = end != p && *end == '\0' && (isSigned || v >= 0) && v >= -2147483648LL && v <= 4294967295LL;
+    if (translated) *translated = ok ? TRUE : FALSE;
+    return ok ? static_cast<UINT>(v) : 0;
+}
+
+void CWnd::CheckDlgButton(int id, UINT check)
+{
+    if (CWnd* c = GetDlgItem(id)) c->SendMessage(BM_SETCHECK, check, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const
+{
+    CWnd* c = GetDlgItem(id);
+    return c ? static_cast<UINT>(c->SendMessage(BM_GETCHECK, 0, 0)) : 0;
+}
+
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id) CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int firstId, int lastId) const
+{
+    for (int id = firstId; id <= lastId; ++id) {
+        if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
+    }
+    return 0;
+}
+
+// Geometry --------------------------------------------------------------------------------------
+void CWnd::GetWindowRect(LPRECT rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w || !rect) return;
+    if (w->isWindow()) {
+        QRect f = w->frameGeometry();
+        *rect = CRect(f.left(), f.top(), f.left() + f.width(), f.top() + f.height());
+    } else {
+        QPoint g = w->mapToGlobal(QPoint(0, 0));
+        *rect = CRect(g.x(), g.y(), g.x() + w->width(), g.y() + w->height());
+    }
+}
+
+void CWnd::GetClientRect(LPRECT rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!rect) return;
+    *rect = w ? CRect(0, 0, w->width(), w->height()) : CRect();
+}
+
+void CWnd::ClientToScreen(LPPOINT point) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w || !point) return;
+    QPoint g = w->mapToGlobal(QPoint(point->x, point->y));
+    point->x = g.x();
+    point->y = g.y();
+}
+
+void CWnd::ClientToScreen(LPRECT rect) const
+{
+    ClientToScreen(reinterpret_cast<LPPOINT>(rect));
+    ClientToScreen(reinterpret_cast<LPPOINT>(rect) + 1);
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w || !point) return;
+    QPoint c = w->mapFromGlobal(QPoint(point->x, point->y));
+    point->x = c.x();
+    point->y = c.y();
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const
+{
+    ScreenToClient(reinterpret_cast<LPPOINT>(rect));
+    ScreenToClient(reinterpret_cast<LPPOINT>(rect) + 1);
+}
+
+void CWnd::MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const
+{
+    for (UINT i = 0; i < count; ++i) {
+        ClientToScreen(&points[i]);
+        if (to) to->ScreenToClient(&points[i]);
+    }
+}
+
+void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const { MapWindowPoints(to, reinterpret_cast<LPPOINT>(rect), 2); }
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (w->isWindow()) {
+        // The rectangle includes the frame; Qt sizes the client area.
+        QRect frame = w->frameGeometry(), client = w->geometry();
+        int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
+        w->move(x, y);
+        w->resize(std::max(0, width - extraW), std::max(0, height - extraH));
+    } else {
+        dv::detail::SetControlGeometry(w, QRect(x, y, width, height));
+    }
+    if (repaint) w->update();
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return FALSE;
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        CRect r;
+        if (w->isWindow()) GetWindowRect(&r);
+        else r = CRect(w->x(), w->y(), w->x() + w->width(), w->y() + w->height());
+        int nx = (flags & SWP_NOMOVE) ? r.left : x, ny = (flags & SWP_NOMOVE) ? r.top : y;
+        int nw = (flags & SWP_NOSIZE) ? r.Width() : cx, nh = (flags & SWP_NOSIZE) ? r.Height() : cy;
+        MoveWindow(nx, ny, nw, nh, !(flags & SWP_NOREDRAW));
+    }
+    if (!(flags & SWP_NOZORDER) && insertAfter) {
+        if (insertAfter == &wndTop) w->raise();
+        else if (insertAfter == &wndBottom) w->lower();
+        else if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost) {
+            if (w->isWindow()) {
+                bool visible = w->isVisible();
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+                if (visible) w->show();
+            }
+        } else if (QWidget* other = WidgetOf(insertAfter)) {
+            w->stackUnder(other);
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return;
+    CRect area;
+    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
+    if (owner && w->isWindow()) owner->GetWindowRect(&area);
+    else if (!w->isWindow() && GetParent()) GetParent()->GetClientRect(&area);
+    else area = dv::Screen().WorkArea();
+    CRect mine;
+    GetWindowRect(&mine);
+    int x = area.left + (area.Width() - mine.Width()) / 2;
+    int y = area.top + (area.Height() - mine.Height()) / 2;
+    if (w->isWindow()) {
+        CRect work = dv::Screen().WorkArea();
+        x = std::max<int>(work.left, std::min<int>(x, work.right - mine.Width()));
+        y = std::max<int>(work.top, std::min<int>(y, work.bottom - mine.Height()));
+    }
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget* w = WidgetOf(this)) {
+        w->raise();
+        if (w->isWindow()) w->activateWindow();
+    }
+}
+
+BOOL CWnd::SetForegroundWindow()
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+// Painting --------------------------------------------------------------------------------------
+void CWnd::Invalidate(BOOL) { InvalidateRect(nullptr); }
+
+void CWnd::InvalidateRect(LPCRECT rect, BOOL)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) return;
+    if (rect) w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    else w->update();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (QWidget* w = WidgetOf(this); w && w->isVisible()) w->repaint();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn*, UINT flags)
+{
+    if (flags & (RDW_INVALIDATE | RDW_ERASE)) InvalidateRect(rect);
+    if (flags & RDW_UPDATENOW) UpdateWindow();
+    return TRUE;
+}
+
+void CWnd::SetRedraw(BOOL redraw)
+{
+    if (QWidget* w = WidgetOf(this)) w->setUpdatesEnabled(redraw != FALSE);
+}
+
+CDC* CWnd::GetDC() { return m_hWnd ? new CClientDC(this) : nullptr; }
+
+int CWnd::ReleaseDC(CDC* dc)
+{
+    delete dc;
+    return 1;
+}
+
+// Focus -----------------------------------------------------------------------------------------
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = GetFocus();
+    if (QWidget* w = WidgetOf(this)) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (QWidget* top = w->window(); top && top->focusWidget() != w) top->setFocus();
+    }
+    return previous;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active) active = QApplication::activeModalWidget();
+        if (active) f = active->focusWidget();
+    }
+    return f ? dv::detail::NearestWnd(f) : nullptr;
+}
+
+CWnd* CWnd::GetActiveWindow()
+{
+    QWidget* a = QApplication::activeWindow();
+    if (!a) a = QApplication::activeModalWidget();
+    return a ? dv::detail::NearestWnd(a) : nullptr;
+}
+
+CWnd* CWnd::SetActiveWindow()
+{
+    CWnd* previous = GetActiveWindow();
+    if (QWidget* w = WidgetOf(this)) w->window()->activateWindow();
+    return previous;
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* previous = GetCapture();
+    if (QWidget* w = WidgetOf(this)) w->grabMouse();
+    return previous;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    QWidget* g = QWidget::mouseGrabber();
+    return g ? dv::detail::NearestWnd(g) : nullptr;
+}
+
+BOOL ReleaseCapture()
+{
+    if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND handle) { return CWnd::FromHandle(handle) != nullptr; }
+
+// Fonts -----------------------------------------------------------------------------------------
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return;
+    auto data = font ? dv::detail::SharedOf(font->m_hObject) : nullptr;
+    link->font = data;
+    if (data) link->widget->setFont(dv::detail::RealizeFont(data->font, 1.0));
+    if (redraw) link->widget->update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return nullptr;
+    if (link->font) return static_cast<CFont*>(link->font->Object());
+    if (!link->widget->isWindow()) {
+        CWnd* parent = GetParent();
+        return parent ? parent->GetFont() : nullptr;
+    }
+    return nullptr;
+}
+
+// Timers ----------------------------------------------------------------------------------------
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void (*)(HWND, UINT, UINT_PTR, DWORD))
+{
+    WndLink* link = LinkOf(this);
+    if (!link || link->detached) return 0;
+    KillTimer(id);
+    int qtId = link->widget->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)));
+    if (!qtId) return 0;
+    link->timers[qtId] = id;
+    return id ? id : 1;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return FALSE;
+    for (auto it = link->timers.begin(); it != link->timers.end(); ++it) {
+        if (it->second == id) {
+            link->widget->killTimer(it->first);
+            link->timers.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// Default handlers ------------------------------------------------------------------------------
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnNcDestroy() { Default(); }
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnSizing(UINT, LPRECT) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnEnable(BOOL) { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }

@@ -1,0 +1,140 @@
+#pragma once
+// How windows meet Qt widgets inside the layer. Not for code outside platform/ui.
+#include "platform/ui/Wnd.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace dv::detail {
+
+struct GdiData;
+
+// Everything the layer keeps for one window, owned by its widget.
+class WndLink {
+public:
+    explicit WndLink(QWidget* widget);
+    ~WndLink();
+    WndLink(const WndLink&) = delete;
+    WndLink& operator=(const WndLink&) = delete;
+
+    QWidget* widget;
+    CWnd* wnd = nullptr;               // the C++ object that stands for the window
+    std::unique_ptr<CWnd> ownWrapper;  // the layer's own object, until code subclasses the window
+    CString className;                 // "Button", "Edit", ... or the class given to CreateEx
+    int id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool destroyed = false;            // WM_DESTROY sent
+    bool detached = false;             // WM_NCDESTROY sent, the C++ object let go
+    bool isDialog = false;
+    bool painting = false;
+    QImage* paintSurface = nullptr;    // during a paint cycle
+    QImage overlay;                    // drawn by a client context, shown at the next paint
+    std::shared_ptr<GdiData> font;     // WM_SETFONT
+    std::shared_ptr<GdiData> bitmap;   // image of a bitmap button or picture static
+    std::map<int, UINT_PTR> timers;    // Qt timer id -> timer id
+    COLORREF ctlText = CLR_INVALID;    // colours last applied from WM_CTLCOLOR
+    COLORREF ctlBack = CLR_INVALID;
+    bool programmatic = false;         // a change made by code, not by the user
+    bool generic = false;              // a plain window (not a control, not a dialog)
+    CString text;                      // the window text as code set it
+    std::shared_ptr<GdiData> classBrush; // background of a plain window's class
+    std::vector<std::unique_ptr<CWnd>> formerWrappers; // layer objects replaced by subclassing
+    int pendingScrollCode = -1;        // trackbars: the action behind the next value change
+};
+
+// Implemented by every widget the layer creates (DvWidget<QtClass>).
+class LinkedWidget {
+public:
+    virtual ~LinkedWidget() = default;
+    virtual WndLink& Link() = 0;
+};
+
+WndLink* LinkOf(const QWidget* widget);
+WndLink* LinkOf(const CWnd* wnd);
+QWidget* WidgetOf(const CWnd* wnd);
+CWnd* WndOf(const QWidget* widget);
+// The nearest window with a C++ object, walking up from widget.
+CWnd* NearestWnd(QWidget* widget);
+
+// Paint cycle support for CPaintDC and CClientDC.
+QImage* PaintSurfaceOf(const CWnd* wnd);
+QImage SnapshotOf(const CWnd* wnd);
+void SetClientOverlay(const CWnd* wnd, const QImage& image);
+
+// Turns a Qt event into messages for the window; true when the window consumed it.
+bool HandleQtEvent(WndLink& link, QEvent* event);
+// Called by a dying widget: WM_DESTROY and WM_NCDESTROY for the windows of its subtree.
+void WidgetDying(QWidget* widget);
+// WM_DESTROY parent first, then WM_NCDESTROY children first, for every window of the subtree.
+void DestroyTree(QWidget* root);
+// Makes wnd the object of link's window.
+void Bind(WndLink& link, CWnd* wnd);
+// Sends a message and reports whether a map entry handled it without asking for the default.
+bool Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+// WM_COMMAND from a control to its parent window.
+void NotifyParent(QWidget* control, UINT code);
+// WM_NOTIFY from a control to its parent window; answers the handler's result.
+LRESULT NotifyParent(QWidget* control, NMHDR& header);
+
+// A widget of one of the layer's classes; every window the layer makes is one of these.
+template <class Base>
+class DvWidget : public Base, public LinkedWidget {
+public:
+    template <class... Args>
+    explicit DvWidget(Args&&... args) : Base(std::forward<Args>(args)...), m_link(this) {}
+    ~DvWidget() override { WidgetDying(this); }
+    WndLink& Link() override { return m_link; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (HandleQtEvent(m_link, e)) return true;
+        return Base::event(e);
+    }
+
+private:
+    WndLink m_link;
+};
+
+// Creates the Qt widget of a control class with its style (no C++ object bound yet), and the
+// layer's own object of the matching class (CButton for "Button", ...).
+QWidget* NewControlWidget(const CString& className, DWORD style, DWORD exStyle, QWidget* parent);
+std::unique_ptr<CWnd> NewControlObject(const CString& className);
+bool IsControlClass(const CString& className);
+// Window text of a widget, as the control shows it.
+void SetWidgetText(WndLink& link, const CString& text);
+CString GetWidgetText(const WndLink& link);
+// Controls that draw themselves through WM_DRAWITEM.
+bool IsOwnerDrawn(const WndLink& link);
+// Applies a style change to the widget (visibility, enabling, owner drawing, alignment...).
+void ApplyStyle(WndLink& link, DWORD oldStyle);
+// Labels with a mnemonic ("&Name") pass the focus to the next control of their window.
+void AssignLabelBuddies(QWidget* parent);
+// Places a control; a combo box keeps its closed height (its rectangle includes the open list).
+void SetControlGeometry(QWidget* widget, const QRect& rect);
+// Combo box and list box operations shared by the control classes and data exchange.
+int ComboFind(QWidget* combo, int start, LPCTSTR text, bool exact);
+int ComboSetCurSel(QWidget* combo, int index);
+int ListFind(QWidget* list, int start, LPCTSTR text, bool exact);
+int ListSetCurSel(QWidget* list, int index);
+int ListGetCurSel(QWidget* list);
+// Windows-1252 <-> Qt text.
+inline QString Q(const CString& s) { return QString::fromUtf8(s.ToUtf8().c_str()); }
+inline CString C(const QString& s) { return CString::FromUtf8(s.toUtf8().toStdString()); }
+
+// Counts handlers on the stack, so that a window destroyed from inside one of its own events
+// is deleted once Qt has finished with the event.
+struct DispatchGuard {
+    DispatchGuard();
+    ~DispatchGuard();
+    static int Depth();
+};
+
+} // namespace dv::detail

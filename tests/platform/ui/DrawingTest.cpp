@@ -1,0 +1,591 @@
+#include "platform/ui/DC.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/UiServices.h"
+#include "tests/platform/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A memory context with a w x h bitmap filled white; restores the bitmap on destruction.
+class Canvas {
+public:
+    Canvas(int w, int h) : width(w), height(h)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(nullptr, w, h);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, w, h, kWhite);
+        dc.SetBkColor(kWhite);
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    // The pixels that are not white.
+    std::set<std::pair<int, int>> Ink() const
+    {
+        std::set<std::pair<int, int>> s;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (dc.GetPixel(x, y) != kWhite) s.insert({x, y});
+        return s;
+    }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    int width, height;
+};
+
+using Pixels = std::set<std::pair<int, int>>;
+
+TEST(MemoryBitmap, OnePixelLinesLeaveOutTheirLastPixel)
+{
+    struct Case {
+        POINT from, to;
+        Pixels expected;
+    };
+    const Case cases[] = {
+        {{2, 3}, {8, 3}, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}},
+        {{5, 1}, {5, 5}, {{5, 1}, {5, 2}, {5, 3}, {5, 4}}},
+        {{0, 0}, {4, 4}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {{9, 2}, {5, 6}, {{9, 2}, {8, 3}, {7, 4}, {6, 5}}},
+        {{8, 7}, {3, 7}, {{8, 7}, {7, 7}, {6, 7}, {5, 7}, {4, 7}}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(12, 10);
+        CPen pen(PS_SOLID, 1, kBlack);
+        CPen* old = canvas.dc.SelectObject(&pen);
+        canvas.dc.MoveTo(c.from);
+        canvas.dc.LineTo(c.to);
+        canvas.dc.SelectObject(old);
+        EXPECT_EQ(canvas.Ink(), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        for (auto [x, y] : c.expected) EXPECT_EQ(canvas.dc.GetPixel(x, y), kBlack);
+    }
+}
+
+TEST(MemoryBitmap, ShallowLineHasOnePixelPerColumnNearTheIdealLine)
+{
+    Canvas canvas(24, 10);
+    CPen pen(PS_SOLID, 0, kBlack);
+    CPen* old = canvas.dc.SelectObject(&pen);
+    canvas.dc.MoveTo(1, 1);
+    canvas.dc.LineTo(21, 8); // slope 7/20
+    canvas.dc.SelectObject(old);
+    Pixels ink = canvas.Ink();
+    EXPECT_EQ(ink.size(), 20u);
+    for (int x = 1; x <= 20; ++x) {
+        int count = 0;
+        for (auto [px, py] : ink) {
+            if (px != x) continue;
+            ++count;
+            double ideal = 1 + (x - 1) * 7.0 / 20.0;
+            EXPECT_LE(std::abs(py - ideal), 0.5 + 1e-9) << "column " << x;
+        }
+        EXPECT_EQ(count, 1) << "column " << x;
+    }
+}
+
+TEST(MemoryBitmap, DottedPenFollowsTheDotPatternWithOpaqueGaps)
+{
+    Canvas canvas(30, 4);
+    CPen pen(PS_DOT, 1, kBlack);
+    CPen* old = canvas.dc.SelectObject(&pen);
+    canvas.dc.SetBkColor(kBlue);
+    canvas.dc.SetBkMode(OPAQUE);
+    canvas.dc.MoveTo(0, 1);
+    canvas.dc.LineTo(12, 1);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.MoveTo(0, 2);
+    canvas.dc.LineTo(12, 2);
+    canvas.dc.SelectObject(old);
+    // Three pixels on, three off.
+    for (int x = 0; x < 12; ++x) {
+        bool on = (x / 3) % 2 == 0;
+        EXPECT_EQ(canvas.dc.GetPixel(x, 1), on ? kBlack : kBlue) << x;
+        EXPECT_EQ(canvas.dc.GetPixel(x, 2), on ? kBlack : kWhite) << x;
+    }
+}
+
+TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
+{
+    Canvas canvas(12, 12);
+    CPen pen(PS_SOLID, 1, kBlack);
+    CBrush brush(kRed);
+    CPen* oldPen = canvas.dc.SelectObject(&pen);
+    CBrush* oldBrush = canvas.dc.SelectObject(&brush);
+    canvas.dc.Rectangle(2, 3, 8, 9);
+    canvas.dc.SelectObject(oldPen);
+    canvas.dc.SelectObject(oldBrush);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            bool inBox = x >= 2 && x <= 7 && y >= 3 && y <= 8;
+            bool border = inBox && (x == 2 || x == 7 || y == 3 || y == 8);
+            COLORREF want = !inBox ? kWhite : border ? kBlack : kRed;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(MemoryBitmap, GetPixelReadsWhatSetPixelWrote)
+{
+    Canvas canvas(8, 8);
+    const COLORREF colours[] = {RGB(1, 2, 3), RGB(250, 128, 7), RGB(0, 255, 0), 0x11CA80, 0x19FFFF};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(canvas.dc.SetPixel(i, i + 1, colours[i]), colours[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(canvas.dc.GetPixel(i, i + 1), colours[i]);
+    EXPECT_EQ(canvas.dc.GetPixel(8, 0), CLR_INVALID);
+    EXPECT_EQ(canvas.dc.GetPixel(-1, 3), CLR_INVALID);
+    EXPECT_EQ(canvas.dc.SetPixel(9, 9, kRed), CLR_INVALID);
+}
+
+TEST(MemoryBitmap, FloodFillStopsExactlyAtTheBorderColour)
+{
+    const COLORREF border = 0x11CA80;
+    Canvas canvas(20, 16);
+    CPen pen(PS_SOLID, 1, border);
+    CPen* oldPen = canvas.dc.SelectObject(&pen);
+    CGdiObject* oldBrush = canvas.dc.SelectStockObject(NULL_BRUSH);
+    canvas.dc.Rectangle(2, 2, 15, 12); // outline on x = 2 and 14, y = 2 and 11
+    canvas.dc.MoveTo(8, 2);
+    canvas.dc.LineTo(8, 12); // a wall at x = 8 splits the box in two
+    canvas.dc.SetPixel(5, 6, kBlue); // another colour inside the left part is filled over
+    canvas.dc.SelectObject(oldPen);
+    CBrush red(kRed);
+    canvas.dc.SelectObject(&red);
+    EXPECT_TRUE(canvas.dc.FloodFill(4, 4, border));
+    EXPECT_FALSE(canvas.dc.FloodFill(2, 5, border)); // starting on the border fills nothing
+    canvas.dc.SelectObject(oldBrush);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            bool outline = ((x == 2 || x == 14 || x == 8) && y >= 2 && y <= 11) || ((y == 2 || y == 11) && x >= 2 && x <= 14);
+            bool left = x > 2 && x < 8 && y > 2 && y < 11;
+            COLORREF want = outline ? border : left ? kRed : kWhite;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(MemoryBitmap, SurfaceFloodFillReplacesOneConnectedColour)
+{
+    Canvas canvas(10, 10);
+    canvas.dc.FillSolidRect(0, 0, 5, 10, kBlue);
+    CBrush red(kRed);
+    CBrush* old = canvas.dc.SelectObject(&red);
+    EXPECT_TRUE(canvas.dc.ExtFloodFill(1, 1, kBlue, FLOODFILLSURFACE));
+    canvas.dc.SelectObject(old);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(canvas.dc.GetPixel(x, y), x < 5 ? kRed : kWhite);
+}
+
+TEST(MemoryBitmap, DrawingOutsideAnEllipticClipRegionChangesNoPixel)
+{
+    Canvas canvas(60, 50);
+    CRgn region;
+    region.CreateEllipticRgn(10, 8, 50, 40);
+    canvas.dc.SelectClipRgn(&region);
+    CPen pen(PS_SOLID, 3, kBlack);
+    CBrush brush(kRed);
+    CPen* oldPen = canvas.dc.SelectObject(&pen);
+    CBrush* oldBrush = canvas.dc.SelectObject(&brush);
+    canvas.dc.Rectangle(0, 0, 60, 50);
+    canvas.dc.FillSolidRect(0, 0, 60, 50, kBlue);
+    for (int y = 0; y < 50; y += 3) {
+        canvas.dc.MoveTo(0, y);
+        canvas.dc.LineTo(60, y);
+    }
+    canvas.dc.SetPixel(0, 0, kBlack);
+    canvas.dc.TextOut(0, 20, "clipped text that runs across the whole picture");
+    canvas.dc.SelectObject(oldPen);
+    canvas.dc.SelectObject(oldBrush);
+    int inside = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (region.PtInRegion(x, y)) {
+                ++inside;
+                continue;
+            }
+            canvas.dc.SelectClipRgn(nullptr);
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), kWhite) << x << "," << y;
+            canvas.dc.SelectClipRgn(&region);
+        }
+    }
+    EXPECT_GT(inside, 900); // about pi * 20 * 16
+    EXPECT_NE(canvas.dc.GetPixel(30, 24), kWhite);
+    canvas.dc.SelectClipRgn(nullptr);
+    dv::SavePng(canvas.bitmap, dv::uitest::OutputPath("elliptic_clip.png"));
+}
+
+TEST(MemoryBitmap, IntersectClipRectLimitsDrawing)
+{
+    Canvas canvas(20, 20);
+    canvas.dc.IntersectClipRect(5, 5, 10, 12);
+    canvas.dc.FillSolidRect(0, 0, 20, 20, kBlue);
+    canvas.dc.SelectClipRgn(nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), (x >= 5 && x < 10 && y >= 5 && y < 12) ? kBlue : kWhite) << x << "," << y;
+}
+
+TEST(MemoryBitmap, BottomCentreTextSitsOnTheGivenPoint)
+{
+    Canvas canvas(120, 60);
+    CGdiObject* oldFont = canvas.dc.SelectStockObject(ANSI_VAR_FONT);
+    canvas.dc.SetTextAlign(TA_BOTTOM | TA_CENTER);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(RGB(0x12, 0x34, 0x56));
+    TEXTMETRIC tm;
+    ASSERT_TRUE(canvas.dc.GetTextMetrics(&tm));
+    CSize extent = canvas.dc.GetTextExtent("Hgy");
+    canvas.dc.TextOut(60, 40, "Hgy");
+    canvas.dc.SelectObject(oldFont);
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            COLORREF c = canvas.dc.GetPixel(x, y);
+            if (c == kWhite) continue;
+            EXPECT_EQ(c, RGB(0x12, 0x34, 0x56)) << "text drawn without antialiasing has only its own colour";
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    // The text cell ends just above the point; the descenders of g and y reach into the descent.
+    EXPECT_LE(maxY, 39);
+    EXPECT_GE(maxY, 39 - 1);
+    EXPECT_GE(minY, 40 - tm.tmHeight);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(extent.cy, tm.tmHeight);
+    // Centred: the ink lies within the cell [60 - w/2, 60 + w - w/2) and its middle near 60.
+    EXPECT_GE(minX, 60 - extent.cx / 2);
+    EXPECT_LT(maxX, 60 + extent.cx - extent.cx / 2);
+    EXPECT_NEAR((minX + maxX) / 2.0, 60.0, 2.0);
+}
+
+TEST(MemoryBitmap, TextAlignmentPlacesTheCellAroundTheReferencePoint)
+{
+    struct Case {
+        UINT align;
+        int dx, dy; // offset of the cell's top-left from the point, in text widths and heights
+    };
+    // dx: 0 left, -1 right, -2 centre (half the width); dy: 0 top, -1 bottom, -2 baseline (ascent)
+    const Case cases[] = {{TA_LEFT | TA_TOP, 0, 0},          {TA_RIGHT | TA_TOP, -1, 0},
+                          {TA_CENTER | TA_TOP, -2, 0},       {TA_LEFT | TA_BOTTOM, 0, -1},
+                          {TA_RIGHT | TA_BASELINE, -1, -2},  {TA_CENTER | TA_BASELINE, -2, -2}};
+    for (const Case& c : cases) {
+        Canvas canvas(200, 80);
+        CGdiObject* oldFont = canvas.dc.SelectStockObject(ANSI_VAR_FONT);
+        TEXTMETRIC tm;
+        canvas.dc.GetTextMetrics(&tm);
+        CSize ext = canvas.dc.GetTextExtent("Mw");
+        canvas.dc.SetTextAlign(c.align);
+        canvas.dc.SetBkMode(OPAQUE);
+        canvas.dc.SetBkColor(kBlue);
+        canvas.dc.TextOut(100, 40, "Mw");
+        canvas.dc.SelectObject(oldFont);
+        int left = 100 + (c.dx == 0 ? 0 : c.dx == -1 ? -ext.cx : -(ext.cx / 2));
+        int top = 40 + (c.dy == 0 ? 0 : c.dy == -1 ? -tm.tmHeight : -tm.tmAscent);
+        // An opaque background fills exactly the text cell.
+        for (int y = top - 2; y < top + tm.tmHeight + 2; ++y) {
+            for (int x = left - 2; x < left + ext.cx + 2; ++x) {
+                bool inCell = x >= left && x < left + ext.cx && y >= top && y < top + tm.tmHeight;
+                EXPECT_EQ(canvas.dc.GetPixel(x, y) != kWhite, inCell) << "align " << c.align << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(MemoryBitmap, SelectObjectAnswersThePreviousObject)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CPen a(PS_SOLID, 1, kRed), b(PS_DASH, 1, kBlue);
+    CPen* stock = dc.SelectObject(&a);
+    ASSERT_NE(stock, nullptr);
+    LOGPEN lp;
+    stock->GetLogPen(&lp);
+    EXPECT_EQ(lp.lopnColor, kBlack) << "a new context starts with the black pen";
+    EXPECT_EQ(dc.SelectObject(&b), &a);
+    EXPECT_EQ(dc.GetCurrentPen(), &b);
+    EXPECT_EQ(dc.SelectObject(stock), &b);
+    CBrush brush(kRed);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    EXPECT_EQ(dc.SelectStockObject(NULL_BRUSH), &brush);
+    EXPECT_EQ(dc.SelectObject(oldBrush), CBrush::FromHandle(reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH))));
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = 14;
+    lf.lfWeight = FW_THIN;
+    std::strcpy(lf.lfFaceName, "Courier");
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = dc.SelectObject(&font);
+    LOGFONT back;
+    oldFont->GetLogFont(&back);
+    EXPECT_STREQ(back.lfFaceName, "System");
+    EXPECT_EQ(dc.SelectObject(oldFont), &font);
+}
+
+TEST(MemoryBitmap, SaveDcAndRestoreDcBringBackObjectsAndAttributes)
+{
+    Canvas canvas(4, 4);
+    CPen red(PS_SOLID, 1, kRed);
+    CPen* old = canvas.dc.SelectObject(&red);
+    canvas.dc.SetTextColor(kBlue);
+    int saved = canvas.dc.SaveDC();
+    CPen blue(PS_SOLID, 1, kBlue);
+    canvas.dc.SelectObject(&blue);
+    canvas.dc.SetTextColor(kRed);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.IntersectClipRect(0, 0, 1, 1);
+    EXPECT_TRUE(canvas.dc.RestoreDC(saved));
+    EXPECT_EQ(canvas.dc.GetCurrentPen(), &red);
+    EXPECT_EQ(canvas.dc.GetTextColor(), kBlue);
+    EXPECT_EQ(canvas.dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(canvas.dc.SetPixel(3, 3, kRed), kRed) << "the clip rectangle went with the restored state";
+    canvas.dc.SelectObject(old);
+}
+
+TEST(MemoryBitmap, StockFontsMapToTheLiberationFonts)
+{
+    EXPECT_EQ(dv::FontFamilyFor("MS Sans Serif", 0), "Liberation Sans");
+    EXPECT_EQ(dv::FontFamilyFor("MS Shell Dlg", 0), "Liberation Sans");
+    EXPECT_EQ(dv::FontFamilyFor("Arial", 0), "Liberation Sans");
+    EXPECT_EQ(dv::FontFamilyFor("Courier", 0), "Liberation Mono");
+    EXPECT_EQ(dv::FontFamilyFor("Courier New", 0), "Liberation Mono");
+    EXPECT_EQ(dv::FontFamilyFor("No Such Face", FIXED_PITCH | FF_MODERN), "Liberation Mono");
+    Canvas canvas(4, 4);
+    CGdiObject* old = canvas.dc.SelectStockObject(ANSI_VAR_FONT);
+    TEXTMETRIC var;
+    canvas.dc.GetTextMetrics(&var);
+    EXPECT_NE(var.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a variable-pitch font";
+    canvas.dc.SelectStockObject(ANSI_FIXED_FONT);
+    TEXTMETRIC fixed;
+    canvas.dc.GetTextMetrics(&fixed);
+    EXPECT_EQ(fixed.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a fixed-pitch font";
+    EXPECT_EQ(canvas.dc.GetTextExtent("iiii").cx, canvas.dc.GetTextExtent("MMMM").cx);
+    canvas.dc.SelectObject(old);
+}
+
+TEST(MemoryBitmap, BitBltAndStretchBltCopyPixels)
+{
+    Canvas source(4, 2);
+    source.dc.SetPixel(0, 0, kRed);
+    source.dc.SetPixel(1, 0, kBlue);
+    source.dc.SetPixel(3, 1, kBlack);
+    Canvas target(10, 6);
+    EXPECT_TRUE(target.dc.BitBlt(5, 3, 4, 2, &source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.dc.GetPixel(5, 3), kRed);
+    EXPECT_EQ(target.dc.GetPixel(6, 3), kBlue);
+    EXPECT_EQ(target.dc.GetPixel(8, 4), kBlack);
+    EXPECT_EQ(target.dc.GetPixel(4, 3), kWhite);
+    Canvas big(8, 4);
+    EXPECT_TRUE(big.dc.StretchBlt(0, 0, 8, 4, &source.dc, 0, 0, 4, 2, SRCCOPY));
+    // Each source pixel becomes a 2 x 2 block.
+    EXPECT_EQ(big.dc.GetPixel(0, 0), kRed);
+    EXPECT_EQ(big.dc.GetPixel(1, 1), kRed);
+    EXPECT_EQ(big.dc.GetPixel(2, 0), kBlue);
+    EXPECT_EQ(big.dc.GetPixel(3, 1), kBlue);
+    EXPECT_EQ(big.dc.GetPixel(7, 3), kBlack);
+    EXPECT_EQ(big.dc.GetPixel(6, 2), kBlack);
+    EXPECT_EQ(big.dc.GetPixel(4, 0), kWhite);
+}
+
+TEST(MemoryBitmap, BitmapFromAPixelRecordAndItsPackedDib)
+{
+    // 3 x 2 pixels, 32 bits each (B, G, R, 0), rows top to bottom.
+    const BYTE bits[] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0,
+                         0, 0, 0, 0, 255, 255, 255, 0, 10, 20, 30, 0};
+    BITMAP bm;
+    bm.bmWidth = 3;
+    bm.bmHeight = 2;
+    bm.bmWidthBytes = 12;
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = 32;
+    bm.bmBits = const_cast<BYTE*>(bits);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmapIndirect(&bm));
+    BITMAP info;
+    bitmap.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    EXPECT_EQ(dc.GetPixel(0, 0), kRed);
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(2, 0), kBlue);
+    EXPECT_EQ(dc.GetPixel(0, 1), kBlack);
+    EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
+    EXPECT_EQ(dc.GetPixel(2, 1), RGB(30, 20, 10));
+    dc.SelectObject(old);
+
+    // The packed DIB: 40-byte header, rows bottom-up, B G R, each row padded to 12 bytes.
+    const std::vector<BYTE> expected = {
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 255, 255, 255, 10, 20, 30, 0, 0, 0, // bottom row
+        0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,    // top row
+    };
+    std::vector<BYTE> dib = dv::PackedDib24(bitmap);
+    EXPECT_EQ(dib, expected);
+    CBitmap back;
+    ASSERT_TRUE(back.CreateFromPackedDib(dib));
+    EXPECT_EQ(dv::BitmapImage(back), dv::BitmapImage(bitmap));
+}
+
+TEST(MemoryBitmap, MonochromePixelRecordUsesBlackAndWhite)
+{
+    // 10 x 2 pixels, 1 bit each, rows padded to 2 bytes: 1 is white.
+    const BYTE bits[] = {0xA0, 0x40, 0xFF, 0xC0};
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(10, 2, 1, 1, bits));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    EXPECT_EQ(dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(1, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(2, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(9, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(8, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(9, 1), kWhite);
+    dc.SelectObject(old);
+}
+
+TEST(MemoryBitmap, ScreenCapabilities)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1920);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 1080);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 508); // 1920 pixels at 96 per inch
+    EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 286);
+    EXPECT_NE(dc.GetDeviceCaps(RASTERCAPS) & RC_FLOODFILL, 0);
+    EXPECT_FALSE(dc.IsPrinting());
+}
+
+TEST(GdiCheck, ReportsObjectsLeftSelected)
+{
+    dv::GdiCheckScope check;
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CPen pen(PS_SOLID, 1, kRed);
+        CPen* old = dc.SelectObject(&pen);
+        dc.SelectObject(old);
+    }
+    EXPECT_TRUE(check.Findings().empty()) << "a pen put back leaves no finding";
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBrush brush(kRed);
+        dc.SelectObject(&brush);
+        // The brush dies while selected: reported.
+    }
+    ASSERT_EQ(check.Findings().size(), 1u);
+    EXPECT_NE(check.Findings()[0].find("brush"), std::string::npos);
+    check.Clear();
+    CPen pen(PS_DOT, 1, kBlue);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&pen);
+    }
+    ASSERT_EQ(check.Findings().size(), 1u) << "the context went away with the pen still selected";
+    EXPECT_NE(check.Findings()[0].find("PS_DOT"), std::string::npos);
+}
+
+// The same drawing for every target.
+void DrawSample(CDC* dc, int width, int height)
+{
+    CPen frame(PS_SOLID, 2, RGB(0, 0, 128));
+    CBrush fill(RGB(230, 240, 255));
+    CPen* oldPen = dc->SelectObject(&frame);
+    CBrush* oldBrush = dc->SelectObject(&fill);
+    dc->Rectangle(10, 10, width - 10, height - 10);
+    const int styles[] = {PS_SOLID, PS_DOT, PS_DASH, PS_DASHDOT, PS_DASHDOTDOT};
+    for (int i = 0; i < 5; ++i) {
+        CPen pen(styles[i], 1, RGB(40 * i, 0, 200 - 40 * i));
+        dc->SelectObject(&pen);
+        dc->MoveTo(30, 30 + 12 * i);
+        dc->LineTo(width - 30, 30 + 12 * i);
+        dc->SelectObject(&frame);
+    }
+    CPen red(PS_SOLID, 3, kRed);
+    dc->SelectObject(&red);
+    POINT wave[40];
+    for (int i = 0; i < 40; ++i) wave[i] = {30 + i * (width - 60) / 39, height / 2 + 30 + ((i % 8) < 4 ? -(i % 4) * 8 : (i % 4) * 8)};
+    dc->Polyline(wave, 40);
+    dc->SelectStockObject(BLACK_PEN);
+    CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_BOTTOM | TA_CENTER);
+    dc->TextOut(width / 2, height - 20, "Bode magnitude (dB)");
+    dc->Ellipse(width - 80, 20, width - 40, 60);
+    dc->SelectObject(oldFont);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
+TEST(Targets, TheSameDrawingGoesToABitmapAPdfAndAnSvg)
+{
+    dv::GdiCheckScope check;
+    Canvas canvas(400, 240);
+    DrawSample(&canvas.dc, 400, 240);
+    EXPECT_TRUE(dv::SavePng(canvas.bitmap, dv::uitest::OutputPath("drawing_sample.png")));
+    EXPECT_EQ(canvas.dc.GetPixel(200, 30), RGB(0, 0, 200));
+
+    CString pdfPath = dv::uitest::OutputPath("drawing_sample.pdf");
+    {
+        dv::PdfPrinterDC pdf(pdfPath, 300);
+        EXPECT_TRUE(pdf.IsPrinting());
+        EXPECT_EQ(pdf.GetDeviceCaps(LOGPIXELSY), 300);
+        EXPECT_EQ(pdf.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+        EXPECT_EQ(pdf.GetDeviceCaps(RASTERCAPS) & RC_FLOODFILL, 0);
+        EXPECT_NEAR(pdf.GetDeviceCaps(PHYSICALWIDTH), 2480, 2); // A4 is 210 mm wide
+        EXPECT_EQ(pdf.GetDeviceCaps(PHYSICALOFFSETX), 75);       // margins of a quarter inch
+        EXPECT_EQ(pdf.GetDeviceCaps(HORZSIZE), 197);
+        EXPECT_GT(pdf.StartDoc("sample"), 0);
+        EXPECT_GT(pdf.StartPage(), 0);
+        DrawSample(&pdf, 2000, 1200);
+        EXPECT_EQ(pdf.GetPixel(10, 10), CLR_INVALID);
+        EXPECT_GT(pdf.EndPage(), 0);
+        EXPECT_GT(pdf.StartPage(), 0);
+        DrawSample(&pdf, 1000, 600);
+        pdf.EndPage();
+        pdf.EndDoc();
+    }
+    QFile pdfFile(QString::fromUtf8(pdfPath.ToUtf8().c_str()));
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    QByteArray pdfBytes = pdfFile.readAll();
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
+    EXPECT_GE(pdfBytes.count("/Type /Page\n") + pdfBytes.count("/Type /Page\r") + pdfBytes.count("/Type /Page "), 2);
+
+    CString svgPath = dv::uitest::OutputPath("drawing_sample.svg");
+    {
+        dv::SvgDC svg(svgPath, 400, 240, "sample");
+        EXPECT_FALSE(svg.IsPrinting());
+        EXPECT_EQ(svg.GetDeviceCaps(HORZRES), 400);
+        DrawSample(&svg, 400, 240);
+    }
+    QFile svgFile(QString::fromUtf8(svgPath.ToUtf8().c_str()));
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    QByteArray svgBytes = svgFile.readAll();
+    EXPECT_TRUE(svgBytes.contains("<svg"));
+    EXPECT_TRUE(svgBytes.contains("Bode magnitude (dB)"));
+    EXPECT_TRUE(check.Findings().empty()) << check.Findings().front();
+}
+
+} // namespace
