@@ -1,0 +1,117 @@
+#include "core/getValue.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/UiApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The core tests have no QApplication of their own: the dialog tests start one on first use
+// (on the offscreen platform that the test environment selects) and keep it to the end.
+void EnsureUi()
+{
+    static int argc = 1;
+    static char name[] = "test_core";
+    static char* argv[] = {name, nullptr};
+    static dv::UiApplication* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)app;
+}
+
+CString OutputPath(const char* name)
+{
+    const char* dir = std::getenv("DRAVOLINE_TEST_OUTPUT");
+    return CString(std::string(dir && *dir ? dir : ".") + "/core/" + name);
+}
+
+// Types a text into the value edit and clicks OK; answers whether the dialog closed.
+bool TryValue(CDialog& d, const char* text)
+{
+    d.SetDlgItemText(CgetValue::IDC_VALUE_EDIT, text);
+    d.SendDlgItemMessage(IDOK, BM_CLICK);
+    return d.IsEnded() != FALSE;
+}
+
+// The dialog as the plant dialog uses it for the bias voltage, between 3 and 1000.
+struct VccDialog {
+    VccDialog()
+    {
+        EnsureUi();
+        dlg.m_min = 3.0;
+        dlg.m_max = 1000.0;
+        dlg.m_label = "Vcc(V)";
+        dlg.m_caption = "Vcc (operational amplifier bias voltage)";
+        dlg.m_value = "12";
+    }
+    CgetValue dlg;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    dv::ModalScripts scripts;
+};
+
+TEST(getValue, RefusesValuesOutsideTheBoundsAndAcceptsOneInside)
+{
+    VccDialog v;
+    v.scripts.Expect(CgetValue::IDD, [&](CDialog& d) {
+        CString text;
+        d.GetDlgItemText(CgetValue::IDC_VALUE_LABEL, text);
+        EXPECT_EQ(text, "Vcc(V)");
+        d.GetWindowText(text);
+        EXPECT_EQ(text, "Vcc (operational amplifier bias voltage)");
+        d.GetDlgItemText(CgetValue::IDC_VALUE_EDIT, text);
+        EXPECT_EQ(text, "12");
+        EXPECT_TRUE(dv::SavePng(&d, OutputPath("getvalue.png")));
+
+        EXPECT_FALSE(TryValue(d, "2.5"));
+        EXPECT_FALSE(TryValue(d, "1.5k"));
+        EXPECT_FALSE(TryValue(d, "12 volts"));
+        EXPECT_FALSE(TryValue(d, ""));
+        EXPECT_TRUE(TryValue(d, "1k"));
+    });
+    EXPECT_EQ(v.dlg.DoModal(), IDOK);
+    EXPECT_TRUE(v.scripts.Problems().empty());
+    EXPECT_EQ(v.dlg.m_value, "1k");
+
+    const std::vector<std::string> expected = {
+        "Value just introduced (2.5) should be greater than 3",
+        "Value just introduced (1500) should be less than 1000",
+        "Value just introduced hasn't a correct format",
+        "Value just introduced hasn't a correct format",
+    };
+    ASSERT_EQ(v.boxes.log.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(v.boxes.log[i].text.str(), expected[i]);
+        EXPECT_EQ(v.boxes.log[i].type, static_cast<UINT>(MB_OK)); // plain boxes, no icon
+    }
+}
+
+TEST(getValue, BoundsThemselvesAreAccepted)
+{
+    for (const char* text : {"3", "1000", "1 k"}) {
+        SCOPED_TRACE(text);
+        VccDialog v;
+        v.scripts.Add([&](CDialog& d) { EXPECT_TRUE(TryValue(d, text)); });
+        EXPECT_EQ(v.dlg.DoModal(), IDOK);
+        EXPECT_EQ(v.dlg.m_value, text);
+        EXPECT_TRUE(v.boxes.log.empty());
+    }
+}
+
+TEST(getValue, CancelClosesWithoutAnyCheck)
+{
+    VccDialog v;
+    v.scripts.Add([&](CDialog& d) {
+        d.SetDlgItemText(CgetValue::IDC_VALUE_EDIT, "not a number");
+        d.SendDlgItemMessage(IDCANCEL, BM_CLICK);
+    });
+    EXPECT_EQ(v.dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(v.boxes.log.empty());
+    EXPECT_TRUE(v.scripts.Problems().empty());
+}
+
+} // namespace
