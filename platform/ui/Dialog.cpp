@@ -251,9 +251,11 @@ INT_PTR CDialog::DoModal()
     if (!m_ended && widget) {
         if (scripts) {
             widget->show();
-            widget->activateWindow();
+            // Activated at once, so that the focus moves as a person would see it.
+            QApplication::setActiveWindow(widget);
             if (!entry.script) {
                 scripts->m_problems.push_back("no script for dialog " + std::to_string(t->id));
+                EndDialog(IDCANCEL);
             } else if (entry.templateId && entry.templateId != t->id) {
                 scripts->m_problems.push_back("dialog " + std::to_string(t->id) + " opened where dialog " +
                                               std::to_string(entry.templateId) + " was expected");

@@ -38,3 +38,12 @@ bool SavePng(CWnd* wnd, const CString& path) { return SavePng(RenderWindow(wnd),
 bool SavePng(const CBitmap& bitmap, const CString& path) { return SavePng(BitmapImage(bitmap), path); }
 
 } // namespace dv
+
+#include "platform/ui/QtBridge.h"
+
+namespace dv {
+
+QWidget* QtWidget(const CWnd* wnd) { return detail::WidgetOf(wnd); }
+CWnd* WndFromWidget(const QWidget* widget) { return detail::WndOf(widget); }
+
+} // namespace dv

@@ -513,8 +513,15 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
         Deliver(wnd, WM_MOVE, 0, MAKELPARAM(static_cast<DWORD>(p.x()), static_cast<DWORD>(p.y())));
         return false;
     }
-    case QEvent::Show: Deliver(wnd, WM_SHOWWINDOW, TRUE, 0); return false;
-    case QEvent::Hide: Deliver(wnd, WM_SHOWWINDOW, FALSE, 0); return false;
+    case QEvent::Show:
+    case QEvent::Hide: {
+        bool shown = e->type() == QEvent::Show;
+        // A window shown or hidden by Qt (a modal dialog, a menu) keeps its style in step; a
+        // child keeps its own flag when only its parent is hidden.
+        if (w->isWindow()) link.style = shown ? (link.style | WS_VISIBLE) : (link.style & ~WS_VISIBLE);
+        Deliver(wnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
+        return false;
+    }
     case QEvent::EnabledChange: Deliver(wnd, WM_ENABLE, w->isEnabled() ? TRUE : FALSE, 0); return false;
     case QEvent::Close:
         Deliver(wnd, WM_CLOSE, 0, 0);

@@ -1,0 +1,18 @@
+#pragma once
+// The whole user-interface layer in one include.
+#include "platform/base/Base.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WinDefs.h"
+#include "platform/ui/Wnd.h"
