@@ -22,5 +22,7 @@ for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
   corpus=("build-fuzz/corpus/$t")
   if [ -d "tests/data/fuzz/$t" ]; then corpus+=("tests/data/fuzz/$t"); fi
-  "build-fuzz/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${corpus[@]}"
+  dict=()
+  if [ -f "tests/data/fuzz/$t.dict" ]; then dict+=("-dict=tests/data/fuzz/$t.dict"); fi
+  "build-fuzz/bin/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${corpus[@]}"
 done
