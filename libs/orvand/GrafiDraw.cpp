@@ -1,0 +1,294 @@
+// The Cartesian drawing of a graph: the layout, the surround and plot background, the grid with
+// its tick values and the logarithmic minor divisions, the frame and the titles, and the element
+// routines (series, shading, bands, marker lines, points, cursors) in their fixed order.
+#include "libs/orvand/Grafi.h"
+#include "libs/orvand/GrafiDrawSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace orvand_draw;
+
+namespace {
+
+// Monochrome pictures keep fixed greys for the grid.
+constexpr COLORREF kMonoMajorGrid = 0xBEBEBE;
+constexpr COLORREF kMonoMinorGrid = 0xDCDCDC;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// A fill of a rectangle with a brush and a pen of one colour.
+void FillArea(CDC* dc, const CRect& r, COLORREF color)
+{
+    ScopedPen pen(dc, PS_SOLID, 1, color);
+    ScopedBrush brush(dc, color);
+    dc->Rectangle(r.left, r.top, r.right, r.bottom);
+}
+
+// Decades of a logarithmic axis are walked one by one; no double scale spans more than this.
+constexpr int kMaxDecades = 700;
+
+// Exponents that compare equal as labels of the scale's ends: the scale of a logarithmic axis is
+// made of whole decades, but an exponent computed as log10 of a power may be off in its last bit.
+bool SameExponent(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
+// Walks the division lines of a logarithmic axis whose scale runs from the exponent lo to hi: for
+// each decade d = 10^e, starting at the decade of lo (e truncated toward zero), the exponents
+// log10(k d) for k = 1 to 9, until the first one beyond hi. visit(v, k - 1) is called for those
+// at or above lo; k = 1 is the decade line itself.
+template <class Visit>
+void WalkLogLines(double lo, double hi, Visit visit)
+{
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+    double d = std::pow(10.0, std::trunc(lo));
+    for (int decade = 0; decade < kMaxDecades; ++decade) {
+        if (!(d > 0) || !std::isfinite(d)) return;
+        for (int k = 0; k < 9; ++k) {
+            const double v = std::log10((k + 1) * d);
+            if (v > hi) return;
+            if (v >= lo) visit(v, k);
+        }
+        const double next = std::log10(10 * d);
+        if (!(hi >= next)) return;
+        d = std::pow(10.0, next);
+    }
+}
+
+// The lines of every division, with a label on each decade line; the number of decade labels.
+template <class Line, class Label>
+int LogDivisions(double lo, double hi, Line line, Label label)
+{
+    int labels = 0;
+    WalkLogLines(lo, hi, [&](double v, int k) {
+        line(v);
+        if (k == 0) {
+            label(v);
+            ++labels;
+        }
+    });
+    return labels;
+}
+
+// With fewer than two decades in view, the lines between them are labelled as well.
+template <class Label>
+void LogIntermediateLabels(double lo, double hi, Label label)
+{
+    WalkLogLines(lo, hi, [&](double v, int k) {
+        if (k != 0) label(v);
+    });
+}
+
+} // namespace
+
+void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int a, int b, int c)
+{
+    m_drawMode = kModeWhole;
+    Dibuja(dc, cx, cy, print, mono, a, b, c, kModeWhole, 10, 10);
+}
+
+void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int a, int b, int c, int mode)
+{
+    Dibuja(dc, cx, cy, print, mono, a, b, c, mode, 10, 10);
+}
+
+void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int, int mode, int offsetX, int offsetY)
+{
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+
+    m_printing = print;
+    m_drawMode = mode;
+    if (mode == kModeOffset) {
+        m_offsetX = offsetX;
+        m_offsetY = offsetY;
+    }
+    CRect whole, plot;
+    ComputeAreas(&whole, &plot);
+    if (!print) {
+        m_plotLeft = plot.left;
+        m_plotRight = plot.right;
+        m_plotTop = plot.top;
+        m_plotBottom = plot.bottom;
+    }
+    const bool plain = print || mono > 0;
+
+    FillArea(dc, whole, plain ? kWhite : m_periBkColor);
+    FillArea(dc, plot, plain ? kWhite : ClaroOscuro(m_bkColor));
+
+    DibujoRectangulos(dc);
+    DibujaSombrasDeFuncis(dc, plot.left, plot.top, plot.right, plot.bottom);
+    DibujaSombrasRect(dc, plot.left, plot.top, plot.right, plot.bottom);
+
+    // Titles. A coloured title is a screen feature: a printed page shows the plain one.
+    if (print || !m_colouredTitle) {
+        dc->SetTextColor(m_textGColor);
+        dc->SetTextAlign(TA_BOTTOM | TA_CENTER);
+        dc->SetBkMode(TRANSPARENT);
+        if (m_draw.title) {
+            if (print) {
+                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+            } else {
+                ScopedStock font(dc, ANSI_VAR_FONT);
+                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+            }
+        }
+    } else {
+        PonTituloGeneralColoreado(dc, m_title, plot.left, plot.top);
+    }
+    dc->SetBkMode(TRANSPARENT);
+    if (m_draw.xTitle) {
+        dc->SetTextAlign(TA_TOP | TA_CENTER);
+        dc->TextOut((plot.left + plot.right) / 2, (plot.bottom + whole.bottom) / 2, m_ejeX.getTitle());
+    }
+
+    {
+        ScopedPen minorPen(dc, PS_SOLID, 1, mono > 0 ? kMonoMinorGrid : ClaroOscuro(m_divMenorColor));
+
+        // A Y scale that maps to nothing visible (empty, or entirely off the drawing) ends the
+        // picture here.
+        const int yBottom = getYLunits(m_yMin);
+        const int yTop = getYLunits(m_yMax);
+        if (yBottom < whole.top || yTop > whole.bottom || yBottom == yTop) return;
+
+        if (m_draw.vertMinor) DibujaDivMenVertYValorSiLog(dc);
+        if (m_draw.horzMinor) DibujaDivMenHorzYValorSiLog(dc);
+
+        ScopedPen majorPen(dc, PS_SOLID, 1, mono > 0 ? kMonoMajorGrid : ClaroOscuro(m_divMayorColor));
+        if (m_draw.vertGrid) {
+            const int y0 = getYLunits(m_yMin), y1 = getYLunits(m_yMax);
+            ForEachStep(m_xMin + m_xDivMayor, m_xDivMayor, m_xMax, [&](double x) {
+                const int lx = getXLunits(x);
+                dc->MoveTo(lx, y0);
+                dc->LineTo(lx, y1);
+            });
+        }
+        if (m_draw.xValues && !m_ejeX.IsLog()) {
+            dc->SetTextColor(m_textGColor);
+            const int ly = getYLunits(m_yMin) + 2;
+            dc->SetTextAlign(TA_TOP | TA_LEFT);
+            dc->TextOut(getXLunits(m_xMin), ly, CalStrFromVal1Electr(m_xMin, m_xDivMayor));
+            dc->SetTextAlign(TA_TOP | TA_CENTER);
+            ForEachStep(m_xMin + m_xDivMayor, m_xDivMayor, m_xMax - m_xDivMayor / 100, [&](double x) {
+                dc->TextOut(getXLunits(x), ly, CalStrFromVal1Electr(x, m_xDivMayor));
+            });
+            dc->SetTextAlign(TA_TOP | TA_RIGHT);
+            dc->TextOut(getXLunits(m_xMax), ly, CalStrFromVal1Electr(m_xMax, m_xDivMayor));
+        }
+        if (m_draw.horzGrid) {
+            const int x0 = getXLunits(m_xMin), x1 = getXLunits(m_xMax);
+            ForEachStep(m_yMin + m_yDivMayor, m_yDivMayor, m_yMax, [&](double y) {
+                const int ly = getYLunits(y);
+                dc->MoveTo(x0, ly);
+                dc->LineTo(x1, ly);
+            });
+        }
+    }
+
+    if (m_draw.yValues && !m_ejeY.IsLog()) {
+        dc->SetTextColor(m_textGColor);
+        dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
+        const int lx = getXLunits(m_xMin) - 2;
+        const int dy = tm.tmHeight / 2 - 1;
+        dc->TextOut(lx, getYLunits(m_yMin) + dy, CalStrFromVal(m_yMin));
+        ForEachStep(m_yMin + m_yDivMayor, m_yDivMayor, m_yMax - m_yDivMayor / 100,
+                    [&](double y) { dc->TextOut(lx, getYLunits(y) + dy, CalStrFromVal(y)); });
+        dc->TextOut(lx, getYLunits(m_yMax) + dy, CalStrFromVal(m_yMax));
+    }
+
+    DibujoLineas(dc, plot.left, plot.top, plot.right, plot.bottom);
+
+    {
+        ScopedPen framePen(dc, PS_SOLID, 1, mono > 0 ? 0 : m_axesColor);
+        const int x0 = getXLunits(m_xMin), x1 = getXLunits(m_xMax);
+        const int y0 = getYLunits(m_yMin), y1 = getYLunits(m_yMax);
+        dc->MoveTo(x0, y0);
+        dc->LineTo(x1, y0);
+        dc->LineTo(x1, y1);
+        dc->LineTo(x0, y1);
+        dc->LineTo(x0, y0);
+    }
+
+    // Series and point marks stay inside the plot, widened by the width of a thick line.
+    dc->SaveDC();
+    dc->IntersectClipRect(plot.left - 1, plot.top - 2, plot.right + 1, plot.bottom + 2);
+    for (int i = 0; i < getnNumFuncis(); ++i) DibujoFuncion(dc, i, mono);
+    if (!m_vertLines.empty()) DibujaLineasVert(dc);
+    if (!m_vertLinesG.empty()) DibujaLineasVerticalesG(dc);
+    if (!m_horzLines.empty()) DibujaLineasHorz(dc);
+    if (!m_puntos.empty()) DibujaPuntos(dc);
+    DibujoDPoints(dc);
+    dc->RestoreDC(-1);
+
+    if (m_draw.yTitle && !print) {
+        TEXTMETRIC now;
+        dc->GetTextMetrics(&now);
+        const int x = std::max(static_cast<int>(plot.left - 10 * now.tmAveCharWidth), static_cast<int>(now.tmHeight));
+        TextOutVertical(x, (plot.top + plot.bottom) / 2, cx, cy, dc, m_ejeY.getTitle());
+    }
+
+    if (m_cursor1.shown) DibujoCruz(dc, 0);
+    if (m_cursor2.shown) DibujoCruz(dc, 1);
+}
+
+// The minor divisions of the X axis: lines at every minor step, or on a logarithmic axis the
+// lines at 1, 2, ... 9 times each decade with the decades labelled.
+void CGrafi::DibujaDivMenVertYValorSiLog(CDC* dc)
+{
+    const int y0 = getYLunits(m_yMin), y1 = getYLunits(m_yMax);
+    if (!m_ejeX.IsLog()) {
+        ForEachStep(m_xMin + m_xDivMenor, m_xDivMenor, m_xMax, [&](double x) {
+            const int lx = getXLunits(x);
+            dc->MoveTo(lx, y0);
+            dc->LineTo(lx, y1);
+        });
+        return;
+    }
+    dc->SetTextColor(m_textGColor);
+    const int labelY = y0 + 2;
+    auto label = [&](double v) {
+        UINT align = TA_TOP | TA_CENTER;
+        if (SameExponent(v, m_xMin)) align = TA_TOP | TA_LEFT;
+        else if (SameExponent(v, m_xMax)) align = TA_TOP | TA_RIGHT;
+        dc->SetTextAlign(align);
+        dc->TextOut(getXLunits(v), labelY, CalStrLogFromVal(v));
+    };
+    auto line = [&](double v) {
+        const int lx = getXLunits(v);
+        dc->MoveTo(lx, y0);
+        dc->LineTo(lx, y1);
+    };
+    const int decadeLabels = LogDivisions(m_xMin, m_xMax, line, label);
+    if (decadeLabels < 2) LogIntermediateLabels(m_xMin, m_xMax, [&](double v) {
+        dc->TextOut(getXLunits(v), labelY, CalStrLogFromVal(v));
+    });
+}
+
+void CGrafi::DibujaDivMenHorzYValorSiLog(CDC* dc)
+{
+    const int x0 = getXLunits(m_xMin), x1 = getXLunits(m_xMax);
+    if (!m_ejeY.IsLog()) {
+        ForEachStep(m_yMin + m_yDivMenor, m_yDivMenor, m_yMax, [&](double y) {
+            const int ly = getYLunits(y);
+            dc->MoveTo(x0, ly);
+            dc->LineTo(x1, ly);
+        });
+        return;
+    }
+    dc->SetTextColor(m_textGColor);
+    const int labelX = x0 - 2;
+    auto label = [&](double v) {
+        UINT align = TA_RIGHT | TA_BASELINE;
+        if (SameExponent(v, m_yMin)) align = TA_RIGHT | TA_BOTTOM;
+        else if (SameExponent(v, m_yMax)) align = TA_RIGHT | TA_TOP;
+        dc->SetTextAlign(align);
+        dc->TextOut(labelX, getYLunits(v), CalStrLogFromVal(v));
+    };
+    auto line = [&](double v) {
+        const int ly = getYLunits(v);
+        dc->MoveTo(x0, ly);
+        dc->LineTo(x1, ly);
+    };
+    const int decadeLabels = LogDivisions(m_yMin, m_yMax, line, label);
+    if (decadeLabels < 2) LogIntermediateLabels(m_yMin, m_yMax, [&](double v) {
+        dc->TextOut(labelX, getYLunits(v), CalStrLogFromVal(v));
+    });
+}

@@ -1,0 +1,490 @@
+// The element routines of the Cartesian drawing: each series in the style of its plot type, the
+// shading of series, the shaded bands, filled rectangles, marker lines, dotted and general
+// vertical lines, point markers, marked points and the two cursors.
+#include "libs/orvand/Grafi.h"
+#include "libs/orvand/GrafiDrawSupport.h"
+
+#include <vector>
+
+using namespace orvand_draw;
+
+namespace {
+
+// Colours of the cuts plot, by the point's attribute C.
+constexpr COLORREF kCutBlue = 0xFF0000;
+constexpr COLORREF kCutOrange = 0x0096FF;
+constexpr COLORREF kCutMagenta = 0xFF00FF;
+constexpr COLORREF kCutRed = 0x0000FF;
+// The black-and-white dash pattern of the dotted marker lines.
+constexpr COLORREF kBlack = 0;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kDottedLineText = 0x0000FF;
+
+// Marker stems: general vertical lines of these pen styles are stems of 0.2 and 0.4 of the plot
+// height with a round head, instead of lines.
+constexpr int kStemShort = 1200;
+constexpr int kStemLong = 1201;
+
+// The GDI pen style of a line-style code of DibLineasURectas.
+int PenStyleOfCode(int code)
+{
+    switch (code) {
+    case 1: return PS_DOT;
+    case 2: return PS_DASH;
+    case 3: return PS_DASHDOT;
+    case 4: return PS_DASHDOTDOT;
+    default: return PS_SOLID;
+    }
+}
+
+// A series on a logarithmic axis is drawn from its log10 copies, and only when every value on
+// that axis has one.
+bool LogAvailable(const CFunci* f, bool xLog, bool yLog)
+{
+    return !(xLog && f->isLogXavailable() != 0) && !(yLog && f->isLogYavailable() != 0);
+}
+
+} // namespace
+
+CRect CGrafi::DrawnPlotArea() const
+{
+    if (m_printing) {
+        CRect whole, plot;
+        ComputeAreas(&whole, &plot);
+        return plot;
+    }
+    return CRect(m_plotLeft, m_plotTop, m_plotRight, m_plotBottom);
+}
+
+CPoint CGrafi::SeriesPoint(const CFunci* f, int i, bool useLogs) const
+{
+    const bool xLog = useLogs && m_ejeX.IsLog();
+    const bool yLog = useLogs && m_ejeY.IsLog();
+    return CPoint(getXLunits(xLog ? f->getlx(i) : f->getx(i)), getYLunits(yLog ? f->getly(i) : f->gety(i)));
+}
+
+void CGrafi::DibujoFuncion(CDC* dc, int i, int mono)
+{
+    CFunci* f = getPtrFunci(i);
+    if (!f) return;
+    const int type = f->getTipoGraf();
+    switch (type) {
+    case CFunci::kPoints: DibPtosSeparados(dc, f); break;
+    case CFunci::kSquares: DibRecsSeparados(dc, f); break;
+    case CFunci::kLine:
+    case CFunci::kLineWidth1: DibLineasURectas(dc, f, 1, mono, 0); break;
+    case CFunci::kLine2: DibLineasURectas(dc, f, 2, mono, 0); break;
+    case CFunci::kLineDotted:
+    case CFunci::kLineDot: DibLineasURectas(dc, f, 1, mono, 1); break;
+    case CFunci::kLineDash: DibLineasURectas(dc, f, 1, mono, 2); break;
+    case CFunci::kLineDashDot: DibLineasURectas(dc, f, 1, mono, 3); break;
+    case CFunci::kLineDashDotDot: DibLineasURectas(dc, f, 1, mono, 4); break;
+    case CFunci::kBars: DibBarrasVert_wv(dc, f, 3); break;
+    case CFunci::kCuts: DibujaCortes(dc, f, 1, mono); break;
+    default:
+        if (type > CFunci::kLineWidth1 && type <= CFunci::kLineWidth9)
+            DibLineasURectas(dc, f, type - 50, mono, 0);
+        break;
+    }
+}
+
+void CGrafi::DibLineasURectas(CDC* dc, CFunci* f, int width, int mono, int style)
+{
+    const int n = f->getnNumPoints();
+    if (n < 2 || !LogAvailable(f, m_ejeX.IsLog(), m_ejeY.IsLog())) return;
+    const COLORREF color = mono == 2 ? GrayFromColor(f->getColor()) : f->getColor();
+    std::vector<POINT> points(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = SeriesPoint(f, i, true);
+    ScopedPen pen(dc, PenStyleOfCode(style), width, color);
+    // One polyline draws what a move to the first point and a line to each next one draw.
+    dc->Polyline(points.data(), n);
+}
+
+void CGrafi::DibPtosSeparados(CDC* dc, CFunci* f)
+{
+    const COLORREF color = f->getColor();
+    for (int i = 0; i < f->getnNumPoints(); ++i) {
+        const CPoint p = SeriesPoint(f, i, true);
+        dc->SetPixel(p.x, p.y, color);
+    }
+}
+
+void CGrafi::DibRecsSeparados(CDC* dc, CFunci* f)
+{
+    const COLORREF color = f->getColor();
+    for (int i = 0; i < f->getnNumPoints(); ++i) {
+        const CPoint p = SeriesPoint(f, i, true);
+        PintaPtoRect(dc, p.x, p.y, color);
+    }
+}
+
+void CGrafi::DibBarrasVert_wv(CDC* dc, CFunci* f, int width)
+{
+    const int n = f->getnNumPoints();
+    if (n < 2) return;
+    ScopedPen pen(dc, PS_SOLID, width, f->getColor());
+    const int base = getYLunits(m_yMin);
+    for (int i = 0; i < n; ++i) {
+        const CPoint p = SeriesPoint(f, i, false);
+        dc->MoveTo(p.x, base);
+        dc->LineTo(p.x, p.y);
+    }
+}
+
+void CGrafi::DibujaCortes(CDC* dc, CFunci* f, int width, int mono)
+{
+    const int n = f->getnNumPoints();
+    if (n < 1) return;
+    {
+        ScopedPen pen(dc, PS_SOLID, width, mono == 2 ? GrayFromColor(f->getColor()) : f->getColor());
+        for (int i = 1; i < n; ++i) {
+            if (f->getAtribF(i - 1) != 0 || f->getAtribF(i) != 0) continue;
+            const CPoint a = SeriesPoint(f, i - 1, false);
+            const CPoint b = SeriesPoint(f, i, false);
+            dc->MoveTo(a.x, a.y);
+            dc->LineTo(b.x, b.y);
+        }
+    }
+    const int zeroY = getYLunits(0.0);
+    for (int i = 0; i < n; ++i) {
+        COLORREF color = kCutRed;
+        switch (f->getAtribC(i)) {
+        case 0: color = kCutBlue; break;
+        case 1: color = kCutOrange; break;
+        case 3: color = kCutMagenta; break;
+        default: break;
+        }
+        if (mono == 2) color = GrayFromColor(color);
+        const CPoint p = SeriesPoint(f, i, false);
+        PintaPtoRect(dc, p.x, f->getAtribF(i) == 0 ? p.y : zeroY, color);
+    }
+}
+
+void CGrafi::PintaPtoRect(CDC* dc, int x, int y, COLORREF c)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) dc->SetPixel(x + dx, y + dy, c);
+}
+
+void CGrafi::DibujaSombrasDeFuncis(CDC* dc, int left, int top, int right, int bottom)
+{
+    for (CFunci& f : m_funcis) {
+        if (f.m_shadeMode != 0) DibujaSombraDeFunci(dc, &f, left, top, right, bottom);
+    }
+}
+
+void CGrafi::DibujaSombraDeFunci(CDC* dc, CFunci* f, int left, int top, int right, int bottom)
+{
+    const int mode = f->m_shadeMode;
+    // Raster targets fill up to a temporary outline; a printer or SVG page cannot be read back,
+    // so there the same region is filled as the polygon that the outline closes.
+    if (!(dc->GetDeviceCaps(RASTERCAPS) & RC_FLOODFILL)) {
+        std::vector<POINT> outline;
+        if (!ShadeOutline(f, left, top, right, bottom, &outline)) return;
+        if (mode == 1 || mode == 2) {
+            ScopedPen pen(dc, PS_SOLID, 1, f->m_shadeColor);
+            ScopedBrush brush(dc, f->m_shadeColor);
+            dc->Polygon(outline.data(), static_cast<int>(outline.size()));
+        } else {
+            DibujaBorde(dc, f, left, top, right, bottom, f->m_shadeColor);
+        }
+        return;
+    }
+    if (!DibujaBorde(dc, f, left, top, right, bottom, m_shadeBoundaryColor)) return;
+    if (mode == 1 || mode == 2) {
+        ScopedBrush brush(dc, f->m_shadeColor);
+        if (mode == 1) dc->FloodFill(left + 1, top + 1, m_shadeBoundaryColor);
+        else dc->FloodFill(left + 1, bottom - 1, m_shadeBoundaryColor);
+    }
+    DibujaBorde(dc, f, left, top, right, bottom, f->m_shadeColor);
+}
+
+bool CGrafi::ShadeOutline(CFunci* f, int left, int top, int right, int bottom, std::vector<POINT>* outline) const
+{
+    const int n = f->getnNumPoints();
+    if (n < 1 || !LogAvailable(f, m_ejeX.IsLog(), m_ejeY.IsLog())) return false;
+    const int mode = f->m_shadeMode;
+    const CPoint first = SeriesPoint(f, 0, true);
+    const CPoint last = SeriesPoint(f, n - 1, true);
+    if (mode == 1 && !(left <= first.x && first.x <= right && top + 2 <= first.y && first.y <= bottom)) return false;
+    if (mode == 2 && !(left <= first.x && first.x <= right && top <= first.y && first.y <= bottom - 2)) return false;
+    if (!(left <= last.x && last.x <= right && top <= last.y && last.y <= bottom)) return false;
+    outline->clear();
+    outline->reserve(static_cast<size_t>(n) + 5);
+    for (int i = 0; i < n; ++i) outline->push_back(SeriesPoint(f, i, true));
+    outline->push_back(CPoint(right, last.y));
+    if (mode == 1) {
+        outline->push_back(CPoint(right, top));
+        outline->push_back(CPoint(left, top));
+    } else if (mode == 2) {
+        outline->push_back(CPoint(right, bottom));
+        outline->push_back(CPoint(left, bottom));
+    }
+    outline->push_back(CPoint(left, first.y));
+    outline->push_back(first);
+    return true;
+}
+
+int CGrafi::DibujaBorde(CDC* dc, CFunci* f, int left, int top, int right, int bottom, COLORREF c)
+{
+    std::vector<POINT> outline;
+    if (!ShadeOutline(f, left, top, right, bottom, &outline)) return 0;
+    ScopedPen pen(dc, PS_SOLID, 1, c);
+    dc->Polyline(outline.data(), static_cast<int>(outline.size()));
+    return 1;
+}
+
+void CGrafi::DibujaSombrasRect(CDC* dc, int left, int top, int right, int bottom)
+{
+    for (CSombRect& band : m_SombRectLst.m_items) DibujaSombraRect(dc, &band, left, top, right, bottom);
+}
+
+void CGrafi::DibujaSombraRect(CDC* dc, CSombRect* band, int left, int top, int right, int bottom)
+{
+    CRect r;
+    if (band->m_orient == 1) {
+        if (m_ejeX.IsLog() && band->m_value <= 0) return;
+        const int p = getXLunits(AxisValue(band->m_value, m_ejeX.IsLog()));
+        if (band->m_side == 0) r = CRect(p, top, right, bottom);
+        else if (band->m_side == 1) r = CRect(left, top, p, bottom);
+        else return;
+    } else if (band->m_orient == 0) {
+        if (m_ejeY.IsLog() && band->m_value <= 0) return;
+        const int p = getYLunits(AxisValue(band->m_value, m_ejeY.IsLog()));
+        if (band->m_side == 0) r = CRect(left, p, right, bottom);
+        else if (band->m_side == 1) r = CRect(left, top, right, p);
+        else return;
+    } else {
+        return;
+    }
+    auto inside = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+    if (!inside(r.left, left, right) || !inside(r.right, left, right) || !inside(r.top, top, bottom) ||
+        !inside(r.bottom, top, bottom))
+        return;
+    ScopedPen pen(dc, PS_SOLID, 1, band->m_color);
+    ScopedBrush brush(dc, band->m_color);
+    dc->Rectangle(r.left, r.top, r.right, r.bottom);
+}
+
+void CGrafi::DibujoRectangulos(CDC* dc)
+{
+    for (CRectangulo& r : m_RectanguloLst.m_items) DibujoRectangulo(dc, &r);
+}
+
+void CGrafi::DibujoRectangulo(CDC* dc, CRectangulo* r)
+{
+    ScopedPen pen(dc, PS_SOLID, 1, r->m_borderColor);
+    ScopedBrush brush(dc, r->m_fillColor);
+    dc->Rectangle(r->m_lx1, r->m_ly1, r->m_lx2, r->m_ly2);
+}
+
+void CGrafi::DibujoLineas(CDC* dc, int left, int top, int right, int bottom)
+{
+    for (CLinea& line : m_LineaLst.m_items) DibujoLinea(dc, &line, left, top, right, bottom);
+}
+
+void CGrafi::DibujoLinea(CDC* dc, CLinea* line, int left, int top, int right, int bottom)
+{
+    {
+        ScopedPen pen(dc, line->m_penStyle, line->m_penWidth, line->m_color);
+        if (line->m_orient == 1) {
+            if (m_ejeX.IsLog() && line->m_pos <= 0) return;
+            const int x = getXLunits(AxisValue(line->m_pos, m_ejeX.IsLog()));
+            dc->MoveTo(x, top);
+            dc->LineTo(x, bottom);
+        } else if (line->m_orient == 0) {
+            if (m_ejeY.IsLog() && line->m_pos <= 0) return;
+            const int y = getYLunits(AxisValue(line->m_pos, m_ejeY.IsLog()));
+            dc->MoveTo(left, y);
+            dc->LineTo(right, y);
+        } else {
+            return;
+        }
+    }
+    DibujaEtiqueta(dc, line, left, top, right, bottom);
+}
+
+void CGrafi::DibujaLineasVert(CDC* dc)
+{
+    for (const GrafiLine& line : m_vertLines)
+        DibujoLineaVertical(dc, getXLunits(AxisValue(line.pos, m_ejeX.IsLog())), line.label);
+}
+
+void CGrafi::DibujaLineasHorz(CDC* dc)
+{
+    for (const GrafiLine& line : m_horzLines)
+        DibujoLineaHorizontal(dc, getYLunits(AxisValue(line.pos, m_ejeY.IsLog())), line.label);
+}
+
+// The dotted lines are pixel pairs, black then white, with a period of 4: visible on any
+// background and on any curve.
+void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
+{
+    const CRect plot = DrawnPlotArea();
+    if (y < plot.top || y > plot.bottom) return;
+    for (int x = plot.left + 1; x < plot.right - 1; x += 4) {
+        dc->SetPixel(x, y, kBlack);
+        dc->SetPixel(x + 1, y, kBlack);
+    }
+    for (int x = plot.left + 3; x < plot.right - 1; x += 4) {
+        dc->SetPixel(x, y, kWhite);
+        dc->SetPixel(x + 1, y, kWhite);
+    }
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    dc->SetTextColor(kDottedLineText);
+    if (y - plot.top > tm.tmHeight + 2) {
+        dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
+        dc->TextOut(plot.left + 2, y - 1, text);
+    } else {
+        dc->SetTextAlign(TA_TOP | TA_LEFT);
+        dc->TextOut(plot.left + 2, y + 1, text);
+    }
+}
+
+void CGrafi::DibujoLineaVertical(CDC* dc, int x, CString)
+{
+    const CRect plot = DrawnPlotArea();
+    for (int y = plot.top + 1; y < plot.bottom - 1; y += 4) {
+        dc->SetPixel(x, y, kBlack);
+        dc->SetPixel(x, y + 1, kBlack);
+    }
+    for (int y = plot.top + 3; y < plot.bottom - 1; y += 4) {
+        dc->SetPixel(x, y, kWhite);
+        dc->SetPixel(x, y + 1, kWhite);
+    }
+}
+
+void CGrafi::DibujaLineasVerticalesG(CDC* dc)
+{
+    for (const GrafiLineG& line : m_vertLinesG)
+        DibujoLineaVerticalGen(dc, getXLunits(AxisValue(line.x, m_ejeX.IsLog())), line.penStyle, line.penWidth,
+                               line.color, line.label);
+}
+
+void CGrafi::DibujoLineaVerticalGen(CDC* dc, int x, int penStyle, int penWidth, COLORREF c, CString text)
+{
+    const CRect plot = DrawnPlotArea();
+    if (penStyle == kStemShort || penStyle == kStemLong) {
+        const int h = static_cast<int>((penStyle == kStemShort ? 0.2 : 0.4) * (plot.bottom - plot.top));
+        if (plot.left < x && x < plot.right) {
+            ScopedPen pen(dc, PS_SOLID, 1, c);
+            dc->MoveTo(x, plot.bottom - h);
+            dc->LineTo(x, plot.bottom);
+            dc->Ellipse(x - 4, plot.bottom - h - 8, x + 5, plot.bottom - h + 1);
+        }
+    } else {
+        ScopedPen pen(dc, penStyle, penWidth, c);
+        dc->MoveTo(x, plot.top + 1);
+        dc->LineTo(x, plot.bottom - 1);
+    }
+    if (text.IsEmpty()) return;
+    ScopedStock font(dc, ANSI_VAR_FONT);
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    const int oldMode = dc->SetBkMode(OPAQUE);
+    const COLORREF oldBk = dc->SetBkColor(kWhite);
+    dc->SetTextColor(c);
+    const bool right = x + 6 * tm.tmAveCharWidth * text.GetLength() / 5 > plot.right;
+    dc->SetTextAlign(TA_TOP | (right ? TA_RIGHT : TA_LEFT));
+    dc->TextOut(x + 2, plot.top + 2, text);
+    dc->SetBkColor(oldBk);
+    dc->SetBkMode(oldMode);
+}
+
+void CGrafi::DibujaPuntos(CDC* dc)
+{
+    for (const GrafiPunto& p : m_puntos)
+        DibujaPunto(dc, getXLunits(AxisValue(p.x, m_ejeX.IsLog())), getYLunits(AxisValue(p.y, m_ejeY.IsLog())),
+                    p.style, p.color);
+}
+
+void CGrafi::DibujaPunto(CDC* dc, int x, int y, int style, COLORREF c)
+{
+    if (style == 1) DibujaPuntoCircular(dc, x, y, c);
+    else DibujaPuntoRectangular(dc, x, y, c);
+}
+
+// The markers are 5 x 5: a black ring around a 3 x 3 core in the colour; the round one leaves
+// out the four corners.
+void CGrafi::DibujaPuntoRectangular(CDC* dc, int x, int y, COLORREF c)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const bool ring = dx == -2 || dx == 2 || dy == -2 || dy == 2;
+            dc->SetPixel(x + dx, y + dy, ring ? kBlack : c);
+        }
+}
+
+void CGrafi::DibujaPuntoCircular(CDC* dc, int x, int y, COLORREF c)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const bool corner = (dx == -2 || dx == 2) && (dy == -2 || dy == 2);
+            if (corner) continue;
+            const bool ring = dx == -2 || dx == 2 || dy == -2 || dy == 2;
+            dc->SetPixel(x + dx, y + dy, ring ? kBlack : c);
+        }
+}
+
+void CGrafi::DibujoDPoints(CDC* dc)
+{
+    for (CDPoint& p : m_DPointLst.m_items) DibujoDPoint(dc, &p);
+}
+
+void CGrafi::DibujoDPoint(CDC* dc, CDPoint* p)
+{
+    const bool xLog = m_ejeX.IsLog(), yLog = m_ejeY.IsLog();
+    if ((xLog && p->m_x <= 0) || (yLog && p->m_y <= 0)) return;
+    const int x = getXLunits(AxisValue(p->m_x, xLog));
+    const int y = getYLunits(AxisValue(p->m_y, yLog));
+    ScopedPen pen(dc, PS_SOLID, 1, p->m_color);
+    // Lines leave out their last pixel: a stroke of three pixels ends one beyond them.
+    switch (p->m_style) {
+    case 0: dc->SetPixel(x, y, p->m_color); break;
+    case 1:
+        for (int dx = -1; dx <= 1; ++dx) {
+            dc->MoveTo(x + dx, y - 1);
+            dc->LineTo(x + dx, y + 2);
+        }
+        break;
+    case 2:
+        dc->MoveTo(x - 1, y);
+        dc->LineTo(x + 2, y);
+        dc->MoveTo(x, y - 1);
+        dc->LineTo(x, y + 2);
+        break;
+    default: break;
+    }
+}
+
+void CGrafi::DibujoCruz(CDC* dc, int which)
+{
+    if (which != 0 && which != 1) return;
+    const GrafiCursor& cur = which == 0 ? m_cursor1 : m_cursor2;
+    const CRect plot = DrawnPlotArea();
+    if (cur.lineColor == cur.gapColor) {
+        ScopedPen pen(dc, PS_SOLID, 1, cur.lineColor);
+        dc->MoveTo(plot.left + 1, cur.y);
+        dc->LineTo(plot.right, cur.y);
+        dc->MoveTo(cur.x, plot.top + 1);
+        dc->LineTo(cur.x, plot.bottom);
+    } else {
+        // Two-unit dashes every 4 units, in the line colour from the first unit inside the
+        // plot and in the gap colour two units later: the two colours alternate.
+        auto dashes = [&](COLORREF color, int offset) {
+            ScopedPen pen(dc, PS_SOLID, 1, color);
+            for (int x = plot.left + offset; x < plot.right - 1; x += 4) {
+                dc->MoveTo(x, cur.y);
+                dc->LineTo(x + 2, cur.y);
+            }
+            for (int y = plot.top + offset; y < plot.bottom - 1; y += 4) {
+                dc->MoveTo(cur.x, y);
+                dc->LineTo(cur.x, y + 2);
+            }
+        };
+        dashes(cur.lineColor, 1);
+        dashes(cur.gapColor, 3);
+    }
+    if (which == 1) DibujoLabels(dc, 1);
+}
