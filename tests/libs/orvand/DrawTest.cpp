@@ -1,0 +1,671 @@
+// The Cartesian drawing, checked through the pixels it leaves in a memory bitmap.
+#include "tests/libs/orvand/DrawFixture.h"
+
+#include <cmath>
+
+using namespace orvand_test;
+
+namespace {
+
+constexpr COLORREF kSurround = 0x203040;
+constexpr COLORREF kPlot = 0xF0E0D0;
+constexpr COLORREF kAxes = 0x0000C0;
+constexpr COLORREF kMajor = 0x808000;
+constexpr COLORREF kMinor = 0x00A0A0;
+constexpr COLORREF kText = 0x400040;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00C000;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0;
+
+class DrawTest : public ::testing::Test {
+protected:
+    DrawTest() : canvas(kW, kH)
+    {
+        SetUpPlainGraph(g);
+        g.setPeriBkColor(kSurround);
+        g.setBkColor(kPlot);
+        g.setAxesColor(kAxes);
+        g.setDivMayorColor(kMajor);
+        g.setDivMenorColor(kMinor);
+        g.setTextGColor(kText);
+        canvas.fill(kWhite);
+    }
+    void draw(int print = 0, int mono = 0) { g.Dibuja(&canvas.dc, kW, kH, print, mono, 21, 0, 0); }
+
+    Canvas canvas;
+    CGrafi g;
+};
+
+// Values whose pixels lie on no grid line: the grid is at every even value.
+constexpr double kFree = 51;
+
+TEST_F(DrawTest, ColoursOfEachPartOnScreenAndInBlackAndWhite)
+{
+    struct Case {
+        int mono;
+        COLORREF surround, plot, minor, major, frame, series;
+    };
+    // Mono 2 greys the series too: red (255, 0, 0) has the brightness (255 + 0 + 0) / 3 = 85.
+    const Case cases[] = {
+        {0, kSurround, kPlot, kMinor, kMajor, kAxes, kRed},
+        {1, kWhite, kWhite, 0xDCDCDC, 0xBEBEBE, kBlack, kRed},
+        {2, kWhite, kWhite, 0xDCDCDC, 0xBEBEBE, kBlack, 0x555555},
+    };
+    AddSeries(g, {0, 100}, {kFree, kFree}, kRed, CFunci::kLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mono);
+        canvas.fill(kWhite);
+        draw(0, c.mono);
+        EXPECT_EQ(canvas.at(2, 2), c.surround);
+        EXPECT_EQ(canvas.at(X(1), Y(1)), c.plot);
+        EXPECT_EQ(canvas.at(X(2), Y(1)), c.minor);  // a vertical minor division
+        EXPECT_EQ(canvas.at(X(1), Y(2)), c.minor);  // a horizontal one
+        EXPECT_EQ(canvas.at(X(20), Y(1)), c.major); // the major grid is drawn over the minor one
+        EXPECT_EQ(canvas.at(X(1), Y(40)), c.major);
+        EXPECT_EQ(canvas.at(kLeft, Y(31)), c.frame);
+        EXPECT_EQ(canvas.at(kRight, Y(31)), c.frame);
+        EXPECT_EQ(canvas.at(X(kFree), kTop), c.frame);
+        EXPECT_EQ(canvas.at(X(kFree), kBottom), c.frame);
+        EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), c.series);
+    }
+}
+
+TEST_F(DrawTest, LightnessDarkensThePlotAndGridButNotTheSurround)
+{
+    g.m_lightness = 50;
+    draw();
+    EXPECT_EQ(canvas.at(2, 2), kSurround);
+    // Each channel times (1 - 50/100), truncated: 0xF0E0D0 becomes 0x787068.
+    EXPECT_EQ(canvas.at(X(1), Y(1)), 0x787068u);
+    EXPECT_EQ(canvas.at(X(20), Y(1)), 0x404000u);
+}
+
+TEST_F(DrawTest, PlotAreaAsDrawnFollowsTheModeOnScreenOnly)
+{
+    // Modes place the graph in part of the area: the lower half of 380 units starts at 190.
+    g.Dibuja(&canvas.dc, kW, kH, 0, 0, 21, 0, 0, CGrafi::kModeLowerHalf);
+    int l, r, t, b;
+    g.getxgs(&l, &r, &t, &b);
+    EXPECT_EQ(l, kLeft);
+    EXPECT_EQ(r, kRight);
+    EXPECT_EQ(t, 190 + 35);
+    EXPECT_EQ(b, kBottom);
+    EXPECT_EQ(canvas.at(2, 100), kWhite) << "the upper half is not painted";
+    EXPECT_EQ(canvas.at(2, 200), kSurround);
+
+    // A printed page leaves it as the screen drew it last.
+    g.SetPrntInfo(30, 300, 0, 20, 300, 0);
+    draw(1);
+    g.getxgs(&l, &r, &t, &b);
+    EXPECT_EQ(t, 190 + 35);
+    EXPECT_EQ(g.m_printing, 1);
+}
+
+TEST_F(DrawTest, DegenerateYScaleStopsAfterTheTitles)
+{
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, 50, 50, 10, 2);
+    g.setTitle("Title");
+    g.getPtrEjeX()->setTitle("Frequency");
+    g.getPtrEjeY()->setTitle("Gain");
+    AddSeries(g, {0, 100}, {kFree, kFree}, kRed, CFunci::kLine);
+    g.m_SombRectLst.AddSombRect(50, 1, 1, kGreen, 0);
+    g.AllocRectangulos(1);
+    CRectangulo* r = g.m_RectanguloLst.getRectanguloPtr(0);
+    r->m_lx1 = 250, r->m_ly1 = 100, r->m_lx2 = 300, r->m_ly2 = 150;
+    r->m_fillColor = r->m_borderColor = kBlue;
+    g.m_cursor1.shown = 1;
+    g.m_cursor1.x = 300, g.m_cursor1.y = 200;
+    draw();
+
+    EXPECT_EQ(canvas.at(2, 2), kSurround);
+    EXPECT_EQ(canvas.at(X(1), 200), kGreen) << "the band";
+    EXPECT_EQ(canvas.at(270, 120), kBlue) << "the rectangle";
+    EXPECT_EQ(canvas.at(X(99), 200), kPlot);
+    EXPECT_GT(canvas.count(kText, 0, 0, kW - 1, kTop - 1), 0) << "the title";
+    EXPECT_GT(canvas.count(kText, 0, kBottom + 1, kW - 1, kH - 1), 0) << "the X title";
+    for (COLORREF c : {kAxes, kMajor, kMinor, kRed, kBlack})
+        EXPECT_EQ(canvas.count(c, 0, 0, kW - 1, kH - 1), 0) << std::hex << c;
+    EXPECT_EQ(canvas.count(kText, 0, kTop, kLeft - 1, kBottom), 0) << "no Y title and no Y values";
+}
+
+TEST_F(DrawTest, DrawingSwitchesLeaveTheirPartOut)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setTitle("Title");
+    g.getPtrEjeX()->setTitle("X");
+    g.getPtrEjeY()->setTitle("Y");
+    draw();
+    for (COLORREF c : {kText, kMajor, kMinor}) EXPECT_EQ(canvas.count(c, 0, 0, kW - 1, kH - 1), 0) << std::hex << c;
+    EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes) << "the frame has no switch";
+}
+
+TEST_F(DrawTest, TickValuesAreLeftCentredAndRightAlignedBelowTheAxis)
+{
+    g.m_draw.vertMinor = g.m_draw.horzMinor = 0;
+    draw();
+    // The first X value starts at the left edge, the last ends at the right edge, an inner one
+    // is centred on its line; all begin two units below the axis.
+    const CRect first = canvas.box(kText, kLeft - 3, kBottom + 1, kLeft + 20, kBottom + 20);
+    const CRect last = canvas.box(kText, kRight - 30, kBottom + 1, kRight + 3, kBottom + 20);
+    const CRect inner = canvas.box(kText, X(40) - 15, kBottom + 1, X(40) + 15, kBottom + 20);
+    ASSERT_LE(first.left, first.right);
+    EXPECT_GE(first.left, kLeft);
+    EXPECT_LE(first.left, kLeft + 2);
+    EXPECT_LE(last.right, kRight - 1);
+    EXPECT_GE(last.right, kRight - 3);
+    EXPECT_LE(std::abs((inner.left + inner.right) / 2 - X(40)), 2);
+    EXPECT_GE(first.top, kBottom + 2);
+    // Y values end two units left of the axis.
+    const CRect y = canvas.box(kText, 0, kTop - 10, kLeft, kBottom + 10);
+    EXPECT_LE(y.right, kLeft - 3);
+    EXPECT_GE(y.right, kLeft - 5);
+}
+
+TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
+{
+    g.m_draw.vertMinor = g.m_draw.horzMinor = 0;
+    // The maximum 100.19 lies less than a hundredth of a step (0.2) above the tick 100: only the
+    // right-aligned maximum is written there.
+    g.setMinMaxDivmayDivmen(0, 100.19, 20, 2, 0, 100, 20, 2);
+    draw();
+    Canvas expected(kW, kH);
+    expected.fill(kWhite);
+    expected.dc.SetTextColor(kText);
+    expected.dc.SetBkMode(TRANSPARENT);
+    expected.dc.SetTextAlign(TA_TOP | TA_RIGHT);
+    expected.dc.TextOut(kRight, kBottom + 2, "100.19");
+    for (int y = kBottom + 1; y < kBottom + 20; ++y)
+        for (int x = 310; x < kW; ++x) ASSERT_EQ(canvas.at(x, y) == kText, expected.at(x, y) == kText) << x << "," << y;
+}
+
+TEST_F(DrawTest, LogarithmicXAxisHidesTheLinearTickValues)
+{
+    // Exponents 0..2: 1 Hz to 100 Hz. The decade labels come with the minor divisions.
+    g.getPtrEjeX()->SetLog(1);
+    g.setMinMaxDivmayDivmen(0, 2, 1, 0.2, 0, 100, 20, 2);
+    auto labelsBelow = [&](int vertMinor, int xValues, bool log) {
+        g.getPtrEjeX()->SetLog(log ? 1 : 0);
+        g.m_draw.vertMinor = vertMinor;
+        g.m_draw.xValues = xValues;
+        canvas.fill(kWhite);
+        draw();
+        return canvas.count(kText, kLeft, kBottom + 1, kW - 1, kBottom + 25);
+    };
+    EXPECT_EQ(labelsBelow(0, 1, true), 0);
+    EXPECT_GT(labelsBelow(0, 1, false), 0);
+    EXPECT_GT(labelsBelow(1, 0, true), 0);
+    EXPECT_EQ(labelsBelow(1, 1, true), labelsBelow(1, 0, true));
+}
+
+TEST_F(DrawTest, LogarithmicDivisionsAndTheirLabels)
+{
+    g.getPtrEjeX()->SetLog(1);
+    g.m_draw.vertGrid = 0;
+    g.m_draw.horzMinor = 0;
+    g.m_draw.horzGrid = 0;
+    // Lines at log10(k) for k = 2..9 of each decade: from exponent 0 to 2 over 300 units, the
+    // line of 5 Hz lies at 55.5 + 150 log10(5).
+    g.setMinMaxDivmayDivmen(0, 2, 1, 0.2, 0, 100, 20, 2);
+    draw();
+    const int x5 = static_cast<int>(55.5 + 150 * std::log10(5.0));
+    const int x50 = static_cast<int>(55.5 + 150 * (1 + std::log10(5.0)));
+    EXPECT_EQ(canvas.at(x5, Y(kFree)), kMinor);
+    EXPECT_EQ(canvas.at(x50, Y(kFree)), kMinor);
+    EXPECT_EQ(canvas.at(x5 + 1, Y(kFree)), kPlot);
+    // Three decade labels (1, 10, 100) and nothing written at 5 Hz.
+    EXPECT_GT(canvas.count(kText, kLeft, kBottom + 1, kLeft + 10, kBottom + 25), 0);
+    EXPECT_GT(canvas.count(kText, X(50) - 6, kBottom + 1, X(50) + 6, kBottom + 25), 0);
+    EXPECT_EQ(canvas.count(kText, x5 - 12, kBottom + 1, x5 + 12, kBottom + 25), 0);
+
+    // Less than a decade in view (2 Hz to 8.9 Hz): no decade line, so every line is labelled.
+    canvas.fill(kWhite);
+    g.setMinMaxDivmayDivmen(0.3, 0.95, 1, 0.2, 0, 100, 20, 2);
+    draw();
+    const int x5b = static_cast<int>(55.5 + 300 * (std::log10(5.0) - 0.3) / 0.65);
+    EXPECT_EQ(canvas.at(x5b, Y(kFree)), kMinor);
+    EXPECT_GT(canvas.count(kText, x5b - 12, kBottom + 1, x5b + 12, kBottom + 25), 0);
+}
+
+TEST_F(DrawTest, LogarithmicYAxisLabelsDecadesLeftOfTheAxis)
+{
+    g.getPtrEjeY()->SetLog(1);
+    g.m_draw.horzGrid = 0;
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, -1, 2, 1, 0.2);
+    draw();
+    // Lines at 2, 3, ... 9 times 0.1, 1, 10: the line of 0.5 at 335.5 - 100 (log10(0.5) + 1).
+    const int y05 = static_cast<int>(335.5 - 100 * (std::log10(0.5) + 1));
+    EXPECT_EQ(canvas.at(X(1), y05), kMinor);
+    // Labels right-aligned two units left of the axis: the decade labels (0.1, 1, 10, 100)
+    // and no linear Y values.
+    const CRect labels = canvas.box(kText, 0, 0, kLeft, kH - 1);
+    EXPECT_LE(labels.right, kLeft - 3);
+    EXPECT_GT(canvas.count(kText, 0, Y(kFree) - 60, kLeft, Y(kFree) - 30), 0) << "the label of 1";
+    EXPECT_EQ(canvas.count(kText, 0, y05 - 3, kLeft, y05 + 3), 0) << "nothing at 0.5";
+}
+
+TEST_F(DrawTest, SeriesAreClippedToThePlotWidenedByOneAndTwoUnits)
+{
+    AddSeries(g, {-10, 110}, {kFree, kFree}, kRed, CFunci::kLine);
+    AddSeries(g, {kFree, kFree}, {-10, 110}, kBlue, CFunci::kLine);
+    draw();
+    const int y = Y(kFree), x = X(kFree);
+    EXPECT_EQ(canvas.at(kLeft - 1, y), kRed);
+    EXPECT_EQ(canvas.at(kLeft - 2, y), kSurround);
+    EXPECT_EQ(canvas.at(kRight, y), kRed);
+    EXPECT_EQ(canvas.at(kRight + 1, y), kSurround);
+    EXPECT_EQ(canvas.at(x, kTop - 2), kBlue);
+    EXPECT_EQ(canvas.at(x, kTop - 3), kSurround);
+    EXPECT_EQ(canvas.at(x, kBottom + 1), kBlue);
+    EXPECT_EQ(canvas.at(x, kBottom + 2), kSurround);
+}
+
+TEST_F(DrawTest, RectanglesAndBandsAreDrawnUnclippedUnderTheGrid)
+{
+    g.m_SombRectLst.AddSombRect(kFree, 1, 1, kGreen, 0);  // left of x = 51
+    g.m_SombRectLst.AddSombRect(150, 1, 0, kBlue, 0);     // starts outside the scale: nothing
+    g.m_SombRectLst.AddSombRect(kFree, 2, 0, kBlue, 0);   // orientation 2: nothing
+    g.m_SombRectLst.AddSombRect(75, 0, 2, kBlue, 0);      // side 2: nothing
+    g.AllocRectangulos(2);
+    g.setRectangulo(0, 61, 61, 91, 91, kRed, kBlack);
+    g.setRectangulo(1, 91, 91, 111, 111, kRed);           // reaches past the plot
+    draw();
+    EXPECT_EQ(canvas.at(X(1), Y(kFree)), kGreen);
+    EXPECT_EQ(canvas.at(X(49), Y(kFree)), kGreen);
+    EXPECT_EQ(canvas.at(X(53), Y(kFree)), kPlot);
+    EXPECT_EQ(canvas.at(X(2), Y(kFree)), kMinor) << "the grid over the band";
+    EXPECT_EQ(canvas.count(kBlue, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.at(X(71), Y(71)), kRed);
+    EXPECT_EQ(canvas.at(X(61), Y(78.5)), kBlack) << "the border";
+    EXPECT_EQ(canvas.at(kRight + 2, 20), kRed) << "not clipped to the plot";
+}
+
+TEST_F(DrawTest, ShadingFillsAboveOrBelowTheSeries)
+{
+    constexpr COLORREF kShade = 0xA0F0A0;
+    struct Case {
+        int mode;
+        double firstY;
+        COLORREF above, below;
+    };
+    // The first point must lie 2 units inside the edge that the shading reaches: y = 99.5 is at
+    // 37 (top + 2), y = 99.8 at 36.
+    const Case cases[] = {
+        {1, 40, kShade, kPlot},  {2, 40, kPlot, kShade},  {1, 99.5, kShade, kPlot},
+        {1, 99.8, kPlot, kPlot}, {2, 0.2, kPlot, kPlot}, {3, 40, kPlot, kPlot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 1000 + c.firstY);
+        canvas.fill(kWhite);
+        g.m_funcis.clear();
+        CFunci* f = AddSeries(g, {0, 100}, {c.firstY, 60}, kRed, CFunci::kLine);
+        f->m_shadeMode = c.mode;
+        f->m_shadeColor = kShade;
+        draw();
+        EXPECT_EQ(canvas.at(X(51), Y(91)), c.above);
+        EXPECT_EQ(canvas.at(X(51), Y(21)), c.below);
+        EXPECT_EQ(canvas.count(g.m_shadeBoundaryColor, 0, 0, kW - 1, kH - 1), 0);
+    }
+}
+
+TEST_F(DrawTest, PlotTypes)
+{
+    struct Case {
+        int type;
+        std::vector<double> x, y;
+        int pixels;  // of the series colour; a negative value -n: from n to n + 20
+    };
+    const Case cases[] = {
+        {CFunci::kLine, {kFree}, {kFree}, 0},           // a line needs two points
+        {CFunci::kPoints, {kFree}, {kFree}, 1},
+        {CFunci::kSquares, {kFree}, {kFree}, 9},
+        {30, {1, 99}, {kFree, kFree}, 0},               // no such type: not drawn
+        {CFunci::kLine, {1, 11}, {kFree, kFree}, 30},   // 3 units per value, last pixel left out
+        {CFunci::kLine2, {1, 11}, {kFree, kFree}, -60}, // two units wide, with round ends
+        {55, {1, 11}, {kFree, kFree}, -150},
+        {CFunci::kBars, {kFree}, {kFree}, 0},           // bars need two points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        canvas.fill(kWhite);
+        g.m_funcis.clear();
+        AddSeries(g, c.x, c.y, kRed, c.type);
+        draw();
+        const int n = canvas.count(kRed, 0, 0, kW - 1, kH - 1);
+        if (c.pixels < 0) {
+            EXPECT_GE(n, -c.pixels);
+            EXPECT_LE(n, -c.pixels + 20);
+        } else {
+            EXPECT_EQ(n, c.pixels);
+        }
+    }
+}
+
+TEST_F(DrawTest, DottedAndDashedLinesLeaveGaps)
+{
+    for (int type : {CFunci::kLineDotted, CFunci::kLineDot, CFunci::kLineDash, CFunci::kLineDashDot,
+                     CFunci::kLineDashDotDot}) {
+        SCOPED_TRACE(type);
+        canvas.fill(kWhite);
+        g.m_funcis.clear();
+        AddSeries(g, {1, 99}, {kFree, kFree}, kRed, type);
+        draw();
+        const int n = canvas.count(kRed, X(1), Y(kFree), X(99) - 1, Y(kFree));
+        EXPECT_GT(n, 60);
+        EXPECT_LT(n, X(99) - X(1) - 60);
+    }
+}
+
+TEST_F(DrawTest, LogarithmicAxisSkipsLinesWithValuesThatHaveNoLogarithm)
+{
+    g.getPtrEjeX()->SetLog(1);
+    g.setMinMaxDivmayDivmen(-1, 2, 1, 0.2, 0, 100, 20, 2);
+    AddSeries(g, {0, 1, 10}, {kFree, kFree, kFree}, kRed, CFunci::kLine);
+    AddSeries(g, {0, 1, 10}, {kFree + 10, kFree + 10, kFree + 10}, kBlue, CFunci::kPoints);
+    draw();
+    EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 0);
+    // The points of 1 and 10 at exponents 0 and 1; the point of 0 at its stored exponent 0.
+    EXPECT_EQ(canvas.at(static_cast<int>(55.5 + 100), Y(kFree + 10)), kBlue);
+    EXPECT_EQ(canvas.at(static_cast<int>(55.5 + 200), Y(kFree + 10)), kBlue);
+}
+
+TEST_F(DrawTest, BarsUsePlainValuesOnLogarithmicAxes)
+{
+    g.getPtrEjeX()->SetLog(1);
+    g.setMinMaxDivmayDivmen(0, 2, 1, 0.2, 0, 100, 20, 2);
+    // Plain x 1.5 lands where the exponent 1.5 does: 55.5 + 150 * 1.5.
+    AddSeries(g, {1.5, 0.5}, {kFree, 31}, kRed, CFunci::kBars);
+    draw();
+    EXPECT_EQ(canvas.at(280, Y(25)), kRed);
+    EXPECT_EQ(canvas.at(280, Y(kFree) + 2), kRed);
+    EXPECT_NE(canvas.at(280, Y(kFree) - 3), kRed);
+    EXPECT_EQ(canvas.at(130, Y(21)), kRed);
+}
+
+TEST_F(DrawTest, CutsWithEveryPointCutOffMarkTheZeroLine)
+{
+    const double x[] = {21, 41, 61};
+    const double y[] = {kFree, kFree, kFree};
+    const int c[] = {0, 1, 7};
+    const int fl[] = {1, 1, 1};
+    g.m_funcis.emplace_back();
+    CFunci& f = g.m_funcis.back();
+    f.LoadFunciConAtrib(3, x, y, c, fl);
+    f.setColor(kGreen);
+    f.setTipoGraf(CFunci::kCuts);
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, -50, 50, 20, 2);
+    g.m_draw.horzGrid = g.m_draw.horzMinor = 0;
+    draw();
+    const int zero = static_cast<int>(335.5 - 150);
+    EXPECT_EQ(canvas.count(kGreen, 0, 0, kW - 1, kH - 1), 0) << "no segments";
+    EXPECT_EQ(canvas.count(kBlue, X(21) - 1, zero - 1, X(21) + 1, zero + 1), 9);
+    EXPECT_EQ(canvas.count(0x0096FF, X(41) - 1, zero - 1, X(41) + 1, zero + 1), 9);
+    EXPECT_EQ(canvas.count(kRed, X(61) - 1, zero - 1, X(61) + 1, zero + 1), 9);
+}
+
+TEST_F(DrawTest, MarkerLinesAndTheirLabels)
+{
+    constexpr COLORREF kLabelBk = 0xF0FFF0;
+    g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "Gm", 12, kLabelBk);  // text, right end
+    draw();
+    EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
+    EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes) << "the frame is drawn over marker lines";
+    const CRect label = canvas.box(kLabelBk);
+    ASSERT_LE(label.left, label.right);
+    EXPECT_EQ(label.right, kRight - 4) << "right-aligned 3 units left of the right edge";
+    EXPECT_EQ(label.bottom, Y(kFree) - 4) << "standing 3 units above the line";
+    EXPECT_GT(canvas.count(0x505050, label.left, label.top, label.right, label.bottom), 0);
+
+    // A vertical line labels near its bottom, left-aligned 3 units right of it.
+    canvas.fill(kWhite);
+    g.m_LineaLst.ResetContent();
+    g.m_LineaLst.AddLinea(kFree, 1, kBlue, PS_SOLID, 1, "fc", 1, kLabelBk);
+    draw();
+    const CRect v = canvas.box(kLabelBk);
+    EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
+    EXPECT_EQ(v.left, X(kFree) + 3);
+    EXPECT_EQ(v.bottom, kBottom - 4);
+
+    // Options without a label, orientations that are not drawn, and a position on a
+    // logarithmic axis that has no logarithm.
+    canvas.fill(kWhite);
+    g.m_LineaLst.ResetContent();
+    g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "x", 5, kLabelBk);
+    g.m_LineaLst.AddLinea(kFree, 2, kRed, PS_SOLID, 1, "x", 2, kLabelBk);
+    draw();
+    EXPECT_EQ(canvas.count(kLabelBk, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
+}
+
+TEST_F(DrawTest, DottedHorizontalLineHasABlackAndWhitePatternAndRedText)
+{
+    g.setBkColor(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.AllocateHorzLines(2);
+    g.setHorzLine(0, kFree, "L");
+    g.setHorzLine(1, 98.5, "T");  // 5 units below the top: its text goes below it
+    draw();
+    const int y = Y(kFree);
+    for (int x = kLeft + 1; x < kRight - 1; ++x) {
+        const COLORREF expected = ((x - kLeft - 1) % 4 < 2) ? kBlack : kWhite;
+        ASSERT_EQ(canvas.at(x, y), expected) << x;
+    }
+    EXPECT_GT(canvas.count(kRed, kLeft, y - 20, kLeft + 20, y - 1), 0);
+    EXPECT_EQ(canvas.count(kRed, kLeft, y + 1, kLeft + 20, y + 20), 0);
+    const int yt = Y(98.5);
+    EXPECT_EQ(yt, kTop + 5);
+    EXPECT_GT(canvas.count(kRed, kLeft, yt + 1, kLeft + 20, yt + 20), 0);
+    EXPECT_EQ(canvas.count(kRed, kLeft, kTop, kLeft + 20, yt - 1), 0);
+}
+
+TEST_F(DrawTest, DottedVerticalLine)
+{
+    g.setBkColor(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.AllocateVertLines(1);
+    g.setVertLine(0, kFree, "V");
+    draw();
+    const int x = X(kFree);
+    for (int y = kTop + 1; y < kBottom - 1; ++y)
+        ASSERT_EQ(canvas.at(x, y), ((y - kTop - 1) % 4 < 2) ? kBlack : kWhite) << y;
+    EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 0) << "a vertical line has no text";
+}
+
+TEST_F(DrawTest, GeneralVerticalLinesAndMarkerStems)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.AddVertLineG(21, 1200, 1, kRed, "");
+    g.AddVertLineG(41, 1201, 1, kGreen, "");
+    g.AddVertLineG(0, 1200, 1, kBlue, "");  // on the left edge: no stem
+    g.AddVertLineG(61, PS_SOLID, 1, 0x808080, "");
+    draw();
+    // Stems of 0.2 and 0.4 of the 300-unit plot, with a head 9 units across above them.
+    EXPECT_EQ(canvas.box(kRed, X(21), kTop, X(21), kBottom).top, kBottom - 60 - 8);
+    EXPECT_EQ(canvas.at(X(21), kBottom - 60), kRed);
+    EXPECT_EQ(canvas.at(X(21), kBottom - 1), kRed);
+    const CRect head = canvas.box(kRed, X(21) - 10, kBottom - 80, X(21) + 10, kBottom - 60);
+    EXPECT_EQ(head.left, X(21) - 4);
+    EXPECT_EQ(head.right, X(21) + 4);
+    EXPECT_EQ(canvas.box(kGreen).top, kBottom - 120 - 8);
+    EXPECT_EQ(canvas.count(kBlue, 0, 0, kW - 1, kH - 1), 0);
+    const CRect line = canvas.box(0x808080);
+    EXPECT_EQ(line.top, kTop + 1);
+    EXPECT_EQ(line.bottom, kBottom - 2);
+    EXPECT_EQ(line.left, X(61));
+    EXPECT_EQ(line.right, X(61));
+}
+
+TEST_F(DrawTest, PointMarkersAndMarkedPoints)
+{
+    g.setBkColor(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.AllocatePuntos(2);
+    g.setPunto(0, 21, kFree, 0, kRed);  // square
+    g.setPunto(1, 41, kFree, 1, kRed);  // round
+    g.m_DPointLst.AddDPoint(61, kFree, kGreen, 0);
+    g.m_DPointLst.AddDPoint(71, kFree, kGreen, 1);
+    g.m_DPointLst.AddDPoint(81, kFree, kGreen, 2);
+    g.m_DPointLst.AddDPoint(91, kFree, kGreen, 3);  // no such style
+    draw();
+    const int y = Y(kFree);
+    auto pattern = [&](int cx, COLORREF inner) {
+        std::string s;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const COLORREF c = canvas.at(cx + dx, y + dy);
+                s += c == inner ? 'o' : c == kBlack ? '#' : '.';
+            }
+            s += '/';
+        }
+        return s;
+    };
+    EXPECT_EQ(pattern(X(21), kRed), "#####/#ooo#/#ooo#/#ooo#/#####/");
+    EXPECT_EQ(pattern(X(41), kRed), ".###./#ooo#/#ooo#/#ooo#/.###./");
+    EXPECT_EQ(pattern(X(61), kGreen), "...../...../..o../...../...../");
+    EXPECT_EQ(pattern(X(71), kGreen), "...../.ooo./.ooo./.ooo./...../");
+    EXPECT_EQ(pattern(X(81), kGreen), "...../..o../.ooo./..o../...../");
+    EXPECT_EQ(pattern(X(91), kGreen), "...../...../...../...../...../");
+
+    // On logarithmic axes a marked point without a logarithm is not drawn.
+    canvas.fill(kWhite);
+    g.getPtrEjeX()->SetLog(1);
+    g.setMinMaxDivmayDivmen(-1, 2, 1, 0.2, 0, 100, 20, 2);
+    g.DeallocatePuntos();
+    g.m_DPointLst.ResetContent();
+    g.m_DPointLst.AddDPoint(0, kFree, kGreen, 1);
+    g.m_DPointLst.AddDPoint(10, kFree, kRed, 1);
+    draw();
+    EXPECT_EQ(canvas.count(kGreen, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 9);
+    EXPECT_EQ(canvas.at(static_cast<int>(55.5 + 200), y), kRed);
+}
+
+TEST_F(DrawTest, CursorIsSolidWhenLineAndGapColoursAreEqual)
+{
+    struct Case {
+        COLORREF line, gap;
+    };
+    const Case cases[] = {{0xFFFF, 0xFFFF}, {0, 0xFFFF}, {kRed, kGreen}};
+    g.setBkColor(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        canvas.fill(kWhite);
+        g.m_cursor1.shown = 1;
+        g.m_cursor1.x = X(kFree);
+        g.m_cursor1.y = Y(kFree);
+        g.m_cursor1.lineColor = c.line;
+        g.m_cursor1.gapColor = c.gap;
+        draw();
+        // The crossing takes the vertical line's colour.
+        for (int x = kLeft + 1; x < kRight - 1; ++x) {
+            if (x == X(kFree)) continue;
+            const COLORREF expected = (x - kLeft - 1) % 4 < 2 ? c.line : c.gap;
+            ASSERT_EQ(canvas.at(x, Y(kFree)), expected) << x;
+        }
+        for (int y = kTop + 1; y < kBottom - 1; ++y) {
+            const COLORREF expected = (y - kTop - 1) % 4 < 2 ? c.line : c.gap;
+            ASSERT_EQ(canvas.at(X(kFree), y), expected) << y;
+        }
+    }
+}
+
+TEST_F(DrawTest, CursorLabelsOnScreenButNotWhenPrinting)
+{
+    g.m_cursor2.shown = 1;
+    g.m_cursor2.x = X(kFree);
+    g.m_cursor2.y = Y(kFree);
+    g.m_cursor2.label1 = "f = 1 kHz";
+    g.m_cursor2.label2 = "-3 dB";
+    draw();
+    const CRect labels = canvas.box(0xE1FFE1);
+    ASSERT_LE(labels.left, labels.right);
+    EXPECT_EQ(labels.bottom, kBottom - 4) << "label 1 stands 3 units above the bottom";
+    EXPECT_EQ(labels.left, kLeft + 3) << "label 2 starts 3 units right of the left edge";
+
+    // A printing context draws the cross but not its labels.
+    canvas.fill(kWhite);
+    canvas.dc.m_bPrinting = TRUE;
+    g.DibujoLabels(&canvas.dc, 1);
+    canvas.dc.m_bPrinting = FALSE;
+    EXPECT_EQ(canvas.count(0xE1FFE1, 0, 0, kW - 1, kH - 1), 0);
+}
+
+TEST_F(DrawTest, PrintLayoutDrawsOnThePageAndKeepsTheScreenOnlyPartsOff)
+{
+    g.setTitle("Title");
+    g.getPtrEjeY()->setTitle("Gain");
+    g.m_draw.yValues = 0;
+    draw();
+    EXPECT_GT(canvas.count(kText, 0, kTop, kLeft - 3, kBottom), 0) << "the Y title on screen";
+
+    // Page: offsets 30, 20; graph 300 x 300. Plot: left 5*30/3 = 50, right 3*30/4 + 300 = 322,
+    // top 3*20/2 = 30, bottom 20/4 + 300 = 305.
+    canvas.fill(kRed);
+    g.SetPrntInfo(30, 300, 0, 20, 300, 0);
+    g.AllocateHorzLines(1);
+    g.setHorzLine(0, 50, "");
+    draw(1);
+    EXPECT_EQ(canvas.at(31, 21), kWhite) << "a printed page is white";
+    EXPECT_EQ(canvas.at(29, 21), kRed);
+    EXPECT_EQ(canvas.at(50, 200), kAxes);
+    EXPECT_EQ(canvas.at(322, 200), kAxes);
+    EXPECT_EQ(canvas.at(200, 30), kAxes);
+    EXPECT_EQ(canvas.at(200, 305), kAxes);
+    EXPECT_EQ(canvas.count(kText, 0, 30, 47, 305), 0) << "no Y title on a page";
+    // The dotted line spans the page's plot (y = trunc(305.5 - 275 * 0.5) = 168), not the screen's.
+    EXPECT_EQ(canvas.at(51, 168), kBlack);
+    EXPECT_EQ(canvas.at(320, 168), kBlack);
+    EXPECT_NE(canvas.at(340, 168), kBlack);
+}
+
+TEST_F(DrawTest, EveryPenBrushAndFontIsPutBack)
+{
+    dv::GdiCheckScope check;
+    {
+        Canvas local(kW, kH);
+        const HGDIOBJ pen = local.dc.GetCurrentPen()->m_hObject;
+        const HGDIOBJ brush = local.dc.GetCurrentBrush()->m_hObject;
+        const HGDIOBJ font = local.dc.GetCurrentFont()->m_hObject;
+        AddSeries(g, {0, 100}, {10, 90}, kRed, CFunci::kLine)->m_shadeMode = 1;
+        g.m_SombRectLst.AddSombRect(kFree, 1, 1, kGreen, 0);
+        g.AllocRectangulos(1);
+        g.setRectangulo(0, 61, 61, 91, 91, kRed, kBlack);
+        g.m_LineaLst.AddLinea(kFree, 1, kBlue, PS_DASH, 1, "fc", 1, 0xF0FFF0);
+        g.AddVertLineG(21, 1200, 1, kRed, "stem");
+        g.AddVertLineG(31, PS_DOT, 1, kRed, "line");
+        g.m_cursor1.shown = g.m_cursor2.shown = 1;
+        g.m_cursor2.label1 = "a";
+        g.getPtrEjeY()->setTitle("Gain");
+        g.setTitle("T");
+        g.m_colouredTitle = 1;
+        g.Dibuja(&local.dc, kW, kH, 0, 0, 21, 0, 0);
+        g.setLabel(&local.dc, "label", 50, 50, 0, 0, kBlack, OPAQUE, kWhite);
+        EXPECT_EQ(local.dc.GetCurrentPen()->m_hObject, pen);
+        EXPECT_EQ(local.dc.GetCurrentBrush()->m_hObject, brush);
+        EXPECT_EQ(local.dc.GetCurrentFont()->m_hObject, font);
+    }
+    EXPECT_TRUE(check.Findings().empty()) << (check.Findings().empty() ? "" : check.Findings()[0]);
+}
+
+TEST_F(DrawTest, ScalesWhoseGridCannotBeDrawnStillEnd)
+{
+    // Steps an archive may hold: zero, negative, not a number, or far too fine for the range.
+    const double steps[] = {0, -5, std::nan(""), 1e-300, 1e-12};
+    for (double step : steps) {
+        SCOPED_TRACE(step);
+        g.setMinMaxDivmayDivmen(0, 100, step, step, 0, 100, step, step);
+        draw();
+        EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes);
+    }
+    g.getPtrEjeX()->SetLog(1);
+    g.getPtrEjeY()->SetLog(1);
+    g.setMinMaxDivmayDivmen(-1e9, 1e9, 1, 1, -400, 400, 1, 1);
+    draw();
+    g.setMinMaxDivmayDivmen(-1e300, -1e299, 1, 1, 1e300, 1e301, 1, 1);
+    draw();
+}
+
+} // namespace
