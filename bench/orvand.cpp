@@ -1,6 +1,10 @@
 #include "libs/orvand/Grafi.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/UiApplication.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <cmath>
 #include <vector>
@@ -99,3 +103,35 @@ static void BM_ArchiveRoundTrip4x300(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArchiveRoundTrip4x300);
+
+// A Bode magnitude pane redrawn: the four series on a logarithmic X axis, with titles, a marker
+// line and a shaded band, drawn into the 1000 x 600 memory bitmap of the pane. The child window
+// shows six panes, which must all redraw within one 16 ms frame.
+static void BM_DrawBode4x300Into1000x600(benchmark::State& state)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench_orvand";
+        static char* argv[] = {name, nullptr};
+        static dv::UiApplication app(argc, argv, dv::UiApplication::Services::Headless);
+    }
+    Curves c;
+    CGrafi g;
+    load(g, c);
+    g.setPaintInClientArea(1);
+    g.setClientRectSize(1000, 600);
+    g.setTitle("Bode magnitude");
+    g.getPtrEjeX()->setTitle("Frequency (Hz)");
+    g.getPtrEjeY()->setTitle("Magnitude (dB)");
+    g.CalMinMaxDivMayMen();
+    g.m_LineaLst.AddLinea(2e3, 1, 0xFF0000, PS_DASH, 1, "fc", 1, 0xF0FFF0);
+    g.m_SombRectLst.AddSombRect(1e5, 1, 0, 0xB4F2FF, 0);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 1000, 600);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    for (auto _ : state) g.Dibuja(&dc, 1000, 600, 0, 0, 21, 0, 0);
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_DrawBode4x300Into1000x600)->Unit(benchmark::kMillisecond);
