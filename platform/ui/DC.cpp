@@ -477,7 +477,19 @@ BOOL CDC::DeleteDC()
     DcImpl& d = *m_impl;
     if (d.painter && d.painter->isActive()) d.painter->end();
     d.docEnded = true;
-    if (d.clientContext && d.wnd) dv::detail::SetClientOverlay(d.wnd, d.ownSurface);
+    if (d.clientContext && d.wnd && d.ownSurface != d.snapshot) {
+        // Only the pixels the context changed stay on the window.
+        QImage overlay(d.ownSurface.size(), QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(qRgba(0, 0, 0, 0));
+        for (int y = 0; y < overlay.height(); ++y) {
+            const auto* now = reinterpret_cast<const QRgb*>(d.ownSurface.constScanLine(y));
+            const auto* was = reinterpret_cast<const QRgb*>(d.snapshot.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+            for (int x = 0; x < overlay.width(); ++x)
+                if (now[x] != was[x]) out[x] = now[x] | 0xFF000000u;
+        }
+        dv::detail::SetClientOverlay(d.wnd, overlay);
+    }
     d.ReleaseSelections(true);
     d.owner = nullptr;
     m_impl.reset();
@@ -1605,6 +1617,7 @@ std::shared_ptr<DcImpl> WindowImpl(CDC* owner, CWnd* wnd, bool paint)
         impl->raster = surface;
     } else {
         impl->ownSurface = dv::detail::SnapshotOf(wnd);
+        impl->snapshot = impl->ownSurface; // shares the pixels until the first drawing
         impl->raster = &impl->ownSurface;
         impl->clientContext = true;
     }

@@ -57,6 +57,7 @@ struct DcImpl {
 
     QImage* raster = nullptr;  // raster target: a window surface or the selected bitmap
     QImage ownSurface;         // a client context's copy of its window
+    QImage snapshot;           // what the window showed when the client context was made
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document

@@ -3,6 +3,7 @@
 // notification codes, GDI constants and the small structures that travel with messages. The
 // values are the ones Windows uses, so numbers stored in files or compared in code keep their
 // meaning.
+#include "platform/base/Services.h" // IDOK, IDCANCEL and the message box flags
 #include "platform/base/Types.h"
 
 #include <cstdint>

@@ -460,10 +460,10 @@ bool HandlePaint(WndLink& link, QPaintEvent*)
             PaintShapeStatic(link, surface);
     }
     if (!guard) return true;
+    // What client contexts drew stays until the window is invalidated or resized.
     if (!link.overlay.isNull()) {
         QPainter op(&surface);
         op.drawImage(0, 0, link.overlay);
-        link.overlay = QImage();
     }
     link.paintSurface = nullptr;
     link.painting = false;
@@ -491,7 +491,12 @@ void SetClientOverlay(const CWnd* wnd, const QImage& image)
 {
     WndLink* l = LinkOf(wnd);
     if (!l || l->detached) return;
-    l->overlay = image;
+    if (l->overlay.isNull() || l->overlay.size() != image.size()) {
+        l->overlay = image;
+    } else {
+        QPainter p(&l->overlay);
+        p.drawImage(0, 0, image);
+    }
     l->widget->update();
 }
 
@@ -503,6 +508,7 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
     switch (e->type()) {
     case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
     case QEvent::Resize: {
+        link.overlay = QImage();
         UINT type = w->isWindow() && w->isMaximized() ? SIZE_MAXIMIZED
                     : w->isWindow() && w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         Deliver(wnd, WM_SIZE, type, MAKELPARAM(static_cast<DWORD>(w->width()), static_cast<DWORD>(w->height())));
@@ -1527,6 +1533,7 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL)
 {
     QWidget* w = WidgetOf(this);
     if (!w) return;
+    if (WndLink* l = LinkOf(this)) l->overlay = QImage();
     if (rect) w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
     else w->update();
 }
