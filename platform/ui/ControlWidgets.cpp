@@ -7,6 +7,7 @@
 #include "platform/ui/Static.h"
 #include "platform/ui/WndInternal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -430,6 +431,13 @@ void ApplyStyle(WndLink& link, DWORD oldStyle)
         break;
     case Kind::Edit:
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (((style ^ oldStyle) & ES_READONLY) || (oldStyle & WS_VISIBLE) != (style & WS_VISIBLE)) {
+                // A read-only edit shows the dialog face behind its text, as on Windows.
+                QPalette pal = e->palette();
+                pal.setColor(QPalette::Base, (style & ES_READONLY) ? QApplication::palette().color(QPalette::Window)
+                                                                   : QApplication::palette().color(QPalette::Base));
+                e->setPalette(pal);
+            }
             e->setReadOnly(style & ES_READONLY);
             Qt::Alignment a = (style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
             e->setAlignment(a | Qt::AlignVCenter);

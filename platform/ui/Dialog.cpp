@@ -171,6 +171,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
     CRect client(0, 0, t.cx, t.cy);
     MapDialogRect(&client);
     dlg->resize(client.Width(), client.Height());
+    link.expectedSize = dlg->size();
     if (child) {
         CRect pos(t.x, t.y, t.x, t.y);
         MapDialogRect(&pos);

@@ -509,6 +509,19 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
     case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
     case QEvent::Resize: {
         link.overlay = QImage();
+        if (w->isWindow() && w->isVisible() && w->size() != link.expectedSize && wnd->HasMapEntry(WM_SIZING)) {
+            // A size the program did not ask for: the user is sizing the window. The window may
+            // change the proposed rectangle, as it does while a frame edge is dragged.
+            CRect proposed;
+            wnd->GetWindowRect(&proposed);
+            CRect asked = proposed;
+            Deliver(wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+            if (proposed != asked) {
+                wnd->MoveWindow(&proposed, TRUE);
+                return false;
+            }
+            link.expectedSize = w->size();
+        }
         UINT type = w->isWindow() && w->isMaximized() ? SIZE_MAXIMIZED
                     : w->isWindow() && w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         Deliver(wnd, WM_SIZE, type, MAKELPARAM(static_cast<DWORD>(w->width()), static_cast<DWORD>(w->height())));
@@ -522,6 +535,23 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
     case QEvent::Show:
     case QEvent::Hide: {
         bool shown = e->type() == QEvent::Show;
+        if (shown && w->isWindow() && wnd->HasMapEntry(WM_GETMINMAXINFO)) {
+            // The smallest and largest sizes the window accepts, in window (frame) units.
+            MINMAXINFO info;
+            CRect screen = dv::Screen().ScreenRect();
+            info.ptMaxSize = CPoint(screen.Width(), screen.Height());
+            info.ptMinTrackSize = CPoint(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN));
+            info.ptMaxTrackSize = CPoint(screen.Width() * 2, screen.Height() * 2);
+            MINMAXINFO asked = info;
+            Deliver(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            QSize frame = w->frameGeometry().size() - w->size();
+            if (info.ptMinTrackSize.x != asked.ptMinTrackSize.x || info.ptMinTrackSize.y != asked.ptMinTrackSize.y)
+                w->setMinimumSize(std::max(0, static_cast<int>(info.ptMinTrackSize.x) - frame.width()),
+                                  std::max(0, static_cast<int>(info.ptMinTrackSize.y) - frame.height()));
+            if (info.ptMaxTrackSize.x != asked.ptMaxTrackSize.x || info.ptMaxTrackSize.y != asked.ptMaxTrackSize.y)
+                w->setMaximumSize(std::max(1, static_cast<int>(info.ptMaxTrackSize.x) - frame.width()),
+                                  std::max(1, static_cast<int>(info.ptMaxTrackSize.y) - frame.height()));
+        }
         // A window shown or hidden by Qt (a modal dialog, a menu) keeps its style in step; a
         // child keeps its own flag when only its parent is hidden.
         if (w->isWindow()) link.style = shown ? (link.style | WS_VISIBLE) : (link.style & ~WS_VISIBLE);
@@ -755,6 +785,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     dv::detail::Bind(*link, this);
     if (child) dv::detail::SetControlGeometry(widget, QRect(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy)));
     else widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    link->expectedSize = widget->size();
     if (cs.lpszName) dv::detail::SetWidgetText(*link, cs.lpszName);
     dv::detail::ApplyStyle(*link, style ^ (WS_VISIBLE | WS_DISABLED));
     LRESULT r = 0;
@@ -1445,8 +1476,10 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
         // The rectangle includes the frame; Qt sizes the client area.
         QRect frame = w->frameGeometry(), client = w->geometry();
         int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
+        QSize size(std::max(0, width - extraW), std::max(0, height - extraH));
+        if (WndLink* l = LinkOf(this)) l->expectedSize = size;
         w->move(x, y);
-        w->resize(std::max(0, width - extraW), std::max(0, height - extraH));
+        w->resize(size);
     } else {
         dv::detail::SetControlGeometry(w, QRect(x, y, width, height));
     }

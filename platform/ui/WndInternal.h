@@ -47,6 +47,7 @@ public:
     std::shared_ptr<GdiData> classBrush; // background of a plain window's class
     std::vector<std::unique_ptr<CWnd>> formerWrappers; // layer objects replaced by subclassing
     int pendingScrollCode = -1;        // trackbars: the action behind the next value change
+    QSize expectedSize;                // the client size the program gave a top-level window last
 };
 
 // Implemented by every widget the layer creates (DvWidget<QtClass>).

@@ -377,6 +377,34 @@ TEST(MemoryBitmap, StockFontsMapToTheLiberationFonts)
     canvas.dc.SelectObject(old);
 }
 
+TEST(MemoryBitmap, FontHeightsAboveZeroAreCellHeights)
+{
+    // The notice painted when no design solution exists: the current font changed to a thin
+    // 14-unit Courier.
+    Canvas canvas(200, 60);
+    CFont* current = canvas.dc.GetCurrentFont();
+    LOGFONT lf;
+    current->GetLogFont(&lf);
+    lf.lfWeight = FW_THIN;
+    lf.lfHeight = 14;
+    std::strcpy(lf.lfFaceName, "Courier");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = canvas.dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 14, 1);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "Courier is Liberation Mono, a fixed-pitch font";
+    lf.lfHeight = -14;
+    CFont character;
+    character.CreateFontIndirect(&lf);
+    canvas.dc.SelectObject(&character);
+    TEXTMETRIC tm2;
+    canvas.dc.GetTextMetrics(&tm2);
+    EXPECT_EQ(tm2.tmHeight - tm2.tmInternalLeading, 14) << "heights below zero are character heights";
+    canvas.dc.SelectObject(old);
+}
+
 TEST(MemoryBitmap, BitBltAndStretchBltCopyPixels)
 {
     Canvas source(4, 2);

@@ -463,4 +463,44 @@ TEST(Window, ClientContextDrawingShowsAtTheNextRepaint)
     wnd.DestroyWindow();
 }
 
+// A window that keeps a minimum size while the user sizes it.
+class CSizedWindow : public CWnd {
+public:
+    int sizing = 0;
+
+protected:
+    afx_msg void OnSizing(UINT side, LPRECT rect)
+    {
+        ++sizing;
+        if (rect->right - rect->left < 250) rect->right = rect->left + 250;
+        if (rect->bottom - rect->top < 120) rect->bottom = rect->top + 120;
+        CWnd::OnSizing(side, rect);
+    }
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info) { info->ptMaxTrackSize = CPoint(800, 600); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSizedWindow, CWnd)
+    ON_WM_SIZING()
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+TEST(Window, SizingByTheUserGoesThroughWmSizing)
+{
+    CSizedWindow wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "Plain", "Sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    EXPECT_EQ(wnd.sizing, 0) << "sizes the program sets are not the user's";
+    wnd.MoveWindow(0, 0, 320, 220);
+    EXPECT_EQ(wnd.sizing, 0);
+    // The window system resizes the window, as when a frame edge is dragged.
+    dv::QtWidget(&wnd)->resize(100, 60);
+    EXPECT_GE(wnd.sizing, 1);
+    CRect r;
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(r.Width(), 250);
+    EXPECT_EQ(r.Height(), 120);
+    EXPECT_LE(dv::QtWidget(&wnd)->maximumWidth(), 800) << "WM_GETMINMAXINFO limits the size";
+    wnd.DestroyWindow();
+}
+
 } // namespace
