@@ -1,7 +1,13 @@
 // The Cartesian drawing, checked through the pixels it leaves in a memory bitmap.
 #include "tests/libs/orvand/DrawFixture.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 using namespace orvand_test;
 
@@ -643,11 +649,44 @@ TEST_F(DrawTest, EveryPenBrushAndFontIsPutBack)
         g.m_colouredTitle = 1;
         g.Dibuja(&local.dc, kW, kH, 0, 0, 21, 0, 0);
         g.setLabel(&local.dc, "label", 50, 50, 0, 0, kBlack, OPAQUE, kWhite);
+        double zoom = 500;
+        CPoint mouse(X(60), Y(40));
+        g.DibujaPolar(&local.dc, kW, kH, 0, 0, 0, &zoom, &mouse, 1, kSurround, kWhite, 2, kBlue, kRed);
         EXPECT_EQ(local.dc.GetCurrentPen()->m_hObject, pen);
         EXPECT_EQ(local.dc.GetCurrentBrush()->m_hObject, brush);
         EXPECT_EQ(local.dc.GetCurrentFont()->m_hObject, font);
     }
     EXPECT_TRUE(check.Findings().empty()) << (check.Findings().empty() ? "" : check.Findings()[0]);
+}
+
+TEST_F(DrawTest, ShadingOnAVectorPageIsTheFilledOutline)
+{
+    // An SVG picture cannot be read back for a flood fill: the shaded region is drawn as its
+    // polygon. The picture is rendered again to check where the shade went.
+    constexpr COLORREF kShade = 0xA0F0A0;
+    CFunci* f = AddSeries(g, {0, 100}, {40, 60}, kRed, CFunci::kLine);
+    f->m_shadeMode = 1;
+    f->m_shadeColor = kShade;
+    const char* base = std::getenv("DRAVOLINE_TEST_OUTPUT");
+    const QString path = QString::fromStdString(std::string(base && *base ? base : ".") + "/orvand_shade.svg");
+    {
+        dv::SvgDC svg(CString(path.toStdString()), kW, kH);
+        g.Dibuja(&svg, kW, kH, 0, 0, 21, 0, 0);
+        svg.Close();
+    }
+    QSvgRenderer renderer(path);
+    ASSERT_TRUE(renderer.isValid());
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, kW, kH));
+    painter.end();
+    auto at = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    EXPECT_EQ(at(X(51), Y(91)), kShade);
+    EXPECT_EQ(at(X(51), Y(21)), kPlot);
 }
 
 TEST_F(DrawTest, ScalesWhoseGridCannotBeDrawnStillEnd)
