@@ -417,13 +417,43 @@ void PaintShapeStatic(WndLink& link, QImage& surface)
     }
 }
 
+// A group box as Windows draws it: an etched frame whose top runs through the middle of the
+// title, the title on the dialog face near the left end.
+void PaintGroupBox(WndLink& link, QImage& surface)
+{
+    QWidget* w = link.widget;
+    QPainter p(&surface);
+    QFontMetrics fm(w->font());
+    int mid = fm.height() / 2;
+    QRect r = surface.rect().adjusted(0, mid, -1, -1);
+    QColor shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW)), light = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    p.setPen(light);
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+    p.setPen(shadow);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    QString title = Q(link.text);
+    QString plain;
+    for (int i = 0; i < title.size(); ++i) {
+        if (title[i] == '&' && i + 1 < title.size()) ++i;
+        else if (title[i] == '&') continue;
+        plain += title[i];
+    }
+    if (plain.isEmpty()) return;
+    QRect text(7, 0, fm.horizontalAdvance(plain) + 4, fm.height());
+    p.fillRect(text, w->palette().color(QPalette::Window));
+    p.setFont(w->font());
+    p.setPen(w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(text, Qt::AlignCenter, plain);
+}
+
 bool HandlePaint(WndLink& link, QPaintEvent*)
 {
     CWnd* wnd = link.wnd;
     bool ownerDraw = IsOwnerDrawn(link);
     bool paintHandler = wnd->HasMapEntry(WM_PAINT);
     bool shape = IsShapeStatic(link);
-    bool custom = link.isDialog || link.generic || ownerDraw || paintHandler || shape || !link.overlay.isNull();
+    bool group = qobject_cast<QGroupBox*>(link.widget) != nullptr;
+    bool custom = link.isDialog || link.generic || ownerDraw || paintHandler || shape || group || !link.overlay.isNull();
     if (qobject_cast<QSlider*>(link.widget)) {
         CWnd* parent = NearestWnd(link.widget->parentWidget());
         if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
@@ -458,6 +488,10 @@ bool HandlePaint(WndLink& link, QPaintEvent*)
             SendDrawItem(link, surface);
         else if (shape)
             PaintShapeStatic(link, surface);
+        else if (group) {
+            ApplyCtlColor(link);
+            PaintGroupBox(link, surface);
+        }
     }
     if (!guard) return true;
     // What client contexts drew stays until the window is invalidated or resized.

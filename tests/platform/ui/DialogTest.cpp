@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -307,6 +310,27 @@ TEST_F(DialogTest, ControlsSitWhereTheTemplatePutsThem)
         dv::test::Click(d, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(DialogLoop, DoModalRunsARealModalLoopWithoutScripts)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    CSampleDlg dlg;
+    // Something outside the dialog works it while its modal loop runs.
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        dv::test::SetText(dlg, IDC_COUNT, "64");
+        dv::test::Click(dlg, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_count, 64);
+    CSampleDlg closed;
+    QTimer::singleShot(0, [&] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(dv::QtWidget(&closed), &close);
+    });
+    EXPECT_EQ(closed.DoModal(), IDCANCEL) << "closing the window is Cancel";
 }
 
 } // namespace

@@ -472,6 +472,29 @@ TEST(MemoryBitmap, BitmapFromAPixelRecordAndItsPackedDib)
     EXPECT_EQ(dv::BitmapImage(back), dv::BitmapImage(bitmap));
 }
 
+TEST(MemoryBitmap, BitmapsFromPictureFiles)
+{
+    // A 3 x 2 picture written by Qt, read back through the resource id it is registered under.
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    image.setPixel(2, 1, qRgb(200, 100, 0));
+    CString path = dv::uitest::OutputPath("picture_3x2.png");
+    ASSERT_TRUE(dv::SavePng(image, path));
+    dv::RegisterBitmapResource(149, path);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(149));
+    EXPECT_EQ(bitmap.GetBitmapDimension(), CSize(3, 2));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(dc.GetPixel(2, 1), RGB(200, 100, 0));
+    dc.SelectObject(old);
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadPictureFile("/no/such/picture.bmp"));
+    EXPECT_FALSE(missing.LoadBitmap(150));
+}
+
 TEST(MemoryBitmap, MonochromePixelRecordUsesBlackAndWhite)
 {
     // 10 x 2 pixels, 1 bit each, rows padded to 2 bytes: 1 is white.
