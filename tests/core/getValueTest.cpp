@@ -6,21 +6,36 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The core tests have no QApplication of their own: the dialog tests start one on first use
-// (on the offscreen platform that the test environment selects) and keep it to the end.
+// The core tests have no QApplication of their own: the dialog tests start one on first use (on
+// the offscreen platform that the test environment selects); it is closed after the last test.
+std::unique_ptr<dv::UiApplication>& UiApp()
+{
+    static std::unique_ptr<dv::UiApplication> app;
+    return app;
+}
+
+class UiEnvironment : public testing::Environment {
+public:
+    void TearDown() override { UiApp().reset(); }
+};
+[[maybe_unused]] testing::Environment* const g_uiEnvironment = testing::AddGlobalTestEnvironment(new UiEnvironment);
+
 void EnsureUi()
 {
     static int argc = 1;
     static char name[] = "test_core";
     static char* argv[] = {name, nullptr};
-    static dv::UiApplication* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
-    (void)app;
+    // Another test of this program may have started one already; there can be only one.
+    if (!UiApp() && !QCoreApplication::instance()) UiApp() = std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
 }
 
 CString OutputPath(const char* name)
