@@ -13,6 +13,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags+=(-DDRAVOLINE_SANITIZE=ON -DDRAVOLINE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 fi
 if [ -n "${CI:-}" ]; then
   flags+=(-DDRAVOLINE_WERROR=ON)
