@@ -1112,31 +1112,44 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF color, UINT fillType)
     if (brush.stockIndex == DC_BRUSH) fill = dv::detail::ToQRgb(m_impl->st.dcBrushColor);
     const int w = img.width(), h = img.height();
     std::vector<std::uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const bool clipped = m_impl->st.hasClip;
     auto visit = [&](int px, int py) -> bool {
-        if (!dr.Inside(px, py)) return false;
+        if (px < 0 || py < 0 || px >= w || py >= h) return false;
         size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
-        return !seen[i] && fillable(px, py);
+        if (seen[i] || !fillable(px, py)) return false;
+        return !clipped || m_impl->st.clip.contains(QPoint(px, py));
     };
-    std::vector<QPoint> stack{start};
-    std::vector<QPoint> filled;
-    while (!stack.empty()) {
-        QPoint p = stack.back();
-        stack.pop_back();
+    struct Run {
+        int y, left, right;
+    };
+    std::vector<QPoint> seeds{start};
+    std::vector<Run> runs;
+    while (!seeds.empty()) {
+        QPoint p = seeds.back();
+        seeds.pop_back();
         if (!visit(p.x(), p.y())) continue;
         int left = p.x(), right = p.x();
         while (visit(left - 1, p.y())) --left;
         while (visit(right + 1, p.y())) ++right;
-        for (int px = left; px <= right; ++px) {
-            seen[static_cast<size_t>(p.y()) * static_cast<size_t>(w) + static_cast<size_t>(px)] = 1;
-            filled.emplace_back(px, p.y());
-            for (int dy : {-1, 1}) {
-                int ny = p.y() + dy;
-                if (ny >= 0 && ny < h && visit(px, ny)) stack.emplace_back(px, ny);
+        std::fill(seen.begin() + static_cast<long>(p.y()) * w + left, seen.begin() + static_cast<long>(p.y()) * w + right + 1, 1);
+        runs.push_back({p.y(), left, right});
+        // One seed for each stretch of fillable pixels in the rows above and below.
+        for (int ny : {p.y() - 1, p.y() + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            bool inside = false;
+            for (int px = left; px <= right; ++px) {
+                bool v = visit(px, ny);
+                if (v && !inside) seeds.emplace_back(px, ny);
+                inside = v;
             }
         }
     }
     // Painted after the scan, so that a fill colour equal to the border colour cannot leak.
-    for (const QPoint& p : filled) reinterpret_cast<QRgb*>(img.scanLine(p.y()))[p.x()] = 0xFF000000u | (fill & 0xFFFFFF);
+    const QRgb colour = 0xFF000000u | (fill & 0xFFFFFF);
+    for (const Run& r : runs) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(r.y));
+        std::fill(row + r.left, row + r.right + 1, colour);
+    }
     return TRUE;
 }
 
@@ -1152,7 +1165,19 @@ double FontScale(const DcImpl& d)
     return s;
 }
 
-QFont CurrentFont(const DcImpl& d) { return dv::detail::RealizeFont(d.st.font->font, FontScale(d)); }
+QFont CurrentFont(const DcImpl& d)
+{
+    // The last font realised, kept while the selected font and the scale stay the same.
+    double scale = FontScale(d);
+    if (d.fontCacheData != d.st.font.get() || d.fontCacheScale != scale ||
+        std::memcmp(&d.fontCacheLog, &d.st.font->font, sizeof(LOGFONT)) != 0) {
+        d.fontCache = dv::detail::RealizeFont(d.st.font->font, scale);
+        d.fontCacheData = d.st.font.get();
+        d.fontCacheScale = scale;
+        d.fontCacheLog = d.st.font->font;
+    }
+    return d.fontCache;
+}
 
 // Draws text with its reference point at device point p, as the alignment flags place it.
 // Returns the advance width in device units.

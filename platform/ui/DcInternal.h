@@ -3,6 +3,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiInternal.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,6 +86,11 @@ struct DcImpl {
     bool printing = false;
     // Stock fonts are screen fonts: on a device of another resolution they keep their size in points.
     double stockFontScale = 1.0;
+    // The realised font of the last text operation.
+    mutable QFont fontCache;
+    mutable const GdiData* fontCacheData = nullptr;
+    mutable double fontCacheScale = 0;
+    mutable LOGFONT fontCacheLog;
 
     void Select(std::shared_ptr<GdiData>& slot, const std::shared_ptr<GdiData>& value);
     void ReleaseSelections(bool report);
