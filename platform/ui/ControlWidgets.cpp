@@ -5,6 +5,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/GdiInternal.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
@@ -481,7 +482,18 @@ void SetWidgetText(WndLink& link, const CString& text)
         g->setTitle(q);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         DWORD type = link.style & SS_TYPEMASK;
-        if (type != SS_BITMAP && type != SS_ICON) {
+        if (type == SS_BITMAP) {
+            // A picture static names its bitmap resource by number ("149" or "#149").
+            QString id = q.startsWith('#') ? q.mid(1) : q;
+            bool ok = false;
+            UINT resource = id.toUInt(&ok);
+            CBitmap picture;
+            if (ok && picture.LoadBitmap(resource)) {
+                link.bitmap = SharedOf(picture.m_hObject);
+                l->setPixmap(QPixmap::fromImage(link.bitmap->image));
+                if (!(link.style & SS_CENTERIMAGE)) l->resize(link.bitmap->image.size());
+            }
+        } else if (type != SS_ICON) {
             if (l->buddy() || (link.style & SS_NOPREFIX)) l->setText(q);
             else l->setText(StripMnemonics(q));
         }

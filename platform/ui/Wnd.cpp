@@ -864,6 +864,20 @@ BOOL CWnd::SubclassWindow(HWND handle)
     return TRUE;
 }
 
+BOOL CWnd::Attach(HWND handle)
+{
+    QWidget* w = reinterpret_cast<QWidget*>(handle);
+    WndLink* link = LinkOf(w);
+    if (!link || link->detached || m_hWnd) return FALSE;
+    if (link->wnd == this) return TRUE;
+    if (link->ownWrapper && link->wnd == link->ownWrapper.get()) {
+        link->ownWrapper->m_hWnd = nullptr;
+        link->formerWrappers.push_back(std::move(link->ownWrapper));
+    }
+    dv::detail::Bind(*link, this);
+    return TRUE;
+}
+
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
 {
     CWnd* control = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;

@@ -46,6 +46,9 @@ public:
     virtual void PostNcDestroy();
     // Makes this object stand for an existing window (a control of a dialog).
     BOOL SubclassWindow(HWND handle);
+    // Attach is SubclassWindow without PreSubclassWindow; Detach lets the window go.
+    BOOL Attach(HWND handle);
+    HWND Detach() { return UnsubclassWindow(); }
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
     virtual void PreSubclassWindow();

@@ -366,4 +366,44 @@ TEST_F(ControlsTest, MnemonicsAndDefaultButtons)
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+// Pictures: a static naming a bitmap resource, a button showing only its bitmap.
+constexpr UINT IDD_PICTURES = 911;
+const dv::DialogTemplate kPictures = {
+    IDD_PICTURES, "Pictures", 0, 0, 120, 60, WS_POPUP | WS_CAPTION, "MS Shell Dlg", 8,
+    {CONTROL("#777", 1201, WC_STATIC, SS_BITMAP, 7, 7, 20, 20),
+     CONTROL("&Start calculations", 1202, WC_BUTTON, BS_BITMAP | WS_TABSTOP, 40, 7, 60, 20),
+     DEFPUSHBUTTON("OK", IDOK, 63, 40, 50, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kPictures)
+
+TEST(Pictures, BitmapStaticsAndBitmapOnlyButtons)
+{
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(qRgb(0, 90, 200));
+    CString path = dv::uitest::OutputPath("picture_16x12.png");
+    ASSERT_TRUE(dv::SavePng(image, path));
+    dv::RegisterBitmapResource(777, path);
+    dv::ModalScripts scripts;
+    CDialog dlg(IDD_PICTURES);
+    scripts.Add([&](CDialog& d) {
+        auto* picture = qobject_cast<QLabel*>(dv::test::Control(d, 1201));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), QSize(16, 12)) << "a picture static takes the size of its picture";
+        EXPECT_NE(static_cast<CStatic*>(d.GetDlgItem(1201))->GetBitmap(), nullptr);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(777));
+        auto* button = static_cast<CButton*>(d.GetDlgItem(1202));
+        EXPECT_EQ(button->SetBitmap(bitmap), nullptr);
+        auto* qb = qobject_cast<QPushButton*>(dv::test::Control(d, 1202));
+        EXPECT_EQ(qb->text(), "") << "BS_BITMAP shows the picture alone";
+        EXPECT_EQ(qb->iconSize(), QSize(16, 12));
+        EXPECT_EQ(dv::test::Text(d, 1202), "&Start calculations");
+        EXPECT_EQ(button->GetBitmap(), static_cast<HBITMAP>(bitmap));
+        QImage shown = dv::RenderWindow(&d);
+        QRect at = dv::test::Control(d, 1201)->geometry();
+        EXPECT_EQ(QColor(shown.pixel(at.center())), QColor(0, 90, 200));
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 } // namespace
