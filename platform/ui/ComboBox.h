@@ -6,6 +6,7 @@
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
+    using CWnd::Create;
     // The height of rect is the height of the open list, as in a dialog template.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -7,6 +7,7 @@
 class CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetScrollPos() const;
     int SetScrollPos(int pos, BOOL redraw = TRUE);
@@ -17,6 +18,7 @@ public:
 class CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
     void SetRange32(int lower, int upper);
@@ -35,6 +37,7 @@ private:
 class CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetRange(int minPos, int maxPos, BOOL redraw = FALSE);
     void SetRangeMin(int minPos, BOOL redraw = FALSE);
@@ -73,6 +76,7 @@ struct TCITEM {
 class CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     LONG InsertItem(int index, LPCTSTR text);
     LONG InsertItem(int index, TCITEM* item);
@@ -96,6 +100,7 @@ private:
 class CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(CWnd* parent, DWORD style = 0);
     BOOL AddTool(CWnd* tool, LPCTSTR text = nullptr, LPCRECT rect = nullptr, UINT_PTR id = 0);
     void DelTool(CWnd* tool, UINT_PTR id = 0);

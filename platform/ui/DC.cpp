@@ -209,7 +209,7 @@ public:
     // A painter set up for one operation: antialiasing off, the clip, no transform.
     class Op {
     public:
-        explicit Op(Drawer& dr) : m_dr(dr)
+        explicit Op(Drawer& dr)
         {
             if (dr.Vector()) {
                 m_p = dr.m_d.painter.get();
@@ -231,7 +231,6 @@ public:
         QPainter& operator*() { return *m_p; }
 
     private:
-        Drawer& m_dr;
         QPainter* m_p = nullptr;
         std::optional<QPainter> m_local;
     };

@@ -170,6 +170,7 @@ class QEventLoop;
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
+    using CWnd::Create;
     CDialog();
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;

@@ -5,6 +5,7 @@
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
+    using CWnd::Create;
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     // Shows a bitmap (SS_BITMAP statics); answers the previous one.
     HBITMAP SetBitmap(HBITMAP bitmap);

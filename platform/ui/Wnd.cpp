@@ -550,7 +550,9 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
             wnd->GetWindowRect(&proposed);
             CRect asked = proposed;
             Deliver(wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
-            if (proposed != asked) {
+            bool changed = proposed.left != asked.left || proposed.top != asked.top ||
+                           proposed.right != asked.right || proposed.bottom != asked.bottom;
+            if (changed) {
                 wnd->MoveWindow(&proposed, TRUE);
                 return false;
             }
