@@ -513,6 +513,36 @@ TEST(MemoryBitmap, MonochromePixelRecordUsesBlackAndWhite)
     dc.SelectObject(old);
 }
 
+TEST(MemoryBitmap, MappingModesScaleAndMoveLogicalUnits)
+{
+    Canvas canvas(60, 60);
+    canvas.dc.SetMapMode(MM_ANISOTROPIC);
+    canvas.dc.SetWindowExt(100, 100);
+    canvas.dc.SetViewportExt(200, -100); // twice as wide, half as high, y upwards
+    canvas.dc.SetViewportOrg(5, 50);
+    POINT p = {10, 20};
+    canvas.dc.LPtoDP(&p);
+    EXPECT_EQ(p.x, 25);
+    EXPECT_EQ(p.y, 30);
+    canvas.dc.DPtoLP(&p);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    canvas.dc.MoveTo(0, 0);
+    canvas.dc.LineTo(10, 0); // device (5, 50) to (25, 50)
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), RGB(0, 0, 0)) << "logical (0, 0) is device (5, 50)";
+    canvas.dc.SetMapMode(MM_TEXT);
+    canvas.dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(canvas.dc.GetPixel(5, 50), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.dc.GetPixel(24, 50), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.dc.GetPixel(25, 50), RGB(255, 255, 255));
+    canvas.dc.SetMapMode(MM_LOMETRIC); // a tenth of a millimetre, y upwards
+    POINT q = {254, -254};
+    canvas.dc.LPtoDP(&q);
+    EXPECT_EQ(q.x, 96);
+    EXPECT_EQ(q.y, 96);
+    canvas.dc.SetMapMode(MM_TEXT);
+}
+
 TEST(MemoryBitmap, ScreenCapabilities)
 {
     CDC dc;

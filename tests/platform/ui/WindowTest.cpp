@@ -463,6 +463,30 @@ TEST(Window, ClientContextDrawingShowsAtTheNextRepaint)
     wnd.DestroyWindow();
 }
 
+// A dialog without caption that lives inside another window, as a panel.
+constexpr UINT IDD_PANEL = 903;
+const dv::DialogTemplate kPanel = {IDD_PANEL, "", 20, 16, 100, 50, WS_CHILD | WS_VISIBLE, "MS Sans Serif", 8,
+                                   {dv::rc::LTEXT("fc(Hz)", 1080, 4, 4, 40, 8), dv::rc::EDITTEXT(1069, 48, 2, 40, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kPanel)
+
+TEST(Window, ChildDialogsSitInsideTheirParent)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "Plain", "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CDialog panel;
+    ASSERT_TRUE(panel.Create(IDD_PANEL, &frame));
+    EXPECT_TRUE(frame.IsChild(&panel));
+    EXPECT_EQ(panel.GetParent(), &frame);
+    EXPECT_TRUE(panel.IsWindowVisible());
+    CRect r;
+    panel.GetWindowRect(&r);
+    frame.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(30, 26, 180, 107)); // 20, 16, 100 x 50 dialog units
+    EXPECT_TRUE(dv::test::SetText(panel, 1069, "10k"));
+    frame.DestroyWindow();
+    EXPECT_EQ(panel.m_hWnd, nullptr);
+}
+
 // A window that keeps a minimum size while the user sizes it.
 class CSizedWindow : public CWnd {
 public:
