@@ -63,6 +63,9 @@ public:
     CPoint(int px, int py) { x = px; y = py; }
     CPoint(const POINT& p) : POINT(p) {}
     void Offset(int dx, int dy) { x += dx; y += dy; }
+    // Exact-type overloads keep C++20's reversed comparison candidates from being ambiguous.
+    bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const CPoint& o) const { return !(*this == o); }
     bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
     bool operator!=(const POINT& o) const { return !(*this == o); }
     CPoint operator+(const POINT& o) const { return CPoint(x + o.x, y + o.y); }
@@ -77,6 +80,8 @@ public:
     CSize() = default;
     CSize(int w, int h) { cx = w; cy = h; }
     CSize(const SIZE& s) : SIZE(s) {}
+    bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
+    bool operator!=(const CSize& o) const { return !(*this == o); }
     bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
     bool operator!=(const SIZE& o) const { return !(*this == o); }
     CSize operator+(const SIZE& o) const { return CSize(cx + o.cx, cy + o.cy); }
@@ -119,6 +124,8 @@ public:
     }
     bool IntersectRect(const RECT& a, const RECT& b);
     bool UnionRect(const RECT& a, const RECT& b);
+    bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
+    bool operator!=(const CRect& o) const { return !(*this == o); }
     bool operator==(const RECT& o) const
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
