@@ -242,12 +242,42 @@ public:
         return !m_s.hasClip || m_s.clip.contains(QPoint(x, y));
     }
 
-    void Plot(int x, int y, QRgb c, int rop2)
-    {
-        if (!Inside(x, y)) return;
-        auto* px = reinterpret_cast<QRgb*>(m_d.raster->scanLine(y)) + x;
-        *px = ApplyRop2(rop2, *px, c);
-    }
+    // The raster target's pixels for one operation: the buffer is fetched (and detached from any
+    // copy sharing it) once, and the clip is reduced to a rectangle test unless it is complex.
+    class PixelWriter {
+    public:
+        explicit PixelWriter(Drawer& dr)
+            : m_bits(reinterpret_cast<QRgb*>(dr.m_d.raster->bits())),
+              m_stride(dr.m_d.raster->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)))
+        {
+            QRect bounds = dr.m_d.raster->rect();
+            if (dr.m_s.hasClip) {
+                bounds &= dr.m_s.clip.boundingRect();
+                if (dr.m_s.clip.rectCount() > 1) m_region = &dr.m_s.clip;
+            }
+            m_left = bounds.left();
+            m_top = bounds.top();
+            m_right = bounds.left() + bounds.width();
+            m_bottom = bounds.top() + bounds.height();
+        }
+        bool Inside(int x, int y) const
+        {
+            return x >= m_left && x < m_right && y >= m_top && y < m_bottom &&
+                   (!m_region || m_region->contains(QPoint(x, y)));
+        }
+        void Plot(int x, int y, QRgb c, int rop2)
+        {
+            if (!Inside(x, y)) return;
+            QRgb* px = m_bits + static_cast<qsizetype>(y) * m_stride + x;
+            *px = ApplyRop2(rop2, *px, c);
+        }
+
+    private:
+        QRgb* m_bits;
+        qsizetype m_stride;
+        int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0; // right and bottom exclusive
+        const QRegion* m_region = nullptr;
+    };
 
     const GdiData& Pen() const { return *m_s.pen; }
     bool NullPen() const { return (Pen().pen.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
@@ -323,28 +353,36 @@ public:
     }
 
     // A one-pixel line from a towards b, b itself left out, continuing the dash pattern.
-    void ThinRasterLine(QPoint a, QPoint b)
+    void ThinRasterLine(PixelWriter& out, const std::vector<int>& dashes, QPoint a, QPoint b)
     {
-        auto dashes = DashPattern(Pen());
         QRgb c = dv::detail::ToQRgb(PenColor());
         QRgb bk = dv::detail::ToQRgb(m_s.bkColor);
         bool opaqueGaps = !dashes.empty() && m_s.bkMode == OPAQUE;
-        int dx = b.x() - a.x(), dy = b.y() - a.y();
-        int n = std::max(std::abs(dx), std::abs(dy));
-        auto offset = [n](int i, int d) {
-            // Minor-axis offset of step i, rounded to the nearest pixel (halves away from the start).
-            long long num = 2LL * i * std::abs(d) + n;
-            long long v = num / (2LL * n);
-            return static_cast<int>(d < 0 ? -v : v);
-        };
+        const int dx = b.x() - a.x(), dy = b.y() - a.y();
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const int minor = xMajor ? dy : dx;
+        const int minorStep = minor < 0 ? -1 : 1;
+        // The minor-axis offset of step i is (2 i |minor| + n) / 2n, rounded down: the ideal line
+        // rounded to the nearest pixel, halves away from the start. It is kept as a quotient and
+        // a remainder that grow step by step.
+        const long long twoN = 2LL * n, twoMinor = 2LL * std::abs(minor);
+        long long remainder = n;
+        int offset = 0;
         for (int i = 0; i < n; ++i) {
-            int x = a.x() + (std::abs(dx) >= std::abs(dy) ? (dx < 0 ? -i : i) : offset(i, dx));
-            int y = a.y() + (std::abs(dx) >= std::abs(dy) ? offset(i, dy) : (dy < 0 ? -i : i));
-            bool on = DashOn(dashes, m_d.stylePos + i);
-            if (on)
-                Plot(x, y, c, m_s.rop2);
+            const int along = majorStep * i, across = minorStep * offset;
+            const int x = a.x() + (xMajor ? along : across);
+            const int y = a.y() + (xMajor ? across : along);
+            if (dashes.empty() || DashOn(dashes, m_d.stylePos + i))
+                out.Plot(x, y, c, m_s.rop2);
             else if (opaqueGaps)
-                Plot(x, y, bk, m_s.rop2);
+                out.Plot(x, y, bk, m_s.rop2);
+            remainder += twoMinor;
+            if (remainder >= twoN) {
+                remainder -= twoN;
+                ++offset;
+            }
         }
         m_d.stylePos += n;
     }
@@ -355,7 +393,9 @@ public:
         if (pts.size() < 2 || NullPen() || !CanDraw()) return;
         bool thin = ThinPen();
         if (Raster() && thin) {
-            for (size_t i = 1; i < pts.size(); ++i) ThinRasterLine(pts[i - 1], pts[i]);
+            PixelWriter out(*this);
+            const std::vector<int> dashes = DashPattern(Pen());
+            for (size_t i = 1; i < pts.size(); ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
             return;
         }
         Op p(*this);
@@ -1012,14 +1052,15 @@ void CDC::DrawFocusRect(LPCRECT rect)
     if (!dr.Raster()) return;
     QRect r = DevRect(m_impl->st, rect->left, rect->top, rect->right, rect->bottom);
     // Every other pixel of the outline inverted, as the system draws a focus rectangle.
+    Drawer::PixelWriter out(dr);
     int x2 = r.left() + r.width() - 1, y2 = r.top() + r.height() - 1;
     for (int x = r.left(); x <= x2; x += 2) {
-        dr.Plot(x, r.top(), qRgb(255, 255, 255), R2_XORPEN);
-        dr.Plot(x, y2, qRgb(255, 255, 255), R2_XORPEN);
+        out.Plot(x, r.top(), qRgb(255, 255, 255), R2_XORPEN);
+        out.Plot(x, y2, qRgb(255, 255, 255), R2_XORPEN);
     }
     for (int y = r.top() + 2; y < y2; y += 2) {
-        dr.Plot(r.left(), y, qRgb(255, 255, 255), R2_XORPEN);
-        dr.Plot(x2, y, qRgb(255, 255, 255), R2_XORPEN);
+        out.Plot(r.left(), y, qRgb(255, 255, 255), R2_XORPEN);
+        out.Plot(x2, y, qRgb(255, 255, 255), R2_XORPEN);
     }
 }
 
@@ -1065,7 +1106,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color)
     QPoint p = Dev(m_impl->st, x, y);
     if (dr.Raster()) {
         if (!dr.Inside(p.x(), p.y())) return CLR_INVALID;
-        dr.Plot(p.x(), p.y(), dv::detail::ToQRgb(color), R2_COPYPEN);
+        Drawer::PixelWriter(dr).Plot(p.x(), p.y(), dv::detail::ToQRgb(color), R2_COPYPEN);
         return color & 0xFFFFFF;
     }
     if (dr.Vector()) {
