@@ -213,15 +213,22 @@ public:
         {
             if (dr.Vector()) {
                 m_p = dr.m_d.painter.get();
+                // The clip stays on the painter between operations (outside their save and
+                // restore). The SVG writer drops clips: there the geometry is clipped instead.
+                if (dr.m_d.kind == DcKind::Printer && dr.m_d.painterClipSerial != dr.m_d.clipSerial) {
+                    if (dr.m_s.hasClip) m_p->setClipRegion(dr.m_s.clip);
+                    else m_p->setClipping(false);
+                    dr.m_d.painterClipSerial = dr.m_d.clipSerial;
+                }
                 m_p->save();
             } else {
                 m_local.emplace(dr.m_d.raster);
                 m_p = &*m_local;
+                if (dr.m_s.hasClip) m_p->setClipRegion(dr.m_s.clip);
             }
             m_p->setRenderHint(QPainter::Antialiasing, false);
             m_p->setRenderHint(QPainter::TextAntialiasing, false);
             m_p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-            if (dr.m_s.hasClip) m_p->setClipRegion(dr.m_s.clip);
         }
         ~Op()
         {
@@ -558,6 +565,7 @@ BOOL CDC::RestoreDC(int savedDc)
     DcState target = saved[static_cast<size_t>(index)];
     saved.resize(static_cast<size_t>(index));
     DcImpl& d = *m_impl;
+    ++d.clipSerial;
     if (target.bitmap != d.st.bitmap && target.bitmap) {
         if (target.bitmap->bitmapDc && target.bitmap->bitmapDc != &d) return FALSE;
         if (d.st.bitmap && d.st.bitmap->bitmapDc == &d) d.st.bitmap->bitmapDc = nullptr;
@@ -1450,6 +1458,7 @@ int CDC::SelectClipRgn(CRgn* region, int mode)
     if (!m_impl) return ERROR;
     DcState& s = m_impl->st;
     GdiData* r = region ? region->Data() : nullptr;
+    ++m_impl->clipSerial;
     if (!r) {
         if (mode != RGN_COPY) return ERROR;
         s.hasClip = false;
@@ -1472,6 +1481,7 @@ int CDC::SelectClipRgn(CRgn* region, int mode)
 int CDC::IntersectClipRect(int l, int t, int r, int b)
 {
     if (!m_impl) return ERROR;
+    ++m_impl->clipSerial;
     DcState& s = m_impl->st;
     QRect dev = DevRect(s, l, t, r, b);
     QRegion current = s.hasClip ? s.clip : QRegion(DeviceBounds(*m_impl));
@@ -1483,6 +1493,7 @@ int CDC::IntersectClipRect(int l, int t, int r, int b)
 int CDC::ExcludeClipRect(int l, int t, int r, int b)
 {
     if (!m_impl) return ERROR;
+    ++m_impl->clipSerial;
     DcState& s = m_impl->st;
     QRect dev = DevRect(s, l, t, r, b);
     QRegion current = s.hasClip ? s.clip : QRegion(DeviceBounds(*m_impl));

@@ -67,6 +67,10 @@ struct DcImpl {
     bool clientContext = false; // draws into ownSurface and hands it to the window at the end
     std::shared_ptr<GdiData> defaultBitmap;
     int stylePos = 0;          // position within the pen's dash pattern
+    // Counts changes of the clip. A printer painter keeps the clip it was given until the count
+    // moves, so that the page holds the clip once per change rather than once per operation.
+    unsigned clipSerial = 0;
+    unsigned painterClipSerial = 0;
     bool pageOpen = false;
     bool docEnded = false;
 
