@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainterPathStroker>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
@@ -286,6 +289,111 @@ public:
         const QRegion* m_region = nullptr;
     };
 
+    // The SVG writer leaves clips out of the file, so on that target the layer clips the geometry
+    // itself: what lies inside the clip goes out unchanged, what lies outside is left out, and what
+    // crosses the clip's edge becomes its intersection with the clip area (strokes and text as
+    // outlines), so that any viewer shows nothing outside the clip.
+    bool ClipsGeometry() const { return m_d.kind == DcKind::Svg && Vector() && (m_s.hasClip || m_extraClip); }
+    // A further clip for one operation (a text rectangle); the painter's own clip covers it elsewhere.
+    void SetExtraClip(const QRect& r) { m_extraClip = r; }
+    QRegion ClipRegion() const
+    {
+        QRegion r = m_s.hasClip ? m_s.clip : QRegion(DeviceBounds());
+        return m_extraClip ? r.intersected(*m_extraClip) : r;
+    }
+    QPainterPath ClipArea()
+    {
+        auto area = [](const QRegion& r) {
+            QPainterPath path;
+            path.addRegion(r);
+            return path.simplified();
+        };
+        if (m_extraClip) return area(ClipRegion());
+        if (m_d.clipAreaSerial != m_d.clipSerial) {
+            m_d.clipArea = area(m_s.clip);
+            m_d.clipAreaSerial = m_d.clipSerial;
+        }
+        return m_d.clipArea;
+    }
+    enum class Side { Inside, Outside, Across };
+    // Where a device box lies against the clip, in whole pixels.
+    Side SideOf(const QRectF& box) const
+    {
+        const int l = static_cast<int>(std::floor(box.left())), t = static_cast<int>(std::floor(box.top()));
+        const int r = std::max(l + 1, static_cast<int>(std::ceil(box.right())));
+        const int b = std::max(t + 1, static_cast<int>(std::ceil(box.bottom())));
+        const QRect pixels(l, t, r - l, b - t);
+        const QRegion clip = ClipRegion();
+        if (!clip.intersects(pixels)) return Side::Outside;
+        return QRegion(pixels).subtracted(clip).isEmpty() ? Side::Inside : Side::Across;
+    }
+    // Fills a device path, clipped when the target needs it.
+    void ClippedFill(QPainter& p, const QPainterPath& path, const QBrush& brush)
+    {
+        switch (SideOf(path.controlPointRect())) {
+        case Side::Outside: return;
+        case Side::Inside: p.fillPath(path, brush); return;
+        case Side::Across: p.fillPath(path.intersected(ClipArea()), brush); return;
+        }
+    }
+    // Fills and strokes a device path, clipped when the target needs it.
+    void ClippedShape(QPainter& p, const QPainterPath& path, const QPen& pen, const QBrush& brush)
+    {
+        if (brush.style() != Qt::NoBrush) ClippedFill(p, path, brush);
+        if (pen.style() == Qt::NoPen) return;
+        const double reach = pen.widthF() + 1; // half the width, the caps and the mitre joins
+        const QRectF box = path.controlPointRect().adjusted(-reach, -reach, reach, reach);
+        switch (SideOf(box)) {
+        case Side::Outside: return;
+        case Side::Inside: p.strokePath(path, pen); return;
+        case Side::Across: p.fillPath(QPainterPathStroker(pen).createStroke(path).intersected(ClipArea()), pen.brush()); return;
+        }
+    }
+    // Lines through device points: runs of segments inside the clip go out as polylines, segments
+    // across its edge as clipped outlines (the dash pattern carries on through both).
+    void ClippedPolyline(QPainter& p, const QPolygon& poly, QPen pen)
+    {
+        const double reach = pen.widthF() + 1;
+        const double startOffset = pen.dashOffset();
+        double along = 0; // length drawn so far, in pen widths
+        QPolygon run;
+        double runStart = 0;
+        auto flush = [&]() {
+            if (run.size() >= 2) {
+                pen.setDashOffset(startOffset + runStart);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(run);
+            }
+            run.clear();
+        };
+        for (int i = 1; i < poly.size(); ++i) {
+            const QPoint a = poly[i - 1], b = poly[i];
+            const QRectF box = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
+            const Side side = SideOf(box);
+            if (side == Side::Inside) {
+                if (run.isEmpty()) {
+                    run << a;
+                    runStart = along;
+                }
+                run << b;
+            } else {
+                flush();
+                if (side == Side::Across) {
+                    pen.setDashOffset(startOffset + along);
+                    QPainterPath segment(a);
+                    segment.lineTo(b);
+                    p.fillPath(QPainterPathStroker(pen).createStroke(segment).intersected(ClipArea()), pen.brush());
+                }
+            }
+            along += std::hypot(b.x() - a.x(), b.y() - a.y()) / std::max(1.0, pen.widthF());
+        }
+        flush();
+    }
+    // Text drawn by draw() as the painter p would draw it, clipped when the target needs it:
+    // text across the clip's edge goes out as the outlines of its glyphs.
+    void ClippedText(QPainter& p, const QRectF& localBox, const std::function<void(QPainter&)>& draw);
+
     const GdiData& Pen() const { return *m_s.pen; }
     bool NullPen() const { return (Pen().pen.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
     COLORREF PenColor() const { return Pen().stockIndex == DC_PEN ? m_s.dcPenColor : Pen().pen.lopnColor; }
@@ -347,6 +455,12 @@ public:
         if (NullBrush(brush)) return;
         Op p(*this);
         if (Raster()) p->setCompositionMode(Rop2Mode(m_s.rop2));
+        if (ClipsGeometry()) {
+            if (brush.brush.lbStyle == BS_HATCHED && m_s.bkMode == OPAQUE)
+                ClippedFill(*p, path, dv::detail::ToQColor(m_s.bkColor));
+            ClippedFill(*p, path, QtBrush(brush));
+            return;
+        }
         if (brush.brush.lbStyle == BS_HATCHED && m_s.bkMode == OPAQUE)
             p->fillPath(path, dv::detail::ToQColor(m_s.bkColor));
         p->fillPath(path, QtBrush(brush));
@@ -411,12 +525,20 @@ public:
         for (const QPoint& q : pts) poly << q;
         if (thin && !DashPattern(Pen()).empty() && m_s.bkMode == OPAQUE) {
             QPen bkPen(dv::detail::ToQColor(m_s.bkColor), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            p->setPen(bkPen);
+            if (ClipsGeometry()) {
+                ClippedPolyline(*p, poly, bkPen);
+            } else {
+                p->setPen(bkPen);
+                p->drawPolyline(poly);
+            }
+        }
+        if (ClipsGeometry()) {
+            ClippedPolyline(*p, poly, QtPen(thin));
+        } else {
+            p->setPen(QtPen(thin));
+            p->setBrush(Qt::NoBrush);
             p->drawPolyline(poly);
         }
-        p->setPen(QtPen(thin));
-        p->setBrush(Qt::NoBrush);
-        p->drawPolyline(poly);
         int length = 0;
         for (size_t i = 1; i < pts.size(); ++i)
             length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
@@ -424,9 +546,86 @@ public:
     }
 
 private:
+    QRect DeviceBounds() const
+    {
+        if (m_d.raster) return m_d.raster->rect();
+        return QRect(0, 0, std::max(1, m_d.horzRes), std::max(1, m_d.vertRes));
+    }
+
     DcImpl& m_d;
     DcState& m_s;
+    std::optional<QRect> m_extraClip;
 };
+
+// A paint device that keeps the outlines of the text drawn on it, in device units.
+class TextOutlineEngine : public QPaintEngine {
+public:
+    TextOutlineEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        QPainterPath glyphs;
+        glyphs.addText(p, item.font(), item.text());
+        outline.addPath(m_transform.map(glyphs));
+    }
+    Type type() const override { return QPaintEngine::User; }
+    QPainterPath outline;
+
+private:
+    QTransform m_transform;
+};
+
+class TextOutlineDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QPainterPath Outline() const { return m_engine.outline; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 1 << 20;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    mutable TextOutlineEngine m_engine;
+};
+
+void Drawer::ClippedText(QPainter& p, const QRectF& localBox, const std::function<void(QPainter&)>& draw)
+{
+    // Glyphs may reach a little beyond their cell (italics, accents).
+    const double margin = std::max(2.0, p.fontMetrics().height() / 3.0);
+    const QRectF box = p.transform().mapRect(localBox.adjusted(-margin, -margin, margin, margin));
+    switch (SideOf(box)) {
+    case Side::Outside: return;
+    case Side::Inside: draw(p); return;
+    case Side::Across: break;
+    }
+    TextOutlineDevice device;
+    {
+        QPainter outline(&device);
+        outline.setTransform(p.transform());
+        outline.setFont(p.font());
+        outline.setPen(p.pen());
+        draw(outline);
+    }
+    const QTransform t = p.transform();
+    p.resetTransform();
+    p.fillPath(device.Outline().intersected(ClipArea()), p.pen().color());
+    p.setTransform(t);
+}
 
 int RegionType(const QRegion& r)
 {
@@ -934,6 +1133,12 @@ BOOL CDC::Rectangle(int l, int t, int r, int b)
     QRectF box(x1, y1, x2 - x1, y2 - y1);
     if ((m_impl->st.pen->pen.lopnStyle & PS_STYLE_MASK) == PS_INSIDEFRAME)
         box.adjust(w / 2.0 - 0.5, w / 2.0 - 0.5, -(w / 2.0 - 0.5), -(w / 2.0 - 0.5));
+    if (dr.ClipsGeometry()) {
+        QPainterPath path;
+        path.addRect(box);
+        dr.ClippedShape(*p, path, pen, Qt::NoBrush);
+        return TRUE;
+    }
     p->drawRect(box);
     return TRUE;
 }
@@ -949,7 +1154,14 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int width, int height)
     if (dr.Raster()) p->setCompositionMode(Rop2Mode(m_impl->st.rop2));
     p->setPen(dr.NullPen() ? QPen(Qt::NoPen) : dr.QtPen(dr.ThinPen()));
     p->setBrush(dr.QtBrush(*m_impl->st.brush));
-    p->drawRoundedRect(QRect(dev.left(), dev.top(), dev.width() - 1, dev.height() - 1), width / 2.0, height / 2.0);
+    const QRect box(dev.left(), dev.top(), dev.width() - 1, dev.height() - 1);
+    if (dr.ClipsGeometry()) {
+        QPainterPath path;
+        path.addRoundedRect(box, width / 2.0, height / 2.0);
+        dr.ClippedShape(*p, path, p->pen(), p->brush());
+        return TRUE;
+    }
+    p->drawRoundedRect(box, width / 2.0, height / 2.0);
     return TRUE;
 }
 
@@ -971,6 +1183,12 @@ BOOL CDC::Ellipse(int l, int t, int r, int b)
     if (dr.Raster()) p->setCompositionMode(Rop2Mode(m_impl->st.rop2));
     p->setPen(dr.QtPen(dr.ThinPen()));
     p->setBrush(Qt::NoBrush);
+    if (dr.ClipsGeometry()) {
+        QPainterPath path;
+        path.addEllipse(QRectF(box));
+        dr.ClippedShape(*p, path, p->pen(), Qt::NoBrush);
+        return TRUE;
+    }
     p->drawEllipse(box);
     return TRUE;
 }
@@ -998,7 +1216,15 @@ BOOL CDC::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye)
     if (span <= 0) span += 360;
     Drawer::Op p(dr);
     p->setPen(dr.QtPen(dr.ThinPen()));
-    p->drawArc(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
+    const int start16 = static_cast<int>(std::lround(a1 * 16)), span16 = static_cast<int>(std::lround(span * 16));
+    if (dr.ClipsGeometry()) {
+        QPainterPath path;
+        path.arcMoveTo(box, start16 / 16.0);
+        path.arcTo(box, start16 / 16.0, span16 / 16.0);
+        dr.ClippedShape(*p, path, p->pen(), Qt::NoBrush);
+        return TRUE;
+    }
+    p->drawArc(box, start16, span16);
     return TRUE;
 }
 
@@ -1016,7 +1242,16 @@ BOOL CDC::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye)
     Drawer::Op p(dr);
     p->setPen(dr.NullPen() ? QPen(Qt::NoPen) : dr.QtPen(dr.ThinPen()));
     p->setBrush(dr.QtBrush(*m_impl->st.brush));
-    p->drawPie(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
+    const int start16 = static_cast<int>(std::lround(a1 * 16)), span16 = static_cast<int>(std::lround(span * 16));
+    if (dr.ClipsGeometry()) {
+        QPainterPath path;
+        path.moveTo(box.center());
+        path.arcTo(box, start16 / 16.0, span16 / 16.0);
+        path.closeSubpath();
+        dr.ClippedShape(*p, path, p->pen(), p->brush());
+        return TRUE;
+    }
+    p->drawPie(box, start16, span16);
     return TRUE;
 }
 
@@ -1119,7 +1354,13 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color)
     }
     if (dr.Vector()) {
         Drawer::Op op(dr);
-        op->fillRect(QRect(p.x(), p.y(), 1, 1), dv::detail::ToQColor(color));
+        if (dr.ClipsGeometry()) {
+            QPainterPath dot;
+            dot.addRect(QRect(p.x(), p.y(), 1, 1));
+            dr.ClippedFill(*op, dot, dv::detail::ToQColor(color));
+        } else {
+            op->fillRect(QRect(p.x(), p.y(), 1, 1), dv::detail::ToQColor(color));
+        }
         return color & 0xFFFFFF;
     }
     return CLR_INVALID;
@@ -1257,26 +1498,45 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
     }
     Drawer::Op op(dr);
     QPainter& painter = *op;
-    if (fillRect && !fillRect->isEmpty()) painter.fillRect(*fillRect, dv::detail::ToQColor(d.st.bkColor));
-    if (clipRect) painter.setClipRect(*clipRect, Qt::IntersectClip);
+    auto fill = [&](const QRect& r) {
+        const QColor colour = dv::detail::ToQColor(d.st.bkColor);
+        if (!dr.ClipsGeometry()) {
+            painter.fillRect(r, colour);
+            return;
+        }
+        QPainterPath path;
+        path.addRect(r);
+        const QTransform t = painter.transform();
+        painter.resetTransform();
+        dr.ClippedFill(painter, t.map(path), colour);
+        painter.setTransform(t);
+    };
+    if (fillRect && !fillRect->isEmpty()) fill(*fillRect);
+    if (clipRect) {
+        painter.setClipRect(*clipRect, Qt::IntersectClip);
+        dr.SetExtraClip(*clipRect);
+    }
     painter.translate(p);
     double escapement = d.st.font->font.lfEscapement / 10.0;
     if (escapement != 0) painter.rotate(-escapement);
-    if (d.st.bkMode == OPAQUE && !text.isEmpty())
-        painter.fillRect(QRect(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
-                         dv::detail::ToQColor(d.st.bkColor));
+    const QRect cell(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent());
+    if (d.st.bkMode == OPAQUE && !text.isEmpty()) fill(cell);
     if (!text.isEmpty()) {
         painter.setFont(font);
         painter.setPen(dv::detail::ToQColor(d.st.textColor));
-        if (advances) {
-            int x = dx;
-            for (int i = 0; i < text.size(); ++i) {
-                painter.drawText(QPoint(x, baseline), QString(text[i]));
-                x += advances[i];
+        auto draw = [&](QPainter& target) {
+            if (advances) {
+                int x = dx;
+                for (int i = 0; i < text.size(); ++i) {
+                    target.drawText(QPoint(x, baseline), QString(text[i]));
+                    x += advances[i];
+                }
+            } else {
+                target.drawText(QPoint(dx, baseline), text);
             }
-        } else {
-            painter.drawText(QPoint(dx, baseline), text);
-        }
+        };
+        if (dr.ClipsGeometry()) dr.ClippedText(painter, cell, draw);
+        else draw(painter);
     }
     return width;
 }
@@ -1368,12 +1628,28 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
     Drawer dr(*m_impl);
     if (!dr.CanDraw()) return height;
     Drawer::Op op(dr);
-    if (!(format & DT_NOCLIP)) op->setClipRect(box, Qt::IntersectClip);
-    if (s.bkMode == OPAQUE) op->fillRect(bound.intersected(box.isEmpty() ? bound : box), dv::detail::ToQColor(s.bkColor));
+    if (!(format & DT_NOCLIP)) {
+        op->setClipRect(box, Qt::IntersectClip);
+        dr.SetExtraClip(box);
+    }
+    if (s.bkMode == OPAQUE) {
+        const QRect back = bound.intersected(box.isEmpty() ? bound : box);
+        if (dr.ClipsGeometry()) {
+            QPainterPath path;
+            path.addRect(back);
+            dr.ClippedFill(*op, path, dv::detail::ToQColor(s.bkColor));
+        } else {
+            op->fillRect(back, dv::detail::ToQColor(s.bkColor));
+        }
+    }
     op->setFont(font);
     op->setPen(dv::detail::ToQColor(s.textColor));
-    if (format & (DT_SINGLELINE | DT_WORDBREAK)) op->drawText(box, flags, q);
-    else op->drawText(QRect(box.left(), box.top(), 1 << 20, 1 << 20), flags, q);
+    auto draw = [&](QPainter& target) {
+        if (format & (DT_SINGLELINE | DT_WORDBREAK)) target.drawText(box, flags, q);
+        else target.drawText(QRect(box.left(), box.top(), 1 << 20, 1 << 20), flags, q);
+    };
+    if (dr.ClipsGeometry()) dr.ClippedText(*op, bound, draw);
+    else draw(*op);
     return static_cast<int>(std::lround(height / std::fabs(ScaleY(s))));
 }
 
@@ -1557,7 +1833,13 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     auto fill = [&](const QBrush& brush, QPainter::CompositionMode mode) {
         Drawer::Op op(dr);
         if (dr.Raster()) op->setCompositionMode(mode);
-        op->fillRect(dest, brush);
+        if (dr.ClipsGeometry()) {
+            QPainterPath path;
+            path.addRect(dest);
+            dr.ClippedFill(*op, path, brush);
+        } else {
+            op->fillRect(dest, brush);
+        }
         return TRUE;
     };
     switch (rop) {
@@ -1589,6 +1871,24 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     }
     Drawer::Op op(dr);
     if (dr.Raster()) op->setCompositionMode(mode);
+    if (dr.ClipsGeometry()) {
+        switch (dr.SideOf(dest)) {
+        case Drawer::Side::Outside: return TRUE;
+        case Drawer::Side::Inside: break;
+        case Drawer::Side::Across: {
+            // The pixels outside the clip become transparent.
+            QImage masked = piece.scaled(dest.size()).convertToFormat(QImage::Format_ARGB32);
+            const QRegion clip = dr.ClipRegion();
+            for (int y = 0; y < masked.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+                for (int x = 0; x < masked.width(); ++x)
+                    if (!clip.contains(dest.topLeft() + QPoint(x, y))) row[x] = 0;
+            }
+            op->drawImage(dest.topLeft(), masked);
+            return TRUE;
+        }
+        }
+    }
     op->drawImage(dest, piece);
     return TRUE;
 }

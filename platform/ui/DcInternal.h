@@ -71,6 +71,9 @@ struct DcImpl {
     // moves, so that the page holds the clip once per change rather than once per operation.
     unsigned clipSerial = 0;
     unsigned painterClipSerial = 0;
+    // The clip as an area, for targets on which the layer clips the geometry itself.
+    QPainterPath clipArea;
+    unsigned clipAreaSerial = ~0u;
     bool pageOpen = false;
     bool docEnded = false;
 
