@@ -1,3 +1,4 @@
+#include "tests/TestOutput.h"
 #include "core/HelpTopics.h"
 
 #include "platform/base/Paths.h"
@@ -33,8 +34,7 @@ class DataFolder {
 public:
     explicit DataFolder(bool withHelp)
     {
-        const char* out = std::getenv("DRAVOLINE_TEST_OUTPUT");
-        m_root = std::filesystem::path(out ? out : "/tmp") / "core" /
+        m_root = std::filesystem::path(dv::testing::TestOutputFolder("core")) /
                  (withHelp ? "data-with-help" : "data-without-help");
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);

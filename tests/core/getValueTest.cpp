@@ -1,3 +1,4 @@
+#include "tests/TestOutput.h"
 #include "core/getValue.h"
 
 #include "platform/base/Services.h"
@@ -40,8 +41,7 @@ void EnsureUi()
 
 CString OutputPath(const char* name)
 {
-    const char* dir = std::getenv("DRAVOLINE_TEST_OUTPUT");
-    return CString(std::string(dir && *dir ? dir : ".") + "/core/" + name);
+    return CString(dv::testing::TestOutputFolder("core") + "/" + name);
 }
 
 // Types a text into the value edit and clicks OK; answers whether the dialog closed.

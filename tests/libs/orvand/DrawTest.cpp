@@ -1,4 +1,5 @@
 // The Cartesian drawing, checked through the pixels it leaves in a memory bitmap.
+#include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
 #include <QImage>
@@ -667,8 +668,7 @@ TEST_F(DrawTest, ShadingOnAVectorPageIsTheFilledOutline)
     CFunci* f = AddSeries(g, {0, 100}, {40, 60}, kRed, CFunci::kLine);
     f->m_shadeMode = 1;
     f->m_shadeColor = kShade;
-    const char* base = std::getenv("DRAVOLINE_TEST_OUTPUT");
-    const QString path = QString::fromStdString(std::string(base && *base ? base : ".") + "/orvand_shade.svg");
+    const QString path = QString::fromStdString(dv::testing::TestOutputFolder() + "/orvand_shade.svg");
     {
         dv::SvgDC svg(CString(path.toStdString()), kW, kH);
         g.Dibuja(&svg, kW, kH, 0, 0, 21, 0, 0);

@@ -3,6 +3,7 @@
 // written as PNG, SVG and PDF into $DRAVOLINE_TEST_OUTPUT/orvand/ for a person to look at. The
 // tests check that the files are written and that each picture holds its parts where the layout
 // puts them.
+#include "tests/TestOutput.h"
 #include "platform/ui/Render.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
@@ -168,10 +169,7 @@ void Nyquist(CGrafi& g, double* zoom)
 
 std::string OutputFolder()
 {
-    const char* base = std::getenv("DRAVOLINE_TEST_OUTPUT");
-    const std::string dir = std::string(base && *base ? base : ".") + "/orvand";
-    QDir().mkpath(QString::fromStdString(dir));
-    return dir;
+    return dv::testing::TestOutputFolder("orvand");
 }
 
 // Draws one graph on screen (PNG, SVG) and on a printed page (PDF), and returns the screen picture.

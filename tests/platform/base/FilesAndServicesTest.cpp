@@ -1,3 +1,4 @@
+#include "tests/TestOutput.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Services.h"
@@ -11,10 +12,7 @@ namespace {
 
 CString outputFolder()
 {
-    const char* o = std::getenv("DRAVOLINE_TEST_OUTPUT");
-    CString folder = dv::JoinPath(o ? o : "/tmp", "platform_base");
-    dv::MakeFolders(folder);
-    return folder;
+    return CString(dv::testing::TestOutputFolder("platform_base"));
 }
 
 TEST(CFile, ArchiveRoundTripThroughARealFile)
