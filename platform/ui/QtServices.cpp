@@ -1,11 +1,14 @@
 #include "platform/ui/QtServices.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QUrl>
 #include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
@@ -195,5 +198,24 @@ bool QtClipboard::HasDib()
 }
 
 void QtClipboard::Empty() { QGuiApplication::clipboard()->clear(); }
+
+} // namespace dv
+
+namespace dv {
+
+DesktopHelpViewer::DesktopHelpViewer()
+    : m_open([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); })
+{
+}
+
+bool DesktopHelpViewer::ShowPage(const CString& helpPath, const CString& page)
+{
+    const CString name = page.IsEmpty() ? CString(kDefaultPage) : page;
+    // Page names come from the program's own topic table; one that would leave the folder is refused.
+    if (name.Find('/') >= 0 || name.Find('\\') >= 0) return false;
+    const CString file = JoinPath(helpPath, name);
+    if (!FileExists(file)) return false;
+    return m_open(QUrl::fromLocalFile(QString::fromStdString(file.ToUtf8())).toString(QUrl::FullyEncoded).toStdString());
+}
 
 } // namespace dv

@@ -4,6 +4,8 @@
 #include "platform/base/Services.h"
 #include "platform/ui/UiServices.h"
 
+#include <functional>
+
 namespace dv {
 
 // A modal message box with the buttons, icon and default button of an AfxMessageBox type.
@@ -34,6 +36,23 @@ public:
     bool HasText() override;
     bool HasDib() override;
     void Empty() override;
+};
+
+// Help pages are HTML files in the help folder, shown by the desktop's URL opener. An empty page
+// name means the help's default page, index.htm.
+class DesktopHelpViewer : public HelpViewer {
+public:
+    // Opens a file:// URL; answers whether the desktop accepted it.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    DesktopHelpViewer();
+    explicit DesktopHelpViewer(UrlOpener opener) : m_open(std::move(opener)) {}
+    // False, opening nothing, when the page is not a file of the folder.
+    bool ShowPage(const CString& helpPath, const CString& page) override;
+
+    static constexpr const char* kDefaultPage = "index.htm";
+
+private:
+    UrlOpener m_open;
 };
 
 } // namespace dv

@@ -28,6 +28,8 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
         m_previousBoxes = SetMessageBoxes(m_boxes.get());
         m_previousScreen = SetScreen(m_screen.get());
         m_previousClipboard = SetClipboard(m_clipboard.get());
+        m_help = std::make_unique<DesktopHelpViewer>();
+        m_previousHelp = SetHelp(m_help.get());
     }
     // Dialogs wear the button-face colour; widgets outside dialogs use the dialog font.
     QPalette pal = QApplication::palette();
@@ -45,6 +47,7 @@ UiApplication::~UiApplication()
     if (m_boxes) SetMessageBoxes(m_previousBoxes);
     if (m_screen) SetScreen(m_previousScreen);
     if (m_clipboard) SetClipboard(m_previousClipboard);
+    if (m_help) SetHelp(m_previousHelp);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

@@ -2,7 +2,7 @@
 // Starts the Qt side of the program: one QApplication, the numeric locale put back to "C" (Qt
 // sets the process locale from the environment when it starts), the Fusion style with the
 // system button-face colour for dialogs, the Liberation fonts for the Windows faces, and the
-// desktop services (Qt message boxes, screen, clipboard) unless the caller wants the headless
+// desktop services (Qt message boxes, screen, clipboard, help pages) unless the caller wants the headless
 // ones (tests).
 #include <memory>
 
@@ -13,6 +13,7 @@ namespace dv {
 class MessageBoxService;
 class ScreenMetrics;
 class Clipboard;
+class HelpViewer;
 
 class UiApplication {
 public:
@@ -33,9 +34,11 @@ private:
     std::unique_ptr<MessageBoxService> m_boxes;
     std::unique_ptr<ScreenMetrics> m_screen;
     std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<HelpViewer> m_help;
     MessageBoxService* m_previousBoxes = nullptr;
     ScreenMetrics* m_previousScreen = nullptr;
     Clipboard* m_previousClipboard = nullptr;
+    HelpViewer* m_previousHelp = nullptr;
 };
 
 } // namespace dv
