@@ -58,7 +58,7 @@ function(dv_add_fuzzer name source)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
-# A German locale (decimal comma) for the tests that prove numbers ignore the process locale. It is
+# A German locale (decimal comma, from the `locales` package's sources) for the tests that prove numbers ignore the process locale. It is
 # compiled into the build folder, so the machine needs no generated locales of its own.
 set(DV_TEST_LOCPATH ${CMAKE_BINARY_DIR}/locale)
 if(NOT EXISTS ${DV_TEST_LOCPATH}/de_DE.UTF-8)
