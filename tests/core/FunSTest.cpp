@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/ComplexDivision.h"
 #include "core/FunS.h"
 
@@ -29,23 +30,8 @@ double fromBits(std::uint64_t b)
     return v;
 }
 
-Bytes store(CObject& o)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        o.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-void load(CObject& o, const Bytes& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    o.Serialize(ar);
-}
+using dv::testing::load;
+using dv::testing::store;
 
 bool isNaNPair(C v) { return std::isnan(v.real()) && std::isnan(v.imag()); }
 

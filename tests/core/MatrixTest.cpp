@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/Matrix.h"
 #include "core/MatrixT.h"
 
@@ -13,23 +14,8 @@ using C = std::complex<double>;
 using M = CMatrixT<C>;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes store(CObject& o)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        o.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-void load(CObject& o, const Bytes& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    o.Serialize(ar);
-}
+using dv::testing::load;
+using dv::testing::store;
 
 M make(std::initializer_list<std::initializer_list<C>> rows)
 {

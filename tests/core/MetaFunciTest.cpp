@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/MetaFunci.h"
 
 #include "core/AppState.h"
@@ -28,14 +29,7 @@ Bytes fixture(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes store(CMetaFunci& e)
-{
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    e.Serialize(ar);
-    ar.Close();
-    return f.Data();
-}
+using dv::testing::store;
 
 // Reads a record as a document of format version v would; returns the bytes left over.
 std::uint64_t load(CMetaFunci& e, const Bytes& bytes, int v)

@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/Tabla.h"
 
 #include "platform/base/Services.h"
@@ -12,23 +13,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes store(CObject& o)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        o.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-void load(CObject& o, const Bytes& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    o.Serialize(ar);
-}
+using dv::testing::load;
+using dv::testing::store;
 
 void fill(CTabla& t, const std::vector<std::vector<double>>& rows)
 {

@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/Trafunci0.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,7 @@ void putInt(Bytes& b, std::int32_t v)
         b.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
 }
 
-Bytes store(CTrafunci0& t)
-{
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    t.Serialize(ar);
-    ar.Close();
-    return f.Data();
-}
+using dv::testing::store;
 
 // A set whose every value is distinct: function k has coefficients 10k+1 .. 10k+8, the circuit
 // values are 201..216, the parameters 301..311.

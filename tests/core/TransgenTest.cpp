@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "core/Transgen.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,8 @@ namespace {
 using C = std::complex<double>;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes store(CObject& o)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        o.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-void load(CObject& o, const Bytes& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    o.Serialize(ar);
-}
+using dv::testing::load;
+using dv::testing::store;
 
 void putInt(Bytes& b, std::int32_t v)
 {

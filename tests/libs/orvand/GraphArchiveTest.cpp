@@ -1,3 +1,4 @@
+#include "tests/ArchiveBytes.h"
 #include "libs/orvand/Grafi.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,11 @@ Bytes readFixture(const char* name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes store(CGrafi& g)
-{
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    g.Serialize(ar);
-    ar.Close();
-    return f.Data();
-}
+using dv::testing::store;
 
 void load(CGrafi& g, const Bytes& bytes)
 {
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    g.Serialize(ar);
-    EXPECT_EQ(ar.BytesLeft(), 0u);
+    EXPECT_EQ(dv::testing::load(g, bytes), 0u);
 }
 
 // Record bytes written from the layout table, for the pinned forms below.
