@@ -639,10 +639,11 @@ void CMetaFunci::Serialize(CArchive& ar)
     // 24: the value pairs.
     if (v > 18) {
         if (storing) {
-            const int count = m_pairCount;
+            // The count written is the number of pairs that follow: the table holds at most 11,
+            // and a larger count would put every later field out of step for the reader.
+            const int count = std::min(m_pairCount, kPairCapacity);
             ar << static_cast<std::int32_t>(count);
-            for (int i = 0; i < std::min(count, kPairCapacity); ++i)
-                ar << m_pairFirst[i] << m_pairSecond[i];
+            for (int i = 0; i < count; ++i) ar << m_pairFirst[i] << m_pairSecond[i];
         } else {
             std::int32_t count = 0;
             ar >> count;

@@ -338,6 +338,39 @@ TEST(MetaFunciRecord, MorePairsThanTheTableHoldsAreReadAndDropped)
     EXPECT_EQ(store(e), fixture("pairs20_expect.bin"));
 }
 
+// The written pair count always announces exactly the pairs that follow it, whatever the count
+// field holds: a count beyond the 11-pair table must not leave the rest of the record out of step.
+// In a new element's record the count sits at byte 1109 (rows 1 to 23 with no samples and an empty
+// text: 4 + 4 + 112 + 4 + 64 + 8 + 48 + 160 + 256 + 32 + 1 + 4 + 8 + 4 + 60 + 136 + 64 + 72 + 8 +
+// 8 + 52), and the record is 2856 bytes with 11 pairs of 16 bytes each.
+TEST(MetaFunciRecord, WrittenPairCountMatchesThePairsWritten)
+{
+    struct Case {
+        int count;         // the element's pair count
+        int written;       // the count the record must carry
+        int pairsWritten;  // pairs that follow it
+    };
+    const Case cases[] = {{11, 11, 11}, {3, 3, 3}, {15, 11, 11}, {1000, 11, 11}, {0, 0, 0}, {-2, -2, 0}};
+    constexpr size_t kPairCountAt = 1109;
+    constexpr size_t kSizeWithoutPairs = 2856 - 11 * 16;
+    for (const Case& c : cases) {
+        CMetaFunci e;
+        e.m_pairCount = c.count;
+        const Bytes bytes = store(e);
+        ASSERT_EQ(bytes.size(), kSizeWithoutPairs + 16u * static_cast<unsigned>(c.pairsWritten)) << c.count;
+        const std::int32_t stored = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(bytes[kPairCountAt]) | static_cast<std::uint32_t>(bytes[kPairCountAt + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes[kPairCountAt + 2]) << 16 |
+            static_cast<std::uint32_t>(bytes[kPairCountAt + 3]) << 24);
+        EXPECT_EQ(stored, c.written) << c.count;
+
+        CMetaFunci back;
+        EXPECT_EQ(load(back, bytes, 50), 0u) << c.count;
+        EXPECT_EQ(back.m_pairCount, c.written) << c.count;
+        EXPECT_EQ(back.m_outerLoop, false) << c.count; // the last field, read in step
+    }
+}
+
 TEST(MetaFunciRecord, CountsAreCheckedAgainstTheBytesLeft)
 {
     const Bytes good = fixture("filled_v50.bin");
