@@ -60,8 +60,5 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM || HasMapEntry(WM_REFLECT_BASE + WM_DRAWITEM))
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return dv::detail::ReflectOwnerDraw(this, message, wParam, lParam, result);
 }

@@ -124,6 +124,9 @@ protected:                                                       \
 // Handler: void DrawItem(LPDRAWITEMSTRUCT)
 #define ON_WM_DRAWITEM_REFLECT() \
     DV_MAP_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, 0, 0, 0, t->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)))
+// Handler: void MeasureItem(LPMEASUREITEMSTRUCT)
+#define ON_WM_MEASUREITEM_REFLECT() \
+    DV_MAP_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, 0, 0, 0, t->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)))
 // Handler: HBRUSH CtlColor(CDC* dc, UINT nCtlColor); a null brush lets the parent decide.
 #define ON_WM_CTLCOLOR_REFLECT()                                                                          \
     {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                               \
@@ -190,6 +193,9 @@ protected:                                                       \
 // Handler: void OnDrawItem(int id, LPDRAWITEMSTRUCT item)
 #define ON_WM_DRAWITEM() \
     DV_MAP_ENTRY(WM_DRAWITEM, 0, 0, 0, t->OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)))
+// Handler: void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item)
+#define ON_WM_MEASUREITEM() \
+    DV_MAP_ENTRY(WM_MEASUREITEM, 0, 0, 0, t->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)))
 // Handler: HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT nCtlColor); the entry answers every
 // WM_CTLCOLOR... message.
 #define ON_WM_CTLCOLOR()                                                                          \

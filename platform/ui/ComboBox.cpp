@@ -13,6 +13,13 @@ namespace {
 
 QComboBox* Box(const CWnd* w) { return qobject_cast<QComboBox*>(dv::detail::WidgetOf(w)); }
 
+// An owner-drawn box without CBS_HASSTRINGS keeps what AddString is given as the item's data.
+bool KeepsNoStrings(const CWnd* w)
+{
+    dv::detail::WndLink* link = dv::detail::LinkOf(w);
+    return link && dv::detail::OwnerDrawsItems(*link) && !(link->style & CBS_HASSTRINGS);
+}
+
 // Runs a change made by code: the box sends no notification for it.
 template <class F>
 void Quietly(const CWnd* w, F f)
@@ -83,7 +90,7 @@ int CComboBox::AddString(LPCTSTR text)
     auto* c = Box(this);
     if (!c) return CB_ERR;
     int index = c->count();
-    if (GetStyle() & CBS_SORT) {
+    if ((GetStyle() & CBS_SORT) && !KeepsNoStrings(this)) {
         // Sorted boxes keep their items in case-insensitive order.
         CString t(text ? text : "");
         index = 0;
@@ -100,7 +107,12 @@ int CComboBox::InsertString(int index, LPCTSTR text)
     Quietly(this, [&] {
         int current = c->currentIndex();
         QString editText = c->isEditable() ? c->currentText() : QString();
-        c->insertItem(index, dv::detail::Q(text ? text : ""));
+        if (KeepsNoStrings(this)) {
+            c->insertItem(index, QString());
+            c->setItemData(index, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
+        } else {
+            c->insertItem(index, dv::detail::Q(text ? text : ""));
+        }
         // Adding an item never selects it.
         if (current < 0) c->setCurrentIndex(-1);
         if (c->isEditable() && c->currentText() != editText) c->setEditText(editText);
@@ -239,14 +251,22 @@ int CComboBox::GetDroppedWidth() const
     return c && c->view() ? std::max(c->width(), c->view()->minimumWidth()) : CB_ERR;
 }
 
-int CComboBox::SetItemHeight(int, UINT) { return 0; }
+int CComboBox::SetItemHeight(int index, UINT height)
+{
+    // The items of an owner-drawn box take the height; the selection field (-1) and the items of
+    // other boxes keep the height of the style.
+    if (index < 0) return 0;
+    auto* c = Box(this);
+    if (!c || index >= c->count()) return CB_ERR;
+    dv::detail::SetOwnerDrawnItemHeight(c, index, static_cast<int>(height));
+    return 0;
+}
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM || HasMapEntry(WM_REFLECT_BASE + WM_DRAWITEM))
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return dv::detail::ReflectOwnerDraw(this, message, wParam, lParam, result);
 }

@@ -38,6 +38,9 @@ public:
     int GetDroppedWidth() const;
     int SetItemHeight(int index, UINT height);
 
+    // Owner-drawn boxes (CBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE ...) paint and measure their
+    // items here when the parent leaves WM_DRAWITEM and WM_MEASUREITEM to the default handling.
     virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

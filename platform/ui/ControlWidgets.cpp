@@ -23,6 +23,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -133,6 +134,28 @@ public:
         DvWidget<QComboBox>::hidePopup();
         NotifyParent(this, CBN_CLOSEUP);
     }
+
+protected:
+    // An owner-drawn drop-down list draws its selection field through WM_DRAWITEM, inside the
+    // frame and arrow of the style.
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (isEditable() || !OwnerDrawsItems(Link())) {
+            DvWidget<QComboBox>::paintEvent(e);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        UINT state = ODS_COMBOBOXEDIT;
+        if (hasFocus() && !(view() && view()->isVisible())) state |= ODS_SELECTED | ODS_FOCUS;
+        if (!isEnabled()) state |= ODS_DISABLED | ODS_GRAYED;
+        PaintOwnerDrawnItem(this, p, field, currentIndex(), state);
+    }
 };
 
 void SendScroll(QWidget* control, bool vertical, UINT code, int pos)
@@ -196,6 +219,15 @@ void ConnectSlider(QAbstractSlider* slider, bool vertical)
 } // namespace
 
 bool IsControlClass(const CString& className) { return KindOf(className) != Kind::None; }
+
+bool OwnerDrawsItems(const WndLink& link)
+{
+    switch (KindOf(link.className)) {
+    case Kind::ComboBox: return (link.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    case Kind::ListBox: return (link.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    default: return false;
+    }
+}
 
 bool IsOwnerDrawn(const WndLink& link)
 {
@@ -307,6 +339,8 @@ QWidget* NewControlWidget(const CString& className, DWORD style, DWORD exStyle, 
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(1);
+        if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+            InstallItemOwnerDraw(c, (style & CBS_OWNERDRAWVARIABLE) != 0);
         QObject::connect(c, &QComboBox::activated, c, [c](int) {
             NotifyParent(c, CBN_SELCHANGE);
             NotifyParent(c, CBN_SELENDOK);
@@ -327,6 +361,8 @@ QWidget* NewControlWidget(const CString& className, DWORD style, DWORD exStyle, 
         else lb->setSelectionMode(QAbstractItemView::SingleSelection);
         lb->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         if (!bordered) lb->setFrameShape(QFrame::NoFrame);
+        if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
+            InstallItemOwnerDraw(lb, (style & LBS_OWNERDRAWVARIABLE) != 0);
         QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [lb] {
             WndLink* l = LinkOf(lb);
             if (l && !l->programmatic && (l->style & LBS_NOTIFY)) NotifyParent(lb, LBN_SELCHANGE);

@@ -9,6 +9,13 @@ namespace {
 
 QListWidget* List(const CWnd* w) { return qobject_cast<QListWidget*>(dv::detail::WidgetOf(w)); }
 
+// An owner-drawn box without LBS_HASSTRINGS keeps what AddString is given as the item's data.
+bool KeepsNoStrings(const CWnd* w)
+{
+    dv::detail::WndLink* link = dv::detail::LinkOf(w);
+    return link && dv::detail::OwnerDrawsItems(*link) && !(link->style & LBS_HASSTRINGS);
+}
+
 template <class F>
 void Quietly(const CWnd* w, F f)
 {
@@ -87,7 +94,7 @@ int CListBox::AddString(LPCTSTR text)
     auto* l = List(this);
     if (!l) return LB_ERR;
     int index = l->count();
-    if (GetStyle() & LBS_SORT) {
+    if ((GetStyle() & LBS_SORT) && !KeepsNoStrings(this)) {
         CString t(text ? text : "");
         index = 0;
         while (index < l->count() && dv::detail::C(l->item(index)->text()).CompareNoCase(t) <= 0) ++index;
@@ -100,7 +107,14 @@ int CListBox::InsertString(int index, LPCTSTR text)
     auto* l = List(this);
     if (!l) return LB_ERR;
     if (index < 0 || index > l->count()) index = l->count();
-    Quietly(this, [&] { l->insertItem(index, dv::detail::Q(text ? text : "")); });
+    Quietly(this, [&] {
+        if (KeepsNoStrings(this)) {
+            l->insertItem(index, QString());
+            l->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
+        } else {
+            l->insertItem(index, dv::detail::Q(text ? text : ""));
+        }
+    });
     return index;
 }
 
@@ -215,10 +229,9 @@ int CListBox::SetTopIndex(int index)
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM || HasMapEntry(WM_REFLECT_BASE + WM_DRAWITEM))
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return dv::detail::ReflectOwnerDraw(this, message, wParam, lParam, result);
 }

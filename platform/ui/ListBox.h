@@ -29,6 +29,9 @@ public:
     int GetTopIndex() const;
     int SetTopIndex(int index);
 
+    // Owner-drawn boxes (CBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE ...) paint and measure their
+    // items here when the parent leaves WM_DRAWITEM and WM_MEASUREITEM to the default handling.
     virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

@@ -40,8 +40,5 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM || HasMapEntry(WM_REFLECT_BASE + WM_DRAWITEM))
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return dv::detail::ReflectOwnerDraw(this, message, wParam, lParam, result);
 }

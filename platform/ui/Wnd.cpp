@@ -90,21 +90,18 @@ public:
     LPARAM lParam;
 };
 
-// A device context over a paint surface, for WM_ERASEBKGND and WM_DRAWITEM.
-class SurfaceDC : public CDC {
-public:
-    SurfaceDC(QImage* surface, CWnd* wnd)
-    {
-        auto impl = std::make_shared<DcImpl>(DcKind::Window, this);
-        impl->raster = surface;
-        impl->wnd = wnd;
-        impl->window = WidgetOf(wnd);
-        SetImpl(std::move(impl));
-    }
-    ~SurfaceDC() override { DeleteDC(); }
-};
-
 } // namespace
+
+SurfaceDC::SurfaceDC(QImage* surface, CWnd* wnd)
+{
+    auto impl = std::make_shared<DcImpl>(DcKind::Window, this);
+    impl->raster = surface;
+    impl->wnd = wnd;
+    impl->window = WidgetOf(wnd);
+    SetImpl(std::move(impl));
+}
+
+SurfaceDC::~SurfaceDC() { DeleteDC(); }
 
 DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
 DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
@@ -1037,6 +1034,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (control) control->OnChildNotify(WM_DRAWITEM, wParam, lParam, nullptr);
         return TRUE;
     }
+    case WM_MEASUREITEM: {
+        // The record names no window: the control is the child with the record's id.
+        auto* item = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
+        CWnd* control = item ? GetDlgItem(static_cast<int>(item->CtlID)) : nullptr;
+        if (control && control != this) control->OnChildNotify(WM_MEASUREITEM, wParam, lParam, nullptr);
+        return TRUE;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL: {
         CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
@@ -1785,4 +1789,5 @@ void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }

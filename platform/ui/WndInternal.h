@@ -3,6 +3,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -129,6 +130,43 @@ int ListGetCurSel(QWidget* list);
 // Windows-1252 <-> Qt text.
 inline QString Q(const CString& s) { return QString::fromUtf8(s.ToUtf8().c_str()); }
 inline CString C(const QString& s) { return CString::FromUtf8(s.toUtf8().toStdString()); }
+
+// A device context over a paint surface, for WM_ERASEBKGND and WM_DRAWITEM.
+class SurfaceDC : public CDC {
+public:
+    SurfaceDC(QImage* surface, CWnd* wnd);
+    ~SurfaceDC() override;
+};
+
+// Owner-drawn combo box and list box items (CBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE ...): the
+// control's parent measures them with WM_MEASUREITEM and paints them with WM_DRAWITEM.
+bool OwnerDrawsItems(const WndLink& link);
+// Gives a combo box or list box the item delegate that asks for those messages; variable: each
+// item has a height of its own.
+void InstallItemOwnerDraw(QWidget* control, bool variable);
+// Paints one item of the control through WM_DRAWITEM into rect of painter (rect in the
+// coordinates of the window the item shows in); row -1 is no item.
+void PaintOwnerDrawnItem(QWidget* control, QPainter& painter, const QRect& rect, int row, UINT state);
+// Sets the height of an owner-drawn item (of every item when they are of one height);
+// false when the control does not draw its items.
+bool SetOwnerDrawnItemHeight(QWidget* control, int row, int height);
+
+// Owner-drawing messages a control class answers with its own DrawItem (and MeasureItem, where it
+// has one) unless its map takes them; other messages go the usual way.
+template <class Control>
+BOOL ReflectOwnerDraw(Control* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    bool draw = message == WM_DRAWITEM;
+    bool measure = false;
+    if constexpr (requires { control->MeasureItem(LPMEASUREITEMSTRUCT{}); }) measure = message == WM_MEASUREITEM;
+    if ((!draw && !measure) || control->HasMapEntry(WM_REFLECT_BASE + message))
+        return control->CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (draw) control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if constexpr (requires { control->MeasureItem(LPMEASUREITEMSTRUCT{}); }) {
+        if (measure) control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    }
+    return TRUE;
+}
 
 // Counts handlers on the stack, so that a window destroyed from inside one of its own events
 // is deleted once Qt has finished with the event.
