@@ -13,43 +13,23 @@ namespace {
 
 QComboBox* Box(const CWnd* w) { return qobject_cast<QComboBox*>(dv::detail::WidgetOf(w)); }
 
-// An owner-drawn box without CBS_HASSTRINGS keeps what AddString is given as the item's data.
-bool KeepsNoStrings(const CWnd* w)
+std::function<QString(int)> TextOf(const QComboBox* c)
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(w);
-    return link && dv::detail::OwnerDrawsItems(*link) && !(link->style & CBS_HASSTRINGS);
+    return [c](int i) { return c->itemText(i); };
 }
 
-// Runs a change made by code: the box sends no notification for it.
-template <class F>
-void Quietly(const CWnd* w, F f)
-{
-    dv::detail::WndLink* link = dv::detail::LinkOf(w);
-    bool was = link ? link->programmatic : false;
-    if (link) link->programmatic = true;
-    f();
-    if (link) link->programmatic = was;
-}
+bool KeepsNoStrings(const CWnd* w) { return dv::detail::KeepsNoStrings(dv::detail::LinkOf(w)); }
+
+using dv::detail::Quietly;
 
 } // namespace
 
 int dv::detail::ComboFind(QWidget* widget, int start, LPCTSTR text, bool exact)
 {
     auto* c = qobject_cast<QComboBox*>(widget);
-    if (!c || !text) return CB_ERR;
-    int n = c->count();
-    if (n == 0) return CB_ERR;
-    CString wanted(text);
-    int first = (start < 0 || start >= n) ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        int i = (first + k) % n;
-        CString item = dv::detail::C(c->itemText(i));
-        bool match = exact ? item.CompareNoCase(wanted) == 0
-                           : item.GetLength() >= wanted.GetLength() &&
-                                 item.Left(wanted.GetLength()).CompareNoCase(wanted) == 0;
-        if (match) return i;
-    }
-    return CB_ERR;
+    if (!c) return CB_ERR;
+    int i = FindItemText(c->count(), TextOf(c), start, text, exact);
+    return i < 0 ? CB_ERR : i;
 }
 
 int dv::detail::ComboSetCurSel(QWidget* widget, int index)
@@ -57,12 +37,10 @@ int dv::detail::ComboSetCurSel(QWidget* widget, int index)
     auto* c = qobject_cast<QComboBox*>(widget);
     if (!c) return CB_ERR;
     bool valid = index >= 0 && index < c->count();
-    dv::detail::WndLink* link = dv::detail::LinkOf(widget);
-    bool was = link ? link->programmatic : false;
-    if (link) link->programmatic = true;
-    c->setCurrentIndex(valid ? index : -1);
-    if (!valid && c->isEditable()) c->setEditText(QString());
-    if (link) link->programmatic = was;
+    Quietly(dv::detail::LinkOf(widget), [&] {
+        c->setCurrentIndex(valid ? index : -1);
+        if (!valid && c->isEditable()) c->setEditText(QString());
+    });
     return valid ? index : CB_ERR;
 }
 
@@ -90,12 +68,8 @@ int CComboBox::AddString(LPCTSTR text)
     auto* c = Box(this);
     if (!c) return CB_ERR;
     int index = c->count();
-    if ((GetStyle() & CBS_SORT) && !KeepsNoStrings(this)) {
-        // Sorted boxes keep their items in case-insensitive order.
-        CString t(text ? text : "");
-        index = 0;
-        while (index < c->count() && dv::detail::C(c->itemText(index)).CompareNoCase(t) <= 0) ++index;
-    }
+    // Sorted boxes keep their items in case-insensitive order.
+    if ((GetStyle() & CBS_SORT) && !KeepsNoStrings(this)) index = dv::detail::SortedPosition(c->count(), TextOf(c), text);
     return InsertString(index, text);
 }
 

@@ -23,15 +23,7 @@ T* As(const CWnd* w)
     return qobject_cast<T*>(dv::detail::WidgetOf(w));
 }
 
-template <class F>
-void Quietly(const CWnd* w, F f)
-{
-    dv::detail::WndLink* link = dv::detail::LinkOf(w);
-    bool was = link ? link->programmatic : false;
-    if (link) link->programmatic = true;
-    f();
-    if (link) link->programmatic = was;
-}
+using dv::detail::Quietly;
 
 } // namespace
 

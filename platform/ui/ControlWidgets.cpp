@@ -229,6 +229,37 @@ bool OwnerDrawsItems(const WndLink& link)
     }
 }
 
+bool KeepsNoStrings(const WndLink* link)
+{
+    if (!link || !OwnerDrawsItems(*link)) return false;
+    DWORD hasStrings = KindOf(link->className) == Kind::ComboBox ? CBS_HASSTRINGS : LBS_HASSTRINGS;
+    return !(link->style & hasStrings);
+}
+
+int FindItemText(int count, const std::function<QString(int)>& textAt, int start, LPCTSTR text, bool exact)
+{
+    if (!text || count == 0) return -1;
+    CString wanted(text);
+    int first = (start < 0 || start >= count) ? 0 : start + 1;
+    for (int k = 0; k < count; ++k) {
+        int i = (first + k) % count;
+        CString item = C(textAt(i));
+        bool match = exact ? item.CompareNoCase(wanted) == 0
+                           : item.GetLength() >= wanted.GetLength() &&
+                                 item.Left(wanted.GetLength()).CompareNoCase(wanted) == 0;
+        if (match) return i;
+    }
+    return -1;
+}
+
+int SortedPosition(int count, const std::function<QString(int)>& textAt, LPCTSTR text)
+{
+    CString t(text ? text : "");
+    int index = 0;
+    while (index < count && C(textAt(index)).CompareNoCase(t) <= 0) ++index;
+    return index;
+}
+
 bool IsOwnerDrawn(const WndLink& link)
 {
     switch (KindOf(link.className)) {

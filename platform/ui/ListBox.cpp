@@ -9,41 +9,23 @@ namespace {
 
 QListWidget* List(const CWnd* w) { return qobject_cast<QListWidget*>(dv::detail::WidgetOf(w)); }
 
-// An owner-drawn box without LBS_HASSTRINGS keeps what AddString is given as the item's data.
-bool KeepsNoStrings(const CWnd* w)
+std::function<QString(int)> TextOf(const QListWidget* l)
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(w);
-    return link && dv::detail::OwnerDrawsItems(*link) && !(link->style & LBS_HASSTRINGS);
+    return [l](int i) { return l->item(i)->text(); };
 }
 
-template <class F>
-void Quietly(const CWnd* w, F f)
-{
-    dv::detail::WndLink* link = dv::detail::LinkOf(w);
-    bool was = link ? link->programmatic : false;
-    if (link) link->programmatic = true;
-    f();
-    if (link) link->programmatic = was;
-}
+bool KeepsNoStrings(const CWnd* w) { return dv::detail::KeepsNoStrings(dv::detail::LinkOf(w)); }
+
+using dv::detail::Quietly;
 
 } // namespace
 
 int dv::detail::ListFind(QWidget* widget, int start, LPCTSTR text, bool exact)
 {
     auto* l = qobject_cast<QListWidget*>(widget);
-    if (!l || !text || l->count() == 0) return LB_ERR;
-    int n = l->count();
-    CString wanted(text);
-    int first = (start < 0 || start >= n) ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        int i = (first + k) % n;
-        CString item = dv::detail::C(l->item(i)->text());
-        bool match = exact ? item.CompareNoCase(wanted) == 0
-                           : item.GetLength() >= wanted.GetLength() &&
-                                 item.Left(wanted.GetLength()).CompareNoCase(wanted) == 0;
-        if (match) return i;
-    }
-    return LB_ERR;
+    if (!l) return LB_ERR;
+    int i = FindItemText(l->count(), TextOf(l), start, text, exact);
+    return i < 0 ? LB_ERR : i;
 }
 
 int dv::detail::ListGetCurSel(QWidget* widget)
@@ -60,17 +42,15 @@ int dv::detail::ListSetCurSel(QWidget* widget, int index)
     auto* l = qobject_cast<QListWidget*>(widget);
     if (!l) return LB_ERR;
     bool valid = index >= 0 && index < l->count();
-    dv::detail::WndLink* link = dv::detail::LinkOf(widget);
-    bool was = link ? link->programmatic : false;
-    if (link) link->programmatic = true;
-    l->clearSelection();
-    if (valid) {
-        l->setCurrentRow(index);
-        l->item(index)->setSelected(true);
-    } else {
-        l->setCurrentRow(-1);
-    }
-    if (link) link->programmatic = was;
+    Quietly(dv::detail::LinkOf(widget), [&] {
+        l->clearSelection();
+        if (valid) {
+            l->setCurrentRow(index);
+            l->item(index)->setSelected(true);
+        } else {
+            l->setCurrentRow(-1);
+        }
+    });
     return valid ? index : LB_ERR;
 }
 
@@ -94,11 +74,7 @@ int CListBox::AddString(LPCTSTR text)
     auto* l = List(this);
     if (!l) return LB_ERR;
     int index = l->count();
-    if ((GetStyle() & LBS_SORT) && !KeepsNoStrings(this)) {
-        CString t(text ? text : "");
-        index = 0;
-        while (index < l->count() && dv::detail::C(l->item(index)->text()).CompareNoCase(t) <= 0) ++index;
-    }
+    if ((GetStyle() & LBS_SORT) && !KeepsNoStrings(this)) index = dv::detail::SortedPosition(l->count(), TextOf(l), text);
     return InsertString(index, text);
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -121,7 +122,29 @@ void ApplyStyle(WndLink& link, DWORD oldStyle);
 void AssignLabelBuddies(QWidget* parent);
 // Places a control; a combo box keeps its closed height (its rectangle includes the open list).
 void SetControlGeometry(QWidget* widget, const QRect& rect);
+// Runs a change made by code: the control sends no notification for it.
+template <class F>
+void Quietly(WndLink* link, F f)
+{
+    bool was = link ? link->programmatic : false;
+    if (link) link->programmatic = true;
+    f();
+    if (link) link->programmatic = was;
+}
+template <class F>
+void Quietly(const CWnd* wnd, F f)
+{
+    Quietly(LinkOf(wnd), f);
+}
 // Combo box and list box operations shared by the control classes and data exchange.
+// The first of count items after start (-1: from the top, going round) whose text begins with
+// text, or equals it when exact, ignoring case; -1 when none.
+int FindItemText(int count, const std::function<QString(int)>& textAt, int start, LPCTSTR text, bool exact);
+// Where a sorted box puts a new item: after every item that sorts before it or with it, ignoring case.
+int SortedPosition(int count, const std::function<QString(int)>& textAt, LPCTSTR text);
+// An owner-drawn box without CBS_HASSTRINGS / LBS_HASSTRINGS keeps what AddString is given as
+// the item's data instead of a string.
+bool KeepsNoStrings(const WndLink* link);
 int ComboFind(QWidget* combo, int start, LPCTSTR text, bool exact);
 int ComboSetCurSel(QWidget* combo, int index);
 int ListFind(QWidget* list, int start, LPCTSTR text, bool exact);
