@@ -85,7 +85,8 @@ TEST(Axis, AnyNonzeroLogFlagAndCopies)
         EXPECT_EQ(x->m_minSize, 44);
         EXPECT_EQ(x->m_clientExtent, 55);
     }
-    d = d;
+    const CEje& self = d; // assignment from itself must leave the object whole
+    d = self;
     EXPECT_EQ(d.getTitle(), "dB");
 }
 

@@ -129,7 +129,8 @@ TEST(Decorations, ListCopiesAreDeepAndSelfAssignmentKeepsTheList)
     CSombRectLst b;
     b.AddSombRect(1, 0, 0, 0x11, 0);
     b.AddSombRect(2, 0, 0, 0x22, 0);
-    b = b;
+    const CSombRectLst& self = b; // assignment from itself must leave the object whole
+    b = self;
     ASSERT_EQ(b.getCount(), 2);
     EXPECT_EQ(b.getSombRectPtr(1)->m_value, 2);
     CSombRectLst c(b);

@@ -197,7 +197,8 @@ TEST(Graph, CopiesLeaveOutTheListsAndTheLayout)
     EXPECT_EQ(a.m_draw.yValues, 0);
     EXPECT_EQ(a.m_draw.xValues, 1);
     EXPECT_EQ(a.m_drawMode, 6);
-    a = a;
+    const CGrafi& self = a; // assignment from itself must leave the object whole
+    a = self;
     EXPECT_EQ(a.getnNumFuncis(), 1);
 }
 
