@@ -33,16 +33,16 @@ void putDouble(Bytes& b, double v)
 std::vector<double> referenceStep(const std::vector<C>& h)
 {
     const size_t n = h.size(), length = 2 * n - 2;
-    std::vector<std::complex<long double>> spec(length);
-    for (size_t i = 0; i < n; ++i) spec[i] = {h[i].real(), h[i].imag()};
-    for (size_t i = n; i < length; ++i) spec[i] = std::conj(std::complex<long double>(h[length - i].real(), h[length - i].imag()));
+    std::vector<std::complex<long double>> spectrum(length);
+    for (size_t i = 0; i < n; ++i) spectrum[i] = {h[i].real(), h[i].imag()};
+    for (size_t i = n; i < length; ++i) spectrum[i] = std::conj(std::complex<long double>(h[length - i].real(), h[length - i].imag()));
     std::vector<double> out(length);
     long double sum = 0;
     for (size_t k = 0; k < length; ++k) {
         long double re = 0;
         for (size_t m = 0; m < length; ++m) {
             const long double a = 2 * 3.14159265358979323846264338327950288L * static_cast<long double>(k * m % length) / length;
-            re += spec[m].real() * std::cos(a) - spec[m].imag() * std::sin(a);
+            re += spectrum[m].real() * std::cos(a) - spectrum[m].imag() * std::sin(a);
         }
         sum += re / length;
         out[k] = static_cast<double>(sum);
