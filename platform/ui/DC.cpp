@@ -1754,29 +1754,22 @@ int CDC::SelectClipRgn(CRgn* region, int mode)
     return RegionType(s.clip);
 }
 
-int CDC::IntersectClipRect(int l, int t, int r, int b)
+// Combines the clip with a rectangle in logical units: kept inside it, or cut out of it.
+int CDC::CombineClipRect(int l, int t, int r, int b, bool exclude)
 {
     if (!m_impl) return ERROR;
     ++m_impl->clipSerial;
     DcState& s = m_impl->st;
     QRect dev = DevRect(s, l, t, r, b);
     QRegion current = s.hasClip ? s.clip : QRegion(DeviceBounds(*m_impl));
-    s.clip = current.intersected(dev);
+    s.clip = exclude ? current.subtracted(dev) : current.intersected(dev);
     s.hasClip = true;
     return RegionType(s.clip);
 }
 
-int CDC::ExcludeClipRect(int l, int t, int r, int b)
-{
-    if (!m_impl) return ERROR;
-    ++m_impl->clipSerial;
-    DcState& s = m_impl->st;
-    QRect dev = DevRect(s, l, t, r, b);
-    QRegion current = s.hasClip ? s.clip : QRegion(DeviceBounds(*m_impl));
-    s.clip = current.subtracted(dev);
-    s.hasClip = true;
-    return RegionType(s.clip);
-}
+int CDC::IntersectClipRect(int l, int t, int r, int b) { return CombineClipRect(l, t, r, b, false); }
+
+int CDC::ExcludeClipRect(int l, int t, int r, int b) { return CombineClipRect(l, t, r, b, true); }
 
 int CDC::GetClipBox(LPRECT rect) const
 {

@@ -190,6 +190,9 @@ protected:
     void SetImpl(std::shared_ptr<dv::detail::DcImpl> impl);
     std::shared_ptr<dv::detail::DcImpl> m_impl;
     bool m_attached = false; // this object only names a context owned by another
+
+private:
+    int CombineClipRect(int left, int top, int right, int bottom, bool exclude);
 };
 
 // The context of a window's paint cycle: construct it at the start of OnPaint.
