@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -80,8 +81,12 @@ TEST(Paths, FoldersFollowTheEnvironment)
     if (cfg && *cfg == '/') {
         EXPECT_EQ(dv::ConfigFolder(), dv::JoinPath(cfg, "dravoline"));
     }
+    const char* before = std::getenv("DRAVOLINE_DATA_DIR");
+    const std::string saved = before ? before : "";
     setenv("DRAVOLINE_DATA_DIR", "/opt/dv/share", 1);
     EXPECT_EQ(dv::InstalledDataFolder(), "/opt/dv/share");
+    if (before) setenv("DRAVOLINE_DATA_DIR", saved.c_str(), 1);
+    else unsetenv("DRAVOLINE_DATA_DIR");
 }
 
 TEST(MessageBoxes, ScriptedAnswersAndLog)
