@@ -10,9 +10,9 @@ function(dv_add_subdirectory_if_present dir)
   endif()
 endfunction()
 
-# The sources of a folder: every .cpp in it (not below it).
+# The sources of a folder: every .cpp in it and in its subfolders (shell/app, shell/panes, ...).
 function(dv_glob_sources out dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -20,7 +20,7 @@ endfunction()
 # registered with CTest test by test. UI tests run on Qt's offscreen platform at 96 dots per inch.
 function(dv_add_gtest name)
   cmake_parse_arguments(T "UI" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
