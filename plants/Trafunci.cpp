@@ -1,0 +1,184 @@
+#include "plants/Trafunci.h"
+
+#include "core/AppState.h"
+#include "core/MetaFunci.h"
+
+IMPLEMENT_SERIAL(CTrafunci, CObject, 1)
+
+namespace {
+
+// Document versions from which the record holds its later parts.
+constexpr int kVersionWithCircuit = 35; // plant type, mode, circuit and reserved values, 11..13
+constexpr int kVersionWithFmAt0 = 36;   // modulator gain at s = 0
+
+} // namespace
+
+CTrafunci::CTrafunci()
+    : m_plantType(0), m_mode(0), Vin(0), Vo(0), Fsw(0), R(0), C(0), Rc(0), L(0), RL(0), I(0), D(0),
+      Vref(0), Po(0), Ks(0), Nt(0), Rar(0), fc(0), m_reserved{}, m_plant(nullptr),
+      m_sensor(nullptr), m_compensator(nullptr), m_modulator(nullptr), m_otherPlant(nullptr),
+      m_otherSensor(nullptr), m_otherCompensator(nullptr), m_components(nullptr), m_FmAt0(0),
+      zb0(0), zb1(0), za0(0), za1(0), za2(0)
+{
+}
+
+CTrafunci::~CTrafunci() = default;
+
+CTrafunci::CTrafunci(const CTrafunci& other) : CTrafunci() { *this = other; }
+
+CTrafunci& CTrafunci::operator=(const CTrafunci& other)
+{
+    if (this == &other) return *this;
+    for (int k = 0; k < kFunctionCount; ++k) m_fun[k] = other.m_fun[k];
+    return *this;
+}
+
+void CTrafunci::circuit(double out[16]) const
+{
+    const double values[16] = {Vin, Vo, Fsw, R, C, Rc, L, RL, I, D, Vref, Po, Ks, Nt, Rar, fc};
+    for (int i = 0; i < 16; ++i) out[i] = values[i];
+}
+
+void CTrafunci::Serialize(CArchive& ar)
+{
+    const bool storing = ar.IsStoring();
+    // A stored set is always complete; an older document holds only the parts of its version.
+    const int version = storing ? kVersionWithFmAt0 : GetFileVersion();
+    auto io = [&ar, storing](auto& x) {
+        if (storing) ar << x;
+        else ar >> x;
+    };
+
+    for (int k = 0; k <= kVoltageSensor; ++k) m_fun[k].Serialize(ar);
+    io(zb0);
+    io(zb1);
+    io(za0);
+    io(za1);
+    io(za2);
+    if (version >= kVersionWithCircuit) {
+        io(m_plantType);
+        io(m_mode);
+        for (double* v : {&Vin, &Vo, &Fsw, &R, &C, &Rc, &L, &RL, &I, &D, &Vref, &Po, &Ks, &Nt, &Rar,
+                          &fc})
+            io(*v);
+        for (double& v : m_reserved) io(v);
+        for (int k = kVoltageSensor + 1; k < kFunctionCount; ++k) m_fun[k].Serialize(ar);
+    }
+    if (version >= kVersionWithFmAt0) io(m_FmAt0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fills
+
+void CTrafunci::zero(int k) { m_fun[k].SetCoefs(0, 0, 0, 0, 1, 0, 0, 0); }
+
+int CTrafunci::copyElement(int k, const CMetaFunci* element)
+{
+    // A missing element answers like an empty one: the constant 0.
+    if (element == nullptr) return m_fun[k].SetCoefs(0, 0, 0, 0, 0, 0, 0, 0);
+    // The element's own function: numerator in polynomial 2, denominator in polynomial 3, each
+    // with the s^4 coefficient first.
+    const double* num = element->m_poly[2];
+    const double* den = element->m_poly[3];
+    return m_fun[k].SetCoefs(num[4], num[3], num[2], num[1], den[4], den[3], den[2], den[1]);
+}
+
+int CTrafunci::FillFormulas(PowerStageFamily family, int mode)
+{
+    double values[16];
+    circuit(values);
+    return FillFormulaFunctions(family, mode, values, m_fun);
+}
+
+int CTrafunci::fillLoopFormulas(PowerStageFamily family)
+{
+    if (m_mode != 0 && m_mode != 1) return 0;
+    return FillFormulas(family, m_mode);
+}
+
+int CTrafunci::FillVoltageLoop(PowerStageFamily family)
+{
+    if (!fillLoopFormulas(family)) return 0;
+    if (!copyElement(kVoltageCompensator, m_compensator)) return 0;
+    if (!copyElement(kVoltageSensor, m_sensor)) return 0;
+    zero(kCurrentCompensator);
+    zero(kCurrentSensor);
+    return 1;
+}
+
+int CTrafunci::FillCurrentLoop(PowerStageFamily family)
+{
+    if (!fillLoopFormulas(family)) return 0;
+    zero(kVoltageCompensator);
+    zero(kVoltageSensor);
+    if (!copyElement(kCurrentCompensator, m_compensator)) return 0;
+    return copyElement(kCurrentSensor, m_sensor);
+}
+
+int CTrafunci::FillDoubleLoop(PowerStageFamily family)
+{
+    if (!fillLoopFormulas(family)) return 0;
+    if (!copyElement(kVoltageCompensator, m_compensator)) return 0;
+    if (!copyElement(kVoltageSensor, m_sensor)) return 0;
+    if (!copyElement(kCurrentCompensator, m_otherCompensator)) return 0;
+    return copyElement(kCurrentSensor, m_otherSensor);
+}
+
+int CTrafunci::FillCurrentElements()
+{
+    const int compensator = copyElement(kCurrentCompensator, m_compensator);
+    const int sensor = copyElement(kCurrentSensor, m_sensor);
+    return compensator && sensor ? 1 : 0;
+}
+
+int CTrafunci::FillVoltageElements()
+{
+    const int compensator = copyElement(kVoltageCompensator, m_compensator);
+    const int sensor = copyElement(kVoltageSensor, m_sensor);
+    return compensator && sensor ? 1 : 0;
+}
+
+void CTrafunci::SetLoopData(int plantType, int mode, double FmAt0, double vin, double vo,
+                            double fsw, double r, double c, double rc, double l, double rl,
+                            double i, double d, double vref, double po, double k0, double nt,
+                            double rar, double fcross, CPlant* plant, CMetaFunci* sensor,
+                            CMetaFunci* compensator, CMetaFunci* modulator, CPlant* otherPlant,
+                            CMetaFunci* otherSensor, CMetaFunci* otherCompensator,
+                            Ccc* components, void* /*unused*/)
+{
+    m_plantType = plantType;
+    m_mode = mode;
+    m_FmAt0 = FmAt0;
+    Vin = vin;
+    Vo = vo;
+    Fsw = fsw;
+    R = r;
+    C = c;
+    Rc = rc;
+    L = l;
+    RL = rl;
+    I = i;
+    D = d;
+    Vref = vref;
+    Po = po;
+    Ks = k0;
+    Nt = nt;
+    Rar = rar;
+    fc = fcross;
+    m_plant = plant;
+    m_sensor = sensor;
+    m_compensator = compensator;
+    m_modulator = modulator;
+    m_otherPlant = otherPlant;
+    m_otherSensor = otherSensor;
+    m_otherCompensator = otherCompensator;
+    m_components = components;
+    // The feedback impedance and the plant's fill follow once the components record and the
+    // plant base are in the program.
+}
+
+int FillFormulaFunctions(PowerStageFamily, int, const double*, CFunS*)
+{
+    // The closed-form kernels come with the kernel record; until then no family fills.
+    return 0;
+}
