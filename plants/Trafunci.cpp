@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
+#include "plants/ParaTransfe.h"
 
 IMPLEMENT_SERIAL(CTrafunci, CObject, 1)
 
@@ -177,8 +178,96 @@ void CTrafunci::SetLoopData(int plantType, int mode, double FmAt0, double vin, d
     // plant base are in the program.
 }
 
-int FillFormulaFunctions(PowerStageFamily, int, const double*, CFunS*)
+namespace {
+
+// The six formulas of a family in one conduction mode, by member (0 Gvd, 1 Gvv, 2 control to
+// sensed current, 3 output current to sensed current, 4 input voltage to sensed current, 5 Zo),
+// and the order in which the members are filled.
+struct FamilyFormulas {
+    Kernel ccm[6];
+    Kernel dcm[6];
+    int order[6];
+};
+
+const FamilyFormulas& formulasOf(PowerStageFamily family)
 {
-    // The closed-form kernels come with the kernel record; until then no family fills.
-    return 0;
+    static const FamilyFormulas boostDiode = {
+        {BoostCcmGvd, BoostCcmGvv, BoostCcmGiDd, BoostCcmGiDio, BoostCcmGiDvi, BoostCcmZo},
+        {BoostDcmGvd, BoostDcmGvv, BoostDcmGiDd, BoostDcmGiDio, BoostDcmGiDvi, BoostDcmZo},
+        {2, 0, 1, 5, 3, 4}};
+    static const FamilyFormulas boost = {
+        {BoostCcmGvd, BoostCcmGvv, BoostCcmGiLd, BoostCcmGiLio, BoostCcmGiLvi, BoostCcmZo},
+        {BoostDcmGvd, BoostDcmGvv, BoostDcmGiLd, BoostDcmGiLio, BoostDcmGiLvi, BoostDcmZo},
+        {0, 2, 1, 5, 3, 4}};
+    static const FamilyFormulas buckBoostDiode = {
+        {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmGiDd, BuckBoostCcmGiDio, BuckBoostCcmGiDvi,
+         BuckBoostCcmZo},
+        {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmGiDd, BuckBoostDcmGiDio, BuckBoostDcmGiDvi,
+         BuckBoostDcmZo},
+        {2, 0, 1, 5, 3, 4}};
+    static const FamilyFormulas buckBoost = {
+        {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmGiLd, BuckBoostCcmGiLio, BuckBoostCcmGiLvi,
+         BuckBoostCcmZo},
+        {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmGiLd, BuckBoostDcmGiLio, BuckBoostDcmGiLvi,
+         BuckBoostDcmZo},
+        {0, 2, 1, 5, 3, 4}};
+    static const FamilyFormulas buck = {
+        {BuckCcmGvd, BuckCcmGvv, BuckCcmGiLd, BuckCcmGiLio, BuckCcmGiLvi, BuckCcmZo},
+        {BuckDcmGvd, BuckDcmGvv, BuckDcmGiLd, BuckDcmGiLio, BuckDcmGiLvi, BuckDcmZo},
+        {0, 5, 2, 1, 3, 4}};
+    // The flyback senses its secondary (diode) current.
+    static const FamilyFormulas flyback = {
+        {FlybackCcmGvd, FlybackCcmGvv, FlybackCcmGiDd, FlybackCcmGiDio, FlybackCcmGiDvi,
+         FlybackCcmZo},
+        {FlybackDcmGvd, FlybackDcmGvv, FlybackDcmGiDd, FlybackDcmGiDio, FlybackDcmGiDvi,
+         FlybackDcmZo},
+        {0, 2, 1, 5, 3, 4}};
+    static const FamilyFormulas forward = {
+        {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmGiLd, ForwardCcmGiLio, ForwardCcmGiLvi,
+         ForwardCcmZo},
+        {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmGiLd, ForwardDcmGiLio, ForwardDcmGiLvi,
+         ForwardDcmZo},
+        {0, 2, 1, 5, 3, 4}};
+    switch (family) {
+    case PowerStageFamily::BoostDiode: return boostDiode;
+    case PowerStageFamily::Boost: return boost;
+    case PowerStageFamily::BuckBoostDiode: return buckBoostDiode;
+    case PowerStageFamily::BuckBoost: return buckBoost;
+    case PowerStageFamily::Buck: return buck;
+    case PowerStageFamily::Flyback: return flyback;
+    case PowerStageFamily::Forward: break;
+    }
+    return forward;
+}
+
+} // namespace
+
+int FillFormulaFunctions(PowerStageFamily family, int mode, const double circuit[16], CFunS* fun)
+{
+    if (mode != 0 && mode != 1) return 0;
+    const FamilyFormulas& formulas = formulasOf(family);
+    const Kernel* kernels = mode == 0 ? formulas.ccm : formulas.dcm;
+
+    CParaTransfe record;
+    record.Vin = circuit[0];
+    record.Vo = circuit[1];
+    record.Fsw = circuit[2];
+    record.R = circuit[3];
+    record.C = circuit[4];
+    record.Rc = circuit[5];
+    record.L = circuit[6];
+    record.RL = circuit[7];
+    record.IL = circuit[8];
+    record.D = circuit[9];
+    record.Vref = circuit[10];
+    record.Po = circuit[11];
+    record.Ks = circuit[12];
+    record.Nt = circuit[13];
+    record.Rar = circuit[14];
+    record.fc = circuit[15];
+    for (int k : formulas.order) {
+        RunKernel(kernels[k], record);
+        if (!StoreInFunction(record, fun[k])) return 0;
+    }
+    return 1;
 }
