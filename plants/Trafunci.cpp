@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
+#include "loopdesign/Ccc.h"
+#include "plants/Plant.h"
 #include "plants/ParaTransfe.h"
 
 IMPLEMENT_SERIAL(CTrafunci, CObject, 1)
@@ -174,8 +176,37 @@ void CTrafunci::SetLoopData(int plantType, int mode, double FmAt0, double vin, d
     m_otherSensor = otherSensor;
     m_otherCompensator = otherCompensator;
     m_components = components;
-    // The feedback impedance and the plant's fill follow once the components record and the
-    // plant base are in the program.
+
+    // The compensator's feedback impedance Zf(s) = (zb0 + zb1·s)/(za0 + za1·s + za2·s²) from its
+    // components. The attenuated types hold none in this form (Zf = 0/1); types without a
+    // network (equations, digital) keep what the set held.
+    if (compensator != nullptr) {
+        const double C2 = components ? components->C2 : 0.0;
+        const double C3 = components ? components->C3 : 0.0;
+        const double R2 = components ? components->R2 : 0.0;
+        switch (compensator->m_type) {
+        case 4: case 17: case 30: case 31: case 39:
+            zb0 = 0, zb1 = 0, za0 = 1, za1 = 0, za2 = 0;
+            break;
+        case 34: case 35: // unattenuated Type 2 and Type 3: R2 + 1/sC2 parallel to 1/sC3
+            zb0 = 1, zb1 = R2 * C2, za0 = 0, za1 = C2 + C3, za2 = C2 * C3 * R2;
+            break;
+        case 36: // unattenuated PI: R2 + 1/sC2
+            zb0 = 1, zb1 = R2 * C2, za0 = 0, za1 = C2, za2 = 0;
+            break;
+        case 37: // unattenuated single pole: R2 parallel to C3
+            zb0 = R2, zb1 = 0, za0 = 1, za1 = C3 * R2, za2 = 0;
+            break;
+        default:
+            break;
+        }
+        compensator->m_funS.SetCoefs(zb0, zb1, 0, 0, za0, za1, za2, 0);
+    }
+
+    // The plant fills the set through one of the fills below; the load impedance
+    // R·(1 + s·Rc·C)/(1 + s·(R + Rc)·C) completes a filled set.
+    if (plant != nullptr && plant->GetSubKind(*this))
+        m_fun[kLoad].SetCoefs(R, R * Rc * C, 0, 0, 1, (R + Rc) * C, 0, 0);
 }
 
 namespace {

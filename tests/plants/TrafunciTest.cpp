@@ -2,6 +2,9 @@
 #include "plants/Trafunci.h"
 
 #include "core/AppState.h"
+#include "core/MetaFunci.h"
+#include "loopdesign/Ccc.h"
+#include "plants/Plant.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,233 @@ TEST(Trafunci, FormulaFillRefusesAnUnknownModeAndZeroesAStoppedFormula)
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(t.m_fun[k].getValue(0, kTwoPi * 1e3), cplx(0, 0)) << k;
         EXPECT_EQ(t.m_fun[k].a0, 1) << k;
+    }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Loop-element fills and loop data
+
+// An element whose own function has the coefficients b0..b3 = base+1..base+4 and a0..a3 =
+// base+5..base+8.
+CMetaFunci element(int type, double base)
+{
+    CMetaFunci e;
+    e.m_type = type;
+    for (int j = 0; j < 4; ++j) {
+        e.m_poly[2][4 - j] = base + 1 + j; // s^j
+        e.m_poly[3][4 - j] = base + 5 + j;
+    }
+    return e;
+}
+
+// Member k holds the element made with `base`.
+void expectElement(const CFunS& f, double base, int k)
+{
+    const double got[8] = {f.b0, f.b1, f.b2, f.b3, f.a0, f.a1, f.a2, f.a3};
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(got[c], base + 1 + c) << "member " << k << " coef " << c;
+}
+
+enum class LoopKind { Voltage, Current, Double, CurrentElements, VoltageElements };
+
+int fill(CTrafunci& t, LoopKind kind)
+{
+    switch (kind) {
+    case LoopKind::Voltage: return t.FillVoltageLoop(PowerStageFamily::Boost);
+    case LoopKind::Current: return t.FillCurrentLoop(PowerStageFamily::Boost);
+    case LoopKind::Double: return t.FillDoubleLoop(PowerStageFamily::Boost);
+    case LoopKind::CurrentElements: return t.FillCurrentElements();
+    case LoopKind::VoltageElements: break;
+    }
+    return t.FillVoltageElements();
+}
+
+// What each loop fill puts into members 7..10: 'c' the compensator, 's' the sensor, 'C' and 'S'
+// the other loop's, '0' the constant 0, '-' left as it was.
+TEST(Trafunci, LoopFillsPutEachElementInItsMember)
+{
+    struct Case {
+        LoopKind kind;
+        bool formulas;
+        const char* members7to10;
+    };
+    const Case cases[] = {
+        {LoopKind::Voltage, true, "00cs"},
+        {LoopKind::Current, true, "cs00"},
+        {LoopKind::Double, true, "CScs"},
+        {LoopKind::CurrentElements, false, "cs--"},
+        {LoopKind::VoltageElements, false, "--cs"},
+    };
+    CMetaFunci compensator = element(4, 100), sensor = element(18, 200);
+    CMetaFunci otherCompensator = element(17, 300), otherSensor = element(20, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CTrafunci t;
+        fillWith(t, -7);
+        setCircuit(t);
+        t.m_mode = 0;
+        t.m_compensator = &compensator;
+        t.m_sensor = &sensor;
+        t.m_otherCompensator = &otherCompensator;
+        t.m_otherSensor = &otherSensor;
+        EXPECT_EQ(fill(t, c.kind), 1);
+        // Members 0..5: the boost formulas in continuous conduction, or left as they were.
+        const cplx gvd = t.m_fun[0].getValue(0, kTwoPi * 1e3);
+        if (c.formulas) expectNear(gvd, {36.188567212739919, -17.408675285932805}, "Gvd", 0);
+        else EXPECT_EQ(t.m_fun[0].b0, -7);
+        EXPECT_EQ(t.m_fun[6].b0, -7);
+        for (int k = 7; k <= 10; ++k) {
+            const CFunS& f = t.m_fun[k];
+            switch (c.members7to10[k - 7]) {
+            case 'c': expectElement(f, 100, k); break;
+            case 's': expectElement(f, 200, k); break;
+            case 'C': expectElement(f, 300, k); break;
+            case 'S': expectElement(f, 400, k); break;
+            case '0': EXPECT_TRUE(f.b0 == 0 && f.b3 == 0 && f.a0 == 1 && f.a1 == 0) << k; break;
+            default: EXPECT_EQ(f.b0, -7) << k; break;
+            }
+        }
+        for (int k = 11; k <= 13; ++k) EXPECT_EQ(t.m_fun[k].b0, -7) << k;
+    }
+}
+
+TEST(Trafunci, LoopFillsStopAtAnUnknownModeOrARefusedElement)
+{
+    CMetaFunci compensator = element(4, 100), sensor = element(18, 200);
+    for (LoopKind kind : {LoopKind::Voltage, LoopKind::Current, LoopKind::Double}) {
+        CTrafunci t;
+        fillWith(t, -7);
+        setCircuit(t);
+        t.m_mode = 2;
+        t.m_compensator = &compensator;
+        t.m_sensor = &sensor;
+        EXPECT_EQ(fill(t, kind), 0);
+        for (const CFunS& f : t.m_fun) EXPECT_EQ(f.b0, -7);
+    }
+
+    // A compensator without denominator, refused by member 9: the voltage loop stops before its
+    // sensor; the current loop has zeroed 9 and 10 before it refuses member 7.
+    CMetaFunci broken;
+    broken.m_type = 4;
+    broken.m_poly[2][4] = 1;
+    CTrafunci v;
+    fillWith(v, -7);
+    setCircuit(v);
+    v.m_mode = 0;
+    v.m_compensator = &broken;
+    v.m_sensor = &sensor;
+    v.m_fun[9].m_keepZeroDenominator = true;
+    EXPECT_EQ(v.FillVoltageLoop(PowerStageFamily::Boost), 0);
+    EXPECT_EQ(v.m_fun[9].a0, 0);
+    EXPECT_EQ(v.m_fun[10].b0, -7);
+    EXPECT_EQ(v.m_fun[7].b0, -7);
+
+    CTrafunci i;
+    fillWith(i, -7);
+    setCircuit(i);
+    i.m_mode = 1;
+    i.m_compensator = &broken;
+    i.m_sensor = &sensor;
+    i.m_fun[7].m_keepZeroDenominator = true;
+    EXPECT_EQ(i.FillCurrentLoop(PowerStageFamily::Boost), 0);
+    EXPECT_EQ(i.m_fun[9].a0, 1);
+    EXPECT_EQ(i.m_fun[9].b0, 0);
+    EXPECT_EQ(i.m_fun[8].b0, -7);
+}
+
+// A boost voltage-mode plant: fills the set through the voltage-loop fill.
+class BoostVoltageTestPlant : public CPlant {
+public:
+    int GetSubKind(CTrafunci& set) override
+    {
+        seen = set.m_compensator;
+        return set.FillVoltageLoop(PowerStageFamily::Boost);
+    }
+    const CMetaFunci* seen = nullptr;
+};
+
+TEST(Trafunci, SetLoopDataStoresTheLoopAndLetsThePlantFill)
+{
+    BoostVoltageTestPlant plant;
+    CMetaFunci compensator = element(4, 100), sensor = element(18, 200), modulator;
+    Ccc components;
+    CTrafunci t;
+    fillWith(t, -7);
+    t.SetLoopData(44, 0, 0.25, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1,
+                  0.5, 10e3, 1e3, &plant, &sensor, &compensator, &modulator, nullptr, nullptr,
+                  nullptr, &components);
+    EXPECT_EQ(t.m_plantType, 44);
+    EXPECT_EQ(t.m_mode, 0);
+    EXPECT_EQ(t.m_FmAt0, 0.25);
+    const double circuit[16] = {12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5, 10e3, 1e3};
+    const std::vector<double*> stored = circuitOf(t);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(*stored[i], circuit[i]) << i;
+    for (double r : t.m_reserved) EXPECT_EQ(r, -7);
+    EXPECT_EQ(plant.seen, &compensator);
+
+    // Members 0..5 by the boost formulas, 9 and 10 the elements, 7 and 8 zero, 6 the load:
+    // R·(1 + s·Rc·C)/(1 + s·(R + Rc)·C) at 1 kHz = 4·(1 + j·0.0314159…)/(1 + j·2.5446900…).
+    expectNear(t.m_fun[0].getValue(0, kTwoPi * 1e3), {36.188567212739919, -17.408675285932805}, "Gvd", 0);
+    expectElement(t.m_fun[9], 100, 9);
+    expectElement(t.m_fun[10], 200, 10);
+    EXPECT_EQ(t.m_fun[7].getValue(0, 1), cplx(0, 0));
+    const cplx s(0, kTwoPi * 1e3);
+    const cplx load = 4.0 * (1.0 + s * 5e-6) / (1.0 + s * 4.05e-4);
+    expectNear(t.m_fun[6].getValue(0, kTwoPi * 1e3), load, "load", 6);
+    // Type 3 has no feedback impedance of this form: Zf = 0/1, also in its own s-function.
+    EXPECT_EQ(t.zb0, 0);
+    EXPECT_EQ(t.za0, 1);
+    EXPECT_EQ(compensator.m_funS.getValue(0, 1), cplx(0, 0));
+
+    // The plant base fills nothing: steps before the fill hold, the load stays as it was.
+    CPlant inert;
+    CTrafunci u;
+    fillWith(u, -7);
+    u.SetLoopData(0, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5,
+                  10e3, 1e3, &inert, &sensor, &compensator, &modulator, nullptr, nullptr, nullptr,
+                  &components);
+    EXPECT_EQ(u.Vin, 12);
+    EXPECT_EQ(u.m_fun[6].b0, -7);
+    EXPECT_EQ(u.m_fun[9].b0, -7);
+}
+
+// Feedback impedance by compensator type, with C2 = 10 nF, C3 = 1 nF, R2 = 10 kΩ (hand values).
+TEST(Trafunci, FeedbackImpedanceByCompensatorType)
+{
+    struct Case {
+        int type;
+        double zb0, zb1, za0, za1, za2;
+    };
+    const Case cases[] = {
+        {4, 0, 0, 1, 0, 0},      {17, 0, 0, 1, 0, 0},      {30, 0, 0, 1, 0, 0},
+        {31, 0, 0, 1, 0, 0},     {39, 0, 0, 1, 0, 0},
+        {34, 1, 1e-4, 0, 1.1e-8, 1e-13}, {35, 1, 1e-4, 0, 1.1e-8, 1e-13},
+        {36, 1, 1e-4, 0, 1e-8, 0},        // Zf = (1 + 1e-4·s)/(1e-8·s)
+        {37, 1e4, 0, 1, 1e-5, 0},
+        // Equations and digital compensators keep what the set held (here 2, 3, 4, 5, 6).
+        {86, 2, 3, 4, 5, 6},     {56, 2, 3, 4, 5, 6},      {0, 2, 3, 4, 5, 6},
+    };
+    Ccc components;
+    components.C2 = 10e-9;
+    components.C3 = 1e-9;
+    components.R2 = 10e3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CMetaFunci compensator = element(c.type, 100);
+        CPlant inert;
+        CTrafunci t;
+        t.zb0 = 2, t.zb1 = 3, t.za0 = 4, t.za1 = 5, t.za2 = 6;
+        t.SetLoopData(0, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1,
+                      0.5, 10e3, 1e3, &inert, nullptr, &compensator, nullptr, nullptr, nullptr,
+                      nullptr, &components);
+        const double got[5] = {t.zb0, t.zb1, t.za0, t.za1, t.za2};
+        const double want[5] = {c.zb0, c.zb1, c.za0, c.za1, c.za2};
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(got[i], want[i], 1e-12 * std::abs(want[i])) << i;
+        // The compensator's own s-function carries them.
+        const CFunS& f = compensator.m_funS;
+        const double coefs[8] = {f.b0, f.b1, f.b2, f.b3, f.a0, f.a1, f.a2, f.a3};
+        const double expected[8] = {got[0], got[1], 0, 0, got[2], got[3], got[4], 0};
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(coefs[i], expected[i]) << i;
     }
 }
 
