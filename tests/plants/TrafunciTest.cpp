@@ -489,6 +489,32 @@ TEST(Trafunci, SetLoopDataStoresTheLoopAndLetsThePlantFill)
     EXPECT_EQ(u.m_fun[9].b0, -7);
 }
 
+// Links that a record does not have (no plant, compensator, sensor or components) are skipped
+// or answer like an empty element, the constant 0.
+TEST(Trafunci, MissingLinksAreEmptyElements)
+{
+    CTrafunci t;
+    fillWith(t, -7);
+    t.SetLoopData(44, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5,
+                  10e3, 1e3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t.Vin, 12);
+    EXPECT_EQ(t.zb0, -7);
+    for (const CFunS& f : t.m_fun) EXPECT_EQ(f.b0, -7);
+
+    BoostVoltageTestPlant plant;
+    CMetaFunci compensator = element(35, 100);
+    t.SetLoopData(44, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5,
+                  10e3, 1e3, &plant, nullptr, &compensator, nullptr, nullptr, nullptr, nullptr,
+                  nullptr);
+    // Without components the unattenuated Type 3 network is all zero but zb0 = 1.
+    EXPECT_EQ(t.zb0, 1);
+    EXPECT_EQ(t.zb1, 0);
+    EXPECT_EQ(t.za1, 0);
+    expectElement(t.m_fun[9], 100, 9);
+    EXPECT_EQ(t.m_fun[10].getValue(0, 1), cplx(0, 0));
+    EXPECT_EQ(t.m_fun[10].a0, 1);
+}
+
 // Feedback impedance by compensator type, with C2 = 10 nF, C3 = 1 nF, R2 = 10 kΩ (hand values).
 TEST(Trafunci, FeedbackImpedanceByCompensatorType)
 {
