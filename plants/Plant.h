@@ -1,0 +1,441 @@
+#pragma once
+// CPlant: the base of every power-stage model: the averaged small-signal model of one converter
+// topology under one control structure, with its steady-state operating point. A plant is an
+// element (stored and copied as a CMetaFunci, whose run-time class and record it keeps; the type
+// id picks the class when a record is read), is edited through the input dialogs as a
+// CInputInterface and hands its curves to the graph windows as a CGraphicInterface.
+//
+// The base class is a complete, inert plant: it is what the factory gives for a type id it does
+// not know. Every topology and control-structure class derives from CPlant virtually, so that a
+// concrete plant holds exactly one CPlant part shared by its bases.
+//
+// The plant's numbers live in the element record: Fsw, Vo, Vin, D, IL, Io, RL, L, Rc, C, R, Po,
+// Nt, Nt3, Lm, ILmax, ILmin, the conduction mode (0 continuous, 1 discontinuous, 2 boundary; its
+// integer part is what every test uses), fline, the line angle, the models-built flag and the
+// outer-loop flag. G(s) is kept in two coefficient sets of the polynomial table: polynomials 0 and
+// 1 for continuous conduction (degree four, s^4 left at 0), 2 and 3 for discontinuous conduction
+// (degree three).
+//
+// The code is split by concern: Plant.cpp (life cycle and trivial defaults), PlantLoop.cpp (loop
+// functions that read a design record), PlantTransients.cpp (Nichols curve, step responses),
+// PlantWaveforms.cpp (time base, waveforms, Fourier coefficients), PlantSingleLoop.cpp and
+// PlantVoltage.cpp (the two structure bases).
+#include "core/FunS.h"
+#include "core/GraphicInterface.h"
+#include "core/MetaFunci.h"
+#include "shell/dialogkit/InputInterface.h"
+#include "platform/base/String.h"
+
+#include <complex>
+#include <utility>
+#include <vector>
+
+class CDocDat;
+class CFile;
+class CParaTransfe;
+class CTrafunci;
+class CTrafunci0;
+class CGraphicsSetData;
+
+class CPlant : public CMetaFunci, public CInputInterface, public CGraphicInterface {
+public:
+    using Complex = std::complex<double>;
+    using CheckResult = CInputInterface::CheckResult;
+
+    // One entry of the simulator export list.
+    struct ExportParameter {
+        CString unit;
+        CString name;
+        double value = 0.0;
+    };
+
+    // Curve ids of the loop functions every plant offers: the loop without compensator (A), the
+    // loop gain (T) and the closed loop (CL).
+    static constexpr int kLoopWithoutCompensator = 39;
+    static constexpr int kLoopGain = 40;
+    static constexpr int kClosedLoop = 41;
+    // Input-error codes: no operating point could be computed, switching frequency of 0.
+    static constexpr int kErrorCalculation = 26;
+    static constexpr int kErrorZeroFrequency = 9;
+
+    CPlant();
+    CPlant(const CPlant& other);
+    // Copies the element part and the six functions.
+    CPlant& operator=(const CPlant& other);
+    ~CPlant() override;
+
+    // ============================================================================================
+    // Virtual operations, in the order of the plant's table.
+    // ============================================================================================
+
+    // The plant transfer function G(s); 0 in the base.
+    Complex Evaluate(double re, double im) const override;
+
+    // --- Plant family -----------------------------------------------------------------------------
+    virtual bool IsSingleLoop() const;
+    virtual bool IsPCMC() const;
+    virtual bool IsDoubleLoop() const;
+    virtual bool IsPFC() const;
+    virtual bool IsVoltageLoop() const;
+    virtual bool IsCurrentLoop() const;
+    virtual bool IsCurrentLS() const; // inductor current sensed
+    virtual bool IsCurrentDS() const; // diode current sensed
+    virtual bool IsBuck() const;
+    virtual bool IsBoost() const;
+    virtual bool IsFlyback() const;
+    virtual bool IsForward() const;
+    virtual bool IsTxtFile() const;
+    virtual bool IsSourceCode() const;
+
+    // --- Operating point --------------------------------------------------------------------------
+    virtual std::vector<CString> GetOperatingPointNames() const;
+    virtual std::vector<double> GetOperatingPointValues() const;
+    // The text of a state value (bridge plants: ZVS "Achieved", ...); empty in the base.
+    virtual CString GetAuxText(double state) const;
+    // Texts shown beside the operating-point values.
+    virtual std::vector<CString> GetOperatingPointTexts() const;
+    // {error code, input index}; {0, 0} when the operating point is acceptable.
+    virtual CheckResult CheckOperatingPoint() const;
+    // The operating value of the equation and tabulated plants.
+    virtual double GetUserValue() const;
+    virtual void SetUserValue(double value);
+    virtual CString GetControlledMagnitudeName() const;
+    // Computes D, the currents and the conduction mode from the inputs: 1 on success, 0 when the
+    // plant has no operating point (the base). Also known as CalculateOperatingPoint.
+    virtual int ComputeOperatingPoint();
+    // Fills the kernel record, runs the kernels and stores G(s) and CFunS0..5; 1 on success. Also
+    // known as HasModel.
+    virtual int BuildModels(int flag);
+
+    // --- Peak current mode ------------------------------------------------------------------------
+    // Builds the element's peak-current-mode set from a and b; 1 in the base.
+    virtual int GetPcmcFlag(double a, double b);
+    virtual double GetPcmcValue31(double x, const CTrafunci0& set) const;
+    // The modulator gain: Fsw/b in continuous conduction, Fsw/(a·Vin/L + b) otherwise.
+    virtual double GetPeakCurrent(double a, double b, const CTrafunci0& set) const;
+    virtual double GetPcmcValue33(double a, double b, const CTrafunci0& set) const;
+    // The ramp term of the current loop.
+    virtual double GetRippleValue(double a, double b, const CTrafunci0& set) const;
+    // (b − a)/(a + c); the set is not read.
+    virtual double GetRelativeValue(double a, double b, double c, const CTrafunci0& set) const;
+    // The peak-current-mode control-to-output response at s.
+    virtual Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const;
+    // Fills the peak-current-mode set of the plant; 0 in the base. Also known as FillTrafunci0.
+    virtual int GetPcmcCode(CTrafunci0& set);
+    // The outer-loop function of a double-loop plant, x being the inner closed loop at s.
+    virtual Complex EvalDoubleLoopFunc(Complex s, Complex x) const;
+    // The boost PFC output stage scaled by k.
+    virtual Complex EvalPfcFunc(Complex s, double k) const;
+    virtual double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const;
+    virtual double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const;
+    virtual double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const;
+
+    // --- Loop functions (design record of the loop; the other loop's record, or null) -------------
+    // The plant's value of a catalogued function at s: 39, 40 and 41 in the base, 0 otherwise.
+    virtual Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord);
+    // The curve interface's step-response EvaluateKind (by step kind) stays visible beside it.
+    using CGraphicInterface::EvaluateKind;
+    // G(s)·K(s)·Fm(s).
+    virtual Complex EvalGpFmH(Complex s, CDocDat* record);
+    // The loop without compensator: EvalGpFmH.
+    virtual Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord);
+    // The loop gain T(s) = R(s)·EvalGpFmH(s).
+    virtual Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord);
+    // The closed loop of one loop (CalcClosedLoop).
+    virtual Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord);
+    // Input-current functions of the topology; 0 in the base.
+    virtual Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const;
+    virtual Complex EvalSteadyFunc2(Complex s) const;
+    virtual Complex EvalSteadyFunc3(Complex s) const;
+
+    // --- Waveforms --------------------------------------------------------------------------------
+    // The value of a power-stage waveform curve at t; 0 in the base.
+    virtual double GetStructureValue(int functionId, double t);
+    // The inductor voltage at t (Part2: continuous conduction, Part3: discontinuous).
+    virtual double GetWaveformPart1(double t);
+    virtual double GetWaveformPart2(double t);
+    virtual double GetWaveformPart3(double t);
+    // The inductor voltage during the on-interval (1) and the off-interval (2).
+    virtual double GetHarmonicScale1() const;
+    virtual double GetHarmonicScale2() const;
+    // The output voltage at t: Vo plus twenty harmonics through the output network.
+    virtual double GetSteadyWaveform(double t);
+    // Cosine and sine coefficients of harmonic n of the current into the output network.
+    virtual double GetHarmonicAmp1(int n, double D, double D2);
+    virtual double GetHarmonicAmp2(int n, double D, double D2);
+    // Average, peak-to-peak ripple and discontinuous-conduction peak of that current.
+    virtual double GetModelValue60() const;
+    virtual double GetModelValue61() const;
+    virtual double GetModelValue62() const;
+    virtual double PassValue63(double x) const;
+    // The value of a timing-diagram curve at t.
+    virtual double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord);
+    virtual double Filter65(double t, CDocDat* record);
+    virtual double Filter66(double t, CDocDat* record);
+    virtual double Filter67(double t, CDocDat* record);
+    // Cosine (68) and sine (69) coefficients of harmonic n of the output waveform; y in the base.
+    virtual double Filter68(int n, double x, double y);
+    virtual double Filter69(int n, double x, double y);
+    // The natural frequency of the power stage: true and f written, or false. The base writes
+    // nothing and answers true.
+    virtual bool GetNaturalFrequency(double& f) const;
+
+    // --- Steps, templates and modulator -----------------------------------------------------------
+    virtual bool CanReferenceStep() const;
+    virtual bool CanOutputCurrentStep() const;
+    virtual CString GetStructureTemplateName() const;
+    virtual CString GetModulatorTemplateName() const;
+    virtual CString GetDigitalModulatorTemplateName() const;
+    virtual bool IsFlag76() const;
+    virtual std::vector<ExportParameter> GetExportParameters(int designType) const;
+    // Help topic code of the topology: buck 28, boost 29, buck-boost 30, flyback 31, forward 32.
+    virtual int GetTopologyCode() const;
+    // The frequency at which the modulator acts for a switching frequency x. Also known as
+    // GetModulationFrequency.
+    virtual double PassValue79(double x) const;
+    virtual double GetFsw() const;
+    // The modulation period for a switching period x. Also known as GetModulationPeriod.
+    virtual double PassValue81(double x) const;
+    // The default ramp rise time for a switching frequency x.
+    virtual double GetDeadTime(double x) const;
+    virtual bool IsFlag83() const;
+    virtual bool IsFlag84() const;
+    // Default ramp peak (85) and valley (86) voltages.
+    virtual double GetConstant85() const;
+    virtual double GetConstant86() const;
+    // The sampling period of the plant's equations, as an expression.
+    virtual CString GetTsExpression() const;
+    // Picture resource of the plant's PWM modulator.
+    virtual int GetIdCode88() const;
+    virtual double PassValue89(double x) const;
+    // The modulation is fixed to the ad-hoc DPWM type. Also known as IsAdHocModulation.
+    virtual bool IsFlag90() const;
+
+    // --- Plant values -----------------------------------------------------------------------------
+    virtual double GetParamA() const; // Vo
+    virtual double GetParamB() const; // Vin
+    virtual double GetParamC() const; // D
+    // The sensed current (IL or Io); 0 in the base. Also known as GetModelValue94.
+    virtual double GetSensedCurrent() const;
+    virtual double GetParamD() const; // IL
+    virtual double GetParamE() const; // Io
+    virtual void SetParamA(double x);
+    virtual void SetParamB(double x);
+    virtual void SetParamD(double x);
+    virtual void SetParamE(double x);
+    // −1: no transients; 0: from the natural frequency; 1: from the other loop's crossover; 2: from
+    // the table of a tabulated plant.
+    virtual int GetTimeRangeMode() const;
+    virtual bool IsFlag102() const;
+    virtual bool IsFlag103() const;
+    virtual bool IsFlag104() const;
+    virtual bool IsFlag105() const;
+    virtual bool IsFlag106() const;
+    virtual bool IsFlag107() const;
+    virtual bool IsFlag108() const;
+    virtual bool IsFlag109() const;
+    // Peak-current-mode dialog helpers of the forward plant: true with out written, or false.
+    virtual bool IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const;
+    virtual bool IsFlag111(double x, double& out) const;
+    // The plant serves the outer loop. Also known as IsFlag112.
+    virtual bool IsOuterLoopPlant() const;
+    // Fills the loop's transfer-function set from the plant; 0 in the base. Also known as
+    // FillTrafunci.
+    virtual int GetSubKind(CTrafunci& set);
+    virtual int GetUserPlantKind() const;
+    virtual CString GetOperatingValueLabel() const;
+    // 2001 ... 2007 for the user plants, −1 for a built-in plant.
+    virtual int GetUserPlantId() const;
+    // Reads a frequency-response table from an open file; 0 in the base.
+    virtual int LoadTable(CFile& file, int typeId);
+    using CMetaFunci::LoadTable;
+    virtual CString GetDefaultSource() const;
+
+    // ============================================================================================
+    // CInputInterface part
+    // ============================================================================================
+    // {9, 0} when Fsw is 0.
+    CheckResult CheckInputs() override;
+    std::vector<double*> GetAllValuePtrs() override;
+    bool IsFixedLayout() override;
+
+    // ============================================================================================
+    // CGraphicInterface part
+    // ============================================================================================
+    void FillBodeMatrix(CGraphicsSetData& set) override;
+    std::vector<int> GetLoopCurveIds() override;
+    void GetBode(int functionId, const std::vector<double>& frequencies, std::vector<double>& magnitude,
+                 std::vector<double>& phase, CDocDat* record, CDocDat* otherRecord) override;
+    // Four switching periods from half a period on.
+    void GetTimeBase(std::vector<double>& times) override;
+    CurveMap GetGraphSet17() override;
+    CurveMap GetGraphSet18() override;
+    CurveMap GetGraphSet19() override;
+    CurveMap GetGraphSet23() override;
+    CurveMap GetGraphSet24() override;
+    CurveMap GetGraphSet25() override;
+    CurveMap GetGraphSet26() override;
+    // y[i] = GetStructureValue(id, x[i]); the set is not read. Also known as GetWaveformValues.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
+    // y[i] = GetModelValue64(id, x[i], ...). Also known as GetTimingValues.
+    void FillWaveformWithDesign(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                CDocDat* record, CDocDat* otherRecord) override;
+    void FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord) override;
+    int GetTransientSettings(double& endFrequency, int& points, double& timeStep, CDocDat* record,
+                             CDocDat* otherRecord) override;
+
+    // ============================================================================================
+    // Non-virtual operations
+    // ============================================================================================
+    // The display name of the type id from the plant name table.
+    CString GetTypeName() const;
+    // "Continuous", "Discontinuous", "Boundary" by the integer part of the mode; empty otherwise.
+    static CString GetConductionModeName(double mode);
+    bool IsReferenceStepAvailable() const { return CanReferenceStep(); }
+    // Computes the operating point, checks it and builds the models: {0, 0} on success, {26, 0}
+    // when there is no (finite) operating point, else the check's pair.
+    CheckResult ValidateInputs();
+    // The loop-gain curve of a magnitude-against-phase graph. Also known as FillNyquistGraph.
+    void FillNicholsCurve(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord,
+                          std::vector<double>& frequencies, double fmin, double fmax, int points);
+    // The loop's reference voltage by sensor type.
+    double GetVref(CDocDat* record) const;
+    // T/(K·(1 + T)) with T = G·K·Fm·R. Also known as EvalDigitalClosedLoop.
+    Complex EvalReferenceToOutput(Complex s, CDocDat* record) const;
+    Complex EvalUserReferenceResponse(Complex s, CDocDat* record) const;
+    Complex EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const;
+    // Characteristic frequencies of a tabulated plant: f1 from its table, f2 the crossover.
+    bool FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* record);
+    static void AppendExportParameter(std::vector<ExportParameter>& list, const ExportParameter& entry);
+
+    // 20·log10|H| and the phase in degrees, in (−180, 180], of EvaluateKind at j·2πf.
+    double GetModdB(int functionId, double f, CDocDat* record, CDocDat* otherRecord);
+    double GetArgDeg(int functionId, double f, CDocDat* record, CDocDat* otherRecord);
+    // The id is among GetCurveIds or GetLoopCurveIds.
+    bool HasTransferFunction(int functionId);
+    // The bodies of EvalLoopGain and EvalClosedLoop, for overrides that call them directly.
+    Complex CalcLoopGain(Complex s, CDocDat* record);
+    Complex CalcClosedLoop(Complex s, CDocDat* record);
+
+    // Copies Vin, Vo, Fsw, R, C, Rc, L, RL, IL, D, Po, Nt and the line angle into the kernel record.
+    CParaTransfe& FillKernelRecord(CParaTransfe& record) const;
+    // Copies the record's b0..b3, a0..a3 into the continuous-conduction set (s^4 untouched).
+    // Also known as StoreCcmCoefficients.
+    void StoreContinuousModel(const CParaTransfe& record);
+    // The same into the discontinuous-conduction set. Also known as StoreDcmCoefficients.
+    void StoreDiscontinuousModel(const CParaTransfe& record);
+
+    // R ∥ (Rc + 1/(s·C)). Also known as CalcOutputNetwork.
+    Complex EvalOutputNetworkImpedance(Complex s) const;
+
+    // Current shape helpers of the Fourier coefficients.
+    double GetCurrentMax() const; // I0 + ΔI/2
+    double GetCurrentMin() const; // I0 − ΔI/2
+    // D·V1/|V2|: the fall fraction of the period in discontinuous conduction (D2).
+    double GetFallDuty() const;
+    double GetRiseSlope(double x) const;
+    double GetFallSlope(double x) const;
+
+    // Fourier coefficients of piecewise-linear currents (cosine a, sine b), harmonic n. x: the rise
+    // fraction in continuous conduction; u, v: rise and fall fractions in discontinuous
+    // conduction. The Nt variants give the current reflected through a transformer.
+    double CcmCosCoef(int n, double x) const;
+    double CcmSinCoef(int n, double x) const;
+    double CcmFallCosCoef(int n, double x) const;
+    double CcmFallSinCoef(int n, double x) const;
+    double CcmFallCosCoefNt(int n, double x) const;
+    double CcmFallSinCoefNt(int n, double x) const;
+    double DcmCosCoef(int n, double u, double v) const;
+    double DcmSinCoef(int n, double u, double v) const;
+    double DcmFallCosCoef(int n, double u, double v) const;
+    double DcmFallSinCoef(int n, double u, double v) const;
+    double DcmFallCosCoefNt(int n, double u, double v) const;
+    double DcmFallSinCoefNt(int n, double u, double v) const;
+
+    // The index of the curve whose value at t is nearest y (ties keep the earlier one; 0 for an
+    // empty list).
+    int FindNearestWaveform(const std::vector<int>& functionIds, double t, double y);
+    int FindNearestExtraWaveform(const std::vector<int>& functionIds, double t, double y, CDocDat* record,
+                                 CDocDat* otherRecord);
+
+    // ============================================================================================
+    // The six small-signal functions of the power stage.
+    // ============================================================================================
+    CFunS m_CFunS0; // output voltage from duty cycle (Gvd)
+    CFunS m_CFunS1; // output voltage from input voltage (Gvv)
+    CFunS m_CFunS2; // output impedance (Zo)
+    CFunS m_CFunS3; // sensed current from input voltage
+    CFunS m_CFunS4; // sensed current from output current
+    CFunS m_CFunS5; // sensed current from duty cycle
+
+protected:
+    // G(s) from the coefficient set of the present conduction mode (0 for any other mode or a zero
+    // denominator): the transfer function of the structure bases.
+    Complex EvaluateCoefficientSets(Complex s) const;
+};
+
+// The base of every plant controlled by one loop: its transfer function from the coefficient sets,
+// the loop functions of one loop, the modulator's timing diagram and the compensator's ripple.
+class CPlantSingleLoop : public virtual CPlant {
+public:
+    // G(s) from the coefficient set of the conduction mode.
+    Complex Evaluate(double re, double im) const override;
+    // Gp·K·Fm by the base's own product, whatever the plant's EvalGpFmH does.
+    Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // Timing diagram: 90 carrier, 91 modulating signal, 97 DPWM counter, 98 duty, 99 PWM,
+    // 102 digital PWM.
+    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    // The compensator output in steady state at t.
+    double Filter67(double t, CDocDat* record) override;
+    CString GetStructureTemplateName() const override;
+    int GetTimeRangeMode() const override;
+    bool IsSingleLoop() const override;
+
+    // Own operations, in order.
+    // 0 in the base. Also known as EvalDiodeCurrentWave.
+    virtual double GetSignal0(double t, CDocDat* record);
+    // The sensed current at t. Also known as EvalInductorCurrentWave.
+    virtual double GetCurrentWave(double t, CDocDat* record);
+    // The modulator's carrier at t. Also known as EvalCarrier.
+    virtual double GetCarrier(double t, CDocDat* record);
+    // Also known as EvalModulatingWave.
+    virtual double GetModulatingSignal(double t, CDocDat* record);
+    // The analog PWM output at t. Also known as EvalPwmWave.
+    virtual double GetPwmOutput(double t, CDocDat* record);
+    // CFunS0 at s. Also known as EvaluatePlant.
+    virtual Complex GetControlToOutput(Complex s);
+    // The digital PWM output, 0 or 1. Also known as ComparePwmValues.
+    virtual double GetDpwmOutput(double t, CDocDat* record);
+
+    // The digital PWM counter and the compared duty value at t.
+    double GetDpwmCounter(double t, CDocDat* record);
+    double GetDpwmDuty(double t, CDocDat* record);
+};
+
+// The base of the plants whose single loop controls the output voltage: closed-loop
+// audiosusceptibility, output and input impedance, and the transient transfer functions.
+class CPlantVoltage : public virtual CPlant {
+public:
+    // 39, 40, 41 as the base; 42 closed-loop audiosusceptibility, 43 closed-loop output
+    // impedance, 47 closed-loop input impedance; 0 otherwise.
+    Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // The transfer function of a step response: 0 reference, 1 output current, 2 input voltage.
+    Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    std::vector<int> GetLoopCurveIds() override;
+    bool IsVoltageLoop() const override;
+    bool IsFlag76() const override;
+    CString GetControlledMagnitudeName() const override;
+
+    // Own operations, in order.
+    // CFunS1 at s. Also known as EvalOutputFromVin.
+    virtual Complex GetAudiosusceptibility(Complex s);
+    // CFunS2 at s. Also known as EvalOutputImpedance.
+    virtual Complex GetOutputImpedance(Complex s);
+    // The closed-loop input impedance. Also known as EvalClosedLoopInputImpedance.
+    virtual Complex CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat* otherRecord);
+    // CFunS0 at s. Also known as EvaluatePlant.
+    virtual Complex GetControlToOutput(Complex s);
+};
