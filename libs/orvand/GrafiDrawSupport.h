@@ -6,6 +6,7 @@
 #include "platform/ui/DC.h"
 
 #include <cmath>
+#include <vector>
 
 namespace orvand_draw {
 
@@ -69,20 +70,52 @@ inline double AxisValue(double v, bool log)
     return v > 0 ? std::log10(v) : 1e-25;
 }
 
-// Grid lines are laid out by repeated addition of a step that comes from the stored scale, which
-// an archive may have set to anything. More lines than this (or a step that is not a positive
-// number) make no readable grid: none is drawn, and no loop can run away.
+// Grid lines and tick values come from the stored scale, which an archive may have set to
+// anything. More lines than this (or a step that is not a positive number) make no readable grid:
+// none is drawn, and no loop can run away. Dotted lines and cursor dashes are bounded by the same
+// count of dash periods.
 constexpr int kMaxGridLines = 20000;
 
-// Calls draw(v) for v = first, first + step, first + 2 step, ... (repeated addition) while
-// v < end, within the bound above.
+// Calls draw(v) for v = start + i step, i = 1, 2, ..., while v < end, within the bound above.
+// Each value is computed from the start, not summed, so it carries no accumulated rounding.
 template <class Draw>
-void ForEachStep(double first, double step, double end, Draw draw)
+void ForEachStep(double start, double step, double end, Draw draw)
 {
-    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first) || !std::isfinite(end)) return;
-    if ((end - first) / step > kMaxGridLines) return;
-    int count = 0;
-    for (double v = first; v < end && count < kMaxGridLines; v += step, ++count) draw(v);
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(start) || !std::isfinite(end)) return;
+    if ((end - start) / step > kMaxGridLines + 1) return;
+    for (int i = 1; i <= kMaxGridLines; ++i) {
+        const double v = start + i * step;
+        if (!(v < end)) break;
+        draw(v);
+    }
 }
+
+// The tick values of a linear axis: the minimum, the inner values min + i step that lie more
+// than a hundredth of a step below the maximum, and the maximum.
+std::vector<double> LinearTicks(double min, double max, double step);
+
+// Calls dash(p) for p = first, first + period, ... while p < end, at most kMaxGridLines times.
+template <class Dash>
+void ForEachDash(int first, int period, int end, Dash dash)
+{
+    int count = 0;
+    for (long long p = first; p < end && count < kMaxGridLines; p += period, ++count) dash(static_cast<int>(p));
+}
+
+// A text to draw at (x, y) with a GDI text alignment.
+struct PlacedText {
+    int x = 0;
+    int y = 0;
+    UINT align = 0;
+    CString text;
+};
+
+// The box a text covers when drawn at its place with the context's current font.
+CRect TextBox(CDC* dc, const PlacedText& t);
+
+// Draws the labels in order, leaving out each one whose box would come closer than `gap` units
+// to a label already drawn. With keepLast the last label (the end of an axis) is kept in
+// preference to the ones before it, except the first.
+void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
 
 } // namespace orvand_draw

@@ -411,28 +411,60 @@ TEST_F(DrawTest, CutsWithEveryPointCutOffMarkTheZeroLine)
     EXPECT_EQ(canvas.count(kRed, X(61) - 1, zero - 1, X(61) + 1, zero + 1), 9);
 }
 
+// The box a marker label's background covers: the extent of its text in the stock variable-width
+// font, placed by its alignment point. Inclusive bounds.
+CRect LabelBox(CDC* dc, const char* text, int x, int y, bool alignRight, bool alignBottom)
+{
+    CGdiObject* old = dc->SelectStockObject(ANSI_VAR_FONT);
+    const CSize size = dc->GetTextExtent(CString(text));
+    dc->SelectObject(old);
+    const int left = alignRight ? x - size.cx : x;
+    const int top = alignBottom ? y - size.cy : y;
+    return CRect(left, top, left + size.cx - 1, top + size.cy - 1);
+}
+
 TEST_F(DrawTest, MarkerLinesAndTheirLabels)
 {
     constexpr COLORREF kLabelBk = 0xF0FFF0;
+    constexpr COLORREF kLabelText = 0x505050;
     g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "Gm", 12, kLabelBk);  // text, right end
+    // Right-aligned 3 units left of the right edge, standing 3 units above the line.
+    const CRect label = LabelBox(&canvas.dc, "Gm", kRight - 3, Y(kFree) - 3, true, true);
+    // A series that runs through the label's place, drawn after it.
+    const double through = (335.5 - (label.top + label.bottom) / 2.0) / 3;
+    AddSeries(g, {0, 100}, {through, through}, kRed, CFunci::kLine);
+    const int seriesY = Y(through);
+    ASSERT_GT(seriesY, label.top);
+    ASSERT_LT(seriesY, label.bottom);
     draw();
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
     EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes) << "the frame is drawn over marker lines";
-    const CRect label = canvas.box(kLabelBk);
-    ASSERT_LE(label.left, label.right);
-    EXPECT_EQ(label.right, kRight - 4) << "right-aligned 3 units left of the right edge";
-    EXPECT_EQ(label.bottom, Y(kFree) - 4) << "standing 3 units above the line";
-    EXPECT_GT(canvas.count(0x505050, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_GT(canvas.count(kLabelText, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_EQ(canvas.count(kLabelText, 0, 0, kW - 1, kH - 1),
+              canvas.count(kLabelText, label.left, label.top, label.right, label.bottom))
+        << "all of the text lies in the label's box";
+    // The label stands on the plot colour: neither the grid under it nor the series drawn after
+    // it shows through, while both go on around it.
+    for (COLORREF c : {kMinor, kMajor, kRed, kLabelBk})
+        EXPECT_EQ(canvas.count(c, label.left, label.top, label.right, label.bottom), 0) << std::hex << c;
+    EXPECT_GT(canvas.count(kPlot, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_EQ(canvas.at(label.left - 2, seriesY), kRed);
+    EXPECT_EQ(canvas.at(label.right + 2, seriesY), kRed);
 
     // A vertical line labels near its bottom, left-aligned 3 units right of it.
     canvas.fill(kWhite);
     g.m_LineaLst.ResetContent();
+    g.m_funcis.clear();
     g.m_LineaLst.AddLinea(kFree, 1, kBlue, PS_SOLID, 1, "fc", 1, kLabelBk);
     draw();
-    const CRect v = canvas.box(kLabelBk);
+    const CRect v = LabelBox(&canvas.dc, "fc=51", X(kFree) + 3, kBottom - 3, false, true);
+    const CRect text = canvas.box(kLabelText);
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
-    EXPECT_EQ(v.left, X(kFree) + 3);
-    EXPECT_EQ(v.bottom, kBottom - 4);
+    EXPECT_GE(text.left, v.left);
+    EXPECT_LE(text.right, v.right);
+    EXPECT_GE(text.top, v.top);
+    EXPECT_LE(text.bottom, v.bottom);
+    EXPECT_EQ(canvas.count(kMinor, v.left, v.top, v.right, v.bottom), 0);
 
     // Options without a label, orientations that are not drawn, and a position on a
     // logarithmic axis that has no logarithm.
@@ -441,7 +473,7 @@ TEST_F(DrawTest, MarkerLinesAndTheirLabels)
     g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "x", 5, kLabelBk);
     g.m_LineaLst.AddLinea(kFree, 2, kRed, PS_SOLID, 1, "x", 2, kLabelBk);
     draw();
-    EXPECT_EQ(canvas.count(kLabelBk, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.count(kLabelText, 0, 0, kW - 1, kH - 1), 0);
     EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 0);
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
 }
