@@ -112,27 +112,32 @@ bool TooClose(const CRect& a, const CRect& b, int gap)
 
 } // namespace
 
-void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
+std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast)
 {
-    std::vector<CRect> boxes;
-    boxes.reserve(labels.size());
-    for (const PlacedText& t : labels) boxes.push_back(TextBox(dc, t));
     std::vector<size_t> kept;
     auto fits = [&](size_t i) {
         for (size_t k : kept)
             if (TooClose(boxes[i], boxes[k], gap)) return false;
         return true;
     };
-    for (size_t i = 0; i < labels.size(); ++i) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
         if (fits(i)) {
             kept.push_back(i);
-        } else if (keepLast && i + 1 == labels.size()) {
+        } else if (keepLast && i + 1 == boxes.size()) {
             // The axis end: the labels just before it give way (never the first one).
             while (kept.size() > 1 && TooClose(boxes[i], boxes[kept.back()], gap)) kept.pop_back();
             if (fits(i)) kept.push_back(i);
         }
     }
-    for (size_t k : kept) {
+    return kept;
+}
+
+void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
+{
+    std::vector<CRect> boxes;
+    boxes.reserve(labels.size());
+    for (const PlacedText& t : labels) boxes.push_back(TextBox(dc, t));
+    for (size_t k : KeepApart(boxes, gap, keepLast)) {
         dc->SetTextAlign(labels[k].align);
         dc->TextOut(labels[k].x, labels[k].y, labels[k].text);
     }

@@ -322,11 +322,12 @@ void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
 {
     const CRect plot = DrawnPlotArea();
     if (y < plot.top || y > plot.bottom) return;
-    ForEachDash(plot.left + 1, 4, plot.right - 1, [&](int x) {
+    const CRect seen = VisibleBox(dc);
+    ForEachDash(plot.left + 1, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
         dc->SetPixel(x, y, kBlack);
         dc->SetPixel(x + 1, y, kBlack);
     });
-    ForEachDash(plot.left + 3, 4, plot.right - 1, [&](int x) {
+    ForEachDash(plot.left + 3, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
         dc->SetPixel(x, y, kWhite);
         dc->SetPixel(x + 1, y, kWhite);
     });
@@ -345,11 +346,12 @@ void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
 void CGrafi::DibujoLineaVertical(CDC* dc, int x, CString)
 {
     const CRect plot = DrawnPlotArea();
-    ForEachDash(plot.top + 1, 4, plot.bottom - 1, [&](int y) {
+    const CRect seen = VisibleBox(dc);
+    ForEachDash(plot.top + 1, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
         dc->SetPixel(x, y, kBlack);
         dc->SetPixel(x, y + 1, kBlack);
     });
-    ForEachDash(plot.top + 3, 4, plot.bottom - 1, [&](int y) {
+    ForEachDash(plot.top + 3, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
         dc->SetPixel(x, y, kWhite);
         dc->SetPixel(x, y + 1, kWhite);
     });
@@ -472,13 +474,14 @@ void CGrafi::DibujoCruz(CDC* dc, int which)
     } else {
         // Two-unit dashes every 4 units, in the line colour from the first unit inside the
         // plot and in the gap colour two units later: the two colours alternate.
+        const CRect seen = VisibleBox(dc);
         auto dashes = [&](COLORREF color, int offset) {
             ScopedPen pen(dc, PS_SOLID, 1, color);
-            ForEachDash(plot.left + offset, 4, plot.right - 1, [&](int x) {
+            ForEachDash(plot.left + offset, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
                 dc->MoveTo(x, cur.y);
                 dc->LineTo(x + 2, cur.y);
             });
-            ForEachDash(plot.top + offset, 4, plot.bottom - 1, [&](int y) {
+            ForEachDash(plot.top + offset, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
                 dc->MoveTo(cur.x, y);
                 dc->LineTo(cur.x, y + 2);
             });

@@ -5,6 +5,7 @@
 // Internal to the library.
 #include "platform/ui/DC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,12 +95,25 @@ void ForEachStep(double start, double step, double end, Draw draw)
 // than a hundredth of a step below the maximum, and the maximum.
 std::vector<double> LinearTicks(double min, double max, double step);
 
-// Calls dash(p) for p = first, first + period, ... while p < end, at most kMaxGridLines times.
+// Calls dash(p) for p = first, first + period, ... while p < end, for the dashes that reach into
+// [visibleLo, visibleHi] (the part of the context that shows, see VisibleBox), at most
+// kMaxGridLines times: the pattern keeps its phase, and a plot far larger than the device costs
+// no more than one that fits.
 template <class Dash>
-void ForEachDash(int first, int period, int end, Dash dash)
+void ForEachDash(int first, int period, int end, int visibleLo, int visibleHi, Dash dash)
 {
-    int count = 0;
-    for (long long p = first; p < end && count < kMaxGridLines; p += period, ++count) dash(static_cast<int>(p));
+    long long p = first;
+    if (visibleLo - period > p) p += (static_cast<long long>(visibleLo) - period - p) / period * period;
+    const long long stop = std::min<long long>(end, static_cast<long long>(visibleHi) + period);
+    for (int count = 0; p < stop && count < kMaxGridLines; p += period, ++count) dash(static_cast<int>(p));
+}
+
+// The logical box of the context that can show anything (its clipping or its whole surface).
+inline CRect VisibleBox(CDC* dc)
+{
+    CRect box;
+    if (dc->GetClipBox(&box) == ERROR) return CRect(-kMaxGridLines, -kMaxGridLines, kMaxGridLines, kMaxGridLines);
+    return box;
 }
 
 // A text to draw at (x, y) with a GDI text alignment.
@@ -113,9 +127,11 @@ struct PlacedText {
 // The box a text covers when drawn at its place with the context's current font.
 CRect TextBox(CDC* dc, const PlacedText& t);
 
-// Draws the labels in order, leaving out each one whose box would come closer than `gap` units
-// to a label already drawn. With keepLast the last label (the end of an axis) is kept in
-// preference to the ones before it, except the first.
+// The labels to draw, by index, of boxes taken in order: each one whose box would come closer
+// than `gap` units to a label already kept is left out. With keepLast the last label (the end of
+// an axis) is kept in preference to the ones before it, except the first.
+std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast);
+// Draws the labels that KeepApart keeps.
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
 
 } // namespace orvand_draw

@@ -1,4 +1,5 @@
 // The Cartesian drawing, checked through the pixels it leaves in a memory bitmap.
+#include "libs/orvand/GrafiDrawSupport.h"
 #include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
@@ -168,6 +169,67 @@ TEST_F(DrawTest, TickValuesAreLeftCentredAndRightAlignedBelowTheAxis)
     const CRect y = canvas.box(kText, 0, kTop - 10, kLeft, kBottom + 10);
     EXPECT_LE(y.right, kLeft - 3);
     EXPECT_GE(y.right, kLeft - 5);
+}
+
+// Tick labels in a row: a label that would come closer than the gap to one already kept is left
+// out; the axis end is kept in preference to the labels before it, never to the first.
+TEST(TickLabels, KeepApart)
+{
+    using orvand_draw::KeepApart;
+    // Boxes 30 wide in a row at the given left edges (all on the same text line).
+    auto row = [](std::vector<int> lefts) {
+        std::vector<CRect> boxes;
+        for (int l : lefts) boxes.emplace_back(l, 0, l + 30, 12);
+        return boxes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> lefts;
+        int gap;
+        bool keepLast;
+        std::vector<size_t> kept;
+    };
+    const Case cases[] = {
+        {"apart", {0, 40, 80}, 5, true, {0, 1, 2}},
+        {"touching counts within the gap", {0, 33, 66}, 5, false, {0, 2}},
+        {"every other one of a dense row", {0, 20, 40, 60, 80, 100}, 4, false, {0, 2, 4}},
+        {"the end replaces the one before it", {0, 20, 40, 60, 80, 95}, 4, true, {0, 2, 5}},
+        {"the first stays", {0, 10}, 0, true, {0}},
+        {"a single label", {7}, 10, true, {0}},
+        {"none", {}, 3, true, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepApart(row(c.lefts), c.gap, c.keepLast), c.kept) << c.what;
+    // Labels in a column (the Y axis) are apart when their lines do not overlap.
+    const std::vector<CRect> column = {CRect(0, 100, 30, 113), CRect(0, 92, 30, 105), CRect(0, 84, 30, 97),
+                                      CRect(0, 76, 30, 89)};
+    EXPECT_EQ(KeepApart(column, 0, true), (std::vector<size_t>{0, 3}));
+}
+
+// In a third of the window the Y labels of ten divisions would be written over each other: every
+// other one is left out, the two ends stay, and no two lines of text touch.
+TEST_F(DrawTest, YLabelsOfAThirdLayoutDoNotOverlap)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 1, 0, 0, 0, 0};
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, 0, 100, 10, 2);
+    g.setPaintInClientArea(1);
+    g.setClientRectSize(kW, kH);
+    g.Dibuja(&canvas.dc, kW, kH, 0, 0, 21, 0, 0, CGrafi::kModeUpperThird);
+    int l, r, t, b;
+    g.getxgs(&l, &r, &t, &b);
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    ASSERT_LT((b - t) / 10, tm.tmHeight) << "the labels of ten divisions would overlap";
+    // Runs of rows that hold text in the label column.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < kH; ++y) {
+        if (canvas.count(kText, 0, y, l - 1, y) == 0) continue;
+        if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    ASSERT_GE(runs.size(), 2u);
+    for (const auto& run : runs) EXPECT_LE(run.second - run.first + 1, tm.tmHeight) << run.first;
+    EXPECT_LE(runs.front().first, t + 2) << "the label of the maximum";
+    EXPECT_GE(runs.back().second, b - 2) << "the label of the minimum";
 }
 
 TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
@@ -731,12 +793,46 @@ TEST_F(DrawTest, ScalesWhoseGridCannotBeDrawnStillEnd)
         draw();
         EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes);
     }
+    // Logarithmic scales of decades no double holds: no division is drawn, and the frame still is.
     g.getPtrEjeX()->SetLog(1);
     g.getPtrEjeY()->SetLog(1);
-    g.setMinMaxDivmayDivmen(-1e9, 1e9, 1, 1, -400, 400, 1, 1);
+    const double logScales[][4] = {{-1e9, 1e9, -400, 400}, {-1e300, -1e299, 1e300, 1e301}};
+    for (const auto& sc : logScales) {
+        SCOPED_TRACE(sc[0]);
+        canvas.fill(kWhite);
+        g.setMinMaxDivmayDivmen(sc[0], sc[1], 1, 1, sc[2], sc[3], 1, 1);
+        draw();
+        EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes);
+        EXPECT_EQ(canvas.at(kRight, Y(kFree)), kAxes);
+        EXPECT_EQ(canvas.at(X(kFree), kTop), kAxes);
+        EXPECT_EQ(canvas.at(X(kFree), kBottom), kAxes);
+        EXPECT_EQ(canvas.count(kMinor, kLeft + 1, kTop + 1, kRight - 1, kBottom - 1), 0);
+        EXPECT_EQ(canvas.count(kText, 0, 0, kW - 1, kH - 1), 0) << "no decade labels";
+    }
+}
+
+// A plot far larger than the device (an axis length an archive may hold) draws its dotted lines
+// and cursor dashes only where they show, in their pattern. (bench_orvand times the 1e8 case.)
+TEST_F(DrawTest, DashedLinesOfAHugePlotEnd)
+{
+    g.getPtrEjeX()->setSize(1000000);
+    g.getPtrEjeY()->setSize(1000000);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setBkColor(kWhite);
+    g.m_horzLines.push_back(GrafiLine{100, ""});   // at the top of the Y range: y = kTop
+    g.m_vertLines.push_back(GrafiLine{0, ""});     // at the left: x = kLeft
+    g.m_cursor1.shown = 1;
+    g.m_cursor1.x = kLeft + 40;
+    g.m_cursor1.y = kTop + 40;
+    g.m_cursor1.lineColor = kRed;
+    g.m_cursor1.gapColor = kGreen;
     draw();
-    g.setMinMaxDivmayDivmen(-1e300, -1e299, 1, 1, 1e300, 1e301, 1, 1);
-    draw();
+    for (int x = kLeft + 1; x < kLeft + 30; ++x)
+        EXPECT_EQ(canvas.at(x, kTop), (x - kLeft - 1) % 4 < 2 ? kBlack : kWhite) << x;
+    for (int y = kTop + 1; y < kTop + 30; ++y)
+        EXPECT_EQ(canvas.at(kLeft, y), (y - kTop - 1) % 4 < 2 ? kBlack : kWhite) << y;
+    for (int x = kLeft + 1; x < kLeft + 30; ++x)
+        EXPECT_EQ(canvas.at(x, kTop + 40), (x - kLeft - 1) % 4 < 2 ? kRed : kGreen) << x;
 }
 
 } // namespace

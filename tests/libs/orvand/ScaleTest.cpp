@@ -134,6 +134,28 @@ TEST(Scale, FlatSeriesCountsWithItsMiddle)
     expectScale(yScale(h), {0, 2, 0.5, 0.1}, "flat alone");
 }
 
+// The plain bounds take a flat series with the margin of its own bounds (5 % of its value each
+// way): a graph of only flat series keeps a Y range and is drawn. The midpoint rule belongs to the
+// auto-scaling alone.
+TEST(Scale, PlainBoundsKeepTheMarginOfAFlatSeries)
+{
+    const double x[] = {0, 10};
+    const double flatY[] = {2, 2};
+    CGrafi g;
+    g.AllocNumFuncis(1);
+    g.getPtrFunci(0)->LoadFunci(2, x, flatY);
+    g.setMinMaxDivmayDivmen(0, 1, 7, 8, 0, 1, 9, 10);
+    g.CalculaCotas();
+    expectScale(yScale(g), {1.9, 2.1, 9, 10}, "flat alone");
+    expectScale(xScale(g), {0, 10, 7, 8}, "x");
+    const double rampY[] = {0, 10};
+    g.AllocNumFuncis(2);
+    g.getPtrFunci(0)->LoadFunci(2, x, flatY);
+    g.getPtrFunci(1)->LoadFunci(2, x, rampY);
+    g.CalculaCotas();
+    expectScale(yScale(g), {0, 10, 9, 10}, "flat and ramp");
+}
+
 TEST(Scale, LogarithmicAxisIsScaledInExponents)
 {
     const double x[] = {0.5, 3000};
