@@ -122,13 +122,14 @@ void holdData(Fit* f, double a, double b)
 // On a logarithmic axis the scale is in decade exponents, and a grid line that is not a whole
 // decade (316 Hz, 3.16 kHz) reads as one: the major step becomes a whole number of decades (at
 // least one) and the ends whole exponents that still hold the range.
-void wholeDecades(double* lo, double* hi, double* s, double* n)
+void wholeDecades(double a, double b, double* lo, double* hi, double* s, double* n)
 {
     if (*s < 1) *s = 1;
     else *s = std::floor(*s);
-    *lo = std::floor(*lo + slackOf(*s));
-    const double steps = std::ceil((*hi - *lo) / *s - slackOf(1));
-    *hi = *lo + std::max(1.0, steps) * *s;
+    *lo = std::min(std::floor(*lo + slackOf(*s)), std::floor(a));
+    double steps = std::max(1.0, std::ceil((*hi - *lo) / *s - slackOf(1)));
+    if (*lo + steps * *s < b) steps += 1;
+    *hi = *lo + steps * *s;
     *n = stepsBetween(*lo, *hi, *s);
 }
 
@@ -152,7 +153,7 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     for (int i = 0; i < 4 && canLowerHigh(f, s, g.b); ++i) f.hi -= s;
     for (int i = 0; i < 4 && canRaiseLow(f, s, g.a); ++i) f.lo += s;
     holdData(&f, g.a, g.b);
-    if (log) wholeDecades(&f.lo, &f.hi, &s, &n);
+    if (log) wholeDecades(g.a, g.b, &f.lo, &f.hi, &s, &n);
     *min = f.lo;
     *max = f.hi;
     *major = s;
@@ -188,7 +189,7 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
         }
     }
     holdData(&f, g.a, g.b);
-    if (log) wholeDecades(&f.lo, &f.hi, &s, &n);
+    if (log) wholeDecades(g.a, g.b, &f.lo, &f.hi, &s, &n);
     *min = f.lo;
     *max = f.hi;
     *major = s;

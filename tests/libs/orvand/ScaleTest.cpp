@@ -294,7 +294,8 @@ TEST(Scale, EngineeringRangesAndTheirTickTexts)
 // gets whole decades; variant B too. The data stay inside.
 TEST(Scale, LogarithmicStepsAreWholeDecades)
 {
-    const double ranges[][2] = {{-2.5, 0.3}, {0.2, 0.7}, {-1, 2}, {0, 3}, {-12, 9}, {0, 40}};
+    const double ranges[][2] = {{-2.5, 0.3}, {0.2, 0.7}, {-1, 2}, {0, 3}, {-12, 9}, {0, 40},
+                                {0.9999999999999, 2.0000000000001}};
     for (const auto& r : ranges) {
         for (int limit : {-1, 0, 5}) {
             Scale s{-111, -111, -111, -111};
