@@ -232,6 +232,26 @@ TEST_F(DrawTest, YLabelsOfAThirdLayoutDoNotOverlap)
     EXPECT_GE(runs.back().second, b - 2) << "the label of the minimum";
 }
 
+// Labels wider than their spacing (-100 m .. 1 in steps of 100 m on 300 units): the labels at
+// the two ends stay, and next to each a blank of at least one average character is kept free.
+TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 1, 0, 0, 0, 0, 0};
+    g.setMinMaxDivmayDivmen(-0.1, 1.0, 0.1, 0.05, 0, 100, 20, 2);
+    draw();
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    const int w = tm.tmAveCharWidth;
+    const int top = kBottom + 2, bottom = kBottom + 2 + tm.tmHeight;
+    const int first = canvas.dc.GetTextExtent(CString("-100 m")).cx;
+    const int last = canvas.dc.GetTextExtent(CString("1")).cx;
+    ASSERT_GT(first, 300 / 11) << "the first label is wider than a division: the next would overlap it";
+    EXPECT_GT(canvas.count(kText, kLeft, top, kLeft + first - 1, bottom), 0) << "the first label";
+    EXPECT_EQ(canvas.count(kText, kLeft + first, top, kLeft + first + w - 1, bottom), 0) << "a blank after it";
+    EXPECT_GT(canvas.count(kText, kRight - last, top, kRight - 1, bottom), 0) << "the last label";
+    EXPECT_EQ(canvas.count(kText, kRight - last - w, top, kRight - last - 1, bottom), 0) << "a blank before it";
+}
+
 TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
 {
     g.m_draw.vertMinor = g.m_draw.horzMinor = 0;
