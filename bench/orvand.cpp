@@ -135,3 +135,36 @@ static void BM_DrawBode4x300Into1000x600(benchmark::State& state)
     dc.SelectObject(old);
 }
 BENCHMARK(BM_DrawBode4x300Into1000x600)->Unit(benchmark::kMillisecond);
+
+// A graph whose axes an archive set to a length of 1e8 units, drawn into a 360 x 380 bitmap with
+// a dotted horizontal and vertical line and a two-colour cursor: the dash loops walk only the part
+// that shows. (The frame and the plot fill still cost their full length in the device layer.)
+static void BM_DrawDashedLinesOfAHugePlot(benchmark::State& state)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench_orvand";
+        static char* argv[] = {name, nullptr};
+        static dv::UiApplication app(argc, argv, dv::UiApplication::Services::Headless);
+    }
+    CGrafi g;
+    g.getPtrEjeX()->setSize(static_cast<int>(state.range(0)));
+    g.getPtrEjeY()->setSize(static_cast<int>(state.range(0)));
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, 0, 100, 20, 2);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.m_horzLines.push_back(GrafiLine{100, ""});
+    g.m_vertLines.push_back(GrafiLine{0, ""});
+    g.m_cursor1.shown = 1;
+    g.m_cursor1.x = 95;
+    g.m_cursor1.y = 75;
+    g.m_cursor1.lineColor = 0x0000FF;
+    g.m_cursor1.gapColor = 0x00C000;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 360, 380);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    for (auto _ : state) g.Dibuja(&dc, 360, 380, 0, 0, 21, 0, 0);
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_DrawDashedLinesOfAHugePlot)->Arg(300)->Arg(1000000)->Arg(100000000)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,9 @@ constexpr double kPi = 3.14159265358979323846;
 int BilinearTransform(double n2, double n1, double n0, double d3, double d2, double d1, double d0,
                       double fp, double fs, int kind, double& b0, double& b1, double& b2,
                       double& b3, double& a0, double& a1, double& a2, double& a3,
-                      double& integralGain)
+                      double& integralGain, bool* onlyGainFailed)
 {
+    if (onlyGainFailed) *onlyGainFailed = false;
     if (fs == 0) return 0;
     // Prewarped constant: the transform maps s = j·2π·fp onto z = e^(j·2π·fp/fs).
     const double K = 2 * kPi * fp / std::tan(kPi * fp / fs);
@@ -33,7 +34,11 @@ int BilinearTransform(double n2, double n1, double n0, double d3, double d2, dou
         a2 = -(((d2 - 3 * d3 * K) * K + d1) * K) / m;
         a3 = -(((K * d3 - d2) * K + d1) * K) / m;
         const double o = 2 * a2 + a1 + 3;
-        if (o == 0) return 0;
+        if (o == 0) {
+            // The eight coefficients are complete; only the integral gain has no value.
+            if (onlyGainFailed) *onlyGainFailed = true;
+            return 0;
+        }
         integralGain = (b0 + b1 + b2 + b3) / o;
         return 1;
     }

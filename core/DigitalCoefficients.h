@@ -13,11 +13,14 @@
 // Kinds: 4 and 35 third order, 17 and 34 second order, 30, 31, 36, 37 and 39 first order.
 // Returns 1 when the coefficients were produced; 0 for fs = 0, a prewarp constant that is not a
 // number (fp = 0), a zero leading denominator term, a zero divisor of the integral gain or an
-// unknown kind. The outputs may be partly written on a 0 result and are then not to be used.
+// unknown kind. The outputs may be partly written on a 0 result and are then not to be used,
+// except when a third-order transform fails only because the divisor of its integral gain
+// (2·a2 + a1 + 3) is 0: the eight coefficients are then complete, and *onlyGainFailed (when given)
+// is set true.
 int BilinearTransform(double n2, double n1, double n0, double d3, double d2, double d1, double d0,
                       double fp, double fs, int kind, double& b0, double& b1, double& b2,
                       double& b3, double& a0, double& a1, double& a2, double& a3,
-                      double& integralGain);
+                      double& integralGain, bool* onlyGainFailed = nullptr);
 
 // Rounds the z coefficients toward zero to a word of `bits` bits with one sign bit; the integer
 // bits are as many as the largest coefficient needs. The quantised numerator never sums to zero

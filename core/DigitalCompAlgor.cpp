@@ -93,6 +93,12 @@ std::complex<double> CDigitalCompAlgor::EvaluateCompensator(std::complex<double>
 void CDigitalCompAlgor::DesignAt(int type, double f, double phaseMargin, double loopPhaseDeg,
                                  double loopMagnitude, double& d, double& K)
 {
+    designAtRadians(type, f, phaseMargin, loopPhaseDeg * kPi / 180, loopMagnitude, d, K);
+}
+
+void CDigitalCompAlgor::designAtRadians(int type, double f, double phaseMargin, double loopPhase,
+                                        double loopMagnitude, double& d, double& K)
+{
     if (type != kPIDigital && type != kPIDDigital) return;
     // z = c + j·s is the point of the unit circle at f. φ0 is the angle of (z − 1) folded into
     // (−π/2, π/2) by the one-argument arctangent; Δ is the phase the compensator must add.
@@ -100,7 +106,7 @@ void CDigitalCompAlgor::DesignAt(int type, double f, double phaseMargin, double 
     const double s = std::sin(theta);
     const double c = std::cos(theta);
     const double phi0 = std::atan(s / (c - 1));
-    const double delta = phaseMargin - loopPhaseDeg * kPi / 180;
+    const double delta = phaseMargin - loopPhase;
     const double zMinus1 = std::hypot(c - 1, s);
     if (type == kPIDigital) {
         d = c - s / std::tan(phi0 + delta);
@@ -121,7 +127,9 @@ int CDigitalCompAlgor::CalculateCoefficients()
 {
     if (m_compType != kPIDigital && m_compType != kPIDDigital) return 1;
     double d = 0, K = 0;
-    DesignAt(m_compType, m_fc, m_phaseMargin, m_loopPhase * 180 / kPi, m_loopMagnitude, d, K);
+    // The stored loop phase is in radians already: no round trip through degrees, whose rounding
+    // would move the last bits of d and K.
+    designAtRadians(m_compType, m_fc, m_phaseMargin, m_loopPhase, m_loopMagnitude, d, K);
     if (m_compType == kPIDigital) {
         // R(z) = K·(z − d)/(z − 1)
         b0 = 0;
@@ -145,7 +153,11 @@ int CDigitalCompAlgor::CalculateCoefficients()
 
 double CDigitalCompAlgor::QuantizeQ(double x, double r, double q)
 {
-    const double v = std::floor(x * r / q + 0.5);
+    // Nearest, halfway up. floor(u + 0.5) would round u = 0.49999999999999994 up, since the sum
+    // rounds to 1; the distance to floor(u) is exact.
+    const double u = x * r / q;
+    double v = std::floor(u);
+    if (u - v >= 0.5) v += 1;
     std::int32_t word = 0;
     if (v >= 2147483647.0) word = std::numeric_limits<std::int32_t>::max();
     else if (v <= -2147483648.0) word = std::numeric_limits<std::int32_t>::min();

@@ -96,6 +96,9 @@ public:
 
 private:
     void zeroAll();
+    // DesignAt with the loop phase in radians, as the record holds it.
+    void designAtRadians(int type, double f, double phaseMargin, double loopPhase, double loopMagnitude,
+                         double& d, double& K);
     // z on the unit circle at frequency f for this object's sampling frequency.
     std::complex<double> unitCircleAt(double f) const;
     void quantize();

@@ -259,9 +259,12 @@ void CMetaFunci::interpolate(double f, double& mag, double& phase) const
         if (f > m_freq[mid]) lo = mid;
         else hi = mid;
     }
-    const double t = (f - m_freq[lo]) / (m_freq[hi] - m_freq[lo]);
-    mag = m_mag[lo] + (m_mag[hi] - m_mag[lo]) * t;
-    phase = m_phase[lo] + (m_phase[hi] - m_phase[lo]) * t;
+    // v[lo] + (v[hi] − v[lo])·(f − F[lo]) / (F[hi] − F[lo]), grouped as written (as
+    // InterpolateTable groups it), so that both interpolations give the same bits.
+    const double df = f - m_freq[lo];
+    const double span = m_freq[hi] - m_freq[lo];
+    mag = m_mag[lo] + (m_mag[hi] - m_mag[lo]) * df / span;
+    phase = m_phase[lo] + (m_phase[hi] - m_phase[lo]) * df / span;
 }
 
 int CMetaFunci::InterpolateResponse(std::complex<double> s, std::complex<double>& result) const
@@ -397,10 +400,11 @@ int CMetaFunci::CalDigitalCoefs(double fp)
     const double* num = m_poly[2];
     const double* den = m_poly[3];
     double zb[4] = {0, 0, 0, 0}, za[4] = {0, 0, 0, 0}, gi = 0;
+    bool onlyGainFailed = false;
     const int bilinear = BilinearTransform(num[2], num[3], num[4], den[1], den[2], den[3], den[4],
                                            fp, m_fs, m_type, zb[0], zb[1], zb[2], zb[3], za[0],
-                                           za[1], za[2], za[3], gi);
-    if (!bilinear) {
+                                           za[1], za[2], za[3], gi, &onlyGainFailed);
+    if (!bilinear && !onlyGainFailed) {
         // Keep no coefficients of an earlier design: with the digital flag set they would be
         // reported and plotted as this compensator's.
         fill(m_zb, 0);
@@ -410,9 +414,11 @@ int CMetaFunci::CalDigitalCoefs(double fp)
         m_integralGain = 0;
         return 0;
     }
+    // A third-order transform whose integral gain alone has no value (its divisor is 0) still
+    // gives complete coefficients: they are kept and rounded; the gain of an earlier design is not.
     copyArray(m_zb, zb);
     copyArray(m_za, za);
-    m_integralGain = gi;
+    m_integralGain = bilinear ? gi : 0;
     double qb[4], qa[4];
     if (!QuantizeCoefficients(zb[0], zb[1], zb[2], zb[3], za[0], za[1], za[2], za[3], m_bits,
                               qb[0], qb[1], qb[2], qb[3], qa[0], qa[1], qa[2], qa[3])) {
@@ -422,7 +428,7 @@ int CMetaFunci::CalDigitalCoefs(double fp)
     }
     copyArray(m_qb, qb);
     copyArray(m_qa, qa);
-    return 1;
+    return bilinear;
 }
 
 std::complex<double> CMetaFunci::discreteResponse(double f, const double* b, const double* a,

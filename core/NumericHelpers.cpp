@@ -76,19 +76,21 @@ int TruncToInt32(double x)
     return static_cast<int>(x);
 }
 
+// The remainders truncate the quotient in double: a 32-bit truncation would turn a quotient
+// beyond 2^31 into a remainder billions outside the modulus' range.
 double PositiveModulo(double a, double b)
 {
     if (b == 0) return 0;
-    if (a >= 0) return (a / b - TruncToInt32(a / b)) * b;
+    if (a >= 0) return (a / b - std::trunc(a / b)) * b;
     const double c = std::fabs(a);
     const double d = (std::ceil(c / b) * b - c) / b;
-    return (d - TruncToInt32(d)) * b;
+    return (d - std::trunc(d)) * b;
 }
 
 double Modulo(double a, double b)
 {
     if (b == 0) return 0;
-    return (a / b - TruncToInt32(a / b)) * b;
+    return (a / b - std::trunc(a / b)) * b;
 }
 
 double TruncToMultiple(double a, double b)

@@ -31,7 +31,7 @@ double Modulo(double a, double b);
 // trunc(a/b)·b; a itself when |a/b| > 1e9; 0 when b is 0.
 double TruncToMultiple(double a, double b);
 // Truncation toward zero to a 32-bit integer as the x86 conversion does it: a value outside the
-// range (or NaN) gives INT32_MIN. The remainder helpers use it for their trunc.
+// range (or NaN) gives INT32_MIN. TruncToMultiple uses it within its 1e9 guard.
 int TruncToInt32(double x);
 
 // Abscissae where the sampled curve (xs, ys) crosses zero, linearly interpolated, at most

@@ -78,7 +78,7 @@ double SuffixFactor(char c)
 
 namespace nimbrel {
 
-bool ReadEngineeringNumber(std::string_view text, double& value)
+bool ReadEngineeringNumber(std::string_view text, double& value, bool scaledMayOverflow)
 {
     value = 0.0;
     if (text.empty()) return false;
@@ -102,13 +102,15 @@ bool ReadEngineeringNumber(std::string_view text, double& value)
     const char* stop = s + trimmed.size();
     while (rest < stop && IsBlank(*rest)) ++rest;
     if (rest == stop) return true;
+    // A suffix needs a number before it: a bare "k" is no value, not 0.
+    if (end == s) return false;
     // The rest must be exactly one suffix letter. An embedded NUL ends strtod's text early but
     // not ours, so the length is taken from the view.
     if (stop - rest != 1) return false;
     const double factor = SuffixFactor(*rest);
     if (factor == 0.0) return false;
     const double scaled = read * factor;
-    if (!std::isfinite(scaled)) return false; // the value stays as read
+    if (!std::isfinite(scaled) && !scaledMayOverflow) return false; // the value stays as read
     value = scaled;
     return true;
 }

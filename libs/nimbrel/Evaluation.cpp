@@ -80,7 +80,7 @@ bool IsUnsignedNumber(std::string_view t, double& value)
         value = 0.0;
         return true;
     }
-    return ReadEngineeringNumber(t, value);
+    return ReadEngineeringNumber(t, value, true);
 }
 
 // The number literal test: a possibly signed (and possibly parenthesised) decimal number with an
@@ -100,7 +100,7 @@ bool IsNumberLiteral(std::string_view t, double& value)
             value = 0.0;
             return true;
         }
-        return ReadEngineeringNumber(t, value);
+        return ReadEngineeringNumber(t, value, true);
     }
     return IsUnsignedNumber(t, value);
 }

@@ -60,5 +60,6 @@ NIMBREL_API CString NumbToElect(double value, bool blank = false);
 // ready for a unit symbol: "12.3 ", "4.7 u".
 NIMBREL_API CString NumbToElect3Digits(double value);
 // Reads a decimal number with at most one suffix p n u m k K M G. True when the whole text is such
-// a number with a finite value; value receives it in base units.
+// a number with a finite value; value receives it in base units. A suffix alone ("k") is refused
+// with the value 0 (a text of blanks only still reads as 0).
 NIMBREL_API bool ElectToNumb(CString text, double& value);

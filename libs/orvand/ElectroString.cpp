@@ -68,10 +68,21 @@ Scale scaleOf(double v)
     return kRows[7];
 }
 
-CString electroString(double value, const char* format, const char* plainSuffix)
+// The value as the format will print it: rounded to its significant digits. A value just below a
+// row's bound (0.9999999999999999, or 999.9999999 in three digits) prints as the bound itself
+// and must take that row's prefix: "1", not "1000 m".
+double printedValue(double value, int digits)
+{
+    if (!std::isfinite(value)) return value;
+    CString text;
+    text.Format("%.*e", digits - 1, value);
+    return dv::CAtof(text.c_str());
+}
+
+CString electroString(double value, const char* format, int digits, const char* plainSuffix)
 {
     if (value == 0) return CString("0");
-    Scale s = scaleOf(value);
+    Scale s = scaleOf(printedValue(value, digits));
     CString text;
     text.Format(format, value * s.factor);
     text += s.suffix ? s.suffix : plainSuffix;
@@ -80,13 +91,13 @@ CString electroString(double value, const char* format, const char* plainSuffix)
 
 } // namespace
 
-CString getElectroStringFromNum(double value) { return electroString(value, "%g", ""); }
+CString getElectroStringFromNum(double value) { return electroString(value, "%g", 6, ""); }
 
 CString getElectroStringFromNum1(double value, CString unit) { return getElectroStringFromNum(value) + unit; }
 
-CString getElectroStringFromNum3CS(double value) { return electroString(value, "%.3g", " "); }
+CString getElectroStringFromNum3CS(double value) { return electroString(value, "%.3g", 3, " "); }
 
-CString getElectroStringFromNum4CS(double value) { return electroString(value, "%.4g", " "); }
+CString getElectroStringFromNum4CS(double value) { return electroString(value, "%.4g", 4, " "); }
 
 double Dimensiona(double x, const char* prefix)
 {

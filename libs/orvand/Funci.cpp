@@ -195,11 +195,13 @@ int CFunci::CalculaCotasConMargen()
     }
     boundsOf(m_x, positive, m_lx, m_lxMax, m_lxMin);
     boundsOf(m_y, positive, m_ly, m_lyMax, m_lyMin);
-    // Whole decades, truncated toward zero (not floor): -2.5 becomes -2, a maximum of 2.0 becomes 3.
+    // Whole decades that hold the data: a minimum rounds down (-2.5 becomes -3, so 3 mOhm stays in
+    // view), a maximum becomes its integer part, truncated toward zero, plus one (2.0 becomes 3:
+    // the last decade may stay empty, as stored graphs have always shown it).
     m_lxMax = std::trunc(m_lxMax) + 1;
-    m_lxMin = std::trunc(m_lxMin);
+    m_lxMin = std::floor(m_lxMin);
     m_lyMax = std::trunc(m_lyMax) + 1;
-    m_lyMin = std::trunc(m_lyMin);
+    m_lyMin = std::floor(m_lyMin);
     return 1;
 }
 

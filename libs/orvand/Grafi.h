@@ -27,6 +27,9 @@
 #include <vector>
 
 class CDC;
+namespace orvand_draw {
+struct PlacedText;
+}
 
 // A dotted vertical line at an X value, or a dotted horizontal one at a Y value.
 struct GrafiLine {
@@ -193,7 +196,8 @@ public:
     void CalMinMaxDivMayMenImponeLasCotasY(double yMin, double yMax);
     // The bounds of the scale become the union of the series bounds; the steps stay.
     void CalculaCotas();
-    // Rounds a..b to a scale. `log` is not used: logarithmic axes are scaled in exponents.
+    // Rounds a..b to a scale. Logarithmic axes are scaled in decade exponents; with `log` set the
+    // major step is a whole number of decades and the ends whole exponents.
     // A range that cannot be rounded in bounded time (bounds that are not finite numbers or beyond
     // +-1e300, or narrower than 1e-290) is refused: nothing is written.
     static void CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int log);
@@ -209,7 +213,8 @@ public:
                                double* yMax, double* yMajor, double* yMinor) const;
     void getCotasInPhysicalCoord(double* xMin, double* xMax, double* yMin, double* yMax) const;
     double getYmax() const { return m_yMax; }
-    // Tick texts.
+    // Tick texts. CalStrFromVal1 and CalStrFromVal1Electr print "0" for a value below 1e-5 of the
+    // step: a tick that should be 0 but carries rounding.
     static CString CalStrFromVal(double v);
     static CString CalStrFromVal1(double v, double step);
     static CString CalStrFromVal1Electr(double v, double step);
@@ -376,11 +381,22 @@ private:
     bool ShadeOutline(CFunci* f, int left, int top, int right, int bottom, std::vector<POINT>* outline) const;
     // The right and bottom of the polar disc's square, in the top-left corner of the plot area.
     void StorePolarSquare();
+    // The text and place of a marker line's label (the context's current font); false when the
+    // line has none.
+    bool MarkerLabelPlace(CDC* dc, const CLinea* line, int left, int top, int right, int bottom,
+                          orvand_draw::PlacedText* out) const;
+    // The boxes of the labels of the marker-line list, in the labels' font.
+    std::vector<CRect> MarkerLabelBoxes(CDC* dc, int left, int top, int right, int bottom);
+
+    // The fill of the plot area in the drawing under way (the plot colour, or white on paper and
+    // in black and white): the background of the marker-line labels. Not part of the record.
+    COLORREF m_plotFill = 0xFFFFFF;
 
     void copyFrom(const CGrafi& other);
     void resetSettings();
-    // Union of the series bounds in axis units; false with no series.
-    bool unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMax) const;
+    // The union of the series bounds in axis units; with flatByMiddle a flat series counts with its
+    // middle only (the auto-scaling rule). False when there is no series.
+    bool unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMax, bool flatByMiddle = true) const;
     // The pixel interval of an axis: in the print layout while printing (unless screenOnly), else
     // the screen layout of the drawing mode, with the mode-5 offsets unless screenOnly.
     void xInterval(bool screenOnly, long long* left, long long* right) const;

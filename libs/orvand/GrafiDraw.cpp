@@ -79,6 +79,72 @@ void LogIntermediateLabels(double lo, double hi, Label label)
 
 } // namespace
 
+namespace orvand_draw {
+
+std::vector<double> LinearTicks(double min, double max, double step)
+{
+    std::vector<double> ticks{min};
+    ForEachStep(min, step, max - step / 100, [&](double v) { ticks.push_back(v); });
+    ticks.push_back(max);
+    return ticks;
+}
+
+CRect TextBox(CDC* dc, const PlacedText& t)
+{
+    const CSize size = dc->GetTextExtent(t.text);
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    int left = t.x;
+    if ((t.align & TA_CENTER) == TA_CENTER) left = t.x - size.cx / 2;
+    else if ((t.align & TA_RIGHT) == TA_RIGHT) left = t.x - size.cx;
+    int top = t.y;
+    if ((t.align & TA_BASELINE) == TA_BASELINE) top = t.y - tm.tmAscent;
+    else if ((t.align & TA_BOTTOM) == TA_BOTTOM) top = t.y - size.cy;
+    return CRect(left, top, left + size.cx, top + size.cy);
+}
+
+namespace {
+
+bool TooClose(const CRect& a, const CRect& b, int gap)
+{
+    return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
+}
+
+} // namespace
+
+std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast)
+{
+    std::vector<size_t> kept;
+    auto fits = [&](size_t i) {
+        for (size_t k : kept)
+            if (TooClose(boxes[i], boxes[k], gap)) return false;
+        return true;
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (fits(i)) {
+            kept.push_back(i);
+        } else if (keepLast && i + 1 == boxes.size()) {
+            // The axis end: the labels just before it give way (never the first one).
+            while (kept.size() > 1 && TooClose(boxes[i], boxes[kept.back()], gap)) kept.pop_back();
+            if (fits(i)) kept.push_back(i);
+        }
+    }
+    return kept;
+}
+
+void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
+{
+    std::vector<CRect> boxes;
+    boxes.reserve(labels.size());
+    for (const PlacedText& t : labels) boxes.push_back(TextBox(dc, t));
+    for (size_t k : KeepApart(boxes, gap, keepLast)) {
+        dc->SetTextAlign(labels[k].align);
+        dc->TextOut(labels[k].x, labels[k].y, labels[k].text);
+    }
+}
+
+} // namespace orvand_draw
+
 void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int a, int b, int c)
 {
     m_drawMode = kModeWhole;
@@ -112,7 +178,8 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
     const bool plain = print || mono > 0;
 
     FillArea(dc, whole, plain ? kWhite : m_periBkColor);
-    FillArea(dc, plot, plain ? kWhite : ClaroOscuro(m_bkColor));
+    m_plotFill = plain ? kWhite : ClaroOscuro(m_bkColor);
+    FillArea(dc, plot, m_plotFill);
 
     DibujoRectangulos(dc);
     DibujaSombrasDeFuncis(dc, plot.left, plot.top, plot.right, plot.bottom);
@@ -155,7 +222,7 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         ScopedPen majorPen(dc, PS_SOLID, 1, mono > 0 ? kMonoMajorGrid : ClaroOscuro(m_divMayorColor));
         if (m_draw.vertGrid) {
             const int y0 = getYLunits(m_yMin), y1 = getYLunits(m_yMax);
-            ForEachStep(m_xMin + m_xDivMayor, m_xDivMayor, m_xMax, [&](double x) {
+            ForEachStep(m_xMin, m_xDivMayor, m_xMax, [&](double x) {
                 const int lx = getXLunits(x);
                 dc->MoveTo(lx, y0);
                 dc->LineTo(lx, y1);
@@ -164,18 +231,20 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         if (m_draw.xValues && !m_ejeX.IsLog()) {
             dc->SetTextColor(m_textGColor);
             const int ly = getYLunits(m_yMin) + 2;
-            dc->SetTextAlign(TA_TOP | TA_LEFT);
-            dc->TextOut(getXLunits(m_xMin), ly, CalStrFromVal1Electr(m_xMin, m_xDivMayor));
-            dc->SetTextAlign(TA_TOP | TA_CENTER);
-            ForEachStep(m_xMin + m_xDivMayor, m_xDivMayor, m_xMax - m_xDivMayor / 100, [&](double x) {
-                dc->TextOut(getXLunits(x), ly, CalStrFromVal1Electr(x, m_xDivMayor));
-            });
-            dc->SetTextAlign(TA_TOP | TA_RIGHT);
-            dc->TextOut(getXLunits(m_xMax), ly, CalStrFromVal1Electr(m_xMax, m_xDivMayor));
+            const std::vector<double> ticks = LinearTicks(m_xMin, m_xMax, m_xDivMayor);
+            std::vector<PlacedText> labels;
+            for (size_t i = 0; i < ticks.size(); ++i) {
+                UINT align = TA_TOP | TA_CENTER;
+                if (i == 0) align = TA_TOP | TA_LEFT;
+                else if (i + 1 == ticks.size()) align = TA_TOP | TA_RIGHT;
+                labels.push_back({getXLunits(ticks[i]), ly, align, CalStrFromVal1Electr(ticks[i], m_xDivMayor)});
+            }
+            // Labels wider than their spacing would run into each other: keep a blank between.
+            DrawApart(dc, labels, tm.tmAveCharWidth, true);
         }
         if (m_draw.horzGrid) {
             const int x0 = getXLunits(m_xMin), x1 = getXLunits(m_xMax);
-            ForEachStep(m_yMin + m_yDivMayor, m_yDivMayor, m_yMax, [&](double y) {
+            ForEachStep(m_yMin, m_yDivMayor, m_yMax, [&](double y) {
                 const int ly = getYLunits(y);
                 dc->MoveTo(x0, ly);
                 dc->LineTo(x1, ly);
@@ -185,13 +254,13 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
 
     if (m_draw.yValues && !m_ejeY.IsLog()) {
         dc->SetTextColor(m_textGColor);
-        dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
         const int lx = getXLunits(m_xMin) - 2;
         const int dy = tm.tmHeight / 2 - 1;
-        dc->TextOut(lx, getYLunits(m_yMin) + dy, CalStrFromVal(m_yMin));
-        ForEachStep(m_yMin + m_yDivMayor, m_yDivMayor, m_yMax - m_yDivMayor / 100,
-                    [&](double y) { dc->TextOut(lx, getYLunits(y) + dy, CalStrFromVal(y)); });
-        dc->TextOut(lx, getYLunits(m_yMax) + dy, CalStrFromVal(m_yMax));
+        std::vector<PlacedText> labels;
+        // Texts with the zero guard: a tick that should be 0 prints "0", not its rounding.
+        for (double y : LinearTicks(m_yMin, m_yMax, m_yDivMayor))
+            labels.push_back({lx, getYLunits(y) + dy, TA_BOTTOM | TA_RIGHT, CalStrFromVal1(y, m_yDivMayor)});
+        DrawApart(dc, labels, 0, true);
     }
 
     DibujoLineas(dc, plot.left, plot.top, plot.right, plot.bottom);
@@ -210,6 +279,9 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
     // Series and point marks stay inside the plot, widened by the width of a thick line.
     dc->SaveDC();
     dc->IntersectClipRect(plot.left - 1, plot.top - 2, plot.right + 1, plot.bottom + 2);
+    // The marker-line labels stay readable: nothing of this step is drawn over them.
+    for (const CRect& box : MarkerLabelBoxes(dc, plot.left, plot.top, plot.right, plot.bottom))
+        dc->ExcludeClipRect(box.left, box.top, box.right, box.bottom);
     for (int i = 0; i < getnNumFuncis(); ++i) DibujoFuncion(dc, i, mono);
     if (!m_vertLines.empty()) DibujaLineasVert(dc);
     if (!m_vertLinesG.empty()) DibujaLineasVerticalesG(dc);
@@ -235,7 +307,7 @@ void CGrafi::DibujaDivMenVertYValorSiLog(CDC* dc)
 {
     const int y0 = getYLunits(m_yMin), y1 = getYLunits(m_yMax);
     if (!m_ejeX.IsLog()) {
-        ForEachStep(m_xMin + m_xDivMenor, m_xDivMenor, m_xMax, [&](double x) {
+        ForEachStep(m_xMin, m_xDivMenor, m_xMax, [&](double x) {
             const int lx = getXLunits(x);
             dc->MoveTo(lx, y0);
             dc->LineTo(lx, y1);
@@ -244,12 +316,13 @@ void CGrafi::DibujaDivMenVertYValorSiLog(CDC* dc)
     }
     dc->SetTextColor(m_textGColor);
     const int labelY = y0 + 2;
+    std::vector<PlacedText> labels;
+    UINT align = TA_TOP | TA_CENTER;
     auto label = [&](double v) {
-        UINT align = TA_TOP | TA_CENTER;
+        align = TA_TOP | TA_CENTER;
         if (SameExponent(v, m_xMin)) align = TA_TOP | TA_LEFT;
         else if (SameExponent(v, m_xMax)) align = TA_TOP | TA_RIGHT;
-        dc->SetTextAlign(align);
-        dc->TextOut(getXLunits(v), labelY, CalStrLogFromVal(v));
+        labels.push_back({getXLunits(v), labelY, align, CalStrLogFromVal(v)});
     };
     auto line = [&](double v) {
         const int lx = getXLunits(v);
@@ -257,16 +330,20 @@ void CGrafi::DibujaDivMenVertYValorSiLog(CDC* dc)
         dc->LineTo(lx, y1);
     };
     const int decadeLabels = LogDivisions(m_xMin, m_xMax, line, label);
+    // The lines between decades are labelled with the alignment the last decade label had.
     if (decadeLabels < 2) LogIntermediateLabels(m_xMin, m_xMax, [&](double v) {
-        dc->TextOut(getXLunits(v), labelY, CalStrLogFromVal(v));
+        labels.push_back({getXLunits(v), labelY, align, CalStrLogFromVal(v)});
     });
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    DrawApart(dc, labels, tm.tmAveCharWidth, false);
 }
 
 void CGrafi::DibujaDivMenHorzYValorSiLog(CDC* dc)
 {
     const int x0 = getXLunits(m_xMin), x1 = getXLunits(m_xMax);
     if (!m_ejeY.IsLog()) {
-        ForEachStep(m_yMin + m_yDivMenor, m_yDivMenor, m_yMax, [&](double y) {
+        ForEachStep(m_yMin, m_yDivMenor, m_yMax, [&](double y) {
             const int ly = getYLunits(y);
             dc->MoveTo(x0, ly);
             dc->LineTo(x1, ly);
@@ -275,12 +352,13 @@ void CGrafi::DibujaDivMenHorzYValorSiLog(CDC* dc)
     }
     dc->SetTextColor(m_textGColor);
     const int labelX = x0 - 2;
+    std::vector<PlacedText> labels;
+    UINT align = TA_RIGHT | TA_BASELINE;
     auto label = [&](double v) {
-        UINT align = TA_RIGHT | TA_BASELINE;
+        align = TA_RIGHT | TA_BASELINE;
         if (SameExponent(v, m_yMin)) align = TA_RIGHT | TA_BOTTOM;
         else if (SameExponent(v, m_yMax)) align = TA_RIGHT | TA_TOP;
-        dc->SetTextAlign(align);
-        dc->TextOut(labelX, getYLunits(v), CalStrLogFromVal(v));
+        labels.push_back({labelX, getYLunits(v), align, CalStrLogFromVal(v)});
     };
     auto line = [&](double v) {
         const int ly = getYLunits(v);
@@ -289,6 +367,7 @@ void CGrafi::DibujaDivMenHorzYValorSiLog(CDC* dc)
     };
     const int decadeLabels = LogDivisions(m_yMin, m_yMax, line, label);
     if (decadeLabels < 2) LogIntermediateLabels(m_yMin, m_yMax, [&](double v) {
-        dc->TextOut(labelX, getYLunits(v), CalStrLogFromVal(v));
+        labels.push_back({labelX, getYLunits(v), align, CalStrLogFromVal(v)});
     });
+    DrawApart(dc, labels, 0, false);
 }

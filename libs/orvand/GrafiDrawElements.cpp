@@ -322,14 +322,15 @@ void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
 {
     const CRect plot = DrawnPlotArea();
     if (y < plot.top || y > plot.bottom) return;
-    for (int x = plot.left + 1; x < plot.right - 1; x += 4) {
+    const CRect seen = VisibleBox(dc);
+    ForEachDash(plot.left + 1, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
         dc->SetPixel(x, y, kBlack);
         dc->SetPixel(x + 1, y, kBlack);
-    }
-    for (int x = plot.left + 3; x < plot.right - 1; x += 4) {
+    });
+    ForEachDash(plot.left + 3, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
         dc->SetPixel(x, y, kWhite);
         dc->SetPixel(x + 1, y, kWhite);
-    }
+    });
     TEXTMETRIC tm;
     dc->GetTextMetrics(&tm);
     dc->SetTextColor(kDottedLineText);
@@ -345,14 +346,15 @@ void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
 void CGrafi::DibujoLineaVertical(CDC* dc, int x, CString)
 {
     const CRect plot = DrawnPlotArea();
-    for (int y = plot.top + 1; y < plot.bottom - 1; y += 4) {
+    const CRect seen = VisibleBox(dc);
+    ForEachDash(plot.top + 1, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
         dc->SetPixel(x, y, kBlack);
         dc->SetPixel(x, y + 1, kBlack);
-    }
-    for (int y = plot.top + 3; y < plot.bottom - 1; y += 4) {
+    });
+    ForEachDash(plot.top + 3, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
         dc->SetPixel(x, y, kWhite);
         dc->SetPixel(x, y + 1, kWhite);
-    }
+    });
 }
 
 void CGrafi::DibujaLineasVerticalesG(CDC* dc)
@@ -472,16 +474,17 @@ void CGrafi::DibujoCruz(CDC* dc, int which)
     } else {
         // Two-unit dashes every 4 units, in the line colour from the first unit inside the
         // plot and in the gap colour two units later: the two colours alternate.
+        const CRect seen = VisibleBox(dc);
         auto dashes = [&](COLORREF color, int offset) {
             ScopedPen pen(dc, PS_SOLID, 1, color);
-            for (int x = plot.left + offset; x < plot.right - 1; x += 4) {
+            ForEachDash(plot.left + offset, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
                 dc->MoveTo(x, cur.y);
                 dc->LineTo(x + 2, cur.y);
-            }
-            for (int y = plot.top + offset; y < plot.bottom - 1; y += 4) {
+            });
+            ForEachDash(plot.top + offset, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
                 dc->MoveTo(cur.x, y);
                 dc->LineTo(cur.x, y + 2);
-            }
+            });
         };
         dashes(cur.lineColor, 1);
         dashes(cur.gapColor, 3);

@@ -5,7 +5,9 @@
 // Internal to the library.
 #include "platform/ui/DC.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orvand_draw {
 
@@ -69,20 +71,67 @@ inline double AxisValue(double v, bool log)
     return v > 0 ? std::log10(v) : 1e-25;
 }
 
-// Grid lines are laid out by repeated addition of a step that comes from the stored scale, which
-// an archive may have set to anything. More lines than this (or a step that is not a positive
-// number) make no readable grid: none is drawn, and no loop can run away.
+// Grid lines and tick values come from the stored scale, which an archive may have set to
+// anything. More lines than this (or a step that is not a positive number) make no readable grid:
+// none is drawn, and no loop can run away. Dotted lines and cursor dashes are bounded by the same
+// count of dash periods.
 constexpr int kMaxGridLines = 20000;
 
-// Calls draw(v) for v = first, first + step, first + 2 step, ... (repeated addition) while
-// v < end, within the bound above.
+// Calls draw(v) for v = start + i step, i = 1, 2, ..., while v < end, within the bound above.
+// Each value is computed from the start, not summed, so it carries no accumulated rounding.
 template <class Draw>
-void ForEachStep(double first, double step, double end, Draw draw)
+void ForEachStep(double start, double step, double end, Draw draw)
 {
-    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first) || !std::isfinite(end)) return;
-    if ((end - first) / step > kMaxGridLines) return;
-    int count = 0;
-    for (double v = first; v < end && count < kMaxGridLines; v += step, ++count) draw(v);
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(start) || !std::isfinite(end)) return;
+    if ((end - start) / step > kMaxGridLines + 1) return;
+    for (int i = 1; i <= kMaxGridLines; ++i) {
+        const double v = start + i * step;
+        if (!(v < end)) break;
+        draw(v);
+    }
 }
+
+// The tick values of a linear axis: the minimum, the inner values min + i step that lie more
+// than a hundredth of a step below the maximum, and the maximum.
+std::vector<double> LinearTicks(double min, double max, double step);
+
+// Calls dash(p) for p = first, first + period, ... while p < end, for the dashes that reach into
+// [visibleLo, visibleHi] (the part of the context that shows, see VisibleBox), at most
+// kMaxGridLines times: the pattern keeps its phase, and a plot far larger than the device costs
+// no more than one that fits.
+template <class Dash>
+void ForEachDash(int first, int period, int end, int visibleLo, int visibleHi, Dash dash)
+{
+    long long p = first;
+    if (visibleLo - period > p) p += (static_cast<long long>(visibleLo) - period - p) / period * period;
+    const long long stop = std::min<long long>(end, static_cast<long long>(visibleHi) + period);
+    for (int count = 0; p < stop && count < kMaxGridLines; p += period, ++count) dash(static_cast<int>(p));
+}
+
+// The logical box of the context that can show anything (its clipping or its whole surface).
+inline CRect VisibleBox(CDC* dc)
+{
+    CRect box;
+    if (dc->GetClipBox(&box) == ERROR) return CRect(-kMaxGridLines, -kMaxGridLines, kMaxGridLines, kMaxGridLines);
+    return box;
+}
+
+// A text to draw at (x, y) with a GDI text alignment.
+struct PlacedText {
+    int x = 0;
+    int y = 0;
+    UINT align = 0;
+    CString text;
+};
+
+// The box a text covers when drawn at its place with the context's current font.
+CRect TextBox(CDC* dc, const PlacedText& t);
+
+// The labels to draw, by index, of boxes taken in order: each one whose box would come closer
+// than `gap` units to a label already kept is left out. With keepLast the last label (the end of
+// an axis) is kept in preference to the ones before it, except the first.
+std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast);
+// Draws the labels that KeepApart keeps.
+void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
 
 } // namespace orvand_draw

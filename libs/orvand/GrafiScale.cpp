@@ -72,14 +72,25 @@ bool prepareRange(double a, double b, Range* out)
 // Largest power of ten not above r when r >= 1, smallest not below r when r < 1.
 double baseStep(double r) { return std::pow(10.0, std::trunc(std::log10(r))); }
 
+// The number of steps s from lo to hi. The ends are multiples of the step, so the count is a whole
+// number but for the rounding the ends carry (6.000000000000001 for -0.3 .. 0.3 in steps of 0.1);
+// the comparisons of counts (fewer than 3, 4 or 14 steps, more than 6) are made on the whole
+// number.
+double stepsBetween(double lo, double hi, double s)
+{
+    const double n = (hi - lo) / s;
+    const double whole = std::nearbyint(n);
+    return std::fabs(n - whole) < 1e-9 * std::max(1.0, whole) ? whole : n;
+}
+
 // Finer try: a tenth of the step when the fit is loose or has fewer than three steps, and the
 // finer fit has fewer than 14 steps. Returns true when taken.
 bool finerTry(const Range& g, Fit* f, double* s)
 {
-    if (g.r / (f->hi - f->lo) < 0.5 || (f->hi - f->lo) / *s < 3) {
+    if (g.r / (f->hi - f->lo) < 0.5 || stepsBetween(f->lo, f->hi, *s) < 3) {
         double fs = *s / 10;
         Fit fine = gridFit(g.a, g.b, fs);
-        if ((fine.hi - fine.lo) / fs < 14) {
+        if (stepsBetween(fine.lo, fine.hi, fs) < 14) {
             *f = fine;
             *s = fs;
             return true;
@@ -90,9 +101,41 @@ bool finerTry(const Range& g, Fit* f, double* s)
 
 double minorStep(double s, double n) { return n > 6 ? s * 0.5 : s / 5; }
 
+// The ends are sums of repeated additions of the step and carry their rounding: 0 reached from 0.9
+// by nine subtractions of 0.1 is 2.8e-17. Comparisons of an end with the data allow this much of
+// a step, far above that rounding and far below a pixel, so that data starting at a grid value
+// (0 above all) gets an axis starting there and not one step further out.
+double slackOf(double s) { return s * 1e-9; }
+
+// Lower snap and trims, with the slack above.
+bool canRaiseLow(const Fit& f, double s, double a) { return f.lo + s - slackOf(s) <= a; }
+bool canLowerHigh(const Fit& f, double s, double b) { return f.hi - s + slackOf(s) >= b; }
+
+// An end that the slack let past the data by its rounding is the data's own bound (0, not
+// 2.8e-17): the axis always holds its data.
+void holdData(Fit* f, double a, double b)
+{
+    if (f->lo > a) f->lo = a;
+    if (f->hi < b) f->hi = b;
+}
+
+// On a logarithmic axis the scale is in decade exponents, and a grid line that is not a whole
+// decade (316 Hz, 3.16 kHz) reads as one: the major step becomes a whole number of decades (at
+// least one) and the ends whole exponents that still hold the range.
+void wholeDecades(double a, double b, double* lo, double* hi, double* s, double* n)
+{
+    if (*s < 1) *s = 1;
+    else *s = std::floor(*s);
+    *lo = std::min(std::floor(*lo + slackOf(*s)), std::floor(a));
+    double steps = std::max(1.0, std::ceil((*hi - *lo) / *s - slackOf(1)));
+    if (*lo + steps * *s < b) steps += 1;
+    *hi = *lo + steps * *s;
+    *n = stepsBetween(*lo, *hi, *s);
+}
+
 } // namespace
 
-void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int)
+void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int log)
 {
     Range g;
     if (!prepareRange(a, b, &g)) return;
@@ -100,22 +143,24 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     Fit f = gridFit(g.a, g.b, s);
     finerTry(g, &f, &s);
     // Lower snap: the fit may start a whole step below the data.
-    if (g.a >= f.lo + s) f.lo += s;
+    if (canRaiseLow(f, s, g.a)) f.lo += s;
     // Halving: too loose a fit, or fewer than four divisions.
-    double n = (f.hi - f.lo) / s;
+    double n = stepsBetween(f.lo, f.hi, s);
     if (g.r / (f.hi - f.lo) < 0.8 || n < 4) {
         s /= 2;
         n *= 2;
     }
-    for (int i = 0; i < 4 && f.hi - s >= g.b; ++i) f.hi -= s;
-    for (int i = 0; i < 4 && f.lo + s <= g.a; ++i) f.lo += s;
+    for (int i = 0; i < 4 && canLowerHigh(f, s, g.b); ++i) f.hi -= s;
+    for (int i = 0; i < 4 && canRaiseLow(f, s, g.a); ++i) f.lo += s;
+    holdData(&f, g.a, g.b);
+    if (log) wholeDecades(g.a, g.b, &f.lo, &f.hi, &s, &n);
     *min = f.lo;
     *max = f.hi;
     *major = s;
     *minor = minorStep(s, n);
 }
 
-void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int,
+void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double* major, double* minor, int log,
                            int limit)
 {
     Range g;
@@ -123,8 +168,8 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     double s = baseStep(g.r);
     Fit f = gridFit(g.a, g.b, s);
     const double ratio0 = g.r / (f.hi - f.lo);
-    double n = (f.hi - f.lo) / s;
-    if (finerTry(g, &f, &s)) n = (f.hi - f.lo) / s;
+    double n = stepsBetween(f.lo, f.hi, s);
+    if (finerTry(g, &f, &s)) n = stepsBetween(f.lo, f.hi, s);
     // Coarser try: more divisions than the limit allows.
     if (limit != 0 && n > limit) {
         s *= 10;
@@ -132,10 +177,10 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     }
     // Trims in four passes of at most four moves each.
     for (int pass = 0; pass < 4; ++pass) {
-        for (int i = 0; i < 4 && f.hi - s >= g.b; ++i) f.hi -= s;
-        for (int i = 0; i < 4 && f.lo + s <= g.a; ++i) f.lo += s;
+        for (int i = 0; i < 4 && canLowerHigh(f, s, g.b); ++i) f.hi -= s;
+        for (int i = 0; i < 4 && canRaiseLow(f, s, g.a); ++i) f.lo += s;
     }
-    n = (f.hi - f.lo) / s;
+    n = stepsBetween(f.lo, f.hi, s);
     // Halving while the limit leaves room for twice the divisions; judged on the first fit's ratio.
     for (int pass = 0; pass < 4; ++pass) {
         if ((ratio0 < 0.8 || n < 4) && limit >= 2 * n) {
@@ -143,6 +188,8 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
             n *= 2;
         }
     }
+    holdData(&f, g.a, g.b);
+    if (log) wholeDecades(g.a, g.b, &f.lo, &f.hi, &s, &n);
     *min = f.lo;
     *max = f.hi;
     *major = s;
@@ -166,7 +213,7 @@ void CGrafi::getCotasGeneral(int i, double* xMax, double* xMin, double* yMax, do
     }
 }
 
-bool CGrafi::unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMax) const
+bool CGrafi::unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMax, bool flatByMiddle) const
 {
     const int n = getnNumFuncis();
     if (n == 0) return false;
@@ -176,7 +223,7 @@ bool CGrafi::unionOfSeries(double* xMin, double* xMax, double* yMin, double* yMa
         getCotasGeneral(i, &sxMax, &sxMin, &syMax, &syMin, &flat);
         // A flat series (a horizontal line) counts with its middle only, not the margin its own
         // bounds were widened by.
-        if (flat == 1) syMax = syMin = (syMax + syMin) * 0.5;
+        if (flatByMiddle && flat == 1) syMax = syMin = (syMax + syMin) * 0.5;
         if (i == 0 || sxMin < *xMin) *xMin = sxMin;
         if (i == 0 || sxMax > *xMax) *xMax = sxMax;
         if (i == 0 || syMin < *yMin) *yMin = syMin;
@@ -211,8 +258,10 @@ void CGrafi::CalMinMaxDivMayMenImponeLasCotasY(double yMin, double yMax)
 
 void CGrafi::CalculaCotas()
 {
+    // The plain union: a flat series keeps the margin its bounds were widened by, or a graph of
+    // only flat series would get Y minimum equal to Y maximum and no plot.
     double xMin, xMax, yMin, yMax;
-    if (!unionOfSeries(&xMin, &xMax, &yMin, &yMax)) return;
+    if (!unionOfSeries(&xMin, &xMax, &yMin, &yMax, false)) return;
     m_xMin = xMin;
     m_xMax = xMax;
     m_yMin = yMin;

@@ -220,7 +220,8 @@ void CGrafi::TextOutVerticalColoured(int x, int y, int cx, int cy, CDC* dc)
     PutRotated(dc, x, y, bw, bh, pixels);
 }
 
-void CGrafi::DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right, int bottom)
+bool CGrafi::MarkerLabelPlace(CDC* dc, const CLinea* line, int left, int top, int right, int bottom,
+                              PlacedText* out) const
 {
     const int option = line->m_labelOption;
     CString text;
@@ -232,18 +233,17 @@ void CGrafi::DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right,
     case CLinea::kLabelTextEnd: text = line->m_text; break;
     case CLinea::kLabelValue:
     case CLinea::kLabelValueEnd: text = value; break;
-    default: return;
+    default: return false;
     }
     const bool atEnd = option >= CLinea::kLabelTextValueEnd;
 
-    ScopedStock font(dc, ANSI_VAR_FONT);
     TEXTMETRIC tm;
     dc->GetTextMetrics(&tm);
     const int w = tm.tmAveCharWidth, h0 = tm.tmHeight, n = text.GetLength();
     int x = 0, y = 0;
     UINT align = 0;
     if (line->m_orient == 1) {
-        if (m_ejeX.IsLog() && line->m_pos <= 0) return;
+        if (m_ejeX.IsLog() && line->m_pos <= 0) return false;
         const int lx = getXLunits(AxisValue(line->m_pos, m_ejeX.IsLog()));
         if (lx + 3 > right - 6 * w * n / 5 - 3) {
             x = lx - 3;
@@ -260,7 +260,7 @@ void CGrafi::DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right,
             align |= TA_BOTTOM;
         }
     } else if (line->m_orient == 0) {
-        if (m_ejeY.IsLog() && line->m_pos <= 0) return;
+        if (m_ejeY.IsLog() && line->m_pos <= 0) return false;
         const int ly = getYLunits(AxisValue(line->m_pos, m_ejeY.IsLog()));
         if (atEnd) {
             x = right - 3;
@@ -277,15 +277,38 @@ void CGrafi::DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right,
             align |= TA_BOTTOM;
         }
     } else {
-        return;
+        return false;
     }
+    *out = PlacedText{x, y, align, text};
+    return true;
+}
+
+void CGrafi::DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right, int bottom)
+{
+    ScopedStock font(dc, ANSI_VAR_FONT);
+    PlacedText label;
+    if (!MarkerLabelPlace(dc, line, left, top, right, bottom, &label)) return;
+    // The label stands on a patch of the plot's own colour: the grid under it is covered, and the
+    // series, drawn later, are kept off it (Dibuja leaves its box out of their clipping), so a
+    // curve crossing the label's place never strikes it through.
     const int oldMode = dc->SetBkMode(OPAQUE);
-    const COLORREF oldBk = dc->SetBkColor(line->m_labelColor);
+    const COLORREF oldBk = dc->SetBkColor(m_plotFill);
     dc->SetTextColor(kLabelText);
-    dc->SetTextAlign(align);
-    dc->TextOut(x, y, text);
+    dc->SetTextAlign(label.align);
+    dc->TextOut(label.x, label.y, label.text);
     dc->SetBkColor(oldBk);
     dc->SetBkMode(oldMode);
+}
+
+std::vector<CRect> CGrafi::MarkerLabelBoxes(CDC* dc, int left, int top, int right, int bottom)
+{
+    std::vector<CRect> boxes;
+    ScopedStock font(dc, ANSI_VAR_FONT);
+    for (const CLinea& line : m_LineaLst.m_items) {
+        PlacedText label;
+        if (MarkerLabelPlace(dc, &line, left, top, right, bottom, &label)) boxes.push_back(TextBox(dc, label));
+    }
+    return boxes;
 }
 
 void CGrafi::DibujoLabels(CDC* dc, int which)

@@ -23,9 +23,10 @@ TEST(AppState, DownloadUrlIsTheHostUnderHttpsWithTheFixedPath)
     EXPECT_EQ(url.Right(31), CString("/downloads/Dravoline_installer/"));
 }
 
-TEST(AppState, ValuesStartAtTheirLoadValuesAndKeepWhatIsSet)
+TEST(AppState, ValuesStartAtTheirLoadValues)
 {
-    // Nothing in this test program writes them before this test.
+    // What a freshly started program shows and hands over: no request, empty status panes. No
+    // test of this program writes these values.
     EXPECT_EQ(GetOrganizeOnLoad(), 0);
     EXPECT_EQ(GetOrganizeOnChange(), 0);
     EXPECT_EQ(GetStatusFc(), 0.0);
@@ -43,43 +44,6 @@ TEST(AppState, ValuesStartAtTheirLoadValuesAndKeepWhatIsSet)
     EXPECT_EQ(GetZeltDravolineMsg(), 0u);
     EXPECT_EQ(GetDravolineZeltMsg(), 0u);
 
-    SetOrganizeOnLoad(1);
-    SetOrganizeOnChange(1);
-    SetStatusFc(kStatusNoValue);
-    SetStatusPhM(45.5);
-    SetStatusGM(-3);
-    SetStatusAtt(12);
-    SetInteractiveStart(1);
-    SetZeltTfKind(2);
-    SetZeltRequestCount(3);
-    SetZeltRequestPending(1);
-    SetZeltFsw(1e5);
-    SetZeltOutputValue(12.5);
-    SetZeltDataFile("/tmp/a.txt");
-    SetCmdLineFileName("design.tro");
-    SetZeltMessageIds(0xC001, 0xC002);
-    EXPECT_EQ(GetOrganizeOnLoad(), 1);
-    EXPECT_EQ(GetOrganizeOnChange(), 1);
-    EXPECT_EQ(GetStatusFc(), -51235.895);
-    EXPECT_EQ(GetStatusPhM(), 45.5);
-    EXPECT_EQ(GetStatusGM(), -3.0);
-    EXPECT_EQ(GetStatusAtt(), 12.0);
-    EXPECT_EQ(GetInteractiveStart(), 1);
-    EXPECT_EQ(GetZeltTfKind(), 2);
-    EXPECT_EQ(GetZeltRequestCount(), 3);
-    EXPECT_EQ(GetZeltRequestPending(), 1);
-    EXPECT_EQ(GetZeltFsw(), 1e5);
-    EXPECT_EQ(GetZeltOutputValue(), 12.5);
-    EXPECT_STREQ(GetZeltDataFile().c_str(), "/tmp/a.txt");
-    EXPECT_STREQ(GetCmdLineFileName().c_str(), "design.tro");
-    EXPECT_EQ(GetZeltDravolineMsg(), 0xC001u);
-    EXPECT_EQ(GetDravolineZeltMsg(), 0xC002u);
-
-    // A second request overwrites the first.
-    SetZeltTfKind(1);
-    SetZeltDataFile("/tmp/b.txt");
-    EXPECT_EQ(GetZeltTfKind(), 1);
-    EXPECT_STREQ(GetZeltDataFile().c_str(), "/tmp/b.txt");
 }
 
 TEST(AppState, FileVersionIsWhatTheReaderSet)

@@ -91,13 +91,43 @@ TEST(DigitalCompAlgor, DesignHitsUnitLoopGainAndThePhaseMarginAtFc)
     }
 }
 
+// The stored loop phase is in radians and enters the design as it is. A loop phase given in
+// degrees to DesignAt becomes the same radians when deg * pi / 180 is what the record holds, so
+// both give the same bits of d and K; a round trip through degrees changes the last bits of
+// about one phase in thirty of this sweep (-158.2 degrees is one).
+TEST(DigitalCompAlgor, StoredLoopPhaseIsUsedInRadians)
+{
+    int checked = 0;
+    for (int type : {CDigitalCompAlgor::kPIDigital, CDigitalCompAlgor::kPIDDigital}) {
+        for (int i = 0; i < 515; ++i) {
+            const double deg = i * 0.7 - 179.9;
+            CDigitalCompAlgor a = designed(type, 100e3, 7e3, 50, deg, 0.8);
+            CDigitalCompAlgor b;
+            b.Fsamp = 100e3;
+            double d = 0, K = 0;
+            b.DesignAt(type, 7e3, 50 * kPi / 180, deg, 0.8, d, K);
+            const double storedD = type == CDigitalCompAlgor::kPIDigital ? a.m_piZero : a.m_pidZero;
+            const double storedK = type == CDigitalCompAlgor::kPIDigital ? a.m_piGain : a.m_pidGain;
+            if (std::isnan(d)) continue;
+            EXPECT_EQ(std::memcmp(&storedD, &d, sizeof d), 0) << type << " " << deg;
+            EXPECT_EQ(std::memcmp(&storedK, &K, sizeof K), 0) << type << " " << deg;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(DigitalCompAlgor, QXYRoundsToNearestWithHalfwayUp)
 {
     struct Case {
         double x, expected;
     };
+    // Just below one half (0.5 - 2^-54), a sum with 0.5 rounds to 1: the rounding must still go
+    // down.
     const Case cases[] = {{-1.3, -1}, {-1.5, -1}, {-1.7, -2}, {1.5, 2}, {2.5, 3},
-                          {0.49, 0},  {-0.5, 0},  {1.3, 1}};
+                          {0.49, 0},  {-0.5, 0},  {1.3, 1},
+                          {0.49999999999999994, 0}, {-0.49999999999999994, 0}, {-1.4999999999999998, -1},
+                          {2.4999999999999996, 2}, {1e6 + 0.5, 1e6 + 1}};
     for (const Case& c : cases) EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(c.x, 1, 1), c.expected) << c.x;
     // A step of 2^-15 with the scale 2^-2: 0.3·2^-2 = 2457.6 steps, rounded to 2458.
     EXPECT_EQ(CDigitalCompAlgor::QuantizeQ(0.3, 0.25, std::ldexp(1.0, -15)),

@@ -1,5 +1,7 @@
 #include "tests/ArchiveBytes.h"
 #include "core/MetaFunci.h"
+#include "core/DigitalCoefficients.h"
+#include "core/NumericHelpers.h"
 
 #include "core/AppState.h"
 
@@ -522,6 +524,20 @@ TEST(MetaFunci, TableValueOfTheLoopFunctionKind)
     EXPECT_EQ(none.GetTableValue(3), 0.0);
 }
 
+// The interpolation is v[lo] + (v[hi] - v[lo])·(f - F[lo]) / (F[hi] - F[lo]) in that grouping,
+// the grouping of InterpolateTable. Between 1 and 13 Hz, from -41.148 to 30.06, at 5.926 Hz it
+// gives -0x1.7d5903a7546d6p+3 (-11.917116000000004; python3 floats, the formula as written),
+// where scaling the difference by the fraction (f - F[lo]) / (F[hi] - F[lo]) gives -11.917116.
+TEST(MetaFunci, TableInterpolationGroupsTheFormulaAsWritten)
+{
+    CMetaFunci e;
+    ASSERT_EQ(e.SetTable(2, {1, 13}, {-41.148, 30.06}, {-41.148, 30.06}, 51), 1);
+    const double expected = -0x1.7d5903a7546d6p+3;
+    EXPECT_EQ(e.GetTableValue(5.926), expected);
+    const double xs[] = {1, 13}, ys[] = {-41.148, 30.06};
+    EXPECT_EQ(InterpolateTable(5.926, 2, xs, ys), expected);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tables
 
@@ -722,6 +738,53 @@ TEST(MetaFunciDigital, FailuresLeaveNoStaleCoefficients)
     e.m_digital = 0;
     EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
     EXPECT_EQ(e.m_zb[2], 42.0);
+}
+
+// A third-order compensator whose transform has no integral gain, 2·a2 + a1 + 3 = 0 (this holds
+// when d1 = -3·d3·K², K = 2π·fp / tan(π·fp/fs)): its eight z coefficients are complete and are
+// kept and rounded, not cleared; only the integral gain of the earlier design is.
+TEST(MetaFunciDigital, ThirdOrderWithoutIntegralGainKeepsItsCoefficients)
+{
+    CMetaFunci e = digitalPI();
+    ASSERT_EQ(e.CalDigitalCoefs(1e3), 1);
+    ASSERT_NE(e.m_integralGain, 0.0);
+    e.m_type = 4;
+    e.m_poly[2][2] = 2.5e-9;
+    e.m_poly[2][3] = 1.2e-4;
+    e.m_poly[2][4] = 1;
+    e.m_poly[3][1] = 1e-12;
+    e.m_poly[3][2] = 0;
+    e.m_poly[3][3] = -0.11992105095873953; // -3·1e-12·K² at fp = 1 kHz, fs = 100 kHz
+    e.m_poly[3][4] = 0;
+    e.m_fs = 1e5;
+    e.m_bits = 16;
+    double b[4], a[4], gain = 7;
+    bool onlyGain = false;
+    ASSERT_EQ(BilinearTransform(2.5e-9, 1.2e-4, 1, 1e-12, 0, -0.11992105095873953, 0, 1e3, 1e5, 4, b[0], b[1],
+                                b[2], b[3], a[0], a[1], a[2], a[3], gain, &onlyGain),
+              0);
+    ASSERT_TRUE(onlyGain);
+    EXPECT_EQ(gain, 7.0) << "no gain written";
+    EXPECT_EQ(2 * a[2] + a[1] + 3, 0.0);
+    EXPECT_EQ(a[0], 1.0);
+
+    EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e.m_zb[i], b[i]) << i;
+        EXPECT_EQ(e.m_za[i], a[i]) << i;
+    }
+    EXPECT_EQ(e.m_integralGain, 0.0);
+    EXPECT_EQ(e.m_qa[0], 1.0) << "the kept coefficients are rounded too";
+    EXPECT_NE(e.m_qb[0] + e.m_qb[1] + e.m_qb[2] + e.m_qb[3], 0.0);
+    EXPECT_EQ(e.m_qa[0] + e.m_qa[1] + e.m_qa[2] + e.m_qa[3], 0.0);
+
+    // A leading denominator term of 0 is still a failure that keeps nothing.
+    e.m_poly[3][1] = e.m_poly[3][2] = e.m_poly[3][3] = 0;
+    EXPECT_EQ(e.CalDigitalCoefs(1e3), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e.m_zb[i], 0.0);
+        EXPECT_EQ(e.m_qa[i], 0.0);
+    }
 }
 
 TEST(MetaFunciDigital, ZeroSamplingFrequencyGivesZeroResponses)

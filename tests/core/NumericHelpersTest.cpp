@@ -103,6 +103,19 @@ TEST(Modulo, Helpers)
         EXPECT_NEAR(Modulo(c.a, c.b), c.modulo, 1e-12) << c.a << " " << c.b;
         EXPECT_NEAR(TruncToMultiple(c.a, c.b), c.multiple, 1e-12) << c.a << " " << c.b;
     }
+    // Quotients beyond a 32-bit integer: the remainder still lies in the modulus' range.
+    const Case large[] = {
+        {3e9, 1, 0, 0, 3e9},
+        {-3e9, 1, 0, 0, -3e9},
+        {3e9 + 0.5, 1, 0.5, 0.5, 3e9 + 0.5},
+        {-(3e9 + 0.25), 1, 0.75, -0.25, -(3e9 + 0.25)},
+        {1e10 + 370, 360, 290, 290, 1e10 + 80}, // 1e10 + 370 = 27777778 * 360 + 290
+    };
+    for (const Case& c : large) {
+        EXPECT_NEAR(PositiveModulo(c.a, c.b), c.positive, 1e-6) << c.a << " " << c.b;
+        EXPECT_NEAR(Modulo(c.a, c.b), c.modulo, 1e-6) << c.a << " " << c.b;
+        EXPECT_NEAR(TruncToMultiple(c.a, c.b), c.multiple, 1e-6) << c.a << " " << c.b;
+    }
     // Beyond 1e9 multiples the value is returned as it is.
     EXPECT_EQ(TruncToMultiple(1e10, 1), 1e10);
     EXPECT_EQ(TruncToMultiple(-3e9, 2), -3e9);

@@ -1,11 +1,16 @@
 #include "core/ReadTabla.h"
 
 #include "platform/base/Services.h"
+#include "tests/TestOutput.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +199,30 @@ TEST(ReadTabla, BinaryAndLargeInputs)
         ASSERT_TRUE(r.read(std::string(100000, '9')));
         EXPECT_TRUE(std::isinf(r.reader.getTabla().getRows()[0][0]));
     }
+}
+
+// A file above the size limit is refused before anything is allocated or read, with the
+// allocation message; the table read before stays. The file is sparse: it takes no disk space.
+TEST(ReadTabla, FileAboveTheSizeLimitIsRefused)
+{
+    const std::string path = dv::testing::TestOutputFolder("core") + "/oversized-table-" +
+                             std::to_string(static_cast<long>(::getpid())) + ".txt";
+    {
+        std::ofstream(path) << "1 2 3\n";
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(path, CReadTabla::kMaxFileSize + 1, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    Reader r;
+    ASSERT_TRUE(r.read("4 5 6\n"));
+    {
+        CFile f(path.c_str(), CFile::modeRead);
+        ASSERT_EQ(f.GetLength(), CReadTabla::kMaxFileSize + 1);
+        EXPECT_FALSE(r.reader.ReadTabla(f));
+    }
+    EXPECT_EQ(r.messages(), std::vector<std::string>{"Memory could not be allocated"});
+    EXPECT_EQ(rowsOf(r.reader.getTabla()), (Rows{{4, 5, 6}}));
+    std::filesystem::remove(path, ec);
 }
 
 TEST(ReadTabla, CheckFormatMessages)

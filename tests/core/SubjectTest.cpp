@@ -67,24 +67,32 @@ TEST(Subject, EmptyBatchStillBegins)
     EXPECT_EQ(f.log[0], "a:Begin(1)");
 }
 
-TEST(Subject, WithoutObserversDoesNothing)
+// Events sent while no observer is attached are not kept for later ones, and a null observer is
+// never attached.
+TEST(Subject, EventsWithoutObserversAreNotKept)
 {
-    CSubject s;
-    s.Notify(7);
-    s.Notify(std::vector<int>{1, 2, 3});
-    s.Attach(nullptr);
-    s.Notify(7);
-    EXPECT_TRUE(s.GetObservers().empty());
+    Fixture f;
+    f.subject.Notify(7);
+    f.subject.Notify(std::vector<int>{1, 2, 3});
+    f.subject.Attach(nullptr);
+    EXPECT_TRUE(f.subject.GetObservers().empty());
+    f.subject.Attach(&f.a);
+    f.subject.Notify(8);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"a:Update(8)"}));
 }
 
-TEST(Subject, ObserverDefaultsDoNothing)
+// An observer that overrides nothing takes its place in the order without holding up the
+// delivery to the observers after it.
+TEST(Subject, PlainObserverDoesNotDisturbTheOthers)
 {
-    CSubject s;
+    Fixture f;
     CObserver plain;
-    s.Attach(&plain);
-    s.Notify(std::vector<int>{1, 99});
-    s.Notify(4);
-    EXPECT_EQ(s.GetObservers().size(), 1u);
+    f.subject.Attach(&plain);
+    f.subject.Attach(&f.b);
+    f.subject.Notify(std::vector<int>{1, 99});
+    f.subject.Notify(4);
+    EXPECT_EQ(f.subject.GetObservers(), (std::vector<CObserver*>{&plain, &f.b}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"b:Begin(1)", "b:Update(1)", "b:Update(99)", "b:Update(4)"}));
 }
 
 } // namespace

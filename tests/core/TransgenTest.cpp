@@ -206,6 +206,29 @@ TEST(Transgen, RecordBytesAndRoundTrip)
     EXPECT_EQ(store(empty), e);
 }
 
+// A stored record may hold a single sample (the record layout allows N = 1); the transient needs
+// two (the frequency step is read from the first two frequencies): no curve, result 0, the row
+// count untouched, and the sample loaded as stored.
+TEST(Transgen, TransientOfALoadedOneSampleRecordIsRefused)
+{
+    Bytes b;
+    putInt(b, 1);
+    putDouble(b, 0.0);  // frequency
+    putDouble(b, 2.0);  // sample, real
+    putDouble(b, -1.0); // sample, imaginary
+    putInt(b, 0);       // no spectrum
+    putDouble(b, 0.0);  // dt
+    CTransgen t;
+    load(t, b);
+    ASSERT_EQ(t.GetSampleCount(), 1);
+    EXPECT_EQ(t.GetSamples()[0], C(2, -1));
+    int rows = -7;
+    EXPECT_EQ(t.Transient(1, 0, 1, rows), 0);
+    EXPECT_EQ(rows, -7);
+    EXPECT_TRUE(t.GetStepResponse().IsEmpty());
+    EXPECT_EQ(t.GetSpectrumLength(), 0);
+}
+
 TEST(Transgen, CountsBeyondTheBytesLeftThrowAndChangeNothing)
 {
     const C h[2] = {C(1, 0), C(0.5, 0)};

@@ -110,6 +110,12 @@ TEST(ElectToNumb, Table)
         {"-7", true, -7},
         {"+.5", true, 0.5},
         {"1.5e-3", true, 1.5e-3},
+        // A suffix needs a number before it: a bare prefix is not 0.
+        {"k", false, 0},
+        {" m ", false, 0},
+        {"+k", false, 0},
+        {".u", false, 0},
+        {"-G", false, 0},
     };
     for (const FromTextCase& c : cases) {
         double v = -1;
@@ -134,10 +140,13 @@ TEST(ElectToNumb, RefusesNaNInfinityAndHexadecimal)
         EXPECT_FALSE(ElectToNumb(CString(text), v)) << text;
         EXPECT_EQ(v, 0.0) << text;
     }
-    // A finite number whose scaled value overflows: refused, the number read stays.
+    // A finite number whose scaled value overflows: refused as a typed value, the number read
+    // stays (equation literals read it as infinity, see the evaluation tests).
     double v = 0;
     EXPECT_FALSE(ElectToNumb(CString("1e308G"), v));
     EXPECT_EQ(v, 1e308);
+    EXPECT_FALSE(ElectToNumb(CString("2e305M"), v));
+    EXPECT_EQ(v, 2e305);
 }
 
 // Typed values and shown values use a decimal point whatever the user's locale is (the test

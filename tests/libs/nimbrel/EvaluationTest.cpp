@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -73,11 +74,33 @@ TEST(Evaluate, UnaryMinus)
     EXPECT_EQ(Eval("a*(-b)", "a=2\r\nb=3\r\n").value, C(-6, 0));
     EXPECT_EQ(Eval("-3*a", "a=2\r\n").value, C(-6, 0));
     EXPECT_EQ(Eval("-a*b", "a=2\r\nb=3\r\n").value, C(-6, 0));
-    EXPECT_EQ(Eval("pow(-a,2)", "a=3\r\n").value.real(), std::exp(2 * std::log(3.0)) * std::cos(2 * M_PI));
+    // (-3)^2 = 9, up to the rounding of the complex power.
+    const C square = Eval("pow(-a,2)", "a=3\r\n").value;
+    EXPECT_NEAR(square.real(), 9, 1e-12);
+    EXPECT_NEAR(square.imag(), 0, 1e-12);
     EXPECT_EQ(EvalError("2*-3"), "Sintax error, see before minus sign");
     EXPECT_EQ(EvalError("a/-b", "a=1\r\nb=2\r\n"), "Sintax error, see before minus sign");
     // «a+-b» cannot pass the checks; «-» after a name needs that name defined.
     EXPECT_EQ(EvalError("x2-1"), "Variable x2 is not defined");
+}
+
+// A literal is a number when ElectToNumb accepts its text; its suffix scales it with no check of
+// the range, so a literal beyond the doubles reads as the infinity of its sign, as written.
+TEST(Evaluate, LiteralsScaledBeyondTheRangeAreInfinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    auto o = Eval("2e305M");
+    ASSERT_EQ(o.ok, 1) << o.message;
+    EXPECT_EQ(o.value.real(), inf);
+    EXPECT_EQ(o.value.imag(), 0.0);
+    o = Eval("a*1e308G", "a=-1\r\n");
+    ASSERT_EQ(o.ok, 1) << o.message;
+    EXPECT_EQ(o.value.real(), -inf);
+    o = Eval("-2e305M");
+    ASSERT_EQ(o.ok, 1) << o.message;
+    EXPECT_EQ(o.value.real(), -inf);
+    // Within the range nothing changes.
+    EXPECT_EQ(Eval("2e300M").value, C(2e306, 0));
 }
 
 TEST(Evaluate, NoImplicitProductAndUnknownNames)

@@ -162,6 +162,21 @@ TEST(LoadFunctionCodes, EmptyProgram)
     EXPECT_TRUE(codes[0].IsEmpty());
 }
 
+// Slots announced without arrays to fill are refused (false, nothing written); no slots and no
+// arrays is a program with nowhere to put its return lines.
+TEST(LoadFunctionCodes, SlotsWithoutArraysAreRefused)
+{
+    const CString program("a=1\r\nreturn a");
+    CString returns[1], codes[1];
+    EXPECT_FALSE(LoadFunctionCodes(program, 1, nullptr, codes));
+    EXPECT_FALSE(LoadFunctionCodes(program, 1, returns, nullptr));
+    EXPECT_FALSE(LoadFunctionCodes(program, 3, nullptr, nullptr));
+    EXPECT_TRUE(codes[0].IsEmpty());
+    EXPECT_TRUE(returns[0].IsEmpty());
+    EXPECT_FALSE(LoadFunctionCodes(program, 0, nullptr, nullptr)) << "one return line, no slot";
+    EXPECT_TRUE(LoadFunctionCodes(CString("a=1"), 0, nullptr, nullptr)) << "no return line, nothing to store";
+}
+
 TEST(LoadFunctionCodes, ReturnLineDetails)
 {
     CString returns[2], codes[2];

@@ -1,5 +1,5 @@
 // Bad input of every kind ends with a failure and its message: unbalanced parentheses, thousands
-// of lines, binary bytes, a line of 10 MB. And the rewriting details that decide whether a
+// of lines, binary bytes, a line of 1 MB. And the rewriting details that decide whether a
 // program succeeds.
 #include "NimbrelTestSupport.h"
 
@@ -21,7 +21,9 @@ std::string Repeat(const std::string& s, size_t n)
     return r;
 }
 
-constexpr size_t kTenMegabytes = 10 * 1000 * 1000;
+// Long enough to show that a long input ends with its message in bounded time and memory; the
+// rewriting has no limit tied to the length, so longer inputs show nothing more.
+constexpr size_t kOneMegabyte = 1000 * 1000;
 
 TEST(BadInput, UnbalancedParentheses)
 {
@@ -63,39 +65,39 @@ TEST(BadInput, ThousandsOfLines)
     o = Compile(Repeat("\r\n", 1000000) + "return 7");
     EXPECT_EQ(o.value, std::complex<double>(7, 0));
     EXPECT_EQ(o.message, "return7\r\n");
-    o = Compile(std::string(kTenMegabytes, '\r'));
+    o = Compile(std::string(kOneMegabyte, '\r'));
     EXPECT_EQ(o.message, "Number of code lines equals zero. \nNothing to compile.");
 }
 
 // Fails the checks at once.
-TEST(BadInput, TenMegabyteLineWithABadCharacter)
+TEST(BadInput, OneMegabyteLineWithABadCharacter)
 {
-    const auto o = Compile("return " + std::string(kTenMegabytes, '1') + "^");
+    const auto o = Compile("return " + std::string(kOneMegabyte, '1') + "^");
     EXPECT_EQ(o.ok, 0);
     EXPECT_EQ(o.line, 1);
     EXPECT_NE(o.message.find("Character '^' is not valid."), std::string::npos);
 }
 
 // Passes the checks, but the passes cannot reduce it.
-TEST(BadInput, TenMegabyteSum)
+TEST(BadInput, OneMegabyteSum)
 {
-    const auto o = Compile("return " + Repeat("1+", kTenMegabytes / 2) + "1");
+    const auto o = Compile("return " + Repeat("1+", kOneMegabyte / 2) + "1");
     EXPECT_EQ(o.ok, 0);
     EXPECT_EQ(o.line, 1);
     EXPECT_EQ(o.message.substr(o.message.size() - 37), "\r\nExpression couldn't be calculated\r\n");
 }
 
-TEST(BadInput, TenMegabyteName)
+TEST(BadInput, OneMegabyteName)
 {
-    const auto o = Compile("return " + std::string(kTenMegabytes, 'x'));
+    const auto o = Compile("return " + std::string(kOneMegabyte, 'x'));
     EXPECT_EQ(o.ok, 0);
     EXPECT_EQ(o.line, 1);
 }
 
-// A number of ten million digits is a number still.
-TEST(BadInput, TenMegabyteNumber)
+// A number of a million digits is a number still.
+TEST(BadInput, OneMegabyteNumber)
 {
-    const auto o = Compile("return " + std::string(kTenMegabytes, '0') + "25");
+    const auto o = Compile("return " + std::string(kOneMegabyte, '0') + "25");
     EXPECT_EQ(o.ok, 1);
     EXPECT_EQ(o.value, std::complex<double>(25, 0));
 }

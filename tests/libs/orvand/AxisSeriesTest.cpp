@@ -148,17 +148,33 @@ TEST(Series, LogAvailabilityAndDecadeRounding)
         EXPECT_EQ(yMax, 1);
         EXPECT_EQ(flat, 0);
     }
-    {
-        // Truncation toward zero, not floor: exponent -2.5 becomes -2.
-        const double x[] = {std::pow(10.0, -2.5), 100};
-        const double y[] = {1, 2};
+    // Decade bounds hold the data: a minimum rounds down (exponent -2.5 becomes -3, where
+    // truncation would cut the first half decade off), a maximum becomes its integer part plus one
+    // (2.0 becomes 3, -0.5 becomes 1, -2.3 becomes -1).
+    struct Case {
+        double lo, hi;         // data
+        double logMin, logMax; // decade bounds
+    };
+    const Case cases[] = {
+        {std::pow(10.0, -2.5), 100, -3, 3},
+        {0.5, 1e6, -1, 7},       // a sweep from 0.5 Hz starts at 0.1 Hz, not 1 Hz
+        {7e-3, 159, -3, 3},      // an impedance of 7 mOhm ... 159 Ohm keeps its notch
+        {0.002, 0.005, -3, -1},  // the whole curve in view (-2.3 becomes -1 by the maximum rule)
+        {0.01, 0.3, -2, 1},      // whole exponents stay
+        {2, 9, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const double x[] = {c.lo, c.hi};
+        const double y[] = {c.lo, c.hi};
         CFunci f;
         f.LoadFunci(2, x, y);
         double xMax, xMin, yMax, yMin;
         int flat;
         f.getCotasLog(&xMax, &xMin, &yMax, &yMin, &flat);
-        EXPECT_EQ(xMin, -2);
-        EXPECT_EQ(xMax, 3);
+        EXPECT_EQ(xMin, c.logMin) << c.lo;
+        EXPECT_EQ(xMax, c.logMax) << c.hi;
+        EXPECT_EQ(yMin, c.logMin) << c.lo;
+        EXPECT_EQ(yMax, c.logMax) << c.hi;
     }
 }
 

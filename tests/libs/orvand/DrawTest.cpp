@@ -1,4 +1,5 @@
 // The Cartesian drawing, checked through the pixels it leaves in a memory bitmap.
+#include "libs/orvand/GrafiDrawSupport.h"
 #include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
@@ -168,6 +169,87 @@ TEST_F(DrawTest, TickValuesAreLeftCentredAndRightAlignedBelowTheAxis)
     const CRect y = canvas.box(kText, 0, kTop - 10, kLeft, kBottom + 10);
     EXPECT_LE(y.right, kLeft - 3);
     EXPECT_GE(y.right, kLeft - 5);
+}
+
+// Tick labels in a row: a label that would come closer than the gap to one already kept is left
+// out; the axis end is kept in preference to the labels before it, never to the first.
+TEST(TickLabels, KeepApart)
+{
+    using orvand_draw::KeepApart;
+    // Boxes 30 wide in a row at the given left edges (all on the same text line).
+    auto row = [](std::vector<int> lefts) {
+        std::vector<CRect> boxes;
+        for (int l : lefts) boxes.emplace_back(l, 0, l + 30, 12);
+        return boxes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> lefts;
+        int gap;
+        bool keepLast;
+        std::vector<size_t> kept;
+    };
+    const Case cases[] = {
+        {"apart", {0, 40, 80}, 5, true, {0, 1, 2}},
+        {"touching counts within the gap", {0, 33, 66}, 5, false, {0, 2}},
+        {"every other one of a dense row", {0, 20, 40, 60, 80, 100}, 4, false, {0, 2, 4}},
+        {"the end replaces the one before it", {0, 20, 40, 60, 80, 95}, 4, true, {0, 2, 5}},
+        {"the first stays", {0, 10}, 0, true, {0}},
+        {"a single label", {7}, 10, true, {0}},
+        {"none", {}, 3, true, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepApart(row(c.lefts), c.gap, c.keepLast), c.kept) << c.what;
+    // Labels in a column (the Y axis) are apart when their lines do not overlap.
+    const std::vector<CRect> column = {CRect(0, 100, 30, 113), CRect(0, 92, 30, 105), CRect(0, 84, 30, 97),
+                                      CRect(0, 76, 30, 89)};
+    EXPECT_EQ(KeepApart(column, 0, true), (std::vector<size_t>{0, 3}));
+}
+
+// In a third of the window the Y labels of ten divisions would be written over each other: every
+// other one is left out, the two ends stay, and no two lines of text touch.
+TEST_F(DrawTest, YLabelsOfAThirdLayoutDoNotOverlap)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 1, 0, 0, 0, 0};
+    g.setMinMaxDivmayDivmen(0, 100, 20, 2, 0, 100, 10, 2);
+    g.setPaintInClientArea(1);
+    g.setClientRectSize(kW, kH);
+    g.Dibuja(&canvas.dc, kW, kH, 0, 0, 21, 0, 0, CGrafi::kModeUpperThird);
+    int l, r, t, b;
+    g.getxgs(&l, &r, &t, &b);
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    ASSERT_LT((b - t) / 10, tm.tmHeight) << "the labels of ten divisions would overlap";
+    // Runs of rows that hold text in the label column.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < kH; ++y) {
+        if (canvas.count(kText, 0, y, l - 1, y) == 0) continue;
+        if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    ASSERT_GE(runs.size(), 2u);
+    for (const auto& run : runs) EXPECT_LE(run.second - run.first + 1, tm.tmHeight) << run.first;
+    EXPECT_LE(runs.front().first, t + 2) << "the label of the maximum";
+    EXPECT_GE(runs.back().second, b - 2) << "the label of the minimum";
+}
+
+// Labels wider than their spacing (-100 m .. 1 in steps of 100 m on 300 units): the labels at
+// the two ends stay, and next to each a blank of at least one average character is kept free.
+TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
+{
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 1, 0, 0, 0, 0, 0};
+    g.setMinMaxDivmayDivmen(-0.1, 1.0, 0.1, 0.05, 0, 100, 20, 2);
+    draw();
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    const int w = tm.tmAveCharWidth;
+    const int top = kBottom + 2, bottom = kBottom + 2 + tm.tmHeight;
+    const int first = canvas.dc.GetTextExtent(CString("-100 m")).cx;
+    const int last = canvas.dc.GetTextExtent(CString("1")).cx;
+    ASSERT_GT(first, 300 / 11) << "the first label is wider than a division: the next would overlap it";
+    EXPECT_GT(canvas.count(kText, kLeft, top, kLeft + first - 1, bottom), 0) << "the first label";
+    EXPECT_EQ(canvas.count(kText, kLeft + first, top, kLeft + first + w - 1, bottom), 0) << "a blank after it";
+    EXPECT_GT(canvas.count(kText, kRight - last, top, kRight - 1, bottom), 0) << "the last label";
+    EXPECT_EQ(canvas.count(kText, kRight - last - w, top, kRight - last - 1, bottom), 0) << "a blank before it";
 }
 
 TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
@@ -411,28 +493,60 @@ TEST_F(DrawTest, CutsWithEveryPointCutOffMarkTheZeroLine)
     EXPECT_EQ(canvas.count(kRed, X(61) - 1, zero - 1, X(61) + 1, zero + 1), 9);
 }
 
+// The box a marker label's background covers: the extent of its text in the stock variable-width
+// font, placed by its alignment point. Inclusive bounds.
+CRect LabelBox(CDC* dc, const char* text, int x, int y, bool alignRight, bool alignBottom)
+{
+    CGdiObject* old = dc->SelectStockObject(ANSI_VAR_FONT);
+    const CSize size = dc->GetTextExtent(CString(text));
+    dc->SelectObject(old);
+    const int left = alignRight ? x - size.cx : x;
+    const int top = alignBottom ? y - size.cy : y;
+    return CRect(left, top, left + size.cx - 1, top + size.cy - 1);
+}
+
 TEST_F(DrawTest, MarkerLinesAndTheirLabels)
 {
     constexpr COLORREF kLabelBk = 0xF0FFF0;
+    constexpr COLORREF kLabelText = 0x505050;
     g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "Gm", 12, kLabelBk);  // text, right end
+    // Right-aligned 3 units left of the right edge, standing 3 units above the line.
+    const CRect label = LabelBox(&canvas.dc, "Gm", kRight - 3, Y(kFree) - 3, true, true);
+    // A series that runs through the label's place, drawn after it.
+    const double through = (335.5 - (label.top + label.bottom) / 2.0) / 3;
+    AddSeries(g, {0, 100}, {through, through}, kRed, CFunci::kLine);
+    const int seriesY = Y(through);
+    ASSERT_GT(seriesY, label.top);
+    ASSERT_LT(seriesY, label.bottom);
     draw();
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
     EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes) << "the frame is drawn over marker lines";
-    const CRect label = canvas.box(kLabelBk);
-    ASSERT_LE(label.left, label.right);
-    EXPECT_EQ(label.right, kRight - 4) << "right-aligned 3 units left of the right edge";
-    EXPECT_EQ(label.bottom, Y(kFree) - 4) << "standing 3 units above the line";
-    EXPECT_GT(canvas.count(0x505050, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_GT(canvas.count(kLabelText, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_EQ(canvas.count(kLabelText, 0, 0, kW - 1, kH - 1),
+              canvas.count(kLabelText, label.left, label.top, label.right, label.bottom))
+        << "all of the text lies in the label's box";
+    // The label stands on the plot colour: neither the grid under it nor the series drawn after
+    // it shows through, while both go on around it.
+    for (COLORREF c : {kMinor, kMajor, kRed, kLabelBk})
+        EXPECT_EQ(canvas.count(c, label.left, label.top, label.right, label.bottom), 0) << std::hex << c;
+    EXPECT_GT(canvas.count(kPlot, label.left, label.top, label.right, label.bottom), 0);
+    EXPECT_EQ(canvas.at(label.left - 2, seriesY), kRed);
+    EXPECT_EQ(canvas.at(label.right + 2, seriesY), kRed);
 
     // A vertical line labels near its bottom, left-aligned 3 units right of it.
     canvas.fill(kWhite);
     g.m_LineaLst.ResetContent();
+    g.m_funcis.clear();
     g.m_LineaLst.AddLinea(kFree, 1, kBlue, PS_SOLID, 1, "fc", 1, kLabelBk);
     draw();
-    const CRect v = canvas.box(kLabelBk);
+    const CRect v = LabelBox(&canvas.dc, "fc=51", X(kFree) + 3, kBottom - 3, false, true);
+    const CRect text = canvas.box(kLabelText);
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
-    EXPECT_EQ(v.left, X(kFree) + 3);
-    EXPECT_EQ(v.bottom, kBottom - 4);
+    EXPECT_GE(text.left, v.left);
+    EXPECT_LE(text.right, v.right);
+    EXPECT_GE(text.top, v.top);
+    EXPECT_LE(text.bottom, v.bottom);
+    EXPECT_EQ(canvas.count(kMinor, v.left, v.top, v.right, v.bottom), 0);
 
     // Options without a label, orientations that are not drawn, and a position on a
     // logarithmic axis that has no logarithm.
@@ -441,7 +555,7 @@ TEST_F(DrawTest, MarkerLinesAndTheirLabels)
     g.m_LineaLst.AddLinea(kFree, 0, kBlue, PS_SOLID, 1, "x", 5, kLabelBk);
     g.m_LineaLst.AddLinea(kFree, 2, kRed, PS_SOLID, 1, "x", 2, kLabelBk);
     draw();
-    EXPECT_EQ(canvas.count(kLabelBk, 0, 0, kW - 1, kH - 1), 0);
+    EXPECT_EQ(canvas.count(kLabelText, 0, 0, kW - 1, kH - 1), 0);
     EXPECT_EQ(canvas.count(kRed, 0, 0, kW - 1, kH - 1), 0);
     EXPECT_EQ(canvas.at(X(kFree), Y(kFree)), kBlue);
 }
@@ -699,12 +813,46 @@ TEST_F(DrawTest, ScalesWhoseGridCannotBeDrawnStillEnd)
         draw();
         EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes);
     }
+    // Logarithmic scales of decades no double holds: no division is drawn, and the frame still is.
     g.getPtrEjeX()->SetLog(1);
     g.getPtrEjeY()->SetLog(1);
-    g.setMinMaxDivmayDivmen(-1e9, 1e9, 1, 1, -400, 400, 1, 1);
+    const double logScales[][4] = {{-1e9, 1e9, -400, 400}, {-1e300, -1e299, 1e300, 1e301}};
+    for (const auto& sc : logScales) {
+        SCOPED_TRACE(sc[0]);
+        canvas.fill(kWhite);
+        g.setMinMaxDivmayDivmen(sc[0], sc[1], 1, 1, sc[2], sc[3], 1, 1);
+        draw();
+        EXPECT_EQ(canvas.at(kLeft, Y(kFree)), kAxes);
+        EXPECT_EQ(canvas.at(kRight, Y(kFree)), kAxes);
+        EXPECT_EQ(canvas.at(X(kFree), kTop), kAxes);
+        EXPECT_EQ(canvas.at(X(kFree), kBottom), kAxes);
+        EXPECT_EQ(canvas.count(kMinor, kLeft + 1, kTop + 1, kRight - 1, kBottom - 1), 0);
+        EXPECT_EQ(canvas.count(kText, 0, 0, kW - 1, kH - 1), 0) << "no decade labels";
+    }
+}
+
+// A plot far larger than the device (an axis length an archive may hold) draws its dotted lines
+// and cursor dashes only where they show, in their pattern. (bench_orvand times the 1e8 case.)
+TEST_F(DrawTest, DashedLinesOfAHugePlotEnd)
+{
+    g.getPtrEjeX()->setSize(1000000);
+    g.getPtrEjeY()->setSize(1000000);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setBkColor(kWhite);
+    g.m_horzLines.push_back(GrafiLine{100, ""});   // at the top of the Y range: y = kTop
+    g.m_vertLines.push_back(GrafiLine{0, ""});     // at the left: x = kLeft
+    g.m_cursor1.shown = 1;
+    g.m_cursor1.x = kLeft + 40;
+    g.m_cursor1.y = kTop + 40;
+    g.m_cursor1.lineColor = kRed;
+    g.m_cursor1.gapColor = kGreen;
     draw();
-    g.setMinMaxDivmayDivmen(-1e300, -1e299, 1, 1, 1e300, 1e301, 1, 1);
-    draw();
+    for (int x = kLeft + 1; x < kLeft + 30; ++x)
+        EXPECT_EQ(canvas.at(x, kTop), (x - kLeft - 1) % 4 < 2 ? kBlack : kWhite) << x;
+    for (int y = kTop + 1; y < kTop + 30; ++y)
+        EXPECT_EQ(canvas.at(kLeft, y), (y - kTop - 1) % 4 < 2 ? kBlack : kWhite) << y;
+    for (int x = kLeft + 1; x < kLeft + 30; ++x)
+        EXPECT_EQ(canvas.at(x, kTop + 40), (x - kLeft - 1) % 4 < 2 ? kRed : kGreen) << x;
 }
 
 } // namespace

@@ -32,6 +32,33 @@ TEST(ElectroString, WritesValuesWithPrefixLetters)
     for (const Case& c : cases) EXPECT_EQ(getElectroStringFromNum(c.value), c.text) << c.value;
 }
 
+// The prefix follows the value as it prints: a value just below a row's bound that rounds up to
+// it takes that row's letter ("1", never "1000 m"), in every variant.
+TEST(ElectroString, ValuesThatRoundUpToTheNextPrefix)
+{
+    struct Case {
+        double value;
+        const char* plain; // six digits
+        const char* three; // three digits
+        const char* four;  // four digits
+    };
+    const Case cases[] = {
+        {0.9999999999999999, "1", "1 ", "1 "},
+        {999.9999999, "1 k", "1 k", "1 k"},
+        {-999.9999999, "-1 k", "-1 k", "-1 k"},
+        {999999.9999, "1 M", "1 M", "1 M"},
+        {9.999999999e-7, "1 u", "1 u", "1 u"},
+        {999.6, "999.6", "1 k", "999.6 "},  // rounds up in three digits only
+        {0.9996, "999.6 m", "1 ", "999.6 m"},
+        {999.4, "999.4", "999 ", "999.4 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(getElectroStringFromNum(c.value), c.plain) << c.value;
+        EXPECT_EQ(getElectroStringFromNum3CS(c.value), c.three) << c.value;
+        EXPECT_EQ(getElectroStringFromNum4CS(c.value), c.four) << c.value;
+    }
+}
+
 TEST(ElectroString, NotANumberTakesTheGigaRow)
 {
     std::string s = getElectroStringFromNum(std::nan("")).str();

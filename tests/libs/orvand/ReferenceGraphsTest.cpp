@@ -1,5 +1,6 @@
-// Four reference graphs of a buck converter's voltage loop (a Bode magnitude graph with shaded
-// bands and marker lines, a Bode phase graph, a step response and a Nyquist diagram), each
+// Reference graphs of a buck converter (the voltage loop's Bode magnitude graph with shaded bands
+// and marker lines, its Bode phase graph, a step response and a Nyquist diagram; the inductor's
+// ripple current and the output capacitor's impedance on a logarithmic Y axis), each
 // written as PNG, SVG and PDF into $DRAVOLINE_TEST_OUTPUT/orvand/ for a person to look at. The
 // tests check that the files are written and that each picture holds its parts where the layout
 // puts them.
@@ -11,6 +12,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <algorithm>
 #include <complex>
 #include <cstdlib>
 #include <functional>
@@ -167,6 +169,55 @@ void Nyquist(CGrafi& g, double* zoom)
     *zoom = 3.0 * 999 / (g.getYmax() - 1) + 1;
 }
 
+// The inductor's ripple current with its average taken out: a triangle of +-0.25 A at 250 kHz
+// with a duty cycle of 0.4, over 0 .. 20 us.
+void RippleWaveform(CGrafi& g)
+{
+    const double period = 4e-6, duty = 0.4, peak = 0.25;
+    std::vector<double> t, i;
+    for (int k = 0; k <= 500; ++k) {
+        const double tk = 20e-6 * k / 500;
+        const double phase = std::fmod(tk, period) / period;
+        t.push_back(tk);
+        i.push_back(phase < duty ? -peak + 2 * peak * phase / duty : peak - 2 * peak * (phase - duty) / (1 - duty));
+    }
+    CommonLook(g);
+    g.setTitle("Inductor ripple");
+    g.getPtrEjeX()->setTitle("Time (s)");
+    g.getPtrEjeY()->setTitle("iL (A)");
+    AddSeries(g, t, i, 0x0000C0, CFunci::kLine2)->setName("iL");
+    g.CalMinMaxDivMayMen();
+}
+
+// The output capacitor: 100 uF with 7 mOhm of series resistance and 5 nH of series inductance,
+// |Z| from 159 Ohm at 10 Hz down to the 7 mOhm notch at its resonance (225 kHz) and up again.
+struct Capacitor {
+    static constexpr double c = 100e-6, esr = 7e-3, esl = 5e-9;
+    static double Impedance(double f)
+    {
+        const double w = 2 * kPi * f;
+        return std::abs(std::complex<double>(esr, w * esl - 1 / (w * c)));
+    }
+    static double Resonance() { return 1 / (2 * kPi * std::sqrt(esl * c)); }
+};
+
+void CapacitorImpedance(CGrafi& g)
+{
+    std::vector<double> f = LogFrequencies(300, 10, 1e6);
+    f.push_back(Capacitor::Resonance()); // the notch itself
+    std::sort(f.begin(), f.end());
+    std::vector<double> z;
+    for (double v : f) z.push_back(Capacitor::Impedance(v));
+    CommonLook(g);
+    g.setTitle("Output capacitor");
+    g.getPtrEjeX()->SetLog(1);
+    g.getPtrEjeY()->SetLog(1);
+    g.getPtrEjeX()->setTitle("Frequency (Hz)");
+    g.getPtrEjeY()->setTitle("|Z| (Ohm)");
+    AddSeries(g, f, z, 0x008000, CFunci::kLine2)->setName("Zc");
+    g.CalMinMaxDivMayMen();
+}
+
 std::string OutputFolder()
 {
     return dv::testing::TestOutputFolder("orvand");
@@ -250,6 +301,69 @@ TEST_F(ReferenceGraphs, StepResponse)
     int l, r, t, b;
     g.getxgs(&l, &r, &t, &b);
     EXPECT_EQ(canvas.at(l + 1, g.getYLunits(0)), 0xC00000u) << "the response starts at 0";
+}
+
+TEST_F(ReferenceGraphs, RippleWaveform)
+{
+    CGrafi g;
+    RippleWaveform(g);
+    SetPage(g);
+    WriteAll("ripple_waveform", [&](CDC* dc, int print) { g.Dibuja(dc, kPngW, kPngH, print, 0, 21, 0, 0); },
+             canvas);
+    // The time axis starts at 0, where the data start, and ends at 20 us; the current axis holds
+    // the ripple with one tenth of an ampere to spare.
+    EXPECT_EQ(g.m_xMin, 0);
+    EXPECT_NEAR(g.m_xMax, 20e-6, 1e-18);
+    EXPECT_NEAR(g.m_yMin, -0.3, 1e-15);
+    EXPECT_NEAR(g.m_yMax, 0.3, 1e-15);
+    int l, r, t, b;
+    g.getxgs(&l, &r, &t, &b);
+    EXPECT_GT(canvas.count(0x0000C0, l, g.getYLunits(-0.25) - 2, l + 3, g.getYLunits(-0.25) + 2), 0)
+        << "the curve starts at the left edge at -0.25 A";
+}
+
+TEST_F(ReferenceGraphs, CapacitorImpedanceOnALogarithmicYAxis)
+{
+    CGrafi g;
+    CapacitorImpedance(g);
+    SetPage(g);
+    WriteAll("capacitor_impedance", [&](CDC* dc, int print) { g.Dibuja(dc, kPngW, kPngH, print, 0, 21, 0, 0); },
+             canvas);
+    // Decades 1 mOhm .. 1 kOhm hold 7 mOhm .. 159 Ohm; the notch is drawn inside the plot.
+    EXPECT_EQ(g.m_yMin, -3);
+    EXPECT_EQ(g.m_yMax, 3);
+    EXPECT_EQ(g.m_yDivMayor, 1);
+    int l, r, t, b;
+    g.getxgs(&l, &r, &t, &b);
+    const int xNotch = g.getXLunits(std::log10(Capacitor::Resonance()));
+    const int yNotch = g.getYLunits(std::log10(Capacitor::esr));
+    EXPECT_LT(yNotch, b - 20);
+    EXPECT_GT(canvas.count(0x008000, xNotch - 2, yNotch - 3, xNotch + 2, yNotch + 3), 0) << "the notch";
+}
+
+// Three graphs in the thirds of one window, as the program's waveform windows show them: the
+// Y labels of the short plots must not run into each other.
+TEST_F(ReferenceGraphs, ThreeGraphsInThirds)
+{
+    CGrafi top, middle, bottom;
+    RippleWaveform(top);
+    StepResponse(middle);
+    CapacitorImpedance(bottom);
+    const std::string base = OutputFolder() + "/three_thirds";
+    canvas.fill(0xF0F0F0);
+    top.Dibuja(&canvas.dc, kPngW, kPngH, 0, 0, 21, 0, 0, CGrafi::kModeUpperThird);
+    middle.Dibuja(&canvas.dc, kPngW, kPngH, 0, 0, 21, 0, 0, CGrafi::kModeMiddleThird);
+    bottom.Dibuja(&canvas.dc, kPngW, kPngH, 0, 0, 21, 0, 0, CGrafi::kModeLowerThird);
+    ASSERT_TRUE(dv::SavePng(canvas.bitmap(), CString(base + ".png")));
+    EXPECT_GT(QFile(QString::fromStdString(base + ".png")).size(), 1000);
+    // Each third holds its own plot, one below the other.
+    int l, r, t1, b1, t2, b2, t3, b3;
+    top.getxgs(&l, &r, &t1, &b1);
+    middle.getxgs(&l, &r, &t2, &b2);
+    bottom.getxgs(&l, &r, &t3, &b3);
+    EXPECT_LT(b1, t2);
+    EXPECT_LT(b2, t3);
+    EXPECT_LE(b3, kPngH);
 }
 
 TEST_F(ReferenceGraphs, NyquistDiagram)

@@ -1,10 +1,13 @@
 #include "libs/orvand/Grafi.h"
+#include "libs/orvand/GrafiDrawSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,28 @@ TEST(Scale, FlatSeriesCountsWithItsMiddle)
     expectScale(yScale(h), {0, 2, 0.5, 0.1}, "flat alone");
 }
 
+// The plain bounds take a flat series with the margin of its own bounds (5 % of its value each
+// way): a graph of only flat series keeps a Y range and is drawn. The midpoint rule belongs to the
+// auto-scaling alone.
+TEST(Scale, PlainBoundsKeepTheMarginOfAFlatSeries)
+{
+    const double x[] = {0, 10};
+    const double flatY[] = {2, 2};
+    CGrafi g;
+    g.AllocNumFuncis(1);
+    g.getPtrFunci(0)->LoadFunci(2, x, flatY);
+    g.setMinMaxDivmayDivmen(0, 1, 7, 8, 0, 1, 9, 10);
+    g.CalculaCotas();
+    expectScale(yScale(g), {1.9, 2.1, 9, 10}, "flat alone");
+    expectScale(xScale(g), {0, 10, 7, 8}, "x");
+    const double rampY[] = {0, 10};
+    g.AllocNumFuncis(2);
+    g.getPtrFunci(0)->LoadFunci(2, x, flatY);
+    g.getPtrFunci(1)->LoadFunci(2, x, rampY);
+    g.CalculaCotas();
+    expectScale(yScale(g), {0, 10, 9, 10}, "flat and ramp");
+}
+
 TEST(Scale, LogarithmicAxisIsScaledInExponents)
 {
     const double x[] = {0.5, 3000};
@@ -201,6 +226,95 @@ TEST(Scale, TickTexts)
     EXPECT_EQ(CGrafi::CalStrFromVal(-40), "-40");
     EXPECT_EQ(CGrafi::CalStrLogFromVal(3), "1 k");
     EXPECT_EQ(CGrafi::CalStrLogFromVal(-2), "10 m");
+}
+
+// Common engineering ranges, with the scale and the tick texts each must give: the zero of a
+// waveform prints "0" and not its rounding, data starting at 0 gets an axis starting at 0, a
+// tick at 1 reads "1" and not "1000 m", and a logarithmic axis has whole decades as major steps.
+// Scales and texts from tests/data/orvand/make_scale_reference.py (the rules in exact arithmetic);
+// logarithmic ranges are the decade bounds of the data named.
+TEST(Scale, EngineeringRangesAndTheirTickTexts)
+{
+    struct Case {
+        const char* what;
+        double a, b;
+        int log;
+        Scale want;
+        std::vector<std::string> yTexts; // "%3g" with the zero guard
+        std::vector<std::string> xTexts; // engineering form with the zero guard
+    };
+    const Case cases[] = {
+        {"+-0.25 A ripple", -0.25, 0.25, 0, {-0.3, 0.3, 0.1, 0.02},
+         {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"},
+         {"-300 m", "-200 m", "-100 m", "0", "100 m", "200 m", "300 m"}},
+        {"0 .. 0.09", 0, 0.09, 0, {0, 0.09, 0.01, 0.005},
+         {"0", "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09"},
+         {"0", "10 m", "20 m", "30 m", "40 m", "50 m", "60 m", "70 m", "80 m", "90 m"}},
+        {"0 .. 0.9", 0, 0.9, 0, {0, 0.9, 0.1, 0.05},
+         {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"},
+         {"0", "100 m", "200 m", "300 m", "400 m", "500 m", "600 m", "700 m", "800 m", "900 m"}},
+        {"0 .. 0.3", 0, 0.3, 0, {0, 0.3, 0.05, 0.025},
+         {"0", "0.05", "0.1", "0.15", "0.2", "0.25", "0.3"},
+         {"0", "50 m", "100 m", "150 m", "200 m", "250 m", "300 m"}},
+        {"0 .. 20 us", 0, 20e-6, 0, {0, 20e-6, 5e-6, 1e-6},
+         {"0", "5e-06", "1e-05", "1.5e-05", "2e-05"},
+         {"0", "5 u", "10 u", "15 u", "20 u"}},
+        {"0 .. 1", 0, 1, 0, {0, 1, 0.1, 0.05},
+         {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "  1"},
+         {"0", "100 m", "200 m", "300 m", "400 m", "500 m", "600 m", "700 m", "800 m", "900 m", "1"}},
+        {"sweep from 0.5 Hz to 1 MHz", -1, 7, 1, {-1, 7, 1, 0.5}, {}, {}},
+        {"impedance 7 mOhm .. 159 Ohm", -3, 3, 1, {-3, 3, 1, 0.2}, {}, {}},
+        {"0.002 .. 0.005", -3, -1, 1, {-3, -1, 1, 0.2}, {}, {}},
+        {"two decades", 1, 3, 1, {1, 3, 1, 0.2}, {}, {}},
+        {"four decades", 1, 5, 1, {1, 5, 1, 0.2}, {}, {}},
+        {"one decade", 0, 1, 1, {0, 1, 1, 0.2}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scale s{-111, -111, -111, -111};
+        CGrafi::CalculaEscala(c.a, c.b, &s.min, &s.max, &s.major, &s.minor, c.log);
+        EXPECT_NEAR(s.min, c.want.min, 1e-12 * c.want.major);
+        EXPECT_NEAR(s.max, c.want.max, 1e-12 * c.want.major);
+        EXPECT_DOUBLE_EQ(s.major, c.want.major);
+        EXPECT_DOUBLE_EQ(s.minor, c.want.minor);
+        EXPECT_LE(s.min, std::min(c.a, c.b)) << "the axis holds the data";
+        EXPECT_GE(s.max, std::max(c.a, c.b));
+        if (c.log) continue;
+        std::vector<std::string> y, x;
+        for (double v : orvand_draw::LinearTicks(s.min, s.max, s.major)) {
+            y.push_back(CGrafi::CalStrFromVal1(v, s.major).c_str());
+            x.push_back(CGrafi::CalStrFromVal1Electr(v, s.major).c_str());
+        }
+        EXPECT_EQ(y, c.yTexts);
+        EXPECT_EQ(x, c.xTexts);
+    }
+}
+
+// A logarithmic scale imposed by the caller, or one whose range needs no decade rounding, still
+// gets whole decades; variant B too. The data stay inside.
+TEST(Scale, LogarithmicStepsAreWholeDecades)
+{
+    const double ranges[][2] = {{-2.5, 0.3}, {0.2, 0.7}, {-1, 2}, {0, 3}, {-12, 9}, {0, 40},
+                                {0.9999999999999, 2.0000000000001}};
+    for (const auto& r : ranges) {
+        for (int limit : {-1, 0, 5}) {
+            Scale s{-111, -111, -111, -111};
+            if (limit < 0) CGrafi::CalculaEscala(r[0], r[1], &s.min, &s.max, &s.major, &s.minor, 1);
+            else CGrafi::CalculaEscala(r[0], r[1], &s.min, &s.max, &s.major, &s.minor, 1, limit);
+            SCOPED_TRACE(std::to_string(r[0]) + ".." + std::to_string(r[1]) + " limit " + std::to_string(limit));
+            EXPECT_GE(s.major, 1);
+            EXPECT_EQ(s.major, std::floor(s.major));
+            EXPECT_EQ(s.min, std::floor(s.min));
+            EXPECT_EQ(s.max, std::floor(s.max));
+            EXPECT_LE(s.min, r[0]);
+            EXPECT_GE(s.max, r[1]);
+            const double n = (s.max - s.min) / s.major;
+            EXPECT_EQ(n, std::floor(n)) << "the maximum lies on a major line";
+        }
+    }
+    // The same range on a linear axis keeps its fine steps: 1..3 is halved to 0.5.
+    Scale lin = variantA(1, 3);
+    EXPECT_DOUBLE_EQ(lin.major, 0.5);
 }
 
 // Bounds that the rounding cannot walk to in bounded time are refused: nothing is written, and a
