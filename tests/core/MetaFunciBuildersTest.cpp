@@ -250,10 +250,12 @@ TEST(MetaFunciBuilders, DigitalCompensatorFromComponents)
     expectRelative(e.getDigitalResponse(fp), type3(n, s), 1e-9, "digital", fp);
     EXPECT_NE(e.m_qb[0], 0);
 
-    // A network whose discretisation fails (here a zero integral-gain divisor: no R1, C2 = −C3)
-    // leaves no coefficients behind rather than the partly computed ones.
-    CMetaFunci bad;
-    ASSERT_EQ(bad.SetRegulatorFromComponents(0, 15e3, 10e3, 0, 1e-9, -1e-9, 4, 1, 0, 200e3, 16, 0, fp,
+    // A discretisation that fails (here a prewarp frequency of 0, whose prewarp constant is not a
+    // number) leaves no coefficients behind: neither partly computed ones nor those of the
+    // element's earlier design.
+    CMetaFunci bad = e;
+    ASSERT_NE(bad.m_zb[0], 0);
+    ASSERT_EQ(bad.SetRegulatorFromComponents(n.R1, n.R2, n.R11, n.C1, n.C2, n.C3, 4, 1, 0, 200e3, 16, 0, 0,
                                              0, 0, 0, 0, 0, 0, false), 1);
     for (int j = 0; j < 4; ++j) {
         EXPECT_EQ(bad.m_zb[j], 0) << j;
