@@ -1,5 +1,10 @@
 #include "plants/ParaTransfe.h"
 
+#include "core/MetaFunci.h"
+#include "loopdesign/Ccc.h"
+#include "plants/Plant.h"
+#include "plants/Trafunci.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,5 +29,38 @@ void BM_AllKernelsOnePass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kernels.size()));
 }
 BENCHMARK(BM_AllKernelsOnePass);
+
+// A boost voltage-mode plant answering its fill as the concrete plant does.
+class BoostVoltageBenchPlant : public CPlant {
+public:
+    int GetSubKind(CTrafunci& set) override { return set.FillVoltageLoop(PowerStageFamily::Boost); }
+};
+
+// One sweep point of a loop record: the set takes the loop data, the unattenuated Type 3
+// feedback impedance, the six boost formulas, the compensator and sensor, and the load impedance.
+void BM_TrafunciSetLoopData(benchmark::State& state)
+{
+    BoostVoltageBenchPlant plant;
+    CMetaFunci sensor, compensator, modulator;
+    sensor.m_type = 18;
+    sensor.m_poly[2][4] = 0.125;
+    sensor.m_poly[3][4] = 1;
+    compensator.m_type = 35;
+    compensator.m_poly[2][4] = 1, compensator.m_poly[2][3] = 1e-4;
+    compensator.m_poly[3][3] = 1.1e-8, compensator.m_poly[3][2] = 1e-13;
+    Ccc components;
+    components.C2 = 10e-9, components.C3 = 1e-9, components.R2 = 10e3;
+    CTrafunci set;
+    double vin = 12;
+    for (auto _ : state) {
+        vin = vin == 12 ? 12.5 : 12;
+        set.SetLoopData(44, 0, 0.4, vin, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 100,
+                        0.125, 0.5, 10e3, 1e3, &plant, &sensor, &compensator, &modulator, nullptr,
+                        nullptr, nullptr, &components);
+        benchmark::DoNotOptimize(set.m_fun[0].b0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TrafunciSetLoopData);
 
 } // namespace
