@@ -37,7 +37,6 @@ class CFile;
 class CParaTransfe;
 class CTrafunci;
 class CTrafunci0;
-class CGraphicsSetData;
 
 class CPlant : public CMetaFunci, public CInputInterface, public CGraphicInterface {
 public:
