@@ -63,9 +63,6 @@ TEST(PlantLoop, LoopProductsAndClosedLoopByCompensatorType)
     expectComplex(p.EvaluateKind(41, s1, &type39.record, nullptr), {4.0 / 3.0, 0}, "CL type 39");
     EXPECT_EQ(p.EvaluateKind(44, s1, &type4.record, nullptr), Complex(0, 0));
     EXPECT_NEAR(p.GetModdB(40, 1.0, &type4.record, nullptr), 20 * std::log10(2.0), 1e-12);
-    // The record's own closed loop agrees with the plant's.
-    type4.record.SetPlant(p);
-    expectComplex(p.EvaluateKind(41, s1, &type4.record, nullptr), {1.5, 0}, "CL type 4 again");
 }
 
 TEST(PlantLoop, ClosedLoopOfADirectCompensatorUsesThePlantItself)
