@@ -93,6 +93,21 @@ std::vector<int> CPlantVoltage::GetLoopCurveIds()
     return ids;
 }
 
+double CPlantVoltage::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+{
+    switch (stepKind) {
+    case 0: return GetVref(record);
+    case 1: return which == 1 ? 0.0 : m_Io;
+    case 2: return which == 1 ? 0.0 : m_Vin;
+    default: return -1.0;
+    }
+}
+
+double CPlantVoltage::GetValue35(int stepKind, CDocDat*, CDocDat*)
+{
+    return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0;
+}
+
 double CPlantVoltage::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
 bool CPlantVoltage::IsVoltageLoop() const { return true; }
 bool CPlantVoltage::IsFlag76() const { return true; }

@@ -237,3 +237,22 @@ TEST(PlantSingleLoop, TransientSettingsFollowTheCrossoverFrequency)
     p.m_Vin = 0;
     EXPECT_EQ(p.GetTransientSettings(F, N, x, &loop.record, nullptr), 0);
 }
+
+TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
+{
+    VoltagePlant p;
+    p.m_Vo = 5;
+    p.m_Io = 2;
+    Loop loop(4);
+    loop.record.m_sensor.m_aux = 2.5; // the divider's reference
+    struct Case {
+        int which, kind;
+        double level;
+    };
+    const Case cases[] = {{0, 0, 2.5}, {1, 0, 2.5}, {0, 1, 2.0}, {1, 1, 0.0},
+                          {0, 2, 12.0}, {1, 2, 0.0}, {0, 3, -1.0}, {1, -1, -1.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(p.GetValue34(c.which, c.kind, &loop.record, nullptr), c.level) << c.which << " " << c.kind;
+    for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetValue35(kind, &loop.record, nullptr), 5.0);
+    EXPECT_EQ(p.GetValue35(3, &loop.record, nullptr), -1.0);
+}
