@@ -212,6 +212,15 @@ TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
     EXPECT_EQ(p.GetModelValue64(102, 0.0, &loop.record, nullptr), 1.0);
     EXPECT_EQ(p.GetModelValue64(102, 0.1 * T, &loop.record, nullptr), 0.0);
 
+    // Synchronisation and sampling shift the counter: with tsync = 2.5 µs and Fsamp = 250 kHz
+    // the shifted time is D·T − tsync + (ceil(2.5) − 1)/Fsamp = 10.5 µs, 0.5 µs into a period;
+    // with tsync = 12 µs a whole period is added back: 11 µs, 1 µs into a period.
+    settings.Fsamp = 250e3;
+    settings.tsync = 2.5e-6;
+    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.05 * 4095, 1e-6);
+    settings.tsync = 12e-6;
+    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.1 * 4095, 1e-6);
+
     // Ad-hoc: the duty is Gmod whatever the plant's duty cycle.
     settings.m_dpwmType = 3;
     p.m_D = 0.1;
