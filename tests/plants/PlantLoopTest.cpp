@@ -265,3 +265,34 @@ TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
     for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetValue35(kind, &loop.record, nullptr), 5.0);
     EXPECT_EQ(p.GetValue35(3, &loop.record, nullptr), -1.0);
 }
+
+namespace {
+
+// One harmonic of the output waveform: cosine 0.3, sine 0.4.
+class OneHarmonicPlant : public VoltagePlant {
+public:
+    double Filter68(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+    double Filter69(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+};
+
+} // namespace
+
+TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
+{
+    OneHarmonicPlant p;
+    p.m_D = 0.4;
+    Loop loop(4);
+    const double T = 1e-5, w = 6.283185307179586 / T;
+    loop.record.m_compensator.m_K1 = 3.0;
+    loop.record.m_compensator.m_K2 = 1.0;
+    loop.record.m_compensator.m_K3 = 0.8 * T;
+    // −|K0|·|R|·0.5·sin(ωt + atan2(0.3, 0.4)), with K0 = 0.5 and R = 8.
+    for (double t : {0.0, 0.13 * T, 0.71 * T}) {
+        const double expected = -0.5 * 8 * 0.5 * std::sin(w * t + std::atan2(0.3, 0.4));
+        EXPECT_NEAR(p.Filter67(t, &loop.record), expected, 1e-12) << t / T;
+    }
+    // The modulating signal meets the carrier at the end of the on-time.
+    EXPECT_NEAR(p.GetModulatingSignal(0.4 * T, &loop.record), 1.0 + 2.0 * 0.4 / 0.8, 1e-12);
+    EXPECT_NEAR(p.GetModulatingSignal(0.1 * T, &loop.record) - p.GetModulatingSignal(0.4 * T, &loop.record),
+                p.Filter67(0.1 * T, &loop.record) - p.Filter67(0.4 * T, &loop.record), 1e-12);
+}
