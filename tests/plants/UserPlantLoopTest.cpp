@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -181,4 +182,22 @@ TEST(UserPlantLoop, TransferFunctionSetByOutputKind)
     set.m_compensator = &compensator;
     set.m_sensor = &sensor;
     EXPECT_EQ(base.GetSubKind(set), 0);
+}
+
+// A loop record takes a user plant as an object of the plant's own class, with its table and
+// operating value.
+TEST(UserPlantLoop, ARecordHoldsTheUserPlantAsItsOwnClass)
+{
+    for (int id : kUserPlants) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CPlant> p = userPlant(id);
+        Loop loop;
+        loop.record.SetPlant(*p);
+        const CPlant* held = loop.record.GetPlant();
+        EXPECT_NE(held, p.get());
+        EXPECT_EQ(typeid(*held), typeid(*p));
+        EXPECT_FALSE(loop.record.IsPlantBuiltIn());
+        EXPECT_EQ(held->GetUserValue(), p->GetUserValue());
+        EXPECT_EQ(held->Evaluate(0, s100.imag()), p->Evaluate(0, s100.imag()));
+    }
 }
