@@ -2,7 +2,11 @@
 
 #include "plants/UserPlantSteps.h"
 
-CPlant::Complex CPlantSourceCode::Evaluate(double re, double im) const { return user_plant::TabulatedResponse(*this, {re, im}); }
+CPlant::Complex CPlantSourceCode::Evaluate(double re, double im) const
+{
+    return user_plant::TabulatedResponse(*this, {re, im});
+}
+
 bool CPlantSourceCode::IsTxtFile() const { return false; }
 bool CPlantSourceCode::IsSourceCode() const { return true; }
 int CPlantSourceCode::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }

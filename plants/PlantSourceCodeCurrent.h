@@ -1,6 +1,6 @@
 #pragma once
-// An equation plant whose output is a current, Ix, held as the average inductor current IL (type 27).
-// The editor starts it from a current-controlled power stage.
+// An equation plant whose output is a current, Ix, held as the average inductor current IL
+// (type 27). The editor starts it from a current-controlled power stage.
 #include "plants/PlantSourceCode.h"
 
 class CPlantSourceCodeCurrent : public CPlantSourceCode {

@@ -1,6 +1,6 @@
 #pragma once
-// An equation plant of any kind of output (type 16). Its operating value is held as Vo; the editor starts it
-// from a buck power stage with its values in engineering notation.
+// An equation plant of any kind of output (type 16). Its operating value is held as Vo; the editor
+// starts it from a buck power stage with its values in engineering notation.
 #include "plants/PlantSourceCode.h"
 
 class CPlantSourceCodeGeneral : public CPlantSourceCode {

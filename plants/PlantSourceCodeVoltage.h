@@ -1,6 +1,6 @@
 #pragma once
-// An equation plant whose output is a voltage, Vo (type 26). The editor starts it from a buck power stage
-// with its values in exponent notation.
+// An equation plant whose output is a voltage, Vo (type 26). The editor starts it from a buck power
+// stage with its values in exponent notation.
 #include "plants/PlantSourceCode.h"
 
 class CPlantSourceCodeVoltage : public CPlantSourceCode {

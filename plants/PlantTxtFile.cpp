@@ -3,7 +3,11 @@
 #include "core/ReadTabla.h"
 #include "plants/UserPlantSteps.h"
 
-CPlant::Complex CPlantTxtFile::Evaluate(double re, double im) const { return user_plant::TabulatedResponse(*this, {re, im}); }
+CPlant::Complex CPlantTxtFile::Evaluate(double re, double im) const
+{
+    return user_plant::TabulatedResponse(*this, {re, im});
+}
+
 bool CPlantTxtFile::IsTxtFile() const { return true; }
 bool CPlantTxtFile::IsSourceCode() const { return false; }
 int CPlantTxtFile::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }

@@ -1,5 +1,6 @@
 #pragma once
-// A tabulated plant whose output is a current, Ix, held as the average inductor current IL (type 38).
+// A tabulated plant whose output is a current, Ix, held as the average inductor current IL
+// (type 38).
 #include "plants/PlantTxtFile.h"
 
 class CPlantTxtFileCurrent : public CPlantTxtFile {
