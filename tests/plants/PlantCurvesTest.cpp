@@ -113,3 +113,59 @@ TEST(PlantCurves, CharacteristicFrequencyOfATable)
         }
     }
 }
+
+namespace {
+
+// A plant with step responses: a first-order response for every step kind, a natural frequency
+// of 1 kHz and a start level of 0.
+class SteppingPlant : public CPlant {
+public:
+    SteppingPlant() { m_Vin = 10; }
+    int GetTimeRangeMode() const override { return 0; }
+    bool GetNaturalFrequency(double& f) const override
+    {
+        f = 1e3;
+        return true;
+    }
+    Complex EvaluateKind(Complex s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s / (kTwoPi * 1e3)); }
+    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
+    double GetValue35(int, CDocDat*, CDocDat*) override { return 0.0; }
+};
+
+} // namespace
+
+TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
+{
+    SteppingPlant p;
+    CDocDat record;
+    record.m_dat.setFc(100);
+    CGraphicsSetData set;
+    p.FillTransients(set, &record, nullptr);
+    ASSERT_EQ(set.getNumGraphics(), 1);
+    EXPECT_EQ(set.getGraphicId(0), 40);
+    ASSERT_EQ(set.getNumFunctions(0), 6);
+    const int ids[] = {106, 107, 108, 109, 110, 111};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(set.getFunctionId(0, c), ids[c]);
+
+    // f1 = 1 kHz above fc = 100 Hz: F = 25 kHz, N = 2^(trunc(log2(250e3/(π·100))) + 1) = 1024
+    // and x = N/((N + 1)·2F); the response is sampled every (N + 1)·x/N = 1/(2F) = 20 µs.
+    const std::vector<double>& t = *set.getXptr(0, 0);
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_NEAR(t[1] - t[0], 20e-6, 1e-15);
+    EXPECT_EQ(t.size(), 1024u); // one row per sample of the N-point response
+    // The drawn step: 8 % of the span before the first sample and after the last.
+    const double e = 0.08 * (t.back() - t.front());
+    const std::vector<double> expected = {t.front() - e, t.front(), t.front(), t.back() + e};
+    EXPECT_EQ(*set.getXptr(0, 1), expected);
+    const std::vector<double>& h = *set.getYptr(0, 1);
+    EXPECT_EQ(h[0], 0.0);
+    EXPECT_EQ(h[1], 0.0);
+    EXPECT_GT(h[2], 0.0);
+    EXPECT_EQ(h[2], h[3]);
+    // The equation and tabulated plants draw only the reference step.
+    p.m_type = 26;
+    CGraphicsSetData userSet;
+    p.FillTransients(userSet, &record, nullptr);
+    ASSERT_EQ(userSet.getNumFunctions(0), 2);
+    EXPECT_EQ(userSet.getFunctionId(0, 0), 106);
+}

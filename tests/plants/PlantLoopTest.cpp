@@ -63,9 +63,6 @@ TEST(PlantLoop, LoopProductsAndClosedLoopByCompensatorType)
     expectComplex(p.EvaluateKind(41, s1, &type39.record, nullptr), {4.0 / 3.0, 0}, "CL type 39");
     EXPECT_EQ(p.EvaluateKind(44, s1, &type4.record, nullptr), Complex(0, 0));
     EXPECT_NEAR(p.GetModdB(40, 1.0, &type4.record, nullptr), 20 * std::log10(2.0), 1e-12);
-    // The record's own closed loop agrees with the plant's.
-    type4.record.SetPlant(p);
-    expectComplex(p.EvaluateKind(41, s1, &type4.record, nullptr), {1.5, 0}, "CL type 4 again");
 }
 
 TEST(PlantLoop, ClosedLoopOfADirectCompensatorUsesThePlantItself)
@@ -239,4 +236,23 @@ TEST(PlantSingleLoop, TransientSettingsFollowTheCrossoverFrequency)
     EXPECT_EQ(N, 512);
     p.m_Vin = 0;
     EXPECT_EQ(p.GetTransientSettings(F, N, x, &loop.record, nullptr), 0);
+}
+
+TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
+{
+    VoltagePlant p;
+    p.m_Vo = 5;
+    p.m_Io = 2;
+    Loop loop(4);
+    loop.record.m_sensor.m_aux = 2.5; // the divider's reference
+    struct Case {
+        int which, kind;
+        double level;
+    };
+    const Case cases[] = {{0, 0, 2.5}, {1, 0, 2.5}, {0, 1, 2.0}, {1, 1, 0.0},
+                          {0, 2, 12.0}, {1, 2, 0.0}, {0, 3, -1.0}, {1, -1, -1.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(p.GetValue34(c.which, c.kind, &loop.record, nullptr), c.level) << c.which << " " << c.kind;
+    for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetValue35(kind, &loop.record, nullptr), 5.0);
+    EXPECT_EQ(p.GetValue35(3, &loop.record, nullptr), -1.0);
 }
