@@ -97,7 +97,7 @@ void CDocDat::Serialize(CArchive& ar)
     const int v = storing ? kWriteVersion : GetFileVersion();
     DocDatValues& d = m_values;
 
-    // 1-2: tag and version text.
+    // Tag and version text.
     if (storing) {
         ar << CString(kTag) << CString(kVersionText);
     } else {
@@ -112,7 +112,7 @@ void CDocDat::Serialize(CArchive& ar)
         ar >> versionText;
     }
 
-    // 3: eleven display flags, in an order of their own.
+    // Eleven display flags, in an order of their own.
     io(d.showG);
     io(d.showK);
     io(d.showM);
@@ -120,7 +120,7 @@ void CDocDat::Serialize(CArchive& ar)
                   DocDatValues::kShowCL, DocDatValues::kShowDigitalR, DocDatValues::kShowDigitalT,
                   DocDatValues::kShowDigitalCL})
         io(d.showLoop[static_cast<size_t>(k)]);
-    // 4-13
+    // Group values, report texts, pane values, design results and the Nyquist view.
     io(d.plantGroup);
     io(d.sensorGroup, 0, 6);
     io(d.modulatorGroup);
@@ -137,7 +137,7 @@ void CDocDat::Serialize(CArchive& ar)
     io(d.nyquistPoints);
     io(d.nyquistScale);
     io(d.nyquistCursor);
-    // 14-21
+    // The design method with its values; version 49 and older carry two ints more.
     if (v < 50) io.skip(4);
     io(d.designMethod);
     io(d.kPlus);
@@ -146,19 +146,18 @@ void CDocDat::Serialize(CArchive& ar)
     if (v < 50) io.skip(4);
     io(d.savedManualFreqs);
     io(d.noSolution);
-    // 22: the four step enables, in an order of their own.
+    // The four step enables, in an order of their own.
     io(d.vinStepEnable);
     io(d.ioStepEnable);
     io(d.refStepEnable);
     io(d.rampEnable);
-    // 23-27
     io(d.calculated);
     io(d.loopKind);
     io(m_own.storedPairs);
     io(d.limitCycleIndex);
     m_A.Serialize(ar);
 
-    // 28: the plant's element part. A plant read is rebuilt as the class its type id belongs to;
+    // The plant's element part. A plant read is rebuilt as the class its type id belongs to;
     // an old document's type 24 is rebuilt later by the document reader. Writing leaves the
     // plant object alone: windows may hold it.
     m_plant->CMetaFunci::Serialize(ar);
@@ -170,7 +169,8 @@ void CDocDat::Serialize(CArchive& ar)
         if (!m_plant->IsEmpty()) m_plant->BuildModels(0);
     }
 
-    // 29-35
+    // Elements, design point, components, the first graphs, the responses and merged curves; version
+    // 49 and older carry 21 doubles after the compensator. Version 4 ends here.
     m_sensor.Serialize(ar);
     m_modulator.Serialize(ar);
     m_compensator.Serialize(ar);
@@ -186,7 +186,7 @@ void CDocDat::Serialize(CArchive& ar)
     m_mergedCurves.Serialize(ar);
     if (v < 5) return;
 
-    // 36-43
+    // The PFC part, transient settings and shapes, the function set and the first show flags.
     io(d.pfcLine);
     m_multiplier.Serialize(ar);
     for (int k : {kGraphWaveform1, kGraphDesignWaveform1, kGraphDesignWaveform2})
@@ -207,10 +207,10 @@ void CDocDat::Serialize(CArchive& ar)
     if (v >= 12) m_trafunci.Serialize(ar);
     if (v >= 13) io(d.additionalShow, 0, 9);
 
-    // 44: the source-code variables.
+    // The source-code variables.
     if (v >= 20) serializeSourceVariables(ar);
 
-    // 45-46: the peak-current-mode part. A second plant whose type id changes is rebuilt as the
+    // The peak-current-mode part. A second plant whose type id changes is rebuilt as the
     // class of its new id.
     if (v >= 22) {
         const int oldType = m_secondPlant->m_type;
@@ -227,7 +227,7 @@ void CDocDat::Serialize(CArchive& ar)
         for (int k : kPcmcFileOrder) io(d.pcmcValues[static_cast<size_t>(k)]);
     }
 
-    // 47-54
+    // The last graphs, the additional show flags, the losses and the digital choice.
     if (v >= 24) {
         m_graphs[kGraphWaveform3].Serialize(ar);
         m_graphs[kGraphWaveform2].Serialize(ar);

@@ -74,7 +74,8 @@ TEST_F(DocDatRecord, NewRecordBytes)
 
 // Records of the versions on both sides of every gate, with a distinct value in each item, read
 // into new records: what the version lacks keeps the new record's value, discarded items are
-// skipped, and items 3, 22 and 46 land in their own order (expect_vNN.bin, written at version 50).
+// skipped, and the display flags, step enables and peak-current-mode values land in their own order
+// (expect_vNN.bin, written at version 50).
 TEST_F(DocDatRecord, EveryGateEdgeVersionReads)
 {
     for (int v : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 21, 22, 23, 24, 27, 28, 29, 30, 34, 35, 40, 41, 42,
