@@ -1,6 +1,11 @@
 #include "plants/PlantFactory.h"
 
 #include "plants/Plant.h"
+#include "plants/PlantSourceCodeCurrent.h"
+#include "plants/PlantSourceCodeGeneral.h"
+#include "plants/PlantSourceCodeVoltage.h"
+#include "plants/PlantTxtFileCurrent.h"
+#include "plants/PlantTxtFileVoltage.h"
 
 #include <map>
 #include <new>
@@ -12,7 +17,14 @@ using PlantMaker = CPlant* (*)();
 // Type id -> the class that serves it. The plant families add their rows here as they land.
 const std::map<int, PlantMaker>& PlantClasses()
 {
-    static const std::map<int, PlantMaker> table = {};
+    static const std::map<int, PlantMaker> table = {
+        // Plants the user gives as a measured response or as an equation text.
+        {2, []() -> CPlant* { return new CPlantTxtFileVoltage(); }},
+        {16, []() -> CPlant* { return new CPlantSourceCodeGeneral(); }},
+        {26, []() -> CPlant* { return new CPlantSourceCodeVoltage(); }},
+        {27, []() -> CPlant* { return new CPlantSourceCodeCurrent(); }},
+        {38, []() -> CPlant* { return new CPlantTxtFileCurrent(); }},
+    };
     return table;
 }
 

@@ -1,0 +1,42 @@
+#include "plants/PlantTxtFile.h"
+
+#include "core/ReadTabla.h"
+#include "plants/UserPlantSteps.h"
+
+CPlant::Complex CPlantTxtFile::Evaluate(double re, double im) const
+{
+    return user_plant::TabulatedResponse(*this, {re, im});
+}
+
+bool CPlantTxtFile::IsTxtFile() const { return true; }
+bool CPlantTxtFile::IsSourceCode() const { return false; }
+int CPlantTxtFile::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }
+std::vector<int> CPlantTxtFile::GetCurveIds() { return {user_plant::kPlantCurve}; }
+
+CPlant::Complex CPlantTxtFile::EvaluateCurve(int functionId, Complex s)
+{
+    if (functionId != user_plant::kPlantCurve) return {0.0, 0.0};
+    return Evaluate(s.real(), s.imag());
+}
+
+int CPlantTxtFile::LoadTable(CFile& file, int typeId)
+{
+    CReadTabla reader;
+    if (!reader.ReadTabla(file)) return 0;
+    CTabla& table = reader.getTabla();
+    if (!table.CheckTabla()) return 0;
+    table.ToLinearRadians();
+
+    // The columns are taken before the element is touched, so that nothing can fail between
+    // clearing it and holding the new table.
+    std::vector<double> frequencies, magnitudes, phases;
+    reader.GetFreqMagnitude(frequencies, magnitudes);
+    reader.GetFreqPhase(frequencies, phases);
+    Clear();
+    m_type = typeId;
+    m_n = table.GetRowCount();
+    m_freq.swap(frequencies);
+    m_mag.swap(magnitudes);
+    m_phase.swap(phases);
+    return 1;
+}
