@@ -86,7 +86,7 @@ Complex CPlantCurrent::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
     if (isDigitalCompensator(typeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
     switch (stepKind) {
     case 0: return CalcReferenceToCurrent(s, record);
-    case 1: return EvalSensedThird(s);
+    case 1: return EvalSensedThird(s, record);
     case 2: return CalcClosedLoopSensedFromVin(s, record);
     default: return {0.0, 0.0};
     }
@@ -94,7 +94,7 @@ Complex CPlantCurrent::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
 
 Complex CPlantCurrent::EvalSensedFromVin(Complex s) { return m_CFunS3.getValue(s.real(), s.imag()); }
 Complex CPlantCurrent::EvalSensedFromDuty(Complex s) { return m_CFunS5.getValue(s.real(), s.imag()); }
-Complex CPlantCurrent::EvalSensedThird(Complex) { return {0.0, 0.0}; }
+Complex CPlantCurrent::EvalSensedThird(Complex, CDocDat*) { return {0.0, 0.0}; }
 
 Complex CPlantCurrent::CalcClosedLoopSensedFromVin(Complex s, CDocDat* record)
 {

@@ -13,6 +13,8 @@ class CPlantCurrent : public virtual CPlant {
 public:
     static constexpr int kClosedLoopSensedFromVin = 44;
     static constexpr int kClosedLoopInputImpedance = 47;
+    // The closed-loop sensed current from the output current, offered by the boost and buck-boost.
+    static constexpr int kClosedLoopSensedFromIo = 45;
 
     bool IsCurrentLoop() const override;
     // 39, 40, 41 as the base; 44 closed-loop Gxvi; 47 closed-loop input impedance; 0 otherwise.
@@ -31,8 +33,9 @@ public:
     virtual Complex EvalSensedFromVin(Complex s);
     // CFunS5 at s: the sensed current from the duty cycle (Gxd).
     virtual Complex EvalSensedFromDuty(Complex s);
-    // 0: a current loop has no output-current response of its own.
-    virtual Complex EvalSensedThird(Complex s);
+    // The closed-loop sensed current from the output current: 0 here, a current loop having no
+    // output-current response of its own unless the topology gives it one.
+    virtual Complex EvalSensedThird(Complex s, CDocDat* record);
 
     // The closed loops of this structure at s, with the loop's design record.
     Complex CalcClosedLoopSensedFromVin(Complex s, CDocDat* record);

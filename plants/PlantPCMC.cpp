@@ -29,6 +29,7 @@ constexpr int kSetGxd = 2;
 constexpr int kSetGxio = 3;
 constexpr int kSetGxvi = 4;
 constexpr int kSetZo = 5;
+constexpr int kSetLoad = 6;
 
 Complex valueAt(const CMetaFunci* element, Complex s)
 {
@@ -309,6 +310,21 @@ double CPlantPCMC::EvalPcmcPwmWave(double t, CDocDat* record)
     const double sensed = EvalSensedCurrentWave(t, record);
     const double limit = EvalControlWave(t, record) - values.Se * Modulo(t, 1.0 / m_Fsw);
     return (sensed > 0.0 && sensed <= limit) ? 1.0 : 0.0;
+}
+
+int CPlantPCMC::GetPcmcFlag(double a, double b)
+{
+    const double rise = GetPcmcValue40(m_Vin, m_Nt, a, m_L, m_Vo);
+    const double fall = GetPcmcValue41(m_Vin, m_Nt, a, m_L, m_Vo, 1);
+    CTrafunci0 set(m_pcmc);
+    FillPcmcSet(set);
+    if (!GetPcmcCode(set)) return 0;
+    // The load seen by the output: R in parallel with Rc + 1/(s·C).
+    if (!set.m_fun[kSetLoad].SetCoefs(m_R, m_R * m_Rc * m_C, 0.0, 0.0, 1.0, (m_R + m_Rc) * m_C, 0.0, 0.0)) return 0;
+    set.m_functionsValid = 1;
+    if (!set.CalcPcmcParameters(a, rise, fall, b)) return 0;
+    m_pcmc = set;
+    return 1;
 }
 
 void CPlantPCMC::FillPcmcSet(CTrafunci0& set) const

@@ -6,6 +6,9 @@
 // closed loops, the step responses and the modulator's waveforms.
 #include "plants/Plant.h"
 
+// The no-value marker of the peak-current-mode set.
+constexpr double kPcmcNoValue = -9.255963e61;
+
 class CPlantPCMC : public virtual CPlant {
 public:
     static constexpr int kClosedLoopAudio = 42;
@@ -17,6 +20,12 @@ public:
     static constexpr int kCurveControlMinusRamp = 93;
     static constexpr int kCurveSensedCurrent = 94;
     static constexpr int kCurvePwm = 99;
+
+    // Builds the plant's peak-current-mode set for a current-sense resistance a (Rs) and a
+    // compensation-ramp slope b (Se, V/s): the header from the plant, the topology's power-stage
+    // functions (GetPcmcCode), the load impedance and the current-loop parameters from the sensed
+    // slopes. 1 and the set kept on success; 0 and the set as it was otherwise.
+    int GetPcmcFlag(double a, double b) override;
 
     // EvalPcmcFunc with the plant's own set.
     Complex Evaluate(double re, double im) const override;
