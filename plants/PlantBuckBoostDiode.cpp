@@ -2,6 +2,7 @@
 #include "plants/PlantBuckBoostDiode.h"
 
 #include <cmath>
+#include <limits>
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
 
@@ -24,8 +25,9 @@ std::vector<double> CPlantBuckBoostDiode::GetDefaultValues() { return {8, 1e-9, 
 CheckResult CPlantBuckBoostDiode::CheckInputs()
 {
     // Vo is not an input: the checks use the Vo that Po and Io give now, so that a fresh plant (no
-    // operating point yet) and a plant whose inputs changed are judged by their own inputs.
-    const double Vo = m_Io != 0 ? m_Po / m_Io : m_Vo;
+    // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
+    // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
+    const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
     return dcdc::CheckInOrder(*this, 6, {
                                      {m_Vin == 0, dcdc::kVinZero, 0},
                                      {Vo == 0, dcdc::kVoZero, 5},
