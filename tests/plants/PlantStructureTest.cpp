@@ -219,6 +219,28 @@ TEST(PlantTiming, InductorCurrentWaveform)
     }
 }
 
+// A fill of the output voltage prepares its harmonics once and gives the same bits as asking the
+// plant instant by instant, at the defaults and at a hundredth of their power.
+TEST(PlantTiming, OutputVoltageFillEqualsThePointwiseWaveform)
+{
+    for (int id : {3, 6, 41, 80, 9, 11}) {
+        for (double Po : {0.0, 0.01}) {
+            SCOPED_TRACE(testing::Message() << id << " Po scale " << Po);
+            auto plant = make(id);
+            if (Po != 0.0) {
+                plant->m_Po *= Po;
+                if (id == 6) plant->m_R /= Po;
+            }
+            ASSERT_EQ(plant->ValidateInputs(), Check(0, 0));
+            std::vector<double> t(300), v;
+            plant->GetTimeBase(t);
+            plant->FillWaveform(65, t, v, nullptr);
+            ASSERT_EQ(v.size(), t.size());
+            for (size_t i = 0; i < t.size(); i += 7) EXPECT_EQ(v[i], plant->GetStructureValue(65, t[i])) << i;
+        }
+    }
+}
+
 // --- Peak current mode --------------------------------------------------------------------------
 
 TEST(PlantPeakCurrentMode, SensedSlopes)
