@@ -293,7 +293,6 @@ TEST(DdLst, AddedRecordsTakeTheFactoryClassOfTheirPlants)
     CDdLst list;
     CDocDat first;
     first.m_mergedCurves.AddFunMer(mergedCurve());
-    first.m_own.storedPairs[0] = 5.0;
     list.AddDocDat(first);
     list.getDocDatPtr(0)->m_mergedCurves.AddFunMer(mergedCurve());
 
