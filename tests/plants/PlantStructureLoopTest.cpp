@@ -62,10 +62,11 @@ TEST(PlantStructureLoop, CurrentLoopClosesAroundTheSensedCurrent)
     expectNear(plant->EvaluateKind(s1, 0, &record, nullptr), Gxd * 0.25 * 9.0 / (1.0 + Gxd));
     expectNear(plant->EvaluateKind(s1, 1, &record, nullptr), Gxio / (1.0 + Gxd));
     expectNear(plant->EvaluateKind(s1, 2, &record, nullptr), Gxvi / (1.0 + Gxd));
-    // The transient scale is the sensed current times the sensor gain.
-    setConstant(record.m_sensor, 18, 0.5);
-    record.m_sensor.m_funS.SetCoefs(0.5, 0, 0, 0, 1, 0, 0, 0);
+    // The transient scale is the sensed current times the sensor gain; the equation sensor counts
+    // as 0.75.
     EXPECT_DOUBLE_EQ(plant->GetValue34(0, 0, &record, nullptr), plant->m_IL * 0.5);
+    record.m_sensor.m_type = 85;
+    EXPECT_DOUBLE_EQ(plant->GetValue34(0, 0, &record, nullptr), plant->m_IL * 0.75);
 }
 
 // A digital compensator answers all three transients with the digital closed loop.
