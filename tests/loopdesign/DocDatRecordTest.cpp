@@ -127,7 +127,7 @@ TEST_F(DocDatRecord, RoundTripMemberForMember)
                                 &CDocDat::m_refRamp})
         same(a.*m, b.*m, "matrix");
     for (int k = 0; k < CDocDat::kGraphCount; ++k) same(a.m_graphs[k], b.m_graphs[k], "graph");
-    EXPECT_EQ(a.GetPlant()->m_type, 3);
+    EXPECT_EQ(a.GetPlant()->m_type, 999);
     EXPECT_EQ(a.m_values.pcmcValues[17], 191.5 + 17);
 }
 
@@ -181,7 +181,7 @@ TEST_F(DocDatRecord, PlantObjectOnReadingAndWriting)
     };
     const Case cases[] = {{"plant24_v49.bin", 49, 24, false},
                           {"plant24_v50.bin", 50, 24, true},
-                          {"filled_v49.bin", 49, 3, true}};
+                          {"filled_v49.bin", 49, 999, true}};
     for (const Case& c : cases) {
         CDocDat d;
         d.AdoptPlant(std::make_unique<ProbePlant>());
@@ -228,7 +228,13 @@ TEST_F(DocDatRecord, ListRoundTrip)
         EXPECT_EQ(typeid(*r->GetPlant()), typeid(*made)) << type;
         EXPECT_EQ(r->m_values.kFactor, type);
     }
-    EXPECT_EQ(store(back), bytes);
+    // Reading rebuilds a known plant's models from its inputs, so the arbitrary coefficients of the
+    // fixture's plant change once; from then on the list writes what it read.
+    const Bytes normalised = store(back);
+    CDdLst again;
+    EXPECT_EQ(load(again, normalised, 50), 0u);
+    EXPECT_EQ(store(again), normalised);
+    EXPECT_EQ(normalised.size(), bytes.size());
     // An empty list is its count alone.
     CDdLst empty;
     EXPECT_EQ(store(empty), (Bytes{0, 0, 0, 0}));

@@ -58,6 +58,9 @@ def element_bytes(e, v):
     return element.record(e, v, fline_text='%g' % e['fline'])
 
 
+UNSERVED_PLANT = 999
+
+
 def element_of_type(type_id, base=None):
     e = element.default_element() if base is None else copy.deepcopy(base)
     e['type'] = type_id
@@ -314,7 +317,9 @@ def filled_record():
     base = element.filled_element()
     base['type'] = 4
     r['A'] = element_of_type(51)
-    r['plant'] = element_of_type(3)
+    # A plant type id that no plant class serves: the reader rebuilds the models of a known
+    # plant from its inputs, which would overwrite these arbitrary values.
+    r['plant'] = element_of_type(UNSERVED_PLANT)
     r['sensor'] = element_of_type(18)
     r['modulator'] = element_of_type(23)
     r['compensator'] = element_of_type(4, base)
