@@ -3,6 +3,7 @@
 #include "plants/Plant.h"
 
 #include "core/NameTables.h"
+#include "plants/ParaTransfe.h"
 
 #include <cmath>
 
@@ -229,3 +230,9 @@ std::vector<CPlant::ExportParameter> CPlant::GetExportParameters(int designType)
     }
     return list;
 }
+
+// --- Kernel record -------------------------------------------------------------------------------
+
+CParaTransfe& CPlant::FillKernelRecord(CParaTransfe& record) const { return ::FillKernelRecord(*this, record); }
+void CPlant::StoreContinuousModel(const CParaTransfe& record) { ::StoreContinuousModel(record, *this); }
+void CPlant::StoreDiscontinuousModel(const CParaTransfe& record) { ::StoreDiscontinuousModel(record, *this); }

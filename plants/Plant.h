@@ -16,10 +16,12 @@
 // 1 for continuous conduction (degree four, s^4 left at 0), 2 and 3 for discontinuous conduction
 // (degree three).
 //
-// The code is split by concern: Plant.cpp (life cycle and trivial defaults), PlantLoop.cpp (loop
-// functions that read a design record), PlantTransients.cpp (Nichols curve, step responses),
-// PlantWaveforms.cpp (time base, waveforms, Fourier coefficients), PlantSingleLoop.cpp and
-// PlantVoltage.cpp (the two structure bases).
+// The code is split by concern: Plant.cpp (life cycle, input dialogs, operating-point check,
+// trivial defaults), PlantLoop.cpp (loop functions that read a design record, through
+// PlantContext), PlantResponse.cpp (magnitude, phase, Bode arrays, peak-current-mode defaults),
+// PlantTransients.cpp (magnitude-against-phase curve, step responses), PlantWaveforms.cpp (time
+// base, waveforms, Fourier coefficients), PlantSingleLoop.cpp and PlantVoltage.cpp (the two
+// structure bases).
 #include "core/FunS.h"
 #include "core/GraphicInterface.h"
 #include "core/MetaFunci.h"
@@ -307,6 +309,10 @@ public:
     Complex EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const;
     // Characteristic frequencies of a tabulated plant: f1 from its table, f2 the crossover.
     bool FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* record);
+    // The step-response settings for a characteristic frequency f1 of the plant and the
+    // crossover frequency f2: the end frequency F, the sample count N (512 to 32768) and the time
+    // step x. 0, with nothing written, when f2 is 0 or the frequencies give no finite count.
+    static int TransientSettingsFor(double f1, double f2, double& endFrequency, int& points, double& timeStep);
     static void AppendExportParameter(std::vector<ExportParameter>& list, const ExportParameter& entry);
 
     // 20·log10|H| and the phase in degrees, in (−180, 180], of EvaluateKind at j·2πf.
@@ -390,6 +396,9 @@ public:
     double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     // The compensator output in steady state at t.
     double Filter67(double t, CDocDat* record) override;
+    // Power-stage waveforms: 56 inductor voltage, 61 inductor current, 62 diode current, 65 output
+    // voltage.
+    double GetStructureValue(int functionId, double t) override;
     CString GetStructureTemplateName() const override;
     int GetTimeRangeMode() const override;
     bool IsSingleLoop() const override;
@@ -425,6 +434,8 @@ public:
     // The transfer function of a step response: 0 reference, 1 output current, 2 input voltage.
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     std::vector<int> GetLoopCurveIds() override;
+    // The modulating signal's ripple is the compensator output (Filter67).
+    double Filter65(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;
     bool IsFlag76() const override;
     CString GetControlledMagnitudeName() const override;

@@ -1,0 +1,158 @@
+// CPlant: the loop functions of one loop, evaluated with the elements of its design record (sensor
+// K, modulator Fm, compensator R), the closed loops, the reference-to-output responses and the
+// reference voltage.
+#include "plants/Plant.h"
+
+#include "core/ComplexDivision.h"
+#include "plants/PlantContext.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using dv::DivideScaled;
+using dv::MulPlain;
+
+namespace {
+
+Complex valueAt(const CMetaFunci* element, Complex s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+}
+
+int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+// Compensators whose output is the error signal itself (PI, the digital ones and the equation
+// ones): the closed loop takes R, not 1 + R, in its numerator.
+bool isDirectCompensator(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
+// n / d, or 0 when d is exactly 0.
+Complex quotientOrZero(Complex n, Complex d)
+{
+    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return DivideScaled(n, d);
+}
+
+} // namespace
+
+Complex CPlant::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kLoopWithoutCompensator: return EvalUncompensatedLoop(s, record, otherRecord);
+    case kLoopGain: return EvalLoopGain(s, record, otherRecord);
+    case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlant::EvalGpFmH(Complex s, CDocDat* record)
+{
+    const Complex Gp = Evaluate(s.real(), s.imag());
+    const Complex K = valueAt(plant_context::Sensor(record), s);
+    const Complex Fm = valueAt(plant_context::Modulator(record), s);
+    return MulPlain(MulPlain(Gp, K), Fm);
+}
+
+Complex CPlant::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat*) { return EvalGpFmH(s, record); }
+Complex CPlant::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
+Complex CPlant::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }
+
+Complex CPlant::CalcLoopGain(Complex s, CDocDat* record)
+{
+    const Complex R = valueAt(plant_context::Compensator(record), s);
+    return MulPlain(R, EvalGpFmH(s, record));
+}
+
+Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const Complex R = valueAt(compensator, s);
+    const Complex K = valueAt(plant_context::Sensor(record), s);
+    const Complex Fm = valueAt(plant_context::Modulator(record), s);
+    Complex n, d;
+    if (isDirectCompensator(typeOf(compensator))) {
+        const Complex Gp = Evaluate(s.real(), s.imag());
+        n = MulPlain(MulPlain(R, Gp), Fm);
+        d = Complex(1.0, 0.0) + MulPlain(MulPlain(MulPlain(R, Fm), K), Gp);
+    } else {
+        const Complex Q = EvalGpFmH(s, record);
+        n = MulPlain(Q, Complex(1.0, 0.0) + R);
+        d = MulPlain(K, Complex(1.0, 0.0) + MulPlain(R, Q));
+    }
+    return quotientOrZero(n, d);
+}
+
+Complex CPlant::EvalReferenceToOutput(Complex s, CDocDat* record) const
+{
+    const Complex G = Evaluate(s.real(), s.imag());
+    const Complex K = valueAt(plant_context::Sensor(record), s);
+    const Complex Fm = valueAt(plant_context::Modulator(record), s);
+    const Complex R = valueAt(plant_context::Compensator(record), s);
+    const Complex T = MulPlain(MulPlain(MulPlain(G, K), Fm), R);
+    return quotientOrZero(T, MulPlain(K, Complex(1.0, 0.0) + T));
+}
+
+namespace {
+
+struct UserReferenceTerms {
+    Complex G, K, R;
+    double Fm0;
+    Complex denominator;
+};
+
+// G at j·Im(s), K and R at s, the modulator by its modulus at s = 0.
+UserReferenceTerms userReferenceTerms(const CPlant& plant, Complex s, const CDocDat* record)
+{
+    UserReferenceTerms t;
+    t.G = plant.Evaluate(0.0, s.imag());
+    t.K = valueAt(plant_context::Sensor(record), s);
+    t.R = valueAt(plant_context::Compensator(record), s);
+    t.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    t.denominator = Complex(1.0, 0.0) + MulPlain(MulPlain(t.G, t.K), t.R) * t.Fm0;
+    return t;
+}
+
+} // namespace
+
+Complex CPlant::EvalUserReferenceResponse(Complex s, CDocDat* record) const
+{
+    const UserReferenceTerms t = userReferenceTerms(*this, s, record);
+    const Complex Rp = isDirectCompensator(typeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
+    return quotientOrZero(MulPlain(t.G * t.Fm0, Rp), t.denominator);
+}
+
+Complex CPlant::EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    switch (typeOf(sensor)) {
+    case 18: case 50: case 85: return EvalUserReferenceResponse(s, record);
+    case 19: {
+        const UserReferenceTerms t = userReferenceTerms(*this, s, record);
+        const CMetaFunci* compensator = plant_context::Compensator(record);
+        const Complex Hc = compensator ? compensator->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
+        const Complex divider = DivideScaled(Hc, {plant_context::DividerComponent(record), 0.0});
+        return quotientOrZero(MulPlain(t.G * t.Fm0, 1.0 + t.R + divider), t.denominator);
+    }
+    default: return {0.0, 0.0};
+    }
+}
+
+double CPlant::GetVref(CDocDat* record) const
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    switch (typeOf(sensor)) {
+    case 18: case 50: return sensor->m_aux;
+    case 19: {
+        const CMetaFunci* compensator = plant_context::Compensator(record);
+        return compensator ? compensator->m_aux : 0.0;
+    }
+    // The equation sensor has no reference of its own: three quarters of the output.
+    case 85: return 0.75 * GetParamA();
+    default: return 0.0;
+    }
+}

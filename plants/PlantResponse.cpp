@@ -1,0 +1,97 @@
+// CPlant: magnitude and phase of its catalogued functions, the Bode arrays of the curve interface,
+// and the peak-current-mode defaults.
+#include "plants/Plant.h"
+
+#include "core/ComplexDivision.h"
+#include "core/GraphPresets.h"
+#include "core/NumericHelpers.h"
+#include "core/Trafunci0.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Complex = std::complex<double>;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
+
+double magnitudeDb(Complex h) { return 20.0 * std::log10(std::hypot(h.real(), h.imag())); }
+double phaseDeg(Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / kPi; }
+
+} // namespace
+
+double CPlant::GetModdB(int functionId, double f, CDocDat* record, CDocDat* otherRecord)
+{
+    return magnitudeDb(EvaluateKind(functionId, Complex(0.0, kTwoPi * f), record, otherRecord));
+}
+
+double CPlant::GetArgDeg(int functionId, double f, CDocDat* record, CDocDat* otherRecord)
+{
+    return phaseDeg(EvaluateKind(functionId, Complex(0.0, kTwoPi * f), record, otherRecord));
+}
+
+bool CPlant::HasTransferFunction(int functionId)
+{
+    const std::vector<int> curves = GetCurveIds();
+    const std::vector<int> loops = GetLoopCurveIds();
+    return std::find(curves.begin(), curves.end(), functionId) != curves.end() ||
+           std::find(loops.begin(), loops.end(), functionId) != loops.end();
+}
+
+std::vector<int> CPlant::GetLoopCurveIds() { return {kLoopWithoutCompensator, kLoopGain, kClosedLoop}; }
+
+void CPlant::GetBode(int functionId, const std::vector<double>& frequencies, std::vector<double>& magnitude,
+                     std::vector<double>& phase, CDocDat* record, CDocDat* otherRecord)
+{
+    if (magnitude.size() < frequencies.size()) magnitude.resize(frequencies.size());
+    if (phase.size() < frequencies.size()) phase.resize(frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i) {
+        const Complex h = EvaluateKind(functionId, Complex(0.0, kTwoPi * frequencies[i]), record, otherRecord);
+        magnitude[i] = magnitudeDb(h);
+        phase[i] = phaseDeg(h);
+    }
+}
+
+// Every offered curve: magnitude into its curve of graph 0, unwrapped phase into graph 1, over the
+// frequencies of the first curve of graph 0. Curves the set does not hold are skipped.
+void CPlant::FillBodeMatrix(CGraphicsSetData& set)
+{
+    if (set.getNumGraphics() < 2 || set.getNumFunctions(kGraphBodeMagnitude) < 1) return;
+    const std::vector<double> frequencies = *set.getXptr(kGraphBodeMagnitude, 0);
+    for (int functionId : GetCurveIds()) {
+        const int cm = set.FindFunction(kGraphBodeMagnitude, functionId);
+        const int cp = set.FindFunction(kGraphBodePhase, functionId);
+        if (cm < 0 || cp < 0) continue;
+        std::vector<double> magnitude, phase;
+        getBode(functionId, frequencies, magnitude, phase);
+        UnwrapPhase(phase);
+        *set.getYptr(kGraphBodeMagnitude, cm) = magnitude;
+        *set.getYptr(kGraphBodePhase, cp) = phase;
+    }
+}
+
+// --- Peak current mode -----------------------------------------------------------------------------
+
+double CPlant::GetPeakCurrent(double a, double b, const CTrafunci0& set) const
+{
+    if (set.m_mode != 0) return set.Fsw / (a * set.Vin / set.L + b);
+    return set.Fsw / b;
+}
+
+double CPlant::GetRippleValue(double a, double b, const CTrafunci0& set) const
+{
+    if (set.m_mode != 0) return (a + b) * set.D / set.Fsw;
+    return set.P94 * set.S + (0.5 * b + a) * set.D / set.Fsw;
+}
+
+Complex CPlant::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
+{
+    const Complex F0 = set.m_fun[0].getValue(s.real(), s.imag());
+    if (set.m_mode != 0) return set.Fm * F0;
+    const Complex F2 = set.m_fun[2].getValue(s.real(), s.imag());
+    const Complex G = set.Fm * set.GetSamplingGain(s);
+    const Complex loop = dv::MulPlain(G, set.kf * F0 + set.S * F2);
+    return dv::DivideScaled(dv::MulPlain(G, F0), Complex(1.0, 0.0) + loop);
+}

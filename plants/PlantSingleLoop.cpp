@@ -1,0 +1,219 @@
+// CPlantSingleLoop: the plant transfer function from its coefficient sets, the loop functions of a
+// single loop, the modulator's timing diagram (analog carrier and PWM, digital PWM counter) and the
+// compensator's steady-state ripple.
+#include "plants/Plant.h"
+
+#include "core/ComplexDivision.h"
+#include "core/NumericHelpers.h"
+#include "plants/PlantContext.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using dv::MulPlain;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kHarmonicCount = 20;
+
+// Timing-diagram curve ids.
+constexpr int kCurveCarrier = 90;
+constexpr int kCurveModulating = 91;
+constexpr int kCurveDpwmCounter = 97;
+constexpr int kCurveDpwmDuty = 98;
+constexpr int kCurvePwm = 99;
+constexpr int kCurveDpwm = 102;
+
+// DPWM types.
+constexpr int kTrailingEdge = 0;
+constexpr int kLeadingEdge = 1;
+constexpr int kTriangular = 2;
+constexpr int kAdHoc = 3;
+
+// Coefficient k of s^k of polynomial p (stored with s^4 first).
+double coef(const CMetaFunci& e, int p, int k) { return e.m_poly[p][CMetaFunci::kPolyLength - 1 - k]; }
+
+Complex horner3(const CMetaFunci& e, int p, Complex s)
+{
+    Complex v(coef(e, p, 3), 0.0);
+    for (int k = 2; k >= 0; --k) v = MulPlain(v, s) + coef(e, p, k);
+    return v;
+}
+
+} // namespace
+
+Complex CPlant::EvaluateCoefficientSets(Complex s) const
+{
+    int numerator = 0;
+    switch (static_cast<int>(m_mode)) {
+    case 0: numerator = 0; break; // continuous conduction: polynomials 0 and 1
+    case 1: numerator = 2; break; // discontinuous conduction: polynomials 2 and 3
+    default: return {0.0, 0.0};
+    }
+    const Complex den = horner3(*this, numerator + 1, s);
+    if (den == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(horner3(*this, numerator, s), den);
+}
+
+Complex CPlantSingleLoop::Evaluate(double re, double im) const { return EvaluateCoefficientSets({re, im}); }
+
+Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat*)
+{
+    return CPlant::EvalGpFmH(s, record);
+}
+
+Complex CPlantSingleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
+Complex CPlantSingleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }
+
+CString CPlantSingleLoop::GetStructureTemplateName() const { return CString("Single"); }
+int CPlantSingleLoop::GetTimeRangeMode() const { return 0; }
+bool CPlantSingleLoop::IsSingleLoop() const { return true; }
+
+double CPlantSingleLoop::GetStructureValue(int functionId, double t)
+{
+    switch (functionId) {
+    case 56: return GetWaveformPart1(t);
+    case 61: return GetCurrentWave(t, nullptr);
+    case 62: return GetSignal0(t, nullptr);
+    case 65: return GetSteadyWaveform(t);
+    default: return 0.0;
+    }
+}
+
+double CPlantSingleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+{
+    switch (functionId) {
+    case kCurveCarrier: return GetCarrier(t, record);
+    case kCurveModulating: return GetModulatingSignal(t, record);
+    case kCurveDpwmCounter: return GetDpwmCounter(t, record);
+    case kCurveDpwmDuty: return GetDpwmDuty(t, record);
+    case kCurvePwm: return GetPwmOutput(t, record);
+    case kCurveDpwm: return GetDpwmOutput(t, record);
+    default: return 0.0;
+    }
+}
+
+double CPlantSingleLoop::GetSignal0(double, CDocDat*) { return 0.0; }
+
+// The steady-state inductor current: a triangle between its valley and peak in continuous
+// conduction; rise from 0 to the peak, fall to 0 over D2·T, then 0 in discontinuous conduction.
+double CPlantSingleLoop::GetCurrentWave(double t, CDocDat*)
+{
+    const double T = 1.0 / m_Fsw;
+    const double tau = Modulo(t, T);
+    const double on = m_D * T;
+    switch (static_cast<int>(m_mode)) {
+    case 0: {
+        const double A = GetModelValue60(), dI = GetModelValue61();
+        if (tau >= 0 && tau <= on) return (A - dI / 2.0) + dI * tau / on;
+        return (A + dI / 2.0) - dI * (tau - on) / ((1.0 - m_D) * T);
+    }
+    case 1: {
+        const double Ip = GetModelValue62();
+        const double D2 = GetFallDuty();
+        if (tau <= on) return Ip * tau / on;
+        if (tau < (m_D + D2) * T) return Ip - Ip * (tau - on) / (D2 * T);
+        return 0.0;
+    }
+    default: return 0.0;
+    }
+}
+
+double CPlantSingleLoop::GetCarrier(double t, CDocDat* record)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
+    const double T = 1.0 / m_Fsw;
+    const double tau = Modulo(t, T);
+    if (tau >= 0 && tau <= tr) return Vv + (Vp - Vv) * tau / tr;
+    return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
+}
+
+// The compensator ripple shifted so that the modulating signal meets the carrier at the end of
+// the on-time.
+double CPlantSingleLoop::GetModulatingSignal(double t, CDocDat* record)
+{
+    const double onTime = m_D / m_Fsw;
+    return Filter65(t, record) + GetCarrier(onTime, record) - Filter65(onTime, record);
+}
+
+// 1 while the rising carrier is below the modulating signal.
+double CPlantSingleLoop::GetPwmOutput(double t, CDocDat* record)
+{
+    const double carrier = GetCarrier(t, record);
+    const double later = GetCarrier(t + m_D / m_Fsw / 100.0, record);
+    return (carrier <= GetModulatingSignal(t, record) && carrier < later) ? 1.0 : 0.0;
+}
+
+Complex CPlantSingleLoop::GetControlToOutput(Complex s) { return m_CFunS0.getValue(s.real(), s.imag()); }
+
+double CPlantSingleLoop::GetDpwmCounter(double t, CDocDat* record)
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    if (!compensator) return 0.0;
+    const CDigitalCompAlgor& settings = compensator->m_digitalComp;
+    const double D = GetParamC();
+    const double F = PassValue79(m_Fsw);
+    const double P = PassValue81(m_Fsw != 0 ? 1.0 / m_Fsw : 0.0);
+    const int type = settings.m_dpwmType;
+    // The instant within the period at which the duty cycle is updated.
+    double m = 0;
+    switch (type) {
+    case kTrailingEdge: m = D / m_Fsw; break;
+    case kLeadingEdge: m = (1.0 - D) / m_Fsw; break;
+    case kTriangular: m = 1.0 / (2.0 * m_Fsw); break;
+    default: m = 0; break;
+    }
+    const double Ts = settings.Fsamp != 0 ? 1.0 / settings.Fsamp : 0.0;
+    const double w =
+        std::floor(F * settings.tsync) * P + m - settings.tsync + (std::ceil(settings.Fsamp / F) - 1.0) * Ts + t;
+    const double r = PositiveModulo(w, P);
+    const double top = settings.Nsteps - 1.0;
+    switch (type) {
+    case kTrailingEdge: return r * top * F;
+    case kLeadingEdge: return (P - r) * top * F;
+    case kTriangular: {
+        const double v = r * 2.0 * top * F;
+        return v <= top ? v : 2.0 * top * F * P - v;
+    }
+    default: return 0.0;
+    }
+}
+
+double CPlantSingleLoop::GetDpwmDuty(double, CDocDat* record)
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    if (!compensator) return 0.0;
+    const CDigitalCompAlgor& settings = compensator->m_digitalComp;
+    switch (settings.m_dpwmType) {
+    case kTrailingEdge: case kLeadingEdge: case kTriangular: return GetParamC() * (settings.Nsteps - 1.0);
+    case kAdHoc: return settings.Gmod;
+    default: return 0.0;
+    }
+}
+
+double CPlantSingleLoop::GetDpwmOutput(double t, CDocDat* record)
+{
+    return GetDpwmCounter(t, record) > GetDpwmDuty(t, record) ? 0.0 : 1.0;
+}
+
+// Minus the compensator's response to the output ripple seen through the sensor: twenty harmonics
+// of the switching frequency.
+double CPlantSingleLoop::Filter67(double t, CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const double w = kTwoPi * m_Fsw;
+    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
+    const double D2 = GetFallDuty();
+    double sum = 0;
+    for (int n = 1; n <= kHarmonicCount; ++n) {
+        const Complex Rn = compensator ? compensator->Evaluate(0.0, n * w) : Complex(0.0, 0.0);
+        const double c = Filter68(n, m_D, D2), d = Filter69(n, m_D, D2);
+        const double An = std::hypot(c, d);
+        const double phi = std::atan2(c, d);
+        sum += An * K0 * std::abs(Rn) * std::sin(n * w * t + phi + std::atan2(Rn.imag(), Rn.real()));
+    }
+    return -sum;
+}

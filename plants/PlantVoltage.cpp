@@ -1,0 +1,130 @@
+// CPlantVoltage: the closed loops of a plant whose single loop controls the output voltage:
+// audiosusceptibility, output and input impedance, and the transfer functions of its three step
+// responses.
+#include "plants/Plant.h"
+
+#include "core/ComplexDivision.h"
+#include "plants/PlantContext.h"
+
+using Complex = std::complex<double>;
+using dv::MulPlain;
+
+namespace {
+
+constexpr int kClosedLoopAudio = 42;
+constexpr int kClosedLoopZo = 43;
+constexpr int kClosedLoopZi = 47;
+
+Complex valueAt(const CMetaFunci* element, Complex s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+}
+
+int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+Complex quotientOrZero(Complex n, Complex d)
+{
+    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(n, d);
+}
+
+// The loop of this structure at s: K·G·Fm0·R, the modulator taken by its gain at DC.
+struct VoltageLoop {
+    Complex K, R, G;
+    double Fm0;
+    Complex onePlusT;
+};
+
+VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record)
+{
+    VoltageLoop l;
+    l.K = valueAt(plant_context::Sensor(record), s);
+    l.R = valueAt(plant_context::Compensator(record), s);
+    l.G = plant.GetControlToOutput(s);
+    l.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K, l.G) * l.Fm0, l.R);
+    return l;
+}
+
+} // namespace
+
+Complex CPlantVoltage::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kLoopWithoutCompensator: return EvalUncompensatedLoop(s, record, otherRecord);
+    case kLoopGain: return EvalLoopGain(s, record, otherRecord);
+    case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
+    case kClosedLoopAudio: {
+        const VoltageLoop l = voltageLoop(*this, s, record);
+        return quotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
+    }
+    case kClosedLoopZo: {
+        const VoltageLoop l = voltageLoop(*this, s, record);
+        return quotientOrZero(GetOutputImpedance(s), l.onePlusT);
+    }
+    case kClosedLoopZi: return CalcClosedLoopZi(s, record, otherRecord);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const int compensatorType = typeOf(compensator);
+    // A digital compensator answers every step with the digital closed loop.
+    if (compensatorType == 56 || compensatorType == 57 || compensatorType == 87)
+        return EvalReferenceToOutput(s, record);
+    const VoltageLoop l = voltageLoop(*this, s, record);
+    switch (stepKind) {
+    case 1: return quotientOrZero(GetOutputImpedance(s), l.onePlusT);
+    case 2: return quotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
+    case 0: break;
+    default: return {0.0, 0.0};
+    }
+    switch (typeOf(plant_context::Sensor(record))) {
+    case 18: case 50: case 85: {
+        const bool direct = compensatorType == 39 || compensatorType == 86;
+        const Complex Rp = direct ? l.R : 1.0 + l.R;
+        return quotientOrZero(MulPlain(Rp, l.G) * l.Fm0, l.onePlusT);
+    }
+    case 19: {
+        // The embedded divider feeds the compensator's own network Zf through Rar; without a
+        // network there is no such path, whatever Rar holds.
+        const Complex Zf = compensator ? compensator->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
+        const Complex divider =
+            Zf == Complex(0.0, 0.0) ? Zf : dv::DivideScaled(Zf, {plant_context::CompensatorRar(record), 0.0});
+        return quotientOrZero(MulPlain(l.G * l.Fm0, 1.0 + l.R + divider), l.onePlusT);
+    }
+    default: return {0.0, 0.0};
+    }
+}
+
+std::vector<int> CPlantVoltage::GetLoopCurveIds()
+{
+    std::vector<int> ids = CPlant::GetLoopCurveIds();
+    ids.insert(ids.end(), {kClosedLoopAudio, kClosedLoopZo, kClosedLoopZi});
+    return ids;
+}
+
+double CPlantVoltage::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+bool CPlantVoltage::IsVoltageLoop() const { return true; }
+bool CPlantVoltage::IsFlag76() const { return true; }
+CString CPlantVoltage::GetControlledMagnitudeName() const { return CString("Vo(V)"); }
+
+Complex CPlantVoltage::GetAudiosusceptibility(Complex s) { return m_CFunS1.getValue(s.real(), s.imag()); }
+Complex CPlantVoltage::GetOutputImpedance(Complex s) { return m_CFunS2.getValue(s.real(), s.imag()); }
+Complex CPlantVoltage::GetControlToOutput(Complex s) { return m_CFunS0.getValue(s.real(), s.imag()); }
+
+// The input impedance with the loop closed: the duty cycle answers the input voltage through the
+// loop (X), and the topology's input-current functions combine it with the open-loop response.
+Complex CPlantVoltage::CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat*)
+{
+    const VoltageLoop l = voltageLoop(*this, s, record);
+    const Complex Gvv = GetAudiosusceptibility(s);
+    const Complex X = quotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), Gvv), l.onePlusT);
+    const Complex Y1 = EvalSteadyFunc1(s, plant_context::Sensor(record));
+    const Complex Y2 = EvalSteadyFunc2(s);
+    const Complex Y3 = EvalSteadyFunc3(s);
+    const Complex Y = MulPlain(X, Y1) - MulPlain(Y2, MulPlain(X, l.G) + Gvv) + Y3;
+    return quotientOrZero({1.0, 0.0}, Y);
+}

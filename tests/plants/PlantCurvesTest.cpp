@@ -1,0 +1,115 @@
+// The plant's curve-interface bodies that work on its own curves: the Bode matrix of its offered
+// curves and the characteristic frequency of a tabulated response.
+#include "plants/Plant.h"
+
+#include "core/GraphicInterface.h"
+#include "core/GraphicsSetData.h"
+#include "loopdesign/DocDat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Curve 1 is 1/(1 + s/ω0)³, whose phase runs from 0 to −270°.
+class ThirdOrderPlant : public CPlant {
+public:
+    double w0 = kTwoPi * 1e3;
+    std::vector<int> GetCurveIds() override { return {1}; }
+    Complex EvaluateCurve(int id, Complex s) override
+    {
+        if (id != 1) return {};
+        const Complex d = 1.0 + s / w0;
+        return 1.0 / (d * d * d);
+    }
+};
+
+} // namespace
+
+TEST(PlantCurves, BodeMatrixHoldsMagnitudeAndUnwrappedPhase)
+{
+    ThirdOrderPlant p;
+    CGraphicsSetData set;
+    FillBodeGraphics(set, p, 50, 10, 1e6);
+    const int cm = set.FindFunction(0, 1), cp = set.FindFunction(1, 1);
+    ASSERT_GE(cm, 0);
+    ASSERT_GE(cp, 0);
+    const std::vector<double>& f = *set.getXptr(0, cm);
+    const std::vector<double>& mag = *set.getYptr(0, cm);
+    const std::vector<double>& phase = *set.getYptr(1, cp);
+    ASSERT_EQ(f.size(), 50u);
+    for (size_t i = 0; i < f.size(); ++i) {
+        const double x = f[i] / 1e3;
+        EXPECT_NEAR(mag[i], -30 * std::log10(1 + x * x), 1e-9) << f[i];
+        EXPECT_NEAR(phase[i], -3 * std::atan(x) * 180 / 3.141592653589793, 1e-9) << f[i];
+    }
+}
+
+namespace {
+
+// A tabulated plant whose curve 1 takes the magnitude and phase given for each table frequency.
+class TablePlant : public CPlant {
+public:
+    std::vector<double> mags, phases;
+    void SetSamples(const std::vector<double>& f, std::vector<double> m, std::vector<double> ph)
+    {
+        SetTable(static_cast<int>(f.size()), f, std::vector<double>(f.size(), 1.0), std::vector<double>(f.size(), 0.0), 2);
+        mags = std::move(m);
+        phases = std::move(ph);
+    }
+    Complex EvaluateCurve(int, Complex s) override
+    {
+        const double f = s.imag() / kTwoPi;
+        for (int i = 0; i < SampleCount(); ++i)
+            if (std::fabs(m_freq[i] - f) < 1e-9 * f) {
+                // −45° exactly, so that the boundary case is not lost to rounding.
+                if (phases[i] == -45) return {mags[i], -mags[i]};
+                return std::polar(mags[i], phases[i] * 3.141592653589793 / 180);
+            }
+        return {0, 0};
+    }
+};
+
+} // namespace
+
+TEST(PlantCurves, CharacteristicFrequencyOfATable)
+{
+    struct Case {
+        std::vector<double> f, mags, phases;
+        bool found;
+        double f1;
+    };
+    const std::vector<double> six = {1, 2, 3, 4, 5, 6};
+    const std::vector<double> falling = {6, 5, 4, 3, 2, 1};
+    const Case cases[] = {
+        // Two resonance peaks: the scan from the top finds the upper one.
+        {six, {1, 5, 1, 4, 1, 0.5}, {0, 0, 0, 0, 0, 0}, true, 3.5},
+        // A flat top (the next sample equal) still counts as the peak.
+        {six, {1, 2, 3, 3, 1, 1}, {0, 0, 0, 0, 0, 0}, true, 2.5},
+        // No peak: the first crossing of −45° in the phase.
+        {six, falling, {-10, -30, -50, -90, -120, -150}, true, 2.5},
+        // A sample exactly at −45° counts as a crossing.
+        {six, falling, {-10, -45, -50, -90, -120, -150}, true, 1.5},
+        // A crossing upwards counts as well.
+        {{1, 2, 3}, {3, 2, 1}, {-60, -50, -30}, true, 2.5},
+        // No crossing, and too few samples.
+        {six, falling, {-10, -20, -30, -40, -20, -10}, false, 0},
+        {{1}, {1}, {-90}, false, 0},
+    };
+    CDocDat record;
+    record.m_dat.setFc(700);
+    for (const Case& c : cases) {
+        TablePlant p;
+        p.SetSamples(c.f, c.mags, c.phases);
+        double f1 = -1, f2 = -1;
+        EXPECT_EQ(p.FindTableCharacteristicFrequency(f1, f2, &record), c.found) << c.f1;
+        EXPECT_EQ(f2, 700);
+        if (c.found) {
+            EXPECT_EQ(f1, c.f1);
+        }
+    }
+}
