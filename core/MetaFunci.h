@@ -109,6 +109,37 @@ public:
     double GetInnerLineFrequency() const;
     double GetInnerSwitchingFrequency() const;
 
+    // --- Element builders -----------------------------------------------------------------------
+    // They give the element its kind and its continuous function (polynomials 2 and 3, s^4 terms
+    // untouched). A refusal answers 0 and changes nothing.
+
+    // A sensor or simple element from `count` parameters p (the count must fit the kind; the
+    // sensors with a pole refuse a zero bandwidth). Fields not listed for the kind stay; a kind
+    // without parameters of its own only takes the type id. `value` is Fsw for kind 1.
+    int SetParameters(int type, double value, int count, const double* p);
+    // Reset, free the table, then n2·s² + n1·s + n0 over d2·s² + d1·s + d0 with the type id.
+    void SetRegulatorCoefs(double n2, double n1, double n0, double d2, double d1, double d0, int type);
+    // An analog compensator from its op-amp network: x1..x6 are R1, R2, R11, C1, C2, C3 (for the
+    // PI of kind 39, x2 is Kp and x5 Ti). Equation compensators (86, 87) stay as they are and
+    // answer 1; R11 = 0 is refused unless the element is a kind-39 PI. The other arguments are
+    // stored; with the digital flag the compensator is discretised prewarped at `prewarp` as
+    // CalDigitalCoefs does, and coefficients that could not be computed are left cleared.
+    int SetRegulatorFromComponents(double x1, double x2, double x3, double x4, double x5, double x6,
+                                   int type, int digital, double td, double fs, int bits, double K4,
+                                   double prewarp, double K1, double K2, double K3, double K5,
+                                   double K6, double aux, bool X3);
+    // ωi/s·(1 + s/ωz1)(1 + s/ωz2)/((1 + s/ωp1)(1 + s/ωp2)) for a Type 3 (4, 35), or
+    // ωi/s·(1 + s/ωz1)/(1 + s/ωp1) for a Type 2 (17, 34), normalised to a constant numerator
+    // term of 1. Frequencies in Hz. A Type 3 refuses a zero zero or pole frequency; a Type 2
+    // keeps every other field, its type id included. Other kinds answer 0.
+    int SetRegulatorFromFrequencies(double fi, double fz1, double fz2, double fp1, double fp2, int type);
+    // Rebuilds a compensator of kind 4, 17, 30, 31, 34-37 or 39 from the loop's components (R1,
+    // R2, C1, C2, C3; R11 and every other setting the element's own); other kinds stay.
+    void UpdateRegulator(const class Ccc& components, double prewarp);
+    // For a plant: rebuilds its models and its peak-current-mode set from a and b, answering 1.
+    // An element that is not a plant is left alone and answers 0.
+    int SetPlantParameter(double a, double b);
+
     // The element record of the design document. Writing always produces the current layout;
     // reading follows GetFileVersion().
     void Serialize(CArchive& ar) override;
