@@ -1,0 +1,123 @@
+// CPlantBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed boost.
+#include "plants/PlantBoostCurrent.h"
+
+#include <cmath>
+#include "core/ComplexDivision.h"
+#include "plants/DcDcPlant.h"
+#include "plants/PlantContext.h"
+#include "plants/Trafunci.h"
+
+using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
+
+namespace {
+constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
+constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
+constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
+// G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS1 Gvv, CFunS0 Gvd.
+const dcdc::KernelPlan kPlan = {{BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
+                               {BoostDcmGiLd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiLvi, BoostDcmGiLio, BoostDcmGiLd}}};
+} // namespace
+
+std::vector<CString> CPlantBoostCurrent::GetInputNames() { return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"), CString("Fsw(Hz)"), CString("IL avg(A)"), CString("Vo(V)")}; }
+std::vector<double*> CPlantBoostCurrent::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Fsw, &m_IL, &m_Vo}; }
+std::vector<double> CPlantBoostCurrent::GetDefaultValues() { return {12, 1e-9, 16e-6, 1e-9, 1e-3, 100000, 60, 36}; }
+
+CheckResult CPlantBoostCurrent::CheckInputs()
+{
+    // A boost cannot step down: Vin above Vo would give a negative duty cycle, refused as in the
+    // voltage-controlled boost.
+    return dcdc::CheckInOrder(*this, 5, {
+                                     {m_Vin == 0, dcdc::kVinZero, 0},
+                                     {m_IL == 0, dcdc::kIlZero, 6},
+                                     {m_Vo == 0, dcdc::kVoZero, 7},
+                                     {m_L == 0, dcdc::kInductanceZero, 2},
+                                     {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0},
+                                     {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
+}
+
+int CPlantBoostCurrent::ComputeOperatingPoint()
+{
+    m_Po = m_Vin * m_IL;
+    m_R = m_Vo * m_Vo / m_Po;
+    m_Io = m_Po / m_Vo;
+    const double K = 2.0 * m_L * m_Fsw / m_R;
+    const double Dc = 1.0 - m_Vin / m_Vo;
+    if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
+        m_mode = 0;
+        m_D = Dc;
+        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
+        m_ILmax = m_IL + h;
+        m_ILmin = m_IL - h;
+    } else {
+        m_mode = 1;
+        m_D = std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin;
+        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
+        m_ILmin = 0;
+    }
+    return 1;
+}
+
+std::vector<CString> CPlantBoostCurrent::GetOperatingPointNames() const { return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("R(Ohms)"), CString("Po(W)")}; }
+std::vector<double> CPlantBoostCurrent::GetOperatingPointValues() const { return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_R, m_Po}; }
+std::vector<CString> CPlantBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+CheckResult CPlantBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 5); }
+
+int CPlantBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
+
+double CPlantBoostCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
+double CPlantBoostCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
+double CPlantBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
+double CPlantBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBoostCurrent::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
+double CPlantBoostCurrent::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
+double CPlantBoostCurrent::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
+double CPlantBoostCurrent::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+
+int CPlantBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
+
+std::vector<int> CPlantBoostCurrent::GetCurveIds() { return {1, 4, 5}; }
+
+Complex CPlantBoostCurrent::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case 1: return Evaluate(s.real(), s.imag());
+    case 4: return m_CFunS3.getValue(s.real(), s.imag());
+    case 5: return m_CFunS4.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
+}
+
+bool CPlantBoostCurrent::IsFlag105() const { return true; }
+bool CPlantBoostCurrent::IsFlag109() const { return true; }
+bool CPlantBoostCurrent::IsFlag106() const { return true; }
+
+// GiLio/(1 + T), T = K·R·|Fm(0)|·GiLd: the inductor current's answer to an output-current step
+// with the current loop closed.
+Complex CPlantBoostCurrent::EvalSensedThird(Complex s, CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const CMetaFunci* modulator = plant_context::Modulator(record);
+    const Complex K = sensor ? sensor->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+    const Complex R = compensator ? compensator->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+    const double Fm0 = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
+    const Complex T = dv::MulPlain(dv::MulPlain(K, R) * Fm0, m_CFunS5.getValue(s.real(), s.imag()));
+    return dcdc::QuotientOrNaN(m_CFunS4.getValue(s.real(), s.imag()), 1.0 + T);
+}
+
+Complex CPlantBoostCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    if (functionId == kClosedLoopSensedFromIo) return EvalSensedThird(s, record);
+    return CPlantCurrent::EvaluateKind(functionId, s, record, otherRecord);
+}
+
+std::vector<int> CPlantBoostCurrent::GetLoopCurveIds()
+{
+    std::vector<int> ids = CPlantCurrent::GetLoopCurveIds();
+    ids.push_back(kClosedLoopSensedFromIo);
+    return ids;
+}
+
+bool CPlantBoostCurrent::CanOutputCurrentStep() const { return true; }

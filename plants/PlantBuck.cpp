@@ -1,0 +1,88 @@
+// CPlantBuck: the buck's input-current functions, natural frequency, topology code and harmonic
+// coefficients.
+#include "plants/PlantBuck.h"
+
+#include "plants/PlantTopology.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using namespace plant_topology;
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kTopologyBuck = 28;
+} // namespace
+
+Complex CPlantBuck::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: return RealOverInductor(m_Vo, s, m_RL, m_L) + m_Po / m_Vo;
+    case 1: {
+        const double K0 = SensorDcModulus(sensor);
+        if (K0 == 0.0) return {0.0, 0.0};
+        return {2.0 * m_Po * std::sqrt((m_Vin - m_Vo) / (m_Vin * K0)) / m_Vo, 0.0};
+    }
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantBuck::EvalSteadyFunc2(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: return RealOverInductor(m_Vo / m_Vin, s, m_RL, m_L);
+    case 1: return {m_Po / ((m_Vin - m_Vo) * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantBuck::EvalSteadyFunc3(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double M = m_Vo / m_Vin;
+        return RealOverInductor(M * M, s, m_RL, m_L);
+    }
+    case 1: return {m_Po / ((m_Vin - m_Vo) * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+// The inductor current feeds the output network directly: its triangle in continuous conduction,
+// its three-piece shape (rise, fall, zero) in discontinuous and boundary conduction.
+double CPlantBuck::Filter68(int n, double x, double y)
+{
+    const int mode = ModeOf(m_mode);
+    return (mode == 1 || mode == 2) ? DcmCosCoef(n, x, y) : CcmCosCoef(n, x);
+}
+
+double CPlantBuck::Filter69(int n, double x, double y)
+{
+    const int mode = ModeOf(m_mode);
+    return (mode == 1 || mode == 2) ? DcmSinCoef(n, x, y) : CcmSinCoef(n, x);
+}
+
+// Continuous conduction: the LC resonance. Discontinuous conduction: the output pole of the
+// reduced-order model, in rad/s as the step-response span wants it.
+bool CPlantBuck::GetNaturalFrequency(double& f) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double p = kTwoPi * std::sqrt(m_L * m_C);
+        if (p == 0.0) return false;
+        f = 1.0 / p;
+        return true;
+    }
+    case 1: {
+        const double M = m_Vo / m_Vin;
+        const double den = m_R * m_C * (1.0 - M);
+        if (den == 0.0) return false;
+        f = (2.0 - M) / den;
+        return true;
+    }
+    default: return true;
+    }
+}
+
+bool CPlantBuck::IsBuck() const { return true; }
+int CPlantBuck::GetTopologyCode() const { return kTopologyBuck; }

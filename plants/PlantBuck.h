@@ -1,0 +1,20 @@
+#pragma once
+// CPlantBuck: what a buck plant knows of its power stage whatever its control structure: the
+// input-current functions of the closed-loop input impedance, the natural frequency that sets the
+// time span of the step responses, the topology code and the choice of harmonic coefficients of
+// the steady-state waveforms.
+#include "plants/Plant.h"
+
+class CPlantBuck : public virtual CPlant {
+public:
+    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalSteadyFunc2(Complex s) const override;
+    Complex EvalSteadyFunc3(Complex s) const override;
+    // Discontinuous or boundary conduction: the discontinuous-mode coefficients; continuous: the
+    // continuous-mode ones.
+    double Filter68(int n, double x, double y) override;
+    double Filter69(int n, double x, double y) override;
+    bool GetNaturalFrequency(double& f) const override;
+    bool IsBuck() const override;
+    int GetTopologyCode() const override;
+};

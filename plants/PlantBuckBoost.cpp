@@ -1,0 +1,69 @@
+// CPlantBuckBoost: the buck-boost's input-current functions, natural frequency and topology code.
+#include "plants/PlantBuckBoost.h"
+
+#include "plants/PlantTopology.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using namespace plant_topology;
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kTopologyBuckBoost = 30;
+} // namespace
+
+Complex CPlantBuckBoost::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: return RealOverInductor(m_Vo, s, m_RL, m_L) + (m_Vin + m_Vo) * m_Po / (m_Vin * m_Vo);
+    case 1: return {2.0 * m_Po / (m_Vo * std::sqrt(SensorDcModulus(sensor))), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantBuckBoost::EvalSteadyFunc2(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double sum = m_Vo + m_Vin;
+        return RealOverInductor(m_Vo * m_Vin / (sum * sum), s, m_RL, m_L);
+    }
+    default: return {0.0, 0.0}; // discontinuous conduction included: the input current ignores Vo
+    }
+}
+
+Complex CPlantBuckBoost::EvalSteadyFunc3(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double r = m_Vo / (m_Vo + m_Vin);
+        return RealOverInductor(r * r, s, m_RL, m_L);
+    }
+    case 1: return {m_Po / (m_Vin * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+// Continuous conduction as the boost (factor 1 − D²); discontinuous conduction: the output pole
+// 2/(R·C) of the reduced-order model, in rad/s.
+bool CPlantBuckBoost::GetNaturalFrequency(double& f) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double p = kTwoPi * std::sqrt(m_L * m_C / (1.0 - m_D * m_D));
+        if (p == 0.0) return false;
+        f = 1.0 / p;
+        return true;
+    }
+    case 1: {
+        const double den = m_R * m_C;
+        if (den == 0.0) return false;
+        f = 2.0 / den;
+        return true;
+    }
+    default: return true;
+    }
+}
+
+int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }

@@ -1,0 +1,129 @@
+// CPlantBuckBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed buck-boost.
+#include "plants/PlantBuckBoostCurrent.h"
+
+#include <cmath>
+#include "core/ComplexDivision.h"
+#include "plants/DcDcPlant.h"
+#include "plants/PlantContext.h"
+#include "plants/Trafunci.h"
+
+using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
+
+namespace {
+constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
+constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
+constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
+// G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS0 Gvd, CFunS1 Gvv.
+const dcdc::KernelPlan kPlan = {{BuckBoostCcmGiLd, {BuckBoostCcmGvd, BuckBoostCcmGvv, nullptr, BuckBoostCcmGiLvi, BuckBoostCcmGiLio, BuckBoostCcmGiLd}},
+                               {BuckBoostDcmGiLd, {BuckBoostDcmGvd, BuckBoostDcmGvv, nullptr, BuckBoostDcmGiLvi, BuckBoostDcmGiLio, BuckBoostDcmGiLd}}};
+} // namespace
+
+std::vector<CString> CPlantBuckBoostCurrent::GetInputNames() { return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"), CString("Po(W)"), CString("Fsw(Hz)"), CString("IL avg(A)")}; }
+std::vector<double*> CPlantBuckBoostCurrent::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_IL}; }
+std::vector<double> CPlantBuckBoostCurrent::GetDefaultValues() { return {72, 1e-9, 100e-6, 1e-9, 33e-6, 150, 100000, 5.21}; }
+
+CheckResult CPlantBuckBoostCurrent::CheckInputs()
+{
+    // The continuous-conduction guesses of the operating point must not divide by zero.
+    const double Ioc = (m_IL != 0 && m_Vin != 0) ? (1.0 - m_Po / (m_IL * m_Vin)) * m_IL : 0.0;
+    const bool noGuess = Ioc == 0 || m_Vin + m_Po / Ioc == 0 || (m_Po / Ioc) * (m_Po / Ioc) / m_Po == 0;
+    return dcdc::CheckInOrder(*this, 6, {
+                                     {m_Vin == 0, dcdc::kVinZero, 0},
+                                     {m_L == 0, dcdc::kInductanceZero, 2},
+                                     {m_Po == 0, dcdc::kPoZero, 5},
+                                     {m_IL == 0, dcdc::kIlZero, 7},
+                                     {noGuess, dcdc::kCalculation, 0}});
+}
+
+int CPlantBuckBoostCurrent::ComputeOperatingPoint()
+{
+    // First as if in continuous conduction; the inductor carries input and output current.
+    const double Dc = m_Po / (m_Vin * m_IL);
+    const double Ioc = (1.0 - Dc) * m_IL;
+    const double Voc = m_Po / Ioc;
+    const double K = 2.0 * m_L * m_Fsw * m_Po / (Voc * Voc);
+    const double critical = m_Vin / (m_Vin + Voc);
+    if (K > critical * critical) {
+        m_mode = 0;
+        m_Vo = Voc;
+        m_D = Dc;
+        m_Io = Ioc;
+        m_R = Voc * Voc / m_Po;
+        const double h = m_D * m_Vin / (m_Fsw * m_L) / 2.0;
+        m_ILmax = m_IL + h;
+        m_ILmin = m_IL - h;
+    } else {
+        m_mode = 1;
+        m_D = std::sqrt(2.0 * m_Po * m_L * m_Fsw) / m_Vin;
+        m_Io = (m_Vin * m_IL - m_Po) / m_Vin;
+        m_Vo = m_Po / m_Io;
+        m_R = m_Po / (m_Io * m_Io);
+        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
+        m_ILmin = 0;
+    }
+    return 1;
+}
+
+std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointNames() const { return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("Vo(V)"), CString("R(Ohms)")}; }
+std::vector<double> CPlantBuckBoostCurrent::GetOperatingPointValues() const { return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R}; }
+std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+CheckResult CPlantBuckBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
+
+int CPlantBuckBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
+
+double CPlantBuckBoostCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
+double CPlantBuckBoostCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
+double CPlantBuckBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
+double CPlantBuckBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBuckBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBuckBoostCurrent::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
+double CPlantBuckBoostCurrent::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
+double CPlantBuckBoostCurrent::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
+double CPlantBuckBoostCurrent::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+
+int CPlantBuckBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
+
+std::vector<int> CPlantBuckBoostCurrent::GetCurveIds() { return {1, 4, 5}; }
+
+Complex CPlantBuckBoostCurrent::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case 1: return Evaluate(s.real(), s.imag());
+    case 4: return m_CFunS3.getValue(s.real(), s.imag());
+    case 5: return m_CFunS4.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
+}
+
+bool CPlantBuckBoostCurrent::IsFlag105() const { return true; }
+bool CPlantBuckBoostCurrent::IsFlag109() const { return true; }
+
+// GiLio/(1 + T), T = K·R·|Fm(0)|·GiLd: the inductor current's answer to an output-current step
+// with the current loop closed.
+Complex CPlantBuckBoostCurrent::EvalSensedThird(Complex s, CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const CMetaFunci* modulator = plant_context::Modulator(record);
+    const Complex K = sensor ? sensor->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+    const Complex R = compensator ? compensator->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+    const double Fm0 = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
+    const Complex T = dv::MulPlain(dv::MulPlain(K, R) * Fm0, m_CFunS5.getValue(s.real(), s.imag()));
+    return dcdc::QuotientOrNaN(m_CFunS4.getValue(s.real(), s.imag()), 1.0 + T);
+}
+
+Complex CPlantBuckBoostCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    if (functionId == kClosedLoopSensedFromIo) return EvalSensedThird(s, record);
+    return CPlantCurrent::EvaluateKind(functionId, s, record, otherRecord);
+}
+
+std::vector<int> CPlantBuckBoostCurrent::GetLoopCurveIds()
+{
+    std::vector<int> ids = CPlantCurrent::GetLoopCurveIds();
+    ids.push_back(kClosedLoopSensedFromIo);
+    return ids;
+}
+
+bool CPlantBuckBoostCurrent::CanOutputCurrentStep() const { return true; }

@@ -1,0 +1,82 @@
+// CPlantBuckPCMC: inputs, checks, operating point, models and peak-current-mode slopes of the buck.
+#include "plants/PlantBuckPCMC.h"
+
+#include "core/Trafunci0.h"
+#include "plants/DcDcPlant.h"
+#include "plants/Trafunci.h"
+
+using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
+
+namespace {
+constexpr dcdc::Topology kTopology = dcdc::Topology::Buck;
+constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
+// No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS5 GiLd, CFunS3 GiLvi.
+const dcdc::KernelPlan kPlan = {{nullptr, {BuckCcmGvd, BuckCcmGvv, BuckCcmZo, BuckCcmGiLvi, nullptr, BuckCcmGiLd}},
+                               {nullptr, {BuckDcmGvd, BuckDcmGvv, BuckDcmZo, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
+} // namespace
+
+std::vector<CString> CPlantBuckPCMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
+std::vector<double*> CPlantBuckPCMC::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
+
+// Vin, RL, L, Rc, C, Po, Fsw, Vo.
+std::vector<double> CPlantBuckPCMC::GetDefaultValues() { return {12, 1e-9, 30e-6, 0.05, 160e-6, 2.5, 250000, 3.3}; }
+
+CheckResult CPlantBuckPCMC::CheckInputs()
+{
+    return dcdc::VoltageFamilyCheckInputs(*this, {
+                                          {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}});
+}
+
+int CPlantBuckPCMC::ComputeOperatingPoint()
+{
+    dcdc::BuckOperatingPoint(*this);
+    return 1;
+}
+
+std::vector<CString> CPlantBuckPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
+std::vector<double> CPlantBuckPCMC::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<CString> CPlantBuckPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+CheckResult CPlantBuckPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
+
+int CPlantBuckPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
+
+double CPlantBuckPCMC::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
+double CPlantBuckPCMC::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
+double CPlantBuckPCMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
+double CPlantBuckPCMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBuckPCMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
+double CPlantBuckPCMC::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
+double CPlantBuckPCMC::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
+
+int CPlantBuckPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
+
+int CPlantBuckPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Buck); }
+
+// ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
+double CPlantBuckPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+{
+    if (set.m_mode == 0) return set.D * set.D * set.S / (2.0 * set.L * set.Fsw);
+    return set.S * set.ramp / ((set.Vin - set.Vo) * set.S + set.L * x);
+}
+
+double CPlantBuckPCMC::GetPeakCurrent(double a, double b, const CTrafunci0& set) const
+{
+    if (set.m_mode == 0) return set.Fsw / b;
+    return set.Fsw / ((set.Vin - set.Vo) * a / set.L + b);
+}
+
+double CPlantBuckPCMC::GetPcmcValue33(double a, double b, const CTrafunci0& set) const
+{
+    if (set.m_mode == 0) return (1.0 - 2.0 * set.D) * a / (2.0 * set.L * set.Fsw);
+    return -a * set.ramp / ((set.Vin - set.Vo) * a + set.L * b);
+}
+
+// The sensed inductor-current slopes: (Vin − Vo)/L rising, Vo/L falling, scaled by a.
+double CPlantBuckPCMC::GetPcmcValue40(double Vin, double, double a, double L, double Vo) const { return (Vin - Vo) * a / L; }
+double CPlantBuckPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
+
+double CPlantBuckPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+{
+    return GetPcmcValue41(Vin, Nt, a, L, Vo, 0) * (flag ? 0.09 : 0.5);
+}

@@ -1,0 +1,182 @@
+// CPlantCurrent, CPlantCurrentLS, CPlantCurrentDS: the closed loops of a plant whose single loop
+// controls a current of the power stage, and the levels of its step transients.
+#include "plants/PlantCurrent.h"
+
+#include "core/ComplexDivision.h"
+#include "plants/PlantContext.h"
+
+using Complex = std::complex<double>;
+using dv::MulPlain;
+
+namespace {
+
+Complex valueAt(const CMetaFunci* element, Complex s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+}
+
+int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
+
+// Compensators whose output is the error itself take R, every other 1 + R, in the reference path.
+bool isDirectCompensator(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
+Complex quotientOrZero(Complex n, Complex d)
+{
+    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(n, d);
+}
+
+// The current loop at s: T = K·Fm0·R·Gxd, the modulator taken by its gain at DC.
+struct CurrentLoop {
+    Complex K, R, Gxd;
+    double Fm0 = 0.0;
+    Complex onePlusT;
+};
+
+CurrentLoop currentLoop(CPlantCurrent& plant, Complex s, const CDocDat* record)
+{
+    CurrentLoop l;
+    l.K = valueAt(plant_context::Sensor(record), s);
+    l.R = valueAt(plant_context::Compensator(record), s);
+    l.Gxd = plant.EvalSensedFromDuty(s);
+    l.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K * l.Fm0, l.R), l.Gxd);
+    return l;
+}
+
+constexpr int kEquationSensor = 85;
+// The equation sensor has no gain of its own: the transient scale takes three quarters.
+constexpr double kEquationSensorGain = 0.75;
+
+} // namespace
+
+bool CPlantCurrent::IsCurrentLoop() const { return true; }
+bool CPlantCurrent::CanOutputCurrentStep() const { return false; }
+double CPlantCurrent::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+
+std::vector<int> CPlantCurrent::GetLoopCurveIds()
+{
+    std::vector<int> ids = CPlant::GetLoopCurveIds();
+    ids.insert(ids.end(), {kClosedLoopSensedFromVin, kClosedLoopInputImpedance});
+    return ids;
+}
+
+Complex CPlantCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kLoopWithoutCompensator: return EvalUncompensatedLoop(s, record, otherRecord);
+    case kLoopGain: return EvalLoopGain(s, record, otherRecord);
+    case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
+    case kClosedLoopSensedFromVin: return CalcClosedLoopSensedFromVin(s, record);
+    case kClosedLoopInputImpedance: return CalcClosedLoopInputImpedance(s, record);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantCurrent::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
+{
+    if (isDigitalCompensator(typeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
+    switch (stepKind) {
+    case 0: return CalcReferenceToCurrent(s, record);
+    case 1: return EvalSensedThird(s, record);
+    case 2: return CalcClosedLoopSensedFromVin(s, record);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantCurrent::EvalSensedFromVin(Complex s) { return m_CFunS3.getValue(s.real(), s.imag()); }
+Complex CPlantCurrent::EvalSensedFromDuty(Complex s) { return m_CFunS5.getValue(s.real(), s.imag()); }
+Complex CPlantCurrent::EvalSensedThird(Complex, CDocDat*) { return {0.0, 0.0}; }
+
+Complex CPlantCurrent::CalcClosedLoopSensedFromVin(Complex s, CDocDat* record)
+{
+    const CurrentLoop l = currentLoop(*this, s, record);
+    return quotientOrZero(EvalSensedFromVin(s), l.onePlusT);
+}
+
+Complex CPlantCurrent::CalcReferenceToCurrent(Complex s, CDocDat* record)
+{
+    const CurrentLoop l = currentLoop(*this, s, record);
+    const Complex Rp = isDirectCompensator(typeOf(plant_context::Compensator(record))) ? l.R : 1.0 + l.R;
+    return quotientOrZero(MulPlain(l.Gxd * l.Fm0, Rp), l.onePlusT);
+}
+
+Complex CPlantCurrent::CalcDutyFromVin(Complex s, CDocDat* record)
+{
+    const CurrentLoop l = currentLoop(*this, s, record);
+    return quotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), EvalSensedFromVin(s)), l.onePlusT);
+}
+
+// The input admittance with the loop closed: the duty cycle answers the input voltage through the
+// loop (Dv) and the topology's input-current functions combine it with the output's response.
+Complex CPlantCurrent::CalcClosedLoopInputImpedance(Complex s, CDocDat* record)
+{
+    const Complex Dv = CalcDutyFromVin(s, record);
+    const Complex Gvd = m_CFunS0.getValue(s.real(), s.imag());
+    const Complex Gvv = m_CFunS1.getValue(s.real(), s.imag());
+    const Complex GvvClosed = Gvv + MulPlain(Gvd, Dv);
+    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
+                      MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
+    return quotientOrZero({1.0, 0.0}, Y);
+}
+
+double CPlantCurrent::SensorGain(const CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    if (!sensor) return 0.0;
+    if (sensor->m_type == kEquationSensor) return kEquationSensorGain;
+    return sensor->m_funS.b0;
+}
+
+// --- Inductor current ----------------------------------------------------------------------------
+
+bool CPlantCurrentLS::IsCurrentLS() const { return true; }
+CString CPlantCurrentLS::GetControlledMagnitudeName() const { return CString("IL(A)"); }
+double CPlantCurrentLS::GetSensedCurrent() const { return m_IL; }
+CString CPlantCurrentLS::GetOperatingValueLabel() const { return CString("IL for "); }
+
+double CPlantCurrentLS::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+{
+    switch (stepKind) {
+    case 0: return m_IL * SensorGain(record);
+    case 1: return which == 1 ? 0.0 : m_Io;
+    case 2: return which == 1 ? 0.0 : m_Vin;
+    default: return -1.0;
+    }
+}
+
+double CPlantCurrentLS::GetValue35(int stepKind, CDocDat*, CDocDat*)
+{
+    return (stepKind >= 0 && stepKind <= 2) ? m_IL : -1.0;
+}
+
+// --- Diode current -------------------------------------------------------------------------------
+
+bool CPlantCurrentDS::IsCurrentDS() const { return true; }
+CString CPlantCurrentDS::GetControlledMagnitudeName() const { return CString("ID(A)"); }
+double CPlantCurrentDS::GetSensedCurrent() const { return m_Io; }
+CString CPlantCurrentDS::GetOperatingValueLabel() const { return CString("ID for "); }
+
+// The diode current cannot be stepped by the output current: that transient is unavailable.
+double CPlantCurrentDS::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+{
+    switch (stepKind) {
+    case 0: return m_Io * SensorGain(record);
+    case 1: return which == 1 ? 0.0 : -1.0;
+    case 2: return which == 1 ? 0.0 : m_Vin;
+    default: return -1.0;
+    }
+}
+
+double CPlantCurrentDS::GetValue35(int stepKind, CDocDat*, CDocDat*)
+{
+    return (stepKind == 0 || stepKind == 2) ? m_Io : -1.0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// CPlantCurrent: the control structure of a plant whose single loop regulates a current of the
+// power stage, the inductor current (CPlantCurrentLS) or the diode current (CPlantCurrentDS). Its
+// plant transfer function G(s) is the sensed current from the duty cycle, Gxd; the loop offers,
+// beside the common loop functions, the closed-loop sensed current from the input voltage (44)
+// and the closed-loop input impedance (47).
+//
+// A concrete current-loop plant derives from CPlantSingleLoop first (Evaluate, loop functions,
+// timing diagram), then from CPlantCurrentLS or CPlantCurrentDS, then from a topology base.
+#include "plants/Plant.h"
+
+class CPlantCurrent : public virtual CPlant {
+public:
+    static constexpr int kClosedLoopSensedFromVin = 44;
+    static constexpr int kClosedLoopInputImpedance = 47;
+    // The closed-loop sensed current from the output current, offered by the boost and buck-boost.
+    static constexpr int kClosedLoopSensedFromIo = 45;
+
+    bool IsCurrentLoop() const override;
+    // 39, 40, 41 as the base; 44 closed-loop Gxvi; 47 closed-loop input impedance; 0 otherwise.
+    Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // Step responses: 0 reference to current, 1 none (0), 2 closed-loop Gxvi; a digital
+    // compensator answers every kind with the digital closed loop.
+    Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    // The modulating signal's ripple is the compensator output (Filter67).
+    double Filter65(double t, CDocDat* record) override;
+    bool CanOutputCurrentStep() const override;
+    // 39, 40, 41, 44, 47.
+    std::vector<int> GetLoopCurveIds() override;
+
+    // Own operations, in order.
+    // CFunS3 at s: the sensed current from the input voltage (Gxvi).
+    virtual Complex EvalSensedFromVin(Complex s);
+    // CFunS5 at s: the sensed current from the duty cycle (Gxd).
+    virtual Complex EvalSensedFromDuty(Complex s);
+    // The closed-loop sensed current from the output current: 0 here, a current loop having no
+    // output-current response of its own unless the topology gives it one.
+    virtual Complex EvalSensedThird(Complex s, CDocDat* record);
+
+    // The closed loops of this structure at s, with the loop's design record.
+    Complex CalcClosedLoopSensedFromVin(Complex s, CDocDat* record);
+    Complex CalcReferenceToCurrent(Complex s, CDocDat* record);
+    // The duty cycle's response to the input voltage with the loop closed (Dv).
+    Complex CalcDutyFromVin(Complex s, CDocDat* record);
+    Complex CalcClosedLoopInputImpedance(Complex s, CDocDat* record);
+
+    // The gain Ks of the loop's sensor: its numerator's s^0 coefficient, 0.75 for the equation
+    // sensor, 0 without a sensor.
+    static double SensorGain(const CDocDat* record);
+};
+
+// The inductor current ("IL") is the controlled magnitude.
+class CPlantCurrentLS : public CPlantCurrent {
+public:
+    bool IsCurrentLS() const override;
+    CString GetControlledMagnitudeName() const override;
+    double GetSensedCurrent() const override;
+    CString GetOperatingValueLabel() const override;
+    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+};
+
+// The diode current ("ID", its average the output current Io) is the controlled magnitude.
+class CPlantCurrentDS : public CPlantCurrent {
+public:
+    bool IsCurrentDS() const override;
+    CString GetControlledMagnitudeName() const override;
+    double GetSensedCurrent() const override;
+    CString GetOperatingValueLabel() const override;
+    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+};

@@ -1,0 +1,301 @@
+// CPlantDoubleLoop: the plant transfer function of either loop of a double-loop design, the closed
+// loops of the two loops together, their step responses and the modulator's timing diagram.
+#include "plants/PlantDoubleLoop.h"
+
+#include "core/ComplexDivision.h"
+#include "core/NumericHelpers.h"
+#include "plants/ParaTransfe.h"
+#include "plants/PlantContext.h"
+#include "plants/PlantLoopContext.h"
+#include "plants/PlantTiming.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using dv::MulPlain;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kCurveControlToOutput = 1;
+constexpr int kCurveAudio = 19;
+constexpr int kCurveZo = 20;
+constexpr int kCurveCarrier = 90;
+constexpr int kCurveModulating = 91;
+constexpr int kCurvePwm = 99;
+
+Complex valueAt(const CMetaFunci* element, Complex s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+}
+
+int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
+
+bool isDirectCompensator(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
+Complex quotientOrZero(Complex n, Complex d)
+{
+    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(n, d);
+}
+
+// Both loops at s: the outer loop's sensor and compensator (K1, R1), the inner loop's (K2, R2),
+// the inner modulator's DC gain Fm0, the six power-stage functions and the common denominator
+// Δ = 1 + Fm0·(K1·R1·(1 + R2)·Gvd + K2·R2·Gxd).
+struct TwoLoops {
+    Complex K1, R1, K2, R2;
+    double Fm0 = 0.0;
+    Complex Gvd, Gvv, Zo, Gxvi, Gxio, Gxd;
+    Complex delta;
+};
+
+TwoLoops twoLoops(const CPlant& plant, Complex s, const CDocDat* outer, const CDocDat* inner)
+{
+    TwoLoops l;
+    l.K1 = valueAt(plant_context::Sensor(outer), s);
+    l.R1 = valueAt(plant_context::Compensator(outer), s);
+    l.K2 = valueAt(plant_context::Sensor(inner), s);
+    l.R2 = valueAt(plant_context::Compensator(inner), s);
+    l.Fm0 = std::abs(valueAt(plant_context::Modulator(inner), {0.0, 0.0}));
+    const double re = s.real(), im = s.imag();
+    l.Gvd = plant.m_CFunS0.getValue(re, im);
+    l.Gvv = plant.m_CFunS1.getValue(re, im);
+    l.Zo = plant.m_CFunS2.getValue(re, im);
+    l.Gxvi = plant.m_CFunS3.getValue(re, im);
+    l.Gxio = plant.m_CFunS4.getValue(re, im);
+    l.Gxd = plant.m_CFunS5.getValue(re, im);
+    const Complex outerPath = MulPlain(MulPlain(l.K1, l.R1), 1.0 + l.R2);
+    l.delta = 1.0 + l.Fm0 * (MulPlain(outerPath, l.Gvd) + MulPlain(MulPlain(l.K2, l.R2), l.Gxd));
+    return l;
+}
+
+// The duty cycle's response to the input voltage with both loops closed.
+Complex dutyFromVin(const TwoLoops& l)
+{
+    const Complex n = MulPlain(MulPlain(l.K2, l.R2), l.Gxvi) + MulPlain(MulPlain(MulPlain(l.K1, l.R1), 1.0 + l.R2), l.Gvv);
+    return quotientOrZero(-l.Fm0 * n, l.delta);
+}
+
+} // namespace
+
+Complex CPlantDoubleLoop::Evaluate(double re, double im) const
+{
+    if (!m_outerLoop) return EvaluateCoefficientSets({re, im});
+    // The outer loop sees the power stage through the closed inner loop, which only the inner
+    // loop's record can close.
+    CDocDat* inner = plant_loop_context::InnerLoopRecordOf(*this);
+    CPlant* innerPlant = plant_loop_context::PlantOf(inner);
+    if (!innerPlant || innerPlant->m_modelsBuilt == 0) return {0.0, 0.0};
+    const Complex s(re, im);
+    return innerPlant->EvalDoubleLoopFunc(s, plant_loop_context::ClosedLoopOf(inner, s));
+}
+
+bool CPlantDoubleLoop::IsDoubleLoop() const { return true; }
+CString CPlantDoubleLoop::GetControlledMagnitudeName() const { return CString("Vo(V)"); }
+
+Complex CPlantDoubleLoop::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kOuterPlant: return Evaluate(s.real(), s.imag());
+    case kLoopWithoutCompensator: case kOuterUncompensated: return EvalUncompensatedLoop(s, record, otherRecord);
+    case kLoopGain: case kOuterLoopGain: return EvalLoopGain(s, record, otherRecord);
+    case kClosedLoop: case kOuterClosedLoop: return EvalClosedLoop(s, record, otherRecord);
+    case kClosedLoopAudio: return CalcClosedLoopGvv(s, record, otherRecord);
+    case kClosedLoopZo: return CalcClosedLoopZo(s, record, otherRecord);
+    case kClosedLoopZi: return CalcClosedLoopZi(s, record, otherRecord);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantDoubleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    return CPlant::EvalUncompensatedLoop(s, m_outerLoop ? record : otherRecord, nullptr);
+}
+
+Complex CPlantDoubleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    return CPlant::EvalLoopGain(s, m_outerLoop ? record : otherRecord, nullptr);
+}
+
+Complex CPlantDoubleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    return CPlant::EvalClosedLoop(s, m_outerLoop ? record : otherRecord, nullptr);
+}
+
+Complex CPlantDoubleLoop::CalcClosedLoopGvv(Complex s, CDocDat* outer, CDocDat* inner)
+{
+    const TwoLoops l = twoLoops(*this, s, outer, inner);
+    const Complex cross = MulPlain(l.Gxd, l.Gvv) - MulPlain(l.Gvd, l.Gxvi);
+    return quotientOrZero(l.Gvv + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
+}
+
+Complex CPlantDoubleLoop::CalcClosedLoopZo(Complex s, CDocDat* outer, CDocDat* inner)
+{
+    const TwoLoops l = twoLoops(*this, s, outer, inner);
+    const Complex cross = MulPlain(l.Gxd, l.Zo) - MulPlain(l.Gvd, l.Gxio);
+    return quotientOrZero(l.Zo + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
+}
+
+Complex CPlantDoubleLoop::CalcClosedLoopZi(Complex s, CDocDat* outer, CDocDat* inner)
+{
+    const TwoLoops l = twoLoops(*this, s, outer, inner);
+    const Complex Dv = dutyFromVin(l);
+    const Complex GvvClosed = l.Gvv + MulPlain(l.Gvd, Dv);
+    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(outer)), Dv) -
+                      MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
+    return quotientOrZero({1.0, 0.0}, Y);
+}
+
+Complex CPlantDoubleLoop::CalcReferenceToOutput(Complex s, CDocDat* outer, CDocDat* inner)
+{
+    const TwoLoops l = twoLoops(*this, s, outer, inner);
+    const CMetaFunci* compensator1 = plant_context::Compensator(outer);
+    switch (typeOf(plant_context::Sensor(outer))) {
+    case 18: case 50: case 85: {
+        const Complex R1p = isDirectCompensator(typeOf(compensator1)) ? l.R1 : 1.0 + l.R1;
+        const Complex R2p = isDirectCompensator(typeOf(plant_context::Compensator(inner))) ? l.R2 : 1.0 + l.R2;
+        return quotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, R1p), R2p), l.delta);
+    }
+    case 19: {
+        // The embedded divider feeds the compensator's own network Hc through X; without a
+        // component value there is no such path.
+        const double X = plant_context::DividerComponent(outer);
+        const Complex Hc = compensator1 ? compensator1->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
+        const Complex divider = X != 0.0 ? Hc / X : Complex(0.0, 0.0);
+        return quotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, 1.0 + l.R1 + divider), 1.0 + l.R2), l.delta);
+    }
+    default: return {0.0, 0.0};
+    }
+}
+
+double CPlantDoubleLoop::GetStructureValue(int functionId, double t)
+{
+    switch (functionId) {
+    case 56: return GetWaveformPart1(t);
+    case 61: return EvalInductorCurrentWave(t);
+    case 62: return EvalDiodeCurrentWave(t);
+    case 65: return GetSteadyWaveform(t);
+    default: return 0.0;
+    }
+}
+
+double CPlantDoubleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+{
+    switch (functionId) {
+    case kCurveCarrier: return EvalCarrier(t, record);
+    case kCurveModulating: return EvalModulatingWave(t, record);
+    case kCurvePwm: return EvalPwmWave(t, record);
+    default: return 0.0;
+    }
+}
+
+double CPlantDoubleLoop::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+
+// Minus the compensator's response, through the sensor, to the twenty first harmonics of the
+// output ripple.
+double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const double w = kTwoPi * m_Fsw;
+    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
+    double sum = 0;
+    for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
+        const Complex Ri = valueAt(compensator, {0.0, i * w});
+        double M = 0, phi = 0;
+        plant_timing::Harmonic(*this, i, M, phi);
+        sum += K0 * std::abs(Ri) * M * std::sin(i * w * t + phi + std::arg(Ri));
+    }
+    return -sum;
+}
+
+CString CPlantDoubleLoop::GetStructureTemplateName() const { return CString("Double"); }
+bool CPlantDoubleLoop::IsFlag76() const { return true; }
+int CPlantDoubleLoop::GetTimeRangeMode() const { return 1; }
+bool CPlantDoubleLoop::IsFlag105() const { return true; }
+bool CPlantDoubleLoop::IsFlag109() const { return true; }
+bool CPlantDoubleLoop::IsOuterLoopPlant() const { return m_outerLoop; }
+
+std::vector<int> CPlantDoubleLoop::GetCurveIds() { return {kCurveControlToOutput, kCurveAudio, kCurveZo}; }
+
+std::vector<int> CPlantDoubleLoop::GetLoopCurveIds()
+{
+    if (!m_outerLoop) return CPlant::GetLoopCurveIds();
+    return {kOuterPlant, kOuterUncompensated, kOuterLoopGain, kOuterClosedLoop, kClosedLoopAudio, kClosedLoopZo,
+            kClosedLoopZi};
+}
+
+Complex CPlantDoubleLoop::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case kCurveControlToOutput: return Evaluate(s.real(), s.imag());
+    case kCurveAudio: return m_CFunS1.getValue(s.real(), s.imag());
+    case kCurveZo: return m_CFunS2.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantDoubleLoop::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord)
+{
+    if (isDigitalCompensator(typeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
+    switch (stepKind) {
+    case 0: return CalcReferenceToOutput(s, record, otherRecord);
+    case 1: return CalcClosedLoopZo(s, record, otherRecord);
+    case 2: return CalcClosedLoopGvv(s, record, otherRecord);
+    default: return {0.0, 0.0};
+    }
+}
+
+// The outer-loop object takes the operating values of the power stage from the inner loop's plant.
+double CPlantDoubleLoop::GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord)
+{
+    const CPlant* source = m_outerLoop ? plant_loop_context::PlantOf(otherRecord) : this;
+    switch (stepKind) {
+    case 0: return GetVref(record);
+    case 1: return which == 1 ? 0.0 : (source ? source->GetParamE() : 0.0);
+    case 2: return which == 1 ? 0.0 : (source ? source->GetParamB() : 0.0);
+    default: return -1.0;
+    }
+}
+
+double CPlantDoubleLoop::GetValue35(int stepKind, CDocDat*, CDocDat* otherRecord)
+{
+    if (stepKind < 0 || stepKind > 2) return -1.0;
+    const CPlant* source = m_outerLoop ? plant_loop_context::PlantOf(otherRecord) : this;
+    return source ? source->GetParamA() : 0.0;
+}
+
+double CPlantDoubleLoop::EvalDiodeCurrentWave(double) { return 0.0; }
+double CPlantDoubleLoop::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
+double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
+
+// The compensator ripple shifted so that the modulating signal meets the carrier at the end of
+// the on-time.
+double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
+{
+    const double onTime = m_D / m_Fsw;
+    return Filter65(t, record) + EvalCarrier(onTime, record) - Filter65(onTime, record);
+}
+
+// 1 while the rising carrier lies at or below the modulating signal.
+double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record)
+{
+    const double carrier = EvalCarrier(t, record);
+    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, record);
+    return (carrier <= EvalModulatingWave(t, record) && carrier < later) ? 1.0 : 0.0;
+}
+
+int CPlantDoubleLoop::StoreInFunction(const CParaTransfe& record, int k)
+{
+    CFunS* functions[] = {&m_CFunS0, &m_CFunS1, &m_CFunS2, &m_CFunS3, &m_CFunS4, &m_CFunS5};
+    if (k < 0 || k > 5) return 0;
+    return ::StoreInFunction(record, *functions[k]);
+}

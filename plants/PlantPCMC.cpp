@@ -1,0 +1,349 @@
+// CPlantPCMC: the plant transfer function, closed loops, step responses and modulator waveforms of
+// a plant under peak current mode, from its peak-current-mode set.
+#include "plants/PlantPCMC.h"
+
+#include "core/ComplexDivision.h"
+#include "core/NumericHelpers.h"
+#include "core/Trafunci0.h"
+#include "plants/PlantContext.h"
+#include "plants/PlantLoopContext.h"
+#include "plants/PlantTiming.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using dv::MulPlain;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kCurveControlToOutput = 1;
+constexpr int kCurveAudio = 2;
+constexpr int kCurveZo = 3;
+constexpr int kGraphModulator = 25;
+
+// Members of the peak-current-mode set.
+constexpr int kSetGvd = 0;
+constexpr int kSetGvv = 1;
+constexpr int kSetGxd = 2;
+constexpr int kSetGxio = 3;
+constexpr int kSetGxvi = 4;
+constexpr int kSetZo = 5;
+constexpr int kSetLoad = 6;
+
+Complex valueAt(const CMetaFunci* element, Complex s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
+}
+
+int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
+
+bool isDirectCompensator(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
+Complex quotientOrZero(Complex n, Complex d)
+{
+    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(n, d);
+}
+
+Complex member(const CTrafunci0& set, int k, Complex s) { return set.m_fun[k].getValue(s.real(), s.imag()); }
+
+// W(s) = k2·He(s), the modulator gain through the sampling gain of the current loop; He is 1
+// outside continuous conduction.
+Complex modulatorPath(const CTrafunci0& set, Complex s) { return set.Fm * set.GetSamplingGain(s); }
+
+// The loop around the current-programmed stage at s: R·K·Gp·X.
+struct PcmcLoop {
+    Complex K, R, X;
+    plant_loop_context::PcmcValues values;
+};
+
+PcmcLoop pcmcLoop(const CPlantPCMC& plant, Complex s, const CDocDat* record)
+{
+    PcmcLoop l;
+    l.K = valueAt(plant_context::Sensor(record), s);
+    l.R = valueAt(plant_context::Compensator(record), s);
+    l.X = plant.EvalPcmcFunc(s, plant.m_pcmc);
+    plant_loop_context::Pcmc(record, l.values);
+    return l;
+}
+
+} // namespace
+
+CPlantPCMC::DutyResponse CPlantPCMC::DutyFromVin(Complex Gvd, Complex Gvv, Complex Gxvi, Complex Gxd, Complex W,
+                                                  double k3, double k4, double Gi, Complex loop)
+{
+    // The duty cycle answers the input voltage through the output (k4 and the voltage loop), the
+    // sensed current (Gi) and the ramp's own dependence on Vin (k3).
+    const Complex n = MulPlain(W, MulPlain(Gvv, k4 + loop) + Gi * Gxvi + k3);
+    const Complex d = 1.0 + MulPlain(W, MulPlain(Gvd, k4 + loop) + Gi * Gxd);
+    return {quotientOrZero(-n, d), d};
+}
+
+Complex CPlantPCMC::Evaluate(double re, double im) const { return EvalPcmcFunc({re, im}, m_pcmc); }
+bool CPlantPCMC::IsPCMC() const { return true; }
+
+Complex CPlantPCMC::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kCurveControlToOutput: return Evaluate(s.real(), s.imag());
+    case kLoopWithoutCompensator: return EvalUncompensatedLoop(s, record, otherRecord);
+    case kLoopGain: return EvalLoopGain(s, record, otherRecord);
+    case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
+    case kClosedLoopAudio: {
+        const PcmcLoop l = pcmcLoop(*this, s, record);
+        const Complex d = 1.0 + MulPlain(MulPlain(l.R, l.K) * l.values.Gp, l.X);
+        return quotientOrZero(EvalPcmcVinFunction(s, m_pcmc), d);
+    }
+    case kClosedLoopZo: {
+        const PcmcLoop l = pcmcLoop(*this, s, record);
+        const Complex d = 1.0 + MulPlain(MulPlain(l.K, l.X) * l.values.Gp, l.R);
+        return quotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), d);
+    }
+    case kClosedLoopZi: return CalcClosedLoopZi(s, record);
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantPCMC::EvalGpFmH(Complex s, CDocDat* record)
+{
+    plant_loop_context::PcmcValues values;
+    plant_loop_context::Pcmc(record, values);
+    return MulPlain(Evaluate(s.real(), s.imag()), valueAt(plant_context::Sensor(record), s)) * values.Gp;
+}
+
+Complex CPlantPCMC::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat*) { return EvalGpFmH(s, record); }
+
+Complex CPlantPCMC::EvalLoopGain(Complex s, CDocDat* record, CDocDat*)
+{
+    return MulPlain(EvalGpFmH(s, record), valueAt(plant_context::Compensator(record), s));
+}
+
+Complex CPlantPCMC::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }
+
+// The output impedance with the current loop closed in the modulator. Outside continuous
+// conduction the current loop has no state of its own and the open-loop Zo stands.
+Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
+{
+    const Complex Zo = member(set, kSetZo, s);
+    if (set.m_mode != 0) return Zo;
+    const Complex Gvd = member(set, kSetGvd, s), Gxd = member(set, kSetGxd, s), Gxio = member(set, kSetGxio, s);
+    const Complex W = modulatorPath(set, s);
+    const Complex n = Zo + MulPlain(set.S * W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
+    const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
+    return quotientOrZero(n, d);
+}
+
+// The output voltage's response to the input voltage with the current loop closed in the
+// modulator and the voltage loop open: Gvv + Gvd·Dv, Dv being the duty cycle's response with the
+// set's own current-sense gain. With He = 1 outside continuous conduction.
+Complex CPlantPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
+{
+    const Complex Gvd = member(set, kSetGvd, s), Gvv = member(set, kSetGvv, s);
+    const Complex Gxd = member(set, kSetGxd, s), Gxvi = member(set, kSetGxvi, s);
+    const Complex W = modulatorPath(set, s);
+    const Complex n = Gvv + MulPlain(W, set.S * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
+    const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
+    return quotientOrZero(n, d);
+}
+
+Complex CPlantPCMC::CalcDutyFromVin(Complex s, CDocDat* record) const
+{
+    const PcmcLoop l = pcmcLoop(*this, s, record);
+    const double re = s.real(), im = s.imag();
+    const Complex loop = MulPlain(l.K, l.R) * l.values.Gp;
+    return DutyFromVin(m_CFunS0.getValue(re, im), m_CFunS1.getValue(re, im), m_CFunS3.getValue(re, im),
+                       m_CFunS5.getValue(re, im), modulatorPath(m_pcmc, s), m_pcmc.V31, m_pcmc.kf, l.values.Gi,
+                       loop)
+        .Dv;
+}
+
+Complex CPlantPCMC::CalcClosedLoopZi(Complex s, CDocDat* record)
+{
+    const Complex Dv = CalcDutyFromVin(s, record);
+    const Complex Gvd = m_CFunS0.getValue(s.real(), s.imag());
+    const Complex Gvv = m_CFunS1.getValue(s.real(), s.imag());
+    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
+                      MulPlain(EvalSteadyFunc2(s), Gvv + MulPlain(Gvd, Dv)) + EvalSteadyFunc3(s);
+    return quotientOrZero({1.0, 0.0}, Y);
+}
+
+double CPlantPCMC::GetStructureValue(int functionId, double t)
+{
+    switch (functionId) {
+    case 56: return GetWaveformPart1(t);
+    case 61: return EvalInductorCurrentWave(t);
+    case 62: return EvalDiodeCurrentWave(t);
+    case 65: return GetSteadyWaveform(t);
+    default: return 0.0;
+    }
+}
+
+double CPlantPCMC::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+{
+    switch (functionId) {
+    case kCurveControl: return EvalControlWave(t, record);
+    case kCurveControlMinusRamp: {
+        plant_loop_context::PcmcValues values;
+        plant_loop_context::Pcmc(record, values);
+        return EvalControlWave(t, record) - values.Se * Modulo(t, 1.0 / m_Fsw);
+    }
+    case kCurveSensedCurrent: return EvalSensedCurrentWave(t, record);
+    case kCurvePwm: return EvalPcmcPwmWave(t, record);
+    default: return 0.0;
+    }
+}
+
+double CPlantPCMC::Filter65(double t, CDocDat* record) { return Filter66(t, record); }
+
+// The control voltage's ripple: the output ripple (harmonic currents through the output network)
+// seen through sensor and compensator, negated.
+double CPlantPCMC::Filter66(double t, CDocDat* record)
+{
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const double w = kTwoPi * m_Fsw;
+    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
+    if (K0 == 0.0) return 0.0;
+    double sum = 0;
+    for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
+        const Complex s(0.0, i * w);
+        const Complex Ri = valueAt(compensator, s);
+        const Complex Zi = EvalOutputNetworkImpedance(s);
+        double M = 0, phi = 0;
+        plant_timing::Harmonic(*this, i, M, phi);
+        sum += M * std::abs(Zi) * K0 * std::abs(Ri) * std::sin(phi + i * w * t + std::arg(Ri) + std::arg(Zi));
+    }
+    return -sum;
+}
+
+bool CPlantPCMC::IsFlag76() const { return true; }
+double CPlantPCMC::GetSensedCurrent() const { return m_IL; }
+int CPlantPCMC::GetTimeRangeMode() const { return 0; }
+bool CPlantPCMC::IsFlag105() const { return true; }
+bool CPlantPCMC::IsFlag109() const { return true; }
+
+std::vector<int> CPlantPCMC::GetCurveIds() { return {kCurveAudio, kCurveZo}; }
+
+Complex CPlantPCMC::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case kCurveControlToOutput: return Evaluate(s.real(), s.imag());
+    case kCurveAudio: return m_CFunS1.getValue(s.real(), s.imag());
+    case kCurveZo: return m_CFunS2.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
+}
+
+std::vector<int> CPlantPCMC::GetLoopCurveIds()
+{
+    return {kLoopWithoutCompensator, kLoopGain, kClosedLoop, kCurveControlToOutput, kClosedLoopAudio, kClosedLoopZo,
+            kClosedLoopZi};
+}
+
+CurveMap CPlantPCMC::GetGraphSet23() { return {{kGraphModulator, {kCurveControl, kCurveControlMinusRamp, kCurveSensedCurrent}}}; }
+
+Complex CPlantPCMC::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
+{
+    const int compensatorType = typeOf(plant_context::Compensator(record));
+    if (isDigitalCompensator(compensatorType)) return EvalReferenceToOutput(s, record);
+    const PcmcLoop l = pcmcLoop(*this, s, record);
+    const Complex deltaP = 1.0 + MulPlain(MulPlain(l.R, l.K), l.X);
+    switch (stepKind) {
+    case 0: {
+        const Complex Rp = isDirectCompensator(compensatorType) ? l.R : 1.0 + l.R;
+        return quotientOrZero(MulPlain(MulPlain(Rp, l.K), l.X), MulPlain(l.K, deltaP));
+    }
+    case 1: return quotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), deltaP);
+    case 2: return quotientOrZero(EvalPcmcVinFunction(s, m_pcmc), deltaP);
+    default: return {0.0, 0.0};
+    }
+}
+
+double CPlantPCMC::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+{
+    switch (stepKind) {
+    case 0: return GetVref(record);
+    case 1: return which == 1 ? 0.0 : m_Io;
+    case 2: return which == 1 ? 0.0 : m_Vin;
+    default: return -1.0;
+    }
+}
+
+double CPlantPCMC::GetValue35(int stepKind, CDocDat*, CDocDat*) { return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0; }
+
+double CPlantPCMC::EvalDiodeCurrentWave(double) { return 0.0; }
+double CPlantPCMC::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
+
+double CPlantPCMC::EvalSensedCurrentWave(double t, CDocDat* record)
+{
+    plant_loop_context::PcmcValues values;
+    plant_loop_context::Pcmc(record, values);
+    const double T = 1.0 / m_Fsw;
+    return Modulo(t, T) <= m_D * T ? values.Ri * EvalInductorCurrentWave(t) : 0.0;
+}
+
+// The ripple shifted so that, at the end of the on-time, control voltage minus ramp equals the
+// sensed peak.
+double CPlantPCMC::EvalControlWave(double t, CDocDat* record)
+{
+    plant_loop_context::PcmcValues values;
+    plant_loop_context::Pcmc(record, values);
+    const double T = 1.0 / m_Fsw;
+    const double onTime = m_D * T;
+    return Filter65(t, record) + EvalSensedCurrentWave(onTime, record) - Filter65(onTime, record) +
+           values.Se * Modulo(onTime, T);
+}
+
+double CPlantPCMC::EvalPcmcPwmWave(double t, CDocDat* record)
+{
+    plant_loop_context::PcmcValues values;
+    plant_loop_context::Pcmc(record, values);
+    const double sensed = EvalSensedCurrentWave(t, record);
+    const double limit = EvalControlWave(t, record) - values.Se * Modulo(t, 1.0 / m_Fsw);
+    return (sensed > 0.0 && sensed <= limit) ? 1.0 : 0.0;
+}
+
+int CPlantPCMC::GetPcmcFlag(double a, double b)
+{
+    const double rise = GetPcmcValue40(m_Vin, m_Nt, a, m_L, m_Vo);
+    const double fall = GetPcmcValue41(m_Vin, m_Nt, a, m_L, m_Vo, 1);
+    CTrafunci0 set(m_pcmc);
+    FillPcmcSet(set);
+    if (!GetPcmcCode(set)) return 0;
+    // The load seen by the output: R in parallel with Rc + 1/(s·C).
+    if (!set.m_fun[kSetLoad].SetCoefs(m_R, m_R * m_Rc * m_C, 0.0, 0.0, 1.0, (m_R + m_Rc) * m_C, 0.0, 0.0)) return 0;
+    set.m_functionsValid = 1;
+    if (!set.CalcPcmcParameters(a, rise, fall, b)) return 0;
+    m_pcmc = set;
+    return 1;
+}
+
+void CPlantPCMC::FillPcmcSet(CTrafunci0& set) const
+{
+    set.m_plantType = m_type;
+    set.m_mode = static_cast<std::int32_t>(m_mode);
+    set.Vin = m_Vin;
+    set.Vo = m_Vo;
+    set.Fsw = m_Fsw;
+    set.R = m_R;
+    set.C = m_C;
+    set.Rc = m_Rc;
+    set.L = m_L;
+    set.RL = m_RL;
+    set.I = m_IL;
+    set.D = m_D;
+    set.Po = m_Po;
+    set.Nt = m_Nt;
+    set.Lm = m_Lm;
+    set.Io = m_Io;
+    set.P94 = GetSensedCurrent();
+}

@@ -1,0 +1,53 @@
+#include "plants/PlantTiming.h"
+
+#include "core/NumericHelpers.h"
+#include "plants/Plant.h"
+#include "plants/PlantContext.h"
+
+#include <cmath>
+
+namespace plant_timing {
+
+double InductorCurrent(const CPlant& plant, double t)
+{
+    const double T = 1.0 / plant.m_Fsw;
+    const double tau = Modulo(t, T);
+    const double D = plant.m_D;
+    const double on = D * T;
+    switch (static_cast<int>(plant.m_mode)) {
+    case 0: {
+        const double A = plant.GetModelValue60(), dI = plant.GetModelValue61();
+        if (tau >= 0 && tau <= on) return (A - dI / 2.0) + dI * tau / on;
+        return (A + dI / 2.0) - dI * (tau - on) / ((1.0 - D) * T);
+    }
+    case 1: {
+        const double Ip = plant.GetModelValue62();
+        const double D2 = plant.GetFallDuty();
+        if (tau <= on) return Ip * tau / on;
+        if (tau < (D + D2) * T) return Ip - Ip * (tau - on) / (D2 * T);
+        return 0.0;
+    }
+    default: return 0.0;
+    }
+}
+
+double Carrier(const CDocDat* record, double Fsw, double t)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
+    const double T = 1.0 / Fsw;
+    const double tau = Modulo(t, T);
+    if (tau >= 0 && tau <= tr) return Vv + (Vp - Vv) * tau / tr;
+    return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
+}
+
+void Harmonic(CPlant& plant, int i, double& magnitude, double& phase)
+{
+    const double D2 = plant.GetFallDuty();
+    const double a = plant.Filter68(i, plant.m_D, D2);
+    const double b = plant.Filter69(i, plant.m_D, D2);
+    magnitude = std::sqrt(a * a + b * b);
+    phase = std::atan2(a, b);
+}
+
+} // namespace plant_timing
