@@ -125,7 +125,10 @@ TEST(Dat, SettersUpdateTheirStatusValues)
     CDat d;
     d.setLoopGain2fl(-9.0);
     EXPECT_EQ(d.getLoopGain2fl(), -9.0);
-    EXPECT_EQ(GetStatusFc() + GetStatusPhM() + GetStatusGM() + GetStatusAtt(), 10.0);
+    EXPECT_EQ(GetStatusFc(), 1.0);
+    EXPECT_EQ(GetStatusPhM(), 2.0);
+    EXPECT_EQ(GetStatusGM(), 3.0);
+    EXPECT_EQ(GetStatusAtt(), 4.0);
 }
 
 TEST(Dat, RecordBytes)
