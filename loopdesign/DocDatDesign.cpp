@@ -65,6 +65,7 @@ void continuousFromDigital(CMetaFunci& element, const CDigitalCompAlgor& d)
 
 bool finiteCoefficients(const CDigitalCompAlgor& d)
 {
+    if (!(d.Fsamp > 0)) return false;
     for (double v : {d.b0, d.b1, d.b2, d.a0, d.a1, d.a2, 1.0 / d.Fsamp})
         if (!std::isfinite(v)) return false;
     return true;
