@@ -131,9 +131,11 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
     const LoopDesignContext context = GetLoopDesignContext(*this, nullptr);
     std::vector<double> m(kSweepPoints), p(kSweepPoints);
+    // One loop-gain evaluation per point gives both the magnitude and the phase.
     for (int i = 0; i < kSweepPoints; ++i) {
-        m[i] = m_plant->GetModdB(kLoopGain, f[i], context.outer, context.inner);
-        p[i] = m_plant->GetArgDeg(kLoopGain, f[i], context.outer, context.inner);
+        const cplx t = m_plant->EvaluateKind(kLoopGain, {0.0, kTwoPi * f[i]}, context.outer, context.inner);
+        m[i] = db(std::hypot(t.real(), t.imag()));
+        p[i] = std::atan2(t.imag(), t.real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(p);
     double x[4];
