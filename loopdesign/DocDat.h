@@ -261,6 +261,27 @@ private:
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_secondPlant;
+    // The inner record a running design was given: the inner context of its crossing searches
+    // when no design document answers. Set only while CalculateRegulator or CalculateTransients
+    // runs; never copied.
+    CDocDat* m_designInner = nullptr;
+    friend class DesignInnerScope;
+};
+
+// Keeps the design's inner record for the crossing searches while a design runs.
+class DesignInnerScope {
+public:
+    DesignInnerScope(CDocDat& record, CDocDat* inner) : m_record(record), m_saved(record.m_designInner)
+    {
+        record.m_designInner = inner;
+    }
+    ~DesignInnerScope() { m_record.m_designInner = m_saved; }
+    DesignInnerScope(const DesignInnerScope&) = delete;
+    DesignInnerScope& operator=(const DesignInnerScope&) = delete;
+
+private:
+    CDocDat& m_record;
+    CDocDat* m_saved;
 };
 
 // A counted list of loop records: the records of a design used as the plant.

@@ -75,6 +75,7 @@ bool finiteCoefficients(const CDigitalCompAlgor& d)
 
 int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
 {
+    const DesignInnerScope scope(*this, inner);
     DocDatValues& v = m_values;
     auto fail = [&v] {
         v.calculated = 0;
@@ -206,7 +207,7 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
 
 int CDocDat::CalculateKplusFactors(int type, double& alfa, double& beta)
 {
-    const LoopDesignContext context = GetLoopDesignContext(*this, nullptr);
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     const double fc = m_dat.getFc();
     const double PhM = m_dat.getPhM();
     const double Kplus = m_values.kPlus;
@@ -266,14 +267,14 @@ int CDocDat::DesignSensorDivider()
     if (K0.real() == 0 && K0.imag() == 0) return 0;
     const double k = std::abs(K0);
 
-    const LoopDesignContext context = GetLoopDesignContext(*this, nullptr);
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     double Po = 0;
     if (context.completeDesign == 1) {
         Po = context.completeDesignPower;
     } else if (m_values.loopKind == 0) {
         Po = m_plant->m_Po;
     } else if (m_values.loopKind == 2) {
-        const CDocDat* own = ownInnerRecord(*this, nullptr);
+        const CDocDat* own = ownInnerRecord(*this, m_designInner);
         Po = own && own->GetPlant() ? own->GetPlant()->m_Po : 0.0;
     }
     const double Vo = GetOutputVoltage();

@@ -129,7 +129,7 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     count = 0;
     std::vector<double> f;
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
-    const LoopDesignContext context = GetLoopDesignContext(*this, nullptr);
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     std::vector<double> m(kSweepPoints), p(kSweepPoints);
     // One loop-gain evaluation per point gives both the magnitude and the phase.
     for (int i = 0; i < kSweepPoints; ++i) {
@@ -172,7 +172,7 @@ int CDocDat::FindPhaseCrossover(int n)
         m_values.phaseCrossover = 0;
         return 0;
     }
-    const LoopDesignContext context = GetLoopDesignContext(*this, nullptr);
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     std::vector<double> q(n);
     for (int i = 0; i < n; ++i) q[i] = m_plant->GetArgDeg(kLoopGain, f[i], context.outer, context.inner) + 180;
     UnwrapPhase(q);
@@ -234,6 +234,7 @@ void computeSteps(CDocDat& r, CDocDat* inner)
 
 void CDocDat::CalculateTransients(CDocDat* inner)
 {
+    const DesignInnerScope scope(*this, inner);
     if (!m_plant->IsPFC()) computeSteps(*this, inner);
     const LoopDesignContext context = GetLoopDesignContext(*this, inner);
     double gm = kNoGainMargin;

@@ -4,6 +4,7 @@
 // values were computed by tests/data/loopdesign/loop_reference.py.
 #include "loopdesign/DocDat.h"
 
+#include "document/CtrolDoc.h"
 #include "plants/PlantBuckVoltage.h"
 #include "tests/loopdesign/DocDatTestPlant.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -68,15 +69,19 @@ TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
 // 30° and 45°.
 class DrawnLoopPlant : public ProbePlant {
 public:
-    Complex EvaluateKind(int functionId, Complex s, CDocDat*, CDocDat*) override
+    Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* other) override
     {
         if (functionId != 40) return 0;
+        seenRecord = record;
+        seenOther = other;
         const double x = std::log10(s.imag() / kTwoPi);
         const double db = offsetDb + 10 * (1 - 4 * (x - 3.5) * (x - 3.5));
         const double deg = -150 + 15 * (x - 3);
         return std::polar(std::pow(10.0, db / 20), deg * 3.141592653589793 / 180);
     }
     double offsetDb = 0;
+    CDocDat* seenRecord = nullptr;
+    CDocDat* seenOther = nullptr;
 };
 
 TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
@@ -104,6 +109,41 @@ TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
     EXPECT_EQ(d.UpdateDesignPoint(), 0);
     EXPECT_EQ(d.m_dat.getFc(), 1234);
     EXPECT_EQ(d.m_dat.getPhM(), 56);
+}
+
+CCtrolDoc* g_activeForTest = nullptr;
+CCtrolDoc* activeForTest() { return g_activeForTest; }
+
+// The loop functions get their context from the active design document, else from the record's
+// own document, else from the record and the inner record the calculation was given.
+TEST(LoopResults, ContextOfTheLoopFunctions)
+{
+    CDocDat inner;
+    CCtrolDoc own, active;
+    CDocDat d;
+    auto plant = std::make_unique<DrawnLoopPlant>();
+    DrawnLoopPlant* drawn = plant.get();
+    plant->m_type = 3;
+    d.AdoptPlant(std::move(plant));
+    d.m_dat.fmin = 10;
+    d.m_dat.fmax = 1e6;
+    d.m_values.refStepEnable = 0;
+
+    d.CalculateTransients(&inner);
+    EXPECT_EQ(drawn->seenRecord, &d);
+    EXPECT_EQ(drawn->seenOther, &inner);
+
+    drawn->m_pDoc = &own;
+    d.CalculateTransients(&inner);
+    EXPECT_EQ(drawn->seenRecord, &own.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &own.m_innerRecord);
+
+    g_activeForTest = &active;
+    SetActiveCtrolDocLookup(&activeForTest);
+    d.CalculateTransients(&inner);
+    SetActiveCtrolDocLookup(nullptr);
+    EXPECT_EQ(drawn->seenRecord, &active.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &active.m_innerRecord);
 }
 
 TEST(LoopResults, NoPhaseCrossoverGivesTheNoValueMargin)
