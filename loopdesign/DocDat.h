@@ -177,6 +177,57 @@ public:
     // The record in files: written at format version 50, read as GetFileVersion() says.
     void Serialize(CArchive& ar) override;
 
+    // ---- Compensator design and the loop's design results ----
+    // (DocDatDesign.cpp and DocDatLoop.cpp.)
+    // Designs the compensator for the design point's fc and PhM (mode 0), or keeps it and moves
+    // the design point to the loop's crossing (mode 1) or keeps both (other modes); then refreshes
+    // the transfer-function set, the divider, the step responses, margins and attenuations.
+    // `inner` is the inner loop's record when the outer loop of a double loop is calculated.
+    // 1 on success; 0 with the calculated flag cleared on the first failure.
+    int CalculateRegulator(int mode, int showMessages, CDocDat* inner);
+    // alfa and beta of the K plus method for the compensator type; 0 when refused.
+    int CalculateKplusFactors(int type, double& alfa, double& beta);
+    // Sizes a voltage-divider sensor for the loop; 1 when it did.
+    int DesignSensorDivider();
+    // Hands the loop to the transfer-function set.
+    void UpdateTrafunci(CDocDat* inner);
+
+    // Digital closed loop at f (Hz): T/((1 + T)·K) with T = Rz·A, Rz the quantised compensator
+    // with its delay.
+    std::complex<double> EvalDigitalClosedLoop(double f) const;
+    // Responses at f (Hz): magnitudes in dB, phases in degrees.
+    double GetKModdB(double f) const;
+    double GetKArg(double f) const;
+    double GetRModdB(double f) const;
+    double GetRArg(double f) const;
+    double GetKRMod(double f) const;
+    double GetKRModdB(double f) const; // 0 where K·R is 0
+    double GetKRArg(double f) const;
+    double GetTMod(double f) const;
+    double GetTzModdB(double f) const; // 1e-15 where |Tz| is not positive
+    double GetTzArg(double f) const;
+    double GetCLzModdB(double f) const; // 1e-15 where |CLz| is not positive
+    double GetCLzArg(double f) const;
+
+    // A(s) at 100 log-spaced points of the design range into m_A (type 51); 0 when an element is
+    // missing or the range is not increasing.
+    int TabulateLoopWithoutCompensator();
+    // The 0 dB crossing of the loop gain with the smallest phase margin on 100 points of the
+    // design range; `count` receives the number of crossings found (at most 4).
+    int FindCrossFrequency(double& f, double& phaseMargin, int& count);
+    // Moves fc and PhM to the crossing FindCrossFrequency finds; 0 and unchanged without one.
+    int UpdateDesignPoint();
+    // The phase crossover of the loop gain on n points of the design range, kept in
+    // m_values.phaseCrossover; with several, the one of the smallest gain margin.
+    int FindPhaseCrossover(int n);
+    // Step responses, then (CalculateTransients only) gain margin, attenuations and the
+    // calculated flag. A PFC plant gets no step responses from CalculateTransients.
+    void CalculateTransients(CDocDat* inner);
+    void UpdateTransients(CDocDat* inner);
+    void CalculateAttenuations();
+    // 2·|G(0)|·|K(0)|·c, c the integral coefficient of the compensator's discretisation.
+    void CalculateLimitCycleIndex();
+
     // ---- Members ----
     DocDatValues m_values;
     DocDatOwnValues m_own;
@@ -210,6 +261,27 @@ private:
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_secondPlant;
+    // The inner record a running design was given: the inner context of its crossing searches
+    // when no design document answers. Set only while CalculateRegulator or CalculateTransients
+    // runs; never copied.
+    CDocDat* m_designInner = nullptr;
+    friend class DesignInnerScope;
+};
+
+// Keeps the design's inner record for the crossing searches while a design runs.
+class DesignInnerScope {
+public:
+    DesignInnerScope(CDocDat& record, CDocDat* inner) : m_record(record), m_saved(record.m_designInner)
+    {
+        record.m_designInner = inner;
+    }
+    ~DesignInnerScope() { m_record.m_designInner = m_saved; }
+    DesignInnerScope(const DesignInnerScope&) = delete;
+    DesignInnerScope& operator=(const DesignInnerScope&) = delete;
+
+private:
+    CDocDat& m_record;
+    CDocDat* m_saved;
 };
 
 // A counted list of loop records: the records of a design used as the plant.

@@ -1,0 +1,89 @@
+#include "loopdesign/DocDat.h"
+
+#include "core/NumericHelpers.h"
+#include "plants/PlantBuckVoltage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The voltage-mode plants do not yet report the start level and scale of their step responses;
+// this one reports Vo and 1 so that the chain runs the whole step response.
+class SteppedBuck : public CPlantBuckVoltage {
+public:
+    double GetValue35(int, CDocDat*, CDocDat*) override { return m_Vo; }
+    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
+};
+
+// The voltage-mode buck with its defaults, a 2.5 V / 3.3 V divider, a 1.8 V ramp and a Type 3
+// with R11 = 10 kΩ, designed by the K factor at 20 kHz and 60°; custom transients N = 512,
+// dt = 1 µs, reference step on.
+void buildRecord(CDocDat& d)
+{
+    auto plant = std::make_unique<SteppedBuck>();
+    plant->m_type = 3;
+    const std::vector<double*> all = plant->GetAllValuePtrs();
+    const std::vector<double> values = plant->GetDefaultValues();
+    for (size_t i = 0; i < all.size() && i < values.size(); ++i) *all[i] = values[i];
+    plant->ValidateInputs();
+    d.AdoptPlant(std::move(plant));
+    const double divider[3] = {2.5 / 3.3, 2.5, 0};
+    d.m_sensor.SetParameters(18, 0, 3, divider);
+    const double ramp[6] = {0, 0, 1 / 1.8, 0, 0, 1};
+    d.m_modulator.SetParameters(23, 0, 6, ramp);
+    d.m_compensator.Clear();
+    d.m_compensator.m_type = 4;
+    d.m_compensator.m_R11 = 10000;
+    d.m_compensator.m_aux = 2.5;
+    d.m_dat.fmin = 10;
+    d.m_dat.fmax = 1e6;
+    d.m_dat.setFc(20000);
+    d.m_dat.setPhM(60);
+    d.m_values.transientMode = 1;
+    d.m_values.transientPoints = 512;
+    d.m_values.transientTimeStep = 1e-6;
+}
+
+void BM_SingleLoopDesignChain(benchmark::State& state)
+{
+    CDocDat d;
+    buildRecord(d);
+    constexpr int kPoints = 300;
+    std::vector<double> f(kPoints), tMag(kPoints), tPhase(kPoints), clMag(kPoints), clPhase(kPoints);
+    for (int i = 0; i < kPoints; ++i) f[i] = std::pow(10.0, 1 + 5.0 * i / (kPoints - 1));
+    int rows = 0;
+    for (auto _ : state) {
+        d.m_values.refStepEnable = 1;
+        d.TabulateLoopWithoutCompensator();
+        if (d.CalculateRegulator(0, 0, nullptr) != 1) state.SkipWithError("design failed");
+        double fc = 0, pm = 0;
+        int count = 0;
+        d.FindCrossFrequency(fc, pm, count);
+        for (int i = 0; i < kPoints; ++i) {
+            const std::complex<double> s(0.0, kTwoPi * f[i]);
+            const std::complex<double> t = d.m_compensator.Evaluate(0.0, s.imag()) * d.EvalLoopWithoutCompensator(s);
+            const std::complex<double> cl = d.EvalClosedLoop(s);
+            tMag[i] = 20 * std::log10(std::abs(t));
+            tPhase[i] = std::arg(t) * 57.29577951308232;
+            clMag[i] = 20 * std::log10(std::abs(cl));
+            clPhase[i] = std::arg(cl) * 57.29577951308232;
+        }
+        UnwrapPhase(tPhase);
+        UnwrapPhase(clPhase);
+        rows = d.m_refStep.GetRowCount();
+        benchmark::DoNotOptimize(tMag.data());
+        benchmark::DoNotOptimize(clPhase.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["step_rows"] = rows;
+}
+BENCHMARK(BM_SingleLoopDesignChain)->Unit(benchmark::kMicrosecond);
+
+} // namespace

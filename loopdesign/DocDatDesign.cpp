@@ -1,0 +1,317 @@
+// Compensator design of a loop record from the design point's crossover frequency and phase
+// margin, and the results that depend on the compensator.
+#include "loopdesign/DocDat.h"
+
+#include "core/NumericHelpers.h"
+#include "document/CtrolDoc.h"
+#include "plants/Plant.h"
+#include "platform/base/Services.h"
+
+#include <cmath>
+#include <numbers>
+
+using cplx = std::complex<double>;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// A transient time step a record starts with: it stands for "not set".
+constexpr double kTimeStepNotSet = 10.101;
+// The loop-without-compensator phase and the loop gain of the plant's curve catalogue.
+constexpr int kUncompensatedLoop = 39;
+constexpr const char* kRegulatorMessage =
+    "It wasn't possible to calculate R(s).\nPlease, review data input and try again.";
+
+cplx evalAt(const CMetaFunci& e, double w) { return e.Evaluate(0.0, w); }
+
+bool isDigitalDivider(int type) { return type == 56 || type == 57 || type == 87; }
+
+// The record whose plant gives the outer loop of a double loop its output voltage and power: the
+// inner record of the record's own document, or the given inner record without a document.
+const CDocDat* ownInnerRecord(const CDocDat& record, const CDocDat* inner)
+{
+    const CPlant* plant = record.GetPlant();
+    if (plant && plant->m_pDoc) return &plant->m_pDoc->m_innerRecord;
+    return inner;
+}
+
+double loopOutputVoltage(const CDocDat& record, const CDocDat* inner)
+{
+    if (record.m_values.loopKind == 2) {
+        const CDocDat* own = ownInnerRecord(record, inner);
+        return own && own->GetPlant() ? own->GetPlant()->GetParamA() : 0.0;
+    }
+    return record.GetPlant()->GetParamA();
+}
+
+// The continuous compensator that z = 1 + s·Ts makes of the z-domain R(z): numerator and
+// denominator of second order in s.
+void continuousFromDigital(CMetaFunci& element, const CDigitalCompAlgor& d)
+{
+    const double Ts = 1.0 / d.Fsamp;
+    const double num[3] = {d.b0 * Ts * Ts, (2 * d.b0 + d.b1) * Ts, d.b0 + d.b1 + d.b2};
+    const double den[3] = {d.a0 * Ts * Ts, (2 * d.a0 + d.a1) * Ts, d.a0 + d.a1 + d.a2};
+    // Polynomials 2 and 3 are the compensator's own function, 0 and 1 its second set.
+    for (int k : {0, 2}) {
+        double* n = element.m_poly[k];
+        double* a = element.m_poly[k + 1];
+        n[0] = n[1] = a[0] = a[1] = 0;
+        for (int i = 0; i < 3; ++i) {
+            n[2 + i] = num[i];
+            a[2 + i] = den[i];
+        }
+    }
+}
+
+bool finiteCoefficients(const CDigitalCompAlgor& d)
+{
+    if (!(d.Fsamp > 0)) return false;
+    for (double v : {d.b0, d.b1, d.b2, d.a0, d.a1, d.a2, 1.0 / d.Fsamp})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+} // namespace
+
+int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
+{
+    const DesignInnerScope scope(*this, inner);
+    DocDatValues& v = m_values;
+    auto fail = [&v] {
+        v.calculated = 0;
+        return 0;
+    };
+    if (m_plant->IsEmpty() || m_sensor.IsEmpty()) return fail();
+
+    const double fc = m_dat.getFc();
+    const double PhM = m_dat.getPhM();
+    const double wc = 2 * kPi * fc;
+    const cplx A = EvalLoopWithoutCompensator({0.0, wc});
+    const double absA = std::abs(A);
+    const int type = m_compensator.m_type;
+    const int digital = IsDigitalRegulator();
+
+    auto setFromComponents = [&] {
+        const CMetaFunci& r = m_compensator;
+        return m_compensator.SetRegulatorFromComponents(
+            m_ccc.R1, m_ccc.R2, m_ccc.R11, m_ccc.C1, m_ccc.C2, m_ccc.C3, type, r.m_digital, r.m_td,
+            r.m_fs, r.m_bits, r.m_K4, fc, r.m_K1, r.m_K2, r.m_K3, r.m_K5, r.m_K6, r.m_aux, r.m_X3);
+    };
+    auto regulatorFailed = [&] {
+        if (showMessages == 1) AfxMessageBox(kRegulatorMessage, MB_ICONERROR);
+        return fail();
+    };
+    auto copyFrequencies = [&] {
+        v.manualFreqs = {m_ccc.fz1, m_ccc.fz2, m_ccc.fp1, m_ccc.fp2, m_ccc.fi};
+        v.savedManualFreqs = v.manualFreqs;
+    };
+
+    if (mode != 0) {
+        if (mode == 1) UpdateDesignPoint();
+    } else {
+        if (digital == 0) {
+            const double Vo = loopOutputVoltage(*this, inner);
+            const double R11 = m_compensator.m_R11;
+            const double Vref = m_compensator.m_aux;
+            const cplx K = evalAt(m_sensor, wc);
+            const int loopKind = v.loopKind;
+            switch (v.designMethod) {
+            case 0: {
+                if (m_own.fixedCompensator != 0) {
+                    v.kFactor = m_own.givenK;
+                    v.piGain = m_own.givenKp;
+                } else {
+                    const double phi = m_A.GetTableValue(fc);
+                    switch (type) {
+                    case 4: case 35:
+                        v.kFactor = std::tan(((PhM - phi) / 90 + 1) * kPi * 0.125);
+                        break;
+                    case 17: case 34:
+                        v.kFactor = std::tan((PhM - phi) * kPi / 360);
+                        break;
+                    case 30: case 36: case 39: {
+                        const double t = std::tan((PhM - phi) * kPi / 180 - kPi / 2);
+                        v.kFactor = t / wc;
+                        v.piGain = t / (std::sqrt(1 + t * t) * absA);
+                        break;
+                    }
+                    case 31: case 37:
+                        v.kFactor = absA / wc;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                m_dat.KLastK = v.kFactor;
+                m_dat.fcLastK = fc;
+                m_dat.PhMLastK = PhM;
+                if (m_ccc.CalculateK(showMessages, Vo, R11, Vref, fc, PhM, A.real(), A.imag(), K.real(),
+                                     K.imag(), v.kFactor, v.piGain, type, loopKind) == 0)
+                    return fail();
+                copyFrequencies();
+                if (setFromComponents() == 0) return regulatorFailed();
+                CalculateLimitCycleIndex();
+                if (m_own.fixedCompensator != 0) UpdateDesignPoint();
+                break;
+            }
+            case 1: {
+                double alfa = 0, beta = 0;
+                if (CalculateKplusFactors(type, alfa, beta) == 0) return fail();
+                if (m_ccc.CalculateKplus(showMessages, Vo, R11, Vref, fc, A.real(), A.imag(), K.real(),
+                                         K.imag(), alfa, beta, type, loopKind) == 0)
+                    return fail();
+                copyFrequencies();
+                if (setFromComponents() == 0) return regulatorFailed();
+                CalculateLimitCycleIndex();
+                break;
+            }
+            case 2: {
+                const auto& m = v.manualFreqs;
+                if (m_ccc.CalculateManual(showMessages, Vo, Vref, m[0], m[1], m[2], m[3], m[4], R11,
+                                          K.real(), K.imag(), type, loopKind) == 0)
+                    return fail();
+                v.savedManualFreqs = v.manualFreqs;
+                if (m_compensator.SetRegulatorFromFrequencies(m_ccc.fi, m_ccc.fz1, m_ccc.fz2, m_ccc.fp1,
+                                                              m_ccc.fp2, type) == 0)
+                    return regulatorFailed();
+                UpdateDesignPoint();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (digital == 1) {
+            CDigitalCompAlgor& algorithm = m_compensator.m_digitalComp;
+            algorithm.m_compType = type;
+            algorithm.m_fc = fc;
+            algorithm.m_phaseMargin = PhM * kPi / 180;
+            algorithm.m_loopMagnitude = absA;
+            algorithm.m_loopPhase = std::atan2(A.imag(), A.real());
+            algorithm.CalculateCoefficients();
+            // A sampling frequency that was never set leaves no usable compensator: refuse it as
+            // a compensator that cannot be set rather than store coefficients that are not numbers.
+            if (!finiteCoefficients(algorithm)) return regulatorFailed();
+            continuousFromDigital(m_compensator, algorithm);
+        }
+    }
+
+    UpdateTrafunci(inner);
+    // A custom time step never set gets one fiftieth of the crossover period.
+    if (v.transientTimeStep == kTimeStepNotSet && fc > 0) v.transientTimeStep = 1.0 / (50 * fc);
+    DesignSensorDivider();
+    const LoopDesignContext context = GetLoopDesignContext(*this, inner);
+    if (!(context.designType == CCtrolDoc::kDesignDoubleLoop && inner == nullptr)) CalculateTransients(inner);
+    return 1;
+}
+
+int CDocDat::CalculateKplusFactors(int type, double& alfa, double& beta)
+{
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
+    const double fc = m_dat.getFc();
+    const double PhM = m_dat.getPhM();
+    const double Kplus = m_values.kPlus;
+    const char* refusal = nullptr;
+    double x = 0;
+    switch (type) {
+    case 4: case 35:
+    case 17: case 34: {
+        const double phi = m_plant->GetArgDeg(kUncompensatedLoop, fc, context.outer, context.inner);
+        if (type == 4 || type == 35)
+            x = std::tan(std::atan(Kplus) - ((PhM - phi) * 0.5 - 45) * kPi / 180);
+        else
+            x = std::tan(std::atan(Kplus) - (PhM - 90 - phi) * kPi / 180);
+        break;
+    }
+    case 30: case 39: refusal = "Kplus method isn't available for PI regulator"; break;
+    case 31: refusal = "Kplus method isn't available for Single pole regulator"; break;
+    case 36: refusal = "Kplus method isn't available for PI-unatt regulator"; break;
+    case 37: refusal = "Kplus method isn't available for Single pole-unatt regulator"; break;
+    default: {
+        CString text;
+        text.Format("It isn't possible to calculate alfa and beta for %d regulator, algorithm isn't available.",
+                    type);
+        AfxMessageBox(text, MB_OK);
+        return 0;
+    }
+    }
+    if (refusal) {
+        AfxMessageBox(refusal, MB_OK);
+        return 0;
+    }
+    if (x == 0) {
+        m_values.calculated = 0;
+        return 0;
+    }
+    alfa = Kplus;
+    beta = 1 / x;
+    return 1;
+}
+
+int CDocDat::DesignSensorDivider()
+{
+    const int type = m_compensator.m_type;
+    const bool digital = isDigitalDivider(type);
+    const bool analog = type == 17 || type == 4 || type == 30 || type == 39 || type == 31;
+    if (m_sensor.m_type != 18 || !(analog || digital) || m_plant->IsEmpty()) return 0;
+    // The divider's resistors and their dissipations: J1 upper, J2 lower (the sensor's Rb), J3 and
+    // J4 the power in each.
+    double& upper = m_sensor.m_Jn[0];
+    double& lower = m_sensor.m_Jn[1];
+    if (digital) {
+        upper = (1 / m_sensor.m_sensorGain - 1) * lower;
+        return 1;
+    }
+    if (m_ccc.m_noSolution != 0) return 0;
+    const cplx K0 = m_sensor.Evaluate(0.0, 0.0);
+    if (K0.real() == 0 && K0.imag() == 0) return 0;
+    const double k = std::abs(K0);
+
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
+    double Po = 0;
+    if (context.completeDesign == 1) {
+        Po = context.completeDesignPower;
+    } else if (m_values.loopKind == 0) {
+        Po = m_plant->m_Po;
+    } else if (m_values.loopKind == 2) {
+        const CDocDat* own = ownInnerRecord(*this, m_designInner);
+        Po = own && own->GetPlant() ? own->GetPlant()->m_Po : 0.0;
+    }
+    const double Vo = GetOutputVoltage();
+    if (Po == 0) {
+        lower = 10000;
+        upper = (1 - k) * 10000 / k;
+    } else {
+        const double Rt = Vo * Vo * 1000 / Po;
+        upper = (1 - k) * Rt;
+        lower = k * Rt;
+    }
+    const double I = Vo / (upper + lower);
+    m_sensor.m_Jn[2] = I * I * upper;
+    m_sensor.m_Jn[3] = I * I * lower;
+    return 1;
+}
+
+void CDocDat::UpdateTrafunci(CDocDat* inner)
+{
+    double FmAt0 = std::abs(m_modulator.Evaluate(0.0, 0.0));
+    if (!m_plant->IsOuterLoopPlant()) return;
+    CPlant* plant = m_plant.get();
+    CPlant* otherPlant = nullptr;
+    CMetaFunci* otherSensor = nullptr;
+    CMetaFunci* otherCompensator = nullptr;
+    // A plant that stands for a closed inner loop is seen through the inner record.
+    if (m_plant->m_outerLoop) {
+        if (!inner) return;
+        plant = otherPlant = inner->GetPlant();
+        otherSensor = &inner->m_sensor;
+        otherCompensator = &inner->m_compensator;
+        FmAt0 = std::abs(inner->m_modulator.Evaluate(0.0, 0.0));
+    }
+    const CPlant& p = *plant;
+    m_trafunci.SetLoopData(p.m_type, static_cast<int>(p.m_mode), FmAt0, p.GetParamB(), p.GetParamA(), p.m_Fsw,
+                           p.m_R, p.m_C, p.m_Rc, p.m_L, p.m_RL, p.GetSensedCurrent(), p.GetParamC(),
+                           p.GetVref(this), p.m_Po, std::abs(m_sensor.Evaluate(0.0, 0.0)), p.m_Nt, m_ccc.Rar,
+                           m_dat.getFc(), plant, &m_sensor, &m_compensator, &m_modulator, otherPlant,
+                           otherSensor, otherCompensator, &m_ccc);
+}

@@ -1,0 +1,292 @@
+// Compensator design of a loop record on the real buck plants: the designed loop crosses 0 dB at
+// fc with the asked phase margin, the refusals and their messages, the digital design, the
+// divider and the mended faults.
+#include "loopdesign/DocDat.h"
+
+#include "document/CtrolDoc.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include "platform/base/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+
+namespace {
+
+using namespace dv::testing;
+using cplx = std::complex<double>;
+constexpr double kRadToDeg = 57.29577951308232;
+
+struct DesignCase {
+    const char* name;
+    int plant; // 3 voltage-mode buck, 6 inductor-current buck
+    int type;
+    double fc, PhM;
+    double phaseTolerance; // the K factor reads the phase from the 100-point table
+};
+
+// clang-format off
+const DesignCase kDesigns[] = {
+    {"Type 3",          3,  4, 20000, 60, 0.1},
+    {"Type 2",          3, 17, 20000, 50, 0.1},
+    {"PI analog",       6, 30, 10000, 60, 0.1},
+    {"PI by parameters",6, 39, 10000, 60, 0.1},
+    {"single pole",     6, 31, 10000, 60, 1e-9},
+};
+// clang-format on
+
+void buildLoop(CDocDat& d, const DesignCase& c)
+{
+    if (c.plant == 3 && c.type == 17)
+        VoltageModeBuckLoop(d, c.type, c.fc, c.PhM, {{kC, 470e-6}, {kRc, 0.1}});
+    else if (c.plant == 3)
+        VoltageModeBuckLoop(d, c.type, c.fc, c.PhM);
+    else
+        CurrentBuckLoop(d, c.type, c.fc, c.PhM);
+}
+
+TEST(LoopDesign, KFactorDesignsCrossAtFcWithThePhaseMargin)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    for (const DesignCase& c : kDesigns) {
+        SCOPED_TRACE(c.name);
+        CDocDat d;
+        buildLoop(d, c);
+        ASSERT_EQ(d.CalculateRegulator(0, 1, nullptr), 1);
+        const cplx T = LoopGainAt(d, c.fc);
+        EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
+        EXPECT_NEAR(180 + std::arg(T) * kRadToDeg, c.PhM, c.phaseTolerance);
+        EXPECT_EQ(d.m_values.calculated, 1);
+        // The last K-method solution and the frequencies of the components are kept.
+        EXPECT_EQ(d.m_dat.fcLastK, c.fc);
+        EXPECT_EQ(d.m_values.savedManualFreqs[4], d.m_ccc.fi);
+    }
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST(LoopDesign, KFactorOfType3AndType2IsOneForNinetyDegreesMissing)
+{
+    for (int type : {4, 17}) {
+        SCOPED_TRACE(type);
+        CDocDat d;
+        VoltageModeBuckLoop(d, type, 20000, 60);
+        // The phase the table gives at fc, plus 90 degrees still missing.
+        d.m_dat.setPhM(d.m_A.GetTableValue(20000) + 90);
+        // K is set before the components are sized (which may refuse coinciding zeros and poles).
+        d.CalculateRegulator(0, 0, nullptr);
+        EXPECT_NEAR(d.m_values.kFactor, 1.0, 1e-12);
+    }
+}
+
+TEST(LoopDesign, KPlusRefusalsShowTheirTextOnceWhateverShowMessages)
+{
+    struct Refusal {
+        int type;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {30, "Kplus method isn't available for PI regulator"},
+        {39, "Kplus method isn't available for PI regulator"},
+        {31, "Kplus method isn't available for Single pole regulator"},
+        {36, "Kplus method isn't available for PI-unatt regulator"},
+        {37, "Kplus method isn't available for Single pole-unatt regulator"},
+        {86, "It isn't possible to calculate alfa and beta for 86 regulator, algorithm isn't available."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.type);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        CDocDat d;
+        CurrentBuckLoop(d, r.type, 10000, 60);
+        d.m_values.designMethod = 1;
+        d.m_values.calculated = 1;
+        EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 0);
+        EXPECT_EQ(d.m_values.calculated, 0);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(std::string(boxes.log[0].text), r.text);
+    }
+}
+
+TEST(LoopDesign, KPlusType3CrossesAtFc)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    d.m_values.designMethod = 1;
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_NEAR(std::abs(LoopGainAt(d, 20000)), 1.0, 1e-9);
+}
+
+TEST(LoopDesign, ManualType3MovesTheDesignPointToTheCrossing)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    d.m_values.designMethod = 2;
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_EQ(d.m_values.savedManualFreqs, d.m_values.manualFreqs);
+    // The exact crossing of the designed loop, by bisection on |T| around the grid's answer.
+    const double fGrid = d.m_dat.getFc();
+    double lo = fGrid / 1.2, hi = fGrid * 1.2;
+    const double sLo = std::abs(LoopGainAt(d, lo)) - 1;
+    ASSERT_LT(sLo * (std::abs(LoopGainAt(d, hi)) - 1), 0);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = std::sqrt(lo * hi);
+        ((std::abs(LoopGainAt(d, mid)) - 1) * sLo > 0 ? lo : hi) = mid;
+    }
+    const cplx T = LoopGainAt(d, lo);
+    EXPECT_NEAR(fGrid, lo, 0.005 * lo);
+    EXPECT_NEAR(d.m_dat.getPhM(), 180 + std::arg(T) * kRadToDeg, 0.1);
+}
+
+TEST(LoopDesign, ModeOneWithoutCrossingKeepsTheDesignPoint)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 31, 10000, 60);
+    // A single pole with a tiny gain: the loop stays far below 0 dB over the whole range.
+    ASSERT_EQ(d.m_compensator.SetRegulatorFromComponents(0, 1, 1e6, 0, 0, 1e-3, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                         1.0, false),
+              1);
+    EXPECT_EQ(d.CalculateRegulator(1, 1, nullptr), 1);
+    EXPECT_EQ(d.m_dat.getFc(), 10000);
+    EXPECT_EQ(d.m_dat.getPhM(), 60);
+}
+
+TEST(LoopDesign, EmptyPlantOrSensorFailsSilently)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CDocDat d;
+    CurrentBuckLoop(d, 30, 10000, 60);
+    d.m_sensor.Clear();
+    d.m_values.calculated = 1;
+    EXPECT_EQ(d.CalculateRegulator(0, 1, nullptr), 0);
+    EXPECT_EQ(d.m_values.calculated, 0);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST(LoopDesign, DoubleLoopDesignWithoutInnerRecordSkipsTransientsAndMargins)
+{
+    CCtrolDoc doc;
+    doc.m_designType = CCtrolDoc::kDesignDoubleLoop;
+    CDocDat& d = doc.m_outerRecord;
+    CurrentBuckLoop(d, 30, 10000, 60);
+    d.GetPlant()->m_pDoc = &doc;
+    const double marginBefore = d.m_dat.getGainMargin();
+    EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_EQ(d.m_values.calculated, 0);
+    EXPECT_EQ(d.m_dat.getGainMargin(), marginBefore);
+    EXPECT_EQ(d.m_refStep.GetRowCount(), 0);
+    // The same record as a single loop gets them.
+    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
+    EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_EQ(d.m_values.calculated, 1);
+}
+
+TEST(LoopDesign, EquationCompensatorKeepsItsCoefficients)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 86, 10000, 60);
+    ASSERT_EQ(d.m_compensator.SetTable(1, {1000.0}, {3.0}, {0.0}, 86), 1);
+    d.m_compensator.m_R11 = 10000;
+    const CMetaFunci before(d.m_compensator);
+    EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_EQ(d.m_compensator.m_n, before.m_n);
+    EXPECT_EQ(d.m_compensator.m_mag, before.m_mag);
+}
+
+// Digital PI designed directly in z, with floating-point coefficients.
+void setDigital(CMetaFunci& e, int type, double fs)
+{
+    const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, fs, 1, 8, 16, 0, 0};
+    e.Clear();
+    ASSERT_EQ(e.SetParameters(type, 0, 13, p), 1);
+    e.m_type = type;
+}
+
+TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
+{
+    CDocDat d;
+    // The voltage-mode loop at 20 kHz, where A lags by about 133°: the direct design, which fixes
+    // the phase modulo 180°, places it on the stable side.
+    VoltageModeBuckLoop(d, 56, 20000, 60);
+    setDigital(d.m_compensator, 56, 200000);
+    d.m_values.savedManualFreqs = {1, 2, 3, 4, 5};
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    const cplx T = LoopGainAt(d, 20000);
+    EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
+    const double phase = std::remainder(std::arg(T) * kRadToDeg - (60 - 180), 360.0);
+    EXPECT_NEAR(phase, 0.0, 1e-9);
+    EXPECT_EQ(d.m_values.savedManualFreqs, (std::array<double, 5>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(d.m_ccc.m_noSolution, 1); // no components were computed
+
+    // The continuous set is R(z) at z = 1 + s·Ts, in both coefficient sets.
+    const CDigitalCompAlgor& a = d.m_compensator.m_digitalComp;
+    const double Ts = 1 / 200000.0;
+    const cplx s(-300.0, 4000.0);
+    const cplx z = 1.0 + s * Ts;
+    const cplx want = (a.b0 * z * z + a.b1 * z + a.b2) / (a.a0 * z * z + a.a1 * z + a.a2);
+    for (int k : {0, 2}) {
+        const double* n = d.m_compensator.m_poly[k];
+        const double* m = d.m_compensator.m_poly[k + 1];
+        const cplx got = (n[2] * s * s + n[3] * s + n[4]) / (m[2] * s * s + m[3] * s + m[4]);
+        EXPECT_LT(std::abs(got - want), 1e-12 * std::abs(want)) << "set " << k;
+    }
+}
+
+TEST(LoopDesign, DigitalDesignWithoutSamplingFrequencyFails)
+{
+    for (double fs : {0.0, -63.0}) {
+        SCOPED_TRACE(fs);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        CDocDat d;
+        CurrentBuckLoop(d, 56, 5000, 60);
+        setDigital(d.m_compensator, 56, fs);
+        EXPECT_EQ(d.CalculateRegulator(0, 1, nullptr), 0);
+        EXPECT_EQ(d.m_values.calculated, 0);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(std::string(boxes.log[0].text),
+                  "It wasn't possible to calculate R(s).\nPlease, review data input and try again.");
+        for (int i = 0; i < CMetaFunci::kPolyLength; ++i) EXPECT_FALSE(std::isnan(d.m_compensator.m_poly[2][i]));
+    }
+}
+
+TEST(LoopDesign, DividerIsSizedForThePlantsOutputPower)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    // Rt = Vo²·1000/Po = 4356 Ω split by k = 2.5/3.3; I = 3.3/4356 A.
+    EXPECT_NEAR(d.m_sensor.m_Jn[0], 1056.0, 1e-9);
+    EXPECT_NEAR(d.m_sensor.m_Jn[1], 3300.0, 1e-9);
+    EXPECT_NEAR(d.m_sensor.m_Jn[2], 0.000606060606061, 1e-14);
+    EXPECT_NEAR(d.m_sensor.m_Jn[3], 0.00189393939394, 1e-14);
+}
+
+TEST(LoopDesign, TimeStepNotSetBecomesAFiftiethOfTheCrossoverPeriod)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 30, 10000, 60);
+    d.m_values.refStepEnable = 0;
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_DOUBLE_EQ(d.m_values.transientTimeStep, 2e-6);
+}
+
+TEST(LoopDesign, LimitCycleIndexMultipliesLinearGains)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 30, 10000, 60);
+    // |G(0)| = Vin/R = 60/6.5 for the inductor-current buck (RL negligible), |K(0)| = 0.1.
+    d.m_compensator.m_integralGain = 0.25;
+    d.CalculateLimitCycleIndex();
+    EXPECT_NEAR(d.m_values.limitCycleIndex, 2 * (60 / 6.5) * 0.1 * 0.25, 1e-6);
+    // A sensor of gain 1 (0 dB) no longer nulls the index.
+    SetCurrentSensor(d.m_sensor, 1.0);
+    d.CalculateLimitCycleIndex();
+    EXPECT_NEAR(d.m_values.limitCycleIndex, 2 * (60 / 6.5) * 0.25, 1e-5);
+}
+
+} // namespace

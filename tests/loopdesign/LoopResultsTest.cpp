@@ -1,0 +1,326 @@
+// Loop results of a designed record: margins against an independent computation, the choice
+// among several crossings, the step response against the analytic inverse transform, the
+// tabulation, the digital getters and the guards on ranges and transient settings. Reference
+// values were computed by tests/data/loopdesign/loop_reference.py.
+#include "loopdesign/DocDat.h"
+
+#include "document/CtrolDoc.h"
+#include "plants/PlantBuckVoltage.h"
+#include "tests/loopdesign/DocDatTestPlant.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+
+namespace {
+
+using namespace dv::testing;
+using cplx = std::complex<double>;
+
+TEST(LoopResults, MarginsOfTheDelayedCurrentLoopMatchTheReference)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 39, 10000, 60);
+    // A gain of 1/1.8 with a 1 µs delay.
+    d.m_modulator.Clear();
+    d.m_modulator.m_type = 28;
+    d.m_modulator.m_digitalParams[13] = 1 / 1.8;
+    d.m_modulator.m_digitalParams[14] = 1e-6;
+    d.m_modulator.m_digitalParams[15] = 1.0;
+    d.TabulateLoopWithoutCompensator();
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    // Reference: Ti = 2.97695824676938e-05 s, Kp = 0.160067285884884; one phase crossover at
+    // 246549.594506 Hz with a gain margin of 32.7727047769 dB; 0 dB crossings at 955.26, 1650.6
+    // and 10000 Hz with phase margins 160.366, 177.563 and 59.9363793313 degrees.
+    EXPECT_NEAR(d.m_values.kFactor, 2.97695824676938e-05, 1e-12);
+    EXPECT_NEAR(d.m_values.piGain, 0.160067285884884, 1e-9);
+    EXPECT_NEAR(d.m_values.phaseCrossover, 246549.594506, 0.001 * 246549.594506);
+    EXPECT_NEAR(d.m_values.gainMargin, 32.7727047769, 0.05);
+    EXPECT_NEAR(d.m_dat.getGainMargin(), 32.7727047769, 0.05);
+    double f = 0, pm = 0;
+    int count = 0;
+    ASSERT_EQ(d.FindCrossFrequency(f, pm, count), 1);
+    EXPECT_EQ(count, 3);
+    // The designed loop's margin at fc itself, and the 100-point search's crossing near it.
+    EXPECT_NEAR(180 + std::arg(LoopGainAt(d, 10000)) * 57.29577951308232, 59.9363793313, 0.05);
+    EXPECT_NEAR(pm, 59.9363793313, 0.1);
+    EXPECT_NEAR(f, 10000, 0.005 * 10000);
+}
+
+TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    // Reference: the Type 3 loop crosses −180° at 2383.17497473 Hz (gain margin −56.597 dB) and
+    // at 13271.9986556 Hz (−6.082 dB). The lower one is kept; on the 100-point grid (12 % steps
+    // near a resonance of quality factor about 20) its place is found within one step.
+    const double fpc = d.m_values.phaseCrossover;
+    EXPECT_GT(fpc, 2383.17497473 / 1.123);
+    EXPECT_LT(fpc, 2383.17497473 * 1.123);
+    EXPECT_LT(d.m_values.gainMargin, -30);
+}
+
+// A plant whose loop gain the test draws: magnitude 10·(1 − 4·(log10 f − 3.5)²) dB, crossing
+// 0 dB at 1 kHz and 10 kHz, and phase −150° + 15°·(log10 f − 3), so that the margins there are
+// 30° and 45°.
+class DrawnLoopPlant : public ProbePlant {
+public:
+    Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* other) override
+    {
+        if (functionId != 40) return 0;
+        seenRecord = record;
+        seenOther = other;
+        const double x = std::log10(s.imag() / kTwoPi);
+        const double db = offsetDb + 10 * (1 - 4 * (x - 3.5) * (x - 3.5));
+        const double deg = -150 + 15 * (x - 3);
+        return std::polar(std::pow(10.0, db / 20), deg * 3.141592653589793 / 180);
+    }
+    double offsetDb = 0;
+    CDocDat* seenRecord = nullptr;
+    CDocDat* seenOther = nullptr;
+};
+
+TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
+{
+    CDocDat d;
+    auto plant = std::make_unique<DrawnLoopPlant>();
+    DrawnLoopPlant* drawn = plant.get();
+    plant->m_type = 3;
+    d.AdoptPlant(std::move(plant));
+    d.m_dat.fmin = 10;
+    d.m_dat.fmax = 1e6;
+    double f = 0, pm = 0;
+    int count = 0;
+    ASSERT_EQ(d.FindCrossFrequency(f, pm, count), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_NEAR(f, 1000, 10);
+    EXPECT_NEAR(pm, 30, 0.2);
+
+    // Moved 30 dB down the loop never crosses: the design point stays.
+    drawn->offsetDb = -30;
+    d.m_dat.setFc(1234);
+    d.m_dat.setPhM(56);
+    EXPECT_EQ(d.FindCrossFrequency(f, pm, count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(d.UpdateDesignPoint(), 0);
+    EXPECT_EQ(d.m_dat.getFc(), 1234);
+    EXPECT_EQ(d.m_dat.getPhM(), 56);
+}
+
+CCtrolDoc* g_activeForTest = nullptr;
+CCtrolDoc* activeForTest() { return g_activeForTest; }
+
+// The loop functions get their context from the active design document, else from the record's
+// own document, else from the record and the inner record the calculation was given.
+TEST(LoopResults, ContextOfTheLoopFunctions)
+{
+    CDocDat inner;
+    CCtrolDoc own, active;
+    CDocDat d;
+    auto plant = std::make_unique<DrawnLoopPlant>();
+    DrawnLoopPlant* drawn = plant.get();
+    plant->m_type = 3;
+    d.AdoptPlant(std::move(plant));
+    d.m_dat.fmin = 10;
+    d.m_dat.fmax = 1e6;
+    d.m_values.refStepEnable = 0;
+
+    d.CalculateTransients(&inner);
+    EXPECT_EQ(drawn->seenRecord, &d);
+    EXPECT_EQ(drawn->seenOther, &inner);
+
+    drawn->m_pDoc = &own;
+    d.CalculateTransients(&inner);
+    EXPECT_EQ(drawn->seenRecord, &own.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &own.m_innerRecord);
+
+    g_activeForTest = &active;
+    SetActiveCtrolDocLookup(&activeForTest);
+    d.CalculateTransients(&inner);
+    SetActiveCtrolDocLookup(nullptr);
+    EXPECT_EQ(drawn->seenRecord, &active.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &active.m_innerRecord);
+}
+
+TEST(LoopResults, NoPhaseCrossoverGivesTheNoValueMargin)
+{
+    CDocDat d;
+    CurrentBuckLoop(d, 30, 10000, 60);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_EQ(d.m_values.phaseCrossover, -1);
+    EXPECT_EQ(d.m_values.gainMargin, -51235.895);
+    EXPECT_EQ(d.m_dat.getGainMargin(), -51235.895);
+}
+
+TEST(LoopResults, RangesThatAreNotIncreasingTabulateAndFindNothing)
+{
+    const double ranges[][2] = {{1000, 1000}, {1000, 10}, {0, 1000}, {-10, 1000}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r[0]);
+        CDocDat d;
+        VoltageModeBuckLoop(d, 4, 20000, 60);
+        const std::vector<double> before = d.m_A.m_freq;
+        d.m_dat.fmin = r[0];
+        d.m_dat.fmax = r[1];
+        EXPECT_EQ(d.TabulateLoopWithoutCompensator(), 0);
+        EXPECT_EQ(d.m_A.m_freq, before);
+        double f = 0, pm = 0;
+        int count = 7;
+        EXPECT_EQ(d.FindCrossFrequency(f, pm, count), 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(d.FindPhaseCrossover(100), 0);
+    }
+}
+
+TEST(LoopResults, TabulatedLoopHoldsTheUnwrappedPhaseOfA)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_EQ(d.m_A.m_n, 100);
+    EXPECT_EQ(d.m_A.m_type, 51);
+    // Reference: the unwrapped phase of A at 20 kHz interpolated on the same grid, −133.47251159°.
+    EXPECT_NEAR(d.m_A.GetTableValue(20000), -133.47251159, 1e-6);
+}
+
+// The voltage-mode plants do not yet report the start level and scale of their step responses;
+// this one reports Vo and 1 so that the record's step response can be compared.
+class SteppedBuck : public CPlantBuckVoltage {
+public:
+    double GetValue35(int, CDocDat*, CDocDat*) override { return m_Vo; }
+    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
+};
+
+void useSteppedBuck(CDocDat& d)
+{
+    auto plant = std::make_unique<SteppedBuck>();
+    static_cast<CPlant&>(*plant) = *d.GetPlant();
+    d.AdoptPlant(std::move(plant));
+}
+
+TEST(LoopResults, ReferenceStepMatchesTheSecondOrderClosedLoop)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 31, 20000, 60, {{kPo, 25.0}, {kRc, 0.0}, {kRL, 0.0}});
+    useSteppedBuck(d);
+    // A single pole without capacitor is the proportional gain R2/R11 = 2.
+    ASSERT_EQ(d.m_compensator.SetRegulatorFromComponents(0, 20000, 10000, 0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                         0, 0, 2.5, false),
+              1);
+    d.m_values.transientMode = 1;
+    d.m_values.transientPoints = 512;
+    d.m_values.transientTimeStep = 5e-6;
+    ASSERT_EQ(d.CalculateRegulator(2, 0, nullptr), 1);
+    EXPECT_DOUBLE_EQ(d.m_values.transientBandwidth, 512 / (2 * 513 * 5e-6));
+    ASSERT_EQ(d.m_values.refStepEnable, 1);
+    // Reference: G0 = 1.80163785259327, ζ = 0.149176880216089, ωn = 48090.648131528 rad/s.
+    const double G0 = 1.80163785259327, zeta = 0.149176880216089, wn = 48090.648131528;
+    const double wd = wn * std::sqrt(1 - zeta * zeta);
+    const CMatrix& r = d.m_refStep;
+    const int rows = r.GetRowCount();
+    ASSERT_GE(rows, 256);
+    const double dt = r[1][0] - r[0][0];
+    const double start = d.GetPlant()->m_Vo;
+    for (int i = 0; i < rows / 2; ++i) {
+        const double t = r[i][0] + dt / 2;
+        const double want = G0 * (1 - std::exp(-zeta * wn * t) *
+                                          (std::cos(wd * t) + zeta / std::sqrt(1 - zeta * zeta) * std::sin(wd * t)));
+        // Measured: at most 0.211 % of G0, at the first peak (row 11); the generator's end value
+        // lies 0.055 % above G0.
+        EXPECT_NEAR((r[i][1] - start) / 0.001, want, 0.0025 * G0) << "row " << i;
+    }
+}
+
+TEST(LoopResults, CustomSettingsWithoutPointsOrTimeStepComputeNoStep)
+{
+    const struct {
+        int points;
+        double dt;
+    } bad[] = {{1, 5e-6}, {0, 5e-6}, {512, 0.0}, {512, -1e-6}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.points);
+        CDocDat d;
+        VoltageModeBuckLoop(d, 4, 20000, 60);
+        useSteppedBuck(d);
+        d.m_values.transientMode = 1;
+        d.m_values.transientPoints = b.points;
+        d.m_values.transientTimeStep = b.dt;
+        d.m_values.ioStepEnable = 1;
+        d.UpdateTransients(nullptr);
+        EXPECT_EQ(d.m_values.refStepEnable, 0);
+        EXPECT_EQ(d.m_values.ioStepEnable, 0);
+        EXPECT_EQ(d.m_refStep.GetRowCount(), 0);
+    }
+}
+
+TEST(LoopResults, PfcPlantGetsMarginsButNoSteps)
+{
+    class PfcProbe : public ProbePlant {
+    public:
+        bool IsPFC() const override { return true; }
+    };
+    CDocDat d;
+    auto plant = std::make_unique<PfcProbe>();
+    plant->m_type = 52;
+    plant->g = {2.0, 0.0};
+    d.AdoptPlant(std::move(plant));
+    SetGain(d.m_sensor, 1.0);
+    SetGain(d.m_modulator, 1.0);
+    SetGain(d.m_compensator, 1.0);
+    d.m_values.transientMode = 1;
+    d.m_values.transientPoints = 512;
+    d.m_values.transientTimeStep = 1e-6;
+    d.CalculateTransients(nullptr);
+    EXPECT_EQ(d.m_values.refStepEnable, 1); // not attempted, so not cleared
+    EXPECT_EQ(d.m_refStep.GetRowCount(), 0);
+    EXPECT_EQ(d.m_values.calculated, 1);
+    EXPECT_EQ(d.m_values.gainMargin, -51235.895);
+}
+
+TEST(LoopResults, DigitalAndProductGettersAtZero)
+{
+    CDocDat d;
+    auto plant = std::make_unique<ProbePlant>();
+    plant->m_type = 3;
+    plant->g = {0.0, 0.0};
+    d.AdoptPlant(std::move(plant));
+    SetGain(d.m_sensor, 0.5);
+    SetGain(d.m_modulator, 1.0);
+    d.m_compensator.Clear();
+    d.m_compensator.m_type = 56;
+    // A plant answering 0 makes Tz and the digital closed loop 0.
+    EXPECT_EQ(d.GetTzModdB(1000), 1e-15);
+    EXPECT_EQ(d.GetCLzModdB(1000), 1e-15);
+    // An empty compensator makes K·R 0.
+    d.m_compensator.Clear();
+    EXPECT_EQ(d.GetKRModdB(1000), 0);
+    // Gains 0.5 and 4: K·R = 2, 6.0206 dB; K alone −6.0206 dB through the sensor's curve.
+    SetGain(d.m_compensator, 4.0);
+    EXPECT_NEAR(d.GetKRModdB(1000), 6.020599913279624, 1e-12);
+    EXPECT_NEAR(d.GetKModdB(1000), -6.020599913279624, 1e-12);
+}
+
+TEST(LoopResults, AttenuationsAtTheSwitchingAndTwiceTheLineFrequency)
+{
+    CDocDat d;
+    auto plant = std::make_unique<ProbePlant>();
+    plant->m_type = 3;
+    plant->g = {10.0, 0.0};
+    plant->m_Fsw = 100000;
+    plant->m_fline = 0; // 0 stands for 50 Hz
+    d.AdoptPlant(std::move(plant));
+    SetGain(d.m_sensor, 0.5);
+    SetGain(d.m_modulator, 0.2);
+    SetGain(d.m_compensator, 3.0);
+    d.CalculateAttenuations();
+    EXPECT_NEAR(d.m_dat.getAttenuationFsw(), 20 * std::log10(1.5), 1e-12);
+    EXPECT_NEAR(d.m_dat.getLoopGain2fl(), 20 * std::log10(3.0), 1e-12); // R·A = 3·0.2·0.5·10
+    d.GetPlant()->m_fline = -1;
+    d.CalculateAttenuations();
+    EXPECT_EQ(d.m_dat.getLoopGain2fl(), -1);
+}
+
+} // namespace
