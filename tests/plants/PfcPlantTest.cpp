@@ -59,6 +59,11 @@ TEST(PfcPlant, DefaultsGiveTheLoadResistanceAndKeepContinuousConduction)
         EXPECT_EQ(plant->m_mode, 0.0);
         EXPECT_EQ(plant->m_modelsBuilt, 1);
         EXPECT_NE(plant->Evaluate(0.0, 2 * kPi * 1000), Complex(0.0, 0.0));
+        // A quotient that is not finite is not a number, not an infinity.
+        const double b0 = plant->m_poly[0][4];
+        plant->m_poly[0][4] = HUGE_VAL;
+        EXPECT_TRUE(isNaN(plant->Evaluate(0.0, 2 * kPi * 1000)));
+        plant->m_poly[0][4] = b0;
         // Outside continuous conduction the power stage has no model.
         for (double mode : {1.0, 2.0}) {
             plant->m_mode = mode;
