@@ -154,6 +154,25 @@ TEST(PfcPlant, PowerStageEqualsAveragedBoostAtTheLineAngle)
     }
 }
 
+// At a line angle of 0 the line voltage is 0 and the stage at DC is b0/a0 with a0 = ±RL·Vo²: for
+// the resistive load Vo·(R·Po + Vo²)/(RL·Vo²) = 400·320000/1600; for the constant-power load the
+// numerator Vo·(R·Po − Vo²) is 0.
+TEST(PfcPlant, PowerStageAtZeroLineAngle)
+{
+    const struct {
+        int typeId;
+        double dc;
+    } cases[] = {{52, 80000.0}, {53, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typeId);
+        const auto plant = make(c.typeId);
+        plant->m_lineAngle = 0;
+        ASSERT_EQ(plant->ValidateInputs(), kOk);
+        EXPECT_NEAR(plant->Evaluate(0.0, 0.0).real(), c.dc, 1e-9 * 80000.0);
+        EXPECT_EQ(plant->Evaluate(0.0, 0.0).imag(), 0.0);
+    }
+}
+
 TEST(PfcPlant, OutputStageFunction)
 {
     const auto resistive = make(52);
