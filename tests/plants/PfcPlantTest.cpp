@@ -376,6 +376,12 @@ TEST(PfcPlant, CompensatorOutputLimits)
     setGain(d.outer.m_sensor, 0.0);
     const double Vpk = 1.4142135624 * 230;
     EXPECT_NEAR(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
+    // Feed-forward with kff·Vin = 2 divides the multiplier's gain by 4: the level is four times
+    // higher and the line current it sets is unchanged.
+    const double current = plant->GetModelValue64(96, 0.004, &d.outer, &d.inner);
+    d.outer.m_multiplier.m_feedForward = 1, d.outer.m_multiplier.m_KFF = 2.0 / 230;
+    EXPECT_NEAR(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 4 * 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
+    EXPECT_NEAR(plant->GetModelValue64(96, 0.004, &d.outer, &d.inner), current, 1e-12);
     // Above the output limit the output is the limit.
     d.outer.m_compensator.m_K4 = 1.0;
     EXPECT_EQ(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 1.0);
