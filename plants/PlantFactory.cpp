@@ -10,6 +10,8 @@
 #include "plants/PlantBoostDCS_VMC.h"
 #include "plants/PlantBoostDiode.h"
 #include "plants/PlantBoostLCS_VMC.h"
+#include "plants/PlantBoostPFCConstantPower.h"
+#include "plants/PlantBoostPFCResistive.h"
 #include "plants/PlantBoostPCMC.h"
 #include "plants/PlantBoostVoltage.h"
 #include "plants/PlantBuckBoostCurrent.h"
@@ -51,6 +53,8 @@ const std::map<int, PlantMaker>& PlantClasses()
         {41, []() -> CPlant* { return new CPlantBoostLCS_VMC(); }},
         {42, []() -> CPlant* { return new CPlantBoostDCS_VMC(); }},
         {43, []() -> CPlant* { return new CPlantBuckBoostLCS_VMC(); }},
+        {52, []() -> CPlant* { return new CPlantBoostPFCResistive(); }},
+        {53, []() -> CPlant* { return new CPlantBoostPFCConstantPower(); }},
         {80, []() -> CPlant* { return new CPlantBuckPCMC(); }},
         {81, []() -> CPlant* { return new CPlantBoostPCMC(); }},
         {82, []() -> CPlant* { return new CPlantBuckBoostPCMC(); }},
