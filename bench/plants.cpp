@@ -83,11 +83,14 @@ std::unique_ptr<CPlant> benchPlant(int typeId)
 void BM_ValidateInputsDcDc(benchmark::State& state)
 {
     const auto plant = benchPlant(static_cast<int>(state.range(0)));
-    double vin = plant->m_Vin;
+    const double vin = plant->m_Vin;
+    bool up = false;
     for (auto _ : state) {
-        plant->m_Vin = vin = vin == plant->m_Vin ? vin * 1.001 : vin / 1.001;
+        up = !up;
+        plant->m_Vin = up ? vin * 1.001 : vin;
         benchmark::DoNotOptimize(plant->ValidateInputs());
     }
+    if (plant->ValidateInputs() != CPlant::CheckResult(0, 0)) state.SkipWithError("the plant was refused");
 }
 BENCHMARK(BM_ValidateInputsDcDc)->Arg(3)->Arg(5)->Arg(10)->Arg(41)->Arg(81);
 
