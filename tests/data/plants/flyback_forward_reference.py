@@ -19,13 +19,21 @@ Computed from textbook converter models, independently of the program:
   flyback (the buck-boost through the transformer) G0 = Vo/D, Req = R/2; forward (a buck fed with
   Nt·Vin) G0 = 2·Vo·(1 − M)/(D·(2 − M)), Req = R·(1 − M)/(2 − M), M = Vo/(Nt·Vin).
 
+* Output-voltage waveform: Vo plus the first twenty harmonics of the current into the output
+  network, each harmonic's cosine and sine coefficient found by numerical quadrature of the
+  piecewise-linear current over one period (t = 0 at the start of the on-time), passed through
+  Z(s) = R ∥ (Rc + 1/(sC)). The flyback's current is the secondary (diode) current: 0 while the
+  switch conducts, then the magnetizing current divided by Nt, falling to its valley (continuous
+  conduction) or to 0 after D2·Ts with D2 = D·Vin·Nt/Vo. The forward's is the output inductor
+  current: rising during the on-time, falling after it (to 0 after D2·Ts, D2 = D·(Nt·Vin − Vo)/Vo).
+
 Run: python3 flyback_forward_reference.py  (prints the C++ tables pasted into the test).
 """
 import math
 
 import numpy as np
 import sympy as sp
-from scipy import optimize
+from scipy import integrate, optimize
 
 TWO_PI = 2 * math.pi
 
@@ -96,6 +104,51 @@ def dcm_gvd(topo, Vin, Vo, D, R, Rc, C, Nt):
     return lambda s: G0 * (1 + s * Rc * C) / (1 + s * C * (Rc + Req))
 
 
+def output_current(topo, op, Vin, Vo, Fsw, Nt):
+    Ts = 1 / Fsw
+    D = op['D']
+    on = D * Ts
+    if op['mode'] == 0:
+        lo, hi = op['ILmin'], op['ILmax']
+        fall_end = Ts
+    else:
+        lo, hi = 0.0, op['ILmax']
+        D2 = D * Vin * Nt / Vo if topo == 'flyback' else D * (Nt * Vin - Vo) / Vo
+        fall_end = (D + D2) * Ts
+    scale = 1 / Nt if topo == 'flyback' else 1.0
+
+    def i(t):
+        if t <= on:
+            return 0.0 if topo == 'flyback' else lo + (hi - lo) * t / on
+        if t >= fall_end:
+            return 0.0
+        return scale * (hi - (hi - lo) * (t - on) / (fall_end - on))
+    return i, sorted({on, min(fall_end, Ts)})
+
+
+def vo_waveform(topo, op, p, times):
+    Ts = 1 / p['Fsw']
+    w = TWO_PI * p['Fsw']
+    i, breaks = output_current(topo, op, p['Vin'], p['Vo'], p['Fsw'], p['Nt'])
+    coeffs = []
+    for n in range(1, 21):
+        a = 2 / Ts * integrate.quad(lambda t: i(t) * math.cos(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
+                                    epsrel=1e-13, limit=200)[0]
+        b = 2 / Ts * integrate.quad(lambda t: i(t) * math.sin(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
+                                    epsrel=1e-13, limit=200)[0]
+        s = 1j * n * w
+        Zc = p['Rc'] + 1 / (s * p['C'])
+        coeffs.append((a, b, op['R'] * Zc / (op['R'] + Zc)))
+    out = []
+    for t in times:
+        v = p['Vo']
+        for n, (a, b, Z) in enumerate(coeffs, start=1):
+            # a·cos + b·sin = Re{(a − j·b)·e^{jnωt}}; through Z: Re{Z·(a − j·b)·e^{jnωt}}
+            v += (Z * (a - 1j * b) * np.exp(1j * n * w * t)).real
+        out.append(v)
+    return out
+
+
 def fmt(x):
     return repr(float(x))
 
@@ -147,6 +200,22 @@ def main():
         print('// %s %s' % (topo, ', '.join('%s=%s' % (k, fmt(v)) for k, v in p.items())))
         for f in (10.0, 1000.0, 20000.0, p['Fsw'] / 2):
             print('    {%s, %s},' % (fmt(f), cplx(G(1j * TWO_PI * f))))
+
+    print('// --- output-voltage waveform: type, inputs, (t/Ts, vo)')
+    waves = [
+        (12, 'flyback', dict(Vin=36.0, RL=1e-9, L=150e-6, Rc=0.02, C=47e-6, Po=24.0, Nt=0.4, Fsw=120000.0, Vo=12.0)),
+        (12, 'flyback', dict(Vin=48.0, RL=1e-9, L=20e-6, Rc=0.05, C=47e-6, Po=3.0, Nt=0.25, Fsw=100000.0, Vo=12.0)),
+        (32, 'forward', dict(Vin=200.0, RL=1e-9, L=20e-6, Rc=0.015, C=100e-6, Po=120.0, Nt=0.25, Fsw=150000.0, Vo=24.0)),
+        (32, 'forward', dict(Vin=100.0, RL=1e-9, L=5e-6, Rc=0.05, C=47e-6, Po=3.0, Nt=0.3, Fsw=100000.0, Vo=15.0)),
+    ]
+    for tid, topo, p in waves:
+        op = op_point(topo, p['Vin'], p['Vo'], p['Po'], p['L'], p['Fsw'], p['Nt'])
+        Ts = 1 / p['Fsw']
+        times = [0.0, 0.13 * Ts, 0.5 * Ts, 0.77 * Ts, 1.31 * Ts]
+        v = vo_waveform(topo, op, p, times)
+        ins = '{' + ', '.join(fmt(p[k]) for k in ('Vin', 'RL', 'L', 'Rc', 'C', 'Po', 'Nt', 'Fsw', 'Vo')) + '}'
+        print('    {%d, %s, {%s}},  // mode %d' % (tid, ins, ', '.join('{' + fmt(t / Ts) + ', ' + fmt(x) + '}'
+                                                              for t, x in zip(times, v)), op['mode']))
 
 
 if __name__ == '__main__':
