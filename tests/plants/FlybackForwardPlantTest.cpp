@@ -7,6 +7,7 @@
 #include "plants/PlantPCMC.h"
 
 #include "core/Trafunci0.h"
+#include "plants/Trafunci.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +492,50 @@ TEST(FlybackForwardPlant, Curves)
     ASSERT_EQ(current->ValidateInputs(), kOk);
     EXPECT_EQ(current->EvaluateCurve(1, s), current->Evaluate(s.real(), s.imag()));
     EXPECT_EQ(current->EvaluateCurve(2, s), Complex(0.0, 0.0));
+}
+
+// Each plant hands a loop's transfer-function set to the formulas of its own family: the set's
+// control-to-output member equals the plant's Gvd at the same operating point.
+TEST(FlybackForwardPlant, LoopSetsAreFilledByTheTopologysFormulas)
+{
+    for (int id : {12, 13, 45, 83, 32, 33, 46, 84}) {
+        for (const double Po : {0.0, 1.0}) {
+            const auto plant = make(id);
+            if (Po != 0) plant->m_Po = id == 13 ? 0.5 : id == 33 ? 3.0 : 1.0; // light load
+            ASSERT_EQ(plant->ValidateInputs(), kOk);
+            SCOPED_TRACE(std::to_string(id) + " mode " + std::to_string(plant->m_mode));
+            CPlant& p = *plant;
+            CTrafunci set;
+            set.SetLoopData(id, static_cast<int>(p.m_mode), 1.0, p.m_Vin, p.m_Vo, p.m_Fsw, p.m_R, p.m_C, p.m_Rc, p.m_L,
+                            p.m_RL, p.m_IL, p.m_D, 2.5, p.m_Po, 1.0, p.m_Nt, 1e3, 1e3, &p, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr);
+            const Complex s(0.0, kTwoPi * 1000.0);
+            const Complex want = p.m_CFunS0.getValue(s.real(), s.imag());
+            EXPECT_NE(want, Complex(0.0, 0.0));
+            EXPECT_LE(std::abs(set.m_fun[CTrafunci::kGvd].getValue(s.real(), s.imag()) - want), 1e-12 * std::abs(want));
+        }
+    }
+}
+
+// The double-loop plants' outer loop: the inner current x feeds R ∥ (Rc + 1/(s·C)); 0 where that
+// denominator is exactly 0.
+TEST(FlybackForwardPlant, OuterLoopFunctionIsTheLoadFedByTheInnerCurrent)
+{
+    for (int id : {45, 46}) {
+        SCOPED_TRACE(id);
+        const auto plant = make(id);
+        ASSERT_EQ(plant->ValidateInputs(), kOk);
+        // R + Rc = 4, C = 0.25: the denominator vanishes exactly at s = −1.
+        plant->m_R = 3.5, plant->m_Rc = 0.5, plant->m_C = 0.25;
+        const Complex s(0.0, kTwoPi * 3.0), x(2.0, -1.0);
+        const Complex want = x * 3.5 * (1.0 + s * 0.125) / (1.0 + s * 1.0);
+        EXPECT_LE(std::abs(plant->EvalDoubleLoopFunc(s, x) - want), 1e-12 * std::abs(want));
+        EXPECT_EQ(plant->EvalDoubleLoopFunc({-1.0, 0.0}, x), Complex(0.0, 0.0));
+    }
+    // The flyback's inner loop senses the output (secondary) current.
+    const auto flyback = make(45);
+    ASSERT_EQ(flyback->ValidateInputs(), kOk);
+    EXPECT_EQ(flyback->GetSensedCurrent(), 5.0);
 }
 
 // --- Peak current mode -------------------------------------------------------------------------
