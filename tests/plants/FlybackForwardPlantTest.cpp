@@ -556,6 +556,17 @@ TEST(FlybackForwardPlant, FlybackSensedSlopes)
     EXPECT_NEAR(plant->GetPcmcValue33(2.0, 0.0, set), 0.1125, 1e-15);
     set.m_mode = 1;
     EXPECT_EQ(plant->GetPcmcValue33(2.0, 0.0, set), 0.0);
+
+    // The plant's own set at its defaults (D = 1/3, L = 8e-5, Nt = 0.5, Fsw = 250 kHz) with Rs = 0.1,
+    // Se = 5e4 V/s: the modulator gain Fsw/Se, the feedback gain (4/9)·0.1/(2·8e-5·0.5·2.5e5), and the
+    // flyback's own power-stage functions in the set.
+    ASSERT_EQ(plant->ValidateInputs(), kOk);
+    ASSERT_EQ(plant->GetPcmcFlag(0.1, 5e4), 1);
+    EXPECT_NEAR(plant->m_pcmc.Fm, 5.0, 1e-12);
+    EXPECT_NEAR(plant->m_pcmc.kf, (4.0 / 9.0) * 0.1 / 20.0, 1e-15);
+    const Complex s(0.0, kTwoPi * 1000.0);
+    const Complex Gvd = plant->m_CFunS0.getValue(s.real(), s.imag());
+    EXPECT_LE(std::abs(plant->m_pcmc.m_fun[0].getValue(s.real(), s.imag()) - Gvd), 1e-12 * std::abs(Gvd));
 }
 
 TEST(FlybackForwardPlant, ForwardDialogValues)
