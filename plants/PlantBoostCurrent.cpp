@@ -1,11 +1,12 @@
 // CPlantBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed boost.
 #include "plants/PlantBoostCurrent.h"
 
-#include <cmath>
 #include "core/ComplexDivision.h"
 #include "plants/DcDcPlant.h"
 #include "plants/PlantContext.h"
 #include "plants/Trafunci.h"
+
+#include <cmath>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -15,25 +16,33 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS1 Gvv, CFunS0 Gvd.
-const dcdc::KernelPlan kPlan = {{BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
-                               {BoostDcmGiLd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiLvi, BoostDcmGiLio, BoostDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
+    {BoostDcmGiLd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiLvi, BoostDcmGiLio, BoostDcmGiLd}}};
 } // namespace
 
-std::vector<CString> CPlantBoostCurrent::GetInputNames() { return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"), CString("Fsw(Hz)"), CString("IL avg(A)"), CString("Vo(V)")}; }
-std::vector<double*> CPlantBoostCurrent::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Fsw, &m_IL, &m_Vo}; }
+std::vector<CString> CPlantBoostCurrent::GetInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),      CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Fsw(Hz)"),  CString("IL avg(A)"), CString("Vo(V)")};
+}
+std::vector<double*> CPlantBoostCurrent::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Fsw, &m_IL, &m_Vo};
+}
 std::vector<double> CPlantBoostCurrent::GetDefaultValues() { return {12, 1e-9, 16e-6, 1e-9, 1e-3, 100000, 60, 36}; }
 
 CheckResult CPlantBoostCurrent::CheckInputs()
 {
     // A boost cannot step down: Vin above Vo would give a negative duty cycle, refused as in the
     // voltage-controlled boost.
-    return dcdc::CheckInOrder(*this, 5, {
-                                     {m_Vin == 0, dcdc::kVinZero, 0},
-                                     {m_IL == 0, dcdc::kIlZero, 6},
-                                     {m_Vo == 0, dcdc::kVoZero, 7},
-                                     {m_L == 0, dcdc::kInductanceZero, 2},
-                                     {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0},
-                                     {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
+    return dcdc::CheckInOrder(*this, 5,
+                              {{m_Vin == 0, dcdc::kVinZero, 0},
+                               {m_IL == 0, dcdc::kIlZero, 6},
+                               {m_Vo == 0, dcdc::kVoZero, 7},
+                               {m_L == 0, dcdc::kInductanceZero, 2},
+                               {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0},
+                               {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
 }
 
 int CPlantBoostCurrent::ComputeOperatingPoint()
@@ -58,8 +67,15 @@ int CPlantBoostCurrent::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBoostCurrent::GetOperatingPointNames() const { return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("R(Ohms)"), CString("Po(W)")}; }
-std::vector<double> CPlantBoostCurrent::GetOperatingPointValues() const { return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_R, m_Po}; }
+std::vector<CString> CPlantBoostCurrent::GetOperatingPointNames() const
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"),
+            CString("Io avg(A)"),       CString("R(Ohms)"),    CString("Po(W)")};
+}
+std::vector<double> CPlantBoostCurrent::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_R, m_Po};
+}
 std::vector<CString> CPlantBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 5); }
 
@@ -70,10 +86,22 @@ double CPlantBoostCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScal
 double CPlantBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostCurrent::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostCurrent::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostCurrent::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBoostCurrent::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBoostCurrent::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostCurrent::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostCurrent::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBoostCurrent::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
 

@@ -1,10 +1,11 @@
 // CPlantBoostDiode: inputs, checks, operating point, models and curves of the diode-current-sensed boost.
 #include "plants/PlantBoostDiode.h"
 
-#include <cmath>
-#include <limits>
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
+
+#include <cmath>
+#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -14,12 +15,20 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS1 Gvv, CFunS0 Gvd.
-const dcdc::KernelPlan kPlan = {{BoostCcmGiDd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiDvi, nullptr, BoostCcmGiDd}},
-                               {BoostDcmGiDd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiDvi, nullptr, BoostDcmGiDd}}};
+const dcdc::KernelPlan kPlan = {
+    {BoostCcmGiDd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiDvi, nullptr, BoostCcmGiDd}},
+    {BoostDcmGiDd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiDvi, nullptr, BoostDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantBoostDiode::GetInputNames() { return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"), CString("Po(W)"), CString("Fsw(Hz)"), CString("Io avg(A)")}; }
-std::vector<double*> CPlantBoostDiode::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io}; }
+std::vector<CString> CPlantBoostDiode::GetInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
+}
+std::vector<double*> CPlantBoostDiode::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io};
+}
 std::vector<double> CPlantBoostDiode::GetDefaultValues() { return {311, 1e-9, 0.5e-3, 0.01, 47e-6, 2000, 100000, 5}; }
 
 CheckResult CPlantBoostDiode::CheckInputs()
@@ -28,13 +37,13 @@ CheckResult CPlantBoostDiode::CheckInputs()
     // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
     // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
     const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, 6, {
-                                     {m_Vin == 0, dcdc::kVinZero, 0},
-                                     {Vo == 0, dcdc::kVoZero, 5},
-                                     {m_L == 0, dcdc::kInductanceZero, 2},
-                                     {m_Po == 0, dcdc::kPoZero, 5},
-                                     {m_Io == 0, dcdc::kIoZero, 7},
-                                     {m_Vin >= Vo, dcdc::kVoNotAboveVin, 0}});
+    return dcdc::CheckInOrder(*this, 6,
+                              {{m_Vin == 0, dcdc::kVinZero, 0},
+                               {Vo == 0, dcdc::kVoZero, 5},
+                               {m_L == 0, dcdc::kInductanceZero, 2},
+                               {m_Po == 0, dcdc::kPoZero, 5},
+                               {m_Io == 0, dcdc::kIoZero, 7},
+                               {m_Vin >= Vo, dcdc::kVoNotAboveVin, 0}});
 }
 
 int CPlantBoostDiode::ComputeOperatingPoint()
@@ -60,8 +69,15 @@ int CPlantBoostDiode::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const { return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"), CString("IL min(A)"), CString("Vo(V)"), CString("R(Ohms)")}; }
-std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const { return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R}; }
+std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
+            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
+}
+std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
+}
 std::vector<CString> CPlantBoostDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
@@ -72,10 +88,22 @@ double CPlantBoostDiode::GetHarmonicScale2() const { return dcdc::HarmonicScale2
 double CPlantBoostDiode::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBoostDiode::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBoostDiode::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostDiode::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostDiode::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostDiode::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBoostDiode::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBoostDiode::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostDiode::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostDiode::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBoostDiode::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BoostDiode); }
 

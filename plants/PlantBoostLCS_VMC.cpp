@@ -1,4 +1,5 @@
-// CPlantBoostLCS_VMC: inputs, checks, operating point, models and outer-loop function of the inductor-current double-loop boost.
+// CPlantBoostLCS_VMC: inputs, checks, operating point, models and outer-loop function of the inductor-current
+// double-loop boost.
 #include "plants/PlantBoostLCS_VMC.h"
 
 #include "plants/DcDcPlant.h"
@@ -12,21 +13,24 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS0 Gvd, CFunS3 GiLvi, CFunS1 Gvv, CFunS2 Zo, CFunS4 GiLio.
-const dcdc::KernelPlan kPlan = {{BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, BoostCcmZo, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
-                               {BoostDcmGiLd, {BoostDcmGvd, BoostDcmGvv, BoostDcmZo, BoostDcmGiLvi, BoostDcmGiLio, BoostDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, BoostCcmZo, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
+    {BoostDcmGiLd, {BoostDcmGvd, BoostDcmGvv, BoostDcmZo, BoostDcmGiLvi, BoostDcmGiLio, BoostDcmGiLd}}};
 } // namespace
 
 std::vector<CString> CPlantBoostLCS_VMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
 std::vector<double*> CPlantBoostLCS_VMC::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
 
 // Vin, RL, L, Rc, C, Po, Fsw, Vo.
-std::vector<double> CPlantBoostLCS_VMC::GetDefaultValues() { return {311, 1e-9, 0.5e-3, 1e-9, 47e-6, 2000, 100000, 400}; }
+std::vector<double> CPlantBoostLCS_VMC::GetDefaultValues()
+{
+    return {311, 1e-9, 0.5e-3, 1e-9, 47e-6, 2000, 100000, 400};
+}
 
 CheckResult CPlantBoostLCS_VMC::CheckInputs()
 {
-    return dcdc::VoltageFamilyCheckInputs(*this, {
-                                          {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0},
-                                          {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
+    return dcdc::VoltageFamilyCheckInputs(
+        *this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}, {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
 }
 
 int CPlantBoostLCS_VMC::ComputeOperatingPoint()
@@ -36,7 +40,10 @@ int CPlantBoostLCS_VMC::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantBoostLCS_VMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBoostLCS_VMC::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<double> CPlantBoostLCS_VMC::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
 std::vector<CString> CPlantBoostLCS_VMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBoostLCS_VMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
 
@@ -47,10 +54,22 @@ double CPlantBoostLCS_VMC::GetHarmonicScale2() const { return dcdc::HarmonicScal
 double CPlantBoostLCS_VMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBoostLCS_VMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBoostLCS_VMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostLCS_VMC::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostLCS_VMC::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBoostLCS_VMC::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBoostLCS_VMC::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBoostLCS_VMC::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostLCS_VMC::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBoostLCS_VMC::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBoostLCS_VMC::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBoostLCS_VMC::GetSubKind(CTrafunci& set) { return set.FillDoubleLoop(PowerStageFamily::Boost); }
 

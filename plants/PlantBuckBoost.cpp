@@ -70,7 +70,7 @@ bool CPlantBuckBoost::GetNaturalFrequency(double& f) const
 int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }
 
 void CPlantBuckBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
-                              CGraphicsSetData* set)
+                                   CGraphicsSetData* set)
 {
     // Every structure of these plants draws curve 65 as the steady output waveform.
     if (functionId == 65) return FillOutputVoltage(*this, x, y);

@@ -1,11 +1,12 @@
 // CPlantBuckBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed buck-boost.
 #include "plants/PlantBuckBoostCurrent.h"
 
-#include <cmath>
 #include "core/ComplexDivision.h"
 #include "plants/DcDcPlant.h"
 #include "plants/PlantContext.h"
 #include "plants/Trafunci.h"
+
+#include <cmath>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -15,25 +16,38 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS0 Gvd, CFunS1 Gvv.
-const dcdc::KernelPlan kPlan = {{BuckBoostCcmGiLd, {BuckBoostCcmGvd, BuckBoostCcmGvv, nullptr, BuckBoostCcmGiLvi, BuckBoostCcmGiLio, BuckBoostCcmGiLd}},
-                               {BuckBoostDcmGiLd, {BuckBoostDcmGvd, BuckBoostDcmGvv, nullptr, BuckBoostDcmGiLvi, BuckBoostDcmGiLio, BuckBoostDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {BuckBoostCcmGiLd,
+     {BuckBoostCcmGvd, BuckBoostCcmGvv, nullptr, BuckBoostCcmGiLvi, BuckBoostCcmGiLio, BuckBoostCcmGiLd}},
+    {BuckBoostDcmGiLd,
+     {BuckBoostDcmGvd, BuckBoostDcmGvv, nullptr, BuckBoostDcmGiLvi, BuckBoostDcmGiLio, BuckBoostDcmGiLd}}};
 } // namespace
 
-std::vector<CString> CPlantBuckBoostCurrent::GetInputNames() { return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"), CString("Po(W)"), CString("Fsw(Hz)"), CString("IL avg(A)")}; }
-std::vector<double*> CPlantBuckBoostCurrent::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_IL}; }
-std::vector<double> CPlantBuckBoostCurrent::GetDefaultValues() { return {72, 1e-9, 100e-6, 1e-9, 33e-6, 150, 100000, 5.21}; }
+std::vector<CString> CPlantBuckBoostCurrent::GetInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("IL avg(A)")};
+}
+std::vector<double*> CPlantBuckBoostCurrent::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_IL};
+}
+std::vector<double> CPlantBuckBoostCurrent::GetDefaultValues()
+{
+    return {72, 1e-9, 100e-6, 1e-9, 33e-6, 150, 100000, 5.21};
+}
 
 CheckResult CPlantBuckBoostCurrent::CheckInputs()
 {
     // The continuous-conduction guesses of the operating point must not divide by zero.
     const double Ioc = (m_IL != 0 && m_Vin != 0) ? (1.0 - m_Po / (m_IL * m_Vin)) * m_IL : 0.0;
     const bool noGuess = Ioc == 0 || m_Vin + m_Po / Ioc == 0 || (m_Po / Ioc) * (m_Po / Ioc) / m_Po == 0;
-    return dcdc::CheckInOrder(*this, 6, {
-                                     {m_Vin == 0, dcdc::kVinZero, 0},
-                                     {m_L == 0, dcdc::kInductanceZero, 2},
-                                     {m_Po == 0, dcdc::kPoZero, 5},
-                                     {m_IL == 0, dcdc::kIlZero, 7},
-                                     {noGuess, dcdc::kCalculation, 0}});
+    return dcdc::CheckInOrder(*this, 6,
+                              {{m_Vin == 0, dcdc::kVinZero, 0},
+                               {m_L == 0, dcdc::kInductanceZero, 2},
+                               {m_Po == 0, dcdc::kPoZero, 5},
+                               {m_IL == 0, dcdc::kIlZero, 7},
+                               {noGuess, dcdc::kCalculation, 0}});
 }
 
 int CPlantBuckBoostCurrent::ComputeOperatingPoint()
@@ -65,8 +79,15 @@ int CPlantBuckBoostCurrent::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointNames() const { return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("Vo(V)"), CString("R(Ohms)")}; }
-std::vector<double> CPlantBuckBoostCurrent::GetOperatingPointValues() const { return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R}; }
+std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointNames() const
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"),
+            CString("Io avg(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
+}
+std::vector<double> CPlantBuckBoostCurrent::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R};
+}
 std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBuckBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
@@ -77,10 +98,22 @@ double CPlantBuckBoostCurrent::GetHarmonicScale2() const { return dcdc::Harmonic
 double CPlantBuckBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBuckBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBuckBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostCurrent::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostCurrent::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBuckBoostCurrent::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBuckBoostCurrent::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostCurrent::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostCurrent::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBuckBoostCurrent::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBuckBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
 

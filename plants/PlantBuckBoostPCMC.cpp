@@ -13,20 +13,21 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS3 GiLvi, CFunS5 GiLd.
-const dcdc::KernelPlan kPlan = {{nullptr, {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmZo, BuckBoostCcmGiLvi, nullptr, BuckBoostCcmGiLd}},
-                               {nullptr, {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmZo, BuckBoostDcmGiLvi, nullptr, BuckBoostDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {nullptr, {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmZo, BuckBoostCcmGiLvi, nullptr, BuckBoostCcmGiLd}},
+    {nullptr, {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmZo, BuckBoostDcmGiLvi, nullptr, BuckBoostDcmGiLd}}};
 } // namespace
 
 std::vector<CString> CPlantBuckBoostPCMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
 std::vector<double*> CPlantBuckBoostPCMC::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
 
 // Vin, RL, L, Rc, C, Po, Fsw, Vo.
-std::vector<double> CPlantBuckBoostPCMC::GetDefaultValues() { return {48, 1e-9, 100e-6, 1e-9, 120e-6, 100, 100000, 12}; }
-
-CheckResult CPlantBuckBoostPCMC::CheckInputs()
+std::vector<double> CPlantBuckBoostPCMC::GetDefaultValues()
 {
-    return dcdc::VoltageFamilyCheckInputs(*this, {});
+    return {48, 1e-9, 100e-6, 1e-9, 120e-6, 100, 100000, 12};
 }
+
+CheckResult CPlantBuckBoostPCMC::CheckInputs() { return dcdc::VoltageFamilyCheckInputs(*this, {}); }
 
 int CPlantBuckBoostPCMC::ComputeOperatingPoint()
 {
@@ -35,7 +36,10 @@ int CPlantBuckBoostPCMC::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantBuckBoostPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBuckBoostPCMC::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<double> CPlantBuckBoostPCMC::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
 std::vector<CString> CPlantBuckBoostPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBuckBoostPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
 
@@ -46,10 +50,22 @@ double CPlantBuckBoostPCMC::GetHarmonicScale2() const { return dcdc::HarmonicSca
 double CPlantBuckBoostPCMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBuckBoostPCMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBuckBoostPCMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostPCMC::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostPCMC::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostPCMC::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBuckBoostPCMC::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBuckBoostPCMC::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostPCMC::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostPCMC::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBuckBoostPCMC::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBuckBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
 
@@ -69,7 +85,10 @@ double CPlantBuckBoostPCMC::GetPcmcValue33(double a, double, const CTrafunci0& s
 }
 
 double CPlantBuckBoostPCMC::GetPcmcValue40(double Vin, double, double a, double L, double) const { return Vin * a / L; }
-double CPlantBuckBoostPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
+double CPlantBuckBoostPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const
+{
+    return a * Vo / L;
+}
 
 double CPlantBuckBoostPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {

@@ -12,20 +12,21 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
 constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = Gvd; CFunS0 Gvd, CFunS1 Gvv, CFunS2 Zo.
-const dcdc::KernelPlan kPlan = {{BuckBoostCcmGvd, {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmZo, nullptr, nullptr, nullptr}},
-                               {BuckBoostDcmGvd, {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmZo, nullptr, nullptr, nullptr}}};
+const dcdc::KernelPlan kPlan = {
+    {BuckBoostCcmGvd, {BuckBoostCcmGvd, BuckBoostCcmGvv, BuckBoostCcmZo, nullptr, nullptr, nullptr}},
+    {BuckBoostDcmGvd, {BuckBoostDcmGvd, BuckBoostDcmGvv, BuckBoostDcmZo, nullptr, nullptr, nullptr}}};
 } // namespace
 
 std::vector<CString> CPlantBuckBoostVoltage::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
 std::vector<double*> CPlantBuckBoostVoltage::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
 
 // Vin, RL, L, Rc, C, Po, Fsw, Vo.
-std::vector<double> CPlantBuckBoostVoltage::GetDefaultValues() { return {48, 1e-9, 100e-6, 1e-9, 120e-6, 100, 100000, 12}; }
-
-CheckResult CPlantBuckBoostVoltage::CheckInputs()
+std::vector<double> CPlantBuckBoostVoltage::GetDefaultValues()
 {
-    return dcdc::VoltageFamilyCheckInputs(*this, {});
+    return {48, 1e-9, 100e-6, 1e-9, 120e-6, 100, 100000, 12};
 }
+
+CheckResult CPlantBuckBoostVoltage::CheckInputs() { return dcdc::VoltageFamilyCheckInputs(*this, {}); }
 
 int CPlantBuckBoostVoltage::ComputeOperatingPoint()
 {
@@ -33,10 +34,19 @@ int CPlantBuckBoostVoltage::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBuckBoostVoltage::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBuckBoostVoltage::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<CString> CPlantBuckBoostVoltage::GetOperatingPointNames() const
+{
+    return dcdc::VoltageFamilyOperatingNames();
+}
+std::vector<double> CPlantBuckBoostVoltage::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
 std::vector<CString> CPlantBuckBoostVoltage::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantBuckBoostVoltage::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
+CheckResult CPlantBuckBoostVoltage::CheckOperatingPoint() const
+{
+    return dcdc::VoltageFamilyCheckOperatingPoint(*this);
+}
 
 int CPlantBuckBoostVoltage::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
@@ -45,10 +55,22 @@ double CPlantBuckBoostVoltage::GetHarmonicScale2() const { return dcdc::Harmonic
 double CPlantBuckBoostVoltage::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBuckBoostVoltage::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBuckBoostVoltage::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostVoltage::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostVoltage::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckBoostVoltage::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y); }
-double CPlantBuckBoostVoltage::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y); }
+double CPlantBuckBoostVoltage::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostVoltage::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckBoostVoltage::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
+}
+double CPlantBuckBoostVoltage::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
+}
 
 int CPlantBuckBoostVoltage::GetSubKind(CTrafunci& set) { return set.FillVoltageLoop(PowerStageFamily::BuckBoost); }
 

@@ -13,7 +13,7 @@ constexpr dcdc::Topology kTopology = dcdc::Topology::Buck;
 constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS5 GiLd, CFunS3 GiLvi.
 const dcdc::KernelPlan kPlan = {{nullptr, {BuckCcmGvd, BuckCcmGvv, BuckCcmZo, BuckCcmGiLvi, nullptr, BuckCcmGiLd}},
-                               {nullptr, {BuckDcmGvd, BuckDcmGvv, BuckDcmZo, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
+                                {nullptr, {BuckDcmGvd, BuckDcmGvv, BuckDcmZo, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
 } // namespace
 
 std::vector<CString> CPlantBuckPCMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
@@ -24,8 +24,7 @@ std::vector<double> CPlantBuckPCMC::GetDefaultValues() { return {12, 1e-9, 30e-6
 
 CheckResult CPlantBuckPCMC::CheckInputs()
 {
-    return dcdc::VoltageFamilyCheckInputs(*this, {
-                                          {m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}});
+    return dcdc::VoltageFamilyCheckInputs(*this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}});
 }
 
 int CPlantBuckPCMC::ComputeOperatingPoint()
@@ -35,7 +34,10 @@ int CPlantBuckPCMC::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantBuckPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBuckPCMC::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<double> CPlantBuckPCMC::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
 std::vector<CString> CPlantBuckPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBuckPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
 
@@ -46,8 +48,14 @@ double CPlantBuckPCMC::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*
 double CPlantBuckPCMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
 double CPlantBuckPCMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
 double CPlantBuckPCMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckPCMC::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2); }
-double CPlantBuckPCMC::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2); }
+double CPlantBuckPCMC::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
+}
+double CPlantBuckPCMC::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
+}
 
 int CPlantBuckPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
 
@@ -73,7 +81,10 @@ double CPlantBuckPCMC::GetPcmcValue33(double a, double b, const CTrafunci0& set)
 }
 
 // The sensed inductor-current slopes: (Vin − Vo)/L rising, Vo/L falling, scaled by a.
-double CPlantBuckPCMC::GetPcmcValue40(double Vin, double, double a, double L, double Vo) const { return (Vin - Vo) * a / L; }
+double CPlantBuckPCMC::GetPcmcValue40(double Vin, double, double a, double L, double Vo) const
+{
+    return (Vin - Vo) * a / L;
+}
 double CPlantBuckPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
 
 double CPlantBuckPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
