@@ -23,9 +23,7 @@ Complex CPlantFlyback::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) cons
 {
     const double m = SensorDcModulus(sensor);
     switch (ModeOf(m_mode)) {
-    case 0:
-        return RealOverInductor(m_Vo / m_Nt, s, m_RL, m_L) +
-               m_Po * (m_Nt * m_Vin + m_Vo) / (m_Nt * m_Vin * m_Vo);
+    case 0: return RealOverInductor(m_Vo / m_Nt, s, m_RL, m_L) + m_Po * (m_Nt * m_Vin + m_Vo) / (m_Nt * m_Vin * m_Vo);
     case 1: return {2.0 * m_Po / (m_Vo * std::sqrt(m)), 0.0};
     default: return {0.0, 0.0};
     }

@@ -11,19 +11,26 @@ using CheckResult = CPlant::CheckResult;
 
 namespace {
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS1 Gvv, CFunS0 Gvd.
-const dcdc::KernelPlan kPlan = {{ForwardCcmGiLd, {ForwardCcmGvd, ForwardCcmGvv, nullptr, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
-                               {ForwardDcmGiLd, {ForwardDcmGvd, ForwardDcmGvv, nullptr, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {ForwardCcmGiLd, {ForwardCcmGvd, ForwardCcmGvv, nullptr, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
+    {ForwardDcmGiLd, {ForwardDcmGvd, ForwardDcmGvv, nullptr, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
 } // namespace
 
 std::vector<CString> CPlantForwardCurrent::GetInputNames()
 {
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"),
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"), CString("C(F)"),
             CString("Po(W)"),  CString("Nt"),       CString("Fsw(Hz)"), CString("IL avg(A)")};
 }
-std::vector<double*> CPlantForwardCurrent::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_IL}; }
+std::vector<double*> CPlantForwardCurrent::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_IL};
+}
 
 // Vin, RL, L, Rc, C, Po, Nt, Fsw, IL avg(A).
-std::vector<double> CPlantForwardCurrent::GetDefaultValues() { return {48, 1e-9, 2.5e-5, 1e-9, 3.3e-5, 500, 0.77, 100000, 35.7}; }
+std::vector<double> CPlantForwardCurrent::GetDefaultValues()
+{
+    return {48, 1e-9, 2.5e-5, 1e-9, 3.3e-5, 500, 0.77, 100000, 35.7};
+}
 
 CheckResult CPlantForwardCurrent::CheckInputs()
 {
@@ -41,9 +48,13 @@ int CPlantForwardCurrent::ComputeOperatingPoint()
 
 std::vector<CString> CPlantForwardCurrent::GetOperatingPointNames() const
 {
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("Vo(V)"), CString("R(Ohms)")};
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL max(A)"), CString("IL min(A)"),
+            CString("Io avg(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
 }
-std::vector<double> CPlantForwardCurrent::GetOperatingPointValues() const { return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R}; }
+std::vector<double> CPlantForwardCurrent::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R};
+}
 std::vector<CString> CPlantForwardCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantForwardCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 

@@ -17,8 +17,9 @@ using dv::MulPlain;
 
 namespace {
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS3 GiLvi, CFunS5 GiLd.
-const dcdc::KernelPlan kPlan = {{nullptr, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
-                               {nullptr, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
+const dcdc::KernelPlan kPlan = {
+    {nullptr, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
+    {nullptr, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
 
 // Members of the peak-current-mode set.
 constexpr int kSetGvd = 0;
@@ -70,8 +71,8 @@ Complex loopDenominator(const CTrafunci0& set, Complex s, Complex W)
 
 std::vector<CString> CPlantForwardPCMC::GetInputNames()
 {
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
-            CString("C(F)"),   CString("Po(W)"),    CString("Nt"),      CString("Fsw(Hz)"),
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Po(W)"),    CString("Nt"),   CString("Fsw(Hz)"),
             CString("Vo(V)"),  CString("Lm(H)"),    CString("Nt3")};
 }
 std::vector<double*> CPlantForwardPCMC::GetInputPtrs()
@@ -80,9 +81,15 @@ std::vector<double*> CPlantForwardPCMC::GetInputPtrs()
 }
 
 // Vin, RL, L, Rc, C, Po, Nt, Fsw, Vo, Lm, Nt3.
-std::vector<double> CPlantForwardPCMC::GetDefaultValues() { return {270, 1e-9, 1.4e-5, 1e-9, 0.0022, 280, 0.218, 100000, 28, 0.0005, 0.5}; }
+std::vector<double> CPlantForwardPCMC::GetDefaultValues()
+{
+    return {270, 1e-9, 1.4e-5, 1e-9, 0.0022, 280, 0.218, 100000, 28, 0.0005, 0.5};
+}
 
-CheckResult CPlantForwardPCMC::CheckInputs() { return forward::CheckInputs(*this, m_Vo == 0, dcdc::kVoZero, m_Vo * m_Vo / m_Po, m_Vo); }
+CheckResult CPlantForwardPCMC::CheckInputs()
+{
+    return forward::CheckInputs(*this, m_Vo == 0, dcdc::kVoZero, m_Vo * m_Vo / m_Po, m_Vo);
+}
 
 int CPlantForwardPCMC::ComputeOperatingPoint()
 {
@@ -91,7 +98,10 @@ int CPlantForwardPCMC::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantForwardPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantForwardPCMC::GetOperatingPointValues() const { return dcdc::VoltageFamilyOperatingValues(*this); }
+std::vector<double> CPlantForwardPCMC::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
 std::vector<CString> CPlantForwardPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantForwardPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
 
@@ -146,8 +156,14 @@ double CPlantForwardPCMC::GetRelativeValue(double a, double b, double c, const C
 }
 
 // The reflected inductor current rises with (Nt·Vin − Vo)/L and falls with Vo/L.
-double CPlantForwardPCMC::GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const { return (Nt * Vin - Vo) * a / L; }
-double CPlantForwardPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
+double CPlantForwardPCMC::GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const
+{
+    return (Nt * Vin - Vo) * a / L;
+}
+double CPlantForwardPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const
+{
+    return a * Vo / L;
+}
 
 // Flag clear: half the reflected fall less the magnetizing slope, never below 0.001; flag set: 9 %
 // of the fall. The magnetizing slope is taken with the plant's own Lm.

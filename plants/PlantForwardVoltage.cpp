@@ -9,19 +9,26 @@ using CheckResult = CPlant::CheckResult;
 
 namespace {
 // G(s) = Gvd; CFunS0 Gvd, CFunS1 Gvv, CFunS2 Zo.
-const dcdc::KernelPlan kPlan = {{ForwardCcmGvd, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, nullptr, nullptr, nullptr}},
-                               {ForwardDcmGvd, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, nullptr, nullptr, nullptr}}};
+const dcdc::KernelPlan kPlan = {
+    {ForwardCcmGvd, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, nullptr, nullptr, nullptr}},
+    {ForwardDcmGvd, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, nullptr, nullptr, nullptr}}};
 } // namespace
 
 std::vector<CString> CPlantForwardVoltage::GetInputNames()
 {
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"), CString("Rc(Ohms)"), CString("C(F)"),
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"), CString("C(F)"),
             CString("Po(W)"),  CString("Nt"),       CString("Fsw(Hz)"), CString("Vo(V)")};
 }
-std::vector<double*> CPlantForwardVoltage::GetInputPtrs() { return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_Vo}; }
+std::vector<double*> CPlantForwardVoltage::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_Vo};
+}
 
 // Vin, RL, L, Rc, C, Po, Nt, Fsw, Vo(V).
-std::vector<double> CPlantForwardVoltage::GetDefaultValues() { return {270, 1e-9, 1.4e-5, 0.023, 0.0022, 280, 0.218, 100000, 28}; }
+std::vector<double> CPlantForwardVoltage::GetDefaultValues()
+{
+    return {270, 1e-9, 1.4e-5, 0.023, 0.0022, 280, 0.218, 100000, 28};
+}
 
 CheckResult CPlantForwardVoltage::CheckInputs()
 {
@@ -36,9 +43,13 @@ int CPlantForwardVoltage::ComputeOperatingPoint()
 
 std::vector<CString> CPlantForwardVoltage::GetOperatingPointNames() const
 {
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"), CString("IL min(A)"), CString("Io avg(A)"), CString("R(Ohms)")};
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
+            CString("IL min(A)"),       CString("Io avg(A)"),  CString("R(Ohms)")};
 }
-std::vector<double> CPlantForwardVoltage::GetOperatingPointValues() const { return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Io, m_R}; }
+std::vector<double> CPlantForwardVoltage::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Io, m_R};
+}
 std::vector<CString> CPlantForwardVoltage::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantForwardVoltage::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
