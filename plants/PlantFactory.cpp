@@ -23,6 +23,14 @@
 #include "plants/PlantBuckLCS_VMC.h"
 #include "plants/PlantBuckPCMC.h"
 #include "plants/PlantBuckVoltage.h"
+#include "plants/PlantFlybackDCS_VMC.h"
+#include "plants/PlantFlybackDiode.h"
+#include "plants/PlantFlybackPCMC.h"
+#include "plants/PlantFlybackVoltage.h"
+#include "plants/PlantForwardCurrent.h"
+#include "plants/PlantForwardLCS_VMC.h"
+#include "plants/PlantForwardPCMC.h"
+#include "plants/PlantForwardVoltage.h"
 
 #include <map>
 #include <new>
@@ -58,6 +66,14 @@ const std::map<int, PlantMaker>& PlantClasses()
         {80, []() -> CPlant* { return new CPlantBuckPCMC(); }},
         {81, []() -> CPlant* { return new CPlantBoostPCMC(); }},
         {82, []() -> CPlant* { return new CPlantBuckBoostPCMC(); }},
+        {12, []() -> CPlant* { return new CPlantFlybackVoltage(); }},
+        {13, []() -> CPlant* { return new CPlantFlybackDiode(); }},
+        {45, []() -> CPlant* { return new CPlantFlybackDCS_VMC(); }},
+        {83, []() -> CPlant* { return new CPlantFlybackPCMC(); }},
+        {32, []() -> CPlant* { return new CPlantForwardVoltage(); }},
+        {33, []() -> CPlant* { return new CPlantForwardCurrent(); }},
+        {46, []() -> CPlant* { return new CPlantForwardLCS_VMC(); }},
+        {84, []() -> CPlant* { return new CPlantForwardPCMC(); }},
     };
     return table;
 }

@@ -1,0 +1,159 @@
+// CPlantFlyback: the flyback's input-current functions, natural frequency, ripple coefficients and
+// topology code, and the operating point and waveform quantities its plants share.
+#include "plants/PlantFlyback.h"
+
+#include "core/NumericHelpers.h"
+#include "plants/OutputVoltageHarmonics.h"
+#include "plants/PlantTopology.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using namespace plant_topology;
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kTopologyFlyback = 31;
+} // namespace
+
+bool CPlantFlyback::IsFlyback() const { return true; }
+int CPlantFlyback::GetTopologyCode() const { return kTopologyFlyback; }
+
+Complex CPlantFlyback::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+{
+    const double m = SensorDcModulus(sensor);
+    switch (ModeOf(m_mode)) {
+    case 0: return RealOverInductor(m_Vo / m_Nt, s, m_RL, m_L) + m_Po * (m_Nt * m_Vin + m_Vo) / (m_Nt * m_Vin * m_Vo);
+    case 1: return {2.0 * m_Po / (m_Vo * std::sqrt(m)), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantFlyback::EvalSteadyFunc2(Complex s) const
+{
+    if (ModeOf(m_mode) != 0) return {0.0, 0.0};
+    const double sum = m_Nt * m_Vin + m_Vo;
+    return RealOverInductor(m_Vo * m_Vin / (sum * sum), s, m_RL, m_L);
+}
+
+Complex CPlantFlyback::EvalSteadyFunc3(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double r = m_Vo / (m_Nt * m_Vin + m_Vo);
+        return RealOverInductor(r * r, s, m_RL, m_L);
+    }
+    case 1: return {m_Po / (m_Vin * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+// Continuous conduction: the output filter seen through the transformer, with the factor 1 − D²
+// that the boost-type stages share; discontinuous conduction: the output pole 2/(R·C), in rad/s.
+bool CPlantFlyback::GetNaturalFrequency(double& f) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double w = kTwoPi * std::sqrt(m_L * m_C * m_Nt * m_Nt / (1.0 - m_D * m_D));
+        if (w == 0.0) return false;
+        f = 1.0 / w;
+        return true;
+    }
+    case 1: {
+        const double y = m_C * m_R;
+        if (y == 0.0) return false;
+        f = 2.0 / y;
+        return true;
+    }
+    default: return true;
+    }
+}
+
+double CPlantFlyback::Filter68(int n, double x, double y)
+{
+    return ModeOf(m_mode) == 0 ? CcmFallCosCoefNt(n, x) : DcmFallCosCoefNt(n, x, y);
+}
+
+double CPlantFlyback::Filter69(int n, double x, double y)
+{
+    return ModeOf(m_mode) == 0 ? CcmFallSinCoefNt(n, x) : DcmFallSinCoefNt(n, x, y);
+}
+
+void CPlantFlyback::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                 CGraphicsSetData* set)
+{
+    if (functionId == 65) return FillOutputVoltage(*this, x, y);
+    CPlant::FillWaveform(functionId, x, y, set);
+}
+
+namespace flyback {
+
+void OperatingPointFromVo(CPlant& p)
+{
+    const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
+    const double Dc = p.m_Vo / (p.m_Nt * p.m_Vin + p.m_Vo);
+    const double threshold = (1.0 - Dc) * (1.0 - Dc) / (p.m_Nt * p.m_Nt);
+    if (K > threshold) {
+        p.m_mode = 0;
+        p.m_D = Dc;
+        p.m_IL = p.m_Io * p.m_Nt / (1.0 - p.m_D);
+        const double h = p.m_Vin * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
+        p.m_ILmax = p.m_IL + h;
+        p.m_ILmin = p.m_IL - h;
+    } else {
+        p.m_mode = 1;
+        p.m_D = std::sqrt(K) * p.m_Vo / p.m_Vin;
+        const double Ipk = p.m_D * p.m_Vin / (p.m_Fsw * p.m_L);
+        p.m_IL = p.m_D * Ipk * (p.m_Nt * p.m_Vin + p.m_Vo) / (2.0 * p.m_Vo);
+        p.m_ILmax = Ipk;
+        p.m_ILmin = 0;
+    }
+}
+
+void VoltageOperatingPoint(CPlant& p)
+{
+    p.m_R = p.m_Vo * p.m_Vo / p.m_Po;
+    p.m_Io = p.m_Po / p.m_Vo;
+    OperatingPointFromVo(p);
+}
+
+void CurrentOperatingPoint(CPlant& p)
+{
+    p.m_R = p.m_Po / (p.m_Io * p.m_Io);
+    p.m_Vo = p.m_Po / p.m_Io;
+    OperatingPointFromVo(p);
+}
+
+double HarmonicScale1(const CPlant& p) { return p.m_Vin; }
+double HarmonicScale2(const CPlant& p) { return -p.m_Vo / p.m_Nt; }
+double AverageMagnetizingCurrent(const CPlant& p) { return p.m_Io * p.m_Nt / (1.0 - p.m_D); }
+double MagnetizingRipple(const CPlant& p) { return p.m_Vin * p.m_D / (p.m_Fsw * p.m_L); }
+
+// The diode conducts from the end of the on-time: the magnetizing current's peak, reflected to the
+// secondary, falls with the slope the output voltage sets until the period ends (continuous
+// conduction) or the current reaches 0 (discontinuous conduction).
+double SecondaryCurrent(const CPlant& p, double t)
+{
+    const double Ts = 1.0 / p.m_Fsw;
+    const double tp = Ts == 0.0 ? 0.0 : t - Ts * std::floor(t / Ts);
+    const double on = p.m_D * Ts;
+    switch (ModeOf(p.m_mode)) {
+    case 0: {
+        if (!(tp > on && tp < Ts)) return 0.0;
+        const double ripple = MagnetizingRipple(p);
+        const double Ipk = AverageMagnetizingCurrent(p) + ripple / 2.0;
+        const double m2 = -ripple / ((1.0 - p.m_D) * Ts);
+        return (Ipk + m2 * (tp - on)) / p.m_Nt;
+    }
+    case 1: {
+        const double D2 = p.m_D * HarmonicScale1(p) / std::fabs(HarmonicScale2(p));
+        if (!(tp > on && tp < (p.m_D + D2) * Ts)) return 0.0;
+        const double Ipk = MagnetizingRipple(p);
+        const double m2 = -Ipk / (D2 * Ts);
+        return (Ipk + m2 * (tp - on)) / p.m_Nt;
+    }
+    default: return 0.0;
+    }
+}
+
+} // namespace flyback

@@ -1,0 +1,48 @@
+#pragma once
+// CPlantFlyback: what a flyback plant knows of its power stage whatever its control structure. The
+// magnetizing branch is referred to the primary (L the magnetizing inductance, IL its average
+// current); Nt is the turns ratio secondary over primary, so that Vo/Vin = Nt·D/(1 − D) in
+// continuous conduction. The base holds the input-current functions of the closed-loop input
+// impedance, the natural frequency, the ripple's Fourier coefficients (the secondary current) and
+// the topology code; the namespace below holds what the four concrete plants share.
+#include "plants/Plant.h"
+
+class CPlantFlyback : public virtual CPlant {
+public:
+    bool IsFlyback() const override;
+    int GetTopologyCode() const override;
+    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalSteadyFunc2(Complex s) const override;
+    Complex EvalSteadyFunc3(Complex s) const override;
+    bool GetNaturalFrequency(double& f) const override;
+    // Cosine and sine coefficient of harmonic n of the secondary (diode) current: continuous
+    // conduction with the rise fraction x, discontinuous with x and the fall fraction y.
+    double Filter68(int n, double x, double y) override;
+    double Filter69(int n, double x, double y) override;
+    // The output voltage (65) over a time base with its harmonics prepared once; every other
+    // waveform as the plant base fills it.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
+};
+
+namespace flyback {
+
+// The operating point from Vin, L, Fsw, Nt and Vo (R, Io, Po already set): the conduction mode, D,
+// IL, ILmax and ILmin. Equality of K with the threshold counts as discontinuous conduction.
+void OperatingPointFromVo(CPlant& plant);
+// Voltage form: R = Vo²/Po, Io = Po/Vo, then the above.
+void VoltageOperatingPoint(CPlant& plant);
+// Current form: R = Po/Io², Vo = Po/Io, then the above; Io stays the input.
+void CurrentOperatingPoint(CPlant& plant);
+
+// Waveform quantities: primary voltage across the magnetizing inductance while on (Vin) and off
+// (−Vo/Nt), the average magnetizing current and its peak-to-peak ripple.
+double HarmonicScale1(const CPlant& plant);
+double HarmonicScale2(const CPlant& plant);
+double AverageMagnetizingCurrent(const CPlant& plant);
+double MagnetizingRipple(const CPlant& plant);
+
+// The secondary current at t.
+double SecondaryCurrent(const CPlant& plant, double t);
+
+} // namespace flyback

@@ -1,0 +1,39 @@
+#pragma once
+// CPlantFlybackPCMC (type 83): the flyback under peak current mode, sensing the primary current.
+#include "plants/PlantFlyback.h"
+#include "plants/PlantPCMC.h"
+
+class CPlantFlybackPCMC : public CPlantFlyback, public CPlantPCMC {
+public:
+    // Inputs, in dialog order.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    // Operating point.
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    CPlant::CheckResult CheckOperatingPoint() const override;
+    int BuildModels(int flag) override;
+    // Steady-state waveform quantities.
+    double GetHarmonicScale1() const override;
+    double GetHarmonicScale2() const override;
+    double GetHarmonicAmp1(int n, double D, double D2) override;
+    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetModelValue60() const override;
+    double GetModelValue61() const override;
+    double GetModelValue62() const override;
+    // The loop's transfer-function set from the power stage.
+    int GetSubKind(CTrafunci& set) override;
+    // The secondary current at t.
+    double EvalDiodeCurrentWave(double t) override;
+    // Peak current mode: the set's power-stage functions and the sensed slopes.
+    int GetPcmcCode(CTrafunci0& set) override;
+    double GetPcmcValue31(double x, const CTrafunci0& set) const override;
+    double GetPcmcValue33(double a, double b, const CTrafunci0& set) const override;
+    double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const override;
+    double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+};

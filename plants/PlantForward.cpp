@@ -1,0 +1,176 @@
+// CPlantForward: the forward's input-current functions, natural frequency, ripple coefficients and
+// topology code, and the operating point, checks and waveform quantities its plants share.
+#include "plants/PlantForward.h"
+
+#include "core/NumericHelpers.h"
+#include "plants/DcDcPlant.h"
+#include "plants/OutputVoltageHarmonics.h"
+#include "plants/PlantTopology.h"
+
+#include <cmath>
+
+using Complex = std::complex<double>;
+using namespace plant_topology;
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kTopologyForward = 32;
+constexpr int kTurnsRatioZero = 13;
+} // namespace
+
+bool CPlantForward::IsForward() const { return true; }
+int CPlantForward::GetTopologyCode() const { return kTopologyForward; }
+
+Complex CPlantForward::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+{
+    const double m = SensorDcModulus(sensor);
+    switch (ModeOf(m_mode)) {
+    case 0: return m_Nt * (RealOverInductor(m_Vo, s, m_RL, m_L) + m_Po / m_Vo);
+    case 1: {
+        const double f = m_Nt * m_Vin;
+        return {2.0 * m_Po * m_Nt * std::sqrt((f - m_Vo) / (f * m)) / m_Vo, 0.0};
+    }
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantForward::EvalSteadyFunc2(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: return RealOverInductor(m_Vo / m_Vin, s, m_RL, m_L);
+    case 1: return {m_Po / ((m_Nt * m_Vin - m_Vo) * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+Complex CPlantForward::EvalSteadyFunc3(Complex s) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double r = m_Vo / m_Vin;
+        return RealOverInductor(r * r, s, m_RL, m_L);
+    }
+    case 1: return {m_Nt * m_Po / ((m_Nt * m_Vin - m_Vo) * m_Vin), 0.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+// Continuous conduction: the output LC filter, which the transformer does not change; discontinuous
+// conduction: the pole of the reduced-order model, (2 − c)/((1 − c)·R·C) with c = Vo/(Nt·Vin), in rad/s.
+bool CPlantForward::GetNaturalFrequency(double& f) const
+{
+    switch (ModeOf(m_mode)) {
+    case 0: {
+        const double w = kTwoPi * std::sqrt(m_L * m_C);
+        if (w == 0.0) return false;
+        f = 1.0 / w;
+        return true;
+    }
+    case 1: {
+        const double c = m_Vo / (m_Nt * m_Vin);
+        const double y = m_C * m_R * (1.0 - c);
+        if (y == 0.0) return false;
+        f = (2.0 - c) / y;
+        return true;
+    }
+    default: return true;
+    }
+}
+
+double CPlantForward::Filter68(int n, double x, double y)
+{
+    return ModeOf(m_mode) == 0 ? CcmCosCoef(n, x) : DcmCosCoef(n, x, y);
+}
+
+double CPlantForward::Filter69(int n, double x, double y)
+{
+    return ModeOf(m_mode) == 0 ? CcmSinCoef(n, x) : DcmSinCoef(n, x, y);
+}
+
+void CPlantForward::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                 CGraphicsSetData* set)
+{
+    if (functionId == 65) return FillOutputVoltage(*this, x, y);
+    CPlant::FillWaveform(functionId, x, y, set);
+}
+
+namespace forward {
+
+void OperatingPointFromVo(CPlant& p)
+{
+    const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
+    const double f = p.m_Nt * p.m_Vin;
+    if (K > 1.0 - p.m_Vo / f) {
+        p.m_mode = 0;
+        p.m_D = p.m_Vo / f;
+        const double h = (1.0 - p.m_D) * p.m_Vo / (p.m_L * p.m_Fsw) / 2.0;
+        p.m_ILmax = p.m_Io + h;
+        p.m_ILmin = p.m_Io - h;
+    } else {
+        p.m_mode = 1;
+        const double M = f / p.m_Vo;
+        p.m_D = std::sqrt(2.0 * p.m_L * p.m_Fsw / (M * p.m_R * (M - 1.0)));
+        p.m_ILmax = (f - p.m_Vo) * p.m_D / (p.m_L * p.m_Fsw);
+        p.m_ILmin = 0;
+    }
+}
+
+void VoltageOperatingPoint(CPlant& p)
+{
+    p.m_R = p.m_Vo * p.m_Vo / p.m_Po;
+    p.m_Io = p.m_Po / p.m_Vo;
+    p.m_IL = p.m_Io;
+    OperatingPointFromVo(p);
+}
+
+void CurrentOperatingPoint(CPlant& p)
+{
+    p.m_Io = p.m_IL;
+    p.m_R = p.m_Po / (p.m_IL * p.m_IL);
+    p.m_Vo = p.m_Po / p.m_IL;
+    OperatingPointFromVo(p);
+}
+
+CPlant::CheckResult CheckInputs(CPlant& p, bool lastIsZero, int lastCode, double Rx, double Vo)
+{
+    const double M = p.m_Nt * p.m_Vin / Vo;
+    return dcdc::CheckInOrder(p, 7,
+                              {{p.m_Vin == 0, dcdc::kVinZero, 0},
+                               {p.m_L == 0, dcdc::kInductanceZero, 2},
+                               {p.m_Po == 0, dcdc::kPoZero, 5},
+                               {p.m_Nt == 0, kTurnsRatioZero, 6},
+                               {lastIsZero, lastCode, 8},
+                               {Rx * M * (M - 1.0) == 0, dcdc::kCalculation, 0}});
+}
+
+double HarmonicScale1(const CPlant& p) { return p.m_Nt * p.m_Vin - p.m_Vo; }
+double HarmonicScale2(const CPlant& p) { return -p.m_Vo; }
+double AverageInductorCurrent(const CPlant& p) { return p.m_Vo / p.m_R; }
+double InductorRipple(const CPlant& p) { return (1.0 - p.m_D) * p.m_Vo / (p.m_Fsw * p.m_L); }
+double InductorPeak(const CPlant& p) { return (p.m_Nt * p.m_Vin - p.m_Vo) * p.m_D / (p.m_Fsw * p.m_L); }
+
+// The diode carries the inductor current while the switch is off: from the peak it falls with the
+// slope −Vo/L until the period ends (continuous conduction) or the current reaches 0.
+double DiodeCurrent(const CPlant& p, double t)
+{
+    const double T = 1.0 / p.m_Fsw;
+    const double tau = T == 0.0 ? 0.0 : Modulo(t, T);
+    const double on = p.m_D * T;
+    switch (ModeOf(p.m_mode)) {
+    case 0: {
+        if (!(tau > on && tau < T)) return 0.0;
+        const double ripple = InductorRipple(p);
+        const double Ipk = AverageInductorCurrent(p) + ripple / 2.0;
+        return Ipk - ripple / ((1.0 - p.m_D) * T) * (tau - on);
+    }
+    case 1: {
+        const double D2 = p.m_D * HarmonicScale1(p) / std::fabs(HarmonicScale2(p));
+        if (!(tau > on && tau < (p.m_D + D2) * T)) return 0.0;
+        const double Ipk = InductorPeak(p);
+        return Ipk - Ipk / (D2 * T) * (tau - on);
+    }
+    default: return 0.0;
+    }
+}
+
+} // namespace forward

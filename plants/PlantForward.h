@@ -1,0 +1,54 @@
+#pragma once
+// CPlantForward: what a forward plant knows of its power stage whatever its control structure. While
+// the switch conducts the transformer hands Nt·Vin to a buck-type output stage (L, the freewheeling
+// diode, C with Rc, the load R), so that Vo = Nt·Vin·D in continuous conduction. The base holds the
+// input-current functions of the closed-loop input impedance, the natural frequency, the ripple's
+// Fourier coefficients (the output inductor current) and the topology code; the namespace below
+// holds what the four concrete plants share.
+#include "plants/Plant.h"
+
+class CPlantForward : public virtual CPlant {
+public:
+    bool IsForward() const override;
+    int GetTopologyCode() const override;
+    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalSteadyFunc2(Complex s) const override;
+    Complex EvalSteadyFunc3(Complex s) const override;
+    bool GetNaturalFrequency(double& f) const override;
+    // Cosine and sine coefficient of harmonic n of the output inductor current: continuous
+    // conduction with the rise fraction x, discontinuous with x and the fall fraction y.
+    double Filter68(int n, double x, double y) override;
+    double Filter69(int n, double x, double y) override;
+    // The output voltage (65) over a time base with its harmonics prepared once; every other
+    // waveform as the plant base fills it.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
+};
+
+namespace forward {
+
+// The operating point from Vin, L, Fsw, Nt, Vo and R: the conduction mode, D, ILmax and ILmin around
+// the output current Io. K equal to the threshold counts as discontinuous conduction.
+void OperatingPointFromVo(CPlant& plant);
+// Voltage form: R = Vo²/Po, Io = IL = Po/Vo, then the above.
+void VoltageOperatingPoint(CPlant& plant);
+// Current form: Io = IL, R = Po/IL², Vo = Po/IL, then the above.
+void CurrentOperatingPoint(CPlant& plant);
+
+// Input checks of the four plants after the base's Fsw test: Vin, L, Po, Nt, then the last input
+// (Vo or IL, code and index given), then the discontinuous-conduction formula's divisor
+// Rx·M·(M − 1) with M = Nt·Vin/Vo, which is 0 when Nt·Vin equals Vo.
+CPlant::CheckResult CheckInputs(CPlant& plant, bool lastIsZero, int lastCode, double Rx, double Vo);
+
+// Waveform quantities: the inductor voltage while on (Nt·Vin − Vo) and off (−Vo), the average output
+// current, the peak-to-peak ripple and the discontinuous-conduction peak.
+double HarmonicScale1(const CPlant& plant);
+double HarmonicScale2(const CPlant& plant);
+double AverageInductorCurrent(const CPlant& plant);
+double InductorRipple(const CPlant& plant);
+double InductorPeak(const CPlant& plant);
+
+// The freewheeling-diode current at t.
+double DiodeCurrent(const CPlant& plant, double t);
+
+} // namespace forward

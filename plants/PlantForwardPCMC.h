@@ -1,0 +1,61 @@
+#pragma once
+// CPlantForwardPCMC (type 84): the forward under peak current mode. The switch current it senses is
+// the output inductor current reflected by Nt plus the transformer's magnetizing current (Lm), so
+// the current loop sees Nt times the sensing gain and a ramp made steeper by the magnetizing slope.
+// Nt3, the reset winding's turns ratio, is carried for the simulator export only.
+#include "plants/PlantForward.h"
+#include "plants/PlantPCMC.h"
+
+class CPlantForwardPCMC : public CPlantForward, public CPlantPCMC {
+public:
+    static constexpr int kCurveReflectedCurrent = 95;
+    static constexpr int kGraphModulator = 26;
+
+    // Inputs, in dialog order.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    // Operating point.
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    CPlant::CheckResult CheckOperatingPoint() const override;
+    int BuildModels(int flag) override;
+    // Steady-state waveform quantities.
+    double GetHarmonicScale1() const override;
+    double GetHarmonicScale2() const override;
+    double GetHarmonicAmp1(int n, double D, double D2) override;
+    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetModelValue60() const override;
+    double GetModelValue61() const override;
+    double GetModelValue62() const override;
+    // The loop's transfer-function set from the power stage.
+    int GetSubKind(CTrafunci& set) override;
+    // The freewheeling-diode current at t.
+    double EvalDiodeCurrentWave(double t) override;
+
+    // Peak current mode: the set's power-stage functions and the current-loop parameters, in which
+    // the sensing gain ka of the set enters as Nt·ka.
+    int GetPcmcCode(CTrafunci0& set) override;
+    double GetPcmcValue31(double x, const CTrafunci0& set) const override;
+    double GetPeakCurrent(double a, double b, const CTrafunci0& set) const override;
+    double GetPcmcValue33(double a, double b, const CTrafunci0& set) const override;
+    double GetRippleValue(double a, double b, const CTrafunci0& set) const override;
+    double GetRelativeValue(double a, double b, double c, const CTrafunci0& set) const override;
+    double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const override;
+    double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    bool IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const override;
+    bool IsFlag111(double x, double& out) const override;
+    Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const override;
+    Complex EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const override;
+    Complex EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const override;
+
+    // Timing diagram: the sensed switch current and the reflected inductor-current signal (95).
+    double EvalSensedCurrentWave(double t, CDocDat* record) override;
+    double EvalReflectedCurrentWave(double t, CDocDat* record);
+    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    CurveMap GetGraphSet23() override;
+};
