@@ -14,20 +14,12 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The voltage-mode plants do not yet report the start level and scale of their step responses;
-// this one reports Vo and 1 so that the chain runs the whole step response.
-class SteppedBuck : public CPlantBuckVoltage {
-public:
-    double GetValue35(int, CDocDat*, CDocDat*) override { return m_Vo; }
-    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
-};
-
 // The voltage-mode buck with its defaults, a 2.5 V / 3.3 V divider, a 1.8 V ramp and a Type 3
 // with R11 = 10 kΩ, designed by the K factor at 20 kHz and 60°; custom transients N = 512,
 // dt = 1 µs, reference step on.
 void buildRecord(CDocDat& d)
 {
-    auto plant = std::make_unique<SteppedBuck>();
+    auto plant = std::make_unique<CPlantBuckVoltage>();
     plant->m_type = 3;
     const std::vector<double*> all = plant->GetAllValuePtrs();
     const std::vector<double> values = plant->GetDefaultValues();

@@ -5,7 +5,6 @@
 #include "loopdesign/DocDat.h"
 
 #include "document/CtrolDoc.h"
-#include "plants/PlantBuckVoltage.h"
 #include "tests/loopdesign/DocDatTestPlant.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
@@ -186,26 +185,10 @@ TEST(LoopResults, TabulatedLoopHoldsTheUnwrappedPhaseOfA)
     EXPECT_NEAR(d.m_A.GetTableValue(20000), -133.47251159, 1e-6);
 }
 
-// The voltage-mode plants do not yet report the start level and scale of their step responses;
-// this one reports Vo and 1 so that the record's step response can be compared.
-class SteppedBuck : public CPlantBuckVoltage {
-public:
-    double GetValue35(int, CDocDat*, CDocDat*) override { return m_Vo; }
-    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
-};
-
-void useSteppedBuck(CDocDat& d)
-{
-    auto plant = std::make_unique<SteppedBuck>();
-    static_cast<CPlant&>(*plant) = *d.GetPlant();
-    d.AdoptPlant(std::move(plant));
-}
-
 TEST(LoopResults, ReferenceStepMatchesTheSecondOrderClosedLoop)
 {
     CDocDat d;
     VoltageModeBuckLoop(d, 31, 20000, 60, {{kPo, 25.0}, {kRc, 0.0}, {kRL, 0.0}});
-    useSteppedBuck(d);
     // A single pole without capacitor is the proportional gain R2/R11 = 2.
     ASSERT_EQ(d.m_compensator.SetRegulatorFromComponents(0, 20000, 10000, 0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                          0, 0, 2.5, false),
@@ -223,14 +206,15 @@ TEST(LoopResults, ReferenceStepMatchesTheSecondOrderClosedLoop)
     const int rows = r.GetRowCount();
     ASSERT_GE(rows, 256);
     const double dt = r[1][0] - r[0][0];
-    const double start = d.GetPlant()->m_Vo;
+    // The reference step starts at Vo = 3.3 V and is scaled by the divider's 2.5 V reference.
+    const double start = 3.3, scale = 2.5;
     for (int i = 0; i < rows / 2; ++i) {
         const double t = r[i][0] + dt / 2;
         const double want = G0 * (1 - std::exp(-zeta * wn * t) *
                                           (std::cos(wd * t) + zeta / std::sqrt(1 - zeta * zeta) * std::sin(wd * t)));
         // Measured: at most 0.211 % of G0, at the first peak (row 11); the generator's end value
         // lies 0.055 % above G0.
-        EXPECT_NEAR((r[i][1] - start) / 0.001, want, 0.0025 * G0) << "row " << i;
+        EXPECT_NEAR((r[i][1] - start) / (0.001 * scale), want, 0.0025 * G0) << "row " << i;
     }
 }
 
@@ -244,7 +228,6 @@ TEST(LoopResults, CustomSettingsWithoutPointsOrTimeStepComputeNoStep)
         SCOPED_TRACE(b.points);
         CDocDat d;
         VoltageModeBuckLoop(d, 4, 20000, 60);
-        useSteppedBuck(d);
         d.m_values.transientMode = 1;
         d.m_values.transientPoints = b.points;
         d.m_values.transientTimeStep = b.dt;
