@@ -8,14 +8,21 @@
 namespace plant_loop_context {
 
 // The loop gain Gp is the gain value of the record's peak-current-mode modulator, the factor by
-// which the record itself scales the current-programmed plant in its loop. The record does not
-// yet carry the current-sense gain Gi, the waveform scale Ri or the ramp slope Se in a form the
-// plants can read: they stay 0, which leaves the sensed-current terms and the ramp out.
+// which the record itself scales the current-programmed plant in its loop.
+// The current sensor of a peak-current-mode loop is a sensing resistance Rs (kind 73, which keeps
+// Rs as its sensor gain). The same Rs is the gain the plant's small-signal set is built with, so
+// it is both the current-sense gain Gi of the model and the scale Ri that turns the inductor
+// current into the sensed-current waveform. The compensation-ramp slope Se is the first parameter
+// of the peak-current modulator (kind 72 keeps Se and the attenuation in M6 and M8). Empty
+// elements hold 0 there, which leaves the sensed-current terms and the ramp out.
 bool Pcmc(const CDocDat* record, PcmcValues& values)
 {
     if (!record) return false;
     values = PcmcValues{};
     values.Gp = record->m_pcmcModulator.m_sensorGain;
+    values.Gi = record->m_currentSensor.m_sensorGain;
+    values.Ri = record->m_currentSensor.m_sensorGain;
+    values.Se = record->m_pcmcModulator.m_Mn[6];
     return true;
 }
 
