@@ -16,6 +16,7 @@
 #include "plants/PlantBuckLCS_VMC.h"
 #include "plants/PlantBuckPCMC.h"
 #include "plants/PlantBuckVoltage.h"
+#include "plants/PlantPhaseShifted.h"
 
 #include <map>
 #include <new>
@@ -43,6 +44,7 @@ const std::map<int, PlantMaker>& PlantClasses()
         {80, []() -> CPlant* { return new CPlantBuckPCMC(); }},
         {81, []() -> CPlant* { return new CPlantBoostPCMC(); }},
         {82, []() -> CPlant* { return new CPlantBuckBoostPCMC(); }},
+        {301, []() -> CPlant* { return new CPlantPhaseShifted(); }},
     };
     return table;
 }
