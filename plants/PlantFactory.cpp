@@ -16,6 +16,9 @@
 #include "plants/PlantBuckLCS_VMC.h"
 #include "plants/PlantBuckPCMC.h"
 #include "plants/PlantBuckVoltage.h"
+#include "plants/PlantDualActiveBridgeCurrentERL.h"
+#include "plants/PlantDualActiveBridgeERL.h"
+#include "plants/PlantDualActiveBridgeRL.h"
 #include "plants/PlantPhaseShifted.h"
 
 #include <map>
@@ -45,6 +48,9 @@ const std::map<int, PlantMaker>& PlantClasses()
         {81, []() -> CPlant* { return new CPlantBoostPCMC(); }},
         {82, []() -> CPlant* { return new CPlantBuckBoostPCMC(); }},
         {301, []() -> CPlant* { return new CPlantPhaseShifted(); }},
+        {302, []() -> CPlant* { return new CPlantDualActiveBridgeRL(); }},
+        {303, []() -> CPlant* { return new CPlantDualActiveBridgeERL(); }},
+        {304, []() -> CPlant* { return new CPlantDualActiveBridgeCurrentERL(); }},
     };
     return table;
 }

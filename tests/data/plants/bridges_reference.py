@@ -95,3 +95,68 @@ fb_report('full bridge defaults', mpf(200), mpf(67), mpf('1.8e-5'), mpf('3e-5'),
 fb_report('full bridge Po 300', mpf(200), mpf(67), mpf('1.8e-5'), mpf('3e-5'), mpf(300), mpf('0.5'), mpf(10000))
 fb_report('full bridge own CCM', mpf(380), mpf(48), mpf('2.2e-5'), mpf('1.5e-5'), mpf(2400), mpf('0.25'), mpf(50000))
 fb_report('full bridge own DCM', mpf(380), mpf(48), mpf('2.2e-5'), mpf('1.5e-5'), mpf(150), mpf('0.25'), mpf(50000))
+
+
+# --- Dual active bridge ------------------------------------------------------------------------
+# Waveforms as the plant defines them over one period; references by quadrature of those shapes
+# and by the textbook single-phase-shift power equation P = V1·(V2/n)·φ(π − φ)/(2π²·Fsw·L).
+
+def dab_point(V1, V2, n, L, Lm, Po, Fsw):
+    Ts = 1 / Fsw
+    # the textbook equation solved for φ (smaller root), written independently of the plant
+    k = 2 * pi**2 * Fsw * L * Po / (V1 * V2 / n)
+    phi = (pi - sqrt(pi**2 - 4 * k)) / 2
+    dphi = phi / pi
+    t1, t2, t3 = dphi * Ts / 2, Ts / 2, (1 + dphi) * Ts / 2
+    i0 = -(n * V1 - V2 + 2 * V2 * dphi) * Ts / (4 * L * n)
+    i1 = V1 * Ts * (2 * dphi - 1) / (4 * L) + V2 * Ts / (4 * L * n)
+    m = V2 / (n * Lm)
+    j = Ts * V2 * (2 * dphi - 1) / (4 * Lm * n)
+    pk = Ts * V2 / (4 * Lm * n)
+    iL = [lambda u: i0 + (V1 + V2 / n) * u / L, lambda u: i1 + (V1 - V2 / n) * (u - t1) / L,
+          lambda u: -(V1 + V2 / n) * (u - t2) / L - i0, lambda u: (V2 / n - V1) * (u - t3) / L - i1]
+    iM = [lambda u: j - m * u, lambda u: -pk + m * (u - t1), lambda u: m * (u - t2) - j, lambda u: pk - m * (u - t3)]
+    edges = [0, t1, t2, t3, Ts]
+    v11 = [V1, V1, -V1, -V1]
+    v22 = [-V2, V2, V2, -V2]
+    return dict(Ts=Ts, dphi=dphi, iL=iL, iM=iM, edges=edges, v11=v11, v22=v22, n=n)
+
+
+def dab_integral(p, f):
+    e = p['edges']
+    return sum(quad(lambda u, k=k: f(k, u), [e[k], e[k + 1]]) for k in range(4))
+
+
+def dab_report(name, V1, V2, n, L, Lm, Po, Fsw):
+    p = dab_point(V1, V2, n, L, Lm, Po, Fsw)
+    Ts, nn = p['Ts'], p['n']
+    iL, iM = p['iL'], p['iM']
+    print(f"{name}: dphi {mp.nstr(p['dphi'], 17)}")
+    print('  mean v11*iL', mp.nstr(dab_integral(p, lambda k, u: p['v11'][k] * iL[k](u)) / Ts, 17))
+    print('  ILrms', mp.nstr(sqrt(dab_integral(p, lambda k, u: iL[k](u)**2) / Ts), 17))
+    print('  Iprirms', mp.nstr(sqrt(dab_integral(p, lambda k, u: (iL[k](u) - iM[k](u))**2) / Ts), 17))
+    e = p['edges']
+    ends = [(k, u) for k in range(4) for u in (e[k], e[k + 1])]
+    print('  ILmax', mp.nstr(max(iL[k](u) for k, u in ends), 17))
+    print('  Iprimax', mp.nstr(max(iL[k](u) - iM[k](u) for k, u in ends), 17))
+    print('  ILmmax', mp.nstr(max(iM[k](u) for k, u in ends), 17))
+    print('  I1avg', mp.nstr(dab_integral(p, lambda k, u: p['v11'][k] / V1 * iL[k](u)) / Ts, 17))
+    print('  I2avg', mp.nstr(dab_integral(p, lambda k, u: p['v22'][k] / V2 * (iL[k](u) - iM[k](u)) / nn) / Ts, 17))
+    # harmonics of iload over its period Ts/2 (first half of the period)
+    for i in (1, 2, 3):
+        w = i * 4 * pi * Fsw
+        a = 2 / (Ts / 2) * sum(quad(lambda u, k=k: p['v22'][k] / V2 * (iL[k](u) - iM[k](u)) / nn * cos(w * u), [e[k], e[k + 1]]) for k in range(2))
+        b = 2 / (Ts / 2) * sum(quad(lambda u, k=k: p['v22'][k] / V2 * (iL[k](u) - iM[k](u)) / nn * sin(w * u), [e[k], e[k + 1]]) for k in range(2))
+        print(f'  a{i} {mp.nstr(a, 17)} b{i} {mp.nstr(b, 17)}')
+    # dI2avg/ddphi numerically, of I2avg = V1·dphi·(1 − dphi)/(2·n·Fsw·L)
+    print('  dI2avg/ddphi', mp.nstr(diff(lambda d: V1 * d * (1 - d) / (2 * n * Fsw * L), p['dphi']), 17))
+
+
+dab_report('dab defaults', mpf(600), mpf(120), mpf('0.2'), mpf('6.545e-5'), mpf('0.006545'), mpf(4800), mpf(125000))
+dab_report('dab own (V1 > V2/n)', mpf(400), mpf(36), mpf('0.1'), mpf('2e-5'), mpf('1e-3'), mpf(1200), mpf(100000))
+dab_report('dab own (V1 < V2/n)', mpf(350), mpf(48), mpf('0.125'), mpf('2.5e-5'), mpf('8e-4'), mpf(2000), mpf(100000))
+# Lmag far above L at dphi 0.1: the power that gives dphi = 0.1 at the defaults
+Pd = mpf(600) * 120 * mpf('0.1') * mpf('0.9') / (2 * mpf('0.2') * 125000 * mpf('6.545e-5'))
+print('power for dphi 0.1', mp.nstr(Pd, 20))
+dab_report('dab dphi 0.1, Lmag huge', mpf(600), mpf(120), mpf('0.2'), mpf('6.545e-5'), mpf('1e9'), Pd, mpf(125000))
+print('Pmax', mp.nstr(mpf(600) * 120 / (8 * mpf('0.2') * 125000 * mpf('6.545e-5')), 17))
