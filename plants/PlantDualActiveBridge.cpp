@@ -297,6 +297,25 @@ double CPlantDualActiveBridge::HarmonicPhase(int i) const
     return std::atan2(a, b);
 }
 
+void CPlantDualActiveBridge::ComputeOutputTerms(OutputTerms& terms, double scale) const
+{
+    for (int i = 1; i <= kOutputHarmonics; ++i) {
+        double a = 0, b = 0;
+        BridgeHarmonic(*this, i, a, b);
+        const Complex z = Z2({0.0, i * 4 * kPi * m_Fsw});
+        terms.amplitude[i - 1] = std::sqrt(a * a + b * b) * std::abs(z) * scale;
+        terms.phase[i - 1] = std::atan2(a, b) + std::arg(z);
+    }
+}
+
+double CPlantDualActiveBridge::SumOutputTerms(const OutputTerms& terms, double mean, double t) const
+{
+    double v = mean;
+    for (int i = 1; i <= kOutputHarmonics; ++i)
+        v += terms.amplitude[i - 1] * std::sin(i * 4 * kPi * m_Fsw * t + terms.phase[i - 1]);
+    return v;
+}
+
 double CPlantDualActiveBridge::RippleHarmonicGain(int, const CMetaFunci*, const CMetaFunci*) const { return 0; }
 double CPlantDualActiveBridge::RippleHarmonicPhase(int, const CMetaFunci*, const CMetaFunci*) const { return 0; }
 

@@ -138,6 +138,17 @@ public:
     double Zvs2() const { return m_Fn[7]; }
 
 protected:
+    // The 25 terms of a bridge-2 output waveform: harmonic i of the bridge-2 current through
+    // Z2(j·i·4π·Fsw), its amplitude scaled by `scale` (index i − 1).
+    static constexpr int kOutputHarmonics = 25;
+    struct OutputTerms {
+        double amplitude[kOutputHarmonics];
+        double phase[kOutputHarmonics];
+    };
+    void ComputeOutputTerms(OutputTerms& terms, double scale) const;
+    // mean + Σ amplitude·sin(i·4π·Fsw·t + phase).
+    double SumOutputTerms(const OutputTerms& terms, double mean, double t) const;
+
     double Reduce(double t) const;
     // The sum Σ RippleHarmonicGain·sin(i·4π·Fsw·t + RippleHarmonicPhase), i = 1..10, with the
     // record's compensator and sensor; 0 without them.

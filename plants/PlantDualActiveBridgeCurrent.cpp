@@ -10,7 +10,6 @@ using Complex = std::complex<double>;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kCurrentHarmonics = 25;
 
 Complex Div(Complex a, Complex b)
 {
@@ -132,13 +131,22 @@ double CPlantDualActiveBridgeCurrent::RippleHarmonicPhase(int i, const CMetaFunc
 
 double CPlantDualActiveBridgeCurrent::OutputCurrent(double t) const
 {
-    double i2 = I2avg();
-    for (int i = 1; i <= kCurrentHarmonics; ++i) {
-        const double w = i * 4 * kPi * m_Fsw;
-        const Complex z = Z2({0.0, w});
-        i2 += HarmonicMagnitude(i) * std::abs(z) / m_R * std::sin(w * t + HarmonicPhase(i) + std::arg(z));
+    OutputTerms terms;
+    ComputeOutputTerms(terms, 1.0 / m_R);
+    return SumOutputTerms(terms, I2avg(), t);
+}
+
+void CPlantDualActiveBridgeCurrent::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                                 CGraphicsSetData* set)
+{
+    if (functionId != 67) {
+        CPlant::FillWaveform(functionId, x, y, set);
+        return;
     }
-    return i2;
+    OutputTerms terms;
+    ComputeOutputTerms(terms, 1.0 / m_R);
+    if (y.size() < x.size()) y.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = SumOutputTerms(terms, I2avg(), x[i]);
 }
 
 double CPlantDualActiveBridgeCurrent::GetStructureValue(int functionId, double t)

@@ -42,6 +42,9 @@ public:
     double GetStructureValue(int functionId, double t) override;
     // The bridge-2 output current (curve 67): I2avg plus 25 harmonics through Z2/Rb.
     double OutputCurrent(double t) const;
+    // The output-current curve computes its terms once per fill, not once per point.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
 
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;

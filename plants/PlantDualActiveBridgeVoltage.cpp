@@ -11,7 +11,6 @@ using CheckResult = CPlant::CheckResult;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kVoltageHarmonics = 25;
 
 Complex Div(Complex a, Complex b)
 {
@@ -104,13 +103,22 @@ double CPlantDualActiveBridgeVoltage::GetStructureValue(int functionId, double t
 
 double CPlantDualActiveBridgeVoltage::GetSteadyWaveform(double t)
 {
-    double v = m_Vo;
-    for (int i = 1; i <= kVoltageHarmonics; ++i) {
-        const double w = i * 4 * kPi * m_Fsw;
-        const Complex z = Z2({0.0, w});
-        v += HarmonicMagnitude(i) * std::abs(z) * std::sin(w * t + HarmonicPhase(i) + std::arg(z));
+    OutputTerms terms;
+    ComputeOutputTerms(terms, 1.0);
+    return SumOutputTerms(terms, m_Vo, t);
+}
+
+void CPlantDualActiveBridgeVoltage::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                                 CGraphicsSetData* set)
+{
+    if (functionId != 66) {
+        CPlant::FillWaveform(functionId, x, y, set);
+        return;
     }
-    return v;
+    OutputTerms terms;
+    ComputeOutputTerms(terms, 1.0);
+    if (y.size() < x.size()) y.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = SumOutputTerms(terms, m_Vo, x[i]);
 }
 
 std::vector<int> CPlantDualActiveBridgeVoltage::GetCurveIds() { return {1, 2, 3, 8}; }

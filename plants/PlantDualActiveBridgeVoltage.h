@@ -34,6 +34,9 @@ public:
     double GetStructureValue(int functionId, double t) override;
     // The bridge-2 voltage: V2 plus 25 harmonics of the bridge-2 current through Z2.
     double GetSteadyWaveform(double t) override;
+    // The bridge-2 voltage curve computes its terms once per fill, not once per point.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
 
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;

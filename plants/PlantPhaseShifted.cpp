@@ -482,17 +482,42 @@ double CPlantPhaseShifted::InductorHarmonicSin(int k) const
     return 2 / Th * s;
 }
 
-double CPlantPhaseShifted::GetSteadyWaveform(double t)
+void CPlantPhaseShifted::ComputeVoltageHarmonics(VoltageHarmonics& h) const
 {
-    double v = m_Vo;
     for (int k = 1; k <= kVoltageHarmonics; ++k) {
         const double wk = 4 * kPi * k * m_Fsw;
         const double ak = InductorHarmonicCos(k), bk = InductorHarmonicSin(k);
         const Complex Zk = LoadImpedance({0.0, wk});
-        const double Ak = std::abs(Zk) * std::sqrt(ak * ak + bk * bk);
-        v += Ak * std::sin(wk * t + std::arg(Zk) + std::atan2(ak, bk));
+        h.amplitude[k - 1] = std::abs(Zk) * std::sqrt(ak * ak + bk * bk);
+        h.phase[k - 1] = std::arg(Zk) + std::atan2(ak, bk);
     }
+}
+
+double CPlantPhaseShifted::SumVoltageHarmonics(const VoltageHarmonics& h, double t) const
+{
+    double v = m_Vo;
+    for (int k = 1; k <= kVoltageHarmonics; ++k) v += h.amplitude[k - 1] * std::sin(4 * kPi * k * m_Fsw * t + h.phase[k - 1]);
     return v;
+}
+
+double CPlantPhaseShifted::GetSteadyWaveform(double t)
+{
+    VoltageHarmonics h;
+    ComputeVoltageHarmonics(h);
+    return SumVoltageHarmonics(h, t);
+}
+
+void CPlantPhaseShifted::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                      CGraphicsSetData* set)
+{
+    if (functionId != 65) {
+        CPlant::FillWaveform(functionId, x, y, set);
+        return;
+    }
+    VoltageHarmonics h;
+    ComputeVoltageHarmonics(h);
+    if (y.size() < x.size()) y.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = SumVoltageHarmonics(h, x[i]);
 }
 
 double CPlantPhaseShifted::CompensatedRipple(double t, CDocDat* record) const

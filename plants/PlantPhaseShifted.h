@@ -60,6 +60,9 @@ public:
     double GetWaveformPart2(double t) override;
     double GetWaveformPart3(double t) override;
     double GetSteadyWaveform(double t) override;
+    // The output-voltage curve computes its harmonics once per fill, not once per point.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
     bool GetNaturalFrequency(double& f) const override;
     CString GetStructureTemplateName() const override;
     CString GetModulatorTemplateName() const override;
@@ -132,6 +135,14 @@ public:
     double Zvs() const { return m_Dn[kZvs]; }
 
 private:
+    // Amplitude and phase of each output-voltage harmonic k = 1..20 (index k − 1).
+    struct VoltageHarmonics {
+        double amplitude[20];
+        double phase[20];
+    };
+    void ComputeVoltageHarmonics(VoltageHarmonics& h) const;
+    double SumVoltageHarmonics(const VoltageHarmonics& h, double t) const;
+
     // The small-signal functions at s: G, Gvv, Zo, Zi and the blocks the closed-loop input
     // impedance combines.
     struct Response {

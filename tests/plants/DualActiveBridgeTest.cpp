@@ -392,3 +392,25 @@ TEST(DualActiveBridgeTest, ElementRecordKeepsInputsAndResults)
     EXPECT_EQ(p->I2avg(), q.I2avg());
     EXPECT_EQ(p->Dphi(), q.Dphi());
 }
+
+// The Fourier-sum curves filled at once equal the same curves point by point; the current plant's
+// output current averages I2avg and it offers no bridge-2 voltage curve.
+TEST(DualActiveBridgeTest, FourierCurvesFilledAtOnceMatchPointValues)
+{
+    auto v = MakeDefault<CPlantDualActiveBridgeRL>();
+    auto c = MakeDefault<CPlantDualActiveBridgeCurrentERL>();
+    ASSERT_EQ(v->ValidateInputs(), CPlant::CheckResult(0, 0));
+    ASSERT_EQ(c->ValidateInputs(), CPlant::CheckResult(0, 0));
+    std::vector<double> t(37), y;
+    v->GetTimeBase(t);
+    v->FillWaveform(66, t, y, nullptr);
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(y[i], v->GetStructureValue(66, t[i])) << i;
+    c->FillWaveform(67, t, y, nullptr);
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(y[i], c->GetStructureValue(67, t[i])) << i;
+    EXPECT_EQ(c->GetStructureValue(66, 1e-6), 0);
+    const double Th = 4e-6;
+    double sum = 0;
+    const int N = 500;
+    for (int i = 0; i < N; ++i) sum += c->GetStructureValue(67, i * Th / N);
+    EXPECT_NEAR(sum / N, 40, 1e-9 * 40);
+}

@@ -321,3 +321,19 @@ TEST(PhaseShiftedTest, ElementRecordKeepsInputsAndResults)
     EXPECT_EQ(p->GetOperatingPointValues(), q.GetOperatingPointValues());
     EXPECT_EQ(p->Ia(), q.Ia());
 }
+
+// The output-voltage curve filled at once equals the same curve point by point.
+TEST(PhaseShiftedTest, OutputVoltageFilledAtOnceMatchesPointValues)
+{
+    auto p = Make(kOwnCcm);
+    ASSERT_EQ(p->ValidateInputs(), CPlant::CheckResult(0, 0));
+    std::vector<double> t(41), y;
+    p->GetTimeBase(t);
+    p->FillWaveform(65, t, y, nullptr);
+    ASSERT_EQ(y.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(y[i], p->GetStructureValue(65, t[i])) << i;
+    // A one-point time base is the start time, with no division by zero.
+    std::vector<double> one(1, -1);
+    p->GetTimeBase(one);
+    EXPECT_EQ(one[0], 0.5 / 50000);
+}
