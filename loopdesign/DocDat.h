@@ -1,0 +1,237 @@
+#pragma once
+// CDocDat: the record of one control loop of a classic (DC-DC, peak-current-mode or PFC) design.
+// It owns the loop's plant object and elements (sensor, modulator, compensator and the extra
+// elements of the peak-current-mode and PFC designs), the design point, the compensator
+// components, the design results, the step-response matrices, the nine graphs the design window
+// draws, the display flags of every curve, the view state of the loop, the loss model and the
+// source-code variable set. The design document holds two of them and a list of further records
+// (CDdLst) for a design used as the plant.
+//
+// Its code is spread by concern: DocDat.cpp (data, reset, plant replacement, small accessors),
+// DocDatCopy.cpp (assignment), DocDatSerialize.cpp (the record in files), DocDatResponses.cpp
+// (loop responses) and DocDatList.cpp (CDdLst).
+#include "core/Matrix.h"
+#include "core/MetaFunci.h"
+#include "core/Trafunci0.h"
+#include "libs/orvand/Grafi.h"
+#include "loopdesign/Ccc.h"
+#include "loopdesign/Dat.h"
+#include "plants/Trafunci.h"
+#include "powerstage/Losses.h"
+#include "tools/FunMer.h"
+
+#include "platform/base/Archive.h"
+#include "platform/base/Object.h"
+#include "platform/base/String.h"
+
+#include <array>
+#include <complex>
+#include <memory>
+#include <vector>
+
+class CPlant;
+
+// Variables of the source-code (equation) models: a selection value, the count, a text, and up to
+// 22 equation texts with their values.
+struct SourceCodeVariables {
+    static constexpr int kCapacity = 22;
+    SourceCodeVariables();
+    bool operator==(const SourceCodeVariables&) const = default;
+
+    int selection = 0;
+    int count = kCapacity;
+    CString text;
+    std::array<CString, kCapacity> equations; // "return 0.0" in a new set
+    std::array<double, kCapacity> values{};
+};
+
+// The plain values of a loop record that a copy carries over, with their values in a new record.
+// Kept together so that copying, resetting and comparing cannot miss one.
+struct DocDatValues {
+    // Display flags of the loop functions (showLoop) and of the additional plant functions
+    // (additionalShow), by position.
+    enum LoopCurve { kShowR, kShowDigitalR, kShowKR, kShowA, kShowT, kShowDigitalT, kShowCL, kShowDigitalCL };
+    enum AdditionalCurve {
+        kShowGvv, kShowGvi, kShowGiLvi, kShowGiLio, kShowGiDvi, kShowGtvvi, kShowGtvio, kShowGtivi,
+        kShowGtiio, kShowZiOl, kShowZi, kShowGi2viOl, kShowGi2viCl, kShowImported
+    };
+    // PFC line values by position: line angular frequency, phase of the outer compensator at twice
+    // the line frequency, current gain, ripple amplitude and steady level of the outer compensator
+    // output, peak line voltage; then the fundamental, THD and ripple constants.
+    enum PfcLine { kPfcOmega, kPfcPhi, kPfcGain, kPfcRipple, kPfcLevel, kPfcVpk };
+
+    bool operator==(const DocDatValues&) const = default;
+
+    int loopKind = 0; // 0 single loop, 1 inner loop, 2 outer loop of a double loop
+    int digitalChoice = 0;
+    int showG = 0;
+    std::array<double, 6> plantGroup{2.0, 6.0, 5.0, 0.1, 3.0, 1.0};
+    // Peak-current-mode loop data; the last nine are the operating values of its input.
+    std::array<double, 26> pcmcValues{};
+    int showK = 0;
+    std::array<double, 8> sensorGroup{2.0, 2.0, 5.0, 1.0, 3.0, 1.0, 0.02, 0.00625};
+    int showM = 0;
+    std::array<double, 6> modulatorGroup{};
+    std::array<int, 8> showLoop{};
+    int refStepEnable = 1;
+    int vinStepEnable = 0;
+    int ioStepEnable = 0;
+    int rampEnable = 0;
+    // Results of the last design: K factor (Ti for PI, the integrator time constant for single
+    // pole), PI gain, phase-crossover frequency (Hz; -1 none) and gain margin (dB).
+    double kFactor = 0;
+    double piGain = 0;
+    double phaseCrossover = 0;
+    double gainMargin = 0;
+    CString resultsReport;
+    CString inputReport;
+    CString solutionMapStatus;
+    std::array<int, 5> paneValues{};
+    int bodePoints = 300;
+    int nyquistPoints = 600;
+    double nyquistScale = 8.0;
+    std::array<int, 2> nyquistCursor{1, 1};
+    int designMethod = 0; // 0 K factor, 1 K plus, 2 manual
+    double kPlus = 4.0;
+    std::array<double, 5> manualFreqs{1500.0, 2500.0, 70000.0, 70000.0, 2000.0}; // fz1 fz2 fp1 fp2 fi
+    // The frequencies of the last successful design; all 0 until a design has been calculated.
+    std::array<double, 5> savedManualFreqs{};
+    int noSolution = 0;
+    int methodBoxFlag = 0;
+    int calculated = 0;
+    double limitCycleIndex = 0;
+    std::array<double, 17> pfcLine{};
+    int transientPoints = 257;
+    double transientShown = 0.8;     // share of the computed span that is drawn
+    double transientBandwidth = 0;   // Hz
+    double transientTimeStep = 10.101; // s; 10.101 = not set
+    int showTransientParams = 1;
+    int transientMode = 0; // 0 automatic, 1 custom
+    std::array<int, 14> additionalShow{};
+    SourceCodeVariables sourceVariables;
+};
+
+// What a record keeps when another is assigned to it.
+struct DocDatOwnValues {
+    bool operator==(const DocDatOwnValues&) const = default;
+
+    std::array<double, 8> storedPairs{1e-7, 0.0009, 1e-7, 0.0009, 1e-7, 0.0009, 1e-7, 0.0009};
+    int fixedCompensator = 0; // the compensator is given (K and Kp below), not designed
+    double givenKp = 0;
+    double givenK = 0; // Ti for PI
+};
+
+class CDocDat : public CObject {
+    DECLARE_SERIAL(CDocDat)
+public:
+    static constexpr int kGraphCount = 9;
+    enum Graph {
+        kGraphBodeMagnitude, kGraphBodePhase, kGraphNyquist, kGraphTransients, kGraphWaveform1,
+        kGraphWaveform2, kGraphWaveform3, kGraphDesignWaveform1, kGraphDesignWaveform2
+    };
+    // The record's tag and the version text it writes.
+    static constexpr const char* kTag = "CONTROL_PROG_ID_QVL.....";
+    static constexpr const char* kVersionText = "01.01.01";
+    // Smallest record a file can hold: the items every version carries, with empty texts.
+    static constexpr unsigned kMinRecordBytes = 481;
+
+    // Both plants are plain plants of type 0.
+    CDocDat();
+    CDocDat(const CDocDat&) = delete;
+    // Copies every member but the merged curves, the losses, the stored pairs and the
+    // fixed-compensator state; the plant objects keep their dynamic class (use SetPlant first
+    // where the class may change).
+    CDocDat& operator=(const CDocDat& other);
+    ~CDocDat() override;
+
+    // Clears the elements and the results; keeps the loop kind, design method, K plus, manual
+    // frequencies, view state, merged curves, losses and the function set.
+    void ResetContent();
+
+    CPlant* GetPlant() const { return m_plant.get(); }
+    CPlant* GetSecondPlant() const { return m_secondPlant.get(); }
+    // Copies the plant into the record's plant object, first replacing that object with one made
+    // by the plant factory when its class or type id differs from the source's.
+    void SetPlant(const CPlant& source);
+    void SetSecondPlant(const CPlant& source);
+    // Takes a plant object made elsewhere as the record's plant (the document rebuilds some plants
+    // itself); the owner document of the replaced object carries over. Null is ignored.
+    void AdoptPlant(std::unique_ptr<CPlant> plant);
+
+    // False for plants given as a frequency-response file or as an equation.
+    bool IsPlantBuiltIn() const;
+    // 1 digital compensator, 0 analog or equation, -1 none or unknown.
+    int IsDigitalRegulator() const;
+    // The output voltage of the loop's plant: its own plant for a single loop, the document's
+    // inner plant for the outer loop of a double loop, 0 for the inner loop or without a document.
+    double GetOutputVoltage() const;
+    // PFC line waveforms at time t (s).
+    double GetRectifiedVin(double t) const;
+    double GetLineCurrent(double t) const;
+
+    // A(s), the loop without compensator.
+    std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;
+    // The closed loop from reference to output.
+    std::complex<double> EvalClosedLoop(std::complex<double> s) const;
+
+    // The record in files: written at format version 50, read as GetFileVersion() says.
+    void Serialize(CArchive& ar) override;
+
+    // ---- Members ----
+    DocDatValues m_values;
+    DocDatOwnValues m_own;
+    CMetaFunci m_A; // the loop without compensator, tabulated (type 51)
+    CMetaFunci m_currentSensor;  // peak-current-mode design
+    CMetaFunci m_pcmcModulator;  // peak-current-mode design; its gain scales A
+    CTrafunci0 m_pcmcSet;
+    CMetaFunci m_sensor;
+    CMetaFunci m_modulator;
+    CMetaFunci m_compensator;
+    CMetaFunci m_multiplier; // PFC design (types 61, 62)
+    CMatrix m_refStep;
+    CMatrix m_refStepShape;
+    CMatrix m_vinStep;
+    CMatrix m_vinStepShape;
+    CMatrix m_ioStep;
+    CMatrix m_ioStepShape;
+    CMatrix m_refRamp;
+    CDat m_dat;
+    Ccc m_ccc;
+    std::array<CGrafi, kGraphCount> m_graphs;
+    CFunMerLst m_mergedCurves;
+    CTrafunci m_trafunci;
+    CLosses m_losses;
+
+private:
+    // A new plant from the plant factory for the type id; std::bad_alloc when none can be made.
+    static std::unique_ptr<CPlant> makePlant(int typeId);
+    void replacePlant(std::unique_ptr<CPlant>& slot, const CPlant& source);
+    void serializeSourceVariables(CArchive& ar);
+
+    std::unique_ptr<CPlant> m_plant;
+    std::unique_ptr<CPlant> m_secondPlant;
+};
+
+// A counted list of loop records: the records of a design used as the plant.
+class CDdLst : public CObject {
+    DECLARE_SERIAL(CDdLst)
+public:
+    CDdLst();
+    CDdLst(const CDdLst&) = delete;
+    CDdLst& operator=(const CDdLst&) = delete;
+    ~CDdLst() override;
+
+    // Appends a copy of the record, with plant objects of the classes the factory gives for its
+    // plants' type ids.
+    void AddDocDat(const CDocDat& record);
+    void ResetContent();
+    // The record at index, or null when the index is out of range.
+    CDocDat* getDocDatPtr(int index) const;
+    int GetCount() const { return static_cast<int>(m_records.size()); }
+
+    // int32 count, then each record. The records read replace the list's content.
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::vector<std::unique_ptr<CDocDat>> m_records;
+};

@@ -1,0 +1,63 @@
+// Loop responses of a record: the loop without compensator and the closed loop.
+#include "loopdesign/DocDat.h"
+
+#include "core/ComplexDivision.h"
+#include "plants/Plant.h"
+
+#include <cmath>
+#include <limits>
+
+using cplx = std::complex<double>;
+
+namespace {
+
+cplx eval(const CMetaFunci& e, cplx s) { return e.Evaluate(s.real(), s.imag()); }
+
+// Compensators whose reference enters with the feedback (PI by parameters, the digital ones and the
+// equations): the closed loop is T/((1 + T)·K).
+bool isReferenceAtSum(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const
+{
+    const cplx k = eval(m_sensor, s);
+    if (m_plant->IsPCMC()) {
+        // The current loop is inside the plant: its control function, scaled by the modulator gain.
+        const cplx p = m_plant->EvalPcmcFunc(s, m_pcmcSet);
+        return dv::MulPlain(dv::MulPlain(k, p), cplx(m_pcmcModulator.m_sensorGain, 0.0));
+    }
+    return dv::MulPlain(dv::MulPlain(eval(m_modulator, s), k), eval(*m_plant, s));
+}
+
+// The op-amp compensators take the reference at their non-inverting input, which passes it as
+// (1 + R); the others add it at the error sum. An exactly zero denominator gives 0; a quotient
+// that is not finite gives NaN in both parts.
+cplx CDocDat::EvalClosedLoop(cplx s) const
+{
+    const cplx r = eval(m_compensator, s);
+    const cplx a = EvalLoopWithoutCompensator(s);
+    const cplx k = eval(m_sensor, s);
+    const cplx t = dv::MulPlain(r, a);
+    cplx num, den;
+    if (isReferenceAtSum(m_compensator.m_type)) {
+        num = t;
+        den = dv::MulPlain(1.0 + t, k);
+    } else {
+        num = dv::MulPlain(1.0 + r, a);
+        den = dv::MulPlain(1.0 + t, k);
+    }
+    if (den.real() == 0 && den.imag() == 0) return {0.0, 0.0};
+    const cplx q = dv::DivideScaled(num, den);
+    if (!std::isfinite(q.real()) || !std::isfinite(q.imag())) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    return q;
+}
