@@ -3,7 +3,13 @@
 #include "core/MetaFunci.h"
 #include "loopdesign/Ccc.h"
 #include "plants/Plant.h"
+#include "plants/PlantFactory.h"
 #include "plants/Trafunci.h"
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +68,61 @@ void BM_TrafunciSetLoopData(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrafunciSetLoopData);
+
+// --- The buck, boost and buck-boost plants -------------------------------------------------------
+
+std::unique_ptr<CPlant> benchPlant(int typeId)
+{
+    std::unique_ptr<CPlant> plant(CreatePlant(typeId));
+    plant->SetDefaults();
+    plant->ValidateInputs();
+    return plant;
+}
+
+// The dialog's check of a DC-DC plant: operating point, its checks and the model build.
+void BM_ValidateInputsDcDc(benchmark::State& state)
+{
+    const auto plant = benchPlant(static_cast<int>(state.range(0)));
+    const double vin = plant->m_Vin;
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        plant->m_Vin = up ? vin * 1.001 : vin;
+        benchmark::DoNotOptimize(plant->ValidateInputs());
+    }
+    if (plant->ValidateInputs() != CPlant::CheckResult(0, 0)) state.SkipWithError("the plant was refused");
+}
+BENCHMARK(BM_ValidateInputsDcDc)->Arg(3)->Arg(5)->Arg(10)->Arg(41)->Arg(81);
+
+// G(s) at 300 log-spaced frequencies from 10 Hz to Fsw/2.
+void BM_PlantResponse300(benchmark::State& state)
+{
+    const auto plant = benchPlant(static_cast<int>(state.range(0)));
+    if (plant->IsPCMC()) plant->GetPcmcFlag(0.05, 20000.0);
+    std::vector<double> f(300);
+    for (size_t i = 0; i < f.size(); ++i) f[i] = 10.0 * std::pow(plant->m_Fsw / 20.0, i / 299.0);
+    std::vector<std::complex<double>> h(f.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < f.size(); ++i) h[i] = plant->Evaluate(0.0, 6.283185307179586 * f[i]);
+        benchmark::DoNotOptimize(h.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlantResponse300)->Arg(3)->Arg(5)->Arg(7)->Arg(80)->Arg(81);
+
+// The output-voltage waveform (curve 65) over the 300-point time base.
+void BM_OutputVoltageWaveform300(benchmark::State& state)
+{
+    const auto plant = benchPlant(static_cast<int>(state.range(0)));
+    std::vector<double> t(300), v(300);
+    plant->GetTimeBase(t);
+    for (auto _ : state) {
+        plant->FillWaveform(65, t, v, nullptr);
+        benchmark::DoNotOptimize(v.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OutputVoltageWaveform300)->Arg(3)->Arg(5)->Arg(9);
 
 } // namespace
 

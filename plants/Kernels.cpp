@@ -62,8 +62,11 @@ double boostB(const CParaTransfe& p) { return 2 * p.Fsw * p.L * (p.Vo - p.Vin) *
 double buckBoostB(const CParaTransfe& p) { return 2 * p.Fsw * p.L * p.Vo * p.Vo; }
 double forwardB(const CParaTransfe& p) { return 2 * p.Fsw * p.L * p.Vo * p.Vo / (p.Nt * p.Nt); }
 
-// DCM numerator helpers shared by the boost and buck-boost current kernels.
-double dcmG(const CParaTransfe& p) { return p.Vin * p.Vin * p.Vin * p.R * p.D * p.D * p.D / (p.Fsw * p.L); }
+// g and h of the boost and buck-boost inductor-current kernels in discontinuous conduction.
+double dcmG(const CParaTransfe& p)
+{
+    return p.Vin * p.Vin * p.Vin * p.R * p.D * p.D * p.D / (p.Fsw * p.L);
+}
 double dcmH(const CParaTransfe& p)
 {
     return p.Vin * p.Vin * p.R * p.D * p.D * p.D * p.D / (2 * p.Fsw * p.L);
@@ -82,7 +85,7 @@ int firstOrder(CParaTransfe& p, double b0, double tau, const Den& d)
 
 } // namespace
 
-// --- Boost, continuous conduction ------------------------------------------------------------------
+// --- Boost, continuous conduction ----------------------------------------------------------------
 
 int BoostCcmGvd(CParaTransfe& p)
 {
@@ -259,7 +262,8 @@ int BuckBoostCcmGiDio(CParaTransfe& p)
 
 int BuckBoostDcmGvd(CParaTransfe& p)
 {
-    return firstOrder(p, 2 * p.Vin * p.Vin * p.Vo * p.R * p.D, p.Rc * p.C, dcmDen(p, buckBoostB(p)));
+    return firstOrder(p, 2 * p.Vin * p.Vin * p.Vo * p.R * p.D, p.Rc * p.C,
+                      dcmDen(p, buckBoostB(p)));
 }
 
 int BuckBoostDcmGvv(CParaTransfe& p)
@@ -269,7 +273,8 @@ int BuckBoostDcmGvv(CParaTransfe& p)
 
 int BuckBoostDcmZo(CParaTransfe& p)
 {
-    return firstOrder(p, -2 * p.Fsw * p.L * p.R * p.Vo * p.Vo, p.Rc * p.C, dcmDen(p, buckBoostB(p)));
+    return firstOrder(p, -2 * p.Fsw * p.L * p.R * p.Vo * p.Vo, p.Rc * p.C,
+                      dcmDen(p, buckBoostB(p)));
 }
 
 int BuckBoostDcmGiLd(CParaTransfe& p)
@@ -299,7 +304,8 @@ int BuckBoostDcmGiDd(CParaTransfe& p)
 
 int BuckBoostDcmGiDvi(CParaTransfe& p)
 {
-    return firstOrder(p, 2 * p.Vin * p.Vo * p.D * p.D, p.C * (p.R + p.Rc), dcmDen(p, buckBoostB(p)));
+    return firstOrder(p, 2 * p.Vin * p.Vo * p.D * p.D, p.C * (p.R + p.Rc),
+                      dcmDen(p, buckBoostB(p)));
 }
 
 int BuckBoostDcmGiDio(CParaTransfe& p)
@@ -364,7 +370,8 @@ int BuckDcmGvv(CParaTransfe& p)
 
 int BuckDcmZo(CParaTransfe& p)
 {
-    return firstOrder(p, -2 * p.Fsw * p.L * p.R * p.Vo * p.Vo, p.Rc * p.C, dcmDen(p, buckBoostB(p)));
+    return firstOrder(p, -2 * p.Fsw * p.L * p.R * p.Vo * p.Vo, p.Rc * p.C,
+                      dcmDen(p, buckBoostB(p)));
 }
 
 int BuckDcmGiLd(CParaTransfe& p)

@@ -16,10 +16,12 @@
 // 1 for continuous conduction (degree four, s^4 left at 0), 2 and 3 for discontinuous conduction
 // (degree three).
 //
-// The code is split by concern: Plant.cpp (life cycle and trivial defaults), PlantLoop.cpp (loop
-// functions that read a design record), PlantTransients.cpp (Nichols curve, step responses),
-// PlantWaveforms.cpp (time base, waveforms, Fourier coefficients), PlantSingleLoop.cpp and
-// PlantVoltage.cpp (the two structure bases).
+// The code is split by concern: Plant.cpp (life cycle, input dialogs, operating-point check,
+// trivial defaults), PlantLoop.cpp (loop functions that read a design record, through
+// PlantContext), PlantResponse.cpp (magnitude, phase, Bode arrays, peak-current-mode defaults),
+// PlantTransients.cpp (magnitude-against-phase curve, step responses), PlantWaveforms.cpp (time
+// base, waveforms, Fourier coefficients), PlantSingleLoop.cpp and PlantVoltage.cpp (the two
+// structure bases).
 #include "core/FunS.h"
 #include "core/GraphicInterface.h"
 #include "core/MetaFunci.h"

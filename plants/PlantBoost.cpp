@@ -1,6 +1,7 @@
 // CPlantBoost: the boost's input-current functions, natural frequency and topology code.
 #include "plants/PlantBoost.h"
 
+#include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -65,3 +66,11 @@ bool CPlantBoost::GetNaturalFrequency(double& f) const
 
 bool CPlantBoost::IsBoost() const { return true; }
 int CPlantBoost::GetTopologyCode() const { return kTopologyBoost; }
+
+void CPlantBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                              CGraphicsSetData* set)
+{
+    // Every structure of these plants draws curve 65 as the steady output waveform.
+    if (functionId == 65) return FillOutputVoltage(*this, x, y);
+    CPlant::FillWaveform(functionId, x, y, set);
+}

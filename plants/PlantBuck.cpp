@@ -2,6 +2,7 @@
 // coefficients.
 #include "plants/PlantBuck.h"
 
+#include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -86,3 +87,11 @@ bool CPlantBuck::GetNaturalFrequency(double& f) const
 
 bool CPlantBuck::IsBuck() const { return true; }
 int CPlantBuck::GetTopologyCode() const { return kTopologyBuck; }
+
+void CPlantBuck::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                              CGraphicsSetData* set)
+{
+    // Every structure of these plants draws curve 65 as the steady output waveform.
+    if (functionId == 65) return FillOutputVoltage(*this, x, y);
+    CPlant::FillWaveform(functionId, x, y, set);
+}

@@ -17,4 +17,8 @@ public:
     bool GetNaturalFrequency(double& f) const override;
     bool IsBuck() const override;
     int GetTopologyCode() const override;
+    // The output voltage (65) over a time base with its harmonics prepared once; every other
+    // waveform as the plant base fills it.
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
 };

@@ -1,6 +1,7 @@
 // CPlantBuckBoost: the buck-boost's input-current functions, natural frequency and topology code.
 #include "plants/PlantBuckBoost.h"
 
+#include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -67,3 +68,11 @@ bool CPlantBuckBoost::GetNaturalFrequency(double& f) const
 }
 
 int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }
+
+void CPlantBuckBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                              CGraphicsSetData* set)
+{
+    // Every structure of these plants draws curve 65 as the steady output waveform.
+    if (functionId == 65) return FillOutputVoltage(*this, x, y);
+    CPlant::FillWaveform(functionId, x, y, set);
+}

@@ -133,7 +133,7 @@ double CPlantCurrent::SensorGain(const CDocDat* record)
     const CMetaFunci* sensor = plant_context::Sensor(record);
     if (!sensor) return 0.0;
     if (sensor->m_type == kEquationSensor) return kEquationSensorGain;
-    return sensor->m_funS.b0;
+    return sensor->m_poly[2][CMetaFunci::kPolyLength - 1]; // the s^0 numerator coefficient
 }
 
 // --- Inductor current ----------------------------------------------------------------------------

@@ -44,8 +44,8 @@ public:
     Complex CalcDutyFromVin(Complex s, CDocDat* record);
     Complex CalcClosedLoopInputImpedance(Complex s, CDocDat* record);
 
-    // The gain Ks of the loop's sensor: its numerator's s^0 coefficient, 0.75 for the equation
-    // sensor, 0 without a sensor.
+    // The gain Ks of the loop's sensor: the s^0 coefficient of its own numerator (polynomial 2),
+    // 0.75 for the equation sensor, 0 without a sensor.
     static double SensorGain(const CDocDat* record);
 };
 

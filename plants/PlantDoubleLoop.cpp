@@ -91,11 +91,7 @@ Complex CPlantDoubleLoop::Evaluate(double re, double im) const
     if (!m_outerLoop) return EvaluateCoefficientSets({re, im});
     // The outer loop sees the power stage through the closed inner loop, which only the inner
     // loop's record can close.
-    CDocDat* inner = plant_loop_context::InnerLoopRecordOf(*this);
-    CPlant* innerPlant = plant_loop_context::PlantOf(inner);
-    if (!innerPlant || innerPlant->m_modelsBuilt == 0) return {0.0, 0.0};
-    const Complex s(re, im);
-    return innerPlant->EvalDoubleLoopFunc(s, plant_loop_context::ClosedLoopOf(inner, s));
+    return EvalInnerLoopTerm({re, im}, plant_loop_context::InnerLoopRecordOf(*this));
 }
 
 bool CPlantDoubleLoop::IsDoubleLoop() const { return true; }

@@ -45,9 +45,8 @@ class CTrafunci : public CObject {
 public:
     static constexpr int kFunctionCount = 14;
     static constexpr int kReservedCount = 6;
-    // Size of the record that Serialize writes; a version-34 document holds the first 744 bytes.
+    // Size of the record that Serialize writes; a version-34 document holds its first 744 bytes.
     static constexpr int kRecordSize = 1128;
-    static constexpr int kRecordSizeV34 = 744;
 
     // Member indices.
     enum Function {

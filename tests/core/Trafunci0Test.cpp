@@ -204,35 +204,42 @@ TEST(Trafunci0, FormulaFillRunsTheFamilyInTheSetsMode)
     EXPECT_EQ(t.m_fun[0].getValue(0, 1), cplx(0, 0));
 }
 
-// With the plant base (any type id without a class of its own), V31 and kf are 0 and
-// u = (p3 − p4)/(p4 + p2).
+// With the plant base (any type id without a class of its own): Fm = Fsw/p4 in continuous
+// conduction and Fsw/(S·Vin/L + p4) otherwise; the ramp P94·S + (p2/2 + p4)·D/Fsw, or
+// (p4 + p2)·D/Fsw; V31 and kf 0; u = (p3 − p4)/(p4 + p2). Vin 12, Fsw 100 kHz, L 30 µH, D 0.4,
+// S 0.2, P94 3.
 TEST(Trafunci0, CurrentLoopParametersAndTheSamplingPole)
 {
     struct Case {
+        int mode;
         double p2, p3, p4, Lm;
-        double u, wp, slopeRatio;
+        double u, wp, slopeRatio, Fm, ramp;
     };
     const double pi = 3.141592653589793;
     const Case cases[] = {
         // u = 0: ωp = Fsw·π²/2.
-        {1, 2, 2, 0, 0.0, 100e3 * pi * pi / 2, 1},
+        {0, 1, 2, 2, 0, 0.0, 100e3 * pi * pi / 2, 1, 5e4, 0.6 + 2.5 * 0.4 / 1e5},
         // u = 1: ωp = 0.
-        {1, 3, 1, 1e-3, 1.0, 0.0, 12 * 0.2 / 1e-3},
+        {0, 1, 3, 1, 1e-3, 1.0, 0.0, 12 * 0.2 / 1e-3, 1e5, 0.6 + 1.5 * 0.4 / 1e5},
         // u = 1/3: ωp = Fsw·π²/4.
-        {2, 2, 1, 0, 1.0 / 3, 100e3 * pi * pi / 4, 1},
+        {1, 2, 2, 1, 0, 1.0 / 3, 100e3 * pi * pi / 4, 1, 1e5 / 80001.0, 3 * 0.4 / 1e5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u);
         CTrafunci0 t;
         setCircuit(t);
         t.m_plantType = 44;
+        t.m_mode = c.mode;
         t.Lm = c.Lm;
+        t.P94 = 3;
         t.kf = t.V31 = -7;
         ASSERT_EQ(t.CalcPcmcParameters(0.2, c.p2, c.p3, c.p4), 1);
         EXPECT_EQ(t.S, 0.2);
         EXPECT_NEAR(t.u, c.u, 1e-15);
         EXPECT_NEAR(t.wp, c.wp, 1e-9 * c.wp + 1e-9);
         EXPECT_NEAR(t.slopeRatio, c.slopeRatio, 1e-12 * c.slopeRatio);
+        EXPECT_NEAR(t.Fm, c.Fm, 1e-12 * c.Fm);
+        EXPECT_NEAR(t.ramp, c.ramp, 1e-12 * c.ramp);
         EXPECT_EQ(t.kf, 0.0);
         EXPECT_EQ(t.V31, 0.0);
         EXPECT_EQ(t.m_parametersValid, 1);

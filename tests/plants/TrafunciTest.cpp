@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
 #include "loopdesign/Ccc.h"
+#include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -489,6 +491,32 @@ TEST(Trafunci, SetLoopDataStoresTheLoopAndLetsThePlantFill)
     EXPECT_EQ(u.m_fun[9].b0, -7);
 }
 
+// Links that a record does not have (no plant, compensator, sensor or components) are skipped
+// or answer like an empty element, the constant 0.
+TEST(Trafunci, MissingLinksAreEmptyElements)
+{
+    CTrafunci t;
+    fillWith(t, -7);
+    t.SetLoopData(44, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5,
+                  10e3, 1e3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t.Vin, 12);
+    EXPECT_EQ(t.zb0, -7);
+    for (const CFunS& f : t.m_fun) EXPECT_EQ(f.b0, -7);
+
+    BoostVoltageTestPlant plant;
+    CMetaFunci compensator = element(35, 100);
+    t.SetLoopData(44, 0, 1, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1, 0.5,
+                  10e3, 1e3, &plant, nullptr, &compensator, nullptr, nullptr, nullptr, nullptr,
+                  nullptr);
+    // Without components the unattenuated Type 3 network is all zero but zb0 = 1.
+    EXPECT_EQ(t.zb0, 1);
+    EXPECT_EQ(t.zb1, 0);
+    EXPECT_EQ(t.za1, 0);
+    expectElement(t.m_fun[9], 100, 9);
+    EXPECT_EQ(t.m_fun[10].getValue(0, 1), cplx(0, 0));
+    EXPECT_EQ(t.m_fun[10].a0, 1);
+}
+
 // Feedback impedance by compensator type, with C2 = 10 nF, C3 = 1 nF, R2 = 10 kΩ (hand values).
 TEST(Trafunci, FeedbackImpedanceByCompensatorType)
 {
@@ -527,6 +555,43 @@ TEST(Trafunci, FeedbackImpedanceByCompensatorType)
         const double expected[8] = {got[0], got[1], 0, 0, got[2], got[3], got[4], 0};
         for (int i = 0; i < 8; ++i) EXPECT_EQ(coefs[i], expected[i]) << i;
     }
+}
+
+
+// A loop record hands its own plant, elements and components to its set, as the record does when
+// it refreshes its transfer functions; copying the record then copies the functions only.
+TEST(Trafunci, LoopRecordFillsItsSetAndCopiesOnlyTheFunctions)
+{
+    CDocDat record;
+    record.AdoptPlant(std::make_unique<BoostVoltageTestPlant>());
+    record.m_compensator = element(36, 100);
+    record.m_sensor = element(18, 200);
+    record.m_ccc.C2 = 10e-9;
+    record.m_ccc.R2 = 10e3;
+    CTrafunci& set = record.m_trafunci;
+    set.SetLoopData(44, 0, 0.4, 12, 20, 100e3, 4, 100e-6, 0.05, 30e-6, 0.1, 3, 0.4, 2.5, 60, 0.1,
+                    0.5, 10e3, 1e3, record.GetPlant(), &record.m_sensor, &record.m_compensator,
+                    &record.m_modulator, nullptr, nullptr, nullptr, &record.m_ccc);
+    // Unattenuated PI with C2 = 10 nF, R2 = 10 kΩ: Zf = (1 + 1e-4·s)/(1e-8·s); at 1 kHz
+    // 1e4 − j·1e8/(2π·1e3) = (1e4, −15915.494…).
+    const cplx zf = record.m_compensator.m_funS.getValue(0, kTwoPi * 1e3);
+    expectNear(zf, {1e4, -1e8 / (kTwoPi * 1e3)}, "Zf", 0);
+    expectNear(set.m_fun[0].getValue(0, kTwoPi * 1e3), {36.188567212739919, -17.408675285932805}, "Gvd", 0);
+    expectElement(set.m_fun[9], 100, 9);
+    expectElement(set.m_fun[10], 200, 10);
+
+    CDocDat copy;
+    copy.m_trafunci.Vin = 48;
+    copy.m_trafunci.zb1 = -7;
+    copy = record;
+    for (int k = 0; k < CTrafunci::kFunctionCount; ++k) {
+        const CFunS& a = copy.m_trafunci.m_fun[k];
+        const CFunS& b = set.m_fun[k];
+        EXPECT_TRUE(a.b0 == b.b0 && a.b1 == b.b1 && a.a0 == b.a0 && a.a1 == b.a1 && a.a2 == b.a2) << k;
+    }
+    EXPECT_EQ(copy.m_trafunci.Vin, 48);
+    EXPECT_EQ(copy.m_trafunci.zb1, -7);
+    EXPECT_EQ(copy.m_trafunci.m_plantType, 0);
 }
 
 } // namespace

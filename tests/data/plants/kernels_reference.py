@@ -35,9 +35,8 @@ def mpc(x):
 
 
 def linear_response(states, alg, f, g, outputs, inputs, op, s):
-    """Small-signal response of  C·dx/dt = f(x, z, u),  0 = g(x, z, u),  y = h(x, z, u).
-
-    f holds the right-hand sides already divided by their energy-storage element. Returns a dict
+    """Small-signal response of  dx/dt = f(x, z, u),  0 = g(x, z, u),  y = h(x, z, u)
+    (x: states, z: the algebraic output voltage, u: inputs), linearised at op. Returns a dict
     (output name, input name) -> complex value at s."""
     unknowns = list(states) + list(alg)
     eqs = list(f) + list(g)
@@ -121,7 +120,7 @@ def dcm_model(topology):
     return f, g, {'vo': vo, 'iL': iLm, 'iD': i2}
 
 
-SYMBOL = {  # kernel symbol -> (output, input, sign)
+SYMBOL = {  # kernel symbol -> (output, input)
     'Gvd': ('vo', 'd'), 'Gvv': ('vo', 'vin'), 'Zo': ('vo', 'io'),
     'GiLd': ('iL', 'd'), 'GiLvi': ('iL', 'vin'), 'GiLio': ('iL', 'io'),
     'GiDd': ('iD', 'd'), 'GiDvi': ('iD', 'vin'), 'GiDio': ('iD', 'io'),
