@@ -37,7 +37,6 @@ class CFile;
 class CParaTransfe;
 class CTrafunci;
 class CTrafunci0;
-class CGraphicsSetData;
 
 class CPlant : public CMetaFunci, public CInputInterface, public CGraphicInterface {
 public:
@@ -434,6 +433,11 @@ public:
     // The transfer function of a step response: 0 reference, 1 output current, 2 input voltage.
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     std::vector<int> GetLoopCurveIds() override;
+    // Step levels (which 0: the scale, 1: the drawn step height) and operating values of the
+    // three steps, as the other structures with a voltage output give them: the reference step
+    // scaled by Vref, the load step by Io, the line step by Vin, all around Vo.
+    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The modulating signal's ripple is the compensator output (Filter67).
     double Filter65(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;

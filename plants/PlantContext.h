@@ -3,8 +3,12 @@
 // Fm and compensator R (elements evaluated at s), the design point's crossover frequency, two
 // component values of the compensator, and the modulator's carrier. Every accessor accepts a null
 // record and then answers "nothing": a null element, 0, or false.
+#include "core/ComplexDivision.h"
+#include "core/MetaFunci.h"
+
+#include <complex>
+
 class CDocDat;
-class CMetaFunci;
 
 namespace plant_context {
 
@@ -18,5 +22,20 @@ double DividerComponent(const CDocDat* record);
 double CompensatorRar(const CDocDat* record);
 // The carrier of the analog modulator: peak Vp, valley Vv and rise time tr. False without one.
 bool Carrier(const CDocDat* record, double& Vp, double& Vv, double& tr);
+
+// An element's response at s; 0 without an element.
+inline std::complex<double> ValueAt(const CMetaFunci* element, std::complex<double> s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : std::complex<double>(0.0, 0.0);
+}
+
+inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
+
+// n / d, or 0 when d is exactly 0: the closed-loop and impedance formulas never divide by zero.
+inline std::complex<double> QuotientOrZero(std::complex<double> n, std::complex<double> d)
+{
+    if (d == std::complex<double>(0.0, 0.0)) return {0.0, 0.0};
+    return dv::DivideScaled(n, d);
+}
 
 } // namespace plant_context

@@ -14,13 +14,6 @@ using dv::MulPlain;
 
 namespace {
 
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
-
-int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
-
 // Compensators whose output is the error signal itself (PI, the digital ones and the equation
 // ones): the closed loop takes R, not 1 + R, in its numerator.
 bool isDirectCompensator(int type)
@@ -29,13 +22,6 @@ bool isDirectCompensator(int type)
     case 39: case 56: case 57: case 86: case 87: return true;
     default: return false;
     }
-}
-
-// n / d, or 0 when d is exactly 0.
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return DivideScaled(n, d);
 }
 
 } // namespace
@@ -53,8 +39,8 @@ Complex CPlant::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat
 Complex CPlant::EvalGpFmH(Complex s, CDocDat* record)
 {
     const Complex Gp = Evaluate(s.real(), s.imag());
-    const Complex K = valueAt(plant_context::Sensor(record), s);
-    const Complex Fm = valueAt(plant_context::Modulator(record), s);
+    const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
+    const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);
     return MulPlain(MulPlain(Gp, K), Fm);
 }
 
@@ -64,18 +50,18 @@ Complex CPlant::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return Ca
 
 Complex CPlant::CalcLoopGain(Complex s, CDocDat* record)
 {
-    const Complex R = valueAt(plant_context::Compensator(record), s);
+    const Complex R = plant_context::ValueAt(plant_context::Compensator(record), s);
     return MulPlain(R, EvalGpFmH(s, record));
 }
 
 Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
 {
     const CMetaFunci* compensator = plant_context::Compensator(record);
-    const Complex R = valueAt(compensator, s);
-    const Complex K = valueAt(plant_context::Sensor(record), s);
-    const Complex Fm = valueAt(plant_context::Modulator(record), s);
+    const Complex R = plant_context::ValueAt(compensator, s);
+    const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
+    const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);
     Complex n, d;
-    if (isDirectCompensator(typeOf(compensator))) {
+    if (isDirectCompensator(plant_context::TypeOf(compensator))) {
         const Complex Gp = Evaluate(s.real(), s.imag());
         n = MulPlain(MulPlain(R, Gp), Fm);
         d = Complex(1.0, 0.0) + MulPlain(MulPlain(MulPlain(R, Fm), K), Gp);
@@ -84,17 +70,17 @@ Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
         n = MulPlain(Q, Complex(1.0, 0.0) + R);
         d = MulPlain(K, Complex(1.0, 0.0) + MulPlain(R, Q));
     }
-    return quotientOrZero(n, d);
+    return plant_context::QuotientOrZero(n, d);
 }
 
 Complex CPlant::EvalReferenceToOutput(Complex s, CDocDat* record) const
 {
     const Complex G = Evaluate(s.real(), s.imag());
-    const Complex K = valueAt(plant_context::Sensor(record), s);
-    const Complex Fm = valueAt(plant_context::Modulator(record), s);
-    const Complex R = valueAt(plant_context::Compensator(record), s);
+    const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
+    const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);
+    const Complex R = plant_context::ValueAt(plant_context::Compensator(record), s);
     const Complex T = MulPlain(MulPlain(MulPlain(G, K), Fm), R);
-    return quotientOrZero(T, MulPlain(K, Complex(1.0, 0.0) + T));
+    return plant_context::QuotientOrZero(T, MulPlain(K, Complex(1.0, 0.0) + T));
 }
 
 namespace {
@@ -110,9 +96,9 @@ UserReferenceTerms userReferenceTerms(const CPlant& plant, Complex s, const CDoc
 {
     UserReferenceTerms t;
     t.G = plant.Evaluate(0.0, s.imag());
-    t.K = valueAt(plant_context::Sensor(record), s);
-    t.R = valueAt(plant_context::Compensator(record), s);
-    t.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    t.K = plant_context::ValueAt(plant_context::Sensor(record), s);
+    t.R = plant_context::ValueAt(plant_context::Compensator(record), s);
+    t.Fm0 = std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
     t.denominator = Complex(1.0, 0.0) + MulPlain(MulPlain(t.G, t.K), t.R) * t.Fm0;
     return t;
 }
@@ -122,21 +108,21 @@ UserReferenceTerms userReferenceTerms(const CPlant& plant, Complex s, const CDoc
 Complex CPlant::EvalUserReferenceResponse(Complex s, CDocDat* record) const
 {
     const UserReferenceTerms t = userReferenceTerms(*this, s, record);
-    const Complex Rp = isDirectCompensator(typeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
-    return quotientOrZero(MulPlain(t.G * t.Fm0, Rp), t.denominator);
+    const Complex Rp = isDirectCompensator(plant_context::TypeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
+    return plant_context::QuotientOrZero(MulPlain(t.G * t.Fm0, Rp), t.denominator);
 }
 
 Complex CPlant::EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const
 {
     const CMetaFunci* sensor = plant_context::Sensor(record);
-    switch (typeOf(sensor)) {
+    switch (plant_context::TypeOf(sensor)) {
     case 18: case 50: case 85: return EvalUserReferenceResponse(s, record);
     case 19: {
         const UserReferenceTerms t = userReferenceTerms(*this, s, record);
         const CMetaFunci* compensator = plant_context::Compensator(record);
         const Complex Hc = compensator ? compensator->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
         const Complex divider = DivideScaled(Hc, {plant_context::DividerComponent(record), 0.0});
-        return quotientOrZero(MulPlain(t.G * t.Fm0, 1.0 + t.R + divider), t.denominator);
+        return plant_context::QuotientOrZero(MulPlain(t.G * t.Fm0, 1.0 + t.R + divider), t.denominator);
     }
     default: return {0.0, 0.0};
     }
@@ -145,7 +131,7 @@ Complex CPlant::EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) co
 double CPlant::GetVref(CDocDat* record) const
 {
     const CMetaFunci* sensor = plant_context::Sensor(record);
-    switch (typeOf(sensor)) {
+    switch (plant_context::TypeOf(sensor)) {
     case 18: case 50: return sensor->m_aux;
     case 19: {
         const CMetaFunci* compensator = plant_context::Compensator(record);

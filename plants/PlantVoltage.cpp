@@ -15,19 +15,6 @@ constexpr int kClosedLoopAudio = 42;
 constexpr int kClosedLoopZo = 43;
 constexpr int kClosedLoopZi = 47;
 
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
-
-int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
-
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return dv::DivideScaled(n, d);
-}
-
 // The loop of this structure at s: K·G·Fm0·R, the modulator taken by its gain at DC.
 struct VoltageLoop {
     Complex K, R, G;
@@ -38,10 +25,10 @@ struct VoltageLoop {
 VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record)
 {
     VoltageLoop l;
-    l.K = valueAt(plant_context::Sensor(record), s);
-    l.R = valueAt(plant_context::Compensator(record), s);
+    l.K = plant_context::ValueAt(plant_context::Sensor(record), s);
+    l.R = plant_context::ValueAt(plant_context::Compensator(record), s);
     l.G = plant.GetControlToOutput(s);
-    l.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    l.Fm0 = std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
     l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K, l.G) * l.Fm0, l.R);
     return l;
 }
@@ -56,11 +43,11 @@ Complex CPlantVoltage::EvaluateKind(int functionId, Complex s, CDocDat* record, 
     case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
     case kClosedLoopAudio: {
         const VoltageLoop l = voltageLoop(*this, s, record);
-        return quotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
+        return plant_context::QuotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
     }
     case kClosedLoopZo: {
         const VoltageLoop l = voltageLoop(*this, s, record);
-        return quotientOrZero(GetOutputImpedance(s), l.onePlusT);
+        return plant_context::QuotientOrZero(GetOutputImpedance(s), l.onePlusT);
     }
     case kClosedLoopZi: return CalcClosedLoopZi(s, record, otherRecord);
     default: return {0.0, 0.0};
@@ -70,22 +57,22 @@ Complex CPlantVoltage::EvaluateKind(int functionId, Complex s, CDocDat* record, 
 Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
 {
     const CMetaFunci* compensator = plant_context::Compensator(record);
-    const int compensatorType = typeOf(compensator);
+    const int compensatorType = plant_context::TypeOf(compensator);
     // A digital compensator answers every step with the digital closed loop.
     if (compensatorType == 56 || compensatorType == 57 || compensatorType == 87)
         return EvalReferenceToOutput(s, record);
     const VoltageLoop l = voltageLoop(*this, s, record);
     switch (stepKind) {
-    case 1: return quotientOrZero(GetOutputImpedance(s), l.onePlusT);
-    case 2: return quotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
+    case 1: return plant_context::QuotientOrZero(GetOutputImpedance(s), l.onePlusT);
+    case 2: return plant_context::QuotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
     case 0: break;
     default: return {0.0, 0.0};
     }
-    switch (typeOf(plant_context::Sensor(record))) {
+    switch (plant_context::TypeOf(plant_context::Sensor(record))) {
     case 18: case 50: case 85: {
         const bool direct = compensatorType == 39 || compensatorType == 86;
         const Complex Rp = direct ? l.R : 1.0 + l.R;
-        return quotientOrZero(MulPlain(Rp, l.G) * l.Fm0, l.onePlusT);
+        return plant_context::QuotientOrZero(MulPlain(Rp, l.G) * l.Fm0, l.onePlusT);
     }
     case 19: {
         // The embedded divider feeds the compensator's own network Zf through Rar; without a
@@ -93,7 +80,7 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
         const Complex Zf = compensator ? compensator->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
         const Complex divider =
             Zf == Complex(0.0, 0.0) ? Zf : dv::DivideScaled(Zf, {plant_context::CompensatorRar(record), 0.0});
-        return quotientOrZero(MulPlain(l.G * l.Fm0, 1.0 + l.R + divider), l.onePlusT);
+        return plant_context::QuotientOrZero(MulPlain(l.G * l.Fm0, 1.0 + l.R + divider), l.onePlusT);
     }
     default: return {0.0, 0.0};
     }
@@ -104,6 +91,21 @@ std::vector<int> CPlantVoltage::GetLoopCurveIds()
     std::vector<int> ids = CPlant::GetLoopCurveIds();
     ids.insert(ids.end(), {kClosedLoopAudio, kClosedLoopZo, kClosedLoopZi});
     return ids;
+}
+
+double CPlantVoltage::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+{
+    switch (stepKind) {
+    case 0: return GetVref(record);
+    case 1: return which == 1 ? 0.0 : m_Io;
+    case 2: return which == 1 ? 0.0 : m_Vin;
+    default: return -1.0;
+    }
+}
+
+double CPlantVoltage::GetValue35(int stepKind, CDocDat*, CDocDat*)
+{
+    return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0;
 }
 
 double CPlantVoltage::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
@@ -121,10 +123,10 @@ Complex CPlantVoltage::CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat*)
 {
     const VoltageLoop l = voltageLoop(*this, s, record);
     const Complex Gvv = GetAudiosusceptibility(s);
-    const Complex X = quotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), Gvv), l.onePlusT);
+    const Complex X = plant_context::QuotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), Gvv), l.onePlusT);
     const Complex Y1 = EvalSteadyFunc1(s, plant_context::Sensor(record));
     const Complex Y2 = EvalSteadyFunc2(s);
     const Complex Y3 = EvalSteadyFunc3(s);
     const Complex Y = MulPlain(X, Y1) - MulPlain(Y2, MulPlain(X, l.G) + Gvv) + Y3;
-    return quotientOrZero({1.0, 0.0}, Y);
+    return plant_context::QuotientOrZero({1.0, 0.0}, Y);
 }

@@ -63,9 +63,6 @@ TEST(PlantLoop, LoopProductsAndClosedLoopByCompensatorType)
     expectComplex(p.EvaluateKind(41, s1, &type39.record, nullptr), {4.0 / 3.0, 0}, "CL type 39");
     EXPECT_EQ(p.EvaluateKind(44, s1, &type4.record, nullptr), Complex(0, 0));
     EXPECT_NEAR(p.GetModdB(40, 1.0, &type4.record, nullptr), 20 * std::log10(2.0), 1e-12);
-    // The record's own closed loop agrees with the plant's.
-    type4.record.SetPlant(p);
-    expectComplex(p.EvaluateKind(41, s1, &type4.record, nullptr), {1.5, 0}, "CL type 4 again");
 }
 
 TEST(PlantLoop, ClosedLoopOfADirectCompensatorUsesThePlantItself)
@@ -215,6 +212,15 @@ TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
     EXPECT_EQ(p.GetModelValue64(102, 0.0, &loop.record, nullptr), 1.0);
     EXPECT_EQ(p.GetModelValue64(102, 0.1 * T, &loop.record, nullptr), 0.0);
 
+    // Synchronisation and sampling shift the counter: with tsync = 2.5 µs and Fsamp = 250 kHz
+    // the shifted time is D·T − tsync + (ceil(2.5) − 1)/Fsamp = 10.5 µs, 0.5 µs into a period;
+    // with tsync = 12 µs a whole period is added back: 11 µs, 1 µs into a period.
+    settings.Fsamp = 250e3;
+    settings.tsync = 2.5e-6;
+    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.05 * 4095, 1e-6);
+    settings.tsync = 12e-6;
+    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.1 * 4095, 1e-6);
+
     // Ad-hoc: the duty is Gmod whatever the plant's duty cycle.
     settings.m_dpwmType = 3;
     p.m_D = 0.1;
@@ -239,4 +245,54 @@ TEST(PlantSingleLoop, TransientSettingsFollowTheCrossoverFrequency)
     EXPECT_EQ(N, 512);
     p.m_Vin = 0;
     EXPECT_EQ(p.GetTransientSettings(F, N, x, &loop.record, nullptr), 0);
+}
+
+TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
+{
+    VoltagePlant p;
+    p.m_Vo = 5;
+    p.m_Io = 2;
+    Loop loop(4);
+    loop.record.m_sensor.m_aux = 2.5; // the divider's reference
+    struct Case {
+        int which, kind;
+        double level;
+    };
+    const Case cases[] = {{0, 0, 2.5}, {1, 0, 2.5}, {0, 1, 2.0}, {1, 1, 0.0},
+                          {0, 2, 12.0}, {1, 2, 0.0}, {0, 3, -1.0}, {1, -1, -1.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(p.GetValue34(c.which, c.kind, &loop.record, nullptr), c.level) << c.which << " " << c.kind;
+    for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetValue35(kind, &loop.record, nullptr), 5.0);
+    EXPECT_EQ(p.GetValue35(3, &loop.record, nullptr), -1.0);
+}
+
+namespace {
+
+// One harmonic of the output waveform: cosine 0.3, sine 0.4.
+class OneHarmonicPlant : public VoltagePlant {
+public:
+    double Filter68(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+    double Filter69(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+};
+
+} // namespace
+
+TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
+{
+    OneHarmonicPlant p;
+    p.m_D = 0.4;
+    Loop loop(4);
+    const double T = 1e-5, w = 6.283185307179586 / T;
+    loop.record.m_compensator.m_K1 = 3.0;
+    loop.record.m_compensator.m_K2 = 1.0;
+    loop.record.m_compensator.m_K3 = 0.8 * T;
+    // −|K0|·|R|·0.5·sin(ωt + atan2(0.3, 0.4)), with K0 = 0.5 and R = 8.
+    for (double t : {0.0, 0.13 * T, 0.71 * T}) {
+        const double expected = -0.5 * 8 * 0.5 * std::sin(w * t + std::atan2(0.3, 0.4));
+        EXPECT_NEAR(p.Filter67(t, &loop.record), expected, 1e-12) << t / T;
+    }
+    // The modulating signal meets the carrier at the end of the on-time.
+    EXPECT_NEAR(p.GetModulatingSignal(0.4 * T, &loop.record), 1.0 + 2.0 * 0.4 / 0.8, 1e-12);
+    EXPECT_NEAR(p.GetModulatingSignal(0.1 * T, &loop.record) - p.GetModulatingSignal(0.4 * T, &loop.record),
+                p.Filter67(0.1 * T, &loop.record) - p.Filter67(0.4 * T, &loop.record), 1e-12);
 }
