@@ -98,7 +98,8 @@ CheckResult CPlantDualActiveBridge::CheckBridgeOperatingPoint() const
 
 CString CPlantDualActiveBridge::GetAuxText(double code) const
 {
-    const int c = static_cast<int>(code);
+    // Codes are 0..15; a value outside that range (or NaN) shows no pair.
+    const int c = code > -1.0 && code < 16.0 ? static_cast<int>(code) : 0;
     CString text;
     if (c & 1) text = "Q1,Q2";
     if (c & 2) {

@@ -154,6 +154,8 @@ std::vector<double> CPlantPhaseShifted::GetOperatingPointValues() const
 
 CString CPlantPhaseShifted::GetAuxText(double state) const
 {
+    // Only the three states have a text; a value outside int's range (or NaN) has none.
+    if (!(state > -1.0 && state < 3.0)) return "";
     switch (static_cast<int>(state)) {
     case 0: return "Achieved";
     case 1: return "Not achieved";
