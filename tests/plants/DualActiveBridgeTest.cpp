@@ -226,7 +226,7 @@ TEST(DualActiveBridgeTest, ZvsCodesAndTexts)
         double code;
         const char* text;
     } texts[] = {{0, "None"}, {1, "Q1,Q2"}, {2, "Q3,Q4"}, {3, "Q1,Q2,Q3,Q4"}, {12, "Q5,Q6,Q7,Q8"}, {4, "Q5,Q6"},
-                 {8, "Q7,Q8"}, {3.9, "Q1,Q2,Q3,Q4"}};
+                 {8, "Q7,Q8"}, {3.9, "Q1,Q2,Q3,Q4"}, {1e300, "None"}, {std::nan(""), "None"}};
     for (const auto& t : texts) EXPECT_EQ(p.GetAuxText(t.code), CString(t.text)) << t.code;
 
     // Bridge 2 only ever shows none or both pairs, across light and heavy load.

@@ -119,7 +119,7 @@ TEST(PhaseShiftedTest, OperatingPointTextsAndValuesInTheirOrder)
     const struct {
         double state;
         const char* text;
-    } aux[] = {{0, "Achieved"}, {1, "Not achieved"}, {2, "NA"}, {2.7, "NA"}, {3, ""}, {-1, ""}};
+    } aux[] = {{0, "Achieved"}, {1, "Not achieved"}, {2, "NA"}, {2.7, "NA"}, {3, ""}, {-1, ""}, {1e300, ""}, {std::nan(""), ""}};
     for (const auto& a : aux) EXPECT_EQ(p->GetAuxText(a.state), CString(a.text)) << a.state;
 
     Apply(*p, {200, 1e-12, 1.8e-5, 1e-12, 0.001, 3e-5, 300, 0.5, 10000, 1e-9, 67});
