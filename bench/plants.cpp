@@ -125,3 +125,89 @@ void BM_OutputVoltageWaveform300(benchmark::State& state)
 BENCHMARK(BM_OutputVoltageWaveform300)->Arg(3)->Arg(5)->Arg(9);
 
 } // namespace
+
+// --- Bridge plants ------------------------------------------------------------------------------
+
+#include "plants/PlantDualActiveBridgeRL.h"
+#include "plants/PlantPhaseShifted.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+template <class T>
+void LoadDefaults(T& plant)
+{
+    const std::vector<double> values = plant.GetDefaultValues();
+    const std::vector<double*> ptrs = plant.GetInputPtrs();
+    for (size_t i = 0; i < ptrs.size(); ++i) *ptrs[i] = values[i];
+    plant.ValidateInputs();
+}
+
+// 300 log-spaced frequencies from 1 Hz to 1 MHz.
+std::vector<double> BodeFrequencies()
+{
+    std::vector<double> f(300);
+    for (size_t i = 0; i < f.size(); ++i) f[i] = std::pow(10.0, 6.0 * static_cast<double>(i) / 299.0);
+    return f;
+}
+
+// The full bridge's G(s) over a Bode sweep; it rebuilds its blocks at each point.
+void BM_PhaseShiftedG300(benchmark::State& state)
+{
+    CPlantPhaseShifted plant;
+    LoadDefaults(plant);
+    const std::vector<double> f = BodeFrequencies();
+    for (auto _ : state) {
+        double sum = 0;
+        for (double x : f) sum += std::abs(plant.Evaluate(0.0, 2 * 3.14159265358979323846 * x));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PhaseShiftedG300)->Unit(benchmark::kMicrosecond);
+
+// One operating point of a dual active bridge.
+void BM_DualActiveBridgeOperatingPoint(benchmark::State& state)
+{
+    CPlantDualActiveBridgeRL plant;
+    LoadDefaults(plant);
+    for (auto _ : state) {
+        plant.ComputeOperatingPoint();
+        benchmark::DoNotOptimize(plant.m_D);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DualActiveBridgeOperatingPoint);
+
+template <class T>
+void AllCurves(benchmark::State& state, const std::vector<int>& curves)
+{
+    T plant;
+    LoadDefaults(plant);
+    std::vector<double> t(300), y(300);
+    plant.GetTimeBase(t);
+    for (auto _ : state) {
+        for (int id : curves) {
+            plant.FillWaveform(id, t, y, nullptr);
+            benchmark::DoNotOptimize(y.data());
+        }
+    }
+}
+
+// Every waveform curve of the full bridge at 300 points, the output-voltage Fourier sum included.
+void BM_PhaseShiftedWaveforms(benchmark::State& state)
+{
+    AllCurves<CPlantPhaseShifted>(state, {57, 63, 65, 75, 76, 77, 78, 79});
+}
+BENCHMARK(BM_PhaseShiftedWaveforms)->Unit(benchmark::kMicrosecond);
+
+// Every waveform curve of a dual active bridge at 300 points, the 25-harmonic bridge-2 voltage
+// included.
+void BM_DualActiveBridgeWaveforms(benchmark::State& state)
+{
+    AllCurves<CPlantDualActiveBridgeRL>(state, {58, 59, 64, 66, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89});
+}
+BENCHMARK(BM_DualActiveBridgeWaveforms)->Unit(benchmark::kMicrosecond);
+
+} // namespace

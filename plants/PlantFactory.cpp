@@ -31,6 +31,10 @@
 #include "plants/PlantForwardLCS_VMC.h"
 #include "plants/PlantForwardPCMC.h"
 #include "plants/PlantForwardVoltage.h"
+#include "plants/PlantDualActiveBridgeCurrentERL.h"
+#include "plants/PlantDualActiveBridgeERL.h"
+#include "plants/PlantDualActiveBridgeRL.h"
+#include "plants/PlantPhaseShifted.h"
 
 #include <map>
 #include <new>
@@ -74,6 +78,10 @@ const std::map<int, PlantMaker>& PlantClasses()
         {33, []() -> CPlant* { return new CPlantForwardCurrent(); }},
         {46, []() -> CPlant* { return new CPlantForwardLCS_VMC(); }},
         {84, []() -> CPlant* { return new CPlantForwardPCMC(); }},
+        {301, []() -> CPlant* { return new CPlantPhaseShifted(); }},
+        {302, []() -> CPlant* { return new CPlantDualActiveBridgeRL(); }},
+        {303, []() -> CPlant* { return new CPlantDualActiveBridgeERL(); }},
+        {304, []() -> CPlant* { return new CPlantDualActiveBridgeCurrentERL(); }},
     };
     return table;
 }
