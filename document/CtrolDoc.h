@@ -76,6 +76,14 @@ public:
     void ResetLoopRecord(CDocDat& record);
     void FillNameTables();
 
+    // ---- The design file ----
+    void Serialize(CArchive& ar) override;
+    // The document's fields around the loop records; the identifier decides the format version.
+    // A file of another format shows "Format file isn't correct" and fails the load.
+    void SerializeDoc(CArchive& ar);
+    // Gives the outer plant and the plants of all nested records but the last the document as owner.
+    void RelinkNestedRecords();
+
     // ---- Document's own operations ----
     BOOL OnNewDocument() override;
     BOOL OnSaveDocument(const char* path) override;
@@ -208,5 +216,8 @@ public:
     RECT m_outputReportRect{360, 105, 710, 0};
 
 private:
+    // Files of the first format version: the reference of a current sensor is derived.
+    void FixOldCurrentSensorReference();
+
     int m_nyquistViewMode = 0;
 };
