@@ -1,0 +1,175 @@
+// The design file: the document's own fields around the two loop records and the nested records.
+#include "document/CtrolDoc.h"
+
+#include "core/AppState.h"
+#include "plants/Plant.h"
+
+#include "platform/base/Archive.h"
+#include "platform/base/Services.h"
+
+#include <cstring>
+
+namespace {
+
+// The part of the identifier that is compared: of its first 26 characters the last 19
+// ("_IDENTIF_0839292484"); the first seven may differ between files of the same format.
+bool SameIdentifier(const CString& a, const CString& b)
+{
+    if (a.GetLength() < 26 || b.GetLength() < 26)
+        return false;
+    return std::memcmp(a.c_str() + 7, b.c_str() + 7, 19) == 0;
+}
+
+template <class T, size_t N>
+void Transfer(CArchive& ar, std::array<T, N>& values)
+{
+    for (T& v : values) {
+        if (ar.IsStoring())
+            ar << v;
+        else
+            ar >> v;
+    }
+}
+
+} // namespace
+
+void CCtrolDoc::Serialize(CArchive& ar) { SerializeDoc(ar); }
+
+void CCtrolDoc::SerializeDoc(CArchive& ar)
+{
+    int version = 50;
+    if (ar.IsStoring()) {
+        ar << m_identifier;
+        ar << static_cast<std::int32_t>(m_activeLoop) << static_cast<std::int32_t>(m_methodBoxLoop)
+           << static_cast<std::int32_t>(m_designType);
+        ar << m_simKeyword << m_comments;
+        ar << m_solutionMapRect;
+        ar << static_cast<std::int32_t>(m_inputReportShown) << m_inputReportRect;
+        ar << static_cast<std::int32_t>(m_outputReportShown) << m_outputReportRect;
+    } else {
+        const CString identifier = ar.ReadCString();
+        version = ParseFileVersion(identifier);
+        SetFileVersion(version);
+        if (!SameIdentifier(identifier, m_identifier)) {
+            AfxMessageBox("Format file isn't correct", MB_OK);
+            // The load fails as a whole, so that the window never shows an empty design under the
+            // file's name whose next save would overwrite the file.
+            throw CReportedLoadError();
+        }
+        std::int32_t activeLoop = 0, methodBoxLoop = 0, designType = 0;
+        ar >> activeLoop >> methodBoxLoop >> designType;
+        m_activeLoop = activeLoop;
+        m_methodBoxLoop = methodBoxLoop;
+        m_designType = designType;
+        // Only the double loops have a second loop; any other value for them would leave the
+        // document without an active record.
+        if ((m_designType == kDesignDoubleLoop || m_designType == kDesignPfc) && m_activeLoop != 0 &&
+            m_activeLoop != 1)
+            m_activeLoop = 0;
+        ar >> m_simKeyword >> m_comments;
+        if (version > 3)
+            ar >> m_solutionMapRect;
+        if (version > 4) {
+            std::int32_t shown = 0;
+            ar >> shown >> m_inputReportRect;
+            m_inputReportShown = shown;
+            ar >> shown >> m_outputReportRect;
+            m_outputReportShown = shown;
+        }
+    }
+    m_outerRecord.Serialize(ar);
+    m_innerRecord.Serialize(ar);
+    m_nestedRecords.Serialize(ar);
+
+    // The records' plants find their document through their owner pointer.
+    if (CPlant* plant = m_outerRecord.GetPlant())
+        plant->m_pDoc = this;
+    if (CPlant* plant = m_innerRecord.GetPlant())
+        plant->m_pDoc = this;
+    if (m_nestedRecords.GetCount() > 0)
+        RelinkNestedRecords();
+    if (ar.IsLoading() && version < 2)
+        FixOldCurrentSensorReference();
+
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(m_simGetRegulator) << static_cast<std::int32_t>(m_simGetPowerStage);
+        ar << m_spareRect;
+        Transfer(ar, m_phaseTranslation);
+        ar << static_cast<std::int32_t>(m_completeDesignDone) << static_cast<std::int32_t>(m_completeDesignFresh);
+        ar << static_cast<std::int32_t>(m_completeDesignRepeat);
+        Transfer(ar, m_completeDesignResults.values);
+        ar << m_completeDesignResults.mosfetName << m_completeDesignResults.diodeName;
+        Transfer(ar, m_completeDesignResults.moreValues);
+        ar << m_completeDesignResults.thirdPartName;
+        ar << static_cast<std::int32_t>(m_completeDesignResults.options[1])
+           << static_cast<std::int32_t>(m_completeDesignResults.options[2]);
+        ar << m_wizardStartValue;
+        ar << m_waveformsRect;
+        ar << m_waveformsShown;
+        return;
+    }
+    std::int32_t value = 0;
+    if (version > 15) {
+        ar >> value;
+        m_simGetRegulator = value;
+        ar >> value;
+        m_simGetPowerStage = value;
+    }
+    if (version > 17)
+        ar >> m_spareRect;
+    if (version > 28)
+        Transfer(ar, m_phaseTranslation);
+    if (version > 30) {
+        ar >> value;
+        m_completeDesignDone = value;
+        ar >> value;
+        m_completeDesignFresh = value;
+    }
+    if (version > 32) {
+        ar >> value;
+        m_completeDesignRepeat = value;
+        Transfer(ar, m_completeDesignResults.values);
+        ar >> m_completeDesignResults.mosfetName >> m_completeDesignResults.diodeName;
+        Transfer(ar, m_completeDesignResults.moreValues);
+    }
+    if (version > 33) {
+        ar >> m_completeDesignResults.thirdPartName;
+        ar >> value;
+        m_completeDesignResults.options[1] = value;
+        ar >> value;
+        m_completeDesignResults.options[2] = value;
+    }
+    if (version > 38)
+        ar >> m_wizardStartValue;
+    if (version >= 42)
+        ar >> m_waveformsRect;
+    if (version >= 50)
+        ar >> m_waveformsShown;
+}
+
+void CCtrolDoc::RelinkNestedRecords()
+{
+    if (m_nestedRecords.GetCount() == 0)
+        return;
+    if (CPlant* plant = m_outerRecord.GetPlant())
+        plant->m_pDoc = this;
+    // The last record of the list keeps its owner.
+    for (int i = 0; i + 1 < m_nestedRecords.GetCount(); ++i) {
+        CDocDat* record = m_nestedRecords.getDocDatPtr(i);
+        if (record && record->GetPlant())
+            record->GetPlant()->m_pDoc = this;
+    }
+}
+
+void CCtrolDoc::FixOldCurrentSensorReference()
+{
+    // The first files kept no reference for current sensors: it is the sensed current times the
+    // sensor's gain (its constant numerator term).
+    CPlant* plant = m_outerRecord.GetPlant();
+    CMetaFunci& sensor = m_outerRecord.m_sensor;
+    if (!plant || m_designType != kDesignSingleLoop || (sensor.m_type != 20 && sensor.m_type != 21) ||
+        !plant->IsCurrentLoop())
+        return;
+    sensor.m_aux = plant->GetSensedCurrent() * sensor.m_poly[2][4];
+    plant->ValidateInputs();
+}
