@@ -443,14 +443,88 @@ void PaintGroupBox(WndLink& link, QImage& surface)
     p.drawText(text, Qt::AlignCenter, plain);
 }
 
-bool HandlePaint(WndLink& link, QPaintEvent*)
+// Windows whose picture the layer paints rather than Qt.
+bool PaintsItself(const WndLink& link)
 {
+    return link.isDialog || link.generic || IsOwnerDrawn(link) || link.wnd->HasMapEntry(WM_PAINT) ||
+           IsShapeStatic(link) || qobject_cast<QGroupBox*>(link.widget) != nullptr;
+}
+
+// Dialogs and plain windows change their picture only when code invalidates them; a control also
+// repaints when its own state changes (pressed, checked, focused), which Qt tells it by a paint event.
+bool KeepsPicture(const WndLink& link) { return link.isDialog || link.generic; }
+
+QImage NewBacking(const WndLink& link, QSize size)
+{
+    bool opaque = KeepsPicture(link);
+    QImage image(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+    return image;
+}
+
+// Runs WM_ERASEBKGND and WM_PAINT (or the control's own drawing) for the invalid part of the
+// window into its backing image. False when the window went away meanwhile.
+bool RepaintBacking(WndLink& link)
+{
+    QWidget* w = link.widget;
+    const QRect all(QPoint(0, 0), w->size());
+    if (link.backing.size() != w->size()) {
+        link.backing = NewBacking(link, w->size());
+        link.invalid = all;
+    }
+    QRegion area = link.invalid & all;
+    link.invalid = QRegion();
+    if (area.isEmpty()) return true;
     CWnd* wnd = link.wnd;
     bool ownerDraw = IsOwnerDrawn(link);
     bool paintHandler = wnd->HasMapEntry(WM_PAINT);
     bool shape = IsShapeStatic(link);
-    bool group = qobject_cast<QGroupBox*>(link.widget) != nullptr;
-    bool custom = link.isDialog || link.generic || ownerDraw || paintHandler || shape || group || !link.overlay.isNull();
+    bool group = qobject_cast<QGroupBox*>(w) != nullptr;
+    // A part of the window is painted whole into a scratch image and only that part copied, so
+    // that what lies outside it (client-context drawing included) stays as it was.
+    bool whole = (QRegion(all) - area).isEmpty();
+    QImage scratch;
+    QImage* surface = &link.backing;
+    if (whole) {
+        link.backing.fill(KeepsPicture(link) ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+    } else {
+        scratch = NewBacking(link, w->size());
+        surface = &scratch;
+    }
+    link.paintSurface = surface;
+    link.paintArea = area.boundingRect();
+    link.painting = true;
+    QPointer<QWidget> guard(w);
+    {
+        SurfaceDC dc(surface, wnd);
+        Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    }
+    if (guard && !link.detached) {
+        if (paintHandler)
+            Deliver(wnd, WM_PAINT, 0, 0);
+        else if (ownerDraw)
+            SendDrawItem(link, *surface);
+        else if (shape)
+            PaintShapeStatic(link, *surface);
+        else if (group) {
+            ApplyCtlColor(link);
+            PaintGroupBox(link, *surface);
+        }
+    }
+    if (!guard) return false;
+    link.paintSurface = nullptr;
+    link.painting = false;
+    if (!whole && link.backing.size() == scratch.size()) {
+        QPainter p(&link.backing);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRegion(area);
+        p.drawImage(0, 0, scratch);
+    }
+    return true;
+}
+
+bool HandlePaint(WndLink& link, QPaintEvent* event)
+{
     if (qobject_cast<QSlider*>(link.widget)) {
         CWnd* parent = NearestWnd(link.widget->parentWidget());
         if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
@@ -462,44 +536,19 @@ bool HandlePaint(WndLink& link, QPaintEvent*)
             NotifyParent(link.widget, cd.hdr);
         }
     }
-    if (!custom) {
+    if (!PaintsItself(link)) {
         ApplyCtlColor(link);
         return false;
     }
     QWidget* w = link.widget;
     if (w->width() <= 0 || w->height() <= 0) return true;
-    bool opaque = link.isDialog || link.generic;
-    QImage surface(w->size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    surface.fill(opaque ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
-    link.paintSurface = &surface;
-    link.painting = true;
-    QPointer<QWidget> guard(w);
-    {
-        SurfaceDC dc(&surface, wnd);
-        Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
-    }
-    if (guard && !link.detached) {
-        if (paintHandler)
-            Deliver(wnd, WM_PAINT, 0, 0);
-        else if (ownerDraw)
-            SendDrawItem(link, surface);
-        else if (shape)
-            PaintShapeStatic(link, surface);
-        else if (group) {
-            ApplyCtlColor(link);
-            PaintGroupBox(link, surface);
-        }
-    }
-    if (!guard) return true;
-    // What client contexts drew stays until the window is invalidated or resized.
-    if (!link.overlay.isNull()) {
-        QPainter op(&surface);
-        op.drawImage(0, 0, link.overlay);
-    }
-    link.paintSurface = nullptr;
-    link.painting = false;
+    if (!KeepsPicture(link) && !link.exposeOnly) link.invalid = QRect(QPoint(0, 0), w->size());
+    link.exposeOnly = false;
+    link.exposed = QRegion();
+    if (!RepaintBacking(link)) return true;
+    // Only what Qt asks for is copied: after a client context that is a few thin stripes.
     QPainter painter(w);
-    painter.drawImage(0, 0, surface);
+    for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), link.backing, r);
     return true;
 }
 
@@ -511,24 +560,59 @@ QImage* PaintSurfaceOf(const CWnd* wnd)
     return l && l->painting ? l->paintSurface : nullptr;
 }
 
-QImage SnapshotOf(const CWnd* wnd)
+QRect PaintAreaOf(const CWnd* wnd)
 {
-    QWidget* w = WidgetOf(wnd);
-    if (!w || w->width() <= 0 || w->height() <= 0) return QImage(1, 1, QImage::Format_RGB32);
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    WndLink* l = LinkOf(wnd);
+    return l && l->painting ? l->paintArea : QRect();
 }
 
-void SetClientOverlay(const CWnd* wnd, const QImage& image)
+QImage* ClientSurfaceOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    if (!l || l->detached) return nullptr;
+    QWidget* w = l->widget;
+    if (w->width() <= 0 || w->height() <= 0) return nullptr;
+    if (l->painting) return l->paintSurface;
+    if (l->backing.size() != w->size()) {
+        // Never painted at this size: the picture is made now, so that the context draws over
+        // what the window shows.
+        if (!PaintsItself(*l)) {
+            l->backing = NewBacking(*l, w->size());
+        } else if (!RepaintBacking(*l)) {
+            return nullptr;
+        }
+    }
+    return &l->backing;
+}
+
+void ExposeClientDrawing(const CWnd* wnd, const QRegion& area)
 {
     WndLink* l = LinkOf(wnd);
     if (!l || l->detached) return;
-    if (l->overlay.isNull() || l->overlay.size() != image.size()) {
-        l->overlay = image;
+    if (l->invalid.isEmpty()) l->exposeOnly = true;
+    // Crosses moved many times before the window shows them make a region of many stripes;
+    // beyond a few dozen rectangles their bounds are cheaper to copy than the region to keep.
+    l->exposed += area;
+    if (l->exposed.rectCount() > 32) l->exposed = l->exposed.boundingRect();
+    l->widget->update(l->exposed);
+}
+
+void RepaintNow(WndLink& link)
+{
+    if (!link.detached && link.wnd && PaintsItself(link) && !link.painting) RepaintBacking(link);
+}
+
+void InvalidateLink(WndLink& link, const QRect* rect)
+{
+    QWidget* w = link.widget;
+    if (rect) {
+        link.invalid += *rect;
+        w->update(*rect);
     } else {
-        QPainter p(&l->overlay);
-        p.drawImage(0, 0, image);
+        link.invalid += QRect(QPoint(0, 0), w->size());
+        w->update();
     }
-    l->widget->update();
+    link.exposeOnly = false;
 }
 
 bool HandleQtEvent(WndLink& link, QEvent* e)
@@ -539,7 +623,6 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
     switch (e->type()) {
     case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
     case QEvent::Resize: {
-        link.overlay = QImage();
         if (w->isWindow() && w->isVisible() && w->size() != link.expectedSize && wnd->HasMapEntry(WM_SIZING)) {
             // A size the program did not ask for: the user is sizing the window. The window may
             // change the proposed rectangle, as it does while a frame edge is dragged.
@@ -1215,7 +1298,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
     link->style = (old & ~remove) | add;
     if (link->style == old) return FALSE;
     dv::detail::ApplyStyle(*link, old);
-    if (flags & SWP_FRAMECHANGED) link->widget->update();
+    if (flags & SWP_FRAMECHANGED) dv::detail::InvalidateLink(*link, nullptr);
     return TRUE;
 }
 
@@ -1537,7 +1620,9 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     } else {
         dv::detail::SetControlGeometry(w, QRect(x, y, width, height));
     }
-    if (repaint) w->update();
+    if (repaint) {
+        if (WndLink* l = LinkOf(this)) dv::detail::InvalidateLink(*l, nullptr);
+    }
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
@@ -1620,14 +1705,23 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL)
 {
     QWidget* w = WidgetOf(this);
     if (!w) return;
-    if (WndLink* l = LinkOf(this)) l->overlay = QImage();
-    if (rect) w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-    else w->update();
+    WndLink* l = LinkOf(this);
+    if (!l) return;
+    if (rect) {
+        QRect r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        dv::detail::InvalidateLink(*l, &r);
+    } else {
+        dv::detail::InvalidateLink(*l, nullptr);
+    }
 }
 
 void CWnd::UpdateWindow()
 {
-    if (QWidget* w = WidgetOf(this); w && w->isVisible()) w->repaint();
+    QPointer<QWidget> w = WidgetOf(this);
+    if (!w || !w->isVisible()) return;
+    // WM_PAINT runs now for what is invalid, even before Qt has put the window on the screen.
+    if (WndLink* l = LinkOf(this); l && !l->invalid.isEmpty()) dv::detail::RepaintNow(*l);
+    if (w) w->repaint();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn*, UINT flags)
@@ -1715,7 +1809,7 @@ void CWnd::SetFont(CFont* font, BOOL redraw)
     auto data = font ? dv::detail::SharedOf(font->m_hObject) : nullptr;
     link->font = data;
     if (data) link->widget->setFont(dv::detail::RealizeFont(data->font, 1.0));
-    if (redraw) link->widget->update();
+    if (redraw) dv::detail::InvalidateLink(*link, nullptr);
 }
 
 CFont* CWnd::GetFont() const

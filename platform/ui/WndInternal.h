@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -37,7 +38,14 @@ public:
     bool isDialog = false;
     bool painting = false;
     QImage* paintSurface = nullptr;    // during a paint cycle
-    QImage overlay;                    // drawn by a client context, shown at the next paint
+    QRect paintArea;                   // during a paint cycle: the bounds of what is repainted
+    // The window's picture as the program drew it (windows the layer paints: dialogs, plain
+    // windows, owner-drawn controls). WM_PAINT repaints only its invalid part, client contexts
+    // draw straight into it, and showing the window only copies it to the screen.
+    QImage backing;
+    QRegion invalid;                   // what the next paint cycle repaints
+    bool exposeOnly = false;           // the pending Qt paint only shows what client contexts drew
+    QRegion exposed;                   // what client contexts drew since the window last showed it
     std::shared_ptr<GdiData> font;     // WM_SETFONT
     std::shared_ptr<GdiData> bitmap;   // image of a bitmap button or picture static
     std::map<int, UINT_PTR> timers;    // Qt timer id -> timer id
@@ -68,8 +76,16 @@ CWnd* NearestWnd(QWidget* widget);
 
 // Paint cycle support for CPaintDC and CClientDC.
 QImage* PaintSurfaceOf(const CWnd* wnd);
-QImage SnapshotOf(const CWnd* wnd);
-void SetClientOverlay(const CWnd* wnd, const QImage& image);
+QRect PaintAreaOf(const CWnd* wnd);
+// The window's backing image for a client context, brought up to date first when the window has
+// never been painted at its present size; null for a window without one.
+QImage* ClientSurfaceOf(const CWnd* wnd);
+// Shows what a client context drew (area, in client coordinates), without a paint cycle.
+void ExposeClientDrawing(const CWnd* wnd, const QRegion& area);
+// Runs the paint cycle for the invalid part of the window into its picture now.
+void RepaintNow(WndLink& link);
+// Marks part of a window (all of it when rect is null) for repainting.
+void InvalidateLink(WndLink& link, const QRect* rect);
 
 // Turns a Qt event into messages for the window; true when the window consumed it.
 bool HandleQtEvent(WndLink& link, QEvent* event);

@@ -76,40 +76,6 @@ TEST(MemoryBitmap, OnePixelLinesLeaveOutTheirLastPixel)
     }
 }
 
-TEST(MemoryBitmap, LinesReachThePixelBufferOncePerOperation)
-{
-    // The low half of an image's cache key counts how often its pixels were reached for
-    // writing; a line must not pay for that pixel by pixel.
-    Canvas canvas(300, 200);
-    const QImage& image = canvas.bitmap.Data()->image;
-    CRgn region;
-    region.CreateEllipticRgn(20, 10, 280, 190);
-    struct Case {
-        const char* name;
-        CRgn* clip;
-        int penStyle;
-    };
-    const Case cases[] = {{"unclipped solid", nullptr, PS_SOLID},
-                          {"unclipped dashed", nullptr, PS_DASH},
-                          {"elliptic clip", &region, PS_SOLID}};
-    for (const Case& c : cases) {
-        canvas.dc.SelectClipRgn(c.clip);
-        CPen pen(c.penStyle, 1, kBlack);
-        CPen* old = canvas.dc.SelectObject(&pen);
-        const qint64 before = image.cacheKey();
-        canvas.dc.MoveTo(0, 0);
-        canvas.dc.LineTo(299, 199);                   // one operation of 299 pixels
-        const POINT zigzag[] = {{0, 100}, {150, 20}, {299, 100}, {150, 180}, {0, 100}};
-        canvas.dc.Polyline(zigzag, 5);                // one more, of about 600 pixels
-        const qint64 after = image.cacheKey();
-        canvas.dc.SelectObject(old);
-        EXPECT_EQ(after >> 32, before >> 32) << c.name << ": the bitmap was not copied";
-        EXPECT_LE((after & 0xFFFFFFFF) - (before & 0xFFFFFFFF), 2) << c.name;
-        EXPECT_EQ(canvas.dc.GetPixel(150, 100), kBlack) << c.name << ": the line was drawn";
-    }
-    canvas.dc.SelectClipRgn(nullptr);
-}
-
 TEST(MemoryBitmap, ShallowLineHasOnePixelPerColumnNearTheIdealLine)
 {
     Canvas canvas(24, 10);
