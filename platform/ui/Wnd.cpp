@@ -131,6 +131,12 @@ QWidget* WidgetOf(const CWnd* wnd)
 
 WndLink* LinkOf(const CWnd* wnd) { return LinkOf(WidgetOf(wnd)); }
 
+QWidget* ClientWidgetOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    return l ? l->Client() : nullptr;
+}
+
 CWnd* WndOf(const QWidget* widget)
 {
     WndLink* l = LinkOf(widget);
@@ -247,8 +253,6 @@ void WidgetDying(QWidget* widget)
     if (l && !l->detached) DestroyTree(widget);
 }
 
-namespace {
-
 UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
     UINT f = 0;
@@ -287,6 +291,8 @@ UINT VirtualKey(int key)
     default: return 0;
     }
 }
+
+namespace {
 
 UINT CtlColorMessage(const WndLink& link)
 {
@@ -466,7 +472,7 @@ QImage NewBacking(const WndLink& link, QSize size)
 // window into its backing image. False when the window went away meanwhile.
 bool RepaintBacking(WndLink& link)
 {
-    QWidget* w = link.widget;
+    QWidget* w = link.Client();
     const QRect all(QPoint(0, 0), w->size());
     if (link.backing.size() != w->size()) {
         link.backing = NewBacking(link, w->size());
@@ -540,7 +546,7 @@ bool HandlePaint(WndLink& link, QPaintEvent* event)
         ApplyCtlColor(link);
         return false;
     }
-    QWidget* w = link.widget;
+    QWidget* w = link.Client();
     if (w->width() <= 0 || w->height() <= 0) return true;
     if (!KeepsPicture(link) && !link.exposeOnly) link.invalid = QRect(QPoint(0, 0), w->size());
     link.exposeOnly = false;
@@ -570,7 +576,7 @@ QImage* ClientSurfaceOf(const CWnd* wnd)
 {
     WndLink* l = LinkOf(wnd);
     if (!l || l->detached) return nullptr;
-    QWidget* w = l->widget;
+    QWidget* w = l->Client();
     if (w->width() <= 0 || w->height() <= 0) return nullptr;
     if (l->painting) return l->paintSurface;
     if (l->backing.size() != w->size()) {
@@ -594,7 +600,7 @@ void ExposeClientDrawing(const CWnd* wnd, const QRegion& area)
     // beyond a few dozen rectangles their bounds are cheaper to copy than the region to keep.
     l->exposed += area;
     if (l->exposed.rectCount() > 32) l->exposed = l->exposed.boundingRect();
-    l->widget->update(l->exposed);
+    l->Client()->update(l->exposed);
 }
 
 void RepaintNow(WndLink& link)
@@ -604,7 +610,7 @@ void RepaintNow(WndLink& link)
 
 void InvalidateLink(WndLink& link, const QRect* rect)
 {
-    QWidget* w = link.widget;
+    QWidget* w = link.Client();
     if (rect) {
         link.invalid += *rect;
         w->update(*rect);
@@ -615,11 +621,57 @@ void InvalidateLink(WndLink& link, const QRect* rect)
     link.exposeOnly = false;
 }
 
-bool HandleQtEvent(WndLink& link, QEvent* e)
+namespace {
+
+bool IsClientEvent(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+// Sends the painting and mouse events of a window's client widget to the window.
+class ClientFilter : public QObject {
+public:
+    explicit ClientFilter(WndLink& link) : m_link(link) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_link.Client() || !IsClientEvent(e->type())) return false;
+        return HandleQtEvent(m_link, e, true);
+    }
+
+private:
+    WndLink& m_link;
+};
+
+} // namespace
+
+void SetClientWidget(WndLink& link, QWidget* client)
+{
+    if (link.clientFilter && link.client) link.client->removeEventFilter(link.clientFilter.get());
+    link.clientFilter.reset();
+    link.client = client == link.widget ? nullptr : client;
+    link.backing = QImage();
+    if (link.client) {
+        link.clientFilter = std::make_unique<ClientFilter>(link);
+        link.client->installEventFilter(link.clientFilter.get());
+    }
+}
+
+bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
 {
     if (link.detached || !link.wnd) return false;
+    // The outer widget's own area (around an inset client widget) is Qt's.
+    if (IsClientEvent(e->type()) && link.client && !fromClient) return false;
     CWnd* wnd = link.wnd;
-    QWidget* w = link.widget;
+    QWidget* w = fromClient ? link.Client() : link.widget;
     switch (e->type()) {
     case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
     case QEvent::Resize: {
@@ -640,7 +692,9 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
         }
         UINT type = w->isWindow() && w->isMaximized() ? SIZE_MAXIMIZED
                     : w->isWindow() && w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
-        Deliver(wnd, WM_SIZE, type, MAKELPARAM(static_cast<DWORD>(w->width()), static_cast<DWORD>(w->height())));
+        QWidget* client = link.Client();
+        Deliver(wnd, WM_SIZE, type,
+                MAKELPARAM(static_cast<DWORD>(client->width()), static_cast<DWORD>(client->height())));
         return false;
     }
     case QEvent::Move: {
@@ -729,15 +783,7 @@ bool HandleQtEvent(WndLink& link, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         UINT vk = VirtualKey(ke->key());
         UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-        MSG msg;
-        msg.hwnd = wnd->m_hWnd;
-        msg.message = message;
-        msg.wParam = vk;
-        msg.lParam = 1;
-        for (CWnd* p = wnd; p; p = p->GetParent()) {
-            if (p->PreTranslateMessage(&msg)) return true;
-            if (WndLink* pl = LinkOf(p); pl && pl->widget->isWindow()) break;
-        }
+        // PreTranslateMessage has seen the message on its way from the queue (EventPath.cpp).
         bool consumed = false;
         if (vk && wnd->HasMapEntry(message)) consumed = Deliver(wnd, message, vk, 1);
         if (message == WM_KEYDOWN && !ke->text().isEmpty() && wnd->HasMapEntry(WM_CHAR)) {
@@ -869,7 +915,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     style = static_cast<DWORD>(cs.style);
     exStyle = cs.dwExStyle;
     CString cls = cs.lpszClass ? cs.lpszClass : "";
-    QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
+    QWidget* parentWidget = parent ? dv::detail::ClientWidgetOf(parent) : nullptr;
     bool child = (style & WS_CHILD) && parentWidget;
     QWidget* widget = nullptr;
     if (dv::detail::IsControlClass(cls)) {
@@ -1032,7 +1078,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
-    int code = HIWORD(wParam);
+    // A command from a menu (high word 0) or an accelerator (1) has no control: both are
+    // commands to the map, whatever the high word says.
+    int code = lParam ? HIWORD(wParam) : CN_COMMAND;
     if (lParam) {
         CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
         if (control && control != this && control->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
@@ -1558,14 +1606,14 @@ void CWnd::GetWindowRect(LPRECT rect) const
 
 void CWnd::GetClientRect(LPRECT rect) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!rect) return;
     *rect = w ? CRect(0, 0, w->width(), w->height()) : CRect();
 }
 
 void CWnd::ClientToScreen(LPPOINT point) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w || !point) return;
     QPoint g = w->mapToGlobal(QPoint(point->x, point->y));
     point->x = g.x();
@@ -1580,7 +1628,7 @@ void CWnd::ClientToScreen(LPRECT rect) const
 
 void CWnd::ScreenToClient(LPPOINT point) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w || !point) return;
     QPoint c = w->mapFromGlobal(QPoint(point->x, point->y));
     point->x = c.x();
