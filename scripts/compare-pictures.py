@@ -3,6 +3,9 @@
 
     scripts/compare-pictures.py BEFORE AFTER
 
+BEFORE and AFTER are output folders of test runs (build/test-output); files are matched by their
+path below the run folder of the program that wrote them.
+
 PNG files are decoded and compared pixel for pixel (a PNG may be re-encoded differently and
 still show the same picture); other files are compared byte for byte, except PDF files, whose
 creation date and font order differ from run to run: their streams are compared. Prints one line per
@@ -84,13 +87,31 @@ def pdf_streams(path):
     return sorted(streams)
 
 
+RUN_FOLDER = re.compile(r"^[A-Za-z0-9_]+-[A-Za-z0-9]{6}$")
+
+
+def pictures(root):
+    """The files under root by their path below the run folder of the test program that wrote
+    them (each run writes into a folder of its own, <program>-XXXXXX)."""
+    found = {}
+    for p in root.rglob("*"):
+        if not p.is_file():
+            continue
+        rel = p.relative_to(root)
+        if len(rel.parts) > 1 and RUN_FOLDER.match(rel.parts[0]):
+            rel = pathlib.Path(*rel.parts[1:])
+        if rel in found and found[rel].stat().st_mtime > p.stat().st_mtime:
+            continue  # several runs wrote it: the newest counts
+        found[rel] = p
+    return found
+
+
 def main():
-    before, after = (pathlib.Path(a) for a in sys.argv[1:3])
-    names = sorted({p.relative_to(before) for p in before.rglob("*") if p.is_file()} |
-                   {p.relative_to(after) for p in after.rglob("*") if p.is_file()})
+    before, after = (pictures(pathlib.Path(a)) for a in sys.argv[1:3])
+    names = sorted(set(before) | set(after))
     bad = 0
     for name in names:
-        a, b = before / name, after / name
+        a, b = before.get(name, pathlib.Path("/nonexistent")), after.get(name, pathlib.Path("/nonexistent"))
         if not a.exists() or not b.exists():
             print(f"MISSING  {name} ({'before' if not a.exists() else 'after'})")
             bad += 1
