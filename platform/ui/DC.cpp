@@ -2058,11 +2058,39 @@ namespace dv {
 IMPLEMENT_DYNAMIC(PdfPrinterDC, CDC)
 IMPLEMENT_DYNAMIC(SvgDC, CDC)
 
+namespace {
+
+// Device capabilities and the document's painter for a printer context over printer.
+void StartPrinterContext(DcImpl& impl, QPrinter& printer)
+{
+    impl.printer = &printer;
+    impl.printing = true;
+    impl.technology = DT_RASPRINTER;
+    impl.bitsPixel = 24;
+    impl.dpiX = impl.dpiY = printer.resolution();
+    QRect full = printer.pageLayout().fullRectPixels(impl.dpiX);
+    QRect paint = printer.pageLayout().paintRectPixels(impl.dpiX);
+    impl.horzRes = paint.width();
+    impl.vertRes = paint.height();
+    impl.physWidth = full.width();
+    impl.physHeight = full.height();
+    impl.physOffsetX = paint.left() - full.left();
+    impl.physOffsetY = paint.top() - full.top();
+    impl.horzSizeMm = static_cast<int>(std::lround(paint.width() * 25.4 / impl.dpiX));
+    impl.vertSizeMm = static_cast<int>(std::lround(paint.height() * 25.4 / impl.dpiY));
+    impl.stockFontScale = impl.dpiY / 96.0;
+    impl.painter = std::make_unique<QPainter>();
+    impl.painter->begin(&printer);
+    impl.pageOpen = true;
+}
+
+} // namespace
+
 PdfPrinterDC::PdfPrinterDC(const CString& path, int dpi, Paper paper, bool landscape, double marginMm)
 {
     auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
-    impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& printer = *impl->printer;
+    impl->ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *impl->ownPrinter;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromUtf8(path.ToUtf8().c_str()));
     printer.setResolution(dpi);
@@ -2071,24 +2099,14 @@ PdfPrinterDC::PdfPrinterDC(const CString& path, int dpi, Paper paper, bool lands
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
     printer.setPageLayout(layout);
-    impl->printing = true;
-    impl->technology = DT_RASPRINTER;
-    impl->bitsPixel = 24;
-    impl->dpiX = impl->dpiY = printer.resolution();
-    QRect full = printer.pageLayout().fullRectPixels(impl->dpiX);
-    QRect paint = printer.pageLayout().paintRectPixels(impl->dpiX);
-    impl->horzRes = paint.width();
-    impl->vertRes = paint.height();
-    impl->physWidth = full.width();
-    impl->physHeight = full.height();
-    impl->physOffsetX = paint.left() - full.left();
-    impl->physOffsetY = paint.top() - full.top();
-    impl->horzSizeMm = static_cast<int>(std::lround(paint.width() * 25.4 / impl->dpiX));
-    impl->vertSizeMm = static_cast<int>(std::lround(paint.height() * 25.4 / impl->dpiY));
-    impl->stockFontScale = impl->dpiY / 96.0;
-    impl->painter = std::make_unique<QPainter>();
-    impl->painter->begin(&printer);
-    impl->pageOpen = true;
+    StartPrinterContext(*impl, printer);
+    SetImpl(std::move(impl));
+}
+
+PdfPrinterDC::PdfPrinterDC(QPrinter* printer)
+{
+    auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
+    if (printer) StartPrinterContext(*impl, *printer);
     SetImpl(std::move(impl));
 }
 

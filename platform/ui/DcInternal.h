@@ -58,7 +58,8 @@ struct DcImpl {
 
     QImage* raster = nullptr;  // raster target: a window surface or the selected bitmap
     QImage ownSurface;         // a client context of a window that has no picture to draw into
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPrinter> ownPrinter; // the printer a context made for itself
+    QPrinter* printer = nullptr;          // the printer it draws on (its own or one it was given)
     std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document
     QPointer<QWidget> window;  // window contexts

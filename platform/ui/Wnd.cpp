@@ -40,24 +40,24 @@ namespace {
 
 // The messages being handled, innermost last. They live here rather than in the window object
 // because a handler may destroy its window and delete the object.
-struct Frame {
+struct Dispatch {
     CWnd* wnd;
     MSG msg;
     bool defaultCalled = false;
     bool mapHandled = false;
 };
 
-std::vector<Frame>& Frames()
+std::vector<Dispatch>& Dispatches()
 {
-    static std::vector<Frame> frames;
-    return frames;
+    static std::vector<Dispatch> dispatches;
+    return dispatches;
 }
 
-Frame* TopFrameOf(const CWnd* wnd)
+Dispatch* InnermostDispatchOf(const CWnd* wnd)
 {
-    auto& frames = Frames();
-    for (size_t i = frames.size(); i-- > 0;) {
-        if (frames[i].wnd == wnd) return &frames[i];
+    auto& dispatches = Dispatches();
+    for (size_t i = dispatches.size(); i-- > 0;) {
+        if (dispatches[i].wnd == wnd) return &dispatches[i];
     }
     return nullptr;
 }
@@ -163,19 +163,19 @@ bool Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 {
     if (!wnd) return false;
     DispatchGuard guard;
-    auto& frames = Frames();
-    Frame frame;
-    frame.wnd = wnd;
-    frame.msg.hwnd = wnd->m_hWnd;
-    frame.msg.message = message;
-    frame.msg.wParam = wParam;
-    frame.msg.lParam = lParam;
-    size_t depth = frames.size();
-    frames.push_back(frame);
+    auto& dispatches = Dispatches();
+    Dispatch dispatch;
+    dispatch.wnd = wnd;
+    dispatch.msg.hwnd = wnd->m_hWnd;
+    dispatch.msg.message = message;
+    dispatch.msg.wParam = wParam;
+    dispatch.msg.lParam = lParam;
+    size_t depth = dispatches.size();
+    dispatches.push_back(dispatch);
     LRESULT r = wnd->WindowProc(message, wParam, lParam);
-    // The handler may have destroyed the window and deleted its object: only the frame is used.
-    Frame done = frames[depth];
-    frames.resize(depth);
+    // The handler may have destroyed the window and deleted its object: only the dispatch is used.
+    Dispatch done = dispatches[depth];
+    dispatches.resize(depth);
     if (result) *result = r;
     return done.mapHandled && !done.defaultCalled;
 }
@@ -1052,7 +1052,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT r = 0;
     if (!OnWndMsg(message, wParam, lParam, &r)) {
-        if (Frame* f = TopFrameOf(this)) f->defaultCalled = true;
+        if (Dispatch* f = InnermostDispatchOf(this)) f->defaultCalled = true;
         r = DefWindowProc(message, wParam, lParam);
     }
     return r;
@@ -1070,7 +1070,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         handled = DispatchToMap(message, 0, 0, wParam, lParam, result);
     }
     if (handled) {
-        if (Frame* f = TopFrameOf(this)) f->mapHandled = true;
+        if (Dispatch* f = InnermostDispatchOf(this)) f->mapHandled = true;
     }
     return handled ? TRUE : FALSE;
 }
@@ -1110,7 +1110,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::Default()
 {
-    Frame* f = TopFrameOf(this);
+    Dispatch* f = InnermostDispatchOf(this);
     if (!f) return 0;
     f->defaultCalled = true;
     MSG m = f->msg;
@@ -1119,7 +1119,7 @@ LRESULT CWnd::Default()
 
 const MSG* CWnd::GetCurrentMessage() const
 {
-    Frame* f = TopFrameOf(this);
+    Dispatch* f = InnermostDispatchOf(this);
     return f ? &f->msg : nullptr;
 }
 

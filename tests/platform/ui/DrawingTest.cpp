@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 
 #include <cstring>
 #include <fstream>
@@ -619,6 +622,35 @@ void DrawSample(CDC* dc, int width, int height)
     dc->SelectObject(oldFont);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
+}
+
+TEST(Targets, APrinterContextDrawsOnAPrinterItIsGiven)
+{
+    // A print preview's printer: Letter paper (8.5 x 11 inches) at 200 dots per inch, no margins.
+    CString path = dv::uitest::OutputPath("given_printer.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromUtf8(path.ToUtf8().c_str()));
+    printer.setResolution(200);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    {
+        dv::PdfPrinterDC dc(&printer);
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 200);
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 1700);  // 8.5 x 200
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 2200); // 11 x 200
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 0);
+        EXPECT_GT(dc.StartDoc("preview"), 0);
+        EXPECT_GT(dc.StartPage(), 0);
+        DrawSample(&dc, 1500, 900);
+        EXPECT_GT(dc.EndPage(), 0);
+        dc.EndDoc();
+    }
+    EXPECT_EQ(printer.resolution(), 200) << "the printer outlives the context";
+    QFile file(QString::fromUtf8(path.ToUtf8().c_str()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
 }
 
 TEST(Targets, TheSameDrawingGoesToABitmapAPdfAndAnSvg)
