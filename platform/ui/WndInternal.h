@@ -3,6 +3,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -104,6 +105,22 @@ UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 UINT VirtualKey(int key);
 // The application whose notify runs the event path of every keyboard and mouse message.
 std::unique_ptr<QApplication> NewApplication(int& argc, char** argv);
+// A message posted with PostMessage, delivered when the event loop reaches it.
+class PostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(Kind()), message(m), wParam(w), lParam(l) {}
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The paint cycle of a window for a Qt paint event; false when Qt paints the window itself.
+bool HandlePaint(WndLink& link, QPaintEvent* event);
 // Turns a Qt event into messages for the window; true when the window consumed it. Painting,
 // mouse and wheel events count only when they reach the client widget (fromClient, or the
 // window's own widget when that is its client).
