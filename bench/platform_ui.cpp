@@ -1,9 +1,15 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/UiApplication.h"
+#include "platform/ui/Wnd.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +57,30 @@ static void BM_PolylineBodeCurve(benchmark::State& state)
     c.dc.SelectObject(old);
 }
 BENCHMARK(BM_PolylineBodeCurve);
+
+// A diagonal line and a zigzag of about 900 pixels on a 300 x 200 bitmap, solid, dashed and
+// inside an elliptic clip: a line must reach the pixel buffer once per operation, not pixel by pixel.
+static void BM_LinesSolidDashedClipped(benchmark::State& state)
+{
+    EnsureUi();
+    Canvas c(300, 200);
+    CRgn region;
+    region.CreateEllipticRgn(20, 10, 280, 190);
+    const int styles[] = {PS_SOLID, PS_DASH, PS_SOLID};
+    const int kind = static_cast<int>(state.range(0));
+    c.dc.SelectClipRgn(kind == 2 ? &region : nullptr);
+    CPen pen(styles[kind], 1, RGB(0, 0, 0));
+    CPen* old = c.dc.SelectObject(&pen);
+    const POINT zigzag[] = {{0, 100}, {150, 20}, {299, 100}, {150, 180}, {0, 100}};
+    for (auto _ : state) {
+        c.dc.MoveTo(0, 0);
+        c.dc.LineTo(299, 199);
+        c.dc.Polyline(zigzag, 5);
+    }
+    c.dc.SelectObject(old);
+    c.dc.SelectClipRgn(nullptr);
+}
+BENCHMARK(BM_LinesSolidDashedClipped)->Arg(0)->Arg(1)->Arg(2);
 
 // A graph's grid: 40 dotted lines across 800 x 600 with opaque gaps.
 static void BM_DottedGrid(benchmark::State& state)
@@ -127,3 +157,101 @@ static void BM_DialogOpenAndClose(benchmark::State& state)
     dv::test::ProcessEvents();
 }
 BENCHMARK(BM_DialogOpenAndClose);
+
+namespace {
+
+// A 1000 x 600 pane showing a Bode magnitude graph (dotted grid, decade labels, a 300-point
+// curve) that follows the mouse with an inverted read-out cross drawn through a client context,
+// as the graph panes do on every mouse move.
+class CBodePane : public CWnd {
+public:
+    CPoint cross{-1, -1};
+    int paints = 0;
+
+    void DrawCross(CPoint at)
+    {
+        CClientDC dc(this);
+        int old = dc.SetROP2(R2_NOT);
+        dc.MoveTo(at.x, 20);
+        dc.LineTo(at.x, 560);
+        dc.MoveTo(60, at.y);
+        dc.LineTo(980, at.y);
+        dc.SetROP2(old);
+    }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        dc.FillSolidRect(0, 0, 1000, 600, RGB(255, 255, 255));
+        CPen grid(PS_DOT, 1, RGB(190, 190, 190));
+        CPen* old = dc.SelectObject(&grid);
+        for (int i = 0; i <= 20; ++i) {
+            dc.MoveTo(60 + i * 46, 20);
+            dc.LineTo(60 + i * 46, 560);
+            dc.MoveTo(60, 20 + i * 27);
+            dc.LineTo(980, 20 + i * 27);
+        }
+        CPen curve(PS_SOLID, 1, RGB(0, 0, 255));
+        dc.SelectObject(&curve);
+        std::vector<POINT> pts(300);
+        for (int i = 0; i < 300; ++i) {
+            double decades = 5.0 * i / 299; // 10 Hz to 1 MHz
+            double db = 60 - 20 * decades + 10 * std::exp(-std::pow((decades - 2.7) * 6, 2));
+            pts[static_cast<size_t>(i)] = {60 + i * 920 / 299, 290 - static_cast<LONG>(db * 4)};
+        }
+        dc.Polyline(pts.data(), 300);
+        dc.SelectObject(old);
+        CGdiObject* oldFont = dc.SelectStockObject(ANSI_VAR_FONT);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_TOP | TA_CENTER);
+        const char* decades[] = {"10", "100", "1k", "10k", "100k", "1M"};
+        for (int i = 0; i < 6; ++i) dc.TextOut(60 + i * 184, 565, decades[i]);
+        dc.SelectObject(oldFont);
+    }
+    afx_msg void OnMouseMove(UINT, CPoint point)
+    {
+        if (cross.x >= 0) DrawCross(cross);
+        DrawCross(point);
+        cross = point;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBodePane, CWnd)
+    ON_WM_PAINT()
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// 100 read-out crosses following the mouse over the pane. Argument 0: the event loop runs once
+// after the hundred moves (the cost of the crosses themselves and of showing them); 1: it runs
+// after every move, as between real mouse moves, which adds what Qt's offscreen platform spends
+// on each flush to its screen image.
+static void BM_ReadOutCrosses(benchmark::State& state)
+{
+    const bool eachMove = state.range(0) != 0;
+    EnsureUi();
+    CBodePane pane;
+    pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 600), nullptr, 0);
+    QWidget* w = dv::QtWidget(&pane);
+    dv::test::ProcessEvents();
+    (void)w->grab();
+    int paints = pane.paints;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            QPoint at(80 + (i * 9) % 880, 40 + (i * 7) % 500);
+            QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+            if (eachMove) QCoreApplication::processEvents();
+        }
+        if (!eachMove) QCoreApplication::processEvents();
+    }
+    state.counters["paints"] = pane.paints - paints;
+    pane.DestroyWindow();
+    dv::test::ProcessEvents();
+}
+BENCHMARK(BM_ReadOutCrosses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

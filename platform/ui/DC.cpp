@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -228,6 +229,9 @@ public:
                 m_local.emplace(dr.m_d.raster);
                 m_p = &*m_local;
                 if (dr.m_s.hasClip) m_p->setClipRegion(dr.m_s.clip);
+                // What a painter changes is not followed: the whole clip counts as drawn.
+                if (dr.m_d.clientContext)
+                    dr.m_d.drawn += dr.m_s.hasClip ? dr.m_s.clip : QRegion(dr.m_d.raster->rect());
             }
             m_p->setRenderHint(QPainter::Antialiasing, false);
             m_p->setRenderHint(QPainter::TextAntialiasing, false);
@@ -258,7 +262,8 @@ public:
     public:
         explicit PixelWriter(Drawer& dr)
             : m_bits(reinterpret_cast<QRgb*>(dr.m_d.raster->bits())),
-              m_stride(dr.m_d.raster->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)))
+              m_stride(dr.m_d.raster->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+              m_drawn(dr.m_d.clientContext ? &dr.m_d.drawn : nullptr)
         {
             QRect bounds = dr.m_d.raster->rect();
             if (dr.m_s.hasClip) {
@@ -275,16 +280,42 @@ public:
             return x >= m_left && x < m_right && y >= m_top && y < m_bottom &&
                    (!m_region || m_region->contains(QPoint(x, y)));
         }
+        PixelWriter(const PixelWriter&) = delete;
+        PixelWriter& operator=(const PixelWriter&) = delete;
+        ~PixelWriter()
+        {
+            if (m_drawn && m_minX <= m_maxX) *m_drawn += QRect(QPoint(m_minX, m_minY), QPoint(m_maxX, m_maxY));
+        }
         void Plot(int x, int y, QRgb c, int rop2)
         {
             if (!Inside(x, y)) return;
+            PlotUnrecorded(x, y, c, rop2);
+            Record(QRect(x, y, 1, 1));
+        }
+        // For a caller that records the bounds of many pixels at once.
+        void PlotUnrecorded(int x, int y, QRgb c, int rop2)
+        {
+            if (x < m_left || x >= m_right || y < m_top || y >= m_bottom) return;
+            if (m_region && !m_region->contains(QPoint(x, y))) return;
             QRgb* px = m_bits + static_cast<qsizetype>(y) * m_stride + x;
             *px = ApplyRop2(rop2, *px, c);
+        }
+        void Record(const QRect& r)
+        {
+            if (!m_drawn) return;
+            m_minX = std::min(m_minX, std::max(r.left(), m_left));
+            m_maxX = std::max(m_maxX, std::min(r.right(), m_right - 1));
+            m_minY = std::min(m_minY, std::max(r.top(), m_top));
+            m_maxY = std::max(m_maxY, std::min(r.bottom(), m_bottom - 1));
         }
 
     private:
         QRgb* m_bits;
         qsizetype m_stride;
+        // A client context's drawn area, which the window shows when the context goes: the bounds
+        // of the pixels this operation wrote.
+        QRegion* m_drawn;
+        int m_minX = INT_MAX, m_minY = INT_MAX, m_maxX = INT_MIN, m_maxY = INT_MIN;
         int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0; // right and bottom exclusive
         const QRegion* m_region = nullptr;
     };
@@ -491,14 +522,21 @@ public:
         const long long twoN = 2LL * n, twoMinor = 2LL * std::abs(minor);
         long long remainder = n;
         int offset = 0;
+        if (n > 0) out.Record(QRect(a, b).normalized());
+        // Locals, so that the pixel writes (which the compiler cannot tell apart from the
+        // context's members) do not reload them at every pixel.
+        const int rop2 = m_s.rop2;
+        const int stylePos = m_d.stylePos;
+        const bool solid = dashes.empty();
+        const int ax = a.x(), ay = a.y();
         for (int i = 0; i < n; ++i) {
             const int along = majorStep * i, across = minorStep * offset;
-            const int x = a.x() + (xMajor ? along : across);
-            const int y = a.y() + (xMajor ? across : along);
-            if (dashes.empty() || DashOn(dashes, m_d.stylePos + i))
-                out.Plot(x, y, c, m_s.rop2);
+            const int x = ax + (xMajor ? along : across);
+            const int y = ay + (xMajor ? across : along);
+            if (solid || DashOn(dashes, stylePos + i))
+                out.PlotUnrecorded(x, y, c, rop2);
             else if (opaqueGaps)
-                out.Plot(x, y, bk, m_s.rop2);
+                out.PlotUnrecorded(x, y, bk, rop2);
             remainder += twoMinor;
             if (remainder >= twoN) {
                 remainder -= twoN;
@@ -722,19 +760,7 @@ BOOL CDC::DeleteDC()
     DcImpl& d = *m_impl;
     if (d.painter && d.painter->isActive()) d.painter->end();
     d.docEnded = true;
-    if (d.clientContext && d.wnd && d.ownSurface != d.snapshot) {
-        // Only the pixels the context changed stay on the window.
-        QImage overlay(d.ownSurface.size(), QImage::Format_ARGB32_Premultiplied);
-        overlay.fill(qRgba(0, 0, 0, 0));
-        for (int y = 0; y < overlay.height(); ++y) {
-            const auto* now = reinterpret_cast<const QRgb*>(d.ownSurface.constScanLine(y));
-            const auto* was = reinterpret_cast<const QRgb*>(d.snapshot.constScanLine(y));
-            auto* out = reinterpret_cast<QRgb*>(overlay.scanLine(y));
-            for (int x = 0; x < overlay.width(); ++x)
-                if (now[x] != was[x]) out[x] = now[x] | 0xFF000000u;
-        }
-        dv::detail::SetClientOverlay(d.wnd, overlay);
-    }
+    if (d.clientContext && d.wnd && !d.drawn.isEmpty()) dv::detail::ExposeClientDrawing(d.wnd, d.drawn);
     d.ReleaseSelections(true);
     d.owner = nullptr;
     m_impl.reset();
@@ -1435,6 +1461,7 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF color, UINT fillType)
     }
     // Painted after the scan, so that a fill colour equal to the border colour cannot leak.
     const QRgb colour = 0xFF000000u | (fill & 0xFFFFFF);
+    if (m_impl->clientContext) m_impl->drawn += img.rect();
     for (const Run& r : runs) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(r.y));
         std::fill(row + r.left, row + r.right + 1, colour);
@@ -1985,9 +2012,14 @@ std::shared_ptr<DcImpl> WindowImpl(CDC* owner, CWnd* wnd, bool paint)
     if (surface) {
         impl->raster = surface;
     } else {
-        impl->ownSurface = dv::detail::SnapshotOf(wnd);
-        impl->snapshot = impl->ownSurface; // shares the pixels until the first drawing
-        impl->raster = &impl->ownSurface;
+        // A client context draws straight into the window's picture; the window shows it when
+        // the context goes, without a paint cycle.
+        impl->raster = dv::detail::ClientSurfaceOf(wnd);
+        if (!impl->raster) {
+            impl->ownSurface = QImage(1, 1, QImage::Format_RGB32);
+            impl->ownSurface.fill(qRgb(255, 255, 255));
+            impl->raster = &impl->ownSurface;
+        }
         impl->clientContext = true;
     }
     return impl;
@@ -2001,7 +2033,11 @@ CPaintDC::CPaintDC(CWnd* wnd)
     m_hWnd = wnd ? wnd->GetSafeHwnd() : nullptr;
     m_ps.hdc = m_hDC;
     m_ps.fErase = FALSE;
-    if (m_impl->raster) m_ps.rcPaint = CRect(0, 0, m_impl->raster->width(), m_impl->raster->height());
+    QRect area = dv::detail::PaintAreaOf(wnd);
+    if (!area.isEmpty())
+        m_ps.rcPaint = CRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    else if (m_impl->raster)
+        m_ps.rcPaint = CRect(0, 0, m_impl->raster->width(), m_impl->raster->height());
 }
 
 CPaintDC::~CPaintDC() { DeleteDC(); }
@@ -2022,11 +2058,39 @@ namespace dv {
 IMPLEMENT_DYNAMIC(PdfPrinterDC, CDC)
 IMPLEMENT_DYNAMIC(SvgDC, CDC)
 
+namespace {
+
+// Device capabilities and the document's painter for a printer context over printer.
+void StartPrinterContext(DcImpl& impl, QPrinter& printer)
+{
+    impl.printer = &printer;
+    impl.printing = true;
+    impl.technology = DT_RASPRINTER;
+    impl.bitsPixel = 24;
+    impl.dpiX = impl.dpiY = printer.resolution();
+    QRect full = printer.pageLayout().fullRectPixels(impl.dpiX);
+    QRect paint = printer.pageLayout().paintRectPixels(impl.dpiX);
+    impl.horzRes = paint.width();
+    impl.vertRes = paint.height();
+    impl.physWidth = full.width();
+    impl.physHeight = full.height();
+    impl.physOffsetX = paint.left() - full.left();
+    impl.physOffsetY = paint.top() - full.top();
+    impl.horzSizeMm = static_cast<int>(std::lround(paint.width() * 25.4 / impl.dpiX));
+    impl.vertSizeMm = static_cast<int>(std::lround(paint.height() * 25.4 / impl.dpiY));
+    impl.stockFontScale = impl.dpiY / 96.0;
+    impl.painter = std::make_unique<QPainter>();
+    impl.painter->begin(&printer);
+    impl.pageOpen = true;
+}
+
+} // namespace
+
 PdfPrinterDC::PdfPrinterDC(const CString& path, int dpi, Paper paper, bool landscape, double marginMm)
 {
     auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
-    impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& printer = *impl->printer;
+    impl->ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *impl->ownPrinter;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromUtf8(path.ToUtf8().c_str()));
     printer.setResolution(dpi);
@@ -2035,24 +2099,14 @@ PdfPrinterDC::PdfPrinterDC(const CString& path, int dpi, Paper paper, bool lands
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
     printer.setPageLayout(layout);
-    impl->printing = true;
-    impl->technology = DT_RASPRINTER;
-    impl->bitsPixel = 24;
-    impl->dpiX = impl->dpiY = printer.resolution();
-    QRect full = printer.pageLayout().fullRectPixels(impl->dpiX);
-    QRect paint = printer.pageLayout().paintRectPixels(impl->dpiX);
-    impl->horzRes = paint.width();
-    impl->vertRes = paint.height();
-    impl->physWidth = full.width();
-    impl->physHeight = full.height();
-    impl->physOffsetX = paint.left() - full.left();
-    impl->physOffsetY = paint.top() - full.top();
-    impl->horzSizeMm = static_cast<int>(std::lround(paint.width() * 25.4 / impl->dpiX));
-    impl->vertSizeMm = static_cast<int>(std::lround(paint.height() * 25.4 / impl->dpiY));
-    impl->stockFontScale = impl->dpiY / 96.0;
-    impl->painter = std::make_unique<QPainter>();
-    impl->painter->begin(&printer);
-    impl->pageOpen = true;
+    StartPrinterContext(*impl, printer);
+    SetImpl(std::move(impl));
+}
+
+PdfPrinterDC::PdfPrinterDC(QPrinter* printer)
+{
+    auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
+    if (printer) StartPrinterContext(*impl, *printer);
     SetImpl(std::move(impl));
 }
 

@@ -221,6 +221,8 @@ public:
     explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
 };
 
+class QPrinter;
+
 namespace dv {
 
 // A printer context that writes a PDF file. Its logical units are device pixels at `dpi`
@@ -232,6 +234,9 @@ public:
     enum Paper { A4, Letter };
     explicit PdfPrinterDC(const CString& path, int dpi = 600, Paper paper = A4, bool landscape = false,
                           double marginMm = 6.35);
+    // A context over a printer the caller keeps (print preview paints on the preview's printer):
+    // its resolution and page layout give the capabilities; the printer outlives the context.
+    explicit PdfPrinterDC(QPrinter* printer);
     ~PdfPrinterDC() override;
 };
 

@@ -57,14 +57,15 @@ struct DcImpl {
     std::vector<DcState> saved;
 
     QImage* raster = nullptr;  // raster target: a window surface or the selected bitmap
-    QImage ownSurface;         // a client context's copy of its window
-    QImage snapshot;           // what the window showed when the client context was made
-    std::unique_ptr<QPrinter> printer;
+    QImage ownSurface;         // a client context of a window that has no picture to draw into
+    std::unique_ptr<QPrinter> ownPrinter; // the printer a context made for itself
+    QPrinter* printer = nullptr;          // the printer it draws on (its own or one it was given)
     std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document
     QPointer<QWidget> window;  // window contexts
     CWnd* wnd = nullptr;
-    bool clientContext = false; // draws into ownSurface and hands it to the window at the end
+    bool clientContext = false; // draws into the window's picture and shows it at the end
+    QRegion drawn;              // a client context: what it changed, to be shown
     std::shared_ptr<GdiData> defaultBitmap;
     int stylePos = 0;          // position within the pen's dash pattern
     // Counts changes of the clip. A printer painter keeps the clip it was given until the count

@@ -46,4 +46,11 @@ namespace dv {
 QWidget* QtWidget(const CWnd* wnd) { return detail::WidgetOf(wnd); }
 CWnd* WndFromWidget(const QWidget* widget) { return detail::WndOf(widget); }
 
+void SetClientWidget(CWnd* wnd, QWidget* client)
+{
+    if (detail::WndLink* link = detail::LinkOf(wnd)) detail::SetClientWidget(*link, client);
+}
+
+QWidget* QtClientWidget(const CWnd* wnd) { return detail::ClientWidgetOf(wnd); }
+
 } // namespace dv

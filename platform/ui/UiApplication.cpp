@@ -2,6 +2,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,7 +15,7 @@ namespace dv {
 
 UiApplication::UiApplication(int& argc, char** argv, Services services)
 {
-    m_app = std::make_unique<QApplication>(argc, argv);
+    m_app = detail::NewApplication(argc, argv);
     // Numbers are always formatted and parsed with a decimal point.
     RestoreNumericLocale();
     if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);

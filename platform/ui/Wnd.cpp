@@ -40,24 +40,24 @@ namespace {
 
 // The messages being handled, innermost last. They live here rather than in the window object
 // because a handler may destroy its window and delete the object.
-struct Frame {
+struct Dispatch {
     CWnd* wnd;
     MSG msg;
     bool defaultCalled = false;
     bool mapHandled = false;
 };
 
-std::vector<Frame>& Frames()
+std::vector<Dispatch>& Dispatches()
 {
-    static std::vector<Frame> frames;
-    return frames;
+    static std::vector<Dispatch> dispatches;
+    return dispatches;
 }
 
-Frame* TopFrameOf(const CWnd* wnd)
+Dispatch* InnermostDispatchOf(const CWnd* wnd)
 {
-    auto& frames = Frames();
-    for (size_t i = frames.size(); i-- > 0;) {
-        if (frames[i].wnd == wnd) return &frames[i];
+    auto& dispatches = Dispatches();
+    for (size_t i = dispatches.size(); i-- > 0;) {
+        if (dispatches[i].wnd == wnd) return &dispatches[i];
     }
     return nullptr;
 }
@@ -76,19 +76,6 @@ std::unordered_set<const QWidget*>& LiveWidgets()
 
 int g_dispatchDepth = 0;
 
-// A message posted with PostMessage, delivered when the event loop reaches it.
-class PostedMessage : public QEvent {
-public:
-    static QEvent::Type Kind()
-    {
-        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return kind;
-    }
-    PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(Kind()), message(m), wParam(w), lParam(l) {}
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
 
 } // namespace
 
@@ -131,6 +118,12 @@ QWidget* WidgetOf(const CWnd* wnd)
 
 WndLink* LinkOf(const CWnd* wnd) { return LinkOf(WidgetOf(wnd)); }
 
+QWidget* ClientWidgetOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    return l ? l->Client() : nullptr;
+}
+
 CWnd* WndOf(const QWidget* widget)
 {
     WndLink* l = LinkOf(widget);
@@ -157,19 +150,19 @@ bool Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
 {
     if (!wnd) return false;
     DispatchGuard guard;
-    auto& frames = Frames();
-    Frame frame;
-    frame.wnd = wnd;
-    frame.msg.hwnd = wnd->m_hWnd;
-    frame.msg.message = message;
-    frame.msg.wParam = wParam;
-    frame.msg.lParam = lParam;
-    size_t depth = frames.size();
-    frames.push_back(frame);
+    auto& dispatches = Dispatches();
+    Dispatch dispatch;
+    dispatch.wnd = wnd;
+    dispatch.msg.hwnd = wnd->m_hWnd;
+    dispatch.msg.message = message;
+    dispatch.msg.wParam = wParam;
+    dispatch.msg.lParam = lParam;
+    size_t depth = dispatches.size();
+    dispatches.push_back(dispatch);
     LRESULT r = wnd->WindowProc(message, wParam, lParam);
-    // The handler may have destroyed the window and deleted its object: only the frame is used.
-    Frame done = frames[depth];
-    frames.resize(depth);
+    // The handler may have destroyed the window and deleted its object: only the dispatch is used.
+    Dispatch done = dispatches[depth];
+    dispatches.resize(depth);
     if (result) *result = r;
     return done.mapHandled && !done.defaultCalled;
 }
@@ -247,452 +240,6 @@ void WidgetDying(QWidget* widget)
     if (l && !l->detached) DestroyTree(widget);
 }
 
-namespace {
-
-UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
-{
-    UINT f = 0;
-    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
-    return f;
-}
-
-UINT VirtualKey(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    default: return 0;
-    }
-}
-
-UINT CtlColorMessage(const WndLink& link)
-{
-    QWidget* w = link.widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    if (qobject_cast<QPushButton*>(w)) return WM_CTLCOLORBTN;
-    if (qobject_cast<QListWidget*>(w)) return WM_CTLCOLORLISTBOX;
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX;
-    return WM_CTLCOLORSTATIC;
-}
-
-// Asks the parent (and the control itself, by reflection) for the control's colours, as
-// Windows does before a control paints, and puts them into the control's palette.
-void ApplyCtlColor(WndLink& link)
-{
-    CWnd* wnd = link.wnd;
-    CWnd* parent = NearestWnd(link.widget->parentWidget());
-    if (!wnd || !parent) return;
-    UINT message = CtlColorMessage(link);
-    bool asked = parent->HasMapEntry(message) || wnd->HasMapEntry(WM_REFLECT_BASE + message);
-    QWidget* w = link.widget;
-    if (!asked) {
-        if (link.ctlText != CLR_INVALID || link.ctlBack != CLR_INVALID) {
-            link.ctlText = link.ctlBack = CLR_INVALID;
-            w->setPalette(QPalette());
-            w->setAutoFillBackground(false);
-        }
-        return;
-    }
-    CDC probe;
-    probe.CreateCompatibleDC(nullptr);
-    LRESULT r = 0;
-    Deliver(parent, message, reinterpret_cast<WPARAM>(probe.m_hDC), reinterpret_cast<LPARAM>(wnd->m_hWnd), &r);
-    COLORREF text = probe.GetTextColor();
-    GdiData* brush = DataOf(reinterpret_cast<HGDIOBJ>(r));
-    COLORREF back = CLR_INVALID;
-    if (brush && brush->kind == GdiKind::Brush && brush->brush.lbStyle != BS_NULL) back = BrushColor(*brush);
-    if (text == link.ctlText && back == link.ctlBack) return;
-    link.ctlText = text;
-    link.ctlBack = back;
-    QPalette pal = w->palette();
-    QColor tc = ToQColor(text);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, tc);
-    bool isEdit = message == WM_CTLCOLOREDIT || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                  qobject_cast<QListWidget*>(w);
-    if (back != CLR_INVALID) {
-        QColor bc = ToQColor(back);
-        if (isEdit) pal.setColor(QPalette::Base, bc);
-        pal.setColor(QPalette::Window, bc);
-        pal.setColor(QPalette::Button, bc);
-    }
-    w->setPalette(pal);
-    w->setAutoFillBackground(back != CLR_INVALID && !isEdit && !qobject_cast<QPushButton*>(w));
-}
-
-UINT OwnerDrawType(const WndLink& link)
-{
-    if (qobject_cast<QAbstractButton*>(link.widget)) return ODT_BUTTON;
-    if (qobject_cast<QComboBox*>(link.widget)) return ODT_COMBOBOX;
-    if (qobject_cast<QListWidget*>(link.widget)) return ODT_LISTBOX;
-    return ODT_STATIC;
-}
-
-void SendDrawItem(WndLink& link, QImage& surface)
-{
-    CWnd* wnd = link.wnd;
-    CWnd* parent = NearestWnd(link.widget->parentWidget());
-    SurfaceDC dc(&surface, wnd);
-    DRAWITEMSTRUCT dis;
-    dis.CtlType = OwnerDrawType(link);
-    dis.CtlID = static_cast<UINT>(link.id);
-    dis.itemAction = ODA_DRAWENTIRE;
-    QWidget* w = link.widget;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->isDown()) dis.itemState |= ODS_SELECTED;
-        if (b->isChecked()) dis.itemState |= ODS_CHECKED;
-        if (auto* p = qobject_cast<QPushButton*>(w); p && p->isDefault()) dis.itemState |= ODS_DEFAULT;
-    }
-    if (w->hasFocus()) dis.itemState |= ODS_FOCUS;
-    if (!w->isEnabled()) dis.itemState |= ODS_DISABLED | ODS_GRAYED;
-    dis.hwndItem = wnd->m_hWnd;
-    dis.hDC = dc.m_hDC;
-    dis.rcItem = CRect(0, 0, w->width(), w->height());
-    if (parent)
-        Deliver(parent, WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis));
-    else
-        wnd->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis), nullptr);
-}
-
-// Statics that Windows draws as plain rectangles and frames.
-bool IsShapeStatic(const WndLink& link)
-{
-    if (link.className.CompareNoCase("Static") != 0) return false;
-    DWORD t = link.style & SS_TYPEMASK;
-    return (t >= SS_BLACKRECT && t <= SS_WHITEFRAME) || t == SS_ETCHEDHORZ || t == SS_ETCHEDVERT || t == SS_ETCHEDFRAME;
-}
-
-void PaintShapeStatic(WndLink& link, QImage& surface)
-{
-    QPainter p(&surface);
-    QRect r = surface.rect().adjusted(0, 0, -1, -1);
-    QColor black = ToQColor(GetSysColor(COLOR_WINDOWFRAME)), grey = ToQColor(GetSysColor(COLOR_BTNSHADOW)),
-           white = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
-    switch (link.style & SS_TYPEMASK) {
-    case SS_BLACKRECT: p.fillRect(surface.rect(), black); break;
-    case SS_GRAYRECT: p.fillRect(surface.rect(), grey); break;
-    case SS_WHITERECT: p.fillRect(surface.rect(), white); break;
-    case SS_BLACKFRAME: p.setPen(black); p.drawRect(r); break;
-    case SS_GRAYFRAME: p.setPen(grey); p.drawRect(r); break;
-    case SS_WHITEFRAME: p.setPen(white); p.drawRect(r); break;
-    case SS_ETCHEDHORZ:
-        p.setPen(grey); p.drawLine(0, 0, r.right(), 0);
-        p.setPen(white); p.drawLine(0, 1, r.right(), 1);
-        break;
-    case SS_ETCHEDVERT:
-        p.setPen(grey); p.drawLine(0, 0, 0, r.bottom());
-        p.setPen(white); p.drawLine(1, 0, 1, r.bottom());
-        break;
-    case SS_ETCHEDFRAME:
-        p.setPen(white); p.drawRect(r.adjusted(1, 1, 0, 0));
-        p.setPen(grey); p.drawRect(r.adjusted(0, 0, -1, -1));
-        break;
-    default: break;
-    }
-}
-
-// A group box as Windows draws it: an etched frame whose top runs through the middle of the
-// title, the title on the dialog face near the left end.
-void PaintGroupBox(WndLink& link, QImage& surface)
-{
-    QWidget* w = link.widget;
-    QPainter p(&surface);
-    QFontMetrics fm(w->font());
-    int mid = fm.height() / 2;
-    QRect r = surface.rect().adjusted(0, mid, -1, -1);
-    QColor shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW)), light = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
-    p.setPen(light);
-    p.drawRect(r.adjusted(1, 1, 0, 0));
-    p.setPen(shadow);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    QString title = Q(link.text);
-    QString plain;
-    for (int i = 0; i < title.size(); ++i) {
-        if (title[i] == '&' && i + 1 < title.size()) ++i;
-        else if (title[i] == '&') continue;
-        plain += title[i];
-    }
-    if (plain.isEmpty()) return;
-    QRect text(7, 0, fm.horizontalAdvance(plain) + 4, fm.height());
-    p.fillRect(text, w->palette().color(QPalette::Window));
-    p.setFont(w->font());
-    p.setPen(w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(text, Qt::AlignCenter, plain);
-}
-
-bool HandlePaint(WndLink& link, QPaintEvent*)
-{
-    CWnd* wnd = link.wnd;
-    bool ownerDraw = IsOwnerDrawn(link);
-    bool paintHandler = wnd->HasMapEntry(WM_PAINT);
-    bool shape = IsShapeStatic(link);
-    bool group = qobject_cast<QGroupBox*>(link.widget) != nullptr;
-    bool custom = link.isDialog || link.generic || ownerDraw || paintHandler || shape || group || !link.overlay.isNull();
-    if (qobject_cast<QSlider*>(link.widget)) {
-        CWnd* parent = NearestWnd(link.widget->parentWidget());
-        if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
-            // Trackbars announce every repaint to their parent; code uses it as a position notice.
-            NMCUSTOMDRAW cd;
-            cd.hdr.code = NM_CUSTOMDRAW;
-            cd.dwDrawStage = CDDS_PREPAINT;
-            cd.rc = CRect(0, 0, link.widget->width(), link.widget->height());
-            NotifyParent(link.widget, cd.hdr);
-        }
-    }
-    if (!custom) {
-        ApplyCtlColor(link);
-        return false;
-    }
-    QWidget* w = link.widget;
-    if (w->width() <= 0 || w->height() <= 0) return true;
-    bool opaque = link.isDialog || link.generic;
-    QImage surface(w->size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    surface.fill(opaque ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
-    link.paintSurface = &surface;
-    link.painting = true;
-    QPointer<QWidget> guard(w);
-    {
-        SurfaceDC dc(&surface, wnd);
-        Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
-    }
-    if (guard && !link.detached) {
-        if (paintHandler)
-            Deliver(wnd, WM_PAINT, 0, 0);
-        else if (ownerDraw)
-            SendDrawItem(link, surface);
-        else if (shape)
-            PaintShapeStatic(link, surface);
-        else if (group) {
-            ApplyCtlColor(link);
-            PaintGroupBox(link, surface);
-        }
-    }
-    if (!guard) return true;
-    // What client contexts drew stays until the window is invalidated or resized.
-    if (!link.overlay.isNull()) {
-        QPainter op(&surface);
-        op.drawImage(0, 0, link.overlay);
-    }
-    link.paintSurface = nullptr;
-    link.painting = false;
-    QPainter painter(w);
-    painter.drawImage(0, 0, surface);
-    return true;
-}
-
-} // namespace
-
-QImage* PaintSurfaceOf(const CWnd* wnd)
-{
-    WndLink* l = LinkOf(wnd);
-    return l && l->painting ? l->paintSurface : nullptr;
-}
-
-QImage SnapshotOf(const CWnd* wnd)
-{
-    QWidget* w = WidgetOf(wnd);
-    if (!w || w->width() <= 0 || w->height() <= 0) return QImage(1, 1, QImage::Format_RGB32);
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void SetClientOverlay(const CWnd* wnd, const QImage& image)
-{
-    WndLink* l = LinkOf(wnd);
-    if (!l || l->detached) return;
-    if (l->overlay.isNull() || l->overlay.size() != image.size()) {
-        l->overlay = image;
-    } else {
-        QPainter p(&l->overlay);
-        p.drawImage(0, 0, image);
-    }
-    l->widget->update();
-}
-
-bool HandleQtEvent(WndLink& link, QEvent* e)
-{
-    if (link.detached || !link.wnd) return false;
-    CWnd* wnd = link.wnd;
-    QWidget* w = link.widget;
-    switch (e->type()) {
-    case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
-    case QEvent::Resize: {
-        link.overlay = QImage();
-        if (w->isWindow() && w->isVisible() && w->size() != link.expectedSize && wnd->HasMapEntry(WM_SIZING)) {
-            // A size the program did not ask for: the user is sizing the window. The window may
-            // change the proposed rectangle, as it does while a frame edge is dragged.
-            CRect proposed;
-            wnd->GetWindowRect(&proposed);
-            CRect asked = proposed;
-            Deliver(wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
-            bool changed = proposed.left != asked.left || proposed.top != asked.top ||
-                           proposed.right != asked.right || proposed.bottom != asked.bottom;
-            if (changed) {
-                wnd->MoveWindow(&proposed, TRUE);
-                return false;
-            }
-            link.expectedSize = w->size();
-        }
-        UINT type = w->isWindow() && w->isMaximized() ? SIZE_MAXIMIZED
-                    : w->isWindow() && w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
-        Deliver(wnd, WM_SIZE, type, MAKELPARAM(static_cast<DWORD>(w->width()), static_cast<DWORD>(w->height())));
-        return false;
-    }
-    case QEvent::Move: {
-        QPoint p = w->isWindow() ? w->geometry().topLeft() : w->pos();
-        Deliver(wnd, WM_MOVE, 0, MAKELPARAM(static_cast<DWORD>(p.x()), static_cast<DWORD>(p.y())));
-        return false;
-    }
-    case QEvent::Show:
-    case QEvent::Hide: {
-        bool shown = e->type() == QEvent::Show;
-        if (shown && w->isWindow() && wnd->HasMapEntry(WM_GETMINMAXINFO)) {
-            // The smallest and largest sizes the window accepts, in window (frame) units.
-            MINMAXINFO info;
-            CRect screen = dv::Screen().ScreenRect();
-            info.ptMaxSize = CPoint(screen.Width(), screen.Height());
-            info.ptMinTrackSize = CPoint(GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN));
-            info.ptMaxTrackSize = CPoint(screen.Width() * 2, screen.Height() * 2);
-            MINMAXINFO asked = info;
-            Deliver(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-            QSize frame = w->frameGeometry().size() - w->size();
-            if (info.ptMinTrackSize.x != asked.ptMinTrackSize.x || info.ptMinTrackSize.y != asked.ptMinTrackSize.y)
-                w->setMinimumSize(std::max(0, static_cast<int>(info.ptMinTrackSize.x) - frame.width()),
-                                  std::max(0, static_cast<int>(info.ptMinTrackSize.y) - frame.height()));
-            if (info.ptMaxTrackSize.x != asked.ptMaxTrackSize.x || info.ptMaxTrackSize.y != asked.ptMaxTrackSize.y)
-                w->setMaximumSize(std::max(1, static_cast<int>(info.ptMaxTrackSize.x) - frame.width()),
-                                  std::max(1, static_cast<int>(info.ptMaxTrackSize.y) - frame.height()));
-        }
-        // A window shown or hidden by Qt (a modal dialog, a menu) keeps its style in step; a
-        // child keeps its own flag when only its parent is hidden.
-        if (w->isWindow()) link.style = shown ? (link.style | WS_VISIBLE) : (link.style & ~WS_VISIBLE);
-        Deliver(wnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
-        return false;
-    }
-    case QEvent::EnabledChange: Deliver(wnd, WM_ENABLE, w->isEnabled() ? TRUE : FALSE, 0); return false;
-    case QEvent::Close:
-        Deliver(wnd, WM_CLOSE, 0, 0);
-        e->ignore();
-        return true;
-    case QEvent::Timer: {
-        auto it = link.timers.find(static_cast<QTimerEvent*>(e)->timerId());
-        if (it == link.timers.end()) return false;
-        Deliver(wnd, WM_TIMER, it->second, 0);
-        return true;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        UINT message = 0;
-        Qt::MouseButton b = me->button();
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            message = b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-            break;
-        case QEvent::MouseButtonRelease:
-            message = b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
-            break;
-        case QEvent::MouseButtonDblClick:
-            message = b == Qt::RightButton ? WM_RBUTTONDBLCLK : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-            break;
-        default: message = WM_MOUSEMOVE; break;
-        }
-        if (e->type() == QEvent::MouseButtonPress && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
-            qobject_cast<QLabel*>(w))
-            NotifyParent(w, STN_CLICKED);
-        if (e->type() == QEvent::MouseButtonDblClick && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
-            qobject_cast<QLabel*>(w))
-            NotifyParent(w, STN_DBLCLK);
-        if (!wnd->HasMapEntry(message)) return false;
-        QPoint p = me->position().toPoint();
-        return Deliver(wnd, message, KeyState(me->buttons(), me->modifiers()),
-                       MAKELPARAM(static_cast<DWORD>(p.x()), static_cast<DWORD>(p.y())));
-    }
-    case QEvent::Wheel: {
-        if (!wnd->HasMapEntry(WM_MOUSEWHEEL)) return false;
-        auto* we = static_cast<QWheelEvent*>(e);
-        QPoint g = we->globalPosition().toPoint();
-        UINT flags = KeyState(we->buttons(), we->modifiers());
-        auto delta = static_cast<short>(we->angleDelta().y());
-        return Deliver(wnd, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)),
-                       MAKELPARAM(static_cast<DWORD>(g.x()), static_cast<DWORD>(g.y())));
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        UINT vk = VirtualKey(ke->key());
-        UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-        MSG msg;
-        msg.hwnd = wnd->m_hWnd;
-        msg.message = message;
-        msg.wParam = vk;
-        msg.lParam = 1;
-        for (CWnd* p = wnd; p; p = p->GetParent()) {
-            if (p->PreTranslateMessage(&msg)) return true;
-            if (WndLink* pl = LinkOf(p); pl && pl->widget->isWindow()) break;
-        }
-        bool consumed = false;
-        if (vk && wnd->HasMapEntry(message)) consumed = Deliver(wnd, message, vk, 1);
-        if (message == WM_KEYDOWN && !ke->text().isEmpty() && wnd->HasMapEntry(WM_CHAR)) {
-            CString ch = C(ke->text());
-            if (ch.GetLength() > 0) consumed = Deliver(wnd, WM_CHAR, static_cast<unsigned char>(ch[0]), 1) || consumed;
-        }
-        return consumed;
-    }
-    case QEvent::ContextMenu: {
-        if (!wnd->HasMapEntry(WM_CONTEXTMENU)) return false;
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        QPoint g = ce->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : ce->globalPos();
-        return Deliver(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd->m_hWnd),
-                       MAKELPARAM(static_cast<DWORD>(g.x()), static_cast<DWORD>(g.y())));
-    }
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        bool in = e->type() == QEvent::FocusIn;
-        Deliver(wnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
-            NotifyParent(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
-        else if (qobject_cast<QComboBox*>(w))
-            NotifyParent(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
-        else if (qobject_cast<QListWidget*>(w) && (link.style & LBS_NOTIFY))
-            NotifyParent(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        else if (qobject_cast<QAbstractButton*>(w) && (link.style & BS_NOTIFY))
-            NotifyParent(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
-        return false;
-    }
-    default:
-        if (e->type() == PostedMessage::Kind()) {
-            auto* pm = static_cast<PostedMessage*>(e);
-            Deliver(wnd, pm->message, pm->wParam, pm->lParam);
-            return true;
-        }
-        return false;
-    }
-}
 
 } // namespace dv::detail
 
@@ -786,7 +333,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     style = static_cast<DWORD>(cs.style);
     exStyle = cs.dwExStyle;
     CString cls = cs.lpszClass ? cs.lpszClass : "";
-    QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
+    QWidget* parentWidget = parent ? dv::detail::ClientWidgetOf(parent) : nullptr;
     bool child = (style & WS_CHILD) && parentWidget;
     QWidget* widget = nullptr;
     if (dv::detail::IsControlClass(cls)) {
@@ -923,7 +470,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT r = 0;
     if (!OnWndMsg(message, wParam, lParam, &r)) {
-        if (Frame* f = TopFrameOf(this)) f->defaultCalled = true;
+        if (Dispatch* f = InnermostDispatchOf(this)) f->defaultCalled = true;
         r = DefWindowProc(message, wParam, lParam);
     }
     return r;
@@ -941,7 +488,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         handled = DispatchToMap(message, 0, 0, wParam, lParam, result);
     }
     if (handled) {
-        if (Frame* f = TopFrameOf(this)) f->mapHandled = true;
+        if (Dispatch* f = InnermostDispatchOf(this)) f->mapHandled = true;
     }
     return handled ? TRUE : FALSE;
 }
@@ -949,7 +496,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
-    int code = HIWORD(wParam);
+    // A command from a menu (high word 0) or an accelerator (1) has no control: both are
+    // commands to the map, whatever the high word says.
+    int code = lParam ? HIWORD(wParam) : CN_COMMAND;
     if (lParam) {
         CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
         if (control && control != this && control->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
@@ -979,7 +528,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::Default()
 {
-    Frame* f = TopFrameOf(this);
+    Dispatch* f = InnermostDispatchOf(this);
     if (!f) return 0;
     f->defaultCalled = true;
     MSG m = f->msg;
@@ -988,7 +537,7 @@ LRESULT CWnd::Default()
 
 const MSG* CWnd::GetCurrentMessage() const
 {
-    Frame* f = TopFrameOf(this);
+    Dispatch* f = InnermostDispatchOf(this);
     return f ? &f->msg : nullptr;
 }
 
@@ -1215,7 +764,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
     link->style = (old & ~remove) | add;
     if (link->style == old) return FALSE;
     dv::detail::ApplyStyle(*link, old);
-    if (flags & SWP_FRAMECHANGED) link->widget->update();
+    if (flags & SWP_FRAMECHANGED) dv::detail::InvalidateLink(*link, nullptr);
     return TRUE;
 }
 
@@ -1475,14 +1024,14 @@ void CWnd::GetWindowRect(LPRECT rect) const
 
 void CWnd::GetClientRect(LPRECT rect) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!rect) return;
     *rect = w ? CRect(0, 0, w->width(), w->height()) : CRect();
 }
 
 void CWnd::ClientToScreen(LPPOINT point) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w || !point) return;
     QPoint g = w->mapToGlobal(QPoint(point->x, point->y));
     point->x = g.x();
@@ -1497,7 +1046,7 @@ void CWnd::ClientToScreen(LPRECT rect) const
 
 void CWnd::ScreenToClient(LPPOINT point) const
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w || !point) return;
     QPoint c = w->mapFromGlobal(QPoint(point->x, point->y));
     point->x = c.x();
@@ -1537,7 +1086,9 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     } else {
         dv::detail::SetControlGeometry(w, QRect(x, y, width, height));
     }
-    if (repaint) w->update();
+    if (repaint) {
+        if (WndLink* l = LinkOf(this)) dv::detail::InvalidateLink(*l, nullptr);
+    }
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
@@ -1620,14 +1171,23 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL)
 {
     QWidget* w = WidgetOf(this);
     if (!w) return;
-    if (WndLink* l = LinkOf(this)) l->overlay = QImage();
-    if (rect) w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-    else w->update();
+    WndLink* l = LinkOf(this);
+    if (!l) return;
+    if (rect) {
+        QRect r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        dv::detail::InvalidateLink(*l, &r);
+    } else {
+        dv::detail::InvalidateLink(*l, nullptr);
+    }
 }
 
 void CWnd::UpdateWindow()
 {
-    if (QWidget* w = WidgetOf(this); w && w->isVisible()) w->repaint();
+    QPointer<QWidget> w = WidgetOf(this);
+    if (!w || !w->isVisible()) return;
+    // WM_PAINT runs now for what is invalid, even before Qt has put the window on the screen.
+    if (WndLink* l = LinkOf(this); l && !l->invalid.isEmpty()) dv::detail::RepaintNow(*l);
+    if (w) w->repaint();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn*, UINT flags)
@@ -1715,7 +1275,7 @@ void CWnd::SetFont(CFont* font, BOOL redraw)
     auto data = font ? dv::detail::SharedOf(font->m_hObject) : nullptr;
     link->font = data;
     if (data) link->widget->setFont(dv::detail::RealizeFont(data->font, 1.0));
-    if (redraw) link->widget->update();
+    if (redraw) dv::detail::InvalidateLink(*link, nullptr);
 }
 
 CFont* CWnd::GetFont() const

@@ -2,9 +2,12 @@
 // How windows meet Qt widgets inside the layer. Not for code outside platform/ui.
 #include "platform/ui/Wnd.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +15,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+struct AcceleratorTable;
 
 namespace dv::detail {
 
@@ -25,7 +30,13 @@ public:
     WndLink(const WndLink&) = delete;
     WndLink& operator=(const WndLink&) = delete;
 
-    QWidget* widget;
+    QWidget* widget;                   // the outer widget: window rectangle, MoveWindow, GetWindowRect
+    // The client widget: client rectangle, painting, mouse messages, client coordinates and the
+    // parent of child windows. The outer widget itself unless a frame, an MDI child or a scroll
+    // view sets one inside it (SetClientWidget).
+    QPointer<QWidget> client;
+    std::unique_ptr<QObject> clientFilter; // routes the client widget's events to the window
+    QWidget* Client() const { return client ? client.data() : widget; }
     CWnd* wnd = nullptr;               // the C++ object that stands for the window
     std::unique_ptr<CWnd> ownWrapper;  // the layer's own object, until code subclasses the window
     CString className;                 // "Button", "Edit", ... or the class given to CreateEx
@@ -37,7 +48,14 @@ public:
     bool isDialog = false;
     bool painting = false;
     QImage* paintSurface = nullptr;    // during a paint cycle
-    QImage overlay;                    // drawn by a client context, shown at the next paint
+    QRect paintArea;                   // during a paint cycle: the bounds of what is repainted
+    // The window's picture as the program drew it (windows the layer paints: dialogs, plain
+    // windows, owner-drawn controls). WM_PAINT repaints only its invalid part, client contexts
+    // draw straight into it, and showing the window only copies it to the screen.
+    QImage backing;
+    QRegion invalid;                   // what the next paint cycle repaints
+    bool exposeOnly = false;           // the pending Qt paint only shows what client contexts drew
+    QRegion exposed;                   // what client contexts drew since the window last showed it
     std::shared_ptr<GdiData> font;     // WM_SETFONT
     std::shared_ptr<GdiData> bitmap;   // image of a bitmap button or picture static
     std::map<int, UINT_PTR> timers;    // Qt timer id -> timer id
@@ -50,6 +68,7 @@ public:
     std::vector<std::unique_ptr<CWnd>> formerWrappers; // layer objects replaced by subclassing
     int pendingScrollCode = -1;        // trackbars: the action behind the next value change
     QSize expectedSize;                // the client size the program gave a top-level window last
+    AcceleratorTable* accelerators = nullptr; // a frame's keys (SetFrameAccelerators)
 };
 
 // Implemented by every widget the layer creates (DvWidget<QtClass>).
@@ -62,21 +81,56 @@ public:
 WndLink* LinkOf(const QWidget* widget);
 WndLink* LinkOf(const CWnd* wnd);
 QWidget* WidgetOf(const CWnd* wnd);
+// The client widget of a window (see WndLink::client).
+QWidget* ClientWidgetOf(const CWnd* wnd);
 CWnd* WndOf(const QWidget* widget);
 // The nearest window with a C++ object, walking up from widget.
 CWnd* NearestWnd(QWidget* widget);
 
 // Paint cycle support for CPaintDC and CClientDC.
 QImage* PaintSurfaceOf(const CWnd* wnd);
-QImage SnapshotOf(const CWnd* wnd);
-void SetClientOverlay(const CWnd* wnd, const QImage& image);
+QRect PaintAreaOf(const CWnd* wnd);
+// The window's backing image for a client context, brought up to date first when the window has
+// never been painted at its present size; null for a window without one.
+QImage* ClientSurfaceOf(const CWnd* wnd);
+// Shows what a client context drew (area, in client coordinates), without a paint cycle.
+void ExposeClientDrawing(const CWnd* wnd, const QRegion& area);
+// Runs the paint cycle for the invalid part of the window into its picture now.
+void RepaintNow(WndLink& link);
+// Marks part of a window (all of it when rect is null) for repainting.
+void InvalidateLink(WndLink& link, const QRect* rect);
 
-// Turns a Qt event into messages for the window; true when the window consumed it.
-bool HandleQtEvent(WndLink& link, QEvent* event);
+// The mouse-message key flags (MK_LBUTTON, MK_SHIFT ...) and the virtual-key code of a Qt key (0: none).
+UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+UINT VirtualKey(int key);
+// The application whose notify runs the event path of every keyboard and mouse message.
+std::unique_ptr<QApplication> NewApplication(int& argc, char** argv);
+// A message posted with PostMessage, delivered when the event loop reaches it.
+class PostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(Kind()), message(m), wParam(w), lParam(l) {}
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The paint cycle of a window for a Qt paint event; false when Qt paints the window itself.
+bool HandlePaint(WndLink& link, QPaintEvent* event);
+// Turns a Qt event into messages for the window; true when the window consumed it. Painting,
+// mouse and wheel events count only when they reach the client widget (fromClient, or the
+// window's own widget when that is its client).
+bool HandleQtEvent(WndLink& link, QEvent* event, bool fromClient = false);
 // Called by a dying widget: WM_DESTROY and WM_NCDESTROY for the windows of its subtree.
 void WidgetDying(QWidget* widget);
 // WM_DESTROY parent first, then WM_NCDESTROY children first, for every window of the subtree.
 void DestroyTree(QWidget* root);
+// Gives a window a client widget inside its outer widget (client null or the outer widget: none).
+void SetClientWidget(WndLink& link, QWidget* client);
 // Makes wnd the object of link's window.
 void Bind(WndLink& link, CWnd* wnd);
 // Sends a message and reports whether a map entry handled it without asking for the default.

@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "tests/ArchiveBytes.h"
 #include "core/MetaFunci.h"
 #include "core/DigitalCoefficients.h"
@@ -24,8 +25,7 @@ using cplx = std::complex<double>;
 
 Bytes fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/core/element/" + name;
+    const std::string path = dv::testing::TestDataPath("core/element/" + name);
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "core/ReadTabla.h"
 
 #include "platform/base/Services.h"
@@ -20,8 +21,7 @@ using Rows = std::vector<std::vector<double>>;
 
 std::string dataPath(const char* name)
 {
-    const char* dir = std::getenv("DRAVOLINE_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/core/" + name;
+    return dv::testing::TestDataPath(std::string("core/") + name);
 }
 
 Rows rowsOf(CTabla& t)

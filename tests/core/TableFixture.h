@@ -1,6 +1,7 @@
 #pragma once
 // Reads the tab-separated tables under tests/data/core/tables: one row per line, fields split at
 // tabs, lines starting with '#' skipped. The texts are taken byte for byte.
+#include "tests/TestData.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +15,7 @@ using Row = std::vector<std::string>;
 
 inline std::vector<Row> ReadTable(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    std::string path = std::string(root ? root : "tests/data") + "/core/tables/" + name;
+    std::string path = dv::testing::TestDataPath("core/tables/" + name);
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot open " << path;
     std::vector<Row> rows;

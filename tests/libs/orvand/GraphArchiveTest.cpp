@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "tests/ArchiveBytes.h"
 #include "libs/orvand/Grafi.h"
 
@@ -19,8 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes readFixture(const char* name)
 {
-    const char* dir = std::getenv("DRAVOLINE_TEST_DATA");
-    std::string path = std::string(dir ? dir : "tests/data") + "/orvand/" + name;
+    std::string path = dv::testing::TestDataPath(std::string("orvand/") + name);
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

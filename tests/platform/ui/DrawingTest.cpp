@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 
 #include <cstring>
 #include <fstream>
@@ -74,40 +77,6 @@ TEST(MemoryBitmap, OnePixelLinesLeaveOutTheirLastPixel)
         EXPECT_EQ(canvas.Ink(), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
         for (auto [x, y] : c.expected) EXPECT_EQ(canvas.dc.GetPixel(x, y), kBlack);
     }
-}
-
-TEST(MemoryBitmap, LinesReachThePixelBufferOncePerOperation)
-{
-    // The low half of an image's cache key counts how often its pixels were reached for
-    // writing; a line must not pay for that pixel by pixel.
-    Canvas canvas(300, 200);
-    const QImage& image = canvas.bitmap.Data()->image;
-    CRgn region;
-    region.CreateEllipticRgn(20, 10, 280, 190);
-    struct Case {
-        const char* name;
-        CRgn* clip;
-        int penStyle;
-    };
-    const Case cases[] = {{"unclipped solid", nullptr, PS_SOLID},
-                          {"unclipped dashed", nullptr, PS_DASH},
-                          {"elliptic clip", &region, PS_SOLID}};
-    for (const Case& c : cases) {
-        canvas.dc.SelectClipRgn(c.clip);
-        CPen pen(c.penStyle, 1, kBlack);
-        CPen* old = canvas.dc.SelectObject(&pen);
-        const qint64 before = image.cacheKey();
-        canvas.dc.MoveTo(0, 0);
-        canvas.dc.LineTo(299, 199);                   // one operation of 299 pixels
-        const POINT zigzag[] = {{0, 100}, {150, 20}, {299, 100}, {150, 180}, {0, 100}};
-        canvas.dc.Polyline(zigzag, 5);                // one more, of about 600 pixels
-        const qint64 after = image.cacheKey();
-        canvas.dc.SelectObject(old);
-        EXPECT_EQ(after >> 32, before >> 32) << c.name << ": the bitmap was not copied";
-        EXPECT_LE((after & 0xFFFFFFFF) - (before & 0xFFFFFFFF), 2) << c.name;
-        EXPECT_EQ(canvas.dc.GetPixel(150, 100), kBlack) << c.name << ": the line was drawn";
-    }
-    canvas.dc.SelectClipRgn(nullptr);
 }
 
 TEST(MemoryBitmap, ShallowLineHasOnePixelPerColumnNearTheIdealLine)
@@ -653,6 +622,35 @@ void DrawSample(CDC* dc, int width, int height)
     dc->SelectObject(oldFont);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
+}
+
+TEST(Targets, APrinterContextDrawsOnAPrinterItIsGiven)
+{
+    // A print preview's printer: Letter paper (8.5 x 11 inches) at 200 dots per inch, no margins.
+    CString path = dv::uitest::OutputPath("given_printer.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromUtf8(path.ToUtf8().c_str()));
+    printer.setResolution(200);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    {
+        dv::PdfPrinterDC dc(&printer);
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 200);
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 1700);  // 8.5 x 200
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 2200); // 11 x 200
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 0);
+        EXPECT_GT(dc.StartDoc("preview"), 0);
+        EXPECT_GT(dc.StartPage(), 0);
+        DrawSample(&dc, 1500, 900);
+        EXPECT_GT(dc.EndPage(), 0);
+        dc.EndDoc();
+    }
+    EXPECT_EQ(printer.resolution(), 200) << "the printer outlives the context";
+    QFile file(QString::fromUtf8(path.ToUtf8().c_str()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
 }
 
 TEST(Targets, TheSameDrawingGoesToABitmapAPdfAndAnSvg)

@@ -1,0 +1,228 @@
+#include "platform/ui/EventPath.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <vector>
+
+struct AcceleratorTable {
+    std::vector<ACCEL> entries;
+};
+
+namespace {
+
+dv::ApplicationHooks* g_hooks = nullptr;
+// Idle time: the count of the next OnIdle, and whether idle time runs until the next input.
+LONG g_idleCount = 0;
+bool g_idleWanted = true;
+bool g_inIdle = false;
+// The message on the road, for TranslateAccelerator: its modifiers and the character typed.
+Qt::KeyboardModifiers g_modifiers;
+QString g_typed;
+
+bool IsInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel: return true;
+    default: return false;
+    }
+}
+
+UINT MouseMessage(QEvent::Type t, Qt::MouseButton b)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+        return b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    case QEvent::MouseButtonRelease:
+        return b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
+    case QEvent::MouseButtonDblClick:
+        return b == Qt::RightButton ? WM_RBUTTONDBLCLK : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+// The message a Qt input event stands for, addressed to target; false for none.
+bool MakeMsg(QWidget* receiver, QEvent* e, CWnd* target, MSG& msg)
+{
+    QWidget* targetWidget = dv::detail::WidgetOf(target);
+    msg.hwnd = target->m_hWnd;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        bool down = e->type() == QEvent::KeyPress;
+        bool alt = ke->modifiers() & Qt::AltModifier;
+        msg.message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        msg.wParam = dv::detail::VirtualKey(ke->key());
+        // Repeat count 1; bit 29 Alt held; bits 30 and 31 set on release.
+        DWORD flags = 1;
+        if (alt) flags |= 1u << 29;
+        if (!down) flags |= (1u << 30) | (1u << 31);
+        msg.lParam = static_cast<LPARAM>(flags);
+        g_modifiers = ke->modifiers();
+        g_typed = ke->text();
+        QPoint cursor = targetWidget ? targetWidget->mapToGlobal(QPoint(0, 0)) : QPoint();
+        msg.pt = CPoint(cursor.x(), cursor.y());
+        return true;
+    }
+    QPoint global, local;
+    if (e->type() == QEvent::Wheel) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        msg.message = WM_MOUSEWHEEL;
+        global = we->globalPosition().toPoint();
+        auto delta = static_cast<short>(we->angleDelta().y());
+        msg.wParam = MAKEWPARAM(dv::detail::KeyState(we->buttons(), we->modifiers()), static_cast<WORD>(delta));
+        msg.lParam = MAKELPARAM(static_cast<DWORD>(global.x()), static_cast<DWORD>(global.y()));
+        g_modifiers = we->modifiers();
+    } else {
+        auto* me = static_cast<QMouseEvent*>(e);
+        msg.message = MouseMessage(e->type(), me->button());
+        global = receiver->mapToGlobal(me->position().toPoint());
+        QWidget* client = dv::detail::ClientWidgetOf(target);
+        local = client ? client->mapFromGlobal(global) : global;
+        msg.wParam = dv::detail::KeyState(me->buttons(), me->modifiers());
+        msg.lParam = MAKELPARAM(static_cast<DWORD>(local.x()), static_cast<DWORD>(local.y()));
+        g_modifiers = me->modifiers();
+    }
+    g_typed.clear();
+    msg.pt = CPoint(global.x(), global.y());
+    return true;
+}
+
+// Offers the message to the windows, the application and the frame's accelerators; true when
+// one of them took it.
+bool Offer(QWidget* receiver, QEvent* e)
+{
+    CWnd* target = dv::detail::NearestWnd(receiver);
+    if (!target) return false;
+    MSG msg;
+    if (!MakeMsg(receiver, e, target, msg)) return false;
+    for (CWnd* p = target; p; p = p->GetParent()) {
+        if (p->PreTranslateMessage(&msg)) return true;
+        QWidget* w = dv::detail::WidgetOf(p);
+        if (!w || w->isWindow()) break;
+    }
+    if (g_hooks && g_hooks->PreTranslateMessage(&msg)) return true;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    // The frame that holds the focus: the top-level window of the key's target. A modeless dialog
+    // is a top-level window of its own, so a frame's keys never act inside one.
+    QWidget* top = receiver->window();
+    dv::detail::WndLink* frame = dv::detail::LinkOf(top);
+    if (!frame || !frame->accelerators || !frame->wnd) return false;
+    return TranslateAccelerator(frame->wnd->m_hWnd, frame->accelerators, &msg) != 0;
+}
+
+// One message taken from the queue at a time: a key that a control hands on to another widget
+// inside its own handling is not offered again.
+int g_offering = 0;
+
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv)
+    {
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [] { RunIdle(); });
+    }
+
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (g_offering > 0 || !IsInput(e->type()) || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
+        ++g_offering;
+        struct Leave {
+            ~Leave() { --g_offering; }
+        } leave;
+        g_idleCount = 0;
+        g_idleWanted = true;
+        if (Offer(static_cast<QWidget*>(receiver), e)) return true;
+        return QApplication::notify(receiver, e);
+    }
+
+private:
+    // The queue is empty and the loop is about to wait: one OnIdle; when it wants more, the loop
+    // is woken at once and comes back here unless input arrived meanwhile.
+    static void RunIdle()
+    {
+        if (!g_hooks || !g_idleWanted || g_inIdle) return;
+        g_inIdle = true;
+        BOOL more = g_hooks->OnIdle(g_idleCount++);
+        g_inIdle = false;
+        if (!more) {
+            g_idleWanted = false;
+        } else if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+            d->wakeUp();
+        }
+    }
+};
+
+} // namespace
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)
+{
+    if (!entries || count <= 0) return nullptr;
+    auto* table = new AcceleratorTable;
+    table->entries.assign(entries, entries + count);
+    return table;
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table)
+{
+    delete table;
+    return table != nullptr;
+}
+
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg)
+{
+    if (!table || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return 0;
+    CWnd* target = CWnd::FromHandle(window);
+    if (!target) return 0;
+    const bool shift = g_modifiers & Qt::ShiftModifier, control = g_modifiers & Qt::ControlModifier,
+               alt = g_modifiers & Qt::AltModifier;
+    for (const ACCEL& a : table->entries) {
+        bool match;
+        if (a.fVirt & FVIRTKEY) {
+            match = a.key == msg->wParam && ((a.fVirt & FSHIFT) != 0) == shift &&
+                    ((a.fVirt & FCONTROL) != 0) == control && ((a.fVirt & FALT) != 0) == alt;
+        } else {
+            // A character entry matches the character typed, whatever Shift made of it.
+            match = g_typed.size() == 1 && g_typed[0].unicode() == a.key && ((a.fVirt & FALT) != 0) == alt;
+        }
+        if (!match) continue;
+        target->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}
+
+namespace dv {
+
+BOOL ApplicationHooks::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL ApplicationHooks::OnIdle(LONG) { return FALSE; }
+
+ApplicationHooks* SetApplicationHooks(ApplicationHooks* hooks)
+{
+    ApplicationHooks* previous = g_hooks;
+    g_hooks = hooks;
+    g_idleCount = 0;
+    g_idleWanted = true;
+    return previous;
+}
+
+void SetFrameAccelerators(CWnd* frame, HACCEL table)
+{
+    if (detail::WndLink* link = detail::LinkOf(frame)) link->accelerators = table;
+}
+
+namespace detail {
+
+std::unique_ptr<QApplication> NewApplication(int& argc, char** argv) { return std::make_unique<Application>(argc, argv); }
+
+} // namespace detail
+} // namespace dv

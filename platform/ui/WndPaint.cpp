@@ -1,0 +1,366 @@
+// Painting of the layer's windows: the backing image of each window and its paint cycle, the
+// colours a parent gives its controls, owner drawing, and the statics and group boxes the layer draws.
+#include "platform/ui/Wnd.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DcInternal.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+namespace dv::detail {
+
+namespace {
+
+UINT CtlColorMessage(const WndLink& link)
+{
+    QWidget* w = link.widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    if (qobject_cast<QPushButton*>(w)) return WM_CTLCOLORBTN;
+    if (qobject_cast<QListWidget*>(w)) return WM_CTLCOLORLISTBOX;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX;
+    return WM_CTLCOLORSTATIC;
+}
+
+// Asks the parent (and the control itself, by reflection) for the control's colours, as
+// Windows does before a control paints, and puts them into the control's palette.
+void ApplyCtlColor(WndLink& link)
+{
+    CWnd* wnd = link.wnd;
+    CWnd* parent = NearestWnd(link.widget->parentWidget());
+    if (!wnd || !parent) return;
+    UINT message = CtlColorMessage(link);
+    bool asked = parent->HasMapEntry(message) || wnd->HasMapEntry(WM_REFLECT_BASE + message);
+    QWidget* w = link.widget;
+    if (!asked) {
+        if (link.ctlText != CLR_INVALID || link.ctlBack != CLR_INVALID) {
+            link.ctlText = link.ctlBack = CLR_INVALID;
+            w->setPalette(QPalette());
+            w->setAutoFillBackground(false);
+        }
+        return;
+    }
+    CDC probe;
+    probe.CreateCompatibleDC(nullptr);
+    LRESULT r = 0;
+    Deliver(parent, message, reinterpret_cast<WPARAM>(probe.m_hDC), reinterpret_cast<LPARAM>(wnd->m_hWnd), &r);
+    COLORREF text = probe.GetTextColor();
+    GdiData* brush = DataOf(reinterpret_cast<HGDIOBJ>(r));
+    COLORREF back = CLR_INVALID;
+    if (brush && brush->kind == GdiKind::Brush && brush->brush.lbStyle != BS_NULL) back = BrushColor(*brush);
+    if (text == link.ctlText && back == link.ctlBack) return;
+    link.ctlText = text;
+    link.ctlBack = back;
+    QPalette pal = w->palette();
+    QColor tc = ToQColor(text);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, tc);
+    bool isEdit = message == WM_CTLCOLOREDIT || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                  qobject_cast<QListWidget*>(w);
+    if (back != CLR_INVALID) {
+        QColor bc = ToQColor(back);
+        if (isEdit) pal.setColor(QPalette::Base, bc);
+        pal.setColor(QPalette::Window, bc);
+        pal.setColor(QPalette::Button, bc);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(back != CLR_INVALID && !isEdit && !qobject_cast<QPushButton*>(w));
+}
+
+UINT OwnerDrawType(const WndLink& link)
+{
+    if (qobject_cast<QAbstractButton*>(link.widget)) return ODT_BUTTON;
+    if (qobject_cast<QComboBox*>(link.widget)) return ODT_COMBOBOX;
+    if (qobject_cast<QListWidget*>(link.widget)) return ODT_LISTBOX;
+    return ODT_STATIC;
+}
+
+void SendDrawItem(WndLink& link, QImage& surface)
+{
+    CWnd* wnd = link.wnd;
+    CWnd* parent = NearestWnd(link.widget->parentWidget());
+    SurfaceDC dc(&surface, wnd);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = OwnerDrawType(link);
+    dis.CtlID = static_cast<UINT>(link.id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    QWidget* w = link.widget;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isDown()) dis.itemState |= ODS_SELECTED;
+        if (b->isChecked()) dis.itemState |= ODS_CHECKED;
+        if (auto* p = qobject_cast<QPushButton*>(w); p && p->isDefault()) dis.itemState |= ODS_DEFAULT;
+    }
+    if (w->hasFocus()) dis.itemState |= ODS_FOCUS;
+    if (!w->isEnabled()) dis.itemState |= ODS_DISABLED | ODS_GRAYED;
+    dis.hwndItem = wnd->m_hWnd;
+    dis.hDC = dc.m_hDC;
+    dis.rcItem = CRect(0, 0, w->width(), w->height());
+    if (parent)
+        Deliver(parent, WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis));
+    else
+        wnd->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(link.id), reinterpret_cast<LPARAM>(&dis), nullptr);
+}
+
+// Statics that Windows draws as plain rectangles and frames.
+bool IsShapeStatic(const WndLink& link)
+{
+    if (link.className.CompareNoCase("Static") != 0) return false;
+    DWORD t = link.style & SS_TYPEMASK;
+    return (t >= SS_BLACKRECT && t <= SS_WHITEFRAME) || t == SS_ETCHEDHORZ || t == SS_ETCHEDVERT || t == SS_ETCHEDFRAME;
+}
+
+void PaintShapeStatic(WndLink& link, QImage& surface)
+{
+    QPainter p(&surface);
+    QRect r = surface.rect().adjusted(0, 0, -1, -1);
+    QColor black = ToQColor(GetSysColor(COLOR_WINDOWFRAME)), grey = ToQColor(GetSysColor(COLOR_BTNSHADOW)),
+           white = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    switch (link.style & SS_TYPEMASK) {
+    case SS_BLACKRECT: p.fillRect(surface.rect(), black); break;
+    case SS_GRAYRECT: p.fillRect(surface.rect(), grey); break;
+    case SS_WHITERECT: p.fillRect(surface.rect(), white); break;
+    case SS_BLACKFRAME: p.setPen(black); p.drawRect(r); break;
+    case SS_GRAYFRAME: p.setPen(grey); p.drawRect(r); break;
+    case SS_WHITEFRAME: p.setPen(white); p.drawRect(r); break;
+    case SS_ETCHEDHORZ:
+        p.setPen(grey); p.drawLine(0, 0, r.right(), 0);
+        p.setPen(white); p.drawLine(0, 1, r.right(), 1);
+        break;
+    case SS_ETCHEDVERT:
+        p.setPen(grey); p.drawLine(0, 0, 0, r.bottom());
+        p.setPen(white); p.drawLine(1, 0, 1, r.bottom());
+        break;
+    case SS_ETCHEDFRAME:
+        p.setPen(white); p.drawRect(r.adjusted(1, 1, 0, 0));
+        p.setPen(grey); p.drawRect(r.adjusted(0, 0, -1, -1));
+        break;
+    default: break;
+    }
+}
+
+// A group box as Windows draws it: an etched frame whose top runs through the middle of the
+// title, the title on the dialog face near the left end.
+void PaintGroupBox(WndLink& link, QImage& surface)
+{
+    QWidget* w = link.widget;
+    QPainter p(&surface);
+    QFontMetrics fm(w->font());
+    int mid = fm.height() / 2;
+    QRect r = surface.rect().adjusted(0, mid, -1, -1);
+    QColor shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW)), light = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    p.setPen(light);
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+    p.setPen(shadow);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    QString title = Q(link.text);
+    QString plain;
+    for (int i = 0; i < title.size(); ++i) {
+        if (title[i] == '&' && i + 1 < title.size()) ++i;
+        else if (title[i] == '&') continue;
+        plain += title[i];
+    }
+    if (plain.isEmpty()) return;
+    QRect text(7, 0, fm.horizontalAdvance(plain) + 4, fm.height());
+    p.fillRect(text, w->palette().color(QPalette::Window));
+    p.setFont(w->font());
+    p.setPen(w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(text, Qt::AlignCenter, plain);
+}
+
+// Windows whose picture the layer paints rather than Qt.
+bool PaintsItself(const WndLink& link)
+{
+    return link.isDialog || link.generic || IsOwnerDrawn(link) || link.wnd->HasMapEntry(WM_PAINT) ||
+           IsShapeStatic(link) || qobject_cast<QGroupBox*>(link.widget) != nullptr;
+}
+
+// Dialogs and plain windows change their picture only when code invalidates them; a control also
+// repaints when its own state changes (pressed, checked, focused), which Qt tells it by a paint event.
+bool KeepsPicture(const WndLink& link) { return link.isDialog || link.generic; }
+
+QImage NewBacking(const WndLink& link, QSize size)
+{
+    bool opaque = KeepsPicture(link);
+    QImage image(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+    return image;
+}
+
+// Runs WM_ERASEBKGND and WM_PAINT (or the control's own drawing) for the invalid part of the
+// window into its backing image. False when the window went away meanwhile.
+bool RepaintBacking(WndLink& link)
+{
+    QWidget* w = link.Client();
+    const QRect all(QPoint(0, 0), w->size());
+    if (link.backing.size() != w->size()) {
+        link.backing = NewBacking(link, w->size());
+        link.invalid = all;
+    }
+    QRegion area = link.invalid & all;
+    link.invalid = QRegion();
+    if (area.isEmpty()) return true;
+    CWnd* wnd = link.wnd;
+    bool ownerDraw = IsOwnerDrawn(link);
+    bool paintHandler = wnd->HasMapEntry(WM_PAINT);
+    bool shape = IsShapeStatic(link);
+    bool group = qobject_cast<QGroupBox*>(w) != nullptr;
+    // A part of the window is painted whole into a scratch image and only that part copied, so
+    // that what lies outside it (client-context drawing included) stays as it was.
+    bool whole = (QRegion(all) - area).isEmpty();
+    QImage scratch;
+    QImage* surface = &link.backing;
+    if (whole) {
+        link.backing.fill(KeepsPicture(link) ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+    } else {
+        scratch = NewBacking(link, w->size());
+        surface = &scratch;
+    }
+    link.paintSurface = surface;
+    link.paintArea = area.boundingRect();
+    link.painting = true;
+    QPointer<QWidget> guard(w);
+    {
+        SurfaceDC dc(surface, wnd);
+        Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    }
+    if (guard && !link.detached) {
+        if (paintHandler)
+            Deliver(wnd, WM_PAINT, 0, 0);
+        else if (ownerDraw)
+            SendDrawItem(link, *surface);
+        else if (shape)
+            PaintShapeStatic(link, *surface);
+        else if (group) {
+            ApplyCtlColor(link);
+            PaintGroupBox(link, *surface);
+        }
+    }
+    if (!guard) return false;
+    link.paintSurface = nullptr;
+    link.painting = false;
+    if (!whole && link.backing.size() == scratch.size()) {
+        QPainter p(&link.backing);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRegion(area);
+        p.drawImage(0, 0, scratch);
+    }
+    return true;
+}
+
+} // namespace
+
+bool HandlePaint(WndLink& link, QPaintEvent* event)
+{
+    if (qobject_cast<QSlider*>(link.widget)) {
+        CWnd* parent = NearestWnd(link.widget->parentWidget());
+        if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
+            // Trackbars announce every repaint to their parent; code uses it as a position notice.
+            NMCUSTOMDRAW cd;
+            cd.hdr.code = NM_CUSTOMDRAW;
+            cd.dwDrawStage = CDDS_PREPAINT;
+            cd.rc = CRect(0, 0, link.widget->width(), link.widget->height());
+            NotifyParent(link.widget, cd.hdr);
+        }
+    }
+    if (!PaintsItself(link)) {
+        ApplyCtlColor(link);
+        return false;
+    }
+    QWidget* w = link.Client();
+    if (w->width() <= 0 || w->height() <= 0) return true;
+    if (!KeepsPicture(link) && !link.exposeOnly) link.invalid = QRect(QPoint(0, 0), w->size());
+    link.exposeOnly = false;
+    link.exposed = QRegion();
+    if (!RepaintBacking(link)) return true;
+    // Only what Qt asks for is copied: after a client context that is a few thin stripes.
+    QPainter painter(w);
+    for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), link.backing, r);
+    return true;
+}
+
+
+QImage* PaintSurfaceOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    return l && l->painting ? l->paintSurface : nullptr;
+}
+
+QRect PaintAreaOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    return l && l->painting ? l->paintArea : QRect();
+}
+
+QImage* ClientSurfaceOf(const CWnd* wnd)
+{
+    WndLink* l = LinkOf(wnd);
+    if (!l || l->detached) return nullptr;
+    QWidget* w = l->Client();
+    if (w->width() <= 0 || w->height() <= 0) return nullptr;
+    if (l->painting) return l->paintSurface;
+    if (l->backing.size() != w->size()) {
+        // Never painted at this size: the picture is made now, so that the context draws over
+        // what the window shows.
+        if (!PaintsItself(*l)) {
+            l->backing = NewBacking(*l, w->size());
+        } else if (!RepaintBacking(*l)) {
+            return nullptr;
+        }
+    }
+    return &l->backing;
+}
+
+void ExposeClientDrawing(const CWnd* wnd, const QRegion& area)
+{
+    WndLink* l = LinkOf(wnd);
+    if (!l || l->detached) return;
+    if (l->invalid.isEmpty()) l->exposeOnly = true;
+    // Crosses moved many times before the window shows them make a region of many stripes;
+    // beyond a few dozen rectangles their bounds are cheaper to copy than the region to keep.
+    l->exposed += area;
+    if (l->exposed.rectCount() > 32) l->exposed = l->exposed.boundingRect();
+    l->Client()->update(l->exposed);
+}
+
+void RepaintNow(WndLink& link)
+{
+    if (!link.detached && link.wnd && PaintsItself(link) && !link.painting) RepaintBacking(link);
+}
+
+void InvalidateLink(WndLink& link, const QRect* rect)
+{
+    QWidget* w = link.Client();
+    if (rect) {
+        link.invalid += *rect;
+        w->update(*rect);
+    } else {
+        link.invalid += QRect(QPoint(0, 0), w->size());
+        w->update();
+    }
+    link.exposeOnly = false;
+}
+
+} // namespace dv::detail

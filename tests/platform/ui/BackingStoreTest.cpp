@@ -1,0 +1,124 @@
+// A window keeps its picture: client contexts draw into it, and only invalidation runs WM_PAINT.
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kFace = RGB(200, 220, 240);
+
+// A pane that paints a face with a frame and, like a graph pane, follows the mouse with an
+// inverted read-out cross drawn through a client context.
+class CCrossPane : public CWnd {
+public:
+    int paints = 0;
+    CRect lastPaintArea;
+    CPoint cross{-1, -1};
+
+    void DrawCross(CPoint at)
+    {
+        CClientDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        int old = dc.SetROP2(R2_NOT);
+        dc.MoveTo(at.x, 0);
+        dc.LineTo(at.x, r.bottom);
+        dc.MoveTo(0, at.y);
+        dc.LineTo(r.right, at.y);
+        dc.SetROP2(old);
+    }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaintArea = dc.m_ps.rcPaint;
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, kFace);
+        dc.MoveTo(10, 10);
+        dc.LineTo(r.right - 10, r.bottom - 10);
+    }
+    afx_msg void OnMouseMove(UINT, CPoint point)
+    {
+        if (cross.x >= 0) DrawCross(cross); // the second inversion takes the old cross away
+        DrawCross(point);
+        cross = point;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCrossPane, CWnd)
+    ON_WM_PAINT()
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void MoveMouse(QWidget* w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(BackingStore, ReadOutCrossesThroughAClientContextCostNoRepaintAndLeaveNoTrace)
+{
+    CCrossPane pane;
+    ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    const QImage before = dv::RenderWindow(&pane);
+    ASSERT_EQ(QColor(before.pixel(150, 50)), QColor(200, 220, 240));
+    const int paints = pane.paints;
+    ASSERT_GT(paints, 0);
+
+    QWidget* w = dv::QtWidget(&pane);
+    for (int i = 0; i < 100; ++i) {
+        MoveMouse(w, QPoint(20 + i * 2, 30 + i));
+        dv::test::ProcessEvents();
+    }
+    EXPECT_EQ(pane.paints, paints) << "a cross drawn through a client context runs no WM_PAINT";
+    const QImage shown = dv::RenderWindow(&pane);
+    EXPECT_EQ(pane.paints, paints) << "showing the window only copies its picture";
+    // The last cross (218, 129) shows inverted on the face: 255 - (200, 220, 240).
+    EXPECT_EQ(QColor(shown.pixel(218, 60)), QColor(55, 35, 15));
+    EXPECT_EQ(QColor(shown.pixel(100, 129)), QColor(55, 35, 15));
+    EXPECT_EQ(QColor(shown.pixel(216, 60)), QColor(200, 220, 240)) << "the previous cross is gone";
+
+    pane.DrawCross(pane.cross);
+    EXPECT_EQ(dv::RenderWindow(&pane), before) << "a cross drawn twice leaves the picture as it was";
+    pane.DestroyWindow();
+}
+
+TEST(BackingStore, InvalidatingPartOfTheWindowRepaintsOnlyThatPart)
+{
+    CCrossPane pane;
+    ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    dv::RenderWindow(&pane);
+    pane.DrawCross(CPoint(30, 100));
+    const int paints = pane.paints;
+
+    CRect part(0, 0, 50, 40);
+    pane.InvalidateRect(&part);
+    pane.UpdateWindow();
+    EXPECT_EQ(pane.paints, paints + 1);
+    EXPECT_EQ(pane.lastPaintArea, part);
+    QImage shown = dv::RenderWindow(&pane);
+    EXPECT_EQ(QColor(shown.pixel(30, 20)), QColor(200, 220, 240)) << "the cross was painted over inside the part";
+    EXPECT_EQ(QColor(shown.pixel(30, 60)), QColor(55, 35, 15)) << "and stays outside it";
+
+    pane.Invalidate();
+    pane.UpdateWindow();
+    EXPECT_EQ(pane.lastPaintArea, CRect(0, 0, 300, 200));
+    EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(30, 60)), QColor(200, 220, 240));
+    pane.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The road of keyboard and mouse messages: PreTranslateMessage of the windows, the application
+// object and a frame's accelerators; idle time while the queue is empty.
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/EventPath.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT IDD_KEYS = 951;
+constexpr int IDC_COMBO = 1001, IDC_NOTES = 1002, IDC_LIST = 1003;
+const dv::DialogTemplate kKeys = {
+    IDD_KEYS, "Keys", 0, 0, 200, 120, DS_MODALFRAME | WS_POPUP | WS_CAPTION, "MS Shell Dlg", 8,
+    {dv::rc::COMBOBOX(IDC_COMBO, 7, 7, 100, 60, CBS_DROPDOWN | WS_VSCROLL),
+     dv::rc::EDITTEXT(IDC_NOTES, 7, 25, 100, 40, ES_MULTILINE | ES_WANTRETURN),
+     dv::rc::LISTBOX(IDC_LIST, 7, 70, 100, 40, LBS_NOTIFY),
+     dv::rc::DEFPUSHBUTTON("OK", IDOK, 143, 99, 50, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kKeys)
+
+// A dialog that records every key-down message offered to it.
+class CKeysDlg : public CDialog {
+public:
+    CKeysDlg() : CDialog(IDD_KEYS) {}
+    std::vector<MSG> keyDowns;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN) keyDowns.push_back(*msg);
+        return CDialog::PreTranslateMessage(msg);
+    }
+};
+
+void Type(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+TEST(EventPath, AKeyInAnyControlOfAModalDialogReachesItsPreTranslateMessageOnce)
+{
+    dv::ModalScripts scripts;
+    CKeysDlg dlg;
+    scripts.Expect(IDD_KEYS, [&](CDialog& d) {
+        auto* combo = qobject_cast<QComboBox*>(dv::test::Control(d, IDC_COMBO));
+        ASSERT_TRUE(combo && combo->lineEdit());
+        struct Case {
+            int id;
+            QWidget* receiver; // the widget a person types into
+        };
+        const Case cases[] = {{IDC_COMBO, combo->lineEdit()},
+                              {IDC_NOTES, dv::test::Control(d, IDC_NOTES)},
+                              {IDC_LIST, dv::test::Control(d, IDC_LIST)}};
+        for (const Case& c : cases) {
+            dlg.keyDowns.clear();
+            Type(c.receiver, Qt::Key_X, "x");
+            ASSERT_EQ(dlg.keyDowns.size(), 1u) << "control " << c.id;
+            EXPECT_EQ(dlg.keyDowns[0].wParam, static_cast<WPARAM>('X'));
+            EXPECT_EQ(dlg.keyDowns[0].hwnd, d.GetDlgItem(c.id)->m_hWnd) << "addressed to the control " << c.id;
+        }
+        EXPECT_EQ(dv::test::Text(d, IDC_COMBO), CString("x")) << "the key went on to the combo box's line edit";
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scripts.Problems().empty());
+}
+
+// A frame with an edit and three accelerators, as the main frame has.
+constexpr UINT ID_RUN = 32771, ID_ADD = 32772, ID_SAVE = 32773;
+class CKeysFrame : public CWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    afx_msg void OnRun() { commands.push_back(ID_RUN); }
+    afx_msg void OnAdd() { commands.push_back(ID_ADD); }
+    afx_msg void OnSave() { commands.push_back(ID_SAVE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeysFrame, CWnd)
+    ON_COMMAND(ID_RUN, &CKeysFrame::OnRun)
+    ON_COMMAND(ID_ADD, &CKeysFrame::OnAdd)
+    ON_COMMAND(ID_SAVE, &CKeysFrame::OnSave)
+END_MESSAGE_MAP()
+
+constexpr UINT IDD_MODELESS = 952;
+const dv::DialogTemplate kModeless = {IDD_MODELESS, "Design", 0, 0, 120, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      "MS Shell Dlg", 8, {dv::rc::EDITTEXT(1010, 7, 7, 100, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kModeless)
+
+TEST(EventPath, FrameAcceleratorsActInTheFrameButNotInAModelessDialog)
+{
+    CKeysFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(0, 0, 300, 200), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &frame, 1020));
+    const ACCEL keys[] = {{FVIRTKEY, VK_RETURN, static_cast<WORD>(ID_RUN)},
+                          {FVIRTKEY | FSHIFT, 'A', static_cast<WORD>(ID_ADD)},
+                          {FVIRTKEY | FSHIFT, 'S', static_cast<WORD>(ID_SAVE)}};
+    HACCEL table = CreateAcceleratorTable(keys, 3);
+    dv::SetFrameAccelerators(&frame, table);
+    CDialog design;
+    ASSERT_TRUE(design.Create(IDD_MODELESS, &frame));
+
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        UINT frameCommand; // 0: none
+    };
+    const Case cases[] = {{Qt::Key_Return, "\r", Qt::NoModifier, ID_RUN},
+                          {Qt::Key_A, "A", Qt::ShiftModifier, ID_ADD},
+                          {Qt::Key_S, "S", Qt::ShiftModifier, ID_SAVE},
+                          {Qt::Key_A, "a", Qt::NoModifier, 0},
+                          {Qt::Key_S, "S", Qt::ShiftModifier | Qt::ControlModifier, 0}};
+    for (const Case& c : cases) {
+        frame.commands.clear();
+        Type(dv::QtWidget(&edit), c.key, c.text, c.mods);
+        std::vector<UINT> expected;
+        if (c.frameCommand) expected.push_back(c.frameCommand);
+        EXPECT_EQ(frame.commands, expected) << "in the frame: " << c.text;
+    }
+    EXPECT_EQ(dv::test::Text(frame, 1020), CString("a")) << "keys taken by accelerators do not reach the edit";
+
+    frame.commands.clear();
+    QWidget* designEdit = dv::test::Control(design, 1010);
+    Type(designEdit, Qt::Key_A, "A", Qt::ShiftModifier);
+    Type(designEdit, Qt::Key_S, "S", Qt::ShiftModifier);
+    Type(designEdit, Qt::Key_Return, "\r");
+    EXPECT_TRUE(frame.commands.empty()) << "the frame's keys do not act in a modeless dialog";
+    EXPECT_EQ(dv::test::Text(design, 1010), CString("AS")) << "the typing reaches the dialog's edit";
+
+    design.DestroyWindow();
+    frame.DestroyWindow();
+    DestroyAcceleratorTable(table);
+}
+
+// An application object that records its idle calls and wants idle time up to a count.
+class CountingIdle : public dv::ApplicationHooks {
+public:
+    explicit CountingIdle(LONG last) : m_last(last) {}
+    std::vector<LONG> counts;
+    BOOL OnIdle(LONG count) override
+    {
+        counts.push_back(count);
+        return count < m_last;
+    }
+
+private:
+    LONG m_last;
+};
+
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(EventPath, IdleTimeCountsFromZeroAfterInputAndStopsWhenTheApplicationIsDone)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    CountingIdle idle(3);
+    dv::ApplicationHooks* previous = dv::SetApplicationHooks(&idle);
+    for (int round = 0; round < 2; ++round) {
+        idle.counts.clear();
+        Type(dv::QtWidget(&wnd), Qt::Key_Space, " ");
+        RunLoopFor(30);
+        EXPECT_EQ(idle.counts, (std::vector<LONG>{0, 1, 2, 3})) << "round " << round;
+    }
+    dv::SetApplicationHooks(previous);
+    wnd.DestroyWindow();
+}
+
+// An application object that takes every F2 key before the windows see it.
+class TakesF2 : public dv::ApplicationHooks {
+public:
+    int taken = 0;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message != WM_KEYDOWN || msg->wParam != VK_F1 + 1) return FALSE;
+        ++taken;
+        return TRUE;
+    }
+};
+
+TEST(EventPath, TheApplicationObjectSeesWhatTheWindowsLeft)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 150, 25), &frame, 1030));
+    TakesF2 app;
+    dv::ApplicationHooks* previous = dv::SetApplicationHooks(&app);
+    Type(dv::QtWidget(&edit), Qt::Key_F2, QString());
+    Type(dv::QtWidget(&edit), Qt::Key_B, "b");
+    dv::SetApplicationHooks(previous);
+    EXPECT_EQ(app.taken, 1);
+    EXPECT_EQ(dv::test::Text(frame, 1030), CString("b"));
+    frame.DestroyWindow();
+}
+
+} // namespace
