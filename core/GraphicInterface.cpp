@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -202,7 +203,7 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     CTransgen generator;
     int rows = 0;
     generator.Build(m, df, h.data(), kStepGain, start, scale, rows);
-    response = generator.GetStepResponse();
+    response = std::move(generator.GetStepResponse()); // the generator is not used again
 
     const double height = GetValue34(1, stepKind, record, otherRecord);
     if (height == -1.0) return false;

@@ -16,6 +16,11 @@ CMatrix::CMatrix(const CMatrix& other) : CObject()
     copyFrom(other);
 }
 
+CMatrix::CMatrix(CMatrix&& other) noexcept : CObject()
+{
+    takeFrom(other);
+}
+
 CMatrix& CMatrix::operator=(const CMatrix& other)
 {
     if (this == &other) return *this;
@@ -24,17 +29,46 @@ CMatrix& CMatrix::operator=(const CMatrix& other)
     return *this;
 }
 
+CMatrix& CMatrix::operator=(CMatrix&& other) noexcept
+{
+    if (this == &other) return *this;
+    Deallocate();
+    takeFrom(other);
+    return *this;
+}
+
+void CMatrix::takeFrom(CMatrix& other)
+{
+    // Called on an empty matrix; the other one is left empty.
+    m_ppData = other.m_ppData;
+    m_pValues = other.m_pValues;
+    m_nRows = other.m_nRows;
+    m_nColumns = other.m_nColumns;
+    other.m_ppData = nullptr;
+    other.m_pValues = nullptr;
+    other.m_nRows = 0;
+    other.m_nColumns = 0;
+}
+
+void CMatrix::allocateRows(int rows, int columns)
+{
+    // One block holds every value row after row; the row array points into it, so a matrix
+    // costs two allocations whatever its row count.
+    const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    m_pValues = new double[count]();
+    m_ppData = new double*[static_cast<size_t>(rows)];
+    for (int i = 0; i < rows; ++i) m_ppData[i] = m_pValues + static_cast<size_t>(i) * static_cast<size_t>(columns);
+}
+
 void CMatrix::copyFrom(const CMatrix& other)
 {
     // Called on an empty matrix.
     m_nRows = other.m_nRows;
     m_nColumns = other.m_nColumns;
     if (!other.m_ppData) return;
-    m_ppData = new double*[static_cast<size_t>(m_nRows)];
-    for (int i = 0; i < m_nRows; ++i) {
-        m_ppData[i] = new double[static_cast<size_t>(m_nColumns)];
+    allocateRows(m_nRows, m_nColumns);
+    for (int i = 0; i < m_nRows; ++i)
         std::memcpy(m_ppData[i], other.m_ppData[i], sizeof(double) * static_cast<size_t>(m_nColumns));
-    }
 }
 
 int CMatrix::Allocate(int rows, int columns)
@@ -43,17 +77,17 @@ int CMatrix::Allocate(int rows, int columns)
     Deallocate();
     m_nRows = rows;
     m_nColumns = columns;
-    m_ppData = new double*[static_cast<size_t>(rows)];
-    for (int i = 0; i < rows; ++i) m_ppData[i] = new double[static_cast<size_t>(columns)]();
+    allocateRows(rows, columns);
     return 1;
 }
 
 void CMatrix::Deallocate()
 {
     if (!m_ppData) return;
-    for (int i = 0; i < m_nRows; ++i) delete[] m_ppData[i];
     delete[] m_ppData;
+    delete[] m_pValues;
     m_ppData = nullptr;
+    m_pValues = nullptr;
     m_nRows = 0;
     m_nColumns = 0;
 }
@@ -62,11 +96,7 @@ void CMatrix::TruncateRows(int n)
 {
     if (n >= m_nRows || !m_ppData) return;
     if (n < 0) n = 0;
-    double** kept = new double*[static_cast<size_t>(n)];
-    for (int i = 0; i < n; ++i) kept[i] = m_ppData[i];
-    for (int i = n; i < m_nRows; ++i) delete[] m_ppData[i];
-    delete[] m_ppData;
-    m_ppData = kept;
+    // The dropped rows stay in the value block until the matrix is freed.
     m_nRows = n;
 }
 

@@ -10,7 +10,9 @@ public:
     CMatrix();
     ~CMatrix() override;
     CMatrix(const CMatrix& other);
+    CMatrix(CMatrix&& other) noexcept;
     CMatrix& operator=(const CMatrix& other);
+    CMatrix& operator=(CMatrix&& other) noexcept;
 
     // Frees the old content and allocates rows × columns values (set to 0). Returns 0 and
     // leaves the matrix exactly as it was when either count is not positive.
@@ -33,8 +35,11 @@ public:
 
 private:
     void copyFrom(const CMatrix& other);
+    void takeFrom(CMatrix& other);
+    void allocateRows(int rows, int columns);
 
-    double** m_ppData = nullptr; // owned; null when empty
+    double** m_ppData = nullptr; // owned row array into m_pValues; null when empty
+    double* m_pValues = nullptr; // owned; every value, row after row
     int m_nColumns = 0;
     int m_nRows = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +117,30 @@ TEST(Matrix, AssignmentCopiesValues)
     CMatrix empty;
     c = empty;
     EXPECT_TRUE(c.IsEmpty());
+}
+
+TEST(Matrix, MoveTakesTheValuesAndEmptiesTheSource)
+{
+    CMatrix a;
+    a.Allocate(3, 2);
+    a[2][1] = 7;
+    a.TruncateRows(2);
+    a[1][0] = 5;
+    CMatrix b;
+    b.Allocate(4, 4);
+    b = std::move(a);
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_EQ(a.GetRowCount(), 0);
+    ASSERT_EQ(b.GetRowCount(), 2);
+    ASSERT_EQ(b.GetColumnCount(), 2);
+    EXPECT_EQ(b[1][0], 5.0);
+    EXPECT_EQ(b[1][1], 0.0);
+    CMatrix c(std::move(b));
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_EQ(c[1][0], 5.0);
+    CMatrix copy(c); // a copy of a truncated matrix holds only the kept rows
+    EXPECT_EQ(copy.GetRowCount(), 2);
+    EXPECT_EQ(copy[0][0], 0.0);
 }
 
 TEST(Matrix, RecordBytesAndRoundTrip)
