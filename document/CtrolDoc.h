@@ -215,6 +215,20 @@ public:
     int m_outputReportShown = 0;
     RECT m_outputReportRect{360, 105, 710, 0};
 
+    // ---- PFC line-cycle model (design type 3) ----
+    // Computes the line values of the design from the inner plant, the multiplier, the inner
+    // current sensor and the outer loop at twice the line frequency, and stores them in the outer
+    // record (see PfcLineModel.h for the order). 1 on success; 0 with nothing stored.
+    int CalcPfcLineModel();
+    // The line angle (degrees) picked on the PFC waveform pane becomes the inner plant's
+    // operating point; other design types are left alone.
+    void SetPfcOperatingPoint(double angle);
+    // One line period of the stored line current in kLineCurrentSamples steps, for its spectrum;
+    // false while the line model has not been computed (no line frequency stored).
+    static constexpr int kLineCurrentSamples = 1024;
+    bool SampleLineCurrentPeriod(std::vector<double>& samples, double& dt) const;
+    // ---- end of the PFC line-cycle model ----
+
 private:
     // Files of the first format version: the reference of a current sensor is derived.
     void FixOldCurrentSensorReference();
