@@ -215,6 +215,22 @@ public:
     int m_outputReportShown = 0;
     RECT m_outputReportRect{360, 105, 710, 0};
 
+    // ---- Settings file (CtrolDocSettings.cpp) ----
+    // The settings file: a few user settings kept between runs, in the per-user configuration
+    // folder. The identifier's last five characters give its version (a 25-character one is
+    // version 0); the writer always writes version 2.
+    static constexpr const char* kSettingsIdentifier = "dvlsettings_qvlqvl_121216_00002";
+    static constexpr const char* kSettingsFileName = "DVLSettings.dvlset";
+    static CString SettingsFilePath();
+    // Reads the settings file into the document; silent when there is none. A wrong identifier or
+    // a file that ends early shows the corrupted-file message; what was read before stays.
+    void ReadSettings();
+    // Writes the settings file, creating its folder when needed; a message when it cannot.
+    void SaveSettings();
+    // Sets the two window-organisation options that the settings file carries.
+    void SetOrganizeOptions(int afterLoading, int afterModifications);
+    // ---- end of the settings file ----
+
 private:
     // Files of the first format version: the reference of a current sensor is derived.
     void FixOldCurrentSensorReference();
