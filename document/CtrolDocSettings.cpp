@@ -39,8 +39,8 @@ CString CCtrolDoc::SettingsFilePath() { return dv::JoinPath(dv::ConfigFolder(), 
 void CCtrolDoc::ReadSettings()
 {
     const CString path = SettingsFilePath();
-    CFileStatus status;
-    if (!CFile::GetStatus(path, status) || status.m_isDirectory) return;
+    // Only a regular file: opening a pipe or device of that name could block or never end.
+    if (!dv::FileExists(path)) return;
     CFile file;
     if (!file.Open(path, CFile::modeRead)) return;
     try {

@@ -32,8 +32,8 @@ int LastSeparator(const char* path)
 
 bool ReadOneString(const CString& file, CString& text)
 {
-    CFileStatus status;
-    if (!CFile::GetStatus(file, status) || status.m_isDirectory) return false;
+    // Only a regular file: opening a pipe or device of that name could block or never end.
+    if (!dv::FileExists(file)) return false;
     try {
         CFile f;
         if (!f.Open(file, CFile::modeRead)) return false;

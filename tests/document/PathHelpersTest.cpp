@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -125,6 +127,12 @@ TEST(PathHelpers, LastFolderFilesHoldOneArchiveString)
         EXPECT_FALSE(ReadLastPath(out, "K"));
         EXPECT_EQ(out, "kept");
     }
+    // A pipe of that name is not read (opening it would wait for a writer).
+    const std::string pipe = user.ConfigDir() + "/DVLLastPathP.cfg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CString out("kept");
+    EXPECT_FALSE(ReadLastPath(out, "P"));
+    EXPECT_EQ(out, "kept");
 }
 
 TEST(PathHelpers, DialogsRememberTheFolder)
