@@ -54,6 +54,11 @@ CCtrolDoc::CCtrolDoc()
     // has no desktop, so a common screen height stands in for it.
     m_inputReportRect.bottom = kDefaultWorkAreaBottom - 2;
     m_outputReportRect.bottom = kDefaultWorkAreaBottom - 2;
+    // The settings file may replace the settings values and sets the study range of the four
+    // records; the range the Settings command shows is read from the file again when it opens.
+    ReadSettings();
+    m_defaultFmin = 1.0;
+    m_defaultFmax = 999000.0;
 }
 
 CCtrolDoc::~CCtrolDoc()

@@ -228,6 +228,21 @@ public:
     static constexpr int kLineCurrentSamples = 1024;
     bool SampleLineCurrentPeriod(std::vector<double>& samples, double& dt) const;
     // ---- end of the PFC line-cycle model ----
+    // ---- Settings file (CtrolDocSettings.cpp) ----
+    // The settings file: a few user settings kept between runs, in the per-user configuration
+    // folder. The identifier's last five characters give its version (a 25-character one is
+    // version 0); the writer always writes version 2.
+    static constexpr const char* kSettingsIdentifier = "dvlsettings_qvlqvl_121216_00002";
+    static constexpr const char* kSettingsFileName = "DVLSettings.dvlset";
+    static CString SettingsFilePath();
+    // Reads the settings file into the document; silent when there is none. A wrong identifier or
+    // a file that ends early shows the corrupted-file message; what was read before stays.
+    void ReadSettings();
+    // Writes the settings file, creating its folder when needed; a message when it cannot.
+    void SaveSettings();
+    // Sets the two window-organisation options that the settings file carries.
+    void SetOrganizeOptions(int afterLoading, int afterModifications);
+    // ---- end of the settings file ----
 
 private:
     // Files of the first format version: the reference of a current sensor is derived.
