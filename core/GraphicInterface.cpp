@@ -145,6 +145,8 @@ int CGraphicInterface::GetTimePointCount() { return 0; }
 void CGraphicInterface::FillTransients(CGraphicsSetData&, CDocDat*, CDocDat*) {}
 int CGraphicInterface::GetTransientSettings(double&, int&, double&, CDocDat*, CDocDat*) { return 1; }
 CGraphicInterface::Complex CGraphicInterface::EvaluateKind(Complex, int, CDocDat*, CDocDat*) { return {}; }
+void CGraphicInterface::BeginStepSampling(CDocDat*, CDocDat*) {}
+void CGraphicInterface::EndStepSampling() {}
 double CGraphicInterface::GetValue34(int, int, CDocDat*, CDocDat*) { return -1.0; }
 double CGraphicInterface::GetValue35(int, CDocDat*, CDocDat*) { return -1.0; }
 
@@ -188,12 +190,19 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
 
     const double df = 1.0 / span;
     std::vector<Complex> h(static_cast<size_t>(m));
-    double f = 0.0;
-    for (int i = 0; i < m; ++i) {
-        h[static_cast<size_t>(i)] = EvaluateKind(pointAt(f), stepKind, record, otherRecord);
-        f += df;
+    {
+        struct Sampling {
+            CGraphicInterface& element;
+            ~Sampling() { element.EndStepSampling(); }
+        } sampling{*this};
+        BeginStepSampling(record, otherRecord);
+        double f = 0.0;
+        for (int i = 0; i < m; ++i) {
+            h[static_cast<size_t>(i)] = EvaluateKind(pointAt(f), stepKind, record, otherRecord);
+            f += df;
+        }
+        h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
     }
-    h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
 
     const double start = GetValue35(stepKind, record, otherRecord);
     if (start == -1.0) return false;

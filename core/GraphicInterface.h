@@ -103,6 +103,10 @@ public:
                                      CDocDat* otherRecord);
     // The response to a step of that kind (0 reference, 1 output current, 2 input voltage) at s.
     virtual Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord);
+    // Called before and after the step-kind EvaluateKind is sampled over one step response; the
+    // records do not change in between, so an element may compute once what does not depend on s.
+    virtual void BeginStepSampling(CDocDat* record, CDocDat* otherRecord);
+    virtual void EndStepSampling();
     // which 0: the scale of the step response; which 1: the height of the drawn input step.
     // -1.0 means the element has no such value.
     virtual double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord);

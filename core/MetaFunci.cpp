@@ -20,8 +20,9 @@ constexpr double kDegToRad = 0.017453292519943295;
 
 using cplx = std::complex<double>;
 
-// ((c3·s + c2)·s + c1)·s + c0, each real coefficient taken as the complex (c, 0).
-cplx horner(double c3, double c2, double c1, double c0, cplx s)
+// ((c3·s + c2)·s + c1)·s + c0, each real coefficient taken as the complex (c, 0). Inlined: it runs
+// twice for every element value, and a loop sweep asks for thousands of them.
+[[gnu::always_inline]] inline cplx horner(double c3, double c2, double c1, double c0, cplx s)
 {
     cplx v = dv::MulPlain(cplx(c3, 0), s) + cplx(c2, 0);
     v = dv::MulPlain(v, s) + cplx(c1, 0);

@@ -258,6 +258,8 @@ private:
     static std::unique_ptr<CPlant> makePlant(int typeId);
     void replacePlant(std::unique_ptr<CPlant>& slot, const CPlant& source);
     void serializeSourceVariables(CArchive& ar);
+    // A(s) given the sensor's value k at s.
+    std::complex<double> loopWithoutCompensator(std::complex<double> s, std::complex<double> k) const;
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_secondPlant;

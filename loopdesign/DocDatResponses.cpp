@@ -25,9 +25,9 @@ bool isReferenceAtSum(int type)
 
 } // namespace
 
-cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const
+// The loop without compensator at s, given the sensor's value k there.
+cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
 {
-    const cplx k = eval(m_sensor, s);
     if (m_plant->IsPCMC()) {
         // The current loop is inside the plant: its control function, scaled by the modulator gain.
         const cplx p = m_plant->EvalPcmcFunc(s, m_pcmcSet);
@@ -36,14 +36,17 @@ cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const
     return dv::MulPlain(dv::MulPlain(eval(m_modulator, s), k), eval(*m_plant, s));
 }
 
+cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, eval(m_sensor, s)); }
+
 // The op-amp compensators take the reference at their non-inverting input, which passes it as
 // (1 + R); the others add it at the error sum. An exactly zero denominator gives 0; a quotient
 // that is not finite gives NaN in both parts.
 cplx CDocDat::EvalClosedLoop(cplx s) const
 {
     const cplx r = eval(m_compensator, s);
-    const cplx a = EvalLoopWithoutCompensator(s);
+    // The sensor's value serves both the loop and the denominator: evaluated once.
     const cplx k = eval(m_sensor, s);
+    const cplx a = loopWithoutCompensator(s, k);
     const cplx t = dv::MulPlain(r, a);
     cplx num, den;
     if (isReferenceAtSum(m_compensator.m_type)) {

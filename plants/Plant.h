@@ -453,4 +453,12 @@ public:
     virtual Complex CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat* otherRecord);
     // CFunS0 at s. Also known as EvaluatePlant.
     virtual Complex GetControlToOutput(Complex s);
+
+    void BeginStepSampling(CDocDat* record, CDocDat* otherRecord) override;
+    void EndStepSampling() override;
+
+private:
+    // While a step response is sampled: the modulator's gain at DC, read once for all points.
+    bool m_stepSampling = false;
+    double m_stepFm0 = 0.0;
 };

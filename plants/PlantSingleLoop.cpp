@@ -34,7 +34,7 @@ constexpr int kAdHoc = 3;
 // Coefficient k of s^k of polynomial p (stored with s^4 first).
 double coef(const CMetaFunci& e, int p, int k) { return e.m_poly[p][CMetaFunci::kPolyLength - 1 - k]; }
 
-Complex horner3(const CMetaFunci& e, int p, Complex s)
+[[gnu::always_inline]] inline Complex horner3(const CMetaFunci& e, int p, Complex s)
 {
     Complex v(coef(e, p, 3), 0.0);
     for (int k = 2; k >= 0; --k) v = MulPlain(v, s) + coef(e, p, k);

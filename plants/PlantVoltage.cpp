@@ -22,13 +22,19 @@ struct VoltageLoop {
     Complex onePlusT;
 };
 
-VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record)
+double modulatorGainAtDc(const CDocDat* record)
+{
+    return std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
+}
+
+// fm0: the modulator's gain at DC when already known, else null.
+VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record, const double* fm0 = nullptr)
 {
     VoltageLoop l;
     l.K = plant_context::ValueAt(plant_context::Sensor(record), s);
     l.R = plant_context::ValueAt(plant_context::Compensator(record), s);
     l.G = plant.GetControlToOutput(s);
-    l.Fm0 = std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    l.Fm0 = fm0 ? *fm0 : modulatorGainAtDc(record);
     l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K, l.G) * l.Fm0, l.R);
     return l;
 }
@@ -61,7 +67,7 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
     // A digital compensator answers every step with the digital closed loop.
     if (compensatorType == 56 || compensatorType == 57 || compensatorType == 87)
         return EvalReferenceToOutput(s, record);
-    const VoltageLoop l = voltageLoop(*this, s, record);
+    const VoltageLoop l = voltageLoop(*this, s, record, m_stepSampling ? &m_stepFm0 : nullptr);
     switch (stepKind) {
     case 1: return plant_context::QuotientOrZero(GetOutputImpedance(s), l.onePlusT);
     case 2: return plant_context::QuotientOrZero(GetAudiosusceptibility(s), l.onePlusT);
@@ -85,6 +91,14 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
     default: return {0.0, 0.0};
     }
 }
+
+void CPlantVoltage::BeginStepSampling(CDocDat* record, CDocDat*)
+{
+    m_stepFm0 = modulatorGainAtDc(record);
+    m_stepSampling = true;
+}
+
+void CPlantVoltage::EndStepSampling() { m_stepSampling = false; }
 
 std::vector<int> CPlantVoltage::GetLoopCurveIds()
 {
