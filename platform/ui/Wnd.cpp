@@ -596,37 +596,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (control && control != this) control->OnChildNotify(message, wParam, lParam, nullptr);
         return 0;
     }
-    case BM_GETCHECK:
-    case BM_SETCHECK:
-    case BM_CLICK:
-    case BM_GETSTATE: {
-        auto* b = link ? qobject_cast<QAbstractButton*>(link->widget) : nullptr;
-        if (!b) return 0;
-        auto* box = qobject_cast<QCheckBox*>(b);
-        if (message == BM_CLICK) {
-            b->click();
-            return 0;
-        }
-        if (message == BM_GETSTATE) {
-            LRESULT st = b->isDown() ? BST_PUSHED : 0;
-            if (b->hasFocus()) st |= BST_FOCUS;
-            return st | (box && box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
-                         : b->isChecked() ? BST_CHECKED : BST_UNCHECKED);
-        }
-        if (message == BM_GETCHECK) {
-            if (box && box->checkState() == Qt::PartiallyChecked) return BST_INDETERMINATE;
-            return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-        }
-        link->programmatic = true;
-        if (box && wParam == BST_INDETERMINATE) {
-            box->setTristate(true);
-            box->setCheckState(Qt::PartiallyChecked);
-        } else {
-            b->setChecked(wParam == BST_CHECKED);
-        }
-        link->programmatic = false;
-        return 0;
-    }
     case WM_SETTEXT:
         SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
         return TRUE;
@@ -637,7 +606,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CFont* f = GetFont();
         return f ? reinterpret_cast<LRESULT>(f->m_hObject) : 0;
     }
-    default: return 0;
+    default: {
+        // The messages of the window's own class (BM_CLICK to a button ...).
+        LRESULT r = 0;
+        if (link && dv::detail::ClassMessage(*link, message, wParam, lParam, r)) return r;
+        return 0;
+    }
     }
 }
 
