@@ -1,9 +1,13 @@
 // A control kind registered from outside the layer: its factory and behaviour serve a control
 // of a dialog template that names the class.
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WndClass.h"
 #include <gtest/gtest.h>
+#include <QColor>
+#include <QImage>
 #include <QProgressBar>
 
 namespace {
@@ -95,6 +99,24 @@ TEST(WndClass, NamesCompareWithoutCaseAndTheFirstRegistrationStays)
     EXPECT_NE(dv::detail::BehaviourOf("dvGauge"), nullptr);
     EXPECT_FALSE(dv::detail::RegisterWndClass(dv::detail::WndClassEntry{}));
     EXPECT_EQ(dv::detail::FindWndClass("Button")->name, "Button");
+}
+
+TEST(WndClass, AnApplicationClassPaintsItsWindowsOverItsBackground)
+{
+    CBrush teal(RGB(0, 128, 128));
+    WNDCLASS wc;
+    wc.lpszClassName = "DvTestPanel";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(teal.m_hObject);
+    EXPECT_NE(RegisterClass(&wc), 0);
+    EXPECT_EQ(RegisterClass(&wc), 0) << "a name is registered once";
+    wc.lpszClassName = "BUTTON";
+    EXPECT_EQ(RegisterClass(&wc), 0) << "nor may it take a control kind's name";
+
+    CWnd panel;
+    ASSERT_TRUE(panel.CreateEx(0, "dvtestpanel", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
+    QImage shown = dv::RenderWindow(&panel);
+    EXPECT_EQ(QColor(shown.pixel(20, 15)), QColor(0, 128, 128));
+    panel.DestroyWindow();
 }
 
 } // namespace
