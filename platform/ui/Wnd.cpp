@@ -3,6 +3,7 @@
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WndInternal.h"
+#include "platform/ui/WndClass.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_set>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -275,33 +277,41 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                     param);
 }
 
-namespace {
-
-struct ClassBrushes {
-    std::map<std::string, std::shared_ptr<dv::detail::GdiData>> brushes;
-    int counter = 0;
-};
-
-ClassBrushes& WindowClasses()
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon)
 {
-    static ClassBrushes classes;
-    return classes;
-}
-
-} // namespace
-
-LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR, HBRUSH background, HICON)
-{
-    static std::map<std::pair<UINT, void*>, std::string> names;
-    auto key = std::make_pair(classStyle, static_cast<void*>(background));
+    // One class per style, background and icon; the table keeps the name's characters.
+    static std::map<std::tuple<UINT, void*, void*>, std::string> names;
+    auto key = std::make_tuple(classStyle, static_cast<void*>(background), static_cast<void*>(icon));
     auto it = names.find(key);
     if (it == names.end()) {
-        ClassBrushes& c = WindowClasses();
-        std::string name = "DvWnd" + std::to_string(++c.counter);
-        c.brushes[name] = dv::detail::SharedOf(reinterpret_cast<HGDIOBJ>(background));
+        static int counter = 0;
+        std::string name;
+        do {
+            name = "DvWnd" + std::to_string(++counter);
+        } while (dv::detail::FindWndClass(name.c_str()));
+        WNDCLASS wc;
+        wc.style = classStyle;
+        wc.hIcon = icon;
+        wc.hCursor = cursor;
+        wc.hbrBackground = background;
+        wc.lpszClassName = name.c_str();
+        RegisterClass(&wc);
         it = names.emplace(key, name).first;
     }
     return it->second.c_str();
+}
+
+ATOM RegisterClass(const WNDCLASS* wndClass)
+{
+    if (!wndClass || !wndClass->lpszClassName) return 0;
+    dv::detail::WndClassEntry entry;
+    entry.name = wndClass->lpszClassName;
+    entry.classStyle = wndClass->style;
+    entry.icon = wndClass->hIcon;
+    entry.background = dv::detail::SharedOf(reinterpret_cast<HGDIOBJ>(wndClass->hbrBackground));
+    static ATOM next = 0xC000; // the numbers of registered classes start here, as on Windows
+    if (!dv::detail::RegisterWndClass(std::move(entry))) return 0;
+    return next++;
 }
 
 UINT RegisterWindowMessage(LPCTSTR name)
@@ -357,9 +367,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     link->exStyle = exStyle;
     link->generic = !dv::detail::IsControlClass(cls);
     if (link->generic) {
-        auto& brushes = WindowClasses().brushes;
-        auto it = brushes.find(cls.str());
-        if (it != brushes.end()) link->classBrush = it->second;
+        if (const dv::detail::WndClassEntry* wc = dv::detail::FindWndClass(cls)) link->classBrush = wc->background;
     }
     widget->setObjectName(QString::number(static_cast<int>(id)));
     dv::detail::Bind(*link, this);
@@ -596,37 +604,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (control && control != this) control->OnChildNotify(message, wParam, lParam, nullptr);
         return 0;
     }
-    case BM_GETCHECK:
-    case BM_SETCHECK:
-    case BM_CLICK:
-    case BM_GETSTATE: {
-        auto* b = link ? qobject_cast<QAbstractButton*>(link->widget) : nullptr;
-        if (!b) return 0;
-        auto* box = qobject_cast<QCheckBox*>(b);
-        if (message == BM_CLICK) {
-            b->click();
-            return 0;
-        }
-        if (message == BM_GETSTATE) {
-            LRESULT st = b->isDown() ? BST_PUSHED : 0;
-            if (b->hasFocus()) st |= BST_FOCUS;
-            return st | (box && box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
-                         : b->isChecked() ? BST_CHECKED : BST_UNCHECKED);
-        }
-        if (message == BM_GETCHECK) {
-            if (box && box->checkState() == Qt::PartiallyChecked) return BST_INDETERMINATE;
-            return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-        }
-        link->programmatic = true;
-        if (box && wParam == BST_INDETERMINATE) {
-            box->setTristate(true);
-            box->setCheckState(Qt::PartiallyChecked);
-        } else {
-            b->setChecked(wParam == BST_CHECKED);
-        }
-        link->programmatic = false;
-        return 0;
-    }
     case WM_SETTEXT:
         SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
         return TRUE;
@@ -637,7 +614,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CFont* f = GetFont();
         return f ? reinterpret_cast<LRESULT>(f->m_hObject) : 0;
     }
-    default: return 0;
+    default: {
+        // The messages of the window's own class (BM_CLICK to a button ...).
+        LRESULT r = 0;
+        if (link && dv::detail::ClassMessage(*link, message, wParam, lParam, r)) return r;
+        return 0;
+    }
     }
 }
 

@@ -202,5 +202,17 @@ BOOL ReleaseCapture();
 // The name of a plain window class with a background colour (for CWnd::Create); the brush is
 // kept for the life of the process.
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
+// An application window class: its windows are plain windows painted over the class's
+// background brush (kept for the life of the process).
+struct WNDCLASS {
+    UINT style = 0;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    LPCTSTR lpszClassName = nullptr;
+};
+using ATOM = WORD;
+// Registers an application window class; 0 when the name is empty or already a class.
+ATOM RegisterClass(const WNDCLASS* wndClass);
 // Registers a message number for inter-window use (the same name gives the same number).
 UINT RegisterWindowMessage(LPCTSTR name);

@@ -253,14 +253,7 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
     case QEvent::FocusOut: {
         bool in = e->type() == QEvent::FocusIn;
         Deliver(wnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
-            NotifyParent(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
-        else if (qobject_cast<QComboBox*>(w))
-            NotifyParent(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
-        else if (qobject_cast<QListWidget*>(w) && (link.style & LBS_NOTIFY))
-            NotifyParent(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        else if (qobject_cast<QAbstractButton*>(w) && (link.style & BS_NOTIFY))
-            NotifyParent(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
+        if (UINT code = FocusNotification(link, in)) NotifyParent(w, code);
         return false;
     }
     default:

@@ -170,6 +170,10 @@ void SetWidgetText(WndLink& link, const CString& text);
 CString GetWidgetText(const WndLink& link);
 // Controls that draw themselves through WM_DRAWITEM.
 bool IsOwnerDrawn(const WndLink& link);
+// A message of the window's class (BM_CLICK ...): true when the class handled it.
+bool ClassMessage(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// The code a control sends its parent when it gains or loses the focus, 0 for none.
+UINT FocusNotification(const WndLink& link, bool gained);
 // Applies a style change to the widget (visibility, enabling, owner drawing, alignment...).
 void ApplyStyle(WndLink& link, DWORD oldStyle);
 // Labels with a mnemonic ("&Name") pass the focus to the next control of their window.

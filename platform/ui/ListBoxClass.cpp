@@ -1,0 +1,57 @@
+// The "ListBox" window class.
+#include "platform/ui/ListBox.h"
+#include "platform/ui/WndClass.h"
+
+#include <QListWidget>
+
+namespace dv::detail {
+
+namespace {
+
+class ListBoxClass : public WndClassBehaviour {
+public:
+    QWidget* Create(DWORD style, DWORD exStyle, QWidget* parent) const override
+    {
+        bool bordered = (style & WS_BORDER) || (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+        auto* lb = new DvWidget<QListWidget>(parent);
+        if (style & LBS_MULTIPLESEL) lb->setSelectionMode(QAbstractItemView::MultiSelection);
+        else if (style & LBS_EXTENDEDSEL) lb->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        else lb->setSelectionMode(QAbstractItemView::SingleSelection);
+        lb->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        if (!bordered) lb->setFrameShape(QFrame::NoFrame);
+        if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
+            InstallItemOwnerDraw(lb, (style & LBS_OWNERDRAWVARIABLE) != 0);
+        QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [lb] {
+            WndLink* l = LinkOf(lb);
+            if (l && !l->programmatic && (l->style & LBS_NOTIFY)) NotifyParent(lb, LBN_SELCHANGE);
+        });
+        QObject::connect(lb, &QListWidget::itemDoubleClicked, lb, [lb](QListWidgetItem*) {
+            WndLink* l = LinkOf(lb);
+            if (l && (l->style & LBS_NOTIFY)) NotifyParent(lb, LBN_DBLCLK);
+        });
+        return lb;
+    }
+
+    std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CListBox>(); }
+
+    UINT FocusNotification(const WndLink& link, bool gained) const override
+    {
+        if (!(link.style & LBS_NOTIFY)) return 0;
+        return gained ? LBN_SETFOCUS : LBN_KILLFOCUS;
+    }
+
+    bool OwnerDrawsItems(const WndLink& link) const override
+    {
+        return (link.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    }
+    bool KeepsNoStrings(const WndLink& link) const override
+    {
+        return OwnerDrawsItems(link) && !(link.style & LBS_HASSTRINGS);
+    }
+};
+
+} // namespace
+
+DV_REGISTER_WND_CLASS(WC_LISTBOX, ListBoxClass);
+
+} // namespace dv::detail

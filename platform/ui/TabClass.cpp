@@ -1,0 +1,47 @@
+// The tab control window class.
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/WndClass.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace dv::detail {
+
+namespace {
+
+class TabClass : public WndClassBehaviour {
+public:
+    QWidget* Create(DWORD style, DWORD, QWidget* parent) const override
+    {
+        auto* t = new DvWidget<QTabWidget>(parent);
+        if (style & TCS_BOTTOM) t->setTabPosition(QTabWidget::South);
+        t->setFocusPolicy(Qt::TabFocus);
+        QObject::connect(t->tabBar(), &QTabBar::tabBarClicked, t, [t](int index) {
+            WndLink* l = LinkOf(t);
+            if (!l || index < 0 || index == t->currentIndex()) return;
+            NMHDR h;
+            h.code = TCN_SELCHANGING;
+            // A nonzero answer keeps the current tab.
+            if (NotifyParent(t, h)) {
+                l->programmatic = true;
+                t->setCurrentIndex(t->currentIndex());
+                l->programmatic = false;
+            }
+        });
+        QObject::connect(t, &QTabWidget::currentChanged, t, [t](int) {
+            WndLink* l = LinkOf(t);
+            if (!l || l->programmatic) return;
+            NMHDR h;
+            h.code = TCN_SELCHANGE;
+            NotifyParent(t, h);
+        });
+        return t;
+    }
+    std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CTabCtrl>(); }
+};
+
+} // namespace
+
+DV_REGISTER_WND_CLASS(WC_TABCONTROL, TabClass);
+
+} // namespace dv::detail
