@@ -91,9 +91,18 @@ public:
     virtual void* GetDefaultMenu();
     virtual CString GetOutputReport();
     virtual CString GetInputReport();
+    // Rebuild and store the results report and the input-data report of the records
+    // (CtrolDocReports.cpp).
+    virtual void MakeOutputReport();
+    virtual void MakeInputReport();
     virtual bool CanExportToSimba();
     virtual bool ExportToSimba();
     virtual void StartThreePhasePfcDesign();
+
+    // ---- Graphs ----
+    // Rebuilds the nine graphs of the records and the Waveforms graph set after every change of
+    // the design (CtrolDocGraphs.cpp).
+    void RefreshGraphs();
 
     // ---- Accessors and lookups ----
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
