@@ -1,6 +1,478 @@
-// The two report texts of the loop records.
+// The two report texts of the loop records: the input-data report (what the user gave for the
+// loop) and the results report (what the design produced), and the full report of a design.
 #include "document/CtrolDoc.h"
+#include "document/ReportValues.h"
 
-void CCtrolDoc::MakeOutputReport() {}
+#include "core/NumericHelpers.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "plants/Plant.h"
 
-void CCtrolDoc::MakeInputReport() {}
+#include <cmath>
+#include <vector>
+
+namespace rv = report_values;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+// Under every section title; four blanks and 39 hyphens.
+constexpr const char* kRule = "    ---------------------------------------";
+// Joins the outer loop's input report of a double loop with the inner loop's.
+constexpr const char* kLoopSeparator = "__________________________________________________";
+constexpr double kTwoPi = 6.283185307179586;
+
+bool IsDoubleLoopDesign(int type) { return type == CCtrolDoc::kDesignDoubleLoop || type == CCtrolDoc::kDesignPfc; }
+bool IsDigitalOrEquationDigital(int type) { return type == 56 || type == 57 || type == 87; }
+bool IsEquation(int type) { return type == 86 || type == 87; }
+bool HasPlant(const CDocDat& record) { return record.GetPlant() && !record.GetPlant()->IsEmpty(); }
+
+// A report text under construction: every added line ends with CR LF.
+class ReportText {
+public:
+    void Line(const char* text = "")
+    {
+        m_text += text;
+        m_text += kCrLf;
+    }
+    void Line(const CString& text) { Line(text.c_str()); }
+    void Rule() { Line(kRule); }
+    // A line of a "%g" format.
+    void G(const char* format, double value)
+    {
+        CString line;
+        line.Format(format, value);
+        Line(line);
+    }
+    // A line of a "%d" format; the value is truncated towards zero first.
+    void D(const char* format, double value)
+    {
+        CString line;
+        line.Format(format, TruncToInt32(value));
+        Line(line);
+    }
+    // A line of a "%s" format holding the value in engineering notation.
+    void S(const char* format, double value)
+    {
+        CString line;
+        line.Format(format, rv::En(value).c_str());
+        Line(line);
+    }
+    void Append(const CString& text) { m_text += text; }
+    const CString& Text() const { return m_text; }
+
+private:
+    CString m_text;
+};
+
+// "        " + name padded with blanks to ten characters (a longer name is not cut) + "= " + value.
+CString NameValueLine(const CString& name, const CString& value)
+{
+    CString line("        ");
+    line += name;
+    for (int i = name.GetLength(); i < 10; ++i) line += " ";
+    line += "= ";
+    line += value;
+    return line;
+}
+
+// The active loop becomes `loop` and both of its reports are rebuilt.
+void ShowLoopReports(CCtrolDoc& doc, int loop)
+{
+    doc.m_activeLoop = loop;
+    doc.MakeInputReport();
+    doc.MakeOutputReport();
+}
+
+} // namespace
+
+void CCtrolDoc::MakeOutputReport() { BuildResultsReport(GetActiveDocDat()); }
+
+void CCtrolDoc::MakeInputReport()
+{
+    if (m_designType == kDesignSingleLoop || m_designType == kDesignPeakCurrentMode) {
+        m_outerRecord.m_values.inputReport = HasPlant(m_outerRecord) ? BuildInputReport(0) : CString();
+        return;
+    }
+    if (!IsDoubleLoopDesign(m_designType)) return;
+    if (m_activeLoop == 1) {
+        m_innerRecord.m_values.inputReport = HasPlant(m_innerRecord) ? BuildInputReport(1) : CString();
+    } else if (m_activeLoop == 0) {
+        if (!HasPlant(m_outerRecord)) {
+            m_outerRecord.m_values.inputReport.Empty();
+            return;
+        }
+        CString text = BuildInputReport(0);
+        text += kCrLf;
+        text += kLoopSeparator;
+        text += kCrLf;
+        text += kCrLf;
+        text += BuildInputReport(1);
+        m_outerRecord.m_values.inputReport = text;
+    }
+}
+
+CString CCtrolDoc::BuildInputReport(int loop)
+{
+    CDocDat* record = nullptr;
+    if (loop == 0 && HasPlant(m_outerRecord))
+        record = &m_outerRecord;
+    else if (loop == 1 && IsDoubleLoopDesign(m_designType) && HasPlant(m_innerRecord))
+        record = &m_innerRecord;
+    if (!record) return CString();
+    const CString title = GetDesignTypeTitle(m_designType, loop);
+    if (title.IsEmpty()) return CString();
+
+    CPlant& plant = *record->GetPlant();
+    const CMetaFunci& sensor = record->m_sensor;
+    const CMetaFunci& compensator = record->m_compensator;
+    const int compensatorType = compensator.m_type;
+    const CDat& point = record->m_dat;
+    ReportText r;
+
+    // Head.
+    r.Line("INPUT DATA ");
+    r.Line(title);
+    r.Line();
+    r.Rule();
+    r.Line(CString("    Frequency range (Hz) : (") + rv::En(point.fmin) + ", " + rv::En(point.fmax) + ")");
+    if (!IsEquation(compensatorType)) {
+        r.Line(CString("    Cross frequency (Hz) = ") + rv::En(point.getFc()));
+        r.G("    Phase margin     (\xBA) = %g", point.getPhM());
+    }
+
+    // Plant. The plant that stands for the closed inner loop of a PFC or double-loop design is
+    // only named.
+    r.Line();
+    r.Line("    Plant");
+    r.Rule();
+    r.Line(CString("        ") + (plant.m_outerLoop ? "(inner loop)" : "") + plant.GetTypeName());
+    r.Line();
+    if (plant.m_outerLoop || plant.IsTxtFile() || plant.IsSourceCode()) {
+        if (plant.m_outerLoop) r.Line("        ");
+        if (plant.IsTxtFile()) r.Line(CString("        ") + rv::PlantFileName(plant));
+        if (plant.IsSourceCode()) {
+            r.Line();
+            r.Append(PrefixLines(rv::PlantSource(plant), "        "));
+            r.Line();
+        }
+    } else {
+        const std::vector<CString> names = plant.GetInputNames();
+        const std::vector<double> values = plant.GetInputValues();
+        for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+            r.Line(NameValueLine(names[i], rv::En(values[i])));
+
+        r.Line();
+        r.Line("        Steady-state dc operating point");
+        r.Line("        -----------------------------------");
+        const std::vector<CString> opNames = plant.GetOperatingPointNames();
+        const std::vector<double> opValues = plant.GetOperatingPointValues();
+        const std::vector<CString> opTexts = plant.GetOperatingPointTexts();
+        for (size_t i = 0; i < opNames.size(); ++i) {
+            CString value;
+            if (i < opTexts.size() && !opTexts[i].IsEmpty()) value = opTexts[i];
+            else if (i < opValues.size()) value = rv::En(opValues[i]);
+            r.Line(NameValueLine(opNames[i], value));
+        }
+
+        if (plant.IsPCMC()) {
+            r.Line();
+            r.Line("        Embedded sensor");
+            r.S("        Rs(Ohms)  = %s", rv::PcmcRs(*record));
+            r.Line();
+            r.Line("        Modulator");
+            r.S("        Se (V/s) = %s", rv::PcmcSe(*record));
+            r.S("        Atten    = %s", rv::PcmcAtten(*record));
+        }
+
+        // The compensator output that holds the operating point's duty cycle on the carrier.
+        const bool singleLoopVcomp =
+            plant.IsSingleLoop() && !IsDigitalOrEquationDigital(m_outerRecord.m_compensator.m_type);
+        if (singleLoopVcomp || plant.IsDoubleLoop()) {
+            const CMetaFunci& carrier = plant.IsDoubleLoop() ? m_innerRecord.m_compensator : m_outerRecord.m_compensator;
+            r.S("        Vcomp(V)  = %s", rv::SteadyControlVoltage(carrier, plant.m_Fsw, plant.GetParamC()));
+        }
+    }
+
+    // Sensor.
+    if (!sensor.IsEmpty()) {
+        r.Line();
+        r.Line("    Sensor");
+        r.Rule();
+        switch (sensor.m_type) {
+        case 18: r.Line("        Voltage divider"); break;
+        case 19: r.Line("        Embedded V.div."); break;
+        case 20: r.Line("        Current sensor"); break;
+        case 21: r.Line("        Hall effect sensor"); break;
+        case 50: r.Line("        Isolated voltage sensor"); break;
+        case 85: r.Line("        Equation"); break;
+        default: r.Line(); break;
+        }
+        const double gain = rv::ConstantGain(sensor);
+        switch (sensor.m_type) {
+        case 18: r.G("        Vref/Vo  = %g", gain); break;
+        case 19: {
+            // The embedded divider is the compensator's own: its ratio is the reference over the
+            // output voltage of the plant it senses.
+            const CDocDat* sensed = nullptr;
+            if (m_designType == kDesignSingleLoop) sensed = &m_outerRecord;
+            else if (IsDoubleLoopDesign(m_designType)) sensed = &m_innerRecord;
+            const CPlant* sensedPlant = sensed ? sensed->GetPlant() : nullptr;
+            const double Vo = sensedPlant ? sensedPlant->GetParamA() : 0.0;
+            if (Vo != 0) r.G("        Vref/Vo   = %g", rv::CompensatorReference(m_outerRecord.m_compensator) / Vo);
+            break;
+        }
+        case 20: r.G("        Gain      = %g", gain); break;
+        case 21:
+            r.G("        Gain      = %g", gain);
+            r.G("        fphall(Hz)= %g", 1 / (kTwoPi * rv::DenominatorS1(sensor)));
+            break;
+        case 50:
+            r.G("        Vref/Vo   = %g", gain);
+            r.Line(CString("        HFPole(Hz)= ") + rv::En(rv::SensorPole(sensor)));
+            break;
+        case 85:
+            r.Line();
+            r.Append(PrefixLines(sensor.m_equation, "        "));
+            r.Line();
+            break;
+        default: break;
+        }
+    }
+
+    // Compensator.
+    if (!compensator.IsEmpty()) {
+        r.Line();
+        r.Line("    Compensator");
+        r.Rule();
+        r.Line(CString("        ") + GetRegulatorComboName(compensatorType));
+        const int loopKind = record->m_values.loopKind;
+        const CMetaFunci& modulator = record->m_modulator;
+        const auto gmodLine = [&] {
+            if (!modulator.IsEmpty() && loopKind != 2 && modulator.m_type == 23)
+                r.G("        Gmod      = %g", rv::ConstantGain(modulator));
+        };
+        switch (compensatorType) {
+        case 4: case 17: case 34: case 35:
+            gmodLine();
+            r.G(loopKind == 1 ? "        R11i(Ohms)= %g" : "        R11(Ohms) = %g", compensator.m_R11);
+            break;
+        case 30: case 31: case 36: case 37:
+            r.G(loopKind == 1 ? "        R11i(ohms)= %g" : "        R11(ohms) = %g", compensator.m_R11);
+            gmodLine();
+            break;
+        case 39: gmodLine(); break;
+        case 56: case 57: {
+            const auto p = [&](rv::DigitalParam k) { return rv::Digital(compensator, k); };
+            r.Line("        ---------------------ADC");
+            r.G("        Vmin(V)   = %g", p(rv::kVmin));
+            r.G("        Vmax(V)   = %g", p(rv::kVmax));
+            r.D("        Nbits     = %d", p(rv::kNbits));
+            r.G("        Fsamp(Hz) = %g", p(rv::kFsamp));
+            r.G("        Vref_dig  = %g", p(rv::kVrefDigital));
+            r.Line("        ------------COEFF.FORMAT");
+            if (p(rv::kCoefFormat) == 0) {
+                r.Line("        Floating point");
+            } else if (p(rv::kCoefFormat) == 1) {
+                r.Line("        QX.Y");
+                r.G("        X         = %g", p(rv::kX));
+                r.G("        Y         = %g", p(rv::kY));
+            }
+            r.Line("        --------------------DPWM");
+            const double dpwm = p(rv::kDpwmType);
+            if (dpwm == 0) r.Line("        Trailing edge");
+            else if (dpwm == 1) r.Line("        Leading edge");
+            else if (dpwm == 2) r.Line("        Triangular");
+            else if (dpwm == 3) r.Line("        Ad-hoc");
+            r.D("        Nsteps    = %d", p(rv::kNsteps));
+            r.G("        tsync(s)  = %g", p(rv::kTsync));
+            break;
+        }
+        case 86: case 87:
+            r.Line();
+            r.Append(PrefixLines(compensator.m_equation, "        "));
+            r.Line();
+            break;
+        default: break;
+        }
+        if (!IsDigitalOrEquationDigital(compensatorType) && (m_designType == kDesignSingleLoop || loop == 1)) {
+            r.G("        Vp(V)     = %g", rv::CarrierPeak(compensator));
+            r.G("        Vv(V)     = %g", rv::CarrierValley(compensator));
+            r.G("        tr(sec)   = %g", rv::CarrierRiseTime(compensator));
+        }
+        if (!IsDigitalOrEquationDigital(compensatorType) && loop != 1)
+            r.G("        Vref(V)   = %g", GetReferenceVoltage());
+        if (loop == 0 && !IsEquation(compensatorType)) {
+            if (m_designType == kDesignPfc)
+                r.G("        Vsat(V)   = %g", rv::Saturation(compensator));
+            else if (m_designType == kDesignDoubleLoop)
+                r.G("        Vsat_minimum(V) = %g", 1.3 * rv::InnerSensedLevel(m_innerRecord));
+        }
+    }
+
+    // Steady-state levels of the compensator's capacitors (also without a compensator).
+    if (!IsDigitalOrEquationDigital(compensatorType)) {
+        const CString steady = GetSteadyStateText(loop);
+        if (!steady.IsEmpty()) {
+            r.Append(steady);
+            r.Line();
+        }
+    }
+
+    if (compensator.m_digital != 0) {
+        r.Line();
+        r.Line("    Digital control parameters");
+        r.Rule();
+        r.S("        Sampling frequency (Hz) = %s", compensator.m_fs);
+        r.D("        Bits number             = %d", compensator.m_bits);
+        r.S("        Accumulated delay  (s)  = %s", compensator.m_td);
+    }
+    return r.Text();
+}
+
+void CCtrolDoc::BuildResultsReport(CDocDat* record)
+{
+    if (!record) return;
+    const CMetaFunci& compensator = record->m_compensator;
+    if (compensator.IsEmpty()) {
+        record->m_values.resultsReport.Empty();
+        return;
+    }
+    const int type = compensator.m_type;
+    const DocDatValues& v = record->m_values;
+    ReportText r;
+    r.Line("RESULTS");
+    r.Line();
+
+    if (IsDigitalOrEquationDigital(type)) {
+        r.Line(type == 56   ? "    Compensator (PI-digital):"
+               : type == 57 ? "    Compensator (PID-digital):"
+                            : "    Compensator (Equation digital):");
+        r.Rule();
+        r.Line();
+        r.Append(compensator.DigitalCoefsReport2());
+        r.Line();
+    } else if (compensator.m_digital != 0) {
+        r.Line("    Compensator (Digital):");
+        r.Rule();
+        r.Line();
+        r.Append(compensator.DigitalCoefsReport3());
+        r.Line();
+    } else {
+        r.Line("    Compensator (Analog):");
+        r.Rule();
+        r.Line();
+        if (type == 30 || type == 36 || type == 39) {
+            r.S("        Kp         = %s", v.piGain);
+            r.S("        Ti(s)      = %s", v.kFactor);
+            r.Line();
+        }
+        if (type == 86) {
+            std::vector<CString> names;
+            std::vector<double> values;
+            if (GetInputParameters(compensator.m_equation, names, values)) {
+                for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+                    CString line;
+                    line.Format("        %s = %g", names[i].c_str(), values[i]);
+                    r.Line(line);
+                }
+                r.Line();
+            }
+        } else {
+            r.Append(record->m_ccc.GetComponentsText());
+            r.Line(GetKgainLine(*record, "     "));
+            r.Line();
+            r.Append(GetCompensatorCoefficientsText(*record));
+            r.Line();
+            if (m_designType == kDesignPfc && m_activeLoop == 1 && m_outerRecord.m_multiplier.m_type == 62) {
+                r.S("       Ct      (F) = %s", rv::OscillatorCt(compensator));
+                r.S("       Rset (Ohms) = %s", rv::OscillatorRset(compensator));
+            }
+        }
+        r.Line();
+    }
+
+    if (record->m_sensor.m_type == 18) {
+        const CMetaFunci& sensor = record->m_sensor;
+        r.Line("    Sensor:");
+        r.Rule();
+        r.Line();
+        r.S("        Ra  (Ohms) = %s", rv::DividerUpper(sensor));
+        r.S("        Rb  (Ohms) = %s", rv::DividerLower(sensor));
+        r.Line();
+        r.S("        Pa (Watts) = %s", rv::DividerUpperPower(sensor));
+        r.S("        Pb (Watts) = %s", rv::DividerLowerPower(sensor));
+        r.Line();
+    }
+
+    const CDat& point = record->m_dat;
+    r.Line("    Loop performance parameters:");
+    r.Rule();
+    r.Line();
+    if (IsEquation(type)) {
+        r.Line(CString("    Crossover frequency (Hz) = ") + rv::En(point.getFc()));
+        r.G("    Phase margin (\xBA) = %g", point.getPhM());
+        r.Line();
+    }
+    if (v.phaseCrossover > 0) {
+        r.S("        PhF ( Hz ) = %s", v.phaseCrossover);
+        r.G("        GM  ( dB ) = %g", v.gainMargin);
+    } else {
+        r.Line("        PhF ( Hz ) = out of frequency range under study");
+        r.Line("        GM  ( dB ) = ...");
+    }
+    r.G("        Atte( dB ) = %g", point.getAttenuationFsw());
+    r.Line();
+    if (IsPfcSinglePole()) {
+        const CPlant* outerPlant = m_outerRecord.GetPlant();
+        r.G("       Voest( V  ) = %g", outerPlant ? rv::EstimatedOutputVoltage(*outerPlant) : 0.0);
+    }
+    record->m_values.resultsReport = r.Text();
+}
+
+CString CCtrolDoc::GetCompensatorCoefficientsText(const CDocDat& record) const
+{
+    const double(&num)[CMetaFunci::kPolyLength] = record.m_compensator.m_poly[2];
+    const double(&den)[CMetaFunci::kPolyLength] = record.m_compensator.m_poly[3];
+    ReportText r;
+    const auto line = [&r](const char* format, double value) {
+        CString text;
+        text.Format(format, "", value);
+        r.Line(text);
+    };
+    line("        b2%s  ( s^2) = %g", num[2]);
+    line("        b1%s  ( s  ) = %g", num[3]);
+    line("        b0%s         = %g", num[4]);
+    r.Line();
+    line("        a3%s  ( s^3) = %g", den[1]);
+    line("        a2%s  ( s^2) = %g", den[2]);
+    line("        a1%s  ( s  ) = %g", den[3]);
+    line("        a0%s         = %g", den[4]);
+    return r.Text();
+}
+
+void CCtrolDoc::GetFullReportText(CString& text)
+{
+    text.Empty();
+    const auto section = [&text](const char* banner, const CString& body) {
+        text += banner;
+        text += kCrLf;
+        text += body;
+        text += kCrLf;
+        text += kCrLf;
+    };
+    if (m_designType == kDesignSingleLoop || m_designType == kDesignThreePhasePfc ||
+        m_designType == kDesignPeakCurrentMode) {
+        section("<<<<<<<<<<<<<<<<  INPUT DATA >>>>>>>>>>>>>>>>", GetInputReport());
+        section("<<<<<<<<<<<<<<<<  RESULTS >>>>>>>>>>>>>>>>>>>", GetOutputReport());
+        return;
+    }
+    if (!IsDoubleLoopDesign(m_designType)) return;
+    const int remembered = m_activeLoop;
+    ShowLoopReports(*this, 1);
+    section("<<<<<<<<<<<<<<<<  INNER LOOP INPUT DATA >>>>>>>>>>>>>>>>", GetInputReport());
+    section("<<<<<<<<<<<<<<<<  INNER LOOP RESULTS >>>>>>>>>>>>>>>>>>>", GetOutputReport());
+    ShowLoopReports(*this, 0);
+    section("<<<<<<<<<<<<<<<<  OUTER LOOP INPUT DATA >>>>>>>>>>>>>>>>", GetInputReport());
+    section("<<<<<<<<<<<<<<<<  OUTER LOOP RESULTS >>>>>>>>>>>>>>>>>>>", GetOutputReport());
+    if (remembered == 1) ShowLoopReports(*this, 1);
+}

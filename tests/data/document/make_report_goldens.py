@@ -1,0 +1,283 @@
+#!/usr/bin/python3
+"""Writes the golden report texts of tests/document/ReportTest.cpp.
+
+The texts are assembled from the report formats (CR LF line ends, 0xBA for the degree sign,
+"%g" of the C library, engineering notation with three decimals at most) and from values
+computed here, independently of the program:
+
+  * the buck's operating point from the closed-form CCM relations;
+  * the loop without compensator A(s) = Gvd(s) * K * Fm from the textbook averaged model of the
+    buck with RL, Rc: Gvd = Vin*(1 + s*Rc*C) / (L*C*(R+Rc)/R*s^2 + (L/R + C*(Rc + RL + Rc*RL/R))*s
+    + 1 + RL/R);
+  * the K factor of the Type 3 from the phase of A read from a 100-point log table (linear
+    interpolation in frequency), the components from the K-factor relations, and the coefficients
+    from the op-amp network Zf/Zi expanded with sympy (not from the program's formulas);
+  * the digital PI from the z-domain design at the crossover (zero d and gain K);
+  * the divider from Rt = Vo^2*1000/Po;
+  * the phase crossover from a 100-point log sweep of the loop phase + 180 with linear
+    interpolation of the zero crossings (of several, the one with the smallest gain margin), the
+    gain margin and attenuation from the exact responses.
+
+The digital PI's margins are not designed here: the test gives the record PhF, GM and Atte
+(values below) after its design, so the text checks only how they are written.
+
+Run: /usr/bin/python3 tests/data/document/make_report_goldens.py (from the repository root).
+"""
+import math
+import os
+
+import numpy as np
+import sympy as sp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CRLF = "\r\n"
+DEG = "\xba"
+RULE = "    " + "-" * 39
+
+
+def g(x):
+    return "%g" % x
+
+
+def en(x):
+    """Engineering notation, no blank before the prefix."""
+    m = abs(x)
+    if m < 1e-16:
+        return "0"
+    rows = [(1e-9, 1e12, "p"), (1e-6, 1e9, "n"), (1e-3, 1e6, "u"), (1.0, 1e3, "m"),
+            (1e3, 1.0, ""), (1e6, 1e-3, "k"), (1e9, 1e-6, "M"), (1e12, 1e-9, "G")]
+    for below, factor, letter in rows:
+        if m < below:
+            t = "%.3f" % (x * factor)
+            t = t.rstrip("0").rstrip(".")
+            return t + letter
+    return "%.3e" % x
+
+
+def lines(*items):
+    return "".join(i + CRLF for i in items)
+
+
+def nv(name, value):
+    return "        " + name.ljust(10) + "= " + value
+
+
+# ---------------------------------------------------------------------------------------------
+# Voltage-mode buck with its default inputs
+Vin, RL, L, Rc, C, Po, Fsw, Vo = 12.0, 1e-9, 30e-6, 0.05, 160e-6, 2.5, 250000.0, 3.3
+R = Vo * Vo / Po
+Io = Po / Vo
+D = Vo / Vin
+assert 2 * L * Fsw / R > 1 - D  # continuous conduction
+ripple_half = (Vin - Vo) * D / (Fsw * L) / 2
+ILmax, ILmin = Io + ripple_half, Io - ripple_half
+
+k_sensor = 2.5 / 3.3  # divider gain, reference 2.5 V
+Vref = k_sensor * Vo
+Fm = 1 / 1.8  # gain modulator
+Vp, Vv, tr = 1.8, 0.0, 1 / Fsw  # carrier kept on the compensator
+R11 = 10000.0
+fmin, fmax = 10.0, 1e6
+
+
+def gvd(s):
+    num = Vin * (1 + s * Rc * C)
+    den = L * C * (R + Rc) / R * s**2 + (L / R + C * (Rc + RL + Rc * RL / R)) * s + 1 + RL / R
+    return num / den
+
+
+def A(f):
+    return gvd(2j * math.pi * f) * k_sensor * Fm
+
+
+def log_sweep(n):
+    a = math.log10(fmin)
+    step = (math.log10(fmax) - a) / (n - 1)
+    return [10 ** (a + i * step) for i in range(n)]
+
+
+def table_phase_at(f0):
+    fs = log_sweep(100)
+    ph = np.unwrap(np.angle([A(f) for f in fs])) * 180 / math.pi
+    return float(np.interp(f0, fs, ph))
+
+
+# ---------------------------------------------------------------------------------------------
+# Single loop, Type 3 by the K factor at fc = 20 kHz, PhM = 60
+fc, PhM = 20000.0, 60.0
+wc = 2 * math.pi * fc
+absA = abs(A(fc))
+phi = table_phase_at(fc)
+K = math.tan(((PhM - phi) / 90 + 1) * math.pi / 8)
+gsum = K * K * absA / (wc * R11)
+C3 = gsum / (K * K)
+C2 = gsum - C3
+C23 = C2 * C3 / (C2 + C3)
+R2 = K / (wc * C2)
+R1 = R11 / (K * K - 1)
+C1 = K / ((R1 + R11) * wc)
+fp = 1 / (2 * math.pi * R2 * C23)
+fz = 1 / (2 * math.pi * R2 * C2)
+fi = 1 / (2 * math.pi * R11 * (C2 + C3))
+kgain = R2 * C2 / ((C2 + C3) * R11)
+assert abs(kgain * K * absA - 1) < 1e-12
+
+# The network: Zf = (R2 + 1/(s C2)) || 1/(s C3), Zi = R11 || (R1 + 1/(s C1)); H = Zf/Zi.
+s = sp.symbols("s")
+sR1, sR2, sR11, sC1, sC2, sC3 = sp.symbols("R1 R2 R11 C1 C2 C3", positive=True)
+zf = 1 / (1 / (sR2 + 1 / (s * sC2)) + s * sC3)
+zi = 1 / (1 / sR11 + 1 / (sR1 + 1 / (s * sC1)))
+num, den = sp.fraction(sp.together(sp.simplify(zf / zi)))
+num, den = sp.Poly(sp.expand(num), s), sp.Poly(sp.expand(den), s)
+values = {sR1: R1, sR2: R2, sR11: R11, sC1: C1, sC2: C2, sC3: C3}
+ncoef = [float(c.subs(values)) for c in num.all_coeffs()][::-1] + [0.0] * 4  # s^0 first
+dcoef = [float(c.subs(values)) for c in den.all_coeffs()][::-1] + [0.0] * 4
+norm = ncoef[0]  # the constant numerator term becomes 1
+b = [c / norm for c in ncoef[:3]]
+a = [c / norm for c in dcoef[:4]]
+assert abs(b[0] - 1) < 1e-15 and a[0] == 0
+
+
+def comp(f):
+    sv = 2j * math.pi * f
+    return (b[2] * sv**2 + b[1] * sv + b[0]) / (a[3] * sv**3 + a[2] * sv**2 + a[1] * sv + a[0])
+
+
+# Divider
+Rt = Vo * Vo * 1000 / Po
+Ra, Rb = (1 - k_sensor) * Rt, k_sensor * Rt
+I = Vo / (Ra + Rb)
+Pa, Pb = I * I * Ra, I * I * Rb
+
+# Margins: the loop phase + 180 on 100 log points, the zero crossing interpolated linearly.
+fs = log_sweep(100)
+q = np.unwrap(np.angle([comp(f) * A(f) for f in fs])) * 180 / math.pi + 180
+crossings = []
+for i in range(len(fs) - 1):
+    if q[i] == 0:
+        crossings.append(fs[i])
+    elif q[i] * q[i + 1] < 0:
+        crossings.append(fs[i] + (fs[i + 1] - fs[i]) * (0 - q[i]) / (q[i + 1] - q[i]))
+# With several crossings the one of the smallest gain margin counts.
+margins = [(-20 * math.log10(abs(comp(f) * A(f))), f) for f in crossings[:3]]
+GM, PhF = min(margins)
+Atte = 20 * math.log10(abs(k_sensor * comp(Fsw)))
+
+x = Vv + (Vp - Vv) * (1 / Fsw) * D / tr  # steady compensator output
+dlevel = Vref - x
+
+input_single = lines(
+    "INPUT DATA ", "Single loop", "", RULE,
+    "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
+    "    Cross frequency (Hz) = " + en(fc),
+    "    Phase margin     (" + DEG + ") = " + g(PhM),
+    "", "    Plant", RULE, "        Buck (voltage mode controlled)", "",
+    nv("Vin(V)", en(Vin)), nv("RL(Ohms)", en(RL)), nv("L(H)", en(L)), nv("Rc(Ohms)", en(Rc)),
+    nv("C(F)", en(C)), nv("Po(W)", en(Po)), nv("Fsw(Hz)", en(Fsw)), nv("Vo(V)", en(Vo)),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    nv("Conduction mode", "Continuous"), nv("Duty cycle", en(D)), nv("IL avg(A)", en(Io)),
+    nv("IL max(A)", en(ILmax)), nv("IL min(A)", en(ILmin)), nv("Io avg(A)", en(Io)), nv("R(Ohms)", en(R)),
+    "        Vcomp(V)  = " + en(x),
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Compensator", RULE, "        Type 3",
+    "        Gmod      = " + g(Fm), "        R11(Ohms) = " + g(R11),
+    "        Vp(V)     = " + g(Vp), "        Vv(V)     = " + g(Vv), "        tr(sec)   = " + g(tr),
+    "        Vref(V)   = " + g(Vref),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    "        IC_C3(V)  = " + en(dlevel), "        IC_C2(V)  = " + en(dlevel), "        IC_C1(V)  = 0",
+    "")
+
+results_single = lines(
+    "RESULTS", "", "    Compensator (Analog):", RULE, "",
+    "        R1  (Ohms) = " + en(R1), "        R2  (Ohms) = " + en(R2),
+    "        C1  (  F ) = " + en(C1), "        C2  (  F ) = " + en(C2), "        C3  (  F ) = " + en(C3),
+    "        fz1 ( Hz ) = " + en(fz), "        fz2 ( Hz ) = " + en(fz),
+    "        fp1 ( Hz ) = " + en(fp), "        fp2 ( Hz ) = " + en(fp),
+    "        fi  ( Hz ) = " + en(fi),
+    "        Kgain      = " + en(kgain), "",
+    "        b2  ( s^2) = " + g(b[2]), "        b1  ( s  ) = " + g(b[1]), "        b0         = " + g(b[0]),
+    "",
+    "        a3  ( s^3) = " + g(a[3]), "        a2  ( s^2) = " + g(a[2]), "        a1  ( s  ) = " + g(a[1]),
+    "        a0         = " + g(a[0]),
+    "", "",
+    "    Sensor:", RULE, "",
+    "        Ra  (Ohms) = " + en(Ra), "        Rb  (Ohms) = " + en(Rb), "",
+    "        Pa (Watts) = " + en(Pa), "        Pb (Watts) = " + en(Pb), "",
+    "    Loop performance parameters:", RULE, "",
+    "        PhF ( Hz ) = " + en(PhF), "        GM  ( dB ) = " + g(GM), "        Atte( dB ) = " + g(Atte),
+    "")
+
+full_single = (lines("<<<<<<<<<<<<<<<<  INPUT DATA >>>>>>>>>>>>>>>>") + input_single + CRLF + CRLF +
+               lines("<<<<<<<<<<<<<<<<  RESULTS >>>>>>>>>>>>>>>>>>>") + results_single + CRLF + CRLF)
+
+# ---------------------------------------------------------------------------------------------
+# Single loop, digital PI (56) at fc = 10 kHz, PhM = 50, sampled at Fsamp = 250 kHz; floating-point
+# coefficients, DPWM leading edge.
+fcd, PhMd = 10000.0, 50.0
+Fsamp = 250000.0
+digital = dict(Nsteps=4096, tsync=4e-6, Gmod=2.442e-4, tdelay=6.667e-7, Vmin=0, Vmax=5, Nbits=12,
+               Fsamp=Fsamp, Vref_Digital=2457, X=0, Y=15, dpwm=1, fmt=0)
+Ad = A(fcd)
+theta = 2 * math.pi * fcd / Fsamp
+sn, cs = math.sin(theta), math.cos(theta)
+phi0 = math.atan(sn / (cs - 1))
+delta = PhMd * math.pi / 180 - math.atan2(Ad.imag, Ad.real)
+dz = cs - sn / math.tan(phi0 + delta)
+Kz = math.hypot(cs - 1, sn) / (math.hypot(cs - dz, sn) * abs(Ad))
+# Check: R(z)·A at z = e^{jθ} has magnitude 1 and phase -180 + PhM (modulo 180).
+zz = complex(cs, sn)
+loop = Kz * (zz - dz) / (zz - 1) * Ad
+assert abs(abs(loop) - 1) < 1e-12
+PhF_d, GM_d, Atte_d = 61234.5, 8.25, -21.5  # given to the record by the test
+Rb_d = 10000.0
+Ra_d = (1 / k_sensor - 1) * Rb_d  # the digital divider keeps its lower resistor
+
+input_digital = lines(
+    "INPUT DATA ", "Single loop", "", RULE,
+    "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
+    "    Cross frequency (Hz) = " + en(fcd),
+    "    Phase margin     (" + DEG + ") = " + g(PhMd),
+    "", "    Plant", RULE, "        Buck (voltage mode controlled)", "",
+    nv("Vin(V)", en(Vin)), nv("RL(Ohms)", en(RL)), nv("L(H)", en(L)), nv("Rc(Ohms)", en(Rc)),
+    nv("C(F)", en(C)), nv("Po(W)", en(Po)), nv("Fsw(Hz)", en(Fsw)), nv("Vo(V)", en(Vo)),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    nv("Conduction mode", "Continuous"), nv("Duty cycle", en(D)), nv("IL avg(A)", en(Io)),
+    nv("IL max(A)", en(ILmax)), nv("IL min(A)", en(ILmin)), nv("Io avg(A)", en(Io)), nv("R(Ohms)", en(R)),
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Compensator", RULE, "        PI digital",
+    "        ---------------------ADC",
+    "        Vmin(V)   = " + g(digital["Vmin"]), "        Vmax(V)   = " + g(digital["Vmax"]),
+    "        Nbits     = %d" % digital["Nbits"], "        Fsamp(Hz) = " + g(Fsamp),
+    "        Vref_dig  = " + g(digital["Vref_Digital"]),
+    "        ------------COEFF.FORMAT", "        Floating point",
+    "        --------------------DPWM", "        Leading edge",
+    "        Nsteps    = %d" % digital["Nsteps"], "        tsync(s)  = " + g(digital["tsync"]))
+
+
+def coef(name, value):
+    return "        " + name + "         = " + g(value)
+
+
+results_digital = lines(
+    "RESULTS", "", "    Compensator (PI-digital):", RULE, "",
+    coef("b0", 0.0), coef("b1", Kz), coef("b2", -Kz * dz), coef("a0", 0.0), coef("a1", 1.0), coef("a2", -1.0),
+    "",
+    "    Sensor:", RULE, "",
+    "        Ra  (Ohms) = " + en(Ra_d), "        Rb  (Ohms) = " + en(Rb_d), "",
+    "        Pa (Watts) = 0", "        Pb (Watts) = 0", "",
+    "    Loop performance parameters:", RULE, "",
+    "        PhF ( Hz ) = " + en(PhF_d), "        GM  ( dB ) = " + g(GM_d), "        Atte( dB ) = " + g(Atte_d),
+    "")
+
+
+def write(name, text):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(text.encode("latin-1"))
+
+
+write("report_single_type3_input.txt", input_single)
+write("report_single_type3_results.txt", results_single)
+write("report_single_type3_full.txt", full_single)
+write("report_digital_pi_input.txt", input_digital)
+write("report_digital_pi_results.txt", results_digital)
+print("K =", K, "|A| =", absA, "PhF =", PhF, "d =", dz, "Kz =", Kz)

@@ -1,0 +1,355 @@
+// The design reports: golden texts of whole designs, byte for byte, the helpers, the sections'
+// edge cases and the report file.
+#include "document/CtrolDoc.h"
+
+#include "document/PathHelpers.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+#include "platform/base/FileDialogs.h"
+#include "platform/base/Services.h"
+#include "tests/document/UserFolders.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace dv::testing;
+
+std::string Golden(const char* name)
+{
+    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
+    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Str(const CString& s) { return s.str(); }
+
+bool Contains(const CString& text, const std::string& part) { return Str(text).find(part) != std::string::npos; }
+
+// The compensator keeps the carrier of the analog modulator: 1.8 V peak, 0 V valley, rise over a
+// whole switching period of the buck (250 kHz).
+void SetCarrier(CMetaFunci& compensator)
+{
+    compensator.m_K1 = 1.8;
+    compensator.m_K2 = 0.0;
+    compensator.m_K3 = 1 / 250000.0;
+}
+
+// A single-loop document on the voltage-mode buck with its default inputs, a 2.5 V / 3.3 V
+// divider, a 1/1.8 gain modulator, R11 = 10 kΩ and the study range 10 Hz to 1 MHz.
+std::unique_ptr<CCtrolDoc> SingleLoopDoc(int compensatorType, double fc, double PhM)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    CDocDat& d = doc->m_outerRecord;
+    VoltageModeBuckLoop(d, compensatorType, fc, PhM);
+    SetCarrier(d.m_compensator);
+    return doc;
+}
+
+// The Type 3 of the golden texts: K factor at 20 kHz with 60 degrees.
+std::unique_ptr<CCtrolDoc> Type3Doc()
+{
+    auto doc = SingleLoopDoc(4, 20000, 60);
+    EXPECT_EQ(doc->m_outerRecord.CalculateRegulator(0, 0, nullptr), 1);
+    doc->MakeInputReport();
+    doc->MakeOutputReport();
+    return doc;
+}
+
+// Golden: single-loop voltage-mode buck (defaults), divider, Type 3 by the K factor.
+TEST(Reports, SingleLoopType3MatchesTheGoldenTexts)
+{
+    auto doc = Type3Doc();
+    EXPECT_EQ(Str(doc->GetInputReport()), Golden("report_single_type3_input.txt"));
+    EXPECT_EQ(Str(doc->GetOutputReport()), Golden("report_single_type3_results.txt"));
+    CString full;
+    doc->GetFullReportText(full);
+    EXPECT_EQ(Str(full), Golden("report_single_type3_full.txt"));
+}
+
+// Golden: digital PI (56) sampled at 250 kHz, floating-point coefficients, leading-edge DPWM. The
+// margins are given to the record, so that the text checks only how they are written.
+TEST(Reports, DigitalPiMatchesTheGoldenTexts)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    CDocDat& d = doc->m_outerRecord;
+    VoltageModeBuckLoop(d, 56, 10000, 50);
+    const double k = 2.5 / 3.3;
+    const double divider[3] = {k, k * 3.3, 10000};
+    d.m_sensor.SetParameters(18, 0, 3, divider);
+    // Nsteps, tsync, Gmod, tdelay, Vmin, Vmax, Nbits, Fsamp, Vref_Digital, X, Y, DPWM, format.
+    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
+    ASSERT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
+    d.m_compensator.m_type = 56;
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    d.m_values.phaseCrossover = 61234.5;
+    d.m_values.gainMargin = 8.25;
+    d.m_dat.setAttenuationFsw(-21.5);
+    doc->MakeInputReport();
+    doc->MakeOutputReport();
+    EXPECT_EQ(Str(doc->GetInputReport()), Golden("report_digital_pi_input.txt"));
+    EXPECT_EQ(Str(doc->GetOutputReport()), Golden("report_digital_pi_results.txt"));
+}
+
+TEST(Reports, KgainOfAKFactorType3IsTheInverseOfKTimesTheLoopAtFc)
+{
+    auto doc = Type3Doc();
+    const CDocDat& d = doc->m_outerRecord;
+    const Ccc& c = d.m_ccc;
+    const double kgain = c.R2 * c.C2 / ((c.C2 + c.C3) * c.R11);
+    const double absA = std::abs(d.EvalLoopWithoutCompensator({0.0, kTwoPi * 20000}));
+    EXPECT_NEAR(kgain * d.m_values.kFactor * absA, 1.0, 1e-12);
+    // The normalised Type 3 has a unit constant numerator term and an integrator.
+    EXPECT_EQ(d.m_compensator.m_poly[2][4], 1.0);
+    EXPECT_EQ(d.m_compensator.m_poly[3][4], 0.0);
+    // Suffix, value without blanks; other compensators and a zero divisor give nothing.
+    EXPECT_EQ(Str(doc->GetKgainLine(d, "_x")), "        Kgain_x = " + Str(NumbToElect(kgain, false)));
+    CDocDat other;
+    other.m_compensator.m_type = 30;
+    other.m_ccc = d.m_ccc;
+    EXPECT_TRUE(doc->GetKgainLine(other, "").IsEmpty());
+    other.m_compensator.m_type = 17;
+    other.m_ccc.R11 = 0;
+    EXPECT_TRUE(doc->GetKgainLine(other, "").IsEmpty());
+}
+
+TEST(Reports, DividerFollowsTheOutputPower)
+{
+    // Rt = Vo²·1000/Po: for 3.3 V and 2.5 W, 4356 Ω split as (1 − k)·Rt and k·Rt with k = 2.5/3.3.
+    auto doc = Type3Doc();
+    const CString& text = doc->m_outerRecord.m_values.resultsReport;
+    EXPECT_TRUE(Contains(text, "        Ra  (Ohms) = 1.056k\r\n        Rb  (Ohms) = 3.3k\r\n"));
+}
+
+TEST(Reports, PrefixLinesSplitsAtCrAndLfAndSkipsEmptyPieces)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "> a\r\n"},
+        {"a\r\nb", "> a\r\n> b\r\n"},
+        {"\r\n\r\nx\n\ny\r", "> x\r\n> y\r\n"},
+        {"one\rtwo\nthree", "> one\r\n> two\r\n> three\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str(CCtrolDoc::PrefixLines(CString(c.text), "> ")), c.expected) << c.text;
+}
+
+TEST(Reports, SteadyStateLinesByCompensator)
+{
+    // x = Vv + (Vp − Vv)·D/(fsw·tr) = 1.8·0.275 = 0.495 V; each level is Vref − x = 2.005 V.
+    struct Case {
+        int type;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {4, "        IC_C3(V)  = 2.005\r\n        IC_C2(V)  = 2.005\r\n        IC_C1(V)  = 0\r\n"},
+        {17, "        IC_C3(V)  = 2.005\r\n        IC_C2(V)  = 2.005\r\n"},
+        {30, "        IC_C2(V)  = 2.005\r\n"},
+        {31, ""},
+    };
+    const std::string head = "\r\n        Steady-state dc operating point\r\n        -----------------------------------\r\n";
+    for (const Case& c : cases) {
+        auto doc = SingleLoopDoc(c.type, 20000, 60);
+        EXPECT_EQ(Str(doc->GetSteadyStateText(0)), head + c.lines) << c.type;
+    }
+    auto doc = SingleLoopDoc(4, 20000, 60);
+    for (int type : {0, 3, 5218}) {
+        doc->m_designType = type;
+        EXPECT_TRUE(doc->GetSteadyStateText(0).IsEmpty()) << type;
+    }
+}
+
+// A DC-DC double loop: the inner loop a current-mode buck with a Type 2, the outer loop on a
+// plain plant that stands for the closed inner loop.
+std::unique_ptr<CCtrolDoc> DoubleLoopDoc()
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    CDocDat& inner = doc->m_innerRecord;
+    CurrentBuckLoop(inner, 17, 10000, 60);
+    inner.m_values.loopKind = 1;
+    SetCarrier(inner.m_compensator);
+    CDocDat& outer = doc->m_outerRecord;
+    std::unique_ptr<CPlant> plant(CreatePlant(3));
+    plant->m_outerLoop = true;
+    outer.SetPlant(*plant);
+    outer.m_values.loopKind = 2;
+    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
+    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
+    return doc;
+}
+
+TEST(Reports, DoubleLoopInputReports)
+{
+    auto doc = DoubleLoopDoc();
+    CPlant& innerPlant = *doc->m_innerRecord.GetPlant();
+    // y = sensor gain · sensed current; the inner level is y − x, the outer Vref − y.
+    const double y = 0.1 * innerPlant.GetSensedCurrent();
+    ASSERT_GT(y, 0);
+
+    doc->m_activeLoop = 1;
+    doc->MakeInputReport();
+    const CString inner = doc->m_innerRecord.m_values.inputReport;
+    EXPECT_EQ(Str(inner).rfind("INPUT DATA \r\nDC-DC double loop (inner loop)\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(inner, "        Type 2\r\n        Gmod      = 0.555556\r\n        R11i(Ohms)= 10000\r\n"
+                                "        Vp(V)     = 1.8\r\n        Vv(V)     = 0\r\n        tr(sec)   = 4e-06\r\n"));
+    EXPECT_FALSE(Contains(inner, "Vref(V)"));
+    EXPECT_TRUE(Contains(inner, "        IC_C3_i(V) = "));
+    EXPECT_FALSE(Contains(inner, "IC_C1_i"));
+
+    doc->m_activeLoop = 0;
+    doc->MakeInputReport();
+    const std::string outer = Str(doc->m_outerRecord.m_values.inputReport);
+    const std::string join = "\r\n__________________________________________________\r\n\r\n";
+    const size_t at = outer.find(join);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(outer.substr(at + join.size()), Str(doc->BuildInputReport(1)));
+    // The outer plant is only named; the outer compensator lists Vref and the minimum saturation.
+    EXPECT_NE(outer.find("        (inner loop)Buck (voltage mode controlled)\r\n\r\n        \r\n"), std::string::npos);
+    EXPECT_NE(outer.find("        Vref(V)   = 2.5\r\n"), std::string::npos);
+    CString vsat;
+    vsat.Format("        Vsat_minimum(V) = %g\r\n", 1.3 * y);
+    EXPECT_NE(outer.find(Str(vsat)), std::string::npos);
+
+    // The inner record's text is rebuilt only while the inner loop is active.
+    doc->m_innerRecord.m_values.inputReport = "kept";
+    doc->MakeInputReport();
+    EXPECT_EQ(Str(doc->m_innerRecord.m_values.inputReport), "kept");
+}
+
+TEST(Reports, FullReportLeavesTheActiveLoopAsFound)
+{
+    for (int active : {0, 1}) {
+        auto doc = DoubleLoopDoc();
+        doc->m_activeLoop = active;
+        CString text;
+        doc->GetFullReportText(text);
+        EXPECT_EQ(doc->m_activeLoop, active);
+        const std::string t = Str(text);
+        const size_t innerIn = t.find("<<<<<<<<<<<<<<<<  INNER LOOP INPUT DATA >>>>>>>>>>>>>>>>\r\n");
+        const size_t innerOut = t.find("<<<<<<<<<<<<<<<<  INNER LOOP RESULTS >>>>>>>>>>>>>>>>>>>\r\n");
+        const size_t outerIn = t.find("<<<<<<<<<<<<<<<<  OUTER LOOP INPUT DATA >>>>>>>>>>>>>>>>\r\n");
+        const size_t outerOut = t.find("<<<<<<<<<<<<<<<<  OUTER LOOP RESULTS >>>>>>>>>>>>>>>>>>>\r\n");
+        EXPECT_EQ(innerIn, 0u);
+        EXPECT_LT(innerIn, innerOut);
+        EXPECT_LT(innerOut, outerIn);
+        EXPECT_LT(outerIn, outerOut);
+    }
+}
+
+TEST(Reports, EmptyTextsWhereThereIsNothingToReport)
+{
+    auto doc = SingleLoopDoc(4, 20000, 60);
+    // Loop 1 of a single loop, any other loop value, design type 0.
+    EXPECT_TRUE(doc->BuildInputReport(1).IsEmpty());
+    EXPECT_TRUE(doc->BuildInputReport(2).IsEmpty());
+    doc->m_designType = CCtrolDoc::kDesignNone;
+    EXPECT_TRUE(doc->BuildInputReport(0).IsEmpty());
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    // A record without compensator has no results; without plant no input data.
+    doc->m_outerRecord.m_values.resultsReport = "old";
+    doc->m_outerRecord.m_compensator.m_type = 0;
+    doc->MakeOutputReport();
+    EXPECT_TRUE(doc->m_outerRecord.m_values.resultsReport.IsEmpty());
+    doc->m_outerRecord.m_values.inputReport = "old";
+    doc->m_outerRecord.SetPlant(CPlant());
+    doc->MakeInputReport();
+    EXPECT_TRUE(doc->m_outerRecord.m_values.inputReport.IsEmpty());
+    // A double loop whose active loop is neither 0 nor 1 stores nothing and builds no results.
+    auto twoLoops = DoubleLoopDoc();
+    twoLoops->m_activeLoop = 7;
+    twoLoops->MakeInputReport();
+    twoLoops->MakeOutputReport();
+    EXPECT_TRUE(twoLoops->m_outerRecord.m_values.inputReport.IsEmpty());
+    EXPECT_TRUE(twoLoops->m_outerRecord.m_values.resultsReport.IsEmpty());
+    doc->BuildResultsReport(nullptr);
+}
+
+TEST(Reports, SectionEdgeCases)
+{
+    auto doc = Type3Doc();
+    CDocDat& d = doc->m_outerRecord;
+
+    // A resistive sensor (70) has an empty label line and no value line.
+    d.m_sensor.m_type = 70;
+    EXPECT_TRUE(Contains(doc->BuildInputReport(0), "    Sensor\r\n    ---------------------------------------\r\n"
+                                                   "\r\n\r\n    Compensator\r\n"));
+
+    // Without phase crossover the fixed texts stand in for PhF and GM.
+    d.m_values.phaseCrossover = 0;
+    doc->MakeOutputReport();
+    EXPECT_TRUE(Contains(d.m_values.resultsReport,
+                         "        PhF ( Hz ) = out of frequency range under study\r\n        GM  ( dB ) = ...\r\n"));
+
+    // An equation compensator moves fc and PhM from the input data to the loop part, and lists the
+    // parameters of its equation.
+    d.m_compensator.m_type = 86;
+    d.m_compensator.m_equation = "k = 2.5\r\nreturn k/s";
+    const CString input = doc->BuildInputReport(0);
+    EXPECT_FALSE(Contains(input, "Cross frequency"));
+    EXPECT_FALSE(Contains(input, "Phase margin"));
+    EXPECT_TRUE(Contains(input, "        Equation\r\n\r\n        k = 2.5\r\n        return k/s\r\n\r\n"));
+    doc->MakeOutputReport();
+    const CString results = d.m_values.resultsReport;
+    EXPECT_TRUE(Contains(results, "    Compensator (Analog):\r\n    ---------------------------------------\r\n\r\n"
+                                  "        k = 2.5\r\n\r\n"));
+    EXPECT_TRUE(Contains(results, "    Crossover frequency (Hz) = 20k\r\n    Phase margin (\xBA) = 60\r\n\r\n"));
+}
+
+TEST(Reports, LongInputNamesAndValuesThatAreNotNumbers)
+{
+    auto doc = SingleLoopDoc(4, 20000, 60);
+    // "Conduction mode" is longer than ten characters: "= " follows it directly.
+    EXPECT_TRUE(Contains(doc->BuildInputReport(0), "        Conduction mode= Continuous\r\n"));
+    // A carrier without rise time has no steady control voltage: the report says nan, whatever
+    // the sign bit of the quotient.
+    doc->m_outerRecord.m_compensator.m_K3 = 0;
+    doc->m_outerRecord.m_compensator.m_K1 = 0;
+    const CString text = doc->BuildInputReport(0);
+    EXPECT_TRUE(Contains(text, "        Vcomp(V)  = nan\r\n"));
+    EXPECT_TRUE(Contains(text, "        IC_C3(V)  = nan\r\n"));
+}
+
+TEST(Reports, ReportFileInTheUserDataFolder)
+{
+    TempUserFolders folders;
+    auto doc = Type3Doc();
+    CString path;
+    ASSERT_TRUE(doc->WriteReportFile(path));
+    EXPECT_EQ(Str(path), folders.root + "/data/dravoline/Report.txt");
+    std::ifstream in(Str(path), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              Golden("report_single_type3_full.txt"));
+    // The "To Notepad" command then hands the path to the file opener as it is.
+    dv::RecordingFileOpener opener;
+    dv::FileOpenerScope scope(&opener);
+    ASSERT_TRUE(OpenInNotepad(path));
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], path);
+
+    // A data folder that cannot be created: FALSE and the path untouched.
+    std::ofstream(folders.root + "/blocker") << "x";
+    setenv("XDG_DATA_HOME", (folders.root + "/blocker/sub").c_str(), 1);
+    CString untouched("before");
+    EXPECT_FALSE(doc->WriteReportFile(untouched));
+    EXPECT_EQ(Str(untouched), "before");
+}
+
+} // namespace
