@@ -234,6 +234,54 @@ TEST(Reports, DoubleLoopInputReports)
     EXPECT_EQ(Str(doc->m_innerRecord.m_values.inputReport), "kept");
 }
 
+// Golden: DC-DC double loop on the buck with inductor-current sensing (40), inner Type 2 by the
+// K factor; the outer loop's input data hold both loops after the line of underscores. The inner
+// loop's margins are given to the record (no phase crossover).
+TEST(Reports, DcDcDoubleLoopMatchesTheGoldenTexts)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    CDocDat& inner = doc->m_innerRecord;
+    inner.SetPlant(*DefaultPlant(40));
+    inner.m_values.loopKind = 1;
+    SetCurrentSensor(inner.m_sensor, 0.1);
+    SetGain(inner.m_modulator, 1 / 1.8);
+    SetCompensatorType(inner.m_compensator, 17, 10000, 1.0);
+    SetCarrier(inner.m_compensator);
+    inner.m_dat.fmin = 10;
+    inner.m_dat.fmax = 1e6;
+    inner.m_dat.setFc(25000);
+    inner.m_dat.setPhM(60);
+    inner.GetPlant()->m_pDoc = doc.get();
+    ASSERT_EQ(inner.TabulateLoopWithoutCompensator(), 1);
+    ASSERT_EQ(inner.CalculateRegulator(0, 0, nullptr), 1);
+    inner.m_values.phaseCrossover = 0;
+    inner.m_dat.setAttenuationFsw(-3.75);
+
+    CDocDat& outer = doc->m_outerRecord;
+    std::unique_ptr<CPlant> plant = DefaultPlant(40);
+    plant->m_outerLoop = true;
+    outer.SetPlant(*plant);
+    outer.GetPlant()->m_pDoc = doc.get();
+    outer.m_values.loopKind = 2;
+    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
+    SetGain(outer.m_modulator, 1 / 1.8);
+    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
+    outer.m_dat.fmin = 10;
+    outer.m_dat.fmax = 1e6;
+    outer.m_dat.setFc(1000);
+    outer.m_dat.setPhM(60);
+
+    doc->m_activeLoop = 1;
+    doc->MakeInputReport();
+    doc->MakeOutputReport();
+    EXPECT_EQ(Str(doc->GetInputReport()), Golden("report_double_inner_input.txt"));
+    EXPECT_EQ(Str(doc->GetOutputReport()), Golden("report_double_inner_results.txt"));
+    doc->m_activeLoop = 0;
+    doc->MakeInputReport();
+    EXPECT_EQ(Str(doc->GetInputReport()), Golden("report_double_outer_input.txt"));
+}
+
 TEST(Reports, FullReportLeavesTheActiveLoopAsFound)
 {
     for (int active : {0, 1}) {

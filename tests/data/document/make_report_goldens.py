@@ -13,6 +13,8 @@ computed here, independently of the program:
     interpolation in frequency), the components from the K-factor relations, and the coefficients
     from the op-amp network Zf/Zi expanded with sympy (not from the program's formulas);
   * the digital PI from the z-domain design at the crossover (zero d and gain K);
+  * the Type 2 of the DC-DC double loop's inner loop on iL/d of the same buck (textbook
+    form), its components from the K-factor relations and its coefficients from its network;
   * the divider from Rt = Vo^2*1000/Po;
   * the phase crossover from a 100-point log sweep of the loop phase + 180 with linear
     interpolation of the zero crossings (of several, the one with the smallest gain margin), the
@@ -52,6 +54,11 @@ def en(x):
             t = t.rstrip("0").rstrip(".")
             return t + letter
     return "%.3e" % x
+
+
+def write(name, text):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(text.encode("latin-1"))
 
 
 def lines(*items):
@@ -270,14 +277,125 @@ results_digital = lines(
     "")
 
 
-def write(name, text):
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(text.encode("latin-1"))
-
-
 write("report_single_type3_input.txt", input_single)
 write("report_single_type3_results.txt", results_single)
 write("report_single_type3_full.txt", full_single)
 write("report_digital_pi_input.txt", input_digital)
 write("report_digital_pi_results.txt", results_digital)
+
+# ---------------------------------------------------------------------------------------------
+# DC-DC double loop on the buck with inductor-current sensing (LCS_VMC) and its default inputs.
+# Inner loop: current sensor 0.1 V/A, the 1/1.8 gain modulator, a Type 2 by the K factor at
+# fc = 25 kHz with 60 degrees, R11 = 10 kΩ, the carrier 1.8 V / 0 V / 4 us. Outer loop: the plant
+# that stands for the closed inner loop, the 2.5 V / 3.3 V divider and a PI analog (R11 = 10 kΩ),
+# design point 1 kHz, 60 degrees. The inner loop's margins are given to the record by the test.
+Hi = 0.1
+fci, PhMi = 25000.0, 60.0
+wci = 2 * math.pi * fci
+
+
+def gild(s):
+    num = Vin * (1 + s * C * (R + Rc))
+    den = L * C * (R + Rc) * s**2 + (L + C * (R * Rc + RL * (R + Rc))) * s + (R + RL)
+    return num / den
+
+
+def Ai(f):
+    return gild(2j * math.pi * f) * Hi * Fm
+
+
+fs_i = log_sweep(100)
+phase_i = np.unwrap(np.angle([Ai(f) for f in fs_i])) * 180 / math.pi
+phi_i = float(np.interp(fci, fs_i, phase_i))
+Ki = math.tan((PhMi - phi_i) * math.pi / 360)
+absAi = abs(Ai(fci))
+gi = Ki * absAi / (wci * R11)
+C3i = gi / (Ki * Ki)
+C2i = gi - C3i
+C23i = C2i * C3i / (C2i + C3i)
+R2i = Ki / (wci * C2i)
+fpi = 1 / (2 * math.pi * R2i * C23i)
+fzi = 1 / (2 * math.pi * R2i * C2i)
+fii = 1 / (2 * math.pi * R11 * (C2i + C3i))
+kgain_i = R2i * C2i / ((C2i + C3i) * R11)
+assert abs(kgain_i * absAi - 1) < 1e-12  # a K-factor Type 2 has unit gain Kgain·|A| at fc
+
+# The Type 2 network: Zf = (R2 + 1/(s C2)) || 1/(s C3) over R11.
+zf2 = 1 / (1 / (sR2 + 1 / (s * sC2)) + s * sC3)
+num2, den2 = sp.fraction(sp.together(sp.simplify(zf2 / sR11)))
+num2, den2 = sp.Poly(sp.expand(num2), s), sp.Poly(sp.expand(den2), s)
+values2 = {sR2: R2i, sR11: R11, sC2: C2i, sC3: C3i}
+n2 = [float(c.subs(values2)) for c in num2.all_coeffs()][::-1] + [0.0] * 4
+d2 = [float(c.subs(values2)) for c in den2.all_coeffs()][::-1] + [0.0] * 4
+bi = [c / n2[0] for c in n2[:3]]
+ai = [c / n2[0] for c in d2[:4]]
+
+# The LCS_VMC plant reports no sensed current of its own (the plant base's 0), so the inner
+# sensed level y = Hi·0 is 0.
+y = Hi * 0.0
+xi = Vv + (Vp - Vv) * (1 / Fsw) * D / tr
+PhF_i, GM_i, Atte_i = 0.0, 0.0, -3.75  # given to the record: no phase crossover
+fco, PhMo = 1000.0, 60.0
+
+operating = [
+    nv("Vin(V)", en(Vin)), nv("RL(Ohms)", en(RL)), nv("L(H)", en(L)), nv("Rc(Ohms)", en(Rc)),
+    nv("C(F)", en(C)), nv("Po(W)", en(Po)), nv("Fsw(Hz)", en(Fsw)), nv("Vo(V)", en(Vo)),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    nv("Conduction mode", "Continuous"), nv("Duty cycle", en(D)), nv("IL avg(A)", en(Io)),
+    nv("IL max(A)", en(ILmax)), nv("IL min(A)", en(ILmin)), nv("Io avg(A)", en(Io)), nv("R(Ohms)", en(R))]
+
+input_inner = lines(
+    "INPUT DATA ", "DC-DC double loop (inner loop)", "", RULE,
+    "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
+    "    Cross frequency (Hz) = " + en(fci),
+    "    Phase margin     (" + DEG + ") = " + g(PhMi),
+    "", "    Plant", RULE, "        Buck (LCS_VMC)", "",
+    *operating,
+    "        Vcomp(V)  = " + en(xi),
+    "", "    Sensor", RULE, "        Current sensor", "        Gain      = " + g(Hi),
+    "", "    Compensator", RULE, "        Type 2",
+    "        Gmod      = " + g(Fm), "        R11i(Ohms)= " + g(R11),
+    "        Vp(V)     = " + g(Vp), "        Vv(V)     = " + g(Vv), "        tr(sec)   = " + g(tr),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    "        IC_C3_i(V) = " + en(y - xi), "        IC_C2_i(V) = " + en(y - xi),
+    "")
+
+results_inner = lines(
+    "RESULTS", "", "    Compensator (Analog):", RULE, "",
+    "        R2i (Ohms) = " + en(R2i), "        C2i (  F ) = " + en(C2i), "        C3i (  F ) = " + en(C3i),
+    "        fz1 ( Hz ) = " + en(fzi), "        fz2 ( Hz ) = " + en(fzi),
+    "        fp1 ( Hz ) = " + en(fpi), "        fp2 ( Hz ) = " + en(fpi),
+    "        fi  ( Hz ) = " + en(fii),
+    "        Kgain      = " + en(kgain_i), "",
+    "        b2  ( s^2) = " + g(bi[2]), "        b1  ( s  ) = " + g(bi[1]), "        b0         = " + g(bi[0]),
+    "",
+    "        a3  ( s^3) = " + g(ai[3]), "        a2  ( s^2) = " + g(ai[2]), "        a1  ( s  ) = " + g(ai[1]),
+    "        a0         = " + g(ai[0]),
+    "", "",
+    "    Loop performance parameters:", RULE, "",
+    "        PhF ( Hz ) = out of frequency range under study", "        GM  ( dB ) = ...",
+    "        Atte( dB ) = " + g(Atte_i),
+    "")
+
+input_outer_own = lines(
+    "INPUT DATA ", "DC-DC double loop (outer loop)", "", RULE,
+    "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
+    "    Cross frequency (Hz) = " + en(fco),
+    "    Phase margin     (" + DEG + ") = " + g(PhMo),
+    "", "    Plant", RULE, "        (inner loop)Buck (LCS_VMC)", "", "        ",
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Compensator", RULE, "        PI analog",
+    "        R11(ohms) = " + g(R11),
+    "        Vref(V)   = " + g(Vref),
+    "        Vsat_minimum(V) = " + g(1.3 * y),
+    "", "        Steady-state dc operating point", "        " + "-" * 35,
+    "        IC_C2(V)  = " + en(Vref - y),
+    "")
+input_outer = input_outer_own + CRLF + "_" * 50 + CRLF + CRLF + input_inner
+
+write("report_double_inner_input.txt", input_inner)
+write("report_double_inner_results.txt", results_inner)
+write("report_double_outer_input.txt", input_outer)
+print("Ki =", Ki, "|Ai| =", absAi)
+
 print("K =", K, "|A| =", absA, "PhF =", PhF, "d =", dz, "Kz =", Kz)
