@@ -387,8 +387,8 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
                 r.S("       Ct      (F) = %s", rv::OscillatorCt(compensator));
                 r.S("       Rset (Ohms) = %s", rv::OscillatorRset(compensator));
             }
+            r.Line();
         }
-        r.Line();
     }
 
     if (record->m_sensor.m_type == 18) {

@@ -357,7 +357,7 @@ TEST(Reports, SectionEdgeCases)
     doc->MakeOutputReport();
     const CString results = d.m_values.resultsReport;
     EXPECT_TRUE(Contains(results, "    Compensator (Analog):\r\n    ---------------------------------------\r\n\r\n"
-                                  "        k = 2.5\r\n\r\n"));
+                                  "        k = 2.5\r\n\r\n    Loop performance parameters:\r\n"));
     EXPECT_TRUE(Contains(results, "    Crossover frequency (Hz) = 20k\r\n    Phase margin (\xBA) = 60\r\n\r\n"));
 }
 
