@@ -361,6 +361,66 @@ TEST(Reports, SectionEdgeCases)
     EXPECT_TRUE(Contains(results, "    Crossover frequency (Hz) = 20k\r\n    Phase margin (\xBA) = 60\r\n\r\n"));
 }
 
+TEST(Reports, SensorLinesByType)
+{
+    struct Case {
+        int type;
+        int count;
+        double p[3];
+        const char* lines;
+    };
+    // The embedded divider's ratio is the compensator's reference (2.5 V) over the plant's Vo
+    // (3.3 V); a Hall sensor's pole frequency comes back from its time constant.
+    const Case cases[] = {
+        {19, 2, {1, 1, 0}, "        Embedded V.div.\r\n        Vref/Vo   = 0.757576\r\n"},
+        {20, 1, {0.25, 0, 0}, "        Current sensor\r\n        Gain      = 0.25\r\n"},
+        {21, 2, {0.2, 1000, 0}, "        Hall effect sensor\r\n        Gain      = 0.2\r\n        fphall(Hz)= 1000\r\n"},
+        {50, 3, {0.5, 2.5, 20000}, "        Isolated voltage sensor\r\n        Vref/Vo   = 0.5\r\n        HFPole(Hz)= 20k\r\n"},
+    };
+    const std::string head = "    Sensor\r\n    ---------------------------------------\r\n";
+    for (const Case& c : cases) {
+        auto doc = SingleLoopDoc(4, 20000, 60);
+        CMetaFunci& sensor = doc->m_outerRecord.m_sensor;
+        sensor.Clear();
+        ASSERT_EQ(sensor.SetParameters(c.type, 0, c.count, c.p), 1) << c.type;
+        sensor.m_type = c.type;
+        EXPECT_TRUE(Contains(doc->BuildInputReport(0), head + c.lines + "\r\n    Compensator\r\n")) << c.type;
+    }
+    // An embedded divider on a plant without output voltage has no ratio line; an equation
+    // sensor lists its text between empty lines.
+    auto doc = SingleLoopDoc(4, 20000, 60);
+    CMetaFunci& sensor = doc->m_outerRecord.m_sensor;
+    sensor.m_type = 19;
+    doc->m_outerRecord.GetPlant()->m_Vo = 0;
+    EXPECT_TRUE(Contains(doc->BuildInputReport(0), head + "        Embedded V.div.\r\n\r\n    Compensator\r\n"));
+    sensor.m_type = 85;
+    sensor.m_equation = "return 0.5";
+    EXPECT_TRUE(Contains(doc->BuildInputReport(0),
+                         head + "        Equation\r\n\r\n        return 0.5\r\n\r\n\r\n    Compensator\r\n"));
+}
+
+TEST(Reports, DigitallyImplementedAnalogCompensator)
+{
+    auto doc = Type3Doc();
+    CMetaFunci& compensator = doc->m_outerRecord.m_compensator;
+    compensator.m_digital = 1;
+    compensator.m_fs = 200000;
+    compensator.m_bits = 12;
+    compensator.m_td = 1e-6;
+    EXPECT_TRUE(Contains(doc->BuildInputReport(0), "\r\n\r\n    Digital control parameters\r\n"
+                                                   "    ---------------------------------------\r\n"
+                                                   "        Sampling frequency (Hz) = 200k\r\n"
+                                                   "        Bits number             = 12\r\n"
+                                                   "        Accumulated delay  (s)  = 1u\r\n"));
+    doc->MakeOutputReport();
+    const std::string results = Str(doc->m_outerRecord.m_values.resultsReport);
+    EXPECT_EQ(results.rfind("RESULTS\r\n\r\n    Compensator (Digital):\r\n    ---------------------------------------\r\n\r\n"
+                            "        b0         = ",
+                            0),
+              0u);
+    EXPECT_EQ(results.find("Kgain"), std::string::npos);
+}
+
 TEST(Reports, LongInputNamesAndValuesThatAreNotNumbers)
 {
     auto doc = SingleLoopDoc(4, 20000, 60);
