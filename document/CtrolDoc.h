@@ -95,6 +95,34 @@ public:
     // (CtrolDocReports.cpp).
     virtual void MakeOutputReport();
     virtual void MakeInputReport();
+    // ---- Report texts (ReportHelpers.cpp, CtrolDocReports.cpp) ----
+    // Lines end with CR LF; the texts are meant for a fixed-pitch font.
+    // "        Kgain<suffix> = <value>" for a Type 3 (4) or Type 2 (17) record, the value
+    // R2·C2/((C2 + C3)·R11) of its components in engineering notation without blanks; empty for
+    // other compensators or when (C2 + C3)·R11 is 0.
+    CString GetKgainLine(const CDocDat& record, const char* suffix) const;
+    // Each non-empty piece of `text` between CR and LF characters as prefix + piece + CR LF.
+    static CString PrefixLines(const CString& text, const char* prefix);
+    // The "Steady-state dc operating point" block of the input-data report of a loop (0 outer, 1
+    // inner): the dc levels of the compensator's capacitors. Empty for design types other than 1
+    // and 2, and when the plant it needs is missing.
+    CString GetSteadyStateText(int loop);
+    // Writes the full report into "Report.txt" of the per-user data folder (created when
+    // missing), replacing the file safely; TRUE with its path, FALSE when it cannot be written.
+    BOOL WriteReportFile(CString& path);
+    // The record's plant's operating-value label and controlled-magnitude name; empty without plant.
+    void GetOperatingValueLabel(const CDocDat& record, CString& text) const;
+    void GetControlledMagnitudeName(const CDocDat& record, CString& text) const;
+    // The input-data report of loop 0 (outer or only) or 1 (inner); empty when there is nothing
+    // to report.
+    CString BuildInputReport(int loop);
+    // Builds the results report of the record and stores it in the record; null does nothing.
+    void BuildResultsReport(CDocDat* record);
+    // The continuous coefficients of the record's compensator, b2..b0 over a3..a0.
+    CString GetCompensatorCoefficientsText(const CDocDat& record) const;
+    // The reports of every loop joined for the report file; the active loop is left as found.
+    void GetFullReportText(CString& text);
+    // ---- end of the report texts ----
     virtual bool CanExportToSimba();
     virtual bool ExportToSimba();
     virtual void StartThreePhasePfcDesign();
@@ -252,35 +280,6 @@ public:
     // Sets the two window-organisation options that the settings file carries.
     void SetOrganizeOptions(int afterLoading, int afterModifications);
     // ---- end of the settings file ----
-
-    // ---- Report texts (ReportHelpers.cpp, CtrolDocReports.cpp) ----
-    // Lines end with CR LF; the texts are meant for a fixed-pitch font.
-    // "        Kgain<suffix> = <value>" for a Type 3 (4) or Type 2 (17) record, the value
-    // R2·C2/((C2 + C3)·R11) of its components in engineering notation without blanks; empty for
-    // other compensators or when (C2 + C3)·R11 is 0.
-    CString GetKgainLine(const CDocDat& record, const char* suffix) const;
-    // Each non-empty piece of `text` between CR and LF characters as prefix + piece + CR LF.
-    static CString PrefixLines(const CString& text, const char* prefix);
-    // The "Steady-state dc operating point" block of the input-data report of a loop (0 outer, 1
-    // inner): the dc levels of the compensator's capacitors. Empty for design types other than 1
-    // and 2, and when the plant it needs is missing.
-    CString GetSteadyStateText(int loop);
-    // Writes the full report into "Report.txt" of the per-user data folder (created when
-    // missing), replacing the file safely; TRUE with its path, FALSE when it cannot be written.
-    BOOL WriteReportFile(CString& path);
-    // The record's plant's operating-value label and controlled-magnitude name; empty without plant.
-    void GetOperatingValueLabel(const CDocDat& record, CString& text) const;
-    void GetControlledMagnitudeName(const CDocDat& record, CString& text) const;
-    // The input-data report of loop 0 (outer or only) or 1 (inner); empty when there is nothing
-    // to report.
-    CString BuildInputReport(int loop);
-    // Builds the results report of the record and stores it in the record; null does nothing.
-    void BuildResultsReport(CDocDat* record);
-    // The continuous coefficients of the record's compensator, b2..b0 over a3..a0.
-    CString GetCompensatorCoefficientsText(const CDocDat& record) const;
-    // The reports of every loop joined for the report file; the active loop is left as found.
-    void GetFullReportText(CString& text);
-    // ---- end of the report texts ----
 
 private:
     // Files of the first format version: the reference of a current sensor is derived.
