@@ -399,6 +399,24 @@ TEST(Reports, SensorLinesByType)
                          head + "        Equation\r\n\r\n        return 0.5\r\n\r\n\r\n    Compensator\r\n"));
 }
 
+TEST(Reports, PeakCurrentModePlantListsItsEmbeddedSensorAndModulator)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignPeakCurrentMode;
+    CDocDat& d = doc->m_outerRecord;
+    d.SetPlant(*DefaultPlant(80));
+    ASSERT_TRUE(d.GetPlant()->IsPCMC());
+    // Rs, Atten, Se in the record's first three peak-current-mode values.
+    d.m_values.pcmcValues[0] = 0.05;
+    d.m_values.pcmcValues[1] = 0.5;
+    d.m_values.pcmcValues[2] = 1e5;
+    doc->MakeInputReport();
+    const CString text = d.m_values.inputReport;
+    EXPECT_EQ(Str(text).rfind("INPUT DATA \r\nPeak current mode controlled\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(text, "\r\n\r\n        Embedded sensor\r\n        Rs(Ohms)  = 50m\r\n\r\n"
+                               "        Modulator\r\n        Se (V/s) = 100k\r\n        Atten    = 500m\r\n"));
+}
+
 TEST(Reports, DigitallyImplementedAnalogCompensator)
 {
     auto doc = Type3Doc();
