@@ -38,16 +38,30 @@ cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
 
 cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, eval(m_sensor, s)); }
 
-// The op-amp compensators take the reference at their non-inverting input, which passes it as
-// (1 + R); the others add it at the error sum. An exactly zero denominator gives 0; a quotient
-// that is not finite gives NaN in both parts.
 cplx CDocDat::EvalClosedLoop(cplx s) const
+{
+    cplx t, cl;
+    EvalLoopAndClosedLoop(s, t, cl);
+    return cl;
+}
+
+void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) const
 {
     const cplx r = eval(m_compensator, s);
     // The sensor's value serves both the loop and the denominator: evaluated once.
     const cplx k = eval(m_sensor, s);
     const cplx a = loopWithoutCompensator(s, k);
     const cplx t = dv::MulPlain(r, a);
+    loopGain = t;
+    closedLoop = closedLoopOf(t, r, a, k);
+}
+
+// The closed loop from the loop gain t = r·a, the compensator r, the loop without compensator a
+// and the sensor k at the same point. The op-amp compensators take the reference at their
+// non-inverting input, which passes it as (1 + R); the others add it at the error sum. An exactly
+// zero denominator gives 0; a quotient that is not finite gives NaN in both parts.
+cplx CDocDat::closedLoopOf(cplx t, cplx r, cplx a, cplx k) const
+{
     cplx num, den;
     if (isReferenceAtSum(m_compensator.m_type)) {
         num = t;
