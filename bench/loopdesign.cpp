@@ -59,9 +59,8 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
         int count = 0;
         d.FindCrossFrequency(fc, pm, count);
         for (int i = 0; i < kPoints; ++i) {
-            const std::complex<double> s(0.0, kTwoPi * f[i]);
-            const std::complex<double> t = d.m_compensator.Evaluate(0.0, s.imag()) * d.EvalLoopWithoutCompensator(s);
-            const std::complex<double> cl = d.EvalClosedLoop(s);
+            std::complex<double> t, cl;
+            d.EvalLoopAndClosedLoop({0.0, kTwoPi * f[i]}, t, cl);
             tMag[i] = 20 * std::log10(std::abs(t));
             tPhase[i] = std::arg(t) * 57.29577951308232;
             clMag[i] = 20 * std::log10(std::abs(cl));

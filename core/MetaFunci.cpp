@@ -20,15 +20,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 
 using cplx = std::complex<double>;
 
-// ((c3·s + c2)·s + c1)·s + c0, each real coefficient taken as the complex (c, 0). Inlined: it runs
-// twice for every element value, and a loop sweep asks for thousands of them.
-[[gnu::always_inline]] inline cplx horner(double c3, double c2, double c1, double c0, cplx s)
-{
-    cplx v = dv::MulPlain(cplx(c3, 0), s) + cplx(c2, 0);
-    v = dv::MulPlain(v, s) + cplx(c1, 0);
-    return dv::MulPlain(v, s) + cplx(c0, 0);
-}
-
 double magnitudeDb(cplx h) { return 20 * std::log10(std::hypot(h.real(), h.imag())); }
 double phaseDeg(cplx h) { return std::atan2(h.imag(), h.real()) * 180 / kPi; }
 
@@ -291,16 +282,8 @@ double CMetaFunci::GetTableValue(double x) const
 std::complex<double> CMetaFunci::Evaluate(double re, double im) const
 {
     const cplx s(re, im);
+    if (IsRationalKind(m_type)) return evaluateRational(s);
     switch (m_type) {
-    case 4: case 17: case 18: case 21: case 23: case 30: case 31:
-    case 34: case 35: case 36: case 37: case 39: case 50: case 70: {
-        const double* num = m_poly[2];
-        const double* den = m_poly[3];
-        const cplx D = horner(den[1], den[2], den[3], den[4], s);
-        if (D.real() == 0 && D.imag() == 0) return 0;
-        const cplx N = horner(num[1], num[2], num[3], num[4], s);
-        return dv::DivideScaled(N, D);
-    }
     case 19:
         return 1;
     case 20: case 72: case 73:
@@ -438,9 +421,9 @@ std::complex<double> CMetaFunci::discreteResponse(double f, const double* b, con
     if (m_fs == 0) return 0;
     const double theta = 2 * kPi * f / m_fs;
     const cplx z(std::cos(theta), std::sin(theta));
-    const cplx D = horner(a[0], a[1], a[2], a[3], z);
+    const cplx D = hornerReal(a[0], a[1], a[2], a[3], z);
     if (D.real() == 0 && D.imag() == 0) return 0;
-    cplx N = horner(b[0], b[1], b[2], b[3], z);
+    cplx N = hornerReal(b[0], b[1], b[2], b[3], z);
     if (withDelay) {
         const double phi = 2 * kPi * f * m_td;
         N = dv::MulPlain(N, cplx(std::cos(phi), -std::sin(phi)));

@@ -9,6 +9,7 @@
 // The base class evaluates the kinds whose formulas it knows, loads tabulated responses,
 // discretises its compensator for a digital implementation and stores itself inside the design
 // document (see Serialize for the record).
+#include "core/ComplexDivision.h"
 #include "core/DigitalCompAlgor.h"
 #include "core/FunS.h"
 #include "core/Trafunci0.h"
@@ -16,6 +17,7 @@
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
 
+#include <cmath>
 #include <complex>
 #include <vector>
 
@@ -55,6 +57,22 @@ public:
     // --- Response -------------------------------------------------------------------------------
     // H at s = re + j·im for the kinds the base class knows; 0 for any other kind.
     virtual std::complex<double> Evaluate(double re, double im) const;
+    // What CMetaFunci::Evaluate answers, without virtual dispatch and with the rational kinds
+    // inline: for the loop sweeps over the sensor, modulator and compensator a design record holds
+    // as elements of this class (never for a plant, whose Evaluate is its own).
+    std::complex<double> EvaluateElement(std::complex<double> s) const
+    {
+        return IsRationalKind(m_type) ? evaluateRational(s) : CMetaFunci::Evaluate(s.real(), s.imag());
+    }
+    // The kinds whose response is polynomial 2 over polynomial 3.
+    static bool IsRationalKind(int type)
+    {
+        switch (type) {
+        case 4: case 17: case 18: case 21: case 23: case 30: case 31:
+        case 34: case 35: case 36: case 37: case 39: case 50: case 70: return true;
+        default: return false;
+        }
+    }
     // The tabulated response at f = Im(s)/2π. Returns 0 (result untouched) without samples.
     int InterpolateResponse(std::complex<double> s, std::complex<double>& result) const;
     // Kind 51 only: the third column at frequency x, clamped to the table; 0 otherwise.
@@ -226,6 +244,48 @@ public:
     CFunS m_funS;
 
 private:
+    // ((c3·s + c2)·s + c1)·s + c0, each real coefficient taken as the complex (c, 0).
+    [[gnu::always_inline]] static std::complex<double> hornerReal(double c3, double c2, double c1,
+                                                                  double c0, std::complex<double> s)
+    {
+        using C = std::complex<double>;
+        C v = dv::MulPlain(C(c3, 0), s) + C(c2, 0);
+        v = dv::MulPlain(v, s) + C(c1, 0);
+        return dv::MulPlain(v, s) + C(c0, 0);
+    }
+    // hornerReal of c[0]·s³ + c[1]·s² + c[2]·s + c[3] for a finite s, starting at the first
+    // coefficient that is not zero: a zero leading term times a finite s adds exactly (±0, ±0),
+    // which the next coefficient c ≠ 0 turns into (c, +0), the start value of the shorter form, so
+    // the result is the same to the bit. Sensors and modulators are mostly constants, and this
+    // saves them all three complex products. A polynomial that is all zeros takes the full form.
+    [[gnu::always_inline]] static std::complex<double> hornerFinite(const double* c, std::complex<double> s)
+    {
+        using C = std::complex<double>;
+        if (c[0] != 0) return hornerReal(c[0], c[1], c[2], c[3], s);
+        if (c[1] != 0) {
+            C v = dv::MulPlain(C(c[1], 0), s) + C(c[2], 0);
+            return dv::MulPlain(v, s) + C(c[3], 0);
+        }
+        if (c[2] != 0) return dv::MulPlain(C(c[2], 0), s) + C(c[3], 0);
+        if (c[3] != 0) return C(c[3], 0);
+        return hornerReal(c[0], c[1], c[2], c[3], s);
+    }
+    // Polynomial 2 over polynomial 3 (s^4 terms not used); 0 where the denominator is exactly 0.
+    std::complex<double> evaluateRational(std::complex<double> s) const
+    {
+        const double* num = m_poly[2];
+        const double* den = m_poly[3];
+        if (std::isfinite(s.real()) && std::isfinite(s.imag())) {
+            const std::complex<double> D = hornerFinite(den + 1, s);
+            if (D.real() == 0 && D.imag() == 0) return 0;
+            return dv::DivideScaled(hornerFinite(num + 1, s), D);
+        }
+        const std::complex<double> D = hornerReal(den[1], den[2], den[3], den[4], s);
+        if (D.real() == 0 && D.imag() == 0) return 0;
+        const std::complex<double> N = hornerReal(num[1], num[2], num[3], num[4], s);
+        return dv::DivideScaled(N, D);
+    }
+
     void copyFrom(const CMetaFunci& other);
     // Tabulated magnitude and phase at f (n ≥ 1).
     void interpolate(double f, double& mag, double& phase) const;

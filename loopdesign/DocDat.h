@@ -173,6 +173,10 @@ public:
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;
     // The closed loop from reference to output.
     std::complex<double> EvalClosedLoop(std::complex<double> s) const;
+    // The loop gain T = R·A and the closed loop at s from one evaluation of the elements, for
+    // tables that show both: closedLoop is what EvalClosedLoop answers.
+    void EvalLoopAndClosedLoop(std::complex<double> s, std::complex<double>& loopGain,
+                               std::complex<double>& closedLoop) const;
 
     // The record in files: written at format version 50, read as GetFileVersion() says.
     void Serialize(CArchive& ar) override;
@@ -260,6 +264,8 @@ private:
     void serializeSourceVariables(CArchive& ar);
     // A(s) given the sensor's value k at s.
     std::complex<double> loopWithoutCompensator(std::complex<double> s, std::complex<double> k) const;
+    std::complex<double> closedLoopOf(std::complex<double> t, std::complex<double> r, std::complex<double> a,
+                                      std::complex<double> k) const;
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_secondPlant;

@@ -30,7 +30,7 @@ constexpr double kZeroMagnitudeDb = 1e-15;
 // Gain margin of a loop without phase crossover (the status bar shows an empty pane).
 constexpr double kNoGainMargin = -51235.895;
 
-cplx at(const CMetaFunci& e, double f) { return e.Evaluate(0.0, kTwoPi * f); }
+cplx at(const CMetaFunci& e, double f) { return e.EvaluateElement({0.0, kTwoPi * f}); }
 
 double db(double magnitude) { return 20 * std::log10(magnitude); }
 double argDeg(cplx z) { return std::atan2(z.imag(), z.real()) * kRadToDeg; }
@@ -40,11 +40,25 @@ double argDeg(cplx z) { return std::atan2(z.imag(), z.real()) * kRadToDeg; }
 bool sweep(const CDat& dat, int n, std::vector<double>& f)
 {
     if (n < 2 || !(dat.fmin > 0) || !(dat.fmax > dat.fmin) || !std::isfinite(dat.fmax)) return false;
+    // A design asks for the same grid several times (the tabulated loop, the phase crossover, the
+    // 0 dB crossing): the last grid of this thread is kept, since each point costs a pow.
+    struct Grid {
+        double fmin = 0, fmax = 0;
+        std::vector<double> f;
+    };
+    thread_local Grid last;
+    if (last.fmin == dat.fmin && last.fmax == dat.fmax && last.f.size() == static_cast<size_t>(n)) {
+        f = last.f;
+        return true;
+    }
     const double a = std::log10(dat.fmin);
     const double step = (std::log10(dat.fmax) - a) / (n - 1);
     if (!(step > 0)) return false;
     f.resize(n);
     for (int i = 0; i < n; ++i) f[i] = std::pow(10.0, a + i * step);
+    last.fmin = dat.fmin;
+    last.fmax = dat.fmax;
+    last.f = f;
     return true;
 }
 

@@ -11,7 +11,8 @@ using cplx = std::complex<double>;
 
 namespace {
 
-cplx eval(const CMetaFunci& e, cplx s) { return e.Evaluate(s.real(), s.imag()); }
+// The record's own elements (sensor, modulator, compensator) are of the element class itself.
+cplx element(const CMetaFunci& e, cplx s) { return e.EvaluateElement(s); }
 
 // Compensators whose reference enters with the feedback (PI by parameters, the digital ones and the
 // equations): the closed loop is T/((1 + T)·K).
@@ -33,21 +34,35 @@ cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
         const cplx p = m_plant->EvalPcmcFunc(s, m_pcmcSet);
         return dv::MulPlain(dv::MulPlain(k, p), cplx(m_pcmcModulator.m_sensorGain, 0.0));
     }
-    return dv::MulPlain(dv::MulPlain(eval(m_modulator, s), k), eval(*m_plant, s));
+    return dv::MulPlain(dv::MulPlain(element(m_modulator, s), k), m_plant->Evaluate(s.real(), s.imag()));
 }
 
-cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, eval(m_sensor, s)); }
+cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, element(m_sensor, s)); }
 
-// The op-amp compensators take the reference at their non-inverting input, which passes it as
-// (1 + R); the others add it at the error sum. An exactly zero denominator gives 0; a quotient
-// that is not finite gives NaN in both parts.
 cplx CDocDat::EvalClosedLoop(cplx s) const
 {
-    const cplx r = eval(m_compensator, s);
+    cplx t, cl;
+    EvalLoopAndClosedLoop(s, t, cl);
+    return cl;
+}
+
+void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) const
+{
+    const cplx r = element(m_compensator, s);
     // The sensor's value serves both the loop and the denominator: evaluated once.
-    const cplx k = eval(m_sensor, s);
+    const cplx k = element(m_sensor, s);
     const cplx a = loopWithoutCompensator(s, k);
     const cplx t = dv::MulPlain(r, a);
+    loopGain = t;
+    closedLoop = closedLoopOf(t, r, a, k);
+}
+
+// The closed loop from the loop gain t = r·a, the compensator r, the loop without compensator a
+// and the sensor k at the same point. The op-amp compensators take the reference at their
+// non-inverting input, which passes it as (1 + R); the others add it at the error sum. An exactly
+// zero denominator gives 0; a quotient that is not finite gives NaN in both parts.
+cplx CDocDat::closedLoopOf(cplx t, cplx r, cplx a, cplx k) const
+{
     cplx num, den;
     if (isReferenceAtSum(m_compensator.m_type)) {
         num = t;

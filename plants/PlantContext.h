@@ -23,10 +23,11 @@ double CompensatorRar(const CDocDat* record);
 // The carrier of the analog modulator: peak Vp, valley Vv and rise time tr. False without one.
 bool Carrier(const CDocDat* record, double& Vp, double& Vv, double& tr);
 
-// An element's response at s; 0 without an element.
+// The response at s of an element of the record (sensor, modulator or compensator, as the
+// accessors above give them); 0 without an element.
 inline std::complex<double> ValueAt(const CMetaFunci* element, std::complex<double> s)
 {
-    return element ? element->Evaluate(s.real(), s.imag()) : std::complex<double>(0.0, 0.0);
+    return element ? element->EvaluateElement(s) : std::complex<double>(0.0, 0.0);
 }
 
 inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }

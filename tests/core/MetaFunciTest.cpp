@@ -458,6 +458,61 @@ TEST(MetaFunci, EvaluatesTheKindsItKnows)
     }
 }
 
+// Leading zero terms of a rational element are skipped; the value must stay the one of the full
+// product form, signed zeros included (a sign that flips would turn a phase of +180° into −180°).
+TEST(MetaFunci, ElementValueEqualsTheFullProductFormToTheBit)
+{
+    // The product form written out: ((c3·s + c2)·s + c1)·s + c0 with each c as (c, 0), then
+    // N/D by the scaled division (D scaled by its larger part).
+    auto mul = [](cplx x, cplx y) {
+        return cplx(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+    };
+    auto poly = [&](const double* c, cplx s) {
+        cplx v = mul(cplx(c[0], 0), s) + cplx(c[1], 0);
+        v = mul(v, s) + cplx(c[2], 0);
+        return mul(v, s) + cplx(c[3], 0);
+    };
+    auto sameBits = [](double a, double b) { return std::signbit(a) == std::signbit(b) && (a == b || (a != a && b != b)); };
+    const double z = -0.0;
+    const double polys[][4] = {{0, 0, 0, 0.75}, {z, z, z, -2}, {z, 0, 3, z}, {0, z, -1e-3, 0},
+                               {z, 1e-6, z, 5}, {2e-9, z, 1, 0}, {0, 0, 0, z}};
+    const cplx points[] = {{0, 0}, {0, 6283.185307179586}, {0, -10}, {-1, 2}, {z, 3}, {1e-300, -1e-300}};
+    CMetaFunci e;
+    e.m_type = 18;
+    for (const auto& num : polys) {
+        for (const auto& den : polys) {
+            for (int j = 0; j < 4; ++j) {
+                e.m_poly[2][j + 1] = num[j];
+                e.m_poly[3][j + 1] = den[j];
+            }
+            for (const cplx s : points) {
+                const cplx D = poly(den, s);
+                cplx expected(0, 0);
+                if (!(D.real() == 0 && D.imag() == 0)) {
+                    const cplx N = poly(num, s);
+                    expected = std::abs(D.real()) > std::abs(D.imag())
+                                   ? [&] {
+                                         const double r = D.imag() / D.real(), q = D.real() + r * D.imag();
+                                         return cplx((N.real() + N.imag() * r) / q, (N.imag() - N.real() * r) / q);
+                                     }()
+                                   : [&] {
+                                         const double r = D.real() / D.imag(), q = D.imag() + r * D.real();
+                                         return cplx((N.real() * r + N.imag()) / q, (N.imag() * r - N.real()) / q);
+                                     }();
+                }
+                const cplx viaElement = e.EvaluateElement(s);
+                const cplx viaVirtual = e.Evaluate(s.real(), s.imag());
+                for (const cplx got : {viaElement, viaVirtual}) {
+                    EXPECT_TRUE(sameBits(got.real(), expected.real()) && sameBits(got.imag(), expected.imag()))
+                        << num[0] << ' ' << num[1] << ' ' << num[2] << ' ' << num[3] << " / " << den[0] << ' '
+                        << den[1] << ' ' << den[2] << ' ' << den[3] << " at " << s << ": " << got << " vs "
+                        << expected;
+                }
+            }
+        }
+    }
+}
+
 TEST(MetaFunci, DigitalPIDEvaluatesItsZCoefficients)
 {
     CMetaFunci e;
