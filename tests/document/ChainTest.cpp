@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
+#include "plants/PlantFactory.h"
 #include "platform/base/Services.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -357,6 +358,123 @@ TEST(Chain, ReferenceStepSwitchRecalculatesWhenSwitchedOn)
     enabled = 0;
     doc->ToggleReferenceStep();
     EXPECT_TRUE(doc->log.empty());
+}
+
+// The DC-DC double loop on the inductor-current buck (kind 40): inner Type 2 on a 0.1 V/A sensor
+// at 20 kHz, outer Type 3 at 2 kHz.
+struct DoubleLoopInput {
+    std::unique_ptr<CPlant> plant = DefaultPlant(40);
+    CMetaFunci innerSensor, innerModulator, innerCompensator;
+    CMetaFunci outerSensor, outerModulator, outerCompensator;
+    DoubleLoopInput()
+    {
+        SetCurrentSensor(innerSensor, 0.1);
+        SetGain(innerModulator, 1 / 1.8);
+        SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+        SetDivider(outerSensor, 2.5 / 3.3, 3.3);
+        SetGain(outerModulator, 1.0);
+        SetCompensatorType(outerCompensator, 4, 10000, 2.5);
+    }
+    int store(CCtrolDoc& doc, BOOL ask, BOOL designOuter) const
+    {
+        return doc.SetInputDataDL(*plant, innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator,
+                                  outerCompensator, 20000, 60, 2000, 60, 1e6, 10, 0, ask, designOuter);
+    }
+};
+
+TEST(Chain, DoubleLoopDesignsBothLoops)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    const DoubleLoopInput in;
+    ASSERT_EQ(in.store(*doc, TRUE, TRUE), 1);
+    EXPECT_TRUE(boxes.log.empty());
+    const CDocDat& inner = doc->m_innerRecord;
+    const CDocDat& outer = doc->m_outerRecord;
+    EXPECT_EQ(inner.m_values.loopKind, 1);
+    EXPECT_EQ(outer.m_values.loopKind, 2);
+    EXPECT_NE(inner.m_values.savedManualFreqs[4], 0.0); // the inner Type 2 was designed
+    EXPECT_EQ(outer.m_values.calculated, 1);
+    EXPECT_EQ(outer.m_dat.getFc(), 2000);
+    EXPECT_EQ(inner.m_dat.getFc(), 20000);
+    EXPECT_FALSE(inner.GetPlant()->m_outerLoop);
+    EXPECT_TRUE(outer.GetPlant()->m_outerLoop);
+    EXPECT_EQ(outer.GetPlant()->m_I1, 0);
+    EXPECT_EQ(inner.GetPlant()->m_pDoc, doc.get());
+    EXPECT_EQ(outer.GetPlant()->m_pDoc, doc.get());
+    EXPECT_EQ(doc->HasInnerLoop(), 1);
+    // Storing designs but does not refresh; the calculation does.
+    EXPECT_TRUE(doc->log.empty());
+    ASSERT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+
+    // Asking again with the design in place: No leaves both records as they are.
+    boxes.Answer(IDNO);
+    const DocDatValues innerBefore = inner.m_values, outerBefore = outer.m_values;
+    EXPECT_EQ(in.store(*doc, TRUE, TRUE), 0);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(inner.m_values, innerBefore);
+    EXPECT_EQ(outer.m_values, outerBefore);
+    // Without `ask` there is no question.
+    EXPECT_EQ(in.store(*doc, FALSE, FALSE), 1);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(outer.m_values.calculated, 0); // the outer loop was stored, not designed
+}
+
+TEST(Chain, FailedInnerDesignLeavesTheOuterRecord)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    DoubleLoopInput in;
+    ASSERT_EQ(in.store(*doc, FALSE, TRUE), 1);
+    const DocDatValues outerBefore = doc->m_outerRecord.m_values;
+    in.innerSensor.Clear();
+    in.outerCompensator.m_aux = 1.25;
+    EXPECT_EQ(in.store(*doc, FALSE, TRUE), 0);
+    EXPECT_EQ(doc->m_outerRecord.m_values, outerBefore);
+    EXPECT_EQ(doc->m_outerRecord.m_compensator.m_aux, 2.5);
+    EXPECT_EQ(doc->m_innerRecord.m_values.calculated, 0);
+    // The calculation of a design without inner loop stops before any refresh.
+    EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 0);
+    EXPECT_TRUE(doc->log.empty());
+}
+
+TEST(Chain, PfcInputNeedsItsLineModel)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignPfc;
+    std::unique_ptr<CPlant> plant(CreatePlant(52));
+    plant->SetDefaults();
+    ASSERT_EQ(plant->ValidateInputs(), CPlant::CheckResult(0, 0));
+    CMetaFunci innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator, outerCompensator;
+    SetCurrentSensor(innerSensor, 0.25);
+    SetGain(innerModulator, 1 / 5.0);
+    SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+    SetDivider(outerSensor, 2.5 / 400, 400);
+    SetGain(outerModulator, 1.0);
+    SetCompensatorType(outerCompensator, 31, 100000, 2.5);
+    CMetaFunci multiplier;
+    multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
+    for (int feedForward : {1, 0}) {
+        SCOPED_TRACE(feedForward);
+        // With feed-forward on and a ratio of 0 the line model has no solution.
+        multiplier.m_feedForward = feedForward;
+        multiplier.m_KFF = 0;
+        const int result = doc->SetInputDataPFC(*plant, innerSensor, innerModulator, innerCompensator, outerSensor,
+                                                outerModulator, outerCompensator, multiplier, 5000, 60, 5, 60, 1e6,
+                                                1, 0, FALSE, TRUE);
+        EXPECT_EQ(result, feedForward ? 0 : 1);
+        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+        EXPECT_EQ(doc->m_outerRecord.m_multiplier.m_feedForward, feedForward);
+    }
+    // I1pk = 2·Po/Vpk with the stored line values of the successful input.
+    EXPECT_NEAR(doc->m_outerRecord.m_values.pfcLine[6], 2 * 300 / (230 * 1.4142135624), 1e-9);
 }
 
 } // namespace
