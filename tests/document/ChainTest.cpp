@@ -447,7 +447,7 @@ TEST(Chain, PfcInputNeedsItsLineModel)
 {
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
-    auto doc = std::make_unique<CCtrolDoc>();
+    auto doc = std::make_unique<CountingDoc>();
     doc->m_designType = CCtrolDoc::kDesignPfc;
     std::unique_ptr<CPlant> plant(CreatePlant(52));
     plant->SetDefaults();
@@ -475,6 +475,75 @@ TEST(Chain, PfcInputNeedsItsLineModel)
     }
     // I1pk = 2·Po/Vpk with the stored line values of the successful input.
     EXPECT_NEAR(doc->m_outerRecord.m_values.pfcLine[6], 2 * 300 / (230 * 1.4142135624), 1e-9);
+
+    // Picking an operating point on the waveform pane recalculates both loops and refreshes.
+    EXPECT_TRUE(doc->log.empty());
+    EXPECT_FALSE(doc->IsModified());
+    doc->SetPfcOperatingPoint(30.0);
+    EXPECT_EQ(doc->m_innerRecord.GetPlant()->m_lineAngle, 30.0);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+class NamedView : public CDocumentView {
+public:
+    explicit NamedView(const char* name) : m_name(name) {}
+    CString GetPaneName() const override { return CString(m_name); }
+    void OnUpdate(CDocumentView*, long, CObject*) override { ++updates; }
+    int updates = 0;
+
+private:
+    const char* m_name;
+};
+
+struct Repaints {
+    static inline std::vector<std::string> calls;
+    static void repaint(CDocumentView* view, bool erase, bool now)
+    {
+        calls.push_back(std::string(view->GetPaneName()) + (erase ? " erase" : "") + (now ? " now" : ""));
+    }
+    static void waveforms(CWaveformsDlg*, CGraphicsSetData&) { calls.push_back("waveforms"); }
+    static void transferFunctions(CTransferFunctionsDlg*, CGraphicsSetData&) { calls.push_back("transfer"); }
+};
+
+TEST(Chain, PanesAndFloatingWindowsAreReachedOnlyWhenTheyExist)
+{
+    CtrolDocWindowHooks hooks;
+    hooks.repaintView = &Repaints::repaint;
+    hooks.refreshWaveformsWindow = &Repaints::waveforms;
+    hooks.refreshTransferFunctionsWindow = &Repaints::transferFunctions;
+    const HooksScope scope(hooks);
+    Repaints::calls.clear();
+    auto doc = std::make_unique<CCtrolDoc>();
+    NamedView magnitude("ctrolview"), phase("blview"), nyquist("tcview"), transients("other");
+    for (NamedView* v : {&magnitude, &phase, &nyquist, &transients}) doc->AddView(v);
+    doc->RedrawPhaseView();
+    doc->RedrawNyquistView();
+    doc->InvalidateTransientsView(); // the fourth view has another name: no pane
+    doc->UpdatePaneWindows();
+    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"blview now", "tcview now", "ctrolview erase now",
+                                                          "blview erase now", "tcview erase now"}));
+
+    // The floating windows: only when shown and existing.
+    Repaints::calls.clear();
+    int dummy = 0;
+    auto* waveforms = reinterpret_cast<CWaveformsDlg*>(&dummy);
+    auto* transfer = reinterpret_cast<CTransferFunctionsDlg*>(&dummy);
+    doc->m_waveformsShown = true; // no window yet
+    doc->UpdateAllWindows();
+    doc->m_waveformsWnd = waveforms;
+    doc->m_waveformsShown = false; // a window, not shown
+    doc->UpdateAllWindows();
+    doc->m_waveformsShown = true;
+    doc->UpdateAllWindows();
+    doc->m_transferFunctionsWnd = transfer;
+    doc->UpdateTransferFunctionsWnd();
+    doc->m_transferFunctionsShown = true;
+    doc->UpdateTransferFunctionsWnd();
+    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"waveforms", "transfer"}));
+    EXPECT_EQ(magnitude.updates, 3); // every view is told each time
+    doc->m_waveformsWnd = nullptr;
+    doc->m_transferFunctionsWnd = nullptr;
 }
 
 } // namespace
