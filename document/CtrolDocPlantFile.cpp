@@ -35,6 +35,25 @@ private:
     int m_saved;
 };
 
+// Passes every message box on and counts them: a record reader that found a fault has already told
+// the user, and a second message about the same file would only repeat it.
+class CountingMessageBoxes : public dv::MessageBoxService {
+public:
+    CountingMessageBoxes() : m_next(&dv::MessageBoxes()) { dv::SetMessageBoxes(this); }
+    ~CountingMessageBoxes() override { dv::SetMessageBoxes(m_next); }
+    CountingMessageBoxes(const CountingMessageBoxes&) = delete;
+    CountingMessageBoxes& operator=(const CountingMessageBoxes&) = delete;
+    int Show(const CString& text, UINT type, const CString& caption) override
+    {
+        ++shown;
+        return m_next->Show(text, type, caption);
+    }
+    int shown = 0;
+
+private:
+    dv::MessageBoxService* m_next;
+};
+
 } // namespace
 
 int CCtrolDoc::LoadDesignAsPlant(const CString& path)
@@ -74,7 +93,10 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
     auto inner = std::make_unique<CDocDat>();
     auto nested = std::make_unique<CDdLst>();
     std::int32_t designType = 0;
+    bool readFailed = false;
+    int shownWhileReading = 0;
     try {
+        CountingMessageBoxes counting;
         CMemFile file(bytes);
         CArchive ar(&file, CArchive::load);
         const CString identifier = ar.ReadCString();
@@ -93,14 +115,22 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
         ar >> text >> text;
         if (version > 3) ar >> rect;
         if (version > 4) ar >> value >> rect >> value >> rect;
-        outer->Serialize(ar);
-        inner->Serialize(ar);
-        nested->Serialize(ar);
+        try {
+            outer->Serialize(ar);
+            inner->Serialize(ar);
+            nested->Serialize(ar);
+        } catch (...) {
+            shownWhileReading = counting.shown;
+            throw;
+        }
     } catch (const CException&) {
-        AfxMessageBox(CString("Unable to read file ") + path + CString("."), MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+        readFailed = true;
     } catch (const std::bad_alloc&) {
-        AfxMessageBox(CString("Unable to read file ") + path + CString("."), MB_OK | MB_ICONEXCLAMATION);
+        readFailed = true;
+    }
+    if (readFailed) {
+        if (shownWhileReading == 0)
+            AfxMessageBox(CString("Unable to read file ") + path + CString("."), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (outer->m_values.calculated == 0) {

@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     case 1: {
         auto doc = std::make_unique<CCtrolDoc>();
+        boxes.log.clear();
         const int loaded = doc->LoadDesignAsPlantFromBytes(std::vector<std::uint8_t>(body, body + n), "fuzz.tro");
         // Either the records are there or exactly one message said why not.
         if (loaded ? !boxes.log.empty() || doc->m_nestedRecords.GetCount() < 1 : boxes.log.size() != 1)
@@ -94,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         Put(CCtrolDoc::SettingsFilePath(), body, n);
         auto doc = std::make_unique<CCtrolDoc>(); // reads the settings file
         doc->ReadSettings();
+        // Every input starts without a settings file, whatever the one before wrote.
+        std::remove(CCtrolDoc::SettingsFilePath().c_str());
         break;
     }
     default: {

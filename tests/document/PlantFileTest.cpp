@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -137,6 +138,14 @@ TEST(PlantFile, RefusalsKeepTheListAndFailTheInput)
     renamed[1] = 'X';
     const std::string foreign = dir + "/foreign.tro";
     WriteBytes(foreign, renamed);
+    // A loop record whose tag is not the record's: its reader says so, and that is the only message.
+    Bytes retagged = goodBytes;
+    const std::string tag = "CONTROL_PROG_ID";
+    const auto at = std::search(retagged.begin(), retagged.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, retagged.end());
+    *at = 'X';
+    const std::string badTag = dir + "/bad-tag.tro";
+    WriteBytes(badTag, retagged);
     const std::string truncated = dir + "/truncated.tro";
     WriteBytes(truncated, Bytes(goodBytes.begin(), goodBytes.begin() + 900));
 
@@ -152,6 +161,7 @@ TEST(PlantFile, RefusalsKeepTheListAndFailTheInput)
          "The file you are trying to load cannot be accepted because closed loop transference function isn't "
          "available"},
         {"truncated", truncated, "Unable to read file " + truncated + "."},
+        {"record tag", badTag, "File doesn't have format required."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
