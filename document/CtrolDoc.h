@@ -305,7 +305,9 @@ public:
     void UpdateAllWindows(CDocumentView* sender = nullptr, long hint = 0, CObject* hintObject = nullptr);
     void UpdateWaveformsWnd();
     void UpdateTransferFunctionsWnd();
-    // What the two report windows show (see UpdateReportWindows).
+    // What the input-data and results windows show: the active record's reports; the no-solution
+    // text in the results window while the active loop has no solution; nothing at all on the
+    // outer loop of a double loop whose inner loop has no solution.
     struct ReportWindowTexts {
         CString input;
         CString output;

@@ -546,4 +546,36 @@ TEST(Chain, PanesAndFloatingWindowsAreReachedOnlyWhenTheyExist)
     doc->m_transferFunctionsWnd = nullptr;
 }
 
+struct ReportWindows {
+    static inline std::vector<std::string> texts;
+    static void input(CInData*, const CString& text) { texts.push_back("in:" + std::string(text)); }
+    static void output(COutData*, const CString& text) { texts.push_back("out:" + std::string(text)); }
+};
+
+TEST(Chain, SwitchingLoopsShowsTheNoSolutionTextThenEmptyWindows)
+{
+    CtrolDocWindowHooks hooks;
+    hooks.setInputReportText = &ReportWindows::input;
+    hooks.setOutputReportText = &ReportWindows::output;
+    const HooksScope scope(hooks);
+    ReportWindows::texts.clear();
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    doc->m_innerRecord.m_values.noSolution = 1;
+    doc->m_innerRecord.m_values.inputReport = "inner data";
+    doc->m_outerRecord.m_values.inputReport = "outer data";
+    int windows[2] = {};
+    doc->m_inputReportWnd = reinterpret_cast<CInData*>(&windows[0]);
+    doc->m_outputReportWnd = reinterpret_cast<COutData*>(&windows[1]);
+    doc->SelectInnerLoop();
+    doc->SelectOuterLoop();
+    EXPECT_EQ(ReportWindows::texts,
+              (std::vector<std::string>{"in:inner data",
+                                        "out:Results \r\n\r\nUsing data just introduced, \r\na correct solution "
+                                        "cannot \r\nbe generated!",
+                                        "in:", "out:"}));
+    doc->m_inputReportWnd = nullptr;
+    doc->m_outputReportWnd = nullptr;
+}
+
 } // namespace
