@@ -167,6 +167,9 @@ public:
 
     // --- Fields ---------------------------------------------------------------------------------
     CCtrolDoc* m_pDoc;  // owner document, set from outside; never copied or stored
+    // Position of a plant in the chain of records of a design used as the plant (0 the document's
+    // own outer plant); set from outside by the document, never copied or stored.
+    int m_chainIndex = 0;
     double m_Fsw;       // switching frequency (Hz)
     double m_Vo, m_Vin; // output and input voltage (V)
     double m_A4, m_A5;

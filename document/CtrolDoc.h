@@ -17,6 +17,7 @@
 #include "platform/base/Types.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class CGrafi;
@@ -281,7 +282,99 @@ public:
     void SetOrganizeOptions(int afterLoading, int afterModifications);
     // ---- end of the settings file ----
 
+    // ---- Recalculation chain (CtrolDocChain.cpp) ----
+    // Every change of a design runs: input data into the records (SetInputData...), the design of
+    // the compensators (CalcSingleLoop, CalcDoubleLoop), then the refresh tail: graphs, input-data
+    // report, results report, window arrangement when the user wants it, modified flag, every view
+    // and window. A failed design stops the chain at once.
+    //
+    // The five input-data operations answer 1 on success and 0 when the user declines the reset
+    // question or a calculation fails. The question is asked when the record tested already holds
+    // a design (a saved manual frequency other than 0, NaN included); No changes nothing.
+    int SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& compensator,
+                       const CMetaFunci& modulator, double fc, double fmax, double fmin, double phM,
+                       double fShading, int digitalChoice);
+    int SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, const CMetaFunci& currentSensor,
+                         const CMetaFunci& pcmcModulator, const CTrafunci0& pcmcSet,
+                         const std::array<double, 9>& operatingValues, const CMetaFunci& sensor,
+                         const CMetaFunci& compensator, const CMetaFunci& modulator, double fc,
+                         double fmax, double fmin, double phM, double fShading);
+    // Inner-loop data; designs the inner compensator and answers its result.
+    int SetInputDataInner(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
+                          const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM,
+                          double fShading, BOOL ask);
+    int SetInputDataDL(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
+                       const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
+                       const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator, double innerFc,
+                       double innerPhM, double outerFc, double outerPhM, double fmax, double fmin,
+                       double fShading, BOOL ask, BOOL designOuter);
+    int SetInputDataPFC(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
+                        const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
+                        const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator,
+                        const CMetaFunci& multiplier, double innerFc, double innerPhM, double outerFc,
+                        double outerPhM, double fmax, double fmin, double fShading, BOOL ask,
+                        BOOL designOuter);
+    // Designs the outer (only) loop with the two design flags; 1 and the refresh tail on success.
+    int CalcSingleLoop(int mode, int showMessages);
+    // Designs the inner loop first when `innerFirst` is 1, then the outer loop with the inner
+    // record as context; a PFC design also needs its line model. 1 and the refresh tail on success.
+    int CalcDoubleLoop(int outerMode, int innerMode, int showMessages, int innerFirst);
+    // The outer record's source-code variable set is kept in the document across a record reset.
+    void SaveVariables();
+    void RestoreVariables();
+    void SelectOuterLoop();
+    void SelectInnerLoop();
+    void ToggleReferenceStep();
+    // The question asked before input data replace a design.
+    static constexpr const char* kResetQuestion =
+        "You are about to set input data, so previous calculations, will be reseted.\nDo you wish to continue anyway?";
+
+    // ---- Windows of the document (CtrolDocWindows.cpp; hooks in CtrolDocWindows.h) ----
+    void UpdateAllWindows(CDocumentView* sender = nullptr, long hint = 0, CObject* hintObject = nullptr);
+    void UpdateWaveformsWnd();
+    void UpdateTransferFunctionsWnd();
+    // What the input-data and results windows show: the active record's reports; the no-solution
+    // text in the results window while the active loop has no solution; nothing at all on the
+    // outer loop of a double loop whose inner loop has no solution.
+    struct ReportWindowTexts {
+        CString input;
+        CString output;
+    };
+    ReportWindowTexts GetReportWindowTexts();
+    void UpdateReportWindows();
+    void RedrawPhaseView();
+    void RedrawNyquistView();
+    void InvalidateTransientsView();
+    void UpdatePaneWindows();
+    void OrganizeAll();
+    static constexpr const char* kNoSolutionReport =
+        "Results \r\n\r\nUsing data just introduced, \r\na correct solution cannot \r\nbe generated!";
+
+    // ---- A design file used as the plant (CtrolDocPlantFile.cpp) ----
+    // Loads the .tro file named by `path` into the nested records: its outer record, its inner
+    // record for the double loops, then the records it had nested itself. 1 when loaded; 0 after
+    // the reason was shown (nothing is shown for a path marked as modified), the nested records as
+    // they were.
+    int LoadDesignAsPlant(const CString& path);
+    // The same from the file's bytes (the path names the file in messages).
+    int LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes, const CString& path);
+    // 1 when the outer plant stands for a closed inner loop and the inner plant is loaded.
+    int HasInnerLoop();
+    static constexpr const char* kModifiedMarker = " (was subsequently modified)";
+    // Commands posted to the main window after a design file was read or written.
+    static constexpr int kCommandMaximizeActiveWindow = 32858; // "&Maximize active window"
+    static constexpr int kCommandOrganizePanels = 32853;       // "Organize &panels"
+    // ---- end of the recalculation chain ----
+
 private:
+    // The refresh tail shared by both calculations.
+    void RefreshAfterDesign();
+    // Asks the reset question when the record holds a design; false when the user declines.
+    bool ConfirmReset(const CDocDat& record);
+    // Middle steps of the design file that run both ways, and the type-24 rebuild of old files.
+    void RebuildOldClosedLoopPlant();
+    void AfterRecordsTransferred(bool loading);
+
     // Files of the first format version: the reference of a current sensor is derived.
     void FixOldCurrentSensorReference();
 

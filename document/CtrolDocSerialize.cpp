@@ -1,13 +1,16 @@
 // The design file: the document's own fields around the two loop records and the nested records.
 #include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
+#include "plants/PlantFactory.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/Services.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -81,13 +84,9 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
     m_innerRecord.Serialize(ar);
     m_nestedRecords.Serialize(ar);
 
-    // The records' plants find their document through their owner pointer.
-    if (CPlant* plant = m_outerRecord.GetPlant())
-        plant->m_pDoc = this;
-    if (CPlant* plant = m_innerRecord.GetPlant())
-        plant->m_pDoc = this;
-    if (m_nestedRecords.GetCount() > 0)
-        RelinkNestedRecords();
+    if (ar.IsLoading() && version < 50)
+        RebuildOldClosedLoopPlant();
+    AfterRecordsTransferred(ar.IsLoading());
     if (ar.IsLoading() && version < 2)
         FixOldCurrentSensorReference();
 
@@ -151,13 +150,79 @@ void CCtrolDoc::RelinkNestedRecords()
 {
     if (m_nestedRecords.GetCount() == 0)
         return;
-    if (CPlant* plant = m_outerRecord.GetPlant())
+    if (CPlant* plant = m_outerRecord.GetPlant()) {
+        plant->m_chainIndex = 0;
         plant->m_pDoc = this;
-    // The last record of the list keeps its owner.
+    }
+    // The last record of the list keeps its position and owner: it is the end of the chain.
     for (int i = 0; i + 1 < m_nestedRecords.GetCount(); ++i) {
         CDocDat* record = m_nestedRecords.getDocDatPtr(i);
-        if (record && record->GetPlant())
+        if (record && record->GetPlant()) {
+            record->GetPlant()->m_chainIndex = i + 1;
             record->GetPlant()->m_pDoc = this;
+        }
+    }
+}
+
+void CCtrolDoc::RebuildOldClosedLoopPlant()
+{
+    // Older files kept the outer plant of a double loop as a plant of its own kind (24); it is the
+    // inner plant's kind seen through the closed inner loop.
+    CPlant* old = m_outerRecord.GetPlant();
+    const CPlant* inner = m_innerRecord.GetPlant();
+    if (!old || old->m_type != 24 || !inner)
+        return;
+    old->m_type = inner->m_type;
+    old->m_outerLoop = true;
+    std::unique_ptr<CPlant> rebuilt(CreatePlant(old->m_type));
+    if (!rebuilt)
+        return;
+    // The element data and the six s-domain functions.
+    *rebuilt = *old;
+    if (!rebuilt->IsEmpty())
+        rebuilt->BuildModels(0);
+    m_outerRecord.SetPlant(*rebuilt);
+}
+
+void CCtrolDoc::AfterRecordsTransferred(bool loading)
+{
+    // The records' plants find their document through their owner pointer.
+    if (CPlant* plant = m_outerRecord.GetPlant())
+        plant->m_pDoc = this;
+    if (CPlant* plant = m_innerRecord.GetPlant())
+        plant->m_pDoc = this;
+    if (m_nestedRecords.GetCount() > 0)
+        RelinkNestedRecords();
+    const CPlant* inner = m_innerRecord.GetPlant();
+    if (inner && !inner->IsEmpty()) {
+        RefreshGraphs();
+        MakeInputReport();
+        MakeOutputReport();
+    }
+    const CtrolDocWindowHooks& hooks = GetCtrolDocWindowHooks();
+    if (m_outerRecord.m_values.methodBoxFlag && hooks.showMethodBox)
+        hooks.showMethodBox(*this, TRUE);
+    if (loading) {
+        // The report windows the file had open come back, filled.
+        bool created = false;
+        if (m_inputReportShown && !m_inputReportWnd && hooks.createInputReportWindow) {
+            m_inputReportWnd = hooks.createInputReportWindow(*this);
+            m_inputReportShown = 1;
+            created = true;
+        }
+        if (m_outputReportShown && !m_outputReportWnd && hooks.createOutputReportWindow) {
+            m_outputReportWnd = hooks.createOutputReportWindow(*this);
+            m_outputReportShown = 1;
+            created = true;
+        }
+        if (created)
+            UpdateReportWindows();
+    }
+    if (GetOrganizeOnLoad() == 1)
+        OrganizeAll();
+    if (hooks.postMainFrameCommand) {
+        hooks.postMainFrameCommand(kCommandMaximizeActiveWindow);
+        hooks.postMainFrameCommand(kCommandOrganizePanels);
     }
 }
 

@@ -123,6 +123,7 @@ void CCtrolDoc::SetPfcOperatingPoint(double angle)
     // The check brings the plant's operating point to the new angle; its verdict is the design's
     // business, not the pane's.
     (void)plant->ValidateInputs();
+    CalcDoubleLoop(0, 0, 1, 1);
 }
 
 bool CCtrolDoc::SampleLineCurrentPeriod(std::vector<double>& samples, double& dt) const

@@ -9,7 +9,9 @@ It writes, for each format version on both sides of every gate of the document's
                   unexpected length): distinct values in every field that version carries, a filled
                   outer record and a new inner record in that version's layout, no nested records;
   tro_vNN_expect.bin  the version-50 file a reader must save after loading it: whatever the old file
-                  lacks keeps the value of a new document.
+                  lacks keeps the value of a new document;
+  tro_plant24_vNN.bin  a DC-DC double loop (type 2) of versions 49 and 50 whose outer plant has the old
+                  closed-loop kind 24 and whose inner plant is the inductor-current buck (kind 40).
 """
 import copy
 import importlib.util
@@ -150,6 +152,16 @@ def main():
         expect_inner = docdat.record(docdat.expected_after_reading(docdat.new_record(), record_version), 50)
         with open(os.path.join(HERE, 'tro_v%s_expect.bin' % name), 'wb') as f:
             f.write(document_bytes(expected_document(gate_v), 50, IDENT_BODY + '_50', expect_outer, expect_inner))
+    for v in (49, 50):
+        doc = filled_document()
+        doc['type'] = 2
+        outer_record = docdat.filled_at(v)
+        outer_record['plant'] = docdat.element_of_type(24)
+        inner_record = docdat.new_record()
+        inner_record['plant'] = docdat.element_of_type(40)
+        with open(os.path.join(HERE, 'tro_plant24_v%02d.bin' % v), 'wb') as f:
+            f.write(document_bytes(doc, v, identifier_of(v), docdat.record(outer_record, v),
+                                   docdat.record(inner_record, v)))
 
 
 if __name__ == '__main__':

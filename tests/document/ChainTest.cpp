@@ -1,0 +1,581 @@
+// The recalculation chain: the reset question, the designs and the refresh that follows them, the
+// loop switches, the report-window texts and the window arrangement.
+#include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
+
+#include "core/AppState.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+#include "platform/base/Services.h"
+
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace dv::testing;
+
+// Counts the report makers, and logs the order in which the chain calls them.
+class CountingDoc : public CCtrolDoc {
+public:
+    void MakeInputReport() override { log.push_back("input"); }
+    void MakeOutputReport() override { log.push_back("output"); }
+    std::vector<std::string> log;
+};
+
+// The elements of the voltage-mode buck single loop: divider 2.5 V / 3.3 V, 1.8 V ramp, Type 3
+// with R11 = 10 kΩ.
+struct SingleLoopInput {
+    std::unique_ptr<CPlant> plant = DefaultPlant(3);
+    CMetaFunci sensor, modulator, compensator;
+    SingleLoopInput(int compensatorType = 4)
+    {
+        SetDivider(sensor, 2.5 / 3.3, 3.3);
+        SetGain(modulator, 1 / 1.8);
+        SetCompensatorType(compensator, compensatorType, 10000, 2.5);
+    }
+    int store(CCtrolDoc& doc, double fc = 20000, double phM = 60) const
+    {
+        return doc.SetInputDataSL(*plant, sensor, compensator, modulator, fc, 1e6, 10, phM, 5, 0);
+    }
+};
+
+std::unique_ptr<CountingDoc> NewSingleLoopDoc()
+{
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    return doc;
+}
+
+TEST(Chain, SingleLoopStoresDesignsAndRefreshesInOrder)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = NewSingleLoopDoc();
+    const SingleLoopInput in;
+    ASSERT_EQ(in.store(*doc), 1);
+    // A new design is overwritten without a question; storing designs nothing.
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_TRUE(doc->log.empty());
+    const CDocDat& r = doc->m_outerRecord;
+    EXPECT_EQ(r.GetPlant()->m_type, 3);
+    EXPECT_EQ(r.m_sensor.m_type, 18);
+    EXPECT_EQ(r.m_compensator.m_type, 4);
+    EXPECT_EQ(r.m_dat.getFc(), 20000);
+    EXPECT_EQ(r.m_dat.fmax, 1e6);
+    EXPECT_EQ(r.m_dat.fmin, 10);
+    EXPECT_EQ(r.m_dat.getPhM(), 60);
+    EXPECT_EQ(r.m_dat.fShading, 5);
+    EXPECT_EQ(r.m_values.loopKind, 0);
+    EXPECT_EQ(r.m_values.showG, 1);
+    EXPECT_EQ(r.m_values.showLoop[DocDatValues::kShowT], 1);
+    EXPECT_EQ(r.m_A.m_type, 51); // the loop without compensator is tabulated
+    EXPECT_FALSE(doc->IsModified());
+
+    ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_TRUE(doc->IsModified());
+    // The designed loop crosses 0 dB at fc.
+    EXPECT_NEAR(std::abs(LoopGainAt(r, 20000)), 1.0, 1e-6);
+}
+
+TEST(Chain, ResetQuestionAndItsAnswers)
+{
+    const SingleLoopInput in;
+    struct Case {
+        const char* what;
+        std::array<double, 5> saved;
+        int repeat;
+        bool asked;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"all saved frequencies 0", {0, 0, 0, 0, 0}, 0, false},
+        {"one frequency set", {0, 0, 0, 0, 7}, 0, true},
+        {"a NaN is no zero", {0, nan, 0, 0, 0}, 0, true},
+        {"the complete-design flow repeats itself", {1, 2, 3, 4, 5}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int answer : {IDNO, IDYES}) {
+            dv::ScriptedMessageBoxes boxes;
+            dv::MessageBoxScope scope(&boxes);
+            boxes.Answer(answer);
+            auto doc = NewSingleLoopDoc();
+            doc->m_outerRecord.m_values.savedManualFreqs = c.saved;
+            doc->m_outerRecord.m_values.kPlus = 2.5;
+            doc->m_completeDesignRepeat = c.repeat;
+            const int result = in.store(*doc);
+            ASSERT_EQ(boxes.log.size(), c.asked ? 1u : 0u);
+            if (!c.asked) {
+                EXPECT_EQ(result, 1);
+                break;
+            }
+            EXPECT_EQ(std::string(boxes.log[0].text),
+                      "You are about to set input data, so previous calculations, will be reseted.\n"
+                      "Do you wish to continue anyway?");
+            EXPECT_EQ(boxes.log[0].type, UINT(MB_ICONQUESTION | MB_YESNO));
+            if (answer == IDNO) {
+                // No changes nothing.
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_type, 0);
+                EXPECT_EQ(doc->m_outerRecord.m_values.kPlus, 2.5);
+            } else {
+                EXPECT_EQ(result, 1);
+                EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_type, 3);
+            }
+        }
+    }
+    // The peak-current-mode input always asks when the record holds a design, even while the
+    // complete-design flow repeats itself.
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    boxes.Answer(IDNO);
+    auto doc = NewSingleLoopDoc();
+    doc->m_completeDesignRepeat = 1;
+    doc->m_outerRecord.m_values.savedManualFreqs = {1, 0, 0, 0, 0};
+    const CTrafunci0 set;
+    EXPECT_EQ(doc->SetInputDataPeak(*in.plant, *in.plant, in.sensor, in.modulator, set, {}, in.sensor,
+                                    in.compensator, in.modulator, 1000, 1e6, 10, 60, 0),
+              0);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_type, 0);
+}
+
+TEST(Chain, SourceCodeVariablesSurviveTheReset)
+{
+    auto doc = NewSingleLoopDoc();
+    SourceCodeVariables& v = doc->m_outerRecord.m_values.sourceVariables;
+    v.selection = 2, v.count = 2, v.text = "model";
+    v.equations[0] = "return 1.0", v.values[0] = 1.5;
+    v.equations[1] = "return 2.0", v.values[1] = 2.5;
+    v.equations[2] = "return 3.0", v.values[2] = 3.5; // beyond the count
+    const SingleLoopInput in;
+    ASSERT_EQ(in.store(*doc), 1);
+    const SourceCodeVariables& w = doc->m_outerRecord.m_values.sourceVariables;
+    EXPECT_EQ(w.selection, 2);
+    EXPECT_EQ(w.count, 2);
+    EXPECT_EQ(w.text, CString("model"));
+    EXPECT_EQ(w.equations[1], CString("return 2.0"));
+    EXPECT_EQ(w.values[1], 2.5);
+    EXPECT_EQ(w.equations[2], CString("return 0.0"));
+    EXPECT_EQ(w.values[2], 0.0);
+}
+
+TEST(Chain, FailedDesignStopsTheChain)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = NewSingleLoopDoc();
+    SingleLoopInput in;
+    in.sensor.Clear(); // nothing to design for
+    ASSERT_EQ(in.store(*doc), 1);
+    EXPECT_EQ(doc->CalcSingleLoop(0, 1), 0);
+    EXPECT_TRUE(doc->log.empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 0);
+}
+
+TEST(Chain, ReportWindowTexts)
+{
+    const std::string noSolution =
+        "Results \r\n\r\nUsing data just introduced, \r\na correct solution cannot \r\nbe generated!";
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_outerRecord.m_values.inputReport = "outer in";
+    doc->m_outerRecord.m_values.resultsReport = "outer out";
+    doc->m_innerRecord.m_values.inputReport = "inner in";
+    doc->m_innerRecord.m_values.resultsReport = "inner out";
+    struct Case {
+        int type, loop, outerNoSolution, innerNoSolution;
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, "outer in", "outer out"},
+        {1, 0, 1, 0, "outer in", noSolution.c_str()},
+        {5218, 0, 0, 1, "outer in", "outer out"},
+        {2, 1, 0, 1, "inner in", noSolution.c_str()},
+        // The outer loop of a double loop whose inner loop has no solution shows nothing.
+        {2, 0, 0, 1, "", ""},
+        {3, 0, 0, 1, "", ""},
+        {3, 0, 1, 0, "outer in", noSolution.c_str()},
+        {2, 1, 1, 0, "inner in", "inner out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " loop " << c.loop);
+        doc->m_designType = c.type;
+        doc->m_activeLoop = c.loop;
+        doc->m_outerRecord.m_values.noSolution = c.outerNoSolution;
+        doc->m_innerRecord.m_values.noSolution = c.innerNoSolution;
+        const CCtrolDoc::ReportWindowTexts texts = doc->GetReportWindowTexts();
+        EXPECT_EQ(std::string(texts.input), c.input);
+        EXPECT_EQ(std::string(texts.output), c.output);
+    }
+    // Without a record for the active loop there is no solution to show.
+    doc->m_designType = 2;
+    doc->m_activeLoop = 7;
+    doc->m_innerRecord.m_values.noSolution = 0;
+    EXPECT_EQ(std::string(doc->GetReportWindowTexts().output), noSolution);
+}
+
+RECT Rect(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
+
+void ExpectRect(const RECT& got, const RECT& want)
+{
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.right, want.right);
+    EXPECT_EQ(got.bottom, want.bottom);
+}
+
+TEST(Chain, OrganizeGeometry)
+{
+    const RECT area = Rect(0, 30, 1920, 1050);
+    // Without the method box the main window takes the whole work area.
+    OrganizeLayout l = ComputeOrganizeLayout(area, false, Rect(100, 100, 400, 700));
+    ExpectRect(l.mainFrame, area);
+    EXPECT_FALSE(l.moveMethodBox);
+    // With it, the box keeps its width at the right edge, from top to bottom of the work area.
+    l = ComputeOrganizeLayout(area, true, Rect(100, 100, 400, 700));
+    ExpectRect(l.mainFrame, Rect(0, 30, 1620, 1050));
+    EXPECT_TRUE(l.moveMethodBox);
+    ExpectRect(l.methodBox, Rect(1620, 30, 1920, 1050));
+    // A box of width 0: the main window keeps the whole work area and the box is zero wide.
+    l = ComputeOrganizeLayout(Rect(1920, 0, 3840, 1080), true, Rect(50, 50, 50, 500));
+    ExpectRect(l.mainFrame, Rect(1920, 0, 3840, 1080));
+    ExpectRect(l.methodBox, Rect(3840, 0, 3840, 1080));
+}
+
+// Records what the window hooks were asked to do.
+struct HookLog {
+    static inline std::vector<std::string> calls;
+    static inline RECT mainFrame{};
+    static bool workArea(RECT& area)
+    {
+        area = Rect(0, 0, 1280, 1000);
+        return true;
+    }
+    static void moveMainFrame(const RECT& r)
+    {
+        calls.push_back("main");
+        mainFrame = r;
+    }
+    static void moveMethodBox(CMethod*, const RECT&) { calls.push_back("box"); }
+    static void organizePanels() { calls.push_back("panels"); }
+    static void post(int id) { calls.push_back("post " + std::to_string(id)); }
+};
+
+class HooksScope {
+public:
+    explicit HooksScope(const CtrolDocWindowHooks& hooks) : m_previous(SetCtrolDocWindowHooks(hooks))
+    {
+        HookLog::calls.clear();
+    }
+    ~HooksScope() { SetCtrolDocWindowHooks(m_previous); }
+
+private:
+    CtrolDocWindowHooks m_previous;
+};
+
+TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
+{
+    const SingleLoopInput in;
+    const int savedOption = GetOrganizeOnChange();
+    // Headless: no hooks, no windows; the chain still runs through.
+    {
+        auto doc = NewSingleLoopDoc();
+        SetOrganizeOnChange(1);
+        ASSERT_EQ(in.store(*doc), 1);
+        EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
+        doc->OrganizeAll();
+        doc->UpdatePaneWindows();
+    }
+    CtrolDocWindowHooks hooks;
+    hooks.getMainFrameWorkArea = &HookLog::workArea;
+    hooks.moveMainFrame = &HookLog::moveMainFrame;
+    hooks.moveMethodBox = &HookLog::moveMethodBox;
+    hooks.organizePanelsFirstTime = &HookLog::organizePanels;
+    const HooksScope scope(hooks);
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        HookLog::calls.clear();
+        SetOrganizeOnChange(option);
+        auto doc = NewSingleLoopDoc();
+        doc->m_outerRecord.m_values.methodBoxFlag = 1; // shown, but no box window exists
+        doc->m_methodBoxRect = Rect(0, 0, 280, 600);
+        ASSERT_EQ(in.store(*doc), 1);
+        ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+        if (option == 1) {
+            EXPECT_EQ(HookLog::calls, (std::vector<std::string>{"main", "panels"}));
+            ExpectRect(HookLog::mainFrame, Rect(0, 0, 1000, 1000));
+        } else {
+            EXPECT_EQ(HookLog::calls, (std::vector<std::string>{"panels"}));
+        }
+    }
+    SetOrganizeOnChange(savedOption);
+}
+
+TEST(Chain, LoopSwitchesRefreshWithoutRecalculating)
+{
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    doc->SelectInnerLoop();
+    EXPECT_EQ(doc->m_activeLoop, 1);
+    doc->SelectOuterLoop();
+    EXPECT_EQ(doc->m_activeLoop, 0);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output", "input", "output"}));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST(Chain, ReferenceStepSwitchRecalculatesWhenSwitchedOn)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = NewSingleLoopDoc();
+    const SingleLoopInput in;
+    ASSERT_EQ(in.store(*doc), 1);
+    int& enabled = doc->m_outerRecord.m_values.refStepEnable;
+    enabled = 1;
+    doc->ToggleReferenceStep();
+    EXPECT_EQ(enabled, 0);
+    EXPECT_TRUE(doc->log.empty());
+    EXPECT_FALSE(doc->IsModified());
+    doc->ToggleReferenceStep();
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+    // A PFC design is not recalculated.
+    doc->log.clear();
+    doc->m_designType = CCtrolDoc::kDesignPfc;
+    enabled = 0;
+    doc->ToggleReferenceStep();
+    EXPECT_TRUE(doc->log.empty());
+}
+
+// The DC-DC double loop on the inductor-current buck (kind 40): inner Type 2 on a 0.1 V/A sensor
+// at 20 kHz, outer Type 3 at 2 kHz.
+struct DoubleLoopInput {
+    std::unique_ptr<CPlant> plant = DefaultPlant(40);
+    CMetaFunci innerSensor, innerModulator, innerCompensator;
+    CMetaFunci outerSensor, outerModulator, outerCompensator;
+    DoubleLoopInput()
+    {
+        SetCurrentSensor(innerSensor, 0.1);
+        SetGain(innerModulator, 1 / 1.8);
+        SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+        SetDivider(outerSensor, 2.5 / 3.3, 3.3);
+        SetGain(outerModulator, 1.0);
+        SetCompensatorType(outerCompensator, 4, 10000, 2.5);
+    }
+    int store(CCtrolDoc& doc, BOOL ask, BOOL designOuter) const
+    {
+        return doc.SetInputDataDL(*plant, innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator,
+                                  outerCompensator, 20000, 60, 2000, 60, 1e6, 10, 0, ask, designOuter);
+    }
+};
+
+TEST(Chain, DoubleLoopDesignsBothLoops)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    const DoubleLoopInput in;
+    ASSERT_EQ(in.store(*doc, TRUE, TRUE), 1);
+    EXPECT_TRUE(boxes.log.empty());
+    const CDocDat& inner = doc->m_innerRecord;
+    const CDocDat& outer = doc->m_outerRecord;
+    EXPECT_EQ(inner.m_values.loopKind, 1);
+    EXPECT_EQ(outer.m_values.loopKind, 2);
+    EXPECT_NE(inner.m_values.savedManualFreqs[4], 0.0); // the inner Type 2 was designed
+    EXPECT_EQ(outer.m_values.calculated, 1);
+    EXPECT_EQ(outer.m_dat.getFc(), 2000);
+    EXPECT_EQ(inner.m_dat.getFc(), 20000);
+    EXPECT_FALSE(inner.GetPlant()->m_outerLoop);
+    EXPECT_TRUE(outer.GetPlant()->m_outerLoop);
+    EXPECT_EQ(outer.GetPlant()->m_I1, 0);
+    EXPECT_EQ(inner.GetPlant()->m_pDoc, doc.get());
+    EXPECT_EQ(outer.GetPlant()->m_pDoc, doc.get());
+    EXPECT_EQ(doc->HasInnerLoop(), 1);
+    // Storing designs but does not refresh; the calculation does.
+    EXPECT_TRUE(doc->log.empty());
+    ASSERT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+
+    // Asking again with the design in place: No leaves both records as they are.
+    boxes.Answer(IDNO);
+    const DocDatValues innerBefore = inner.m_values, outerBefore = outer.m_values;
+    EXPECT_EQ(in.store(*doc, TRUE, TRUE), 0);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(inner.m_values, innerBefore);
+    EXPECT_EQ(outer.m_values, outerBefore);
+    // Without `ask` there is no question.
+    EXPECT_EQ(in.store(*doc, FALSE, FALSE), 1);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(outer.m_values.calculated, 0); // the outer loop was stored, not designed
+}
+
+TEST(Chain, FailedInnerDesignLeavesTheOuterRecord)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    DoubleLoopInput in;
+    ASSERT_EQ(in.store(*doc, FALSE, TRUE), 1);
+    const DocDatValues outerBefore = doc->m_outerRecord.m_values;
+    in.innerSensor.Clear();
+    in.outerCompensator.m_aux = 1.25;
+    EXPECT_EQ(in.store(*doc, FALSE, TRUE), 0);
+    EXPECT_EQ(doc->m_outerRecord.m_values, outerBefore);
+    EXPECT_EQ(doc->m_outerRecord.m_compensator.m_aux, 2.5);
+    EXPECT_EQ(doc->m_innerRecord.m_values.calculated, 0);
+    // The calculation of a design without inner loop stops before any refresh.
+    EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 0);
+    EXPECT_TRUE(doc->log.empty());
+}
+
+TEST(Chain, PfcInputNeedsItsLineModel)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CountingDoc>();
+    doc->m_designType = CCtrolDoc::kDesignPfc;
+    std::unique_ptr<CPlant> plant(CreatePlant(52));
+    plant->SetDefaults();
+    ASSERT_EQ(plant->ValidateInputs(), CPlant::CheckResult(0, 0));
+    CMetaFunci innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator, outerCompensator;
+    SetCurrentSensor(innerSensor, 0.25);
+    SetGain(innerModulator, 1 / 5.0);
+    SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+    SetDivider(outerSensor, 2.5 / 400, 400);
+    SetGain(outerModulator, 1.0);
+    SetCompensatorType(outerCompensator, 31, 100000, 2.5);
+    CMetaFunci multiplier;
+    multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
+    for (int feedForward : {1, 0}) {
+        SCOPED_TRACE(feedForward);
+        // With feed-forward on and a ratio of 0 the line model has no solution.
+        multiplier.m_feedForward = feedForward;
+        multiplier.m_KFF = 0;
+        const int result = doc->SetInputDataPFC(*plant, innerSensor, innerModulator, innerCompensator, outerSensor,
+                                                outerModulator, outerCompensator, multiplier, 5000, 60, 5, 60, 1e6,
+                                                1, 0, FALSE, TRUE);
+        EXPECT_EQ(result, feedForward ? 0 : 1);
+        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+        EXPECT_EQ(doc->m_outerRecord.m_multiplier.m_feedForward, feedForward);
+    }
+    // I1pk = 2·Po/Vpk with the stored line values of the successful input.
+    EXPECT_NEAR(doc->m_outerRecord.m_values.pfcLine[6], 2 * 300 / (230 * 1.4142135624), 1e-9);
+
+    // Picking an operating point on the waveform pane recalculates both loops and refreshes.
+    EXPECT_TRUE(doc->log.empty());
+    EXPECT_FALSE(doc->IsModified());
+    doc->SetPfcOperatingPoint(30.0);
+    EXPECT_EQ(doc->m_innerRecord.GetPlant()->m_lineAngle, 30.0);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+class NamedView : public CDocumentView {
+public:
+    explicit NamedView(const char* name) : m_name(name) {}
+    CString GetPaneName() const override { return CString(m_name); }
+    void OnUpdate(CDocumentView*, long, CObject*) override { ++updates; }
+    int updates = 0;
+
+private:
+    const char* m_name;
+};
+
+struct Repaints {
+    static inline std::vector<std::string> calls;
+    static void repaint(CDocumentView* view, bool erase, bool now)
+    {
+        calls.push_back(std::string(view->GetPaneName()) + (erase ? " erase" : "") + (now ? " now" : ""));
+    }
+    static void waveforms(CWaveformsDlg*, CGraphicsSetData&) { calls.push_back("waveforms"); }
+    static void transferFunctions(CTransferFunctionsDlg*, CGraphicsSetData&) { calls.push_back("transfer"); }
+};
+
+TEST(Chain, PanesAndFloatingWindowsAreReachedOnlyWhenTheyExist)
+{
+    CtrolDocWindowHooks hooks;
+    hooks.repaintView = &Repaints::repaint;
+    hooks.refreshWaveformsWindow = &Repaints::waveforms;
+    hooks.refreshTransferFunctionsWindow = &Repaints::transferFunctions;
+    const HooksScope scope(hooks);
+    Repaints::calls.clear();
+    auto doc = std::make_unique<CCtrolDoc>();
+    NamedView magnitude("ctrolview"), phase("blview"), nyquist("tcview"), transients("other");
+    for (NamedView* v : {&magnitude, &phase, &nyquist, &transients}) doc->AddView(v);
+    doc->RedrawPhaseView();
+    doc->RedrawNyquistView();
+    doc->InvalidateTransientsView(); // the fourth view has another name: no pane
+    doc->UpdatePaneWindows();
+    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"blview now", "tcview now", "ctrolview erase now",
+                                                          "blview erase now", "tcview erase now"}));
+
+    // The floating windows: only when shown and existing.
+    Repaints::calls.clear();
+    int dummy = 0;
+    auto* waveforms = reinterpret_cast<CWaveformsDlg*>(&dummy);
+    auto* transfer = reinterpret_cast<CTransferFunctionsDlg*>(&dummy);
+    doc->m_waveformsShown = true; // no window yet
+    doc->UpdateAllWindows();
+    doc->m_waveformsWnd = waveforms;
+    doc->m_waveformsShown = false; // a window, not shown
+    doc->UpdateAllWindows();
+    doc->m_waveformsShown = true;
+    doc->UpdateAllWindows();
+    doc->m_transferFunctionsWnd = transfer;
+    doc->UpdateTransferFunctionsWnd();
+    doc->m_transferFunctionsShown = true;
+    doc->UpdateTransferFunctionsWnd();
+    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"waveforms", "transfer"}));
+    EXPECT_EQ(magnitude.updates, 3); // every view is told each time
+    doc->m_waveformsWnd = nullptr;
+    doc->m_transferFunctionsWnd = nullptr;
+}
+
+struct ReportWindows {
+    static inline std::vector<std::string> texts;
+    static void input(CInData*, const CString& text) { texts.push_back("in:" + std::string(text)); }
+    static void output(COutData*, const CString& text) { texts.push_back("out:" + std::string(text)); }
+};
+
+TEST(Chain, SwitchingLoopsShowsTheNoSolutionTextThenEmptyWindows)
+{
+    CtrolDocWindowHooks hooks;
+    hooks.setInputReportText = &ReportWindows::input;
+    hooks.setOutputReportText = &ReportWindows::output;
+    const HooksScope scope(hooks);
+    ReportWindows::texts.clear();
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    doc->m_innerRecord.m_values.noSolution = 1;
+    doc->m_innerRecord.m_values.inputReport = "inner data";
+    doc->m_outerRecord.m_values.inputReport = "outer data";
+    int windows[2] = {};
+    doc->m_inputReportWnd = reinterpret_cast<CInData*>(&windows[0]);
+    doc->m_outputReportWnd = reinterpret_cast<COutData*>(&windows[1]);
+    doc->SelectInnerLoop();
+    doc->SelectOuterLoop();
+    EXPECT_EQ(ReportWindows::texts,
+              (std::vector<std::string>{"in:inner data",
+                                        "out:Results \r\n\r\nUsing data just introduced, \r\na correct solution "
+                                        "cannot \r\nbe generated!",
+                                        "in:", "out:"}));
+    doc->m_inputReportWnd = nullptr;
+    doc->m_outputReportWnd = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Designs of every classic type, built through the input and calculation chain, survive saving:
+// save, load and save again give the same bytes; and a save that cannot be written keeps the old
+// file.
+#include "document/CtrolDoc.h"
+
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+#include "platform/base/Services.h"
+
+#include "tests/ArchiveBytes.h"
+#include "tests/TestOutput.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace dv::testing;
+
+struct Loop {
+    CMetaFunci sensor, modulator, compensator;
+};
+
+Loop VoltageLoop(int compensatorType)
+{
+    Loop l;
+    SetDivider(l.sensor, 2.5 / 3.3, 3.3);
+    SetGain(l.modulator, 1 / 1.8);
+    SetCompensatorType(l.compensator, compensatorType, 10000, 2.5);
+    return l;
+}
+
+std::unique_ptr<CCtrolDoc> NewDoc(int type)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = type;
+    return doc;
+}
+
+// Single loop, voltage-mode buck with a Type 3 at 20 kHz and 60°.
+std::unique_ptr<CCtrolDoc> Type3Design()
+{
+    auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
+    const Loop l = VoltageLoop(4);
+    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 0), 1);
+    EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    return doc;
+}
+
+// Single loop with a digital PI sampled at 200 kHz, floating-point coefficients.
+std::unique_ptr<CCtrolDoc> DigitalPiDesign()
+{
+    auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
+    Loop l = VoltageLoop(56);
+    const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
+    l.compensator.Clear();
+    EXPECT_EQ(l.compensator.SetParameters(56, 0, 13, p), 1);
+    l.compensator.m_type = 56;
+    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 1), 1);
+    EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    return doc;
+}
+
+// DC-DC double loop on the inductor-current buck: inner Type 2 on a 0.1 V/A sensor at 20 kHz,
+// outer Type 3 at 2 kHz.
+std::unique_ptr<CCtrolDoc> DoubleLoopDesign()
+{
+    auto doc = NewDoc(CCtrolDoc::kDesignDoubleLoop);
+    Loop inner;
+    SetCurrentSensor(inner.sensor, 0.1);
+    SetGain(inner.modulator, 1 / 1.8);
+    SetCompensatorType(inner.compensator, 17, 10000, 1.0);
+    Loop outer = VoltageLoop(4);
+    SetGain(outer.modulator, 1.0);
+    EXPECT_EQ(doc->SetInputDataDL(*DefaultPlant(40), inner.sensor, inner.modulator, inner.compensator, outer.sensor,
+                                  outer.modulator, outer.compensator, 20000, 60, 2000, 60, 1e6, 10, 0, FALSE, TRUE),
+              1);
+    EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
+    return doc;
+}
+
+// AC-DC PFC double loop on the resistive-load boost: inner Type 2 on a 0.25 V/A sensor at
+// 5 kHz, outer single pole at 5 Hz with multiplier 61 (gain 1, no feed-forward).
+std::unique_ptr<CCtrolDoc> PfcDesign()
+{
+    auto doc = NewDoc(CCtrolDoc::kDesignPfc);
+    std::unique_ptr<CPlant> plant(CreatePlant(52));
+    plant->SetDefaults();
+    EXPECT_EQ(plant->ValidateInputs(), CPlant::CheckResult(0, 0));
+    Loop inner;
+    SetCurrentSensor(inner.sensor, 0.25);
+    SetGain(inner.modulator, 1 / 5.0);
+    SetCompensatorType(inner.compensator, 17, 10000, 1.0);
+    Loop outer;
+    SetDivider(outer.sensor, 2.5 / 400, 400);
+    SetGain(outer.modulator, 1.0);
+    SetCompensatorType(outer.compensator, 31, 100000, 2.5);
+    CMetaFunci multiplier;
+    multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
+    multiplier.m_feedForward = 0;
+    EXPECT_EQ(doc->SetInputDataPFC(*plant, inner.sensor, inner.modulator, inner.compensator, outer.sensor,
+                                   outer.modulator, outer.compensator, multiplier, 5000, 60, 5, 60, 1e6, 1, 0,
+                                   FALSE, TRUE),
+              1);
+    EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
+    return doc;
+}
+
+// Peak current mode on the buck: Rs = 0.25 Ω, ramp 40 kV/s, Type 2 at 10 kHz.
+std::unique_ptr<CCtrolDoc> PeakCurrentDesign()
+{
+    auto doc = NewDoc(CCtrolDoc::kDesignPeakCurrentMode);
+    std::unique_ptr<CPlant> plant(CreatePlant(80));
+    plant->SetDefaults();
+    EXPECT_EQ(plant->ValidateInputs(), CPlant::CheckResult(0, 0));
+    EXPECT_EQ(plant->GetPcmcFlag(0.25, 40000.0), 1);
+    CMetaFunci currentSensor, pcmcModulator;
+    const double rs[] = {0.25};
+    EXPECT_EQ(currentSensor.SetParameters(73, 0.0, 1, rs), 1);
+    const double ramp[] = {40000.0, 1.0};
+    EXPECT_EQ(pcmcModulator.SetParameters(72, 0.0, 2, ramp), 1);
+    pcmcModulator.m_sensorGain = 1.0; // the modulator's gain scales the loop
+    Loop l = VoltageLoop(17);
+    SetGain(l.modulator, 1.0);
+    const std::array<double, 9> values{0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(doc->SetInputDataPeak(*plant, *plant, currentSensor, pcmcModulator, plant->m_pcmc, values, l.sensor,
+                                    l.compensator, l.modulator, 10000, 1e6, 10, 60, 0),
+              1);
+    EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    return doc;
+}
+
+TEST(DesignRoundTrip, SaveLoadSaveIsByteIdenticalForEveryDesignType)
+{
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CCtrolDoc>()> make;
+    };
+    const Case cases[] = {
+        {"single loop, Type 3", Type3Design},   {"single loop, digital PI", DigitalPiDesign},
+        {"DC-DC double loop", DoubleLoopDesign}, {"AC-DC PFC double loop", PfcDesign},
+        {"peak current mode", PeakCurrentDesign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        auto doc = c.make();
+        EXPECT_TRUE(boxes.log.empty()) << (boxes.log.empty() ? "" : boxes.log[0].text.c_str());
+        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+        const Bytes first = store(*doc);
+        auto back = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(load(*back, first), 0u);
+        EXPECT_EQ(back->m_designType, doc->m_designType);
+        EXPECT_EQ(back->m_outerRecord.m_values, doc->m_outerRecord.m_values);
+        EXPECT_EQ(back->m_innerRecord.m_values, doc->m_innerRecord.m_values);
+        EXPECT_EQ(store(*back), first);
+    }
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The temporary file is made beside the target under a longer name; a target whose name already
+// uses nearly all of the 255 bytes a name may have leaves no room for it, whoever runs the test.
+TEST(DesignRoundTrip, FailedSaveKeepsTheOldFile)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    const std::string dir = TestOutputFolder("design-save");
+    const std::string path = dir + "/" + std::string(248, 'd') + ".tro";
+    auto doc = Type3Design();
+    ASSERT_TRUE(std::ofstream(path, std::ios::binary) << "old design");
+    doc->SetModifiedFlag();
+    EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadAll(path), "old design");
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(std::string(boxes.log[0].text).rfind("Unable to save file " + path + ".", 0), 0u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A path that fits saves, and the file opens as the same design.
+    const std::string good = dir + "/design.tro";
+    ASSERT_TRUE(doc->OnSaveDocument(good.c_str()));
+    EXPECT_FALSE(doc->IsModified());
+    auto back = std::make_unique<CCtrolDoc>();
+    ASSERT_TRUE(back->OnOpenDocument(good.c_str()));
+    const std::string bytes = ReadAll(good);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), store(*back));
+}
+
+} // namespace

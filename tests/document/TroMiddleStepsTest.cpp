@@ -1,0 +1,133 @@
+// The work the design-file reader and writer do between the records and the tail: the rebuild of
+// the old closed-loop plant kind, the owners, the refresh, the report windows, the arrangement and
+// the two posted commands.
+#include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
+
+#include "core/AppState.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+
+#include "tests/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using dv::testing::Bytes;
+
+Bytes Fixture(const std::string& name)
+{
+    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
+    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A double loop whose outer plant has the old closed-loop kind 24 over an inductor-current buck
+// (kind 40), written by the fixture script at versions 49 and 50.
+TEST(TroMiddleSteps, OldClosedLoopPlantKindBecomesTheInnerPlantsKind)
+{
+    const std::unique_ptr<CPlant> buck(CreatePlant(40));
+    {
+        auto doc = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(dv::testing::load(*doc, Fixture("tro_plant24_v49.bin")), 0u);
+        const CPlant* outer = doc->m_outerRecord.GetPlant();
+        EXPECT_EQ(outer->m_type, 40);
+        EXPECT_TRUE(outer->m_outerLoop);
+        EXPECT_EQ(typeid(*outer), typeid(*buck));
+        EXPECT_EQ(outer->m_pDoc, doc.get());
+        EXPECT_EQ(doc->HasInnerLoop(), 1);
+    }
+    // A version-50 file keeps what it says.
+    auto doc = std::make_unique<CCtrolDoc>();
+    EXPECT_EQ(dv::testing::load(*doc, Fixture("tro_plant24_v50.bin")), 0u);
+    EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_type, 24);
+}
+
+class CountingDoc : public CCtrolDoc {
+public:
+    void MakeInputReport() override { log.push_back("input"); }
+    void MakeOutputReport() override { log.push_back("output"); }
+    std::vector<std::string> log;
+};
+
+struct Windows {
+    static inline std::vector<std::string> calls;
+    static inline CInData* inputWindow = reinterpret_cast<CInData*>(&calls);
+    static bool workArea(RECT& area)
+    {
+        area = RECT{0, 0, 800, 600};
+        return true;
+    }
+    static void moveMainFrame(const RECT&) { calls.push_back("organize"); }
+    static void showMethodBox(CCtrolDoc&, BOOL) { calls.push_back("method box"); }
+    static CInData* createInput(CCtrolDoc&)
+    {
+        calls.push_back("create input");
+        return inputWindow;
+    }
+    static void setInputText(CInData*, const CString& text) { calls.push_back("input text " + std::string(text)); }
+    static void post(int id) { calls.push_back("post " + std::to_string(id)); }
+};
+
+TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
+{
+    CtrolDocWindowHooks hooks;
+    hooks.getMainFrameWorkArea = &Windows::workArea;
+    hooks.moveMainFrame = &Windows::moveMainFrame;
+    hooks.showMethodBox = &Windows::showMethodBox;
+    hooks.createInputReportWindow = &Windows::createInput;
+    hooks.setInputReportText = &Windows::setInputText;
+    hooks.postMainFrameCommand = &Windows::post;
+    const CtrolDocWindowHooks previous = SetCtrolDocWindowHooks(hooks);
+    const int organize = GetOrganizeOnLoad();
+
+    // A double loop with an inner plant, the method box shown and the input report open.
+    auto saved = std::make_unique<CountingDoc>();
+    saved->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    saved->m_innerRecord.SetPlant(*std::unique_ptr<CPlant>(CreatePlant(40)));
+    saved->m_outerRecord.m_values.methodBoxFlag = 1;
+    saved->m_outerRecord.m_values.inputReport = "report";
+    saved->m_inputReportShown = 1;
+    SetOrganizeOnLoad(1);
+    Windows::calls.clear();
+    const Bytes file = dv::testing::store(*saved);
+    // Writing refreshes too, but opens no window.
+    EXPECT_EQ(saved->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"method box", "organize", "post 32858", "post 32853"}));
+
+    auto doc = std::make_unique<CountingDoc>();
+    Windows::calls.clear();
+    EXPECT_EQ(dv::testing::load(*doc, file), 0u);
+    EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
+    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"method box", "create input", "input text report",
+                                                         "organize", "post 32858", "post 32853"}));
+    EXPECT_EQ(doc->m_inputReportWnd, Windows::inputWindow);
+    doc->m_inputReportWnd = nullptr;
+
+    // A single loop (no inner plant) is not refreshed; without the option nothing is arranged.
+    SetOrganizeOnLoad(0);
+    auto single = std::make_unique<CountingDoc>();
+    single->m_designType = CCtrolDoc::kDesignSingleLoop;
+    const Bytes singleFile = dv::testing::store(*single);
+    Windows::calls.clear();
+    auto back = std::make_unique<CountingDoc>();
+    dv::testing::load(*back, singleFile);
+    EXPECT_TRUE(back->log.empty());
+    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"post 32858", "post 32853"}));
+
+    SetOrganizeOnLoad(organize);
+    SetCtrolDocWindowHooks(previous);
+}
+
+} // namespace
