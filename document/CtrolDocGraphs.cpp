@@ -3,6 +3,7 @@
 #include "document/CtrolDoc.h"
 
 #include "core/GraphicInterface.h"
+#include "document/PanelStyle.h"
 #include "plants/Plant.h"
 
 namespace {
@@ -30,7 +31,7 @@ void CCtrolDoc::RefreshGraphs()
     if (!HasRows(active->m_refRamp)) v.rampEnable = 0;
 
     const int bodePoints = v.bodePoints;
-    if (bodePoints >= 2) {
+    if (bodePoints >= 2 && bodePoints <= kMaxPanelPoints) {
         CGraphicsSetData scratch;
         FillBodePanels(bodePoints, &scratch);
     }

@@ -163,7 +163,7 @@ int DigitalGrid(const std::vector<double>& standard, double lmin, double fs, int
 
 int CCtrolDoc::BuildBodeGraphs(int n)
 {
-    if (!GetActiveDocDat() || n < 2) return 0;
+    if (!GetActiveDocDat() || n < 2 || n > kMaxPanelPoints) return 0;
     CGraphicsSetData set;
     return FillBodePanels(n, &set);
 }

@@ -22,7 +22,7 @@ int CCtrolDoc::BuildNyquistPanel(int n)
     CGrafi& graph = d->m_graphs[CDocDat::kGraphNyquist];
     graph.ResetContent();
     CPlant* plant = d->GetPlant();
-    if (n < 2 || d->m_compensator.IsEmpty() || !plant) return 0;
+    if (n < 2 || n > kMaxPanelPoints || d->m_compensator.IsEmpty() || !plant) return 0;
 
     CGraphicsSetData set;
     std::vector<double> frequencies;

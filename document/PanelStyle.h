@@ -37,6 +37,10 @@ inline constexpr PanelStyle kDigitalA{150, 100, 350, 300, 200, 25, 30, 70, 5, fa
 inline constexpr PanelStyle kDigitalB{150, 250, 400, 300, 200, 25, 30, 70, 5, false, 0};
 } // namespace panel_style
 
+// The most points a Bode or Nyquist curve is computed on. The counts come with the design file;
+// a larger one is refused like a count below 2, rather than allocating without bound.
+inline constexpr int kMaxPanelPoints = 100000;
+
 // Title, axes and colours of a panel: the title, paint in client area, the minimum size, the x axis
 // (title, logarithmic flag, size), the y axis (title, linear, 300), print margins, margins, the
 // surround in the button-face colour, the plot background, the axes, grey major and light minor

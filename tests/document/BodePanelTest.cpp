@@ -141,6 +141,13 @@ TEST(BodePanels, NothingShownEmptiesBothGraphs)
     ASSERT_EQ(doc->BuildBodeGraphs(20), 1);
     EXPECT_EQ(doc->BuildBodeGraphs(1), 0);
     EXPECT_EQ(Mag(*doc).getnNumFuncis(), 1);
+    // So is a count from a damaged file, through the refresh as well.
+    EXPECT_EQ(doc->BuildBodeGraphs(2147483647), 0);
+    d.m_values.bodePoints = 2147483647;
+    d.m_values.nyquistPoints = 2147483647;
+    doc->RefreshGraphs();
+    EXPECT_EQ(Mag(*doc).getnNumFuncis(), 1);
+    EXPECT_EQ(Mag(*doc).getPtrFunci(0)->getnNumPoints(), 20);
 }
 
 TEST(BodePanels, MergedGenericCurvesAloneGiveAnEmptySymbolList)

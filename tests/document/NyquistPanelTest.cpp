@@ -80,6 +80,10 @@ TEST(NyquistPanel, WithoutCompensatorOrPointsTheGraphStaysEmpty)
     EXPECT_EQ(doc->BuildNyquistPanel(1), 0);
     EXPECT_EQ(g.getnNumFuncis(), 0);
     ASSERT_EQ(doc->BuildNyquistPanel(50), 1);
+    // A count from a damaged file is refused before anything is allocated.
+    EXPECT_EQ(doc->BuildNyquistPanel(2147483647), 0);
+    EXPECT_EQ(g.getnNumFuncis(), 0);
+    ASSERT_EQ(doc->BuildNyquistPanel(50), 1);
     d.m_compensator.Clear();
     EXPECT_EQ(doc->BuildNyquistPanel(50), 0);
     EXPECT_EQ(g.getnNumFuncis(), 0);
