@@ -179,3 +179,31 @@ TEST(LoadFunciVectors, LoadsTheXCountAndRefusesAShortY)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphRefresh, DoubleLoopDrawsTheActiveLoopsBodeAndTheOuterTransients)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    CDocDat& inner = doc->m_innerRecord;
+    dv::testing::CurrentBuckLoop(inner, 4, 20000, 60);
+    doc->RelinkNestedRecords();
+    ASSERT_EQ(inner.CalculateRegulator(0, 0, nullptr), 1);
+    inner.m_values.showLoop[DocDatValues::kShowT] = 1;
+    doc->m_outerRecord.m_graphs[0].setTitle(CString("outer"));
+    doc->m_activeLoop = 1;
+    doc->RefreshGraphs();
+    EXPECT_EQ(inner.m_graphs[0].getTitle(), CString("T (dB) vs frequency"));
+    EXPECT_EQ(inner.m_graphs[2].IsPaintEnable(), 1);
+    EXPECT_EQ(doc->m_outerRecord.m_graphs[0].getTitle(), CString("outer"));
+    // The inner record never gets waveform or transient panels of its own.
+    for (int g = 3; g <= 8; ++g) EXPECT_EQ(inner.m_graphs[static_cast<size_t>(g)].getnNumFuncis(), 0) << g;
+    // A loop index that names no loop: nothing is rebuilt.
+    doc->m_activeLoop = 2;
+    inner.m_graphs[0].setTitle(CString("kept"));
+    doc->RefreshGraphs();
+    EXPECT_EQ(inner.m_graphs[0].getTitle(), CString("kept"));
+}
+
+} // namespace
