@@ -80,4 +80,23 @@ TEST(GraphPictures, BuckDesignPanels)
     }
 }
 
+TEST(GraphPictures, PfcDesignPanels)
+{
+    EnsureGui();
+    auto doc = dv::testing::PfcDocument();
+    ASSERT_EQ(doc->CalcPfcLineModel(), 1);
+    doc->SetPfcOperatingPoint(60);
+    doc->RefreshGraphs();
+    CDocDat& d = doc->m_outerRecord;
+    const char* names[4] = {"3-transients", "4-waveform", "7-design", "8-design"};
+    const int graphs[4] = {3, 4, 7, 8};
+    for (int i = 0; i < 4; ++i) {
+        CGrafi& graph = d.m_graphs[static_cast<size_t>(graphs[i])];
+        ASSERT_EQ(graph.IsPaintEnable(), 1) << names[i];
+        const int pixels = Draw(graph, std::string("pfc-") + names[i], false);
+        // This design has no inner compensator, so its design-data waveforms (graph 3) are flat.
+        if (graphs[i] != 3) EXPECT_GT(pixels, 20) << names[i];
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // waveforms, graph 4 with the operating-point markers, and the THD in the title of graph 7.
 #include "document/CtrolDoc.h"
 #include "document/PfcLineModel.h"
+#include "tests/document/GraphFixture.h"
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -15,32 +16,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-void Gain(CMetaFunci& e, double g)
-{
-    e.m_type = 18;
-    e.m_poly[2][4] = g;
-    e.m_poly[3][4] = 1.0;
-}
-
-// The default boost PFC (type 52) in the inner loop, a 0.25 current sensor, multiplier 61 with
-// KB 1e-3, and an outer loop of sensor 0.01 and compensator 2000/(s + 100).
-std::unique_ptr<CCtrolDoc> PfcDocument()
-{
-    auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignPfc;
-    std::unique_ptr<CPlant> plant(CreatePlant(52));
-    plant->SetDefaults();
-    EXPECT_EQ(plant->ValidateInputs(), CPlant::CheckResult({0, 0}));
-    doc->m_innerRecord.SetPlant(*plant);
-    Gain(doc->m_innerRecord.m_sensor, 0.25);
-    Gain(doc->m_outerRecord.m_sensor, 0.01);
-    CMetaFunci& r = doc->m_outerRecord.m_compensator;
-    r.m_type = 4, r.m_poly[2][4] = 2000, r.m_poly[3][3] = 1, r.m_poly[3][4] = 100, r.m_K4 = 100;
-    CMetaFunci& m = doc->m_outerRecord.m_multiplier;
-    m.m_type = 61, m.m_KB = 1e-3, m.m_feedForward = 0;
-    doc->RelinkNestedRecords();
-    return doc;
-}
+using dv::testing::PfcDocument;
 
 TEST(PfcPanels, PanelsWaitForTheLineModel)
 {
