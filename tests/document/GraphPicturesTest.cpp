@@ -95,7 +95,9 @@ TEST(GraphPictures, PfcDesignPanels)
         ASSERT_EQ(graph.IsPaintEnable(), 1) << names[i];
         const int pixels = Draw(graph, std::string("pfc-") + names[i], false);
         // This design has no inner compensator, so its design-data waveforms (graph 3) are flat.
-        if (graphs[i] != 3) EXPECT_GT(pixels, 20) << names[i];
+        if (graphs[i] != 3) {
+            EXPECT_GT(pixels, 20) << names[i];
+        }
     }
 }
 
