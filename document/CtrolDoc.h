@@ -132,6 +132,35 @@ public:
     // Rebuilds the nine graphs of the records and the Waveforms graph set after every change of
     // the design (CtrolDocGraphs.cpp).
     void RefreshGraphs();
+    // ---- Graph panels (CtrolDocGraphs.cpp, PanelBode.cpp, PanelNyquist.cpp, PanelTransient.cpp,
+    // PanelWaveforms.cpp) ----
+    // Graph 3 alone, by the transient builder of the design type.
+    void BuildTransientGraph();
+    // Empties the Waveforms window's graph set and fills it from the document's plant.
+    void RefillWaveformsSet();
+    // Whether the design can go to the simulator as a parameters file; CanExportToZelt is the
+    // same rule for every design type.
+    bool IsSimulatorExportEnabled();
+    virtual bool CanExportToZelt();
+    // The Bode graphs of the active loop with a scratch graph set; 0 without an active record, with
+    // n below 2 or with nothing to show.
+    int BuildBodeGraphs(int n);
+    // Graphs 0 and 1 of the active record from n points; 1 when built, 0 when no curve is shown.
+    int FillBodePanels(int n, CGraphicsSetData* set);
+    // Graph 2 of the active record; 0 (graph empty) with n below 2 or without compensator.
+    int BuildNyquistPanel(int n);
+    // Graph 3 from the transient matrices, or for the PFC design from the plant's design data.
+    int BuildTransientPanel();
+    int BuildPfcTransientPanel();
+    // Graphs 4, 5, 6 (waveforms) and 7, 8 (design waveforms, analog or digital) of the outer record.
+    int BuildWaveformPanelA();
+    int BuildWaveformPanelB();
+    int BuildWaveformPanelC();
+    int BuildDesignPanelA();
+    int BuildDesignPanelB();
+    int BuildDigitalPanelA();
+    int BuildDigitalPanelB();
+    // ---- end of the graph panels ----
 
     // ---- Accessors and lookups ----
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,

@@ -364,6 +364,10 @@ public:
     GrafiCursor m_cursor1, m_cursor2;
     int m_cursorSpare;        // written by the program, not read here
     COLORREF m_shadeBoundaryColor; // temporary outline of the flood fill when shading a series
+    // How the vertical axis text is drawn: 0 through an off-screen bitmap, 1 directly. The
+    // waveform panels ask for 1; the drawing here renders the text the same way in both cases.
+    // Neither copied nor stored.
+    BYTE m_verticalTextDirect = 0;
     GrafiDrawSwitches m_draw;
     int m_drawMode;           // mode of the last drawing
     int m_version;            // format version last loaded; -1 never loaded

@@ -1,0 +1,148 @@
+// The transient panel (graph 3 of the outer record): the step responses of the loop with the
+// steps drawn beside them, or for the PFC design the plant's design-data waveforms.
+#include "document/CtrolDoc.h"
+#include "document/PanelStyle.h"
+
+#include "core/GraphicInterface.h"
+#include "plants/Plant.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kTransientSamples = 300;
+// The drawn step reaches 8 % of the plotted span before the first and after the last sample.
+constexpr double kStepOverhang = 0.08;
+
+struct Response {
+    const CMatrix* rows;
+    const CMatrix* shape; // the drawn input step; null for the ramp
+    const char* name;
+    COLORREF color;
+    COLORREF stepColor;
+    bool shown;
+};
+
+// A response is drawn when it is switched on and has rows of (time, value).
+bool Drawable(int flag, const CMatrix& m) { return flag != 0 && m.GetRowCount() > 0 && m.GetColumnCount() >= 2; }
+
+CString TitleOfSteps(bool ref, bool io, bool vin)
+{
+    CString t;
+    const int shown = (ref ? 1 : 0) + (io ? 1 : 0) + (vin ? 1 : 0);
+    if (shown == 0) return t;
+    if (shown == 3) return CString("reference") + ", Iout" + " and Vin" + " steps (small signal, 0.1%)";
+    if (ref) t = "reference";
+    else if (io) t = "output current";
+    else t = "input voltage";
+    if (shown == 1) return t + " step (small signal, 0.1%)";
+    if (ref && io) t += " and output current";
+    else t += " and input voltage";
+    return t + " steps (small signal, 0.1%)";
+}
+
+// Value k (0 to 3) of the drawn step: from its 4 by 2 shape matrix, else from the response.
+double StepValue(const Response& r, int k, int c)
+{
+    if (r.shape && r.shape->GetRowCount() == 4 && r.shape->GetColumnCount() == 2) return (*r.shape)[k][1];
+    // A response shorter than four rows repeats its last row.
+    return (*r.rows)[std::min(k, c - 1)][1];
+}
+
+} // namespace
+
+int CCtrolDoc::BuildTransientPanel()
+{
+    if (CDocDat* active = GetActiveDocDat()) m_outerRecord.m_values.noSolution = active->m_values.noSolution;
+    CDocDat& d = m_outerRecord;
+    CGrafi& graph = d.m_graphs[CDocDat::kGraphTransients];
+    graph.ResetContent();
+
+    DocDatValues& v = d.m_values;
+    // In the order the series are drawn.
+    Response responses[4] = {
+        {&d.m_vinStep, &d.m_vinStepShape, "AudioSus(V)", 0xFF00FF, 0xFFA0FF, Drawable(v.vinStepEnable, d.m_vinStep)},
+        {&d.m_ioStep, &d.m_ioStepShape, "ImpedSal(V)", 0xFF0000, 0xFFA0A0, Drawable(v.ioStepEnable, d.m_ioStep)},
+        {&d.m_refStep, &d.m_refStepShape, "RefeStep(V)", 0xFF, 0xA0A0FF, Drawable(v.refStepEnable, d.m_refStep)},
+        {&d.m_refRamp, nullptr, "RefeRamp(V)", 0x8700, 0, Drawable(v.rampEnable, d.m_refRamp)},
+    };
+    int rmax = 0;
+    int shownSteps = 0;
+    bool anyShown = false;
+    for (const Response& r : responses) {
+        if (!r.shown) continue;
+        anyShown = true;
+        rmax = std::max(rmax, r.rows->GetRowCount());
+        if (r.shape) ++shownSteps;
+    }
+    if (!anyShown || rmax < 2) return 0;
+
+    const CPlant* plant = d.GetPlant();
+    const CString title = (plant ? plant->GetOperatingValueLabel() : CString()) +
+                          TitleOfSteps(responses[2].shown, responses[1].shown, responses[0].shown);
+    ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0,
+                    plant ? plant->GetControlledMagnitudeName() : CString());
+
+    const bool drawSteps = m_curveOption != 0;
+    graph.AllocNumFuncis((responses[3].shown ? 1 : 0) + (drawSteps ? 2 : 1) * shownSteps);
+
+    double h = 1.0;
+    if (v.transientMode != 0)
+        h = v.transientShown;
+    else
+        v.transientShown = 1.0;
+    const int npts = std::min(rmax, std::max(10, static_cast<int>(rmax * h)));
+    std::vector<double> x(static_cast<size_t>(npts)), y(static_cast<size_t>(npts));
+
+    int k = 0;
+    for (const Response& r : responses) {
+        if (!r.shown) continue;
+        const CMatrix& m = *r.rows;
+        const int c = std::min(m.GetRowCount(), npts);
+        if (r.shape && drawSteps) {
+            const double t0 = m[0][0];
+            const double tc = m[c - 1][0];
+            const double span = tc - t0;
+            const double sx[4] = {t0 - kStepOverhang * span, t0, t0, tc + kStepOverhang * span};
+            const double sy[4] = {StepValue(r, 0, c), StepValue(r, 1, c), StepValue(r, 2, c), StepValue(r, 3, c)};
+            CFunci* step = graph.getPtrFunci(k++);
+            step->LoadFunci(4, sx, sy);
+            SetFunciName(step, CString("Step"));
+            step->setTipoGraf(CFunci::kLine2);
+            step->setColor(r.stepColor);
+        }
+        // The ramp's stored times are plotted a thousand times larger, as the ramp has always been
+        // drawn.
+        const double scale = r.shape ? 1.0 : 1000.0;
+        for (int i = 0; i < c; ++i) {
+            x[static_cast<size_t>(i)] = m[i][0] * scale;
+            y[static_cast<size_t>(i)] = m[i][1];
+        }
+        CFunci* series = graph.getPtrFunci(k++);
+        series->LoadFunci(c, x.data(), y.data());
+        SetFunciName(series, CString(r.name));
+        series->setTipoGraf(CFunci::kLine2);
+        series->setColor(r.color);
+    }
+
+    graph.CalMinMaxDivMayMen();
+    graph.setEnablePaint(1);
+    return 1;
+}
+
+int CCtrolDoc::BuildPfcTransientPanel()
+{
+    CDocDat& d = m_outerRecord;
+    if (d.m_values.pfcLine[DocDatValues::kPfcOmega] == 0) return 0;
+    CPlant* plant = GetPlant();
+    if (!plant) return 0;
+    CGraphicsSetData set;
+    FillWaveformGraphicsWithDesign(set, *plant, &m_outerRecord, &m_innerRecord, kTransientSamples);
+    CGrafi& graph = d.m_graphs[CDocDat::kGraphTransients];
+    CopyFirstGraphOfSet(graph, set, panel_style::kTransient);
+    graph.CalMinMaxDivMayMen();
+    graph.m_verticalTextDirect = 1;
+    graph.setEnablePaint(1);
+    return 1;
+}

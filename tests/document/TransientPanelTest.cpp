@@ -1,0 +1,163 @@
+// The transient panel: which responses are drawn, how many points, the drawn steps, the names,
+// colours and the title pieces.
+#include "document/CtrolDoc.h"
+#include "tests/document/GraphFixture.h"
+
+#include "plants/Plant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using dv::testing::MakeBuckDocument;
+
+// rows of (t = 1e-6·i, value = base + i).
+void Fill(CMatrix& m, int rows, double base)
+{
+    m.Allocate(rows, 2);
+    for (int i = 0; i < rows; ++i) {
+        m[i][0] = 1e-6 * i;
+        m[i][1] = base + i;
+    }
+}
+
+std::unique_ptr<CCtrolDoc> DocWithResponses(int rows)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    CDocDat& d = doc->m_outerRecord;
+    d.SetPlant(*dv::testing::DefaultPlant(3));
+    Fill(d.m_refStep, rows, 100);
+    Fill(d.m_ioStep, rows, 200);
+    Fill(d.m_vinStep, rows, 300);
+    Fill(d.m_refRamp, rows, 400);
+    d.m_refStepShape.Allocate(4, 2);
+    for (int i = 0; i < 4; ++i) d.m_refStepShape[i][1] = 10 + i;
+    d.m_values.refStepEnable = 1;
+    d.m_values.ioStepEnable = d.m_values.vinStepEnable = d.m_values.rampEnable = 0;
+    return doc;
+}
+
+CGrafi& Transients(CCtrolDoc& doc) { return doc.m_outerRecord.m_graphs[CDocDat::kGraphTransients]; }
+
+TEST(TransientPanel, AllResponsesWithTheirStepsInTheirOrder)
+{
+    auto doc = DocWithResponses(100);
+    CDocDat& d = doc->m_outerRecord;
+    d.m_values.ioStepEnable = d.m_values.vinStepEnable = d.m_values.rampEnable = 1;
+    ASSERT_EQ(doc->BuildTransientPanel(), 1);
+    CGrafi& g = Transients(*doc);
+    const char* names[7] = {"Step", "AudioSus(V)", "Step", "ImpedSal(V)", "Step", "RefeStep(V)", "RefeRamp(V)"};
+    const COLORREF colours[7] = {0xFFA0FF, 0xFF00FF, 0xFFA0A0, 0xFF0000, 0xA0A0FF, 0xFF, 0x8700};
+    ASSERT_EQ(g.getnNumFuncis(), 7);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(g.getPtrFunci(k)->getName(), CString(names[k])) << k;
+        EXPECT_EQ(g.getPtrFunci(k)->getColor(), colours[k]) << k;
+        EXPECT_EQ(g.getPtrFunci(k)->getTipoGraf(), 21) << k;
+    }
+    const CString label = d.GetPlant()->GetOperatingValueLabel();
+    EXPECT_EQ(g.getTitle(), label + "reference, Iout and Vin steps (small signal, 0.1%)");
+    EXPECT_EQ(g.getPtrEjeX()->getTitle(), CString("Time(s)"));
+    EXPECT_EQ(g.getPtrEjeY()->getTitle(), d.GetPlant()->GetControlledMagnitudeName());
+
+    // Reference step drawn from its 4 by 2 shape: t0 = 0, tc = 99 µs, 8 % overhang.
+    const CFunci* ref = g.getPtrFunci(4);
+    ASSERT_EQ(ref->getnNumPoints(), 4);
+    const double xs[4] = {-0.08 * 99e-6, 0, 0, 99e-6 + 0.08 * 99e-6};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(ref->getx(i), xs[i], 1e-18) << i;
+        EXPECT_EQ(ref->gety(i), 10.0 + i);
+    }
+    // The input-voltage step has no shape matrix: its first four rows give the values.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g.getPtrFunci(0)->gety(i), 300.0 + i);
+    // Automatic mode draws all rows; the ramp's times are plotted a thousand times larger.
+    EXPECT_EQ(g.getPtrFunci(5)->getnNumPoints(), 100);
+    EXPECT_DOUBLE_EQ(g.getPtrFunci(6)->getx(99), 99e-6 * 1000);
+    EXPECT_EQ(g.getPtrFunci(5)->getx(99), 99e-6);
+    EXPECT_EQ(g.IsPaintEnable(), 1);
+}
+
+TEST(TransientPanel, TitlePiecesByShownSteps)
+{
+    struct Case {
+        int ref, io, vin;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "reference step (small signal, 0.1%)"},
+        {0, 1, 0, "output current step (small signal, 0.1%)"},
+        {0, 0, 1, "input voltage step (small signal, 0.1%)"},
+        {1, 1, 0, "reference and output current steps (small signal, 0.1%)"},
+        {1, 0, 1, "reference and input voltage steps (small signal, 0.1%)"},
+        {0, 1, 1, "output current and input voltage steps (small signal, 0.1%)"},
+        {0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        auto doc = DocWithResponses(20);
+        CDocDat& d = doc->m_outerRecord;
+        d.m_values.refStepEnable = c.ref, d.m_values.ioStepEnable = c.io, d.m_values.vinStepEnable = c.vin;
+        d.m_values.rampEnable = 1;
+        doc->m_curveOption = 0;
+        ASSERT_EQ(doc->BuildTransientPanel(), 1);
+        EXPECT_EQ(Transients(*doc).getTitle(), d.GetPlant()->GetOperatingValueLabel() + c.tail);
+        // Without drawn steps: one series per shown step response, plus the ramp.
+        EXPECT_EQ(Transients(*doc).getnNumFuncis(), c.ref + c.io + c.vin + 1);
+    }
+}
+
+TEST(TransientPanel, PointCountFollowsTheShownFraction)
+{
+    struct Case {
+        int mode;
+        double fraction;
+        int points;
+        double storedFraction;
+    };
+    const Case cases[] = {{1, 0.25, 250, 0.25}, {1, 0.001, 10, 0.001}, {0, 0.25, 1000, 1.0}, {1, 2.0, 1000, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        auto doc = DocWithResponses(1000);
+        CDocDat& d = doc->m_outerRecord;
+        d.m_values.transientMode = c.mode;
+        d.m_values.transientShown = c.fraction;
+        // A shorter response plots all its rows.
+        Fill(d.m_ioStep, 7, 0);
+        d.m_values.ioStepEnable = 1;
+        ASSERT_EQ(doc->BuildTransientPanel(), 1);
+        CGrafi& g = Transients(*doc);
+        ASSERT_EQ(g.getnNumFuncis(), 4);
+        EXPECT_EQ(g.getPtrFunci(1)->getnNumPoints(), 7);
+        EXPECT_EQ(g.getPtrFunci(3)->getnNumPoints(), c.points);
+        EXPECT_EQ(d.m_values.transientShown, c.storedFraction);
+        // The drawn step ends 8 % past the last plotted row.
+        EXPECT_NEAR(g.getPtrFunci(2)->getx(3), 1e-6 * (c.points - 1) * 1.08, 1e-15);
+    }
+}
+
+TEST(TransientPanel, NothingToDrawEmptiesTheGraph)
+{
+    auto doc = DocWithResponses(20);
+    CDocDat& d = doc->m_outerRecord;
+    ASSERT_EQ(doc->BuildTransientPanel(), 1);
+    d.m_values.refStepEnable = 0;
+    EXPECT_EQ(doc->BuildTransientPanel(), 0);
+    EXPECT_EQ(Transients(*doc).getnNumFuncis(), 0);
+    // One row only is not a curve.
+    Fill(d.m_refStep, 1, 0);
+    d.m_values.refStepEnable = 1;
+    EXPECT_EQ(doc->BuildTransientPanel(), 0);
+    // A response without its value column is not drawn either.
+    d.m_refStep.Allocate(50, 1);
+    EXPECT_EQ(doc->BuildTransientPanel(), 0);
+    // The active record's no-solution flag is carried to the outer record.
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    doc->m_activeLoop = 1;
+    doc->m_innerRecord.m_values.noSolution = 1;
+    doc->BuildTransientPanel();
+    EXPECT_EQ(d.m_values.noSolution, 1);
+}
+
+} // namespace
