@@ -75,14 +75,6 @@ CString NameValueLine(const CString& name, const CString& value)
     return line;
 }
 
-// The active loop becomes `loop` and both of its reports are rebuilt.
-void ShowLoopReports(CCtrolDoc& doc, int loop)
-{
-    doc.m_activeLoop = loop;
-    doc.MakeInputReport();
-    doc.MakeOutputReport();
-}
-
 } // namespace
 
 void CCtrolDoc::MakeOutputReport() { BuildResultsReport(GetActiveDocDat()); }
@@ -468,11 +460,11 @@ void CCtrolDoc::GetFullReportText(CString& text)
     }
     if (!IsDoubleLoopDesign(m_designType)) return;
     const int remembered = m_activeLoop;
-    ShowLoopReports(*this, 1);
+    SelectInnerLoop();
     section("<<<<<<<<<<<<<<<<  INNER LOOP INPUT DATA >>>>>>>>>>>>>>>>", GetInputReport());
     section("<<<<<<<<<<<<<<<<  INNER LOOP RESULTS >>>>>>>>>>>>>>>>>>>", GetOutputReport());
-    ShowLoopReports(*this, 0);
+    SelectOuterLoop();
     section("<<<<<<<<<<<<<<<<  OUTER LOOP INPUT DATA >>>>>>>>>>>>>>>>", GetInputReport());
     section("<<<<<<<<<<<<<<<<  OUTER LOOP RESULTS >>>>>>>>>>>>>>>>>>>", GetOutputReport());
-    if (remembered == 1) ShowLoopReports(*this, 1);
+    if (remembered == 1) SelectInnerLoop();
 }

@@ -559,7 +559,12 @@ TEST(Chain, SwitchingLoopsShowsTheNoSolutionTextThenEmptyWindows)
     hooks.setOutputReportText = &ReportWindows::output;
     const HooksScope scope(hooks);
     ReportWindows::texts.clear();
-    auto doc = std::make_unique<CCtrolDoc>();
+    // The report texts are set by hand here: the makers keep them as they are.
+    struct FixedReportsDoc : CCtrolDoc {
+        void MakeInputReport() override {}
+        void MakeOutputReport() override {}
+    };
+    auto doc = std::make_unique<FixedReportsDoc>();
     doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
     doc->m_innerRecord.m_values.noSolution = 1;
     doc->m_innerRecord.m_values.inputReport = "inner data";
