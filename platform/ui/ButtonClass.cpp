@@ -158,6 +158,40 @@ public:
     }
 
     bool IsOwnerDrawn(const WndLink& link) const override { return (link.style & BS_TYPEMASK) == BS_OWNERDRAW; }
+
+    UINT OwnerDrawType(const WndLink& link) const override
+    {
+        return qobject_cast<QAbstractButton*>(link.widget) ? ODT_BUTTON : ODT_STATIC;
+    }
+
+    UINT OwnerDrawState(const WndLink& link) const override
+    {
+        UINT state = 0;
+        if (auto* b = qobject_cast<QAbstractButton*>(link.widget)) {
+            if (b->isDown()) state |= ODS_SELECTED;
+            if (b->isChecked()) state |= ODS_CHECKED;
+        }
+        if (auto* p = qobject_cast<QPushButton*>(link.widget); p && p->isDefault()) state |= ODS_DEFAULT;
+        return state;
+    }
+
+    CtlColorUse CtlColor(const WndLink& link) const override
+    {
+        // A push button asks with WM_CTLCOLORBTN and keeps its face; check boxes, radio buttons
+        // and group boxes are coloured like statics.
+        if (qobject_cast<QPushButton*>(link.widget)) return {WM_CTLCOLORBTN, false, false};
+        return {};
+    }
+
+    bool IsGroupBox(const WndLink& link) const override { return qobject_cast<QGroupBox*>(link.widget) != nullptr; }
+
+    bool Click(WndLink& link) const override
+    {
+        auto* b = qobject_cast<QAbstractButton*>(link.widget);
+        if (!b) return false;
+        b->click();
+        return true;
+    }
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace dv::detail {
 
 namespace {
@@ -98,6 +100,49 @@ public:
     bool KeepsNoStrings(const WndLink& link) const override
     {
         return OwnerDrawsItems(link) && !(link.style & CBS_HASSTRINGS);
+    }
+
+    UINT OwnerDrawType(const WndLink&) const override { return ODT_COMBOBOX; }
+
+    CtlColorUse CtlColor(const WndLink& link) const override
+    {
+        // An editable box is coloured like an edit, a drop-down list like a list box.
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        if (c && c->isEditable()) return {WM_CTLCOLOREDIT, true, false};
+        return {WM_CTLCOLORLISTBOX, false, true};
+    }
+
+    // A combo box's rectangle includes its open list; the box itself keeps its own height.
+    QRect PlacedRect(const WndLink& link, const QRect& rect) const override
+    {
+        QRect r = rect;
+        if (auto* c = qobject_cast<QComboBox*>(link.widget)) r.setHeight(std::min(r.height(), c->sizeHint().height()));
+        return r;
+    }
+
+    bool TypeText(WndLink& link, const QString& text) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        if (!c || !c->isEditable()) return false;
+        c->setEditText(text);
+        NotifyParent(c, CBN_EDITUPDATE);
+        NotifyParent(c, CBN_EDITCHANGE);
+        return true;
+    }
+
+    bool ChooseItem(WndLink& link, int index) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        if (!c || index < 0 || index >= c->count()) return false;
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+        return true;
+    }
+
+    int ItemIndex(const WndLink& link, const QString& text) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        return c ? c->findText(text) : -1;
     }
 };
 

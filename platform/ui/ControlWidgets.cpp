@@ -3,9 +3,6 @@
 #include "platform/ui/WndClass.h"
 
 #include <QAbstractSlider>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 
 #include <cctype>
 #include <map>
@@ -137,6 +134,8 @@ const WndClassBehaviour* BehaviourOf(const CString& className)
     return e ? e->behaviour.get() : nullptr;
 }
 
+const WndClassBehaviour& BehaviourOf(const WndLink& link) { return Behaviour(link.className); }
+
 bool IsControlClass(const CString& className) { return BehaviourOf(className) != nullptr; }
 
 bool OwnerDrawsItems(const WndLink& link) { return Behaviour(link.className).OwnerDrawsItems(link); }
@@ -223,14 +222,11 @@ void AssignLabelBuddies(QWidget* parent)
         if (auto* w = qobject_cast<QWidget*>(o); w && LinkOf(w)) kids.push_back(w);
     }
     for (size_t i = 0; i < kids.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(kids[i]);
         WndLink* l = LinkOf(kids[i]);
-        if (!label || (l->style & SS_NOPREFIX) || l->text.Find('&') < 0) continue;
         for (size_t k = i + 1; k < kids.size(); ++k) {
             if (kids[k]->focusPolicy() == Qt::NoFocus) continue;
-            if (qobject_cast<QGroupBox*>(kids[k])) continue;
-            label->setBuddy(kids[k]);
-            label->setText(Q(l->text));
+            if (BehaviourOf(*LinkOf(kids[k])).IsGroupBox(*LinkOf(kids[k]))) continue;
+            BehaviourOf(*l).TakeBuddy(*l, kids[k]);
             break;
         }
     }
@@ -238,13 +234,8 @@ void AssignLabelBuddies(QWidget* parent)
 
 void SetControlGeometry(QWidget* widget, const QRect& rect)
 {
-    QRect r = rect;
-    if (auto* c = qobject_cast<QComboBox*>(widget)) {
-        // A combo box's rectangle includes its open list; the box itself keeps its own height.
-        int closed = c->sizeHint().height();
-        if (r.height() > closed) r.setHeight(closed);
-    }
-    widget->setGeometry(r);
+    WndLink* link = LinkOf(widget);
+    widget->setGeometry(link ? BehaviourOf(*link).PlacedRect(*link, rect) : rect);
 }
 
 } // namespace dv::detail

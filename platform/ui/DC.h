@@ -195,59 +195,8 @@ private:
     int CombineClipRect(int left, int top, int right, int bottom, bool exclude);
 };
 
-// The context of a window's paint cycle: construct it at the start of OnPaint.
-class CPaintDC : public CDC {
-    DECLARE_DYNAMIC(CPaintDC)
-public:
-    explicit CPaintDC(CWnd* wnd);
-    ~CPaintDC() override;
-    PAINTSTRUCT m_ps;
-    HWND m_hWnd = nullptr;
-};
-
-// A context for a window's client area outside its paint cycle. What it draws appears at the
-// window's next repaint (which it asks for) and lasts until the window paints itself again.
-class CClientDC : public CDC {
-    DECLARE_DYNAMIC(CClientDC)
-public:
-    explicit CClientDC(CWnd* wnd);
-    ~CClientDC() override;
-    HWND m_hWnd = nullptr;
-};
-
-class CWindowDC : public CClientDC {
-    DECLARE_DYNAMIC(CWindowDC)
-public:
-    explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
-};
-
-class QPrinter;
-
-namespace dv {
-
-// A printer context that writes a PDF file. Its logical units are device pixels at `dpi`
-// (GetDeviceCaps answers as a printer would); IsPrinting() is true. Pages follow
-// StartDoc / StartPage / EndPage / EndDoc; the file is complete after EndDoc (or destruction).
-class PdfPrinterDC : public CDC {
-    DECLARE_DYNAMIC(PdfPrinterDC)
-public:
-    enum Paper { A4, Letter };
-    explicit PdfPrinterDC(const CString& path, int dpi = 600, Paper paper = A4, bool landscape = false,
-                          double marginMm = 6.35);
-    // A context over a printer the caller keeps (print preview paints on the preview's printer):
-    // its resolution and page layout give the capabilities; the printer outlives the context.
-    explicit PdfPrinterDC(QPrinter* printer);
-    ~PdfPrinterDC() override;
-};
-
-// A context that writes an SVG picture of width x height pixels at 96 dots per inch. The file is
-// complete when Close() is called or the object is destroyed.
-class SvgDC : public CDC {
-    DECLARE_DYNAMIC(SvgDC)
-public:
-    SvgDC(const CString& path, int width, int height, const CString& title = CString());
-    ~SvgDC() override;
-    void Close();
-};
-
-} // namespace dv
+// The contexts of the targets, each in its own header.
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/ClientDC.h" // and WindowDC.h, whose class derives from it
+#include "platform/ui/PdfPrinterDC.h"
+#include "platform/ui/SvgDC.h"

@@ -6,15 +6,11 @@
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QSlider>
 
 #include <cctype>
 #include <cerrno>
@@ -146,9 +142,7 @@ void CDataExchange::Fail()
         if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             c->SetFocus();
             if (m_bEditLastControl) {
-                QWidget* w = dv::detail::WidgetOf(c);
-                if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-                else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->selectAll();
+                if (dv::detail::WndLink* l = dv::detail::LinkOf(c)) dv::detail::BehaviourOf(*l).SelectAllText(*l);
             }
         }
     }
@@ -213,9 +207,10 @@ void DDX_Radio(CDataExchange* dx, int id, int& value)
     for (CWnd* c = first; c; c = c->GetWindow(GW_HWNDNEXT)) {
         if (c != first && (c->GetStyle() & WS_GROUP)) break;
         DWORD type = c->GetStyle() & BS_TYPEMASK;
-        if (!qobject_cast<QRadioButton*>(dv::detail::WidgetOf(c)) ||
-            (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON))
-            continue;
+        // Radio buttons of the group; one drawn as a push button (BS_PUSHLIKE) does not count.
+        dv::detail::WndLink* l = dv::detail::LinkOf(c);
+        if (!l || l->className.CompareNoCase(WC_BUTTON) != 0) continue;
+        if ((c->GetStyle() & BS_PUSHLIKE) || (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON)) continue;
         if (dx->m_bSaveAndValidate) {
             if (c->SendMessage(BM_GETCHECK) == BST_CHECKED) value = index;
         } else {
@@ -283,17 +278,11 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& index)
 
 void DDX_Slider(CDataExchange* dx, int id, int& position)
 {
-    QWidget* w = dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id)));
-    auto* slider = qobject_cast<QSlider*>(w);
-    if (!slider) return;
-    if (dx->m_bSaveAndValidate) {
-        position = slider->value();
-    } else {
-        dv::detail::WndLink* link = dv::detail::LinkOf(w);
-        link->programmatic = true;
-        slider->setValue(position);
-        link->programmatic = false;
-    }
+    dv::detail::WndLink* link = dv::detail::LinkOf(CWnd::FromHandle(dx->PrepareCtrl(id)));
+    if (!link) return;
+    const dv::detail::WndClassBehaviour& kind = dv::detail::BehaviourOf(*link);
+    if (dx->m_bSaveAndValidate) kind.GetPosition(*link, position);
+    else kind.SetPosition(*link, position);
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)
@@ -359,7 +348,7 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
     if (dx->m_bSaveAndValidate && value.GetLength() > maxChars)
         Complain(dx, Range("Please enter no more than %1 characters.", Number(maxChars), CString()));
     else if (!dx->m_bSaveAndValidate && dx->m_idLastControl) {
-        if (auto* e = qobject_cast<QLineEdit*>(dv::detail::WidgetOf(dx->m_pDlgWnd->GetDlgItem(dx->m_idLastControl))))
-            e->setMaxLength(maxChars);
+        if (CWnd* c = dx->m_pDlgWnd->GetDlgItem(dx->m_idLastControl))
+            c->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
     }
 }

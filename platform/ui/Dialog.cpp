@@ -1,14 +1,13 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cmath>
 #include <cstdio>
@@ -68,6 +67,13 @@ ModalScripts* ModalScripts::Active() { return g_scripts; }
 
 namespace {
 
+// Push buttons take part in the default-button choice; check boxes and radio buttons do not.
+bool IsPushButton(const dv::detail::WndLink& link)
+{
+    DWORD type = link.style & BS_TYPEMASK;
+    return link.className.CompareNoCase(WC_BUTTON) == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
 // and closing the window to IDCANCEL, as the system's dialog manager does.
 class DialogWidget : public dv::detail::DvWidget<QDialog> {
@@ -84,9 +90,11 @@ protected:
             return;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            for (QPushButton* b : findChildren<QPushButton*>()) {
-                if (b->isDefault() && b->window() == this) {
-                    if (b->isEnabled() && b->isVisible()) b->click();
+            for (QWidget* w : findChildren<QWidget*>()) {
+                dv::detail::WndLink* l = dv::detail::LinkOf(w);
+                // The default button of the moment: a push button with the focus takes Enter itself.
+                if (l && (dv::detail::BehaviourOf(*l).OwnerDrawState(*l) & ODS_DEFAULT) && w->window() == this) {
+                    if (w->isEnabled() && w->isVisible()) dv::detail::BehaviourOf(*l).Click(*l);
                     return;
                 }
             }
@@ -319,7 +327,9 @@ void CDialog::GotoDlgCtrl(CWnd* control)
 {
     if (!control) return;
     control->SetFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(dv::detail::WidgetOf(control))) e->selectAll();
+    // Edits show their whole text chosen; a multi-line edit keeps its caret where it was.
+    if (dv::detail::WndLink* l = dv::detail::LinkOf(control); l && !(l->style & ES_MULTILINE))
+        dv::detail::BehaviourOf(*l).SelectAllText(*l);
 }
 
 void CDialog::NextDlgCtrl() const
@@ -339,14 +349,14 @@ void CDialog::SetDefID(UINT id)
     QWidget* w = dv::detail::WidgetOf(this);
     if (!w) return;
     for (QObject* o : w->children()) {
-        auto* b = qobject_cast<QPushButton*>(o);
-        dv::detail::WndLink* l = dv::detail::LinkOf(b);
-        if (!b || !l) continue;
+        dv::detail::WndLink* l = dv::detail::LinkOf(qobject_cast<QWidget*>(o));
+        if (!l || !IsPushButton(*l)) continue;
         DWORD type = l->style & BS_TYPEMASK;
         if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
         bool def = static_cast<UINT>(l->id) == id;
+        DWORD old = l->style;
         l->style = (l->style & ~BS_TYPEMASK) | (def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        b->setDefault(def);
+        dv::detail::ApplyStyle(*l, old);
     }
 }
 
@@ -356,7 +366,7 @@ DWORD CDialog::GetDefID() const
     if (w) {
         for (QObject* o : w->children()) {
             dv::detail::WndLink* l = dv::detail::LinkOf(qobject_cast<QWidget*>(o));
-            if (l && qobject_cast<QPushButton*>(o) && (l->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            if (l && IsPushButton(*l) && (l->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 return MAKELONG(static_cast<DWORD>(l->id), 0x534B); // DC_HASDEFID in the high word
         }
     }

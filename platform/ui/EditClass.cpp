@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace dv::detail {
 
 namespace {
@@ -113,6 +115,50 @@ public:
     }
 
     UINT FocusNotification(const WndLink&, bool gained) const override { return gained ? EN_SETFOCUS : EN_KILLFOCUS; }
+
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM, LRESULT& result) const override
+    {
+        if (message != EM_LIMITTEXT) return false;
+        // 0 lifts the limit; the largest limit is the one Windows gives a single-line edit.
+        result = 0;
+        if (auto* e = qobject_cast<QLineEdit*>(link.widget))
+            e->setMaxLength(wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)));
+        return true;
+    }
+
+    CtlColorUse CtlColor(const WndLink& link) const override
+    {
+        // A read-only or disabled edit is coloured like a static, over its text area all the same.
+        bool readOnly = true;
+        if (auto* e = qobject_cast<QLineEdit*>(link.widget)) readOnly = e->isReadOnly() || !e->isEnabled();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(link.widget)) readOnly = t->isReadOnly() || !t->isEnabled();
+        return {readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, true, false};
+    }
+
+    void SelectAllText(WndLink& link) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(link.widget)) e->selectAll();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(link.widget)) t->selectAll();
+    }
+
+    bool TypeText(WndLink& link, const QString& text) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(link.widget)) {
+            if (e->isReadOnly()) return false;
+            e->setFocus();
+            e->setText(text);
+            e->setModified(true);
+            return true;
+        }
+        if (auto* t = qobject_cast<QPlainTextEdit*>(link.widget)) {
+            if (t->isReadOnly()) return false;
+            QString plain = text;
+            plain.replace("\r\n", "\n");
+            t->setPlainText(plain);
+            return true;
+        }
+        return false;
+    }
 };
 
 } // namespace

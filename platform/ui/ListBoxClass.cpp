@@ -48,6 +48,26 @@ public:
     {
         return OwnerDrawsItems(link) && !(link.style & LBS_HASSTRINGS);
     }
+
+    UINT OwnerDrawType(const WndLink&) const override { return ODT_LISTBOX; }
+
+    CtlColorUse CtlColor(const WndLink&) const override { return {WM_CTLCOLORLISTBOX, true, false}; }
+
+    bool ChooseItem(WndLink& link, int index) const override
+    {
+        auto* l = qobject_cast<QListWidget*>(link.widget);
+        if (!l || index < 0 || index >= l->count()) return false;
+        l->setCurrentRow(index);
+        return true;
+    }
+
+    int ItemIndex(const WndLink& link, const QString& text) const override
+    {
+        auto* l = qobject_cast<QListWidget*>(link.widget);
+        if (!l) return -1;
+        auto found = l->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : l->row(found.front());
+    }
 };
 
 } // namespace

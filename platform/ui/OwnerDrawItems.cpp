@@ -2,6 +2,7 @@
 // WM_MEASUREITEM and paints it with WM_DRAWITEM on a device context over the item's pixels.
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QComboBox>
@@ -17,7 +18,11 @@ namespace dv::detail {
 
 namespace {
 
-UINT ItemOwnerType(const QWidget* control) { return qobject_cast<const QComboBox*>(control) ? ODT_COMBOBOX : ODT_LISTBOX; }
+UINT ItemOwnerType(const QWidget* control)
+{
+    const WndLink* link = LinkOf(control);
+    return link ? BehaviourOf(*link).OwnerDrawType(*link) : ODT_LISTBOX;
+}
 
 ULONG_PTR ItemDataOf(QWidget* control, int row)
 {

@@ -62,6 +62,22 @@ public:
     }
 
     bool IsOwnerDrawn(const WndLink& link) const override { return (link.style & SS_TYPEMASK) == SS_OWNERDRAW; }
+
+    UINT ClickNotification(const WndLink& link, bool doubleClick) const override
+    {
+        if (!(link.style & SS_NOTIFY)) return 0;
+        return doubleClick ? STN_DBLCLK : STN_CLICKED;
+    }
+
+    bool TakeBuddy(WndLink& link, QWidget* buddy) const override
+    {
+        auto* l = qobject_cast<QLabel*>(link.widget);
+        if (!l || (link.style & SS_NOPREFIX) || link.text.Find('&') < 0) return false;
+        l->setBuddy(buddy);
+        // With a buddy the label shows its mnemonic underlined instead of the bare "&".
+        l->setText(Q(link.text));
+        return true;
+    }
 };
 
 } // namespace

@@ -38,6 +38,16 @@ public:
         return t;
     }
     std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CTabCtrl>(); }
+
+    // A click on a tab: the parent may refuse the change (TCN_SELCHANGING) before it happens.
+    bool ChooseItem(WndLink& link, int index) const override
+    {
+        auto* t = qobject_cast<QTabWidget*>(link.widget);
+        if (!t || index < 0 || index >= t->count()) return false;
+        emit t->tabBar()->tabBarClicked(index);
+        t->setCurrentIndex(index);
+        return t->currentIndex() == index;
+    }
 };
 
 } // namespace

@@ -28,6 +28,33 @@ public:
         return s;
     }
     std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CSliderCtrl>(); }
+
+    bool AnnouncesPaint(const WndLink&) const override { return true; }
+
+    bool GetPosition(const WndLink& link, int& position) const override
+    {
+        auto* s = qobject_cast<QSlider*>(link.widget);
+        if (s) position = s->value();
+        return s != nullptr;
+    }
+
+    bool SetPosition(WndLink& link, int position) const override
+    {
+        auto* s = qobject_cast<QSlider*>(link.widget);
+        if (!s) return false;
+        Quietly(&link, [&] { s->setValue(position); });
+        return true;
+    }
+
+    bool DragTo(WndLink& link, int position) const override
+    {
+        auto* s = qobject_cast<QSlider*>(link.widget);
+        if (!s) return false;
+        s->setSliderDown(true);
+        s->setSliderPosition(position);
+        s->setSliderDown(false);
+        return s->value() == position;
+    }
 };
 
 } // namespace

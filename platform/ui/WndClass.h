@@ -38,6 +38,49 @@ public:
     // ... or item by item (lists, combo boxes), and whether such a list keeps no item strings.
     virtual bool OwnerDrawsItems(const WndLink& /*link*/) const { return false; }
     virtual bool KeepsNoStrings(const WndLink& /*link*/) const { return false; }
+    // How the owner-drawing record names the kind (ODT_BUTTON ...) and the state bits the kind
+    // adds to it (pressed, checked, ODS_DEFAULT: the button Enter clicks at the moment).
+    virtual UINT OwnerDrawType(const WndLink& /*link*/) const { return ODT_STATIC; }
+    virtual UINT OwnerDrawState(const WndLink& /*link*/) const { return 0; }
+
+    // The colours a parent gives the control: which WM_CTLCOLOR message asks for them, whether
+    // the background is that of a text area (edits, lists) and whether the control fills its
+    // background with it (a push button keeps its face).
+    struct CtlColorUse {
+        UINT message = WM_CTLCOLORSTATIC;
+        bool textArea = false;
+        bool fills = true;
+    };
+    virtual CtlColorUse CtlColor(const WndLink& /*link*/) const { return {}; }
+    // A frame with a title that the layer paints itself (the group box).
+    virtual bool IsGroupBox(const WndLink& /*link*/) const { return false; }
+    // Trackbars announce each repaint to their parent with NM_CUSTOMDRAW.
+    virtual bool AnnouncesPaint(const WndLink& /*link*/) const { return false; }
+    // The notification a click (or double click) on the control sends its parent, 0 for none.
+    virtual UINT ClickNotification(const WndLink& /*link*/, bool /*doubleClick*/) const { return 0; }
+    // A label whose "&" mnemonic passes the focus on takes the next focusable control as its
+    // buddy; false when the window is no such label.
+    virtual bool TakeBuddy(WndLink& /*link*/, QWidget* /*buddy*/) const { return false; }
+    // The rectangle the control takes when placed in rect (a combo box keeps its closed height).
+    virtual QRect PlacedRect(const WndLink& /*link*/, const QRect& rect) const { return rect; }
+    // Selects the whole text (an edit gaining the focus from the dialog or after a refused value).
+    virtual void SelectAllText(WndLink& /*link*/) const {}
+    // The slider position as code reads and sets it (no notification); false: the kind has none.
+    virtual bool GetPosition(const WndLink& /*link*/, int& /*position*/) const { return false; }
+    virtual bool SetPosition(WndLink& /*link*/, int /*position*/) const { return false; }
+
+    // What a person does to a control, for the test driver: each goes through the widget, so the
+    // parent gets the notifications it gets on screen. False when the kind does not take it.
+    // Types text over the control's text.
+    virtual bool TypeText(WndLink& /*link*/, const QString& /*text*/) const { return false; }
+    // Clicks the control once.
+    virtual bool Click(WndLink& /*link*/) const { return false; }
+    // Picks the item (list entry, combo item, tab) at index.
+    virtual bool ChooseItem(WndLink& /*link*/, int /*index*/) const { return false; }
+    // The index of the item that shows exactly text, -1 when none.
+    virtual int ItemIndex(const WndLink& /*link*/, const QString& /*text*/) const { return -1; }
+    // Drags the thumb to position.
+    virtual bool DragTo(WndLink& /*link*/, int /*position*/) const { return false; }
 };
 
 // One entry of the table: a control kind has a behaviour; an application window class has
@@ -57,6 +100,9 @@ bool RegisterWndClass(WndClassEntry entry);
 const WndClassEntry* FindWndClass(const CString& name);
 // The behaviour of a control class, or null for application classes and unknown names.
 const WndClassBehaviour* BehaviourOf(const CString& className);
+// The behaviour of a window's class; a window of an application class or an unknown name gets
+// one that does nothing of its own.
+const WndClassBehaviour& BehaviourOf(const WndLink& link);
 
 // Registers a control kind at load time from the file that defines it.
 template <class Behaviour>

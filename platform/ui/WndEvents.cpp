@@ -3,6 +3,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAbstractButton>
@@ -208,12 +209,10 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
             break;
         default: message = WM_MOUSEMOVE; break;
         }
-        if (e->type() == QEvent::MouseButtonPress && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
-            qobject_cast<QLabel*>(w))
-            NotifyParent(w, STN_CLICKED);
-        if (e->type() == QEvent::MouseButtonDblClick && b == Qt::LeftButton && (link.style & SS_NOTIFY) &&
-            qobject_cast<QLabel*>(w))
-            NotifyParent(w, STN_DBLCLK);
+        bool press = e->type() == QEvent::MouseButtonPress, dbl = e->type() == QEvent::MouseButtonDblClick;
+        if ((press || dbl) && b == Qt::LeftButton) {
+            if (UINT code = BehaviourOf(link).ClickNotification(link, dbl)) NotifyParent(w, code);
+        }
         if (!wnd->HasMapEntry(message)) return false;
         QPoint p = me->position().toPoint();
         return Deliver(wnd, message, KeyState(me->buttons(), me->modifiers()),

@@ -4,25 +4,15 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -35,17 +25,6 @@ namespace dv::detail {
 
 namespace {
 
-UINT CtlColorMessage(const WndLink& link)
-{
-    QWidget* w = link.widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly() || !e->isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    if (qobject_cast<QPushButton*>(w)) return WM_CTLCOLORBTN;
-    if (qobject_cast<QListWidget*>(w)) return WM_CTLCOLORLISTBOX;
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX;
-    return WM_CTLCOLORSTATIC;
-}
-
 // Asks the parent (and the control itself, by reflection) for the control's colours, as
 // Windows does before a control paints, and puts them into the control's palette.
 void ApplyCtlColor(WndLink& link)
@@ -53,7 +32,8 @@ void ApplyCtlColor(WndLink& link)
     CWnd* wnd = link.wnd;
     CWnd* parent = NearestWnd(link.widget->parentWidget());
     if (!wnd || !parent) return;
-    UINT message = CtlColorMessage(link);
+    const WndClassBehaviour::CtlColorUse use = BehaviourOf(link).CtlColor(link);
+    UINT message = use.message;
     bool asked = parent->HasMapEntry(message) || wnd->HasMapEntry(WM_REFLECT_BASE + message);
     QWidget* w = link.widget;
     if (!asked) {
@@ -78,8 +58,7 @@ void ApplyCtlColor(WndLink& link)
     QPalette pal = w->palette();
     QColor tc = ToQColor(text);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, tc);
-    bool isEdit = message == WM_CTLCOLOREDIT || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                  qobject_cast<QListWidget*>(w);
+    bool isEdit = message == WM_CTLCOLOREDIT || use.textArea;
     if (back != CLR_INVALID) {
         QColor bc = ToQColor(back);
         if (isEdit) pal.setColor(QPalette::Base, bc);
@@ -87,15 +66,7 @@ void ApplyCtlColor(WndLink& link)
         pal.setColor(QPalette::Button, bc);
     }
     w->setPalette(pal);
-    w->setAutoFillBackground(back != CLR_INVALID && !isEdit && !qobject_cast<QPushButton*>(w));
-}
-
-UINT OwnerDrawType(const WndLink& link)
-{
-    if (qobject_cast<QAbstractButton*>(link.widget)) return ODT_BUTTON;
-    if (qobject_cast<QComboBox*>(link.widget)) return ODT_COMBOBOX;
-    if (qobject_cast<QListWidget*>(link.widget)) return ODT_LISTBOX;
-    return ODT_STATIC;
+    w->setAutoFillBackground(back != CLR_INVALID && !isEdit && use.fills);
 }
 
 void SendDrawItem(WndLink& link, QImage& surface)
@@ -104,15 +75,12 @@ void SendDrawItem(WndLink& link, QImage& surface)
     CWnd* parent = NearestWnd(link.widget->parentWidget());
     SurfaceDC dc(&surface, wnd);
     DRAWITEMSTRUCT dis;
-    dis.CtlType = OwnerDrawType(link);
+    const WndClassBehaviour& kind = BehaviourOf(link);
+    dis.CtlType = kind.OwnerDrawType(link);
     dis.CtlID = static_cast<UINT>(link.id);
     dis.itemAction = ODA_DRAWENTIRE;
     QWidget* w = link.widget;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->isDown()) dis.itemState |= ODS_SELECTED;
-        if (b->isChecked()) dis.itemState |= ODS_CHECKED;
-        if (auto* p = qobject_cast<QPushButton*>(w); p && p->isDefault()) dis.itemState |= ODS_DEFAULT;
-    }
+    dis.itemState |= kind.OwnerDrawState(link);
     if (w->hasFocus()) dis.itemState |= ODS_FOCUS;
     if (!w->isEnabled()) dis.itemState |= ODS_DISABLED | ODS_GRAYED;
     dis.hwndItem = wnd->m_hWnd;
@@ -194,7 +162,7 @@ void PaintGroupBox(WndLink& link, QImage& surface)
 bool PaintsItself(const WndLink& link)
 {
     return link.isDialog || link.generic || IsOwnerDrawn(link) || link.wnd->HasMapEntry(WM_PAINT) ||
-           IsShapeStatic(link) || qobject_cast<QGroupBox*>(link.widget) != nullptr;
+           IsShapeStatic(link) || BehaviourOf(link).IsGroupBox(link);
 }
 
 // Dialogs and plain windows change their picture only when code invalidates them; a control also
@@ -226,7 +194,7 @@ bool RepaintBacking(WndLink& link)
     bool ownerDraw = IsOwnerDrawn(link);
     bool paintHandler = wnd->HasMapEntry(WM_PAINT);
     bool shape = IsShapeStatic(link);
-    bool group = qobject_cast<QGroupBox*>(w) != nullptr;
+    bool group = BehaviourOf(link).IsGroupBox(link);
     // A part of the window is painted whole into a scratch image and only that part copied, so
     // that what lies outside it (client-context drawing included) stays as it was.
     bool whole = (QRegion(all) - area).isEmpty();
@@ -274,7 +242,7 @@ bool RepaintBacking(WndLink& link)
 
 bool HandlePaint(WndLink& link, QPaintEvent* event)
 {
-    if (qobject_cast<QSlider*>(link.widget)) {
+    if (BehaviourOf(link).AnnouncesPaint(link)) {
         CWnd* parent = NearestWnd(link.widget->parentWidget());
         if (parent && parent->HasMapEntry(WM_NOTIFY, NM_CUSTOMDRAW, static_cast<UINT>(link.id))) {
             // Trackbars announce every repaint to their parent; code uses it as a position notice.

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -149,6 +150,103 @@ TEST(EventPath, FrameAcceleratorsActInTheFrameButNotInAModelessDialog)
     design.DestroyWindow();
     frame.DestroyWindow();
     DestroyAcceleratorTable(table);
+}
+
+TEST(EventPath, CharacterAcceleratorsMatchTheCharacterTyped)
+{
+    CKeysFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(0, 0, 300, 200), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &frame, 1020));
+    // Entries without FVIRTKEY name a character: "+" whichever keys make it, "r" but not "R",
+    // and "S" only with Alt.
+    const ACCEL keys[] = {{0, '+', static_cast<WORD>(ID_RUN)},
+                          {0, 'r', static_cast<WORD>(ID_ADD)},
+                          {FALT, 'S', static_cast<WORD>(ID_SAVE)}};
+    HACCEL table = CreateAcceleratorTable(keys, 3);
+    dv::SetFrameAccelerators(&frame, table);
+
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        UINT frameCommand; // 0: none
+    };
+    const Case cases[] = {{Qt::Key_Plus, "+", Qt::ShiftModifier, ID_RUN},
+                          {Qt::Key_Plus, "+", Qt::KeypadModifier, ID_RUN},
+                          {Qt::Key_R, "r", Qt::NoModifier, ID_ADD},
+                          {Qt::Key_R, "R", Qt::ShiftModifier, 0},
+                          {Qt::Key_S, "S", Qt::ShiftModifier | Qt::AltModifier, ID_SAVE},
+                          {Qt::Key_S, "S", Qt::ShiftModifier, 0}};
+    for (const Case& c : cases) {
+        frame.commands.clear();
+        Type(dv::QtWidget(&edit), c.key, c.text, c.mods);
+        std::vector<UINT> expected;
+        if (c.frameCommand) expected.push_back(c.frameCommand);
+        EXPECT_EQ(frame.commands, expected) << "typed: " << c.text << " with modifiers " << int(c.mods);
+    }
+    EXPECT_EQ(dv::test::Text(frame, 1020), CString("RS")) << "only the characters no entry took reach the edit";
+
+    frame.DestroyWindow();
+    DestroyAcceleratorTable(table);
+}
+
+// A dialog whose PreTranslateMessage records the mouse messages of its controls and swallows
+// those addressed to the control `swallowed` (0: none).
+constexpr UINT IDD_MOUSE = 953;
+constexpr int IDC_TICK = 1030;
+const dv::DialogTemplate kMouse = {IDD_MOUSE, "Mouse", 0, 0, 120, 50, DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                                   "MS Shell Dlg", 8,
+                                   {dv::rc::AUTOCHECKBOX("Tick", IDC_TICK, 7, 7, 60, 10),
+                                    dv::rc::DEFPUSHBUTTON("OK", IDOK, 63, 30, 50, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kMouse)
+
+class CMouseDlg : public CDialog {
+public:
+    explicit CMouseDlg(int swallowed) : CDialog(IDD_MOUSE), m_swallowed(swallowed) {}
+    std::vector<MSG> mouse;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        // The button messages run from WM_LBUTTONDOWN (0x201) to WM_MBUTTONDBLCLK (0x209).
+        if (msg->message < WM_LBUTTONDOWN || msg->message > 0x0209)
+            return CDialog::PreTranslateMessage(msg);
+        mouse.push_back(*msg);
+        CWnd* swallowed = m_swallowed ? GetDlgItem(m_swallowed) : nullptr;
+        if (swallowed && msg->hwnd == swallowed->m_hWnd) return TRUE;
+        return CDialog::PreTranslateMessage(msg);
+    }
+
+private:
+    int m_swallowed;
+};
+
+TEST(EventPath, AMouseClickPassesThroughTheDialogsPreTranslateMessage)
+{
+    for (int swallowed : {IDC_TICK, 0}) {
+        dv::ModalScripts scripts;
+        CMouseDlg dlg(swallowed);
+        scripts.Expect(IDD_MOUSE, [&](CDialog& d) {
+            QWidget* tick = dv::test::Control(d, IDC_TICK);
+            ASSERT_NE(tick, nullptr);
+            const QPoint at(5, 5);
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(t, QPointF(at), QPointF(tick->mapToGlobal(at)), Qt::LeftButton,
+                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(tick, &e);
+            }
+            ASSERT_EQ(dlg.mouse.size(), 2u) << "the press and the release, once each";
+            EXPECT_EQ(dlg.mouse[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+            EXPECT_EQ(dlg.mouse[1].message, static_cast<UINT>(WM_LBUTTONUP));
+            EXPECT_EQ(dlg.mouse[0].hwnd, d.GetDlgItem(IDC_TICK)->m_hWnd) << "addressed to the check box";
+            EXPECT_EQ(dlg.mouse[0].lParam, MAKELPARAM(5, 5)) << "in the check box's client coordinates";
+            EXPECT_EQ(dv::test::IsChecked(d, IDC_TICK), swallowed == 0)
+                << (swallowed ? "a swallowed click never reaches the box" : "a click let through ticks the box");
+            dv::test::Click(d, IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(scripts.Problems().empty());
+    }
 }
 
 // An application object that records its idle calls and wants idle time up to a count.

@@ -10,9 +10,14 @@
 #include <QImage>
 #include <QProgressBar>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr UINT GM_STEP = WM_USER + 40;
+// The gauge's notifications to its parent.
+constexpr UINT GN_TYPED = 0x301, GN_CLICKED = 0x302, GN_CHOSEN = 0x303, GN_DRAGGED = 0x304;
 
 class CGauge : public CWnd {};
 
@@ -45,8 +50,34 @@ public:
         return true;
     }
 
+
+    // What a person does to a gauge: typing sets the value, a click adds ten, the items are the
+    // tens ("0", "10" ... "100") and dragging moves the value. Each tells the parent.
+    bool TypeText(dv::detail::WndLink& link, const QString& text) const override
+    {
+        return Set(link, text.toInt(), GN_TYPED);
+    }
+    bool Click(dv::detail::WndLink& link) const override { return Set(link, Bar(link)->value() + 10, GN_CLICKED); }
+    bool ChooseItem(dv::detail::WndLink& link, int index) const override
+    {
+        return index >= 0 && index <= 10 && Set(link, index * 10, GN_CHOSEN);
+    }
+    int ItemIndex(const dv::detail::WndLink&, const QString& text) const override
+    {
+        bool ok = false;
+        int v = text.toInt(&ok);
+        return ok && v % 10 == 0 && v >= 0 && v <= 100 ? v / 10 : -1;
+    }
+    bool DragTo(dv::detail::WndLink& link, int position) const override { return Set(link, position, GN_DRAGGED); }
+
 private:
     static QProgressBar* Bar(const dv::detail::WndLink& link) { return qobject_cast<QProgressBar*>(link.widget); }
+    static bool Set(dv::detail::WndLink& link, int value, UINT code)
+    {
+        Bar(link)->setValue(value);
+        dv::detail::NotifyParent(link.widget, code);
+        return true;
+    }
 };
 
 DV_REGISTER_WND_CLASS("DvGauge", GaugeClass);
@@ -86,6 +117,54 @@ TEST(WndClass, AKindRegisteredOutsideTheLayerServesATemplateControl)
         stranger->SetWindowText("kept");
         stranger->GetWindowText(text);
         EXPECT_EQ(text, "kept");
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// Records the notifications of the dialog's controls.
+class CGaugesDlg : public CDialog {
+public:
+    CGaugesDlg() : CDialog(IDD_GAUGES) {}
+    std::vector<std::pair<int, UINT>> seen;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == IDC_GAUGE) seen.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+TEST(WndClass, TheTestDriverWorksAKindThroughItsBehaviour)
+{
+    dv::ModalScripts scripts;
+    CGaugesDlg dlg;
+    scripts.Add([&](CDialog& d) {
+        auto* bar = qobject_cast<QProgressBar*>(dv::test::Control(d, IDC_GAUGE));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(dv::test::SetText(d, IDC_GAUGE, "42"));
+        EXPECT_EQ(bar->value(), 42);
+        EXPECT_TRUE(dv::test::Click(d, IDC_GAUGE));
+        EXPECT_EQ(bar->value(), 52);
+        EXPECT_TRUE(dv::test::Choose(d, IDC_GAUGE, CString("80")));
+        EXPECT_EQ(bar->value(), 80);
+        EXPECT_FALSE(dv::test::Choose(d, IDC_GAUGE, CString("85"))) << "no such item";
+        EXPECT_FALSE(dv::test::Choose(d, IDC_GAUGE, 11));
+        EXPECT_TRUE(dv::test::MoveSlider(d, IDC_GAUGE, 7));
+        EXPECT_EQ(bar->value(), 7);
+        const std::vector<std::pair<int, UINT>> expected = {
+            {IDC_GAUGE, GN_TYPED}, {IDC_GAUGE, GN_CLICKED}, {IDC_GAUGE, GN_CHOSEN}, {IDC_GAUGE, GN_DRAGGED}};
+        EXPECT_EQ(dlg.seen, expected) << "each action reached the dialog as the kind's notification";
+
+        // A disabled control takes nothing; a kind without the hooks (the unknown class) neither.
+        d.GetDlgItem(IDC_GAUGE)->EnableWindow(FALSE);
+        EXPECT_FALSE(dv::test::Click(d, IDC_GAUGE));
+        EXPECT_FALSE(dv::test::SetText(d, IDC_GAUGE, "1"));
+        EXPECT_EQ(bar->value(), 7);
+        d.GetDlgItem(IDC_STRANGER)->ShowWindow(SW_SHOW);
+        EXPECT_FALSE(dv::test::Click(d, IDC_STRANGER));
+        EXPECT_FALSE(dv::test::SetText(d, IDC_STRANGER, "1"));
         dv::test::Click(d, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -1,0 +1,114 @@
+// Copies between device contexts (BitBlt, StretchBlt) with their raster operations.
+#include "platform/ui/DC.h"
+#include "platform/ui/DcInternal.h"
+#include "platform/ui/DcRaster.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainterPathStroker>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+using dv::detail::DcImpl;
+using dv::detail::DcKind;
+using dv::detail::DcState;
+using dv::detail::GdiData;
+using dv::detail::GdiKind;
+using namespace dv::detail::raster;
+
+// ---------------------------------------------------------------------------------------------
+// Blits
+// ---------------------------------------------------------------------------------------------
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
+{
+    return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop)
+{
+    if (!m_impl) return FALSE;
+    Drawer dr(*m_impl);
+    if (!dr.CanDraw()) return FALSE;
+    DcState& s = m_impl->st;
+    QRect dest = DevRect(s, x, y, x + width, y + height);
+    bool flipX = (width < 0) != (srcWidth < 0);
+    bool flipY = (height < 0) != (srcHeight < 0);
+    if (dest.isEmpty()) return TRUE;
+
+    // Operations without a source.
+    auto fill = [&](const QBrush& brush, QPainter::CompositionMode mode) {
+        Drawer::Op op(dr);
+        if (dr.Raster()) op->setCompositionMode(mode);
+        if (dr.ClipsGeometry()) {
+            QPainterPath path;
+            path.addRect(dest);
+            dr.ClippedFill(*op, path, brush);
+        } else {
+            op->fillRect(dest, brush);
+        }
+        return TRUE;
+    };
+    switch (rop) {
+    case BLACKNESS: return fill(Qt::black, QPainter::CompositionMode_Source);
+    case WHITENESS: return fill(Qt::white, QPainter::CompositionMode_Source);
+    case DSTINVERT: return dr.Raster() ? fill(Qt::white, QPainter::RasterOp_NotDestination) : TRUE;
+    case PATCOPY: return fill(dr.QtBrush(*s.brush), QPainter::CompositionMode_Source);
+    case PATINVERT: return fill(dr.QtBrush(*s.brush), QPainter::RasterOp_SourceXorDestination);
+    default: break;
+    }
+
+    DcImpl* src = source ? source->Impl() : nullptr;
+    if (!src || !src->raster || src->raster->isNull()) return FALSE;
+    const DcState& ss = src->st;
+    QRect from = DevRect(ss, xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+    QImage piece = src->raster->copy(from); // a copy: source and destination may be one bitmap
+    if (flipX || flipY) piece = piece.mirrored(flipX, flipY);
+    QPainter::CompositionMode mode;
+    switch (rop) {
+    case SRCCOPY: mode = QPainter::CompositionMode_Source; break;
+    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case SRCERASE: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
+    case NOTSRCERASE: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case MERGEPAINT: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    default: return FALSE;
+    }
+    Drawer::Op op(dr);
+    if (dr.Raster()) op->setCompositionMode(mode);
+    if (dr.ClipsGeometry()) {
+        switch (dr.SideOf(dest)) {
+        case Drawer::Side::Outside: return TRUE;
+        case Drawer::Side::Inside: break;
+        case Drawer::Side::Across: {
+            // The pixels outside the clip become transparent.
+            QImage masked = piece.scaled(dest.size()).convertToFormat(QImage::Format_ARGB32);
+            const QRegion clip = dr.ClipRegion();
+            for (int y = 0; y < masked.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+                for (int x = 0; x < masked.width(); ++x)
+                    if (!clip.contains(dest.topLeft() + QPoint(x, y))) row[x] = 0;
+            }
+            op->drawImage(dest.topLeft(), masked);
+            return TRUE;
+        }
+        }
+    }
+    op->drawImage(dest, piece);
+    return TRUE;
+}

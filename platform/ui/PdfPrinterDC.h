@@ -1,0 +1,24 @@
+#pragma once
+// The printer context: pages of a PDF file.
+#include "platform/ui/DC.h"
+
+class QPrinter;
+
+namespace dv {
+
+// A printer context that writes a PDF file. Its logical units are device pixels at `dpi`
+// (GetDeviceCaps answers as a printer would); IsPrinting() is true. Pages follow
+// StartDoc / StartPage / EndPage / EndDoc; the file is complete after EndDoc (or destruction).
+class PdfPrinterDC : public CDC {
+    DECLARE_DYNAMIC(PdfPrinterDC)
+public:
+    enum Paper { A4, Letter };
+    explicit PdfPrinterDC(const CString& path, int dpi = 600, Paper paper = A4, bool landscape = false,
+                          double marginMm = 6.35);
+    // A context over a printer the caller keeps (print preview paints on the preview's printer):
+    // its resolution and page layout give the capabilities; the printer outlives the context.
+    explicit PdfPrinterDC(QPrinter* printer);
+    ~PdfPrinterDC() override;
+};
+
+} // namespace dv

@@ -1,0 +1,44 @@
+#pragma once
+// A tab control and its items.
+#include "platform/ui/Wnd.h"
+
+#include <map>
+
+// An item of a tab control.
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+struct TCITEM {
+    UINT mask = 0;
+    DWORD dwState = 0;
+    DWORD dwStateMask = 0;
+    LPTSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+
+// A row of tabs over a framed page; the controls of each page are siblings that the dialog
+// shows and hides on TCN_SELCHANGE.
+class CTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTabCtrl)
+public:
+    using CWnd::Create;
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    LONG InsertItem(int index, LPCTSTR text);
+    LONG InsertItem(int index, TCITEM* item);
+    BOOL GetItem(int index, TCITEM* item) const;
+    BOOL SetItem(int index, TCITEM* item);
+    BOOL DeleteItem(int index);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    int GetCurSel() const;
+    // Selects a tab without notifying the parent; answers the previous selection.
+    int SetCurSel(int index);
+    BOOL GetItemRect(int index, LPRECT rect) const;
+    // larger FALSE: the page area inside a window rectangle; TRUE: the reverse.
+    void AdjustRect(BOOL larger, LPRECT rect) const;
+
+private:
+    std::map<int, LPARAM> m_params;
+};
