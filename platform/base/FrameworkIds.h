@@ -87,6 +87,7 @@ inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
 inline constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF105;        // %s: the path
 inline constexpr UINT AFX_IDP_PATH_NOT_REPRESENTABLE = 0xF106;  // %s: the path as UTF-8 shows it
 inline constexpr UINT AFX_IDP_COMMAND_FAILURE = 0xF107;
+inline constexpr UINT AFX_IDP_ASK_TO_REPLACE = 0xF108;         // %s: the path chosen
 
 // Reasons that follow the open and save failures, one per file or archive failure.
 inline constexpr UINT AFX_IDP_FILE_GENERIC = 0xF180;

@@ -98,6 +98,7 @@ const StringResource kFrameworkStrings[] = {
     {AFX_IDP_PATH_NOT_REPRESENTABLE,
      "%s\nThe name holds characters that this program cannot store, so nothing was done with it."},
     {AFX_IDP_COMMAND_FAILURE, "The command could not be carried out."},
+    {AFX_IDP_ASK_TO_REPLACE, "%s already exists.\nDo you want to replace it?"},
 
     {AFX_IDP_FILE_GENERIC, "An unexpected error occurred with the file."},
     {AFX_IDP_FILE_NOT_FOUND_REASON, "The file was not found."},

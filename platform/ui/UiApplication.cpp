@@ -1,6 +1,7 @@
 #include "platform/ui/UiApplication.h"
 #include "platform/base/CLocale.h"
 #include "platform/ui/GdiInternal.h"
+#include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WndInternal.h"
 
@@ -31,6 +32,8 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
         m_previousClipboard = SetClipboard(m_clipboard.get());
         m_help = std::make_unique<DesktopHelpViewer>();
         m_previousHelp = SetHelp(m_help.get());
+        m_fileDialogs = std::make_unique<QtFileDialogs>();
+        m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
     }
     // Dialogs wear the button-face colour; widgets outside dialogs use the dialog font.
     QPalette pal = QApplication::palette();
@@ -49,6 +52,7 @@ UiApplication::~UiApplication()
     if (m_screen) SetScreen(m_previousScreen);
     if (m_clipboard) SetClipboard(m_previousClipboard);
     if (m_help) SetHelp(m_previousHelp);
+    if (m_fileDialogs) SetFileDialogs(m_previousFileDialogs);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }
