@@ -6,6 +6,7 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAction>
@@ -390,17 +391,52 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     // The active view first (it hands on to its document), then the frame itself.
     if (CView* view = GetActiveView(); view && view->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
-    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+    // Last, the application.
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        // Closing the main window ends the program: every modified document is offered for
+        // saving first, and Cancel keeps everything open.
+        if (!app->SaveAllModified()) return;
+        app->CloseAllDocuments(FALSE);
+        DestroyWindow();
+        return;
+    }
+    if (CDocument* doc = GetActiveDocument()) {
+        bool otherFrame = false;
+        for (CDocumentView* v : doc->GetViews()) {
+            auto* view = dynamic_cast<CView*>(v);
+            if (view && view->GetParentFrame() != this) otherFrame = true;
+        }
+        if (!otherFrame && doc->GetDocTemplate()) {
+            // The document's last window: it closes with the document, after asking to save.
+            if (!doc->SaveModified()) return;
+            doc->OnCloseDocument();
+            return;
+        }
+    }
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
     if (m_hAccelTable) dv::SetFrameAccelerators(this, nullptr);
+    // The main window going ends the event loop.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        AfxPostQuitMessage(0);
+    }
     CWnd::OnDestroy();
 }
+
+void CFrameWnd::OnIdleUpdateCmdUI() { OnUpdateFrameTitle(TRUE); }
 
 CFrameWnd* CWnd::GetParentFrame() const
 {

@@ -82,6 +82,9 @@ public:
     void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
     virtual void ActivateFrame(int cmdShow = -1);
 
+    // Idle time: the title (and, through the bars, their items) brought up to date.
+    virtual void OnIdleUpdateCmdUI();
+
     // Layout of the client area: the pane (AFX_IDW_PANE_FIRST) fills it. Bars re-run it.
     virtual void RecalcLayout(BOOL notify = TRUE);
 
