@@ -71,3 +71,23 @@ void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info)
     // a file named later).
     if (refused) info.m_nShellCommand = CCommandLineInfo::FileNothing;
 }
+
+namespace dv {
+
+namespace {
+std::vector<std::string>& Arguments()
+{
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+} // namespace
+
+void SetProgramArguments(int argc, const char* const* argv)
+{
+    Arguments().clear();
+    for (int i = 0; argv && i < argc; ++i) Arguments().emplace_back(argv[i] ? argv[i] : "");
+}
+
+const std::vector<std::string>& ProgramArguments() { return Arguments(); }
+
+} // namespace dv

@@ -10,6 +10,9 @@
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
 
+#include <string>
+#include <vector>
+
 class CCommandLineInfo : public CObject {
 public:
     enum ShellCommand {
@@ -40,3 +43,9 @@ private:
 // hold is named in a message, and then the shell command is FileNothing: the program starts
 // with no document rather than a new one in place of what was asked for.
 void ParseCommandLine(int argc, const char* const* argv, CCommandLineInfo& info);
+
+namespace dv {
+// The arguments the process was started with, kept as given (the Qt side records them at start).
+void SetProgramArguments(int argc, const char* const* argv);
+const std::vector<std::string>& ProgramArguments();
+} // namespace dv

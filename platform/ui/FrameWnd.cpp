@@ -60,7 +60,7 @@ const FrameResources* FindFrameResources(UINT id)
 void UpdateMenuItems(CMenu* menu, CCmdTarget* target, BOOL autoEnable)
 {
     if (!menu || !target) return;
-    const int count = menu->GetMenuItemCount();
+    int count = menu->GetMenuItemCount();
     for (int i = 0; i < count; ++i) {
         UINT id = menu->GetMenuItemID(i);
         if (id == 0 || id == static_cast<UINT>(-1)) continue; // separators and popups
@@ -70,6 +70,9 @@ void UpdateMenuItems(CMenu* menu, CCmdTarget* target, BOOL autoEnable)
         item.m_nIndexMax = static_cast<UINT>(count);
         item.m_nID = id;
         item.DoUpdate(target, autoEnable && id < 0xF000);
+        // A handler may have put items in or taken some out (the recent files): go on after them.
+        i = static_cast<int>(item.m_nIndex);
+        count = static_cast<int>(item.m_nIndexMax);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiApplication.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CommandLineInfo.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
@@ -16,6 +17,8 @@ namespace dv {
 
 UiApplication::UiApplication(int& argc, char** argv, Services services)
 {
+    // Kept before Qt takes the arguments it knows out of argv.
+    SetProgramArguments(argc, argv);
     m_app = detail::NewApplication(argc, argv);
     // Numbers are always formatted and parsed with a decimal point.
     RestoreNumericLocale();

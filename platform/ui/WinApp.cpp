@@ -12,6 +12,8 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -156,7 +158,9 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR path)
             best = t;
         }
     }
-    return best ? best->OpenDocumentFile(path) : nullptr;
+    CDocument* doc = best ? best->OpenDocumentFile(path) : nullptr;
+    if (doc) AddToRecentFileList(doc->GetPathName().c_str());
+    return doc;
 }
 
 BOOL CWinApp::SaveAllModified()

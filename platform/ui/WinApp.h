@@ -5,6 +5,7 @@
 // It keeps the document templates and opens documents through them: File New, File Open
 // (the templates' filters plus "All Files (*.*)"), OpenDocumentFile (a file already open is
 // activated, not opened twice) and Exit (57665).
+#include "platform/base/RecentFileList.h"
 #include "platform/base/String.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/EventPath.h"
@@ -12,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
+class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
@@ -29,7 +32,8 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     // The event loop, until the main window is destroyed; answers ExitInstance's code.
     virtual int Run();
-    virtual int ExitInstance() { return m_nExitCode; }
+    // Writes the recent-file list back to the profile; answers the exit code.
+    virtual int ExitInstance();
     // Idle time: at count 0 the main frame's menus, bars and title are brought up to date.
     BOOL OnIdle(LONG count) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -53,9 +57,34 @@ public:
     CWnd* m_pMainWnd = nullptr;
     int m_nExitCode = 0;
 
+    // The profile (WinAppProfile.cpp): values under HKEY_CURRENT_USER\Software\<company>\<this
+    // program's name>\<section> in the settings store.
+    void SetRegistryKey(LPCTSTR company);
+    UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+    // The buffer is made with new[]; the caller deletes it with delete[].
+    BOOL GetProfileBinary(LPCTSTR section, LPCTSTR entry, BYTE** data, UINT* bytes);
+    BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
+    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+    BOOL WriteProfileBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UINT bytes);
+    // Reads the recent-file list of `maxRecent` entries (at most 16; 0: none) from the profile.
+    void LoadStdProfileSettings(UINT maxRecent = 4);
+    // Puts a file just opened or saved first in the recent-file list.
+    virtual void AddToRecentFileList(LPCTSTR path);
+    // Reads the program's arguments (dv::SetProgramArguments) into `info`.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // New, open, print or nothing as `info` says; FALSE when the program should end (a print run,
+    // or a document that could not be made or opened).
+    virtual BOOL ProcessShellCommand(CCommandLineInfo& info);
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
+    // A recent-file command (57616 ...): opens that file; one that cannot be opened leaves the list.
+    afx_msg BOOL OnOpenRecentFile(UINT id);
+    // Puts the recent files into the menu in place of its first recent-file item.
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* item);
 
 protected:
     DECLARE_MESSAGE_MAP()
