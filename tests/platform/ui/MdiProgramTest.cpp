@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +336,34 @@ TEST_F(MdiProgram, SavingOpeningAndClosingKeepFilesAndWindowsRight)
         EXPECT_EQ(app.GetOpenDocumentCount(), 1) << b.name;
         EXPECT_EQ(main->MDIChildren().size(), 1u) << b.name;
     }
+}
+
+TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot)
+{
+    const std::string dir = Folder("mdi-drops");
+    const std::string good = dir + "/b.tro";
+    std::ofstream(good, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    const std::string omega = dir + "/\xCE\xA9.tro"; // a Greek capital omega: no Windows-1252 byte
+    std::ofstream(omega, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    main->DragAcceptFiles();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(good)), QUrl("https://example.org/c.tro"),
+                  QUrl::fromLocalFile(QString::fromUtf8(omega.c_str()))});
+    // As a drag does it: the frame is entered, then the files are let go over it.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(main), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(main), &drop);
+    dv::test::ProcessEvents();
+
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1) << "only the local file that can be named opens";
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->value, 5);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString((dir + "/?.tro\nThe name holds characters that this program cannot store, "
+                                                "so nothing was done with it.").c_str()));
 }
 
 } // namespace
