@@ -18,6 +18,7 @@ struct FileDialogRequest {
     CString title;             // empty: the dialog's own title
     CString initialFolder;     // empty: the dialog's own choice
     CString fileName;          // the name a save dialog starts with
+    bool pickFolder = false;   // choose a folder instead of a file (open, filter and extension unused)
 };
 
 class FileDialogService {

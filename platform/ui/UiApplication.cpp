@@ -1,6 +1,8 @@
 #include "platform/ui/UiApplication.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CommandLineInfo.h"
 #include "platform/ui/GdiInternal.h"
+#include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WndInternal.h"
 
@@ -15,6 +17,8 @@ namespace dv {
 
 UiApplication::UiApplication(int& argc, char** argv, Services services)
 {
+    // Kept before Qt takes the arguments it knows out of argv.
+    SetProgramArguments(argc, argv);
     m_app = detail::NewApplication(argc, argv);
     // Numbers are always formatted and parsed with a decimal point.
     RestoreNumericLocale();
@@ -31,6 +35,8 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
         m_previousClipboard = SetClipboard(m_clipboard.get());
         m_help = std::make_unique<DesktopHelpViewer>();
         m_previousHelp = SetHelp(m_help.get());
+        m_fileDialogs = std::make_unique<QtFileDialogs>();
+        m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
     }
     // Dialogs wear the button-face colour; widgets outside dialogs use the dialog font.
     QPalette pal = QApplication::palette();
@@ -49,6 +55,7 @@ UiApplication::~UiApplication()
     if (m_screen) SetScreen(m_previousScreen);
     if (m_clipboard) SetClipboard(m_previousClipboard);
     if (m_help) SetHelp(m_previousHelp);
+    if (m_fileDialogs) SetFileDialogs(m_previousFileDialogs);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

@@ -14,6 +14,7 @@ class MessageBoxService;
 class ScreenMetrics;
 class Clipboard;
 class HelpViewer;
+class FileDialogService;
 
 class UiApplication {
 public:
@@ -39,6 +40,8 @@ private:
     ScreenMetrics* m_previousScreen = nullptr;
     Clipboard* m_previousClipboard = nullptr;
     HelpViewer* m_previousHelp = nullptr;
+    std::unique_ptr<FileDialogService> m_fileDialogs;
+    FileDialogService* m_previousFileDialogs = nullptr;
 };
 
 } // namespace dv

@@ -1,0 +1,94 @@
+#include "platform/ui/QtFileDialogs.h"
+
+#include "platform/base/SystemPath.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace dv {
+
+namespace {
+
+QString FromText(const CString& text) { return QString::fromStdString(text.ToUtf8()); }
+// Paths are kept as the system's own bytes (SystemPath.h).
+QString FromPath(const CString& path) { return QString::fromUtf8(path.c_str(), path.GetLength()); }
+
+} // namespace
+
+QStringList QtNameFilters(const CString& filter)
+{
+    QStringList out;
+    std::vector<CString> parts;
+    CString part;
+    for (int i = 0; i < filter.GetLength(); ++i) {
+        if (filter[i] == '|') {
+            parts.push_back(part);
+            part.Empty();
+        } else {
+            part += filter[i];
+        }
+    }
+    if (!part.IsEmpty()) parts.push_back(part);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        CString text = parts[i];
+        if (text.IsEmpty()) break; // the "||" that ends the list
+        text.TrimRight();
+        if (text.GetLength() > 0 && text[text.GetLength() - 1] == ')') {
+            const int open = text.ReverseFind('(');
+            if (open >= 0) text = text.Left(open);
+            text.TrimRight();
+        }
+        QStringList patterns;
+        for (const QString& p : FromText(parts[i + 1]).split(';', Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            patterns << (pattern == "*.*" ? QString("*") : pattern);
+        }
+        out << FromText(text) + " (" + patterns.join(' ') + ")";
+    }
+    return out;
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    if (!request.title.IsEmpty()) dialog.setWindowTitle(FromText(request.title));
+    if (!request.initialFolder.IsEmpty()) dialog.setDirectory(FromPath(request.initialFolder));
+    if (request.pickFolder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        return;
+    }
+    if (request.open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // CFileDialog asks about replacing a file itself, the same way for every service.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    CString suffix = request.defaultExtension;
+    suffix.TrimLeft('.');
+    if (!suffix.IsEmpty()) dialog.setDefaultSuffix(FromText(suffix));
+    if (!request.fileName.IsEmpty()) dialog.selectFile(FromPath(request.fileName));
+}
+
+bool QtFileDialogs::Run(const FileDialogRequest& request, CString& path)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    ConfigureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    const QByteArray bytes = chosen.first().toUtf8();
+    const std::string_view system(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!AcceptSystemPath(system, path)) {
+        ReportUnusablePath(system);
+        return false;
+    }
+    return true;
+}
+
+} // namespace dv
