@@ -154,6 +154,12 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
+    // Lays out the control bars among the children whose ids lie in first..last along the edges
+    // of the client rectangle (or of rectClient) and puts the child idLeftOver in the rest; with
+    // reposQuery only answers that rest in rectParam (ControlBar.h).
+    void RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flag = 0, LPRECT rectParam = nullptr,
+                        LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
+
     // Timers: WM_TIMER with the id every `elapse` milliseconds until KillTimer.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void (*callback)(HWND, UINT, UINT_PTR, DWORD) = nullptr);
     BOOL KillTimer(UINT_PTR id);
