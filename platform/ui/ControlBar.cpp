@@ -2,9 +2,7 @@
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/WndInternal.h"
 
-#if __has_include("platform/base/StringTable.h")
 #include "platform/base/StringTable.h"
-#endif
 
 #include <algorithm>
 
@@ -146,27 +144,10 @@ CControlBar* FindControlBar(CWnd* wnd, UINT id)
 
 bool LoadCommandText(UINT id, CString& text)
 {
-#if __has_include("platform/base/StringTable.h")
     const char* s = FindString(id);
     if (!s) return false;
     text = s;
     return true;
-#else
-    (void)id;
-    text.Empty();
-    return false;
-#endif
-}
-
-CString CommandString(UINT id, bool tip)
-{
-#if __has_include("platform/base/StringTable.h")
-    return tip ? CommandTip(id) : CommandPrompt(id);
-#else
-    (void)id;
-    (void)tip;
-    return CString();
-#endif
 }
 
 } // namespace dv

@@ -5,15 +5,7 @@
 // remains. A frame does it on every size change; a dialog does it once after creating its bars.
 #include "platform/ui/Wnd.h"
 
-#if __has_include("platform/base/FrameworkIds.h")
 #include "platform/base/FrameworkIds.h"
-#else
-inline constexpr UINT ID_SEPARATOR = 0;
-inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
-inline constexpr UINT ID_INDICATOR_CAPS = 0xE701;
-inline constexpr UINT ID_INDICATOR_NUM = 0xE702;
-inline constexpr UINT ID_INDICATOR_SCRL = 0xE703;
-#endif
 
 class CFrameWnd;
 
@@ -110,9 +102,6 @@ inline constexpr UINT reposQuery = 1;   // only answers the free rectangle in re
 inline constexpr UINT reposExtra = 2;   // moves them, leaving rectParam's borders inside the free rectangle
 
 namespace dv {
-// The status bar text of a command: the prompt of its "prompt\ntip" string, or the tip part
-// (tip TRUE); empty when the program has no string for the id.
-CString CommandString(UINT id, bool tip);
 // The whole string of id in the program's strings; false when there is none.
 bool LoadCommandText(UINT id, CString& text);
 // The bar window of id among the children of wnd's client area (null when there is none).

@@ -43,7 +43,7 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int columns, DWORD style
     return CWnd::CreateEx(0, cls, nullptr, style | WS_CHILD | WS_CLIPCHILDREN, rect, parent, id);
 }
 
-BOOL CSplitterWnd::CreateView(int row, int column, CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context)
+BOOL CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context)
 {
     if (!m_hWnd || row < 0 || column < 0 || row >= GetRowCount() || column >= GetColumnCount() || !viewClass) return FALSE;
     size_t at = static_cast<size_t>(row * GetColumnCount() + column);

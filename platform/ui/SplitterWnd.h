@@ -24,7 +24,7 @@ public:
     // and the ideal height of the row. The pane's id is AFX_IDW_PANE_FIRST + 16 x row + column,
     // so that pane (0, 0) is the frame's first pane. A pane made here deletes itself when its
     // window goes, as views do.
-    virtual BOOL CreateView(int row, int column, CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context);
+    virtual BOOL CreateView(int row, int column, const CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context);
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }

@@ -1,5 +1,6 @@
 // The status bar: panes, their widths, texts and painting; the message pane's prompts.
 #include "platform/ui/StatusBar.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
@@ -251,19 +252,12 @@ bool LockKeyOn(UINT virtualKey)
 
 void SetLockKeyOn(UINT virtualKey, bool on) { LockKeys()[virtualKey] = on; }
 
-CString IdleMessage()
-{
-    CString text;
-    if (LoadCommandText(AFX_IDS_IDLEMESSAGE, text) && !text.IsEmpty()) return text;
-    return CString("Ready");
-}
-
 void ShowMessageString(CWnd* wnd, UINT id)
 {
     CControlBar* bar = FindControlBar(wnd, AFX_IDW_STATUS_BAR);
     auto* status = DYNAMIC_DOWNCAST(CStatusBar, bar);
     if (!status || status->GetCount() == 0) return;
-    CString text = id == AFX_IDS_IDLEMESSAGE ? IdleMessage() : CommandString(id, false);
+    CString text = id == AFX_IDS_IDLEMESSAGE ? LoadString(id) : CommandPrompt(id);
     status->SetPaneText(0, text);
 }
 

@@ -79,8 +79,6 @@ namespace dv {
 // Shows in the message pane of wnd's status bar the prompt of command id, or the idle message
 // for AFX_IDS_IDLEMESSAGE (nothing when wnd has no status bar).
 void ShowMessageString(CWnd* wnd, UINT id);
-// The idle message ("Ready" unless the program's strings say otherwise).
-CString IdleMessage();
 // The toggled state of a lock key (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL) as the status bar shows it.
 bool LockKeyOn(UINT virtualKey);
 // Sets that state (the layer learns it from the keyboard; tests set it directly).

@@ -3,6 +3,7 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WndInternal.h"
 
@@ -288,7 +289,7 @@ CString CToolBar::TipText(UINT id)
             return CString(info.lpszText ? info.lpszText : info.szText);
         }
     }
-    return dv::CommandString(id, true);
+    return dv::CommandTip(id);
 }
 
 void CToolBar::SetHot(int index)

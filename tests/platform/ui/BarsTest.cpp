@@ -1,4 +1,5 @@
 // Toolbars, the status bar and the layout of bars around a window's left-over child.
+#include "platform/base/StringTable.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <vector>
@@ -258,6 +261,65 @@ TEST(StatusBar, FixedPanesKeepTheirWidthsAndTheMessagePaneTakesTheRest)
     EXPECT_FALSE(status.SetPaneText(3, "x")) << "no such pane";
     dv::ShowMessageString(&host, AFX_IDS_IDLEMESSAGE);
     EXPECT_EQ(status.GetPaneText(0), CString("Ready"));
+    host.DestroyWindow();
+}
+
+// The status values of a design window: each pane is as wide as its string in the bar's font
+// (the dialog font, "MS Shell Dlg" at 11 pixels, which is Liberation Sans), measured here by Qt.
+const dv::StringResource kIndicatorStrings[] = {
+    {32781, " fc(Hz)=_______________"},
+    {32794, "PhM(\xBA)=_______________"},
+    {32795, "GM(dB)=_______________"},
+    {32796, "Att(dB)=______________"},
+    {32800, "Open the design\nOpen design"},
+};
+DV_REGISTER_STRING_TABLE(kIndicatorStrings)
+
+TEST(StatusBar, IndicatorPanesAreAsWideAsTheirStrings)
+{
+    CBarHost host;
+    ASSERT_TRUE(host.Make(900, 200));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&host));
+    const UINT ids[] = {ID_SEPARATOR, 32781, 32794, 32795, 32796, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    ASSERT_TRUE(status.SetIndicators(ids, 8));
+    host.RepositionBars(0, 0xFFFF, 0);
+
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    // As GDI sets text: whole pixels, no kerning, no smoothing.
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    QFontMetrics metrics(font);
+    const char* texts[] = {" fc(Hz)=_______________", "PhM(\u00BA)=_______________", "GM(dB)=_______________",
+                           "Att(dB)=______________", "CAP", "NUM", "SCRL"};
+    int right = 900;
+    for (int i = 7; i >= 1; --i) {
+        UINT id = 0, style = 0;
+        int width = 0;
+        status.GetPaneInfo(i, id, style, width);
+        EXPECT_EQ(id, ids[i]);
+        EXPECT_EQ(width, metrics.horizontalAdvance(QString::fromUtf8(texts[i - 1]))) << "pane " << i;
+        CRect r;
+        status.GetItemRect(i, &r);
+        EXPECT_EQ(r.right, right) << "pane " << i;
+        EXPECT_EQ(r.Width(), width + CStatusBar::kPaneBorder) << "pane " << i;
+        right = r.left - CStatusBar::kPaneGap;
+    }
+    CRect message;
+    status.GetItemRect(0, &message);
+    EXPECT_EQ(message, CRect(0, message.top, right, message.bottom)) << "the message pane takes the rest";
+    EXPECT_EQ(status.GetPaneText(1), CString(" fc(Hz)=_______________")) << "a pane starts with its string";
+
+    // The message pane shows a command's prompt and, at rest, "Ready".
+    dv::ShowMessageString(&host, 32800);
+    EXPECT_EQ(status.GetPaneText(0), CString("Open the design"));
+    dv::ShowMessageString(&host, AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(status.GetPaneText(0), CString("Ready"));
+
+    const UINT unknown[] = {ID_SEPARATOR, 32999};
+    EXPECT_FALSE(status.SetIndicators(unknown, 2)) << "an indicator without a string";
     host.DestroyWindow();
 }
 
