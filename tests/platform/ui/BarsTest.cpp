@@ -13,7 +13,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -320,6 +322,51 @@ TEST(StatusBar, IndicatorPanesAreAsWideAsTheirStrings)
 
     const UINT unknown[] = {ID_SEPARATOR, 32999};
     EXPECT_FALSE(status.SetIndicators(unknown, 2)) << "an indicator without a string";
+    host.DestroyWindow();
+}
+
+// A window whose own texts answer the tool tip request of its bar, as a graph window does.
+class CTipOwner : public CBarHost {
+public:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    {
+        auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+        if (info->hdr.code != TTN_NEEDTEXTA || info->hdr.idFrom != 201) return FALSE;
+        std::snprintf(info->szText, sizeof(info->szText), "%s", "Inner loop");
+        if (result) *result = TRUE;
+        return TRUE;
+    }
+};
+
+TEST(ToolBar, TipsAndFlyByPromptsFollowThePointer)
+{
+    RegisterStrip(kCheckBar, 2);
+    const dv::StringResource strings[] = {{200, "Open the design\nOpen design"}, {201, "Loop choice\nLoop"}};
+    dv::StringTableRegistration registration(strings);
+    CTipOwner host;
+    ASSERT_TRUE(host.Make(300, 200));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY));
+    ASSERT_TRUE(bar.LoadToolBar(kCheckBar));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&host));
+    const UINT ids[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(ids, 1));
+    host.RepositionBars(0, 0xFFFF, 0);
+
+    CRect first, second;
+    bar.GetItemRect(0, &first);
+    bar.GetItemRect(1, &second);
+    QWidget* widget = dv::QtWidget(&bar);
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.left + 3, first.top + 3));
+    EXPECT_EQ(widget->toolTip(), QString("Open design")) << "the tip is the text after the newline";
+    EXPECT_EQ(status.GetPaneText(0), CString("Open the design")) << "the prompt, before it";
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.left + 3, second.top + 3));
+    EXPECT_EQ(widget->toolTip(), QString("Inner loop")) << "the owner's own answer wins";
+    EXPECT_EQ(status.GetPaneText(0), CString("Loop choice"));
+    bar.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(widget->toolTip(), QString());
+    EXPECT_EQ(status.GetPaneText(0), CString("Ready"));
     host.DestroyWindow();
 }
 
