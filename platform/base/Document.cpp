@@ -9,7 +9,15 @@
 #include <algorithm>
 #include <new>
 
-IMPLEMENT_DYNAMIC(CDocument, CObject)
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+CDocument::~CDocument()
+{
+    // Views normally go before their document; one left over must not keep a dangling pointer.
+    const std::vector<CDocumentView*> views = m_views;
+    m_views.clear();
+    for (CDocumentView* view : views) view->OnDocumentGone();
+}
 
 void CDocument::SetPathName(const CString& path)
 {

@@ -2,6 +2,7 @@
 // CDocument: the data half of a document window, free of any window. It keeps the title, the
 // path, the modified flag and the views that show it; opening and saving go through a CArchive,
 // and saving never destroys the file it replaces (see SafeWrite.h).
+#include "platform/base/CmdTarget.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
@@ -23,15 +24,18 @@ public:
     virtual ~CDocumentView() = default;
     virtual CString GetPaneName() const { return CString(); }
     virtual void OnUpdate(CDocumentView* sender, long hint, CObject* hintObject) = 0;
+    // The document is being destroyed while the view still shows it: the view must forget it.
+    virtual void OnDocumentGone() {}
 };
 
-class CDocument : public CObject {
+// A command target: commands its views do not handle reach the document's message map.
+class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 public:
     CDocument() = default;
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
-    ~CDocument() override = default;
+    ~CDocument() override;
 
     const CString& GetTitle() const { return m_title; }
     virtual void SetTitle(const CString& title) { m_title = title; }

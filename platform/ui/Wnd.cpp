@@ -795,7 +795,8 @@ CWnd* CWnd::GetTopLevelParent() const
 
 CWnd* CWnd::GetDlgItem(int id) const
 {
-    QWidget* w = WidgetOf(this);
+    // Child windows live in the client widget (a frame's area between its bars).
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w) return nullptr;
     for (QObject* child : w->children()) {
         auto* cw = qobject_cast<QWidget*>(child);
@@ -827,7 +828,7 @@ CWnd* CWnd::GetWindow(UINT command) const
     QWidget* w = WidgetOf(this);
     if (!w) return nullptr;
     if (command == GW_CHILD) {
-        auto kids = Siblings(w);
+        auto kids = Siblings(dv::detail::ClientWidgetOf(this));
         return kids.empty() ? nullptr : kids.front()->wnd;
     }
     if (command == GW_OWNER) return GetParent();

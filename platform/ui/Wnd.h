@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDataExchange;
+class CFrameWnd;
 class CMenu;
 class CScrollBar;
 
@@ -89,6 +90,8 @@ public:
     CWnd* GetParent() const;
     CWnd* GetOwner() const { return GetParent(); }
     CWnd* GetTopLevelParent() const;
+    // The nearest frame window above this one (a view's child frame), null when there is none.
+    CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int id) const;
     CWnd* GetWindow(UINT command) const;
     CWnd* GetNextWindow(UINT flag = GW_HWNDNEXT) const { return GetWindow(flag); }
