@@ -67,11 +67,6 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
     return 0;
 }
 
-LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    return 0;
-}
-
 void CControlBar::PostNcDestroy()
 {
     if (m_bAutoDelete) delete this;

@@ -6,16 +6,13 @@
 #include "platform/ui/Wnd.h"
 
 #include "platform/base/FrameworkIds.h"
+#include "platform/ui/AfxRes.h"
 
 class CFrameWnd;
 
 // Window ids of the frame's parts, as the class library numbers them.
 inline constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
 inline constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
-inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
-inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-inline constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
 
 // Bar styles (the CBRS_ bits of a bar's own style word, kept apart from the window style).
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;

@@ -211,9 +211,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     if (!m_hWnd) return;
     // The client widget gets its size from the frame's layout, also before the frame is shown.
     if (QLayout* layout = dv::detail::WidgetOf(this)->layout()) layout->activate();
-    CRect area;
-    GetClientRect(&area);
-    if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST)) pane->MoveWindow(&area);
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
