@@ -1,6 +1,8 @@
 // The static splitter: layout of rows and columns, the bars, dragging and keyboard tracking,
 // the active pane.
 #include "platform/ui/SplitterWnd.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/View.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UiServices.h"
 
@@ -415,4 +417,32 @@ void CSplitterWnd::ActivateNext(BOOL previous)
 CSplitterWnd* CSplitterWnd::GetParentSplitter(const CWnd* wnd, BOOL)
 {
     return wnd ? DYNAMIC_DOWNCAST(CSplitterWnd, wnd->GetParent()) : nullptr;
+}
+
+// The view's commands for the splitter it is a pane of.
+void CView::OnSplitCmd()
+{
+    if (CSplitterWnd* splitter = CSplitterWnd::GetParentSplitter(this)) splitter->DoKeyboardSplit();
+}
+
+void CView::OnUpdateSplitCmd(CCmdUI* ui)
+{
+    CSplitterWnd* splitter = CSplitterWnd::GetParentSplitter(this);
+    ui->Enable(splitter && splitter->IsWindowEnabled() && !splitter->IsTracking());
+}
+
+void CView::OnNextPaneCmd()
+{
+    if (CSplitterWnd* splitter = CSplitterWnd::GetParentSplitter(this)) splitter->ActivateNext(FALSE);
+}
+
+void CView::OnPrevPaneCmd()
+{
+    if (CSplitterWnd* splitter = CSplitterWnd::GetParentSplitter(this)) splitter->ActivateNext(TRUE);
+}
+
+void CView::OnUpdateNextPaneMenu(CCmdUI* ui)
+{
+    CSplitterWnd* splitter = CSplitterWnd::GetParentSplitter(this);
+    ui->Enable(splitter && splitter->CanActivateNext(ui->m_nID == ID_PREV_PANE));
 }

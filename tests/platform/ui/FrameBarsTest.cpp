@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -149,6 +150,21 @@ TEST(FrameBars, BarsAroundASplitterAndTheirIdleUpdates)
     QPoint at = outer->mapFromGlobal(QPoint(corner.x, corner.y));
     QRgb p = picture.pixel(at);
     EXPECT_EQ(RGB(qRed(p), qGreen(p), qBlue(p)), GetSysColor(COLOR_BTNSHADOW)) << "the checked button shows pressed";
+
+    // The first pane is the frame's active view; the pane commands go round the panes.
+    frame->InitialUpdateFrame(nullptr, FALSE);
+    EXPECT_EQ(frame->GetActiveView(), splitter.GetPane(0, 0));
+    QApplication::setActiveWindow(dv::QtWidget(frame));
+    splitter.GetPane(0, 0)->SetFocus();
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    EXPECT_EQ(frame->GetActiveView(), splitter.GetPane(0, 1));
+    frame->SendMessage(WM_COMMAND, ID_PREV_PANE);
+    frame->SendMessage(WM_COMMAND, ID_PREV_PANE);
+    EXPECT_EQ(frame->GetActiveView(), splitter.GetPane(1, 2)) << "previous from the first goes round to the last";
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_SPLIT);
+    EXPECT_TRUE(splitter.IsTracking()) << "the split command of the active view";
+    splitter.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(splitter.IsTracking());
 
     // Hiding the toolbar gives its room to the splitter.
     frame->ShowControlBar(&frame->m_toolBar, FALSE, FALSE);
