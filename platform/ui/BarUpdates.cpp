@@ -103,14 +103,29 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     return 0;
 }
 
+namespace {
+
+// The windows among the children of widget, looking through widgets that stand for no window
+// (the MDI area's frames around its children).
+void CollectWindows(QWidget* widget, std::vector<QPointer<QWidget>>& out)
+{
+    for (QObject* o : widget->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        dv::detail::WndLink* link = dv::detail::LinkOf(w);
+        if (link) out.emplace_back(w);
+        else CollectWindows(w, out);
+    }
+}
+
+} // namespace
+
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL)
 {
     QWidget* area = dv::detail::ClientWidgetOf(this);
     if (!area) return;
     std::vector<QPointer<QWidget>> children;
-    for (QObject* o : area->children()) {
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) children.emplace_back(w);
-    }
+    CollectWindows(area, children);
     for (const QPointer<QWidget>& w : children) {
         if (!w) continue;
         dv::detail::WndLink* link = dv::detail::LinkOf(w.data());

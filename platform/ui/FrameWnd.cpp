@@ -1,14 +1,20 @@
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ControlBar.h"
 
+#include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -74,12 +80,73 @@ void UpdateMenuItems(CMenu* menu, CCmdTarget* target, BOOL autoEnable)
 
 } // namespace dv
 
+namespace {
+
+// Opens what is dropped on a frame.
+class DropFilter : public QObject {
+public:
+    explicit DropFilter(CFrameWnd* frame) : m_frame(frame) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (HasLocalFile(d->mimeData())) d->acceptProposedAction();
+            else d->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            d->acceptProposedAction();
+            std::vector<QString> files;
+            for (const QUrl& url : d->mimeData()->urls())
+                if (url.isLocalFile()) files.push_back(url.toLocalFile());
+            Open(files);
+            return true;
+        }
+        default: return QObject::eventFilter(watched, e);
+        }
+    }
+
+private:
+    static bool HasLocalFile(const QMimeData* data)
+    {
+        if (!data || !data->hasUrls()) return false;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) return true;
+        return false;
+    }
+    void Open(const std::vector<QString>& files)
+    {
+        CWinApp* app = AfxGetApp();
+        if (files.empty() || !app) return;
+        m_frame->ActivateFrame();
+        for (const QString& file : files) {
+            // The file system has the name as Qt gives it; a name the program's 8-bit text
+            // cannot hold would reach the file system as another name, so it is refused.
+            CString path = dv::detail::C(file);
+            if (dv::detail::Q(path) != file) {
+                CString text;
+                text.Format(dv::LoadString(AFX_IDP_PATH_NOT_REPRESENTABLE).c_str(), path.c_str());
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                continue;
+            }
+            app->OpenDocumentFile(path.c_str());
+        }
+    }
+    CFrameWnd* m_frame;
+};
+
+} // namespace
+
 struct CFrameWnd::Impl {
     QPointer<QMenuBar> menuBar;       // null for frames without one (MDI children)
     QPointer<QWidget> client;
     CMenu* shown = nullptr;           // the menu the bar shows
     std::unique_ptr<CMenu> ownMenu;   // the frame's own menu from LoadFrame
     HACCEL ownAccelerators = nullptr; // the frame's own keys from LoadFrame
+    std::unique_ptr<DropFilter> drops;
 };
 
 CFrameWnd::CFrameWnd() : m_impl(std::make_unique<Impl>()) {}
@@ -303,6 +370,19 @@ BOOL CFrameWnd::SetMenu(CMenu* menu)
 
 void CFrameWnd::DrawMenuBar() { RebuildMenuBar(); }
 
+void CFrameWnd::DragAcceptFiles(BOOL accept)
+{
+    QWidget* outer = dv::detail::WidgetOf(this);
+    if (!outer) return;
+    if (m_impl->drops) outer->removeEventFilter(m_impl->drops.get());
+    m_impl->drops.reset();
+    outer->setAcceptDrops(accept != FALSE);
+    if (accept) {
+        m_impl->drops = std::make_unique<DropFilter>(this);
+        outer->installEventFilter(m_impl->drops.get());
+    }
+}
+
 void CFrameWnd::OnMenuChanged()
 {
     if (m_impl->menuBar) SetMenu(m_hMenuDefault ? CMenu::FromHandle(m_hMenuDefault) : nullptr);
@@ -388,16 +468,56 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     // The active view first (it hands on to its document), then the frame itself.
     if (CView* view = GetActiveView(); view && view->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
-    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+    // Last, the application.
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        // Closing the main window ends the program: every modified document is offered for
+        // saving first, and Cancel keeps everything open.
+        if (!app->SaveAllModified()) return;
+        app->CloseAllDocuments(FALSE);
+        DestroyWindow();
+        return;
+    }
+    if (CDocument* doc = GetActiveDocument()) {
+        bool otherFrame = false;
+        for (CDocumentView* v : doc->GetViews()) {
+            auto* view = dynamic_cast<CView*>(v);
+            if (view && view->GetParentFrame() != this) otherFrame = true;
+        }
+        if (!otherFrame && doc->GetDocTemplate()) {
+            // The document's last window: it closes with the document, after asking to save.
+            if (!doc->SaveModified()) return;
+            doc->OnCloseDocument();
+            return;
+        }
+    }
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
     if (m_hAccelTable) dv::SetFrameAccelerators(this, nullptr);
+    // The main window going ends the event loop.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        AfxPostQuitMessage(0);
+    }
     CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    OnUpdateFrameTitle(TRUE);
+    // The bars of the frame (and of its MDI children) update their buttons and panes.
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
 }
 
 CFrameWnd* CWnd::GetParentFrame() const

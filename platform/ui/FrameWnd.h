@@ -83,6 +83,9 @@ public:
     void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
     virtual void ActivateFrame(int cmdShow = -1);
 
+    // Idle time: the title (and, through the bars, their items) brought up to date.
+    virtual void OnIdleUpdateCmdUI();
+
     // Layout of the client area: the bars along its edges, the pane (AFX_IDW_PANE_FIRST) in
     // what they leave. Bars re-run it.
     virtual void RecalcLayout(BOOL notify = TRUE);
@@ -103,6 +106,10 @@ public:
     // Shows menu in the frame's menu bar (null: an empty bar). The frame does not own it.
     BOOL SetMenu(CMenu* menu);
     void DrawMenuBar();
+    // With accept, files dropped on the frame open as documents (local files only; other
+    // addresses are ignored, and a path this program's text cannot hold is refused with a
+    // message that names it).
+    void DragAcceptFiles(BOOL accept = TRUE);
 
     // The items of a popup of the menu bar are brought up to date (CCmdUI) before it opens.
     virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);

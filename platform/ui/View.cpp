@@ -110,3 +110,9 @@ BOOL CView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(id, code, extra, handlerInfo);
 }
+
+void CView::OnDocumentClosing()
+{
+    if (CFrameWnd* frame = GetParentFrame()) frame->DestroyWindow();
+    else DestroyWindow();
+}

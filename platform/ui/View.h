@@ -75,6 +75,8 @@ protected:
 
     // The document is going away: the view forgets it.
     void OnDocumentGone() override { m_pDocument = nullptr; }
+    // The document closes: the frame around the view goes (the view alone when it has none).
+    void OnDocumentClosing() override;
 
 private:
     friend class CFrameWnd;
