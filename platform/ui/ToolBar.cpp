@@ -308,13 +308,8 @@ void CToolBar::SetHot(int index)
 
 void CToolBar::OnMouseMove(UINT, CPoint point)
 {
-    int hit = HitTest(point);
-    if (hit >= 0 && (m_buttons[static_cast<size_t>(hit)].style & TBBS_DISABLED) && m_pressed < 0) {
-        // Disabled buttons are not hot, but still show their tip and prompt.
-        SetHot(hit);
-        return;
-    }
-    SetHot(hit);
+    // A disabled button shows no raised edge (see OnPaint) but still its tip and prompt.
+    SetHot(HitTest(point));
 }
 
 LRESULT CToolBar::OnMouseLeave(WPARAM, LPARAM)
