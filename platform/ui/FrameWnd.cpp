@@ -1,4 +1,5 @@
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ControlBar.h"
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
@@ -280,9 +281,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     if (!m_hWnd) return;
     // The client widget gets its size from the frame's layout, also before the frame is shown.
     if (QLayout* layout = dv::detail::WidgetOf(this)->layout()) layout->activate();
-    CRect area;
-    GetClientRect(&area);
-    if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST)) pane->MoveWindow(&area);
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
@@ -517,7 +516,12 @@ void CFrameWnd::OnDestroy()
     CWnd::OnDestroy();
 }
 
-void CFrameWnd::OnIdleUpdateCmdUI() { OnUpdateFrameTitle(TRUE); }
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    OnUpdateFrameTitle(TRUE);
+    // The bars of the frame (and of its MDI children) update their buttons and panes.
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+}
 
 CFrameWnd* CWnd::GetParentFrame() const
 {

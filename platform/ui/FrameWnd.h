@@ -19,6 +19,7 @@
 #include <vector>
 
 struct CCreateContext;
+class CControlBar;
 class CDocument;
 class CMenu;
 class CView;
@@ -85,8 +86,13 @@ public:
     // Idle time: the title (and, through the bars, their items) brought up to date.
     virtual void OnIdleUpdateCmdUI();
 
-    // Layout of the client area: the pane (AFX_IDW_PANE_FIRST) fills it. Bars re-run it.
+    // Layout of the client area: the bars along its edges, the pane (AFX_IDW_PANE_FIRST) in
+    // what they leave. Bars re-run it.
     virtual void RecalcLayout(BOOL notify = TRUE);
+    // The frame's bar of that id (null when none); shows or hides a bar and lays out again
+    // (unless delay, for a caller that does it later) (ControlBar.h).
+    CControlBar* GetControlBar(UINT id);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
 
     // Title
     void SetTitle(LPCTSTR title) { m_strTitle = title ? title : ""; }

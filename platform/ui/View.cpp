@@ -1,4 +1,5 @@
 #include "platform/ui/View.h"
+#include "platform/ui/AfxRes.h"
 
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
@@ -11,6 +12,12 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    // The panes of a splitter (SplitterWnd.cpp).
+    ON_COMMAND(ID_WINDOW_SPLIT, &CView::OnSplitCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_SPLIT, &CView::OnUpdateSplitCmd)
+    ON_COMMAND(ID_NEXT_PANE, &CView::OnNextPaneCmd)
+    ON_COMMAND(ID_PREV_PANE, &CView::OnPrevPaneCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_PANE, ID_PREV_PANE, &CView::OnUpdateNextPaneMenu)
 END_MESSAGE_MAP()
 
 CView::CView() = default;

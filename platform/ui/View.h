@@ -10,6 +10,7 @@
 struct CCreateContext;
 class CFrameWnd;
 class CPrintInfo;
+class CCmdUI;
 
 class CView : public CWnd, public CDocumentView {
     DECLARE_DYNAMIC(CView)
@@ -63,6 +64,13 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    // In a splitter: the split command moves its bars with the keyboard, next and previous
+    // pane go round its panes (SplitterWnd.cpp).
+    afx_msg void OnSplitCmd();
+    afx_msg void OnUpdateSplitCmd(CCmdUI* ui);
+    afx_msg void OnNextPaneCmd();
+    afx_msg void OnPrevPaneCmd();
+    afx_msg void OnUpdateNextPaneMenu(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
     // The document is going away: the view forgets it.
