@@ -185,7 +185,7 @@ TEST(DesignRoundTrip, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
     EXPECT_EQ(ReadAll(path), "old design");
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(std::string(boxes.log[0].text).rfind("Unable to save file " + path + ".", 0), 0u);
+    EXPECT_EQ(std::string(boxes.log[0].text).rfind("Cannot save " + path + ".\n", 0), 0u);
     EXPECT_TRUE(doc->IsModified());
 
     // A path that fits saves, and the file opens as the same design.
