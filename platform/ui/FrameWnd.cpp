@@ -2,6 +2,7 @@
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ControlBar.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
@@ -277,9 +278,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     if (!m_hWnd) return;
     // The client widget gets its size from the frame's layout, also before the frame is shown.
     if (QLayout* layout = dv::detail::WidgetOf(this)->layout()) layout->activate();
-    CRect area;
-    GetClientRect(&area);
-    if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST)) pane->MoveWindow(&area);
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
@@ -514,7 +513,12 @@ void CFrameWnd::OnDestroy()
     CWnd::OnDestroy();
 }
 
-void CFrameWnd::OnIdleUpdateCmdUI() { OnUpdateFrameTitle(TRUE); }
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    OnUpdateFrameTitle(TRUE);
+    // The bars bring their buttons and panes up to date through the frame's route.
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, m_bAutoMenuEnable);
+}
 
 CFrameWnd* CWnd::GetParentFrame() const
 {

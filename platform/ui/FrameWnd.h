@@ -19,6 +19,7 @@
 #include <vector>
 
 struct CCreateContext;
+class CControlBar;
 class CDocument;
 class CMenu;
 class CView;
@@ -82,11 +83,16 @@ public:
     void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
     virtual void ActivateFrame(int cmdShow = -1);
 
-    // Idle time: the title (and, through the bars, their items) brought up to date.
+    // Idle time: the title, and the bars' items through the frame's update handlers.
     virtual void OnIdleUpdateCmdUI();
 
-    // Layout of the client area: the pane (AFX_IDW_PANE_FIRST) fills it. Bars re-run it.
+    // Layout of the client area: the bars along its edges, the pane (AFX_IDW_PANE_FIRST) in
+    // what they leave. Bars re-run it.
     virtual void RecalcLayout(BOOL notify = TRUE);
+    // The frame's bar of that id (null when none); shows or hides a bar and lays out again
+    // (unless delay, for a caller that does it later) (ControlBar.h).
+    CControlBar* GetControlBar(UINT id);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
 
     // Title
     void SetTitle(LPCTSTR title) { m_strTitle = title ? title : ""; }

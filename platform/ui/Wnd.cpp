@@ -265,9 +265,11 @@ CWnd* CWnd::FromHandle(HWND handle) { return dv::detail::WndOf(reinterpret_cast<
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                  void*)
+                  void* context)
 {
-    return CreateEx(0, className, windowName, style, rect, parent, id, nullptr);
+    // The creation context reaches WM_CREATE as the creation parameter (a view finds its
+    // document there).
+    return CreateEx(0, className, windowName, style, rect, parent, id, context);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,

@@ -121,6 +121,11 @@ TEST_F(MdiProgram, NewNamesDocumentsInTurnAndTheMenuBarAndTitleFollowTheActiveWi
     ASSERT_NE(ActiveDoc(), nullptr);
     EXPECT_EQ(ActiveDoc()->GetTitle(), "Control1");
     EXPECT_EQ(BarTitles(main), docBar);
+    // Six panes show the document; the first is the window's active view.
+    auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ActiveDoc()->GetViews().size(), 6u);
+    EXPECT_EQ(child->GetActiveView(), child->m_splitter.GetPane(0, 0));
     Command(main, ID_FILE_NEW);
     dv::test::ProcessEvents();
     EXPECT_EQ(ActiveDoc()->GetTitle(), "Control2");
