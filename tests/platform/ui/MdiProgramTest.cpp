@@ -371,4 +371,26 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
                                                 "so nothing was done with it.").c_str()));
 }
 
+TEST_F(MdiProgram, ExitAsksAboutModifiedDocumentsAndCancelKeepsEverythingOpen)
+{
+    Command(main, ID_FILE_NEW);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ActiveDoc()->SetModifiedFlag();
+    boxes.Answer(IDCANCEL);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, "Save changes to Control2?");
+    EXPECT_EQ(app.m_pMainWnd, main);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+
+    boxes.Answer(IDNO);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(boxes.log.size(), 2u) << "only the modified document asks";
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window is gone";
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+}
+
 } // namespace
