@@ -88,7 +88,7 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnSaveDocument(const char* path) override;
     // The main menu the application keeps; null when there is none (headless).
-    virtual void* GetDefaultMenu();
+    HMENU__* GetDefaultMenu() override;
     virtual CString GetOutputReport();
     virtual CString GetInputReport();
     // Rebuild and store the results report and the input-data report of the records

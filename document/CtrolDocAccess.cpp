@@ -22,7 +22,7 @@ BOOL CCtrolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FAL
 
 BOOL CCtrolDoc::OnSaveDocument(const char* path) { return CDocument::OnSaveDocument(path); }
 
-void* CCtrolDoc::GetDefaultMenu() { return nullptr; }
+HMENU__* CCtrolDoc::GetDefaultMenu() { return nullptr; }
 
 CString CCtrolDoc::GetOutputReport()
 {

@@ -76,6 +76,10 @@ public:
     void FormatV(const char* fmt, va_list args);
     void AppendFormatV(const char* fmt, va_list args);
 
+    // Takes the text of string `id` from the string table (StringTable.h); FALSE, and empty,
+    // when no table holds it.
+    BOOL LoadString(UINT id);
+
     char* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);
     void Append(const char* s, int n) { m_s.append(s, static_cast<size_t>(n)); }

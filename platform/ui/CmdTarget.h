@@ -3,55 +3,17 @@
 // END_MESSAGE_MAP in its .cpp, DECLARE_MESSAGE_MAP() in its class); the layer looks a message up
 // in the table of the object's class, then of its base classes, and calls the member function.
 // Handlers are named as pointers to members: ON_BN_CLICKED(IDC_APPLY, &CMyDlg::OnApply).
-#include "platform/base/Object.h"
+#include "platform/base/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/WinDefs.h"
 
-class CCmdTarget;
-class CCmdUI;
 class CDC;
 class CWnd;
 class CScrollBar;
 
-namespace dv {
-
-// Calls the handler of one entry; answers whether it handled the message.
-using MessageHandler = bool (*)(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-
-struct MessageMapEntry {
-    UINT message;          // WM_..., WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + a message
-    UINT code;             // notification code of WM_COMMAND and WM_NOTIFY entries
-    UINT id;               // first control or command id
-    UINT lastId;           // last id of a range
-    MessageHandler handler;
-    const UINT* registered = nullptr; // ON_REGISTERED_MESSAGE: the variable that holds the number
-};
-
-struct MessageMap {
-    const MessageMap* (*base)();
-    const MessageMapEntry* entries; // ends with an entry whose handler is null
-};
-
-} // namespace dv
-
-// Command routing codes of OnCmdMsg.
-inline constexpr int CN_COMMAND = 0;
-inline constexpr int CN_UPDATE_COMMAND_UI = -1;
-
-class CCmdTarget : public CObject {
-    DECLARE_DYNAMIC(CCmdTarget)
-public:
-    // Routes a command (code CN_COMMAND or a control notification code) to the map.
-    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
-
-    // Looks the message up along the maps of the object's classes and calls the first handler.
-    bool DispatchToMap(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // Whether some map of the object's classes has an entry for the message (and code and id).
-    bool HasMapEntry(UINT message, UINT code = 0, UINT id = 0) const;
-
-protected:
-    static const dv::MessageMap* GetThisMessageMap();
-    virtual const dv::MessageMap* GetMessageMap() const;
-};
+static_assert(dv::detail::kMsgCommand == WM_COMMAND && dv::detail::kMsgNotify == WM_NOTIFY &&
+              dv::detail::kMsgCtlColor == WM_CTLCOLOR && dv::detail::kMsgCtlColorFirst == WM_CTLCOLORMSGBOX &&
+              dv::detail::kMsgCtlColorLast == WM_CTLCOLORSTATIC && dv::detail::kMsgReflectBase == WM_REFLECT_BASE);
 
 #define DECLARE_MESSAGE_MAP()                                    \
 protected:                                                       \
@@ -87,6 +49,19 @@ protected:                                                       \
 
 // Commands and control notifications
 #define ON_COMMAND(id, fn) DV_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, id, (t->*(fn))())
+// Handler: void fn(CCmdUI* item). A handler that calls item->ContinueRouting() counts as not
+// having handled the item, so the next target along the route has its say too.
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                      \
+    {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(first), static_cast<UINT>(last), \
+     [](CCmdTarget* target_, UINT, WPARAM, LPARAM lParam, LRESULT*) -> bool {                              \
+         auto* item_ = reinterpret_cast<CCmdUI*>(lParam);                                                  \
+         if (!item_) return false;                                                                         \
+         item_->m_bContinueRouting = FALSE;                                                                \
+         (static_cast<ThisClass*>(target_)->*(fn))(item_);                                                 \
+         return !item_->m_bContinueRouting;                                                                \
+     },                                                                                                    \
+     nullptr},
+#define ON_UPDATE_COMMAND_UI(id, fn) ON_UPDATE_COMMAND_UI_RANGE(id, id, fn)
 #define ON_COMMAND_RANGE(first, last, fn) \
     DV_MAP_ENTRY(WM_COMMAND, CN_COMMAND, first, last, (t->*(fn))(LOWORD(wParam)))
 #define ON_CONTROL(code, id, fn) DV_MAP_ENTRY(WM_COMMAND, code, id, id, (t->*(fn))())

@@ -1,4 +1,7 @@
 #include "platform/ui/Menu.h"
+
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndInternal.h"
 
@@ -391,6 +394,14 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT)
 {
     Data* d = Live(m_hMenu);
     if (!d) return FALSE;
+    // A popup of a document window (owned by a view or a frame) shows its items as the
+    // command route from that owner has them (CCmdUI), as the menu bar's popups do.
+    if (owner && (owner->IsKindOf(RUNTIME_CLASS(CView)) || owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))) {
+        auto* frame = DvDynamicDowncast<CFrameWnd>(owner);
+        dv::UpdateMenuItems(this, owner, frame ? frame->m_bAutoMenuEnable : TRUE);
+        d = Live(m_hMenu);
+        if (!d) return FALSE;
+    }
     UINT chosen = 0;
     if (dv::MenuScripts* scripts = dv::MenuScripts::Active()) {
         dv::MenuScripts::Shown shown;

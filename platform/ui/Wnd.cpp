@@ -267,9 +267,11 @@ CWnd* CWnd::FromHandle(HWND handle) { return dv::detail::WndOf(reinterpret_cast<
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                  void*)
+                  void* context)
 {
-    return CreateEx(0, className, windowName, style, rect, parent, id, nullptr);
+    // The creation context reaches WM_CREATE as the creation parameter (a view finds its
+    // document there).
+    return CreateEx(0, className, windowName, style, rect, parent, id, context);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
@@ -792,7 +794,8 @@ CWnd* CWnd::GetTopLevelParent() const
 
 CWnd* CWnd::GetDlgItem(int id) const
 {
-    QWidget* w = WidgetOf(this);
+    // Child windows live in the client widget (a frame's area between its bars).
+    QWidget* w = dv::detail::ClientWidgetOf(this);
     if (!w) return nullptr;
     for (QObject* child : w->children()) {
         auto* cw = qobject_cast<QWidget*>(child);
@@ -824,7 +827,7 @@ CWnd* CWnd::GetWindow(UINT command) const
     QWidget* w = WidgetOf(this);
     if (!w) return nullptr;
     if (command == GW_CHILD) {
-        auto kids = Siblings(w);
+        auto kids = Siblings(dv::detail::ClientWidgetOf(this));
         return kids.empty() ? nullptr : kids.front()->wnd;
     }
     if (command == GW_OWNER) return GetParent();

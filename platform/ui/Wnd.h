@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDataExchange;
+class CFrameWnd;
 class CMenu;
 class CScrollBar;
 
@@ -57,6 +58,9 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Sends the message to every child window (and theirs, when deep), as idle updates reach bars.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE,
+                                  BOOL permanentOnly = FALSE);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -89,6 +93,8 @@ public:
     CWnd* GetParent() const;
     CWnd* GetOwner() const { return GetParent(); }
     CWnd* GetTopLevelParent() const;
+    // The nearest frame window above this one (a view's child frame), null when there is none.
+    CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int id) const;
     CWnd* GetWindow(UINT command) const;
     CWnd* GetNextWindow(UINT flag = GW_HWNDNEXT) const { return GetWindow(flag); }
@@ -153,6 +159,12 @@ public:
     // Fonts
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
+
+    // Lays out the control bars among the children whose ids lie in first..last along the edges
+    // of the client rectangle (or of rectClient) and puts the child idLeftOver in the rest; with
+    // reposQuery only answers that rest in rectParam (ControlBar.h).
+    void RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flag = 0, LPRECT rectParam = nullptr,
+                        LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
 
     // Timers: WM_TIMER with the id every `elapse` milliseconds until KillTimer.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void (*callback)(HWND, UINT, UINT_PTR, DWORD) = nullptr);

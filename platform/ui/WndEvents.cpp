@@ -193,6 +193,8 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // A disabled window, or one inside a disabled window, takes no mouse input.
+        if (!w->isEnabled()) return true;
         auto* me = static_cast<QMouseEvent*>(e);
         UINT message = 0;
         Qt::MouseButton b = me->button();

@@ -1,4 +1,4 @@
-#include "platform/ui/CmdTarget.h"
+#include "platform/base/CmdTarget.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -13,18 +13,20 @@ const dv::MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageM
 
 namespace {
 
-bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+using namespace dv::detail;
+
+bool IsCtlColor(UINT message) { return message >= kMsgCtlColorFirst && message <= kMsgCtlColorLast; }
 
 bool Matches(const dv::MessageMapEntry& e, UINT message, UINT code, UINT id)
 {
     if (e.registered) return *e.registered != 0 && *e.registered == message;
     // One colouring entry answers all the WM_CTLCOLOR... messages.
-    if (e.message == WM_CTLCOLOR) return IsCtlColor(message);
-    if (e.message == WM_REFLECT_BASE + WM_CTLCOLOR)
-        return message >= WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE);
+    if (e.message == kMsgCtlColor) return IsCtlColor(message);
+    if (e.message == kMsgReflectBase + kMsgCtlColor)
+        return message >= kMsgReflectBase && IsCtlColor(message - kMsgReflectBase);
     if (e.message != message) return false;
-    if (message == WM_COMMAND || message == WM_NOTIFY) return e.code == code && id >= e.id && id <= e.lastId;
-    if (message == WM_REFLECT_BASE + WM_COMMAND || message == WM_REFLECT_BASE + WM_NOTIFY) return e.code == code;
+    if (message == kMsgCommand || message == kMsgNotify) return e.code == code && id >= e.id && id <= e.lastId;
+    if (message == kMsgReflectBase + kMsgCommand || message == kMsgReflectBase + kMsgNotify) return e.code == code;
     return true;
 }
 
@@ -50,8 +52,17 @@ bool CCmdTarget::HasMapEntry(UINT message, UINT code, UINT id) const
     return false;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void*, void*)
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     auto c = static_cast<UINT>(code);
-    return DispatchToMap(WM_COMMAND, c, id, MAKEWPARAM(id, c), 0, nullptr) ? TRUE : FALSE;
+    if (handlerInfo) {
+        if (!HasMapEntry(kMsgCommand, c, id)) return FALSE;
+        static_cast<AFX_CMDHANDLERINFO*>(handlerInfo)->pTarget = this;
+        return TRUE;
+    }
+    // The command's id and code travel in wParam as in WM_COMMAND; an update handler finds its
+    // item in lParam.
+    WPARAM wParam = static_cast<WPARAM>((id & 0xFFFF) | ((c & 0xFFFF) << 16));
+    LPARAM lParam = code == CN_UPDATE_COMMAND_UI ? reinterpret_cast<LPARAM>(extra) : 0;
+    return DispatchToMap(kMsgCommand, c, id, wParam, lParam, nullptr) ? TRUE : FALSE;
 }

@@ -1,0 +1,258 @@
+#include "platform/ui/MDIFrameWnd.h"
+
+#include "platform/base/StringTable.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+    ON_COMMAND(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CMDIFrameWnd::OnDestroy()
+{
+    // The area's widgets go after this object: they must not call back into it.
+    if (m_area) QObject::disconnect(m_area, nullptr, nullptr, nullptr);
+    m_area = nullptr;
+    m_lastActive = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The client's window went with the frame's (children first); its object is the frame's.
+    delete m_pMDIClient;
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
+{
+    // The MDI client is the frame's pane: the bars leave it the rest of the client area.
+    m_pMDIClient = new CWnd;
+    LPCTSTR cls = AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_APPWORKSPACE));
+    if (!m_pMDIClient->CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) {
+        delete m_pMDIClient;
+        m_pMDIClient = nullptr;
+        return FALSE;
+    }
+    QWidget* holder = dv::detail::WidgetOf(m_pMDIClient);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_area = new QMdiArea(holder);
+    m_area->setObjectName(QStringLiteral("mdiClient"));
+    layout->addWidget(m_area);
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_area, [this](QMdiSubWindow* sub) {
+        CWnd* wnd = sub ? dv::detail::WndOf(sub->widget()) : nullptr;
+        OnActiveChildChanged(DvDynamicDowncast<CMDIChildWnd>(wnd));
+    });
+    return TRUE;
+}
+
+QMdiArea* CMDIFrameWnd::MdiArea() const { return m_area; }
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::MDIChildren() const
+{
+    std::vector<CMDIChildWnd*> out;
+    if (!m_area) return out;
+    for (QMdiSubWindow* sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        auto* child = DvDynamicDowncast<CMDIChildWnd>(dv::detail::WndOf(sub->widget()));
+        if (child) out.push_back(child);
+    }
+    return out;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
+{
+    // The current sub-window, also while the main window itself is not the active one.
+    QMdiSubWindow* sub = m_area ? m_area->currentSubWindow() : nullptr;
+    auto* child = sub ? DvDynamicDowncast<CMDIChildWnd>(dv::detail::WndOf(sub->widget())) : nullptr;
+    if (maximized) *maximized = child && sub->isMaximized();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* child)
+{
+    auto* c = DvDynamicDowncast<CMDIChildWnd>(child);
+    if (m_area && c && c->m_sub) m_area->setActiveSubWindow(c->m_sub);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    // Each window a title bar's height below and right of the one before, three quarters of the
+    // area in size (Qt's own cascade shrinks windows to their preferred size, which a document
+    // window does not have).
+    if (!m_area) return;
+    const QList<QMdiSubWindow*> subs = m_area->subWindowList(QMdiArea::StackingOrder);
+    const QSize area = m_area->viewport()->size();
+    const int step = 24;
+    const int w = std::max(200, area.width() * 3 / 4), h = std::max(150, area.height() * 3 / 4);
+    int i = 0;
+    for (QMdiSubWindow* sub : subs) {
+        if (!sub->isVisible()) continue;
+        sub->showNormal();
+        sub->setGeometry(i * step, i * step, w, h);
+        ++i;
+    }
+}
+
+void CMDIFrameWnd::MDITile(int)
+{
+    if (m_area) m_area->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_area) m_area->activateNextSubWindow();
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* child)
+{
+    if (auto* c = DvDynamicDowncast<CMDIChildWnd>(child); c && c->m_sub) c->m_sub->showMaximized();
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* child)
+{
+    if (auto* c = DvDynamicDowncast<CMDIChildWnd>(child); c && c->m_sub) c->m_sub->showNormal();
+    OnUpdateFrameTitle(TRUE);
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : CFrameWnd::GetActiveDocument();
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    // The window list of the "&Window" popup activates the chosen window.
+    if (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + 0x100 && code == CN_COMMAND) {
+        std::vector<CMDIChildWnd*> children = MDIChildren();
+        size_t n = id - AFX_IDM_FIRST_MDICHILD;
+        if (n >= children.size()) return FALSE;
+        if (!handlerInfo) MDIActivate(children[n]);
+        return TRUE;
+    }
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+    return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* item) { item->Enable(MDIGetActive() != nullptr); }
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
+    if (!docTemplate) return;
+    CFrameWnd* frame = docTemplate->CreateNewFrame(doc, active);
+    if (!frame) {
+        AfxMessageBox(dv::LoadString(AFX_IDP_COMMAND_FAILURE), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    docTemplate->InitialUpdateFrame(frame, doc);
+    // Every window of the document shows its number now.
+    for (CMDIChildWnd* child : MDIChildren()) child->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::OnActiveChildChanged(CMDIChildWnd* child)
+{
+    if (m_lastActive && m_lastActive != child) {
+        bool alive = false;
+        for (CMDIChildWnd* c : MDIChildren()) alive = alive || c == m_lastActive;
+        if (alive) {
+            if (CView* view = m_lastActive->GetActiveView()) view->OnActivateFrame(WA_INACTIVE, m_lastActive);
+        }
+    }
+    m_lastActive = child;
+    // The menu bar follows the active document, and comes back to the frame's own without one.
+    HMENU menu = child ? child->GetDefaultMenu() : nullptr;
+    if (!menu) menu = m_hMenuDefault;
+    SetMenu(menu ? CMenu::FromHandle(menu) : nullptr);
+    if (child) {
+        if (CView* view = child->GetActiveView()) {
+            view->OnActivateFrame(WA_ACTIVE, child);
+            view->OnActivateView(TRUE, view, view);
+        }
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    // "Control1 - App" while a document window is active; a maximized one fills the frame and
+    // its name shows in brackets after the program's: "App - [Control1]".
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = MDIGetActive(&maximized);
+    CString title = m_strTitle;
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && child) {
+        CString childTitle;
+        child->GetWindowText(childTitle);
+        if (maximized) title = m_strTitle + CString(" - [") + childTitle + CString("]");
+        else title = childTitle + CString(" - ") + m_strTitle;
+    }
+    CString now;
+    GetWindowText(now);
+    if (now != title) SetWindowText(title);
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
+{
+    CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+    if (sysMenu || !popup) return;
+    // The popup that holds the window commands lists the open windows after them.
+    bool windowPopup = false;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        UINT id = popup->GetMenuItemID(i);
+        windowPopup = windowPopup || (id >= ID_WINDOW_NEW && id <= ID_WINDOW_SPLIT);
+    }
+    if (!windowPopup) return;
+    bool removed = false;
+    for (int i = popup->GetMenuItemCount() - 1; i >= 0; --i) {
+        UINT id = popup->GetMenuItemID(i);
+        if (id < AFX_IDM_FIRST_MDICHILD || id == static_cast<UINT>(-1)) break;
+        popup->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+        removed = true;
+    }
+    // The separator the list put there before goes with it.
+    int last = popup->GetMenuItemCount() - 1;
+    if (removed && last >= 0 && popup->GetMenuItemID(last) == 0) popup->DeleteMenu(static_cast<UINT>(last), MF_BYPOSITION);
+    std::vector<CMDIChildWnd*> children = MDIChildren();
+    if (children.empty()) return;
+    popup->AppendMenu(MF_SEPARATOR);
+    CMDIChildWnd* active = MDIGetActive();
+    for (size_t n = 0; n < children.size() && n < 9; ++n) {
+        CString title, text;
+        children[n]->GetWindowText(title);
+        text.Format("&%zu %s", n + 1, title.c_str());
+        UINT flags = MF_STRING | (children[n] == active ? MF_CHECKED : MF_UNCHECKED);
+        popup->AppendMenu(flags, AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(n), text);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// CMDIFrameWnd: the main window of a program with several document windows. Its client area
+// holds the MDI client (id AFX_IDW_PANE_FIRST, a QMdiArea inside) where the child frames
+// (CMDIChildWnd) live. The menu bar shows the active child's document menu (the document's
+// GetDefaultMenu, else its template's) and the frame's own menu when no child is open; the
+// popup with the window commands lists the open windows. Commands go to the active child
+// first (its view, its document, the child frame), then to this frame and the application.
+#include "platform/ui/FrameWnd.h"
+
+class CMDIChildWnd;
+class QMdiArea;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    // The active child (null when none is open); maximized tells whether it fills the area.
+    CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
+    void MDIActivate(CWnd* child);
+    void MDICascade();
+    // MDITILE_VERTICAL or MDITILE_HORIZONTAL: the windows side by side as tiles.
+    void MDITile(int how = 0);
+    void MDINext();
+    void MDIMaximize(CWnd* child);
+    void MDIRestore(CWnd* child);
+    // The open child frames, in the order they were made.
+    std::vector<CMDIChildWnd*> MDIChildren() const;
+
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
+    // The Qt area the children live in (for the layer and tests).
+    QMdiArea* MdiArea() const;
+
+    afx_msg void OnWindowNew();
+    afx_msg void OnWindowCascade() { MDICascade(); }
+    afx_msg void OnWindowTile() { MDITile(); }
+    afx_msg void OnUpdateMDIWindowCmd(CCmdUI* item);
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+    // Called when another child becomes active (null: the last one closed).
+    virtual void OnActiveChildChanged(CMDIChildWnd* child);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CMDIChildWnd;
+    CWnd* m_pMDIClient = nullptr;
+    QMdiArea* m_area = nullptr;
+    CMDIChildWnd* m_lastActive = nullptr;
+};
+
+inline constexpr int MDITILE_VERTICAL = 0;
+inline constexpr int MDITILE_HORIZONTAL = 1;

@@ -1,0 +1,396 @@
+// The application framework worked as a program does it: New, menus that follow the active
+// document window, the window list, command routes, keys, saving and opening.
+#include "platform/base/FileDialogs.h"
+#include "platform/base/Services.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/MdiTestProgram.h"
+#include "tests/platform/ui/UiTest.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace mdi;
+
+struct ShownItem {
+    std::string text;
+    bool enabled;
+    bool checked;
+};
+
+QMenuBar* BarOf(CWnd* frame) { return qobject_cast<QMenuBar*>(dv::QtMenuBar(frame)); }
+
+std::vector<std::string> BarTitles(CWnd* frame)
+{
+    std::vector<std::string> out;
+    if (QMenuBar* bar = BarOf(frame))
+        for (QAction* a : bar->actions()) out.push_back(a->text().toStdString());
+    return out;
+}
+
+// Opens the popup of the menu bar with that title as a click would (its items are updated
+// first) and answers what it shows.
+std::vector<ShownItem> OpenPopup(CWnd* frame, const char* title)
+{
+    std::vector<ShownItem> out;
+    QMenuBar* bar = BarOf(frame);
+    if (!bar) return out;
+    for (QAction* a : bar->actions()) {
+        if (a->text() != QString::fromUtf8(title) || !a->menu()) continue;
+        QMenu* menu = a->menu();
+        Q_EMIT menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator()) out.push_back({item->text().toStdString(), item->isEnabled(), item->isChecked()});
+    }
+    return out;
+}
+
+std::string Title(CWnd* wnd)
+{
+    CString t;
+    wnd->GetWindowText(t);
+    return t.c_str();
+}
+
+void Command(CWnd* frame, UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Folder(const char* name)
+{
+    std::string dir = dv::uitest::OutputPath(name).c_str();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class MdiProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Log().clear();
+        ASSERT_TRUE(app.InitInstance());
+        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+        dv::test::ProcessEvents();
+    }
+    CTestDoc* ActiveDoc() { return dynamic_cast<CTestDoc*>(main->GetActiveDocument()); }
+
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CTestApp app;
+    CMainFrame* main = nullptr;
+};
+
+TEST_F(MdiProgram, NewNamesDocumentsInTurnAndTheMenuBarAndTitleFollowTheActiveWindow)
+{
+    const std::vector<std::string> mainBar = {"&File", "&Help"};
+    const std::vector<std::string> docBar = {"&File", "&Test", "&Window"};
+    EXPECT_EQ(BarTitles(main), mainBar);
+    EXPECT_EQ(Title(main), "MDI Test");
+
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control1");
+    EXPECT_EQ(BarTitles(main), docBar);
+    // Six panes show the document; the first is the window's active view.
+    auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ActiveDoc()->GetViews().size(), 6u);
+    EXPECT_EQ(child->GetActiveView(), child->m_splitter.GetPane(0, 0));
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control2");
+    EXPECT_EQ(Title(main), "Control2 - MDI Test");
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+
+    // The window popup lists the windows, the active one ticked; choosing one activates it.
+    std::vector<ShownItem> window = OpenPopup(main, "&Window");
+    ASSERT_EQ(window.size(), 5u);
+    EXPECT_EQ(window[3].text, "&1 Control1");
+    EXPECT_FALSE(window[3].checked);
+    EXPECT_EQ(window[4].text, "&2 Control2");
+    EXPECT_TRUE(window[4].checked);
+    Command(main, AFX_IDM_FIRST_MDICHILD);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control1");
+    EXPECT_EQ(Title(main), "Control1 - MDI Test");
+
+    // A second window of one document: both windows carry their number.
+    Command(main, ID_WINDOW_NEW);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(main->MDIChildren().size(), 3u);
+    EXPECT_EQ(Title(main->MDIGetActive()), "Control1:2");
+    EXPECT_EQ(Title(main->MDIChildren()[0]), "Control1:1");
+
+    main->MoveWindow(0, 0, 640, 420);
+    main->MDICascade();
+    dv::test::ProcessEvents();
+    EXPECT_TRUE(dv::SavePng(main, dv::uitest::OutputPath("mdi-program.png"))) << "look at it";
+
+    main->MDIMaximize(main->MDIGetActive());
+    EXPECT_EQ(Title(main), "MDI Test - [Control1:2]");
+
+    // Closing every window brings the frame's own menu back.
+    for (int i = 0; i < 3; ++i) {
+        Command(main, ID_FILE_CLOSE);
+        dv::test::ProcessEvents();
+    }
+    EXPECT_TRUE(main->MDIChildren().empty());
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    EXPECT_EQ(BarTitles(main), mainBar);
+    EXPECT_EQ(Title(main), "MDI Test");
+    EXPECT_TRUE(boxes.log.empty()) << "unmodified documents close without a question";
+}
+
+TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)
+{
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    Command(main, ID_TEST_BOTH);
+    Command(main, ID_TEST_DOC);
+    const std::vector<std::string> routed = {"view 32771", "doc 32772"};
+    EXPECT_EQ(Log(), routed) << "the view wins over its document; the document gets the rest";
+
+    std::vector<ShownItem> test = OpenPopup(main, "&Test");
+    ASSERT_EQ(test.size(), 4u);
+    EXPECT_TRUE(test[0].enabled);
+    EXPECT_TRUE(test[1].enabled);
+    EXPECT_TRUE(test[2].enabled);
+    EXPECT_FALSE(test[2].checked);
+    EXPECT_FALSE(test[3].enabled) << "no map handles it";
+    Command(main, ID_TEST_TICK);
+    test = OpenPopup(main, "&Test");
+    EXPECT_TRUE(test[2].checked) << "SetCheck shows in the menu";
+
+    // Chosen from the bar, a command goes through the frame after the menu closed.
+    Log().clear();
+    for (QAction* a : BarOf(main)->actions()) {
+        if (a->text() != "&Test") continue;
+        for (QAction* item : a->menu()->actions())
+            if (item->text() == "&Document") item->trigger();
+    }
+    EXPECT_TRUE(Log().empty());
+    dv::test::ProcessEvents();
+    EXPECT_EQ(Log(), std::vector<std::string>{"doc 32772"});
+
+    // A popup owned by the view: a command only the document maps reaches it.
+    Log().clear();
+    CView* view = main->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CONTROLTYPE));
+    {
+        dv::MenuScripts scripts;
+        scripts.Choose(ID_TEST_DOC);
+        EXPECT_TRUE(menu.GetSubMenu(1)->TrackPopupMenu(TPM_LEFTALIGN, 5, 5, view));
+        ASSERT_EQ(scripts.ShownMenus().size(), 1u);
+        EXPECT_FALSE(scripts.ShownMenus()[0].items[3].enabled);
+    }
+    dv::test::ProcessEvents();
+    EXPECT_EQ(Log(), std::vector<std::string>{"doc 32772"});
+}
+
+constexpr UINT IDD_MODELESS = 4200;
+constexpr int IDC_TYPED = 1001;
+const dv::DialogTemplate kModeless = {
+    IDD_MODELESS, "Modeless", 0, 0, 160, 60, WS_POPUP | WS_CAPTION, "MS Shell Dlg", 8,
+    {dv::rc::EDITTEXT(IDC_TYPED, 7, 7, 140, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kModeless)
+
+void CtrlN(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QString(QChar(14)));
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier, QString(QChar(14)));
+    QCoreApplication::sendEvent(w, &release);
+}
+
+TEST_F(MdiProgram, CtrlNMakesADocumentInTheMainWindowButNotInAModelessDialog)
+{
+    CtrlN(dv::QtWidget(main));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    // Also while a view inside a document window has the focus.
+    CtrlN(dv::QtWidget(main->MDIGetActive()->GetActiveView()));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_MODELESS, main));
+    dialog.ShowWindow(SW_SHOW);
+    CtrlN(dv::test::Control(dialog, IDC_TYPED));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+    dialog.DestroyWindow();
+}
+
+TEST_F(MdiProgram, SavingOpeningAndClosingKeepFilesAndWindowsRight)
+{
+    const std::string dir = Folder("mdi-files");
+    const std::string path = dir + "/a.tro";
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    CTestDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->value = 0x01020304;
+    doc->SetModifiedFlag();
+    dialogs.Choose(CString(path.c_str()));
+    Command(main, ID_FILE_SAVE); // untitled: Save As
+    ASSERT_EQ(dialogs.log.size(), 1u);
+    EXPECT_FALSE(dialogs.log[0].open);
+    EXPECT_EQ(dialogs.log[0].filter, "Control files (*.tro)|*.tro||");
+    EXPECT_EQ(dialogs.log[0].defaultExtension, "tro");
+    const std::string saved("\x04\x03\x02\x01\x04\x03\x02\x01", 8);
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(doc->GetTitle(), "a.tro");
+    EXPECT_FALSE(doc->IsModified());
+
+    // A save that fails halfway keeps the old file byte for byte, says so, and the document
+    // stays modified.
+    doc->value = 9;
+    doc->failWriting = true;
+    doc->SetModifiedFlag();
+    Command(main, ID_FILE_SAVE);
+    EXPECT_EQ(ReadAll(path), saved);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString(("Cannot save " + path +
+                                          ".\nThe file is not in the expected format.\nThe file on disk was left "
+                                          "as it was.").c_str()));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Closing asks; Cancel keeps the window, No closes it without saving.
+    doc->failWriting = false;
+    boxes.Answer(IDCANCEL);
+    Command(main, ID_FILE_CLOSE);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 2u);
+    EXPECT_EQ(boxes.log[1].text, "Save changes to a.tro?");
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    boxes.Answer(IDNO);
+    Command(main, ID_FILE_CLOSE);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    EXPECT_EQ(ReadAll(path), saved);
+
+    // Open: the file's document; opened again, the same window comes forward.
+    dialogs.Choose(CString(path.c_str()));
+    Command(main, ID_FILE_OPEN);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(dialogs.log.size(), 2u);
+    EXPECT_TRUE(dialogs.log[1].open);
+    EXPECT_EQ(dialogs.log[1].filter, "Control files (*.tro)|*.tro|All Files (*.*)|*.*||");
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->value, 0x01020304);
+    CDocument* opened = ActiveDoc();
+    EXPECT_EQ(app.OpenDocumentFile(path.c_str()), opened);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    EXPECT_EQ(main->MDIChildren().size(), 1u);
+
+    // Files that cannot be read: a message naming the file and the reason, no window left.
+    struct Bad {
+        const char* name;
+        std::string bytes; // empty: no file at all
+        const char* reason;
+    };
+    const Bad bad[] = {
+        {"missing.tro", "", "The file was not found."},
+        {"short.tro", std::string("\x01\x00", 2), "The file ends before its contents do."},
+        {"mismatch.tro", std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8),
+         "The file was written by a version of this program that cannot be read."},
+    };
+    for (const Bad& b : bad) {
+        const std::string file = dir + "/" + b.name;
+        if (!b.bytes.empty()) std::ofstream(file, std::ios::binary) << b.bytes;
+        size_t before = boxes.log.size();
+        EXPECT_EQ(app.OpenDocumentFile(file.c_str()), nullptr) << b.name;
+        dv::test::ProcessEvents();
+        ASSERT_EQ(boxes.log.size(), before + 1) << b.name;
+        EXPECT_EQ(boxes.log.back().text, CString(("Cannot open " + file + ".\n" + b.reason).c_str()));
+        EXPECT_EQ(app.GetOpenDocumentCount(), 1) << b.name;
+        EXPECT_EQ(main->MDIChildren().size(), 1u) << b.name;
+    }
+}
+
+TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot)
+{
+    const std::string dir = Folder("mdi-drops");
+    const std::string good = dir + "/b.tro";
+    std::ofstream(good, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    const std::string omega = dir + "/\xCE\xA9.tro"; // a Greek capital omega: no Windows-1252 byte
+    std::ofstream(omega, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    main->DragAcceptFiles();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(good)), QUrl("https://example.org/c.tro"),
+                  QUrl::fromLocalFile(QString::fromUtf8(omega.c_str()))});
+    // As a drag does it: the frame is entered, then the files are let go over it.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(main), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(main), &drop);
+    dv::test::ProcessEvents();
+
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1) << "only the local file that can be named opens";
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->value, 5);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString((dir + "/?.tro\nThe name holds characters that this program cannot store, "
+                                                "so nothing was done with it.").c_str()));
+}
+
+TEST_F(MdiProgram, ExitAsksAboutModifiedDocumentsAndCancelKeepsEverythingOpen)
+{
+    Command(main, ID_FILE_NEW);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ActiveDoc()->SetModifiedFlag();
+    boxes.Answer(IDCANCEL);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, "Save changes to Control2?");
+    EXPECT_EQ(app.m_pMainWnd, main);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+
+    boxes.Answer(IDNO);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(boxes.log.size(), 2u) << "only the modified document asks";
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window is gone";
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+}
+
+} // namespace
