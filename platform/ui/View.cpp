@@ -11,6 +11,8 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
 END_MESSAGE_MAP()
 
 CView::CView() = default;

@@ -45,6 +45,9 @@ public:
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    // Asks for the printer (the print dialog; a direct print keeps the printer chosen before or
+    // takes the default one); FALSE when the person cancels.
+    BOOL DoPreparePrinting(CPrintInfo* info);
 
     // The view's map, then its document.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
@@ -63,6 +66,10 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    // File Print (asks for a printer) and print direct (does not): OnPreparePrinting, then every
+    // page through OnBeginPrinting, OnPrepareDC, OnPrint and OnEndPrinting.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
     DECLARE_MESSAGE_MAP()
 
     // The document is going away: the view forgets it.
