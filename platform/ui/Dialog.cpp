@@ -239,9 +239,17 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     return TRUE;
 }
 
+BOOL CDialog::CreateIndirect(const dv::DialogTemplate& t, CWnd* parent)
+{
+    m_pParentWnd = parent;
+    if (!CreateFromTemplate(t, parent, false)) return FALSE;
+    if (t.style & WS_VISIBLE) ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
 INT_PTR CDialog::DoModal()
 {
-    const dv::DialogTemplate* t = dv::FindDialogTemplate(m_nIDHelp);
+    const dv::DialogTemplate* t = m_indirectTemplate ? m_indirectTemplate : dv::FindDialogTemplate(m_nIDHelp);
     if (!t) {
         std::fprintf(stderr, "dialog template %u is not registered\n", m_nIDHelp);
         return -1;

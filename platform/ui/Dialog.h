@@ -180,6 +180,10 @@ public:
     virtual INT_PTR DoModal();
     // Creates the dialog modeless; it shows itself when its template has WS_VISIBLE.
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    // The same from a template the caller keeps alive while the dialog exists (not looked up by id).
+    BOOL CreateIndirect(const dv::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
+    // DoModal then runs from this template instead of the registered one (kept alive by the caller).
+    void InitModalIndirect(const dv::DialogTemplate* dialogTemplate) { m_indirectTemplate = dialogTemplate; }
     virtual BOOL OnInitDialog();
     void EndDialog(int result);
     void MapDialogRect(LPRECT rect) const;
@@ -205,6 +209,7 @@ protected:
 private:
     bool CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool modal);
     const dv::DialogTemplate* m_template = nullptr;
+    const dv::DialogTemplate* m_indirectTemplate = nullptr;
     CSize m_baseUnits{6, 13};
     bool m_modal = false;
     bool m_ended = false;

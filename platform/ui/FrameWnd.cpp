@@ -3,6 +3,7 @@
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ControlBar.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"

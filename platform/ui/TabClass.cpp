@@ -4,6 +4,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariant>
 
 namespace dv::detail {
 
@@ -21,16 +22,21 @@ public:
             if (!l || index < 0 || index == t->currentIndex()) return;
             NMHDR h;
             h.code = TCN_SELCHANGING;
-            // A nonzero answer keeps the current tab.
-            if (NotifyParent(t, h)) {
-                l->programmatic = true;
-                t->setCurrentIndex(t->currentIndex());
-                l->programmatic = false;
-            }
+            // A nonzero answer keeps the current tab. The tab bar moves to the clicked tab right
+            // after this signal, so the refusal is remembered and undone when the change arrives.
+            if (NotifyParent(t, h)) t->setProperty("dvKeepTab", t->currentIndex());
         });
         QObject::connect(t, &QTabWidget::currentChanged, t, [t](int) {
             WndLink* l = LinkOf(t);
             if (!l || l->programmatic) return;
+            QVariant keep = t->property("dvKeepTab");
+            if (keep.isValid()) {
+                t->setProperty("dvKeepTab", QVariant());
+                l->programmatic = true;
+                t->setCurrentIndex(keep.toInt());
+                l->programmatic = false;
+                return;
+            }
             NMHDR h;
             h.code = TCN_SELCHANGE;
             NotifyParent(t, h);

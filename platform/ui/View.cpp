@@ -18,6 +18,8 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_COMMAND(ID_NEXT_PANE, &CView::OnNextPaneCmd)
     ON_COMMAND(ID_PREV_PANE, &CView::OnPrevPaneCmd)
     ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_PANE, ID_PREV_PANE, &CView::OnUpdateNextPaneMenu)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
 END_MESSAGE_MAP()
 
 CView::CView() = default;

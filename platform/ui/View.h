@@ -46,6 +46,9 @@ public:
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    // Asks for the printer (the print dialog; a direct print keeps the printer chosen before or
+    // takes the default one); FALSE when the person cancels.
+    BOOL DoPreparePrinting(CPrintInfo* info);
 
     // The view's map, then its document.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
@@ -71,6 +74,10 @@ protected:
     afx_msg void OnNextPaneCmd();
     afx_msg void OnPrevPaneCmd();
     afx_msg void OnUpdateNextPaneMenu(CCmdUI* ui);
+    // File Print (asks for a printer) and print direct (does not): OnPreparePrinting, then every
+    // page through OnBeginPrinting, OnPrepareDC, OnPrint and OnEndPrinting.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
     DECLARE_MESSAGE_MAP()
 
     // The document is going away: the view forgets it.

@@ -1,4 +1,6 @@
 #include "platform/ui/Wnd.h"
+
+#include "platform/base/GlobalAtoms.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
@@ -318,12 +320,9 @@ ATOM RegisterClass(const WNDCLASS* wndClass)
 
 UINT RegisterWindowMessage(LPCTSTR name)
 {
-    static std::map<std::string, UINT> messages;
-    auto it = messages.find(name ? name : "");
-    if (it != messages.end()) return it->second;
-    UINT id = 0xC000 + static_cast<UINT>(messages.size());
-    messages.emplace(name ? name : "", id);
-    return id;
+    // Numbers shared with the user's other processes, so that a message posted to a window of
+    // another program means the same there.
+    return dv::RegisteredMessageNumber(name);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,

@@ -121,6 +121,11 @@ TEST_F(MdiProgram, NewNamesDocumentsInTurnAndTheMenuBarAndTitleFollowTheActiveWi
     ASSERT_NE(ActiveDoc(), nullptr);
     EXPECT_EQ(ActiveDoc()->GetTitle(), "Control1");
     EXPECT_EQ(BarTitles(main), docBar);
+    // Six panes show the document; the first is the window's active view.
+    auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ActiveDoc()->GetViews().size(), 6u);
+    EXPECT_EQ(child->GetActiveView(), child->m_splitter.GetPane(0, 0));
     Command(main, ID_FILE_NEW);
     dv::test::ProcessEvents();
     EXPECT_EQ(ActiveDoc()->GetTitle(), "Control2");
@@ -364,6 +369,28 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text, CString((dir + "/?.tro\nThe name holds characters that this program cannot store, "
                                                 "so nothing was done with it.").c_str()));
+}
+
+TEST_F(MdiProgram, ExitAsksAboutModifiedDocumentsAndCancelKeepsEverythingOpen)
+{
+    Command(main, ID_FILE_NEW);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ActiveDoc()->SetModifiedFlag();
+    boxes.Answer(IDCANCEL);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, "Save changes to Control2?");
+    EXPECT_EQ(app.m_pMainWnd, main);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+
+    boxes.Answer(IDNO);
+    Command(main, ID_APP_EXIT);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(boxes.log.size(), 2u) << "only the modified document asks";
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window is gone";
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SplitterWnd.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
@@ -112,8 +113,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A document window with a 2 x 3 splitter of test views.
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
+public:
+    CSplitterWnd m_splitter;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* context) override
+    {
+        if (!m_splitter.CreateStatic(this, 2, 3)) return FALSE;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (!m_splitter.CreateView(r, c, RUNTIME_CLASS(CTestView), CSize(130, 90), context)) return FALSE;
+        return TRUE;
+    }
 };
 
 class CMainFrame : public CMDIFrameWnd {

@@ -1,0 +1,44 @@
+#pragma once
+// Resources of the program and of the picture modules it loads by name. On this platform a
+// module is a name with a table of resources (type and id) registered at start-up, each kept as
+// a file in the installed data folder; GetModuleHandle answers the module of a name, and the
+// usual calls find, load and lock a resource's bytes or load a bitmap from it.
+#include "platform/ui/GdiObject.h"
+
+#include <cstdint>
+
+using HMODULE = HINSTANCE;
+struct HRSRC__;
+using HRSRC = HRSRC__*;
+using HGLOBAL = void*;
+using HANDLE = void*;
+
+// An integer resource name or type, as the resource calls take it.
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
+#define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
+#define RT_BITMAP MAKEINTRESOURCE(2)
+
+inline constexpr UINT IMAGE_BITMAP = 0;
+inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+// The three greys of a bitmap take the face colours: 128 grey the shadow, 192 grey the face,
+// 223 grey the light colour.
+inline constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
+
+namespace dv {
+// Registers resource `id` of `type` (RT_BITMAP or a type name such as "emf") of the module
+// `module` (null or "" for the program itself) as the file at path.
+void RegisterModuleResource(LPCTSTR module, LPCTSTR type, UINT id, const CString& path);
+} // namespace dv
+
+// The module of that name (case does not count); null when no resource was registered for it.
+// A null name answers the program's own module.
+HMODULE GetModuleHandle(LPCTSTR moduleName);
+HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type);
+// Reads the resource's file (once); null when it cannot be read.
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+// A bitmap resource (IMAGE_BITMAP) at its natural size (cx, cy 0) or stretched to cx x cy; with
+// LR_LOADMAP3DCOLORS its greys become the face colours. The caller deletes the HBITMAP.
+HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
