@@ -9,6 +9,11 @@ endforeach()
 if(DV_PROGRAM_SOURCES)
   add_library(dravoline_program SHARED ${DV_PROGRAM_SOURCES})
   target_link_libraries(dravoline_program PUBLIC platform_base)
+  # Calls between the library's own functions need not go through the PLT: nothing interposes
+  # them, and this lets the compiler inline across them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(dravoline_program PRIVATE -fno-semantic-interposition)
+  endif()
   foreach(lib nimbrel orvand pixoran zurorezor)
     if(TARGET ${lib})
       target_link_libraries(dravoline_program PUBLIC ${lib})
