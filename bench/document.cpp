@@ -1,9 +1,13 @@
-// The design document's graph refresh: all nine panels and the Waveforms set rebuilt at the default
-// point counts (300 Bode, 600 Nyquist, the step responses, 300 waveform samples).
+// The design document's recalculation: the full chain of a design (compensators, the nine graphs at
+// the default point counts -- 300 Bode, 600 Nyquist, the step responses, 300 waveform samples -- and
+// both reports), and the graph refresh alone.
 #include "document/CtrolDoc.h"
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "platform/base/Services.h"
+
+#include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,5 +123,90 @@ void BM_RefreshGraphsByBuilder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefreshGraphsByBuilder)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+using namespace dv::testing;
+
+// The whole chain of the single-loop voltage-mode buck: a 2.5 V / 3.3 V divider, a 1.8 V ramp and a
+// Type 3 with R11 = 10 kOhm at 20 kHz and 60 degrees; the design, every graph and both reports.
+void BM_CalcSingleLoop(benchmark::State& state)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
+    const std::unique_ptr<CPlant> plant = DefaultPlant(3);
+    CMetaFunci sensor, modulator, compensator;
+    SetDivider(sensor, 2.5 / 3.3, 3.3);
+    SetGain(modulator, 1 / 1.8);
+    SetCompensatorType(compensator, 4, 10000, 2.5);
+    if (doc.SetInputDataSL(*plant, sensor, compensator, modulator, 20000, 1e6, 10, 60, 5, 0) != 1)
+        state.SkipWithError("input data refused");
+    for (auto _ : state) {
+        if (doc.CalcSingleLoop(0, 0) != 1) state.SkipWithError("design failed");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CalcSingleLoop)->Unit(benchmark::kMicrosecond);
+
+// The DC-DC double loop on the inductor-current buck: inner Type 2 on a 0.1 V/A sensor at 20 kHz,
+// outer Type 3 at 2 kHz; both designs, every graph and both reports.
+void BM_CalcDoubleLoop(benchmark::State& state)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    doc.m_designType = CCtrolDoc::kDesignDoubleLoop;
+    const std::unique_ptr<CPlant> plant = DefaultPlant(40);
+    CMetaFunci innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator, outerCompensator;
+    SetCurrentSensor(innerSensor, 0.1);
+    SetGain(innerModulator, 1 / 1.8);
+    SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+    SetDivider(outerSensor, 2.5 / 3.3, 3.3);
+    SetGain(outerModulator, 1.0);
+    SetCompensatorType(outerCompensator, 4, 10000, 2.5);
+    if (doc.SetInputDataDL(*plant, innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator,
+                           outerCompensator, 20000, 60, 2000, 60, 1e6, 10, 0, FALSE, FALSE) != 1)
+        state.SkipWithError("input data refused");
+    for (auto _ : state) {
+        if (doc.CalcDoubleLoop(0, 0, 0, 1) != 1) state.SkipWithError("design failed");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CalcDoubleLoop)->Unit(benchmark::kMicrosecond);
+
+// The default boost PFC: inner Type 2 at 5 kHz on a 0.25 V/A sensor, outer Type 2 at 5 Hz, the
+// multiplier without feed-forward; both designs with the line model, every graph and both reports.
+void BM_CalcPfc(benchmark::State& state)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    doc.m_designType = CCtrolDoc::kDesignPfc;
+    std::unique_ptr<CPlant> plant(CreatePlant(52));
+    plant->SetDefaults();
+    plant->ValidateInputs();
+    CMetaFunci innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator, outerCompensator;
+    SetCurrentSensor(innerSensor, 0.25);
+    SetGain(innerModulator, 1 / 5.0);
+    SetCompensatorType(innerCompensator, 17, 10000, 1.0);
+    SetDivider(outerSensor, 2.5 / 400, 400);
+    SetGain(outerModulator, 1.0);
+    SetCompensatorType(outerCompensator, 31, 100000, 2.5);
+    CMetaFunci multiplier;
+    multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
+    multiplier.m_feedForward = 0;
+    if (doc.SetInputDataPFC(*plant, innerSensor, innerModulator, innerCompensator, outerSensor, outerModulator,
+                            outerCompensator, multiplier, 5000, 60, 5, 60, 1e6, 1, 0, FALSE, FALSE) != 1)
+        state.SkipWithError("input data refused");
+    for (auto _ : state) {
+        if (doc.CalcDoubleLoop(0, 0, 0, 1) != 1) state.SkipWithError("design failed");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CalcPfc)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "shell/dialogkit/InputInterface.h"
 #include "platform/base/String.h"
 
+#include <array>
 #include <complex>
 #include <utility>
 #include <vector>
@@ -378,6 +379,32 @@ protected:
     // G(s) from the coefficient set of the present conduction mode (0 for any other mode or a zero
     // denominator): the transfer function of the structure bases.
     Complex EvaluateCoefficientSets(Complex s) const;
+
+    // The compensator ripple is a sum over the harmonics of the switching frequency of
+    // amp·sin(nw·t + phi + arg); everything but t is the same for every sample of a waveform. While
+    // FillWaveformWithDesign runs, the terms computed for its record are kept and reused, so one
+    // series costs one evaluation of the compensator per harmonic, not one per sample. Outside a
+    // fill nothing is kept: a design change is always seen.
+    struct RippleTerm {
+        double nw = 0, amp = 0, phi = 0, arg = 0;
+    };
+    static constexpr int kRippleHarmonics = 20;
+    using RippleTerms = std::array<RippleTerm, kRippleHarmonics>;
+    // The kept terms for the record, or null when none are kept for it.
+    const RippleTerms* KeptRippleTerms(const CDocDat* record) const;
+    // Keeps the terms for the record when a fill is running; nothing otherwise.
+    void KeepRippleTerms(const CDocDat* record, const RippleTerms& terms);
+    // -Σ amp·sin(nw·t + phi + arg), harmonic by harmonic in order.
+    static double SumRippleTerms(const RippleTerms& terms, double t);
+
+private:
+    struct RippleCache {
+        bool filling = false;
+        bool kept = false;
+        const CDocDat* record = nullptr;
+        RippleTerms terms{};
+    };
+    RippleCache m_rippleCache;
 };
 
 // The base of every plant controlled by one loop: its transfer function from the coefficient sets,

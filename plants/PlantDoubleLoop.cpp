@@ -199,18 +199,25 @@ double CPlantDoubleLoop::Filter65(double t, CDocDat* record) { return Filter67(t
 // output ripple.
 double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
 {
+    if (const RippleTerms* kept = KeptRippleTerms(record)) return SumRippleTerms(*kept, t);
     const CMetaFunci* sensor = plant_context::Sensor(record);
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const double w = kTwoPi * m_Fsw;
     const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
-    double sum = 0;
+    static_assert(kRippleHarmonics == plant_timing::kHarmonicCount);
+    RippleTerms terms;
     for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
         const Complex Ri = valueAt(compensator, {0.0, i * w});
         double M = 0, phi = 0;
         plant_timing::Harmonic(*this, i, M, phi);
-        sum += K0 * std::abs(Ri) * M * std::sin(i * w * t + phi + std::arg(Ri));
+        RippleTerm& h = terms[static_cast<size_t>(i - 1)];
+        h.nw = i * w;
+        h.amp = K0 * std::abs(Ri) * M;
+        h.phi = phi;
+        h.arg = std::arg(Ri);
     }
-    return -sum;
+    KeepRippleTerms(record, terms);
+    return SumRippleTerms(terms, t);
 }
 
 CString CPlantDoubleLoop::GetStructureTemplateName() const { return CString("Double"); }

@@ -202,18 +202,24 @@ double CPlantSingleLoop::GetDpwmOutput(double t, CDocDat* record)
 // of the switching frequency.
 double CPlantSingleLoop::Filter67(double t, CDocDat* record)
 {
+    if (const RippleTerms* kept = KeptRippleTerms(record)) return SumRippleTerms(*kept, t);
     const CMetaFunci* sensor = plant_context::Sensor(record);
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const double w = kTwoPi * m_Fsw;
     const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
     const double D2 = GetFallDuty();
-    double sum = 0;
+    static_assert(kRippleHarmonics == kHarmonicCount);
+    RippleTerms terms;
     for (int n = 1; n <= kHarmonicCount; ++n) {
         const Complex Rn = compensator ? compensator->Evaluate(0.0, n * w) : Complex(0.0, 0.0);
         const double c = Filter68(n, m_D, D2), d = Filter69(n, m_D, D2);
         const double An = std::hypot(c, d);
-        const double phi = std::atan2(c, d);
-        sum += An * K0 * std::abs(Rn) * std::sin(n * w * t + phi + std::atan2(Rn.imag(), Rn.real()));
+        RippleTerm& h = terms[static_cast<size_t>(n - 1)];
+        h.nw = n * w;
+        h.amp = An * K0 * std::abs(Rn);
+        h.phi = std::atan2(c, d);
+        h.arg = std::atan2(Rn.imag(), Rn.real());
     }
-    return -sum;
+    KeepRippleTerms(record, terms);
+    return SumRippleTerms(terms, t);
 }

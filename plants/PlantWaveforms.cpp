@@ -51,7 +51,36 @@ void CPlant::FillWaveformWithDesign(int functionId, const std::vector<double>& x
                                     CDocDat* record, CDocDat* otherRecord)
 {
     if (y.size() < x.size()) y.resize(x.size());
+    // The ripple terms are kept only for this series (see KeptRippleTerms).
+    struct FillScope {
+        RippleCache& cache;
+        explicit FillScope(RippleCache& c) : cache(c) { cache = RippleCache{true, false, nullptr, {}}; }
+        ~FillScope() { cache = RippleCache{}; }
+        FillScope(const FillScope&) = delete;
+        FillScope& operator=(const FillScope&) = delete;
+    } scope(m_rippleCache);
     for (size_t i = 0; i < x.size(); ++i) y[i] = GetModelValue64(functionId, x[i], record, otherRecord);
+}
+
+const CPlant::RippleTerms* CPlant::KeptRippleTerms(const CDocDat* record) const
+{
+    return m_rippleCache.filling && m_rippleCache.kept && m_rippleCache.record == record ? &m_rippleCache.terms
+                                                                                        : nullptr;
+}
+
+void CPlant::KeepRippleTerms(const CDocDat* record, const RippleTerms& terms)
+{
+    if (!m_rippleCache.filling) return;
+    m_rippleCache.kept = true;
+    m_rippleCache.record = record;
+    m_rippleCache.terms = terms;
+}
+
+double CPlant::SumRippleTerms(const RippleTerms& terms, double t)
+{
+    double sum = 0;
+    for (const RippleTerm& h : terms) sum += h.amp * std::sin(h.nw * t + h.phi + h.arg);
+    return -sum;
 }
 
 int CPlant::FindNearestWaveform(const std::vector<int>& functionIds, double t, double y)

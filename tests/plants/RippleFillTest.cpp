@@ -1,0 +1,48 @@
+// The compensator ripple of the timing diagram while a waveform series is filled: the terms that do
+// not depend on time are kept for one series only.
+#include "plants/Plant.h"
+
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace dv::testing;
+
+constexpr int kModulatingSignal = 91;
+
+// A filled series equals the curve evaluated sample by sample outside a fill, bit for bit, and a
+// redesign between two fills is seen by the second.
+TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
+    CPlant* plant = d.GetPlant();
+    ASSERT_NE(plant, nullptr);
+    std::vector<double> t(64), first, second;
+    plant->GetTimeBase(t);
+
+    plant->FillWaveformWithDesign(kModulatingSignal, t, first, &d, nullptr);
+    double spread = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(first[i], plant->GetModelValue64(kModulatingSignal, t[i], &d, nullptr)) << i;
+        spread = std::max(spread, std::fabs(first[i] - first[0]));
+    }
+    EXPECT_GT(spread, 0.0); // the ripple is there
+
+    d.m_dat.setFc(5000);
+    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
+    plant->FillWaveformWithDesign(kModulatingSignal, t, second, &d, nullptr);
+    bool changed = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(second[i], plant->GetModelValue64(kModulatingSignal, t[i], &d, nullptr)) << i;
+        changed = changed || second[i] != first[i];
+    }
+    EXPECT_TRUE(changed);
+}
+
+} // namespace
