@@ -1,0 +1,169 @@
+// The design's text exports: exact bytes of the tables (CR LF lines, the 0xBA of "Phase(º)",
+// "%g" numbers), the grids, the decimation of transients and the refusals.
+#include "core/GraphicInterface.h"
+#include "core/Matrix.h"
+#include "document/CtrolDoc.h"
+#include "platform/base/FileDialogs.h"
+#include "platform/base/Services.h"
+#include "UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A sensor of constant gain 0.5 as curve 1; its waveform 3 is 2·t over t = 0, 1, 2, …
+class ConstantSource : public CGraphicInterface {
+public:
+    std::vector<int> GetCurveIds() override { return {1}; }
+    Complex EvaluateCurve(int id, Complex) override { return id == 1 ? Complex(0.5, 0.0) : Complex(0.0, 0.0); }
+    void GetTimeBase(std::vector<double>& times) override
+    {
+        for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i);
+    }
+    void FillWaveform(int, const std::vector<double>& x, std::vector<double>& y, CGraphicsSetData*) override
+    {
+        for (size_t i = 0; i < x.size(); ++i) y[i] = 2.0 * x[i];
+    }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(Export, BodeTableGoldenBytes)
+{
+    CCtrolDoc doc;
+    ConstantSource source;
+    // 20·log10(0.5) = -6.0205999… dB, phase 0, written "%g".
+    struct Case {
+        double f1, f2;
+        int n, spacing, separator;
+        const char* expected;
+    } cases[] = {
+        {10, 50, 5, 1, 2,
+         "Freq(Hz),Abs(dB),Phase(\xBA)\r\n10,-6.0206,0\r\n20,-6.0206,0\r\n30,-6.0206,0\r\n40,-6.0206,0\r\n"
+         "50,-6.0206,0\r\n"},
+        {1, 1e6, 7, 0, 0,
+         "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r\n1\t-6.0206\t0\r\n10\t-6.0206\t0\r\n100\t-6.0206\t0\r\n"
+         "1000\t-6.0206\t0\r\n10000\t-6.0206\t0\r\n100000\t-6.0206\t0\r\n1e+06\t-6.0206\t0\r\n"},
+        // Any spacing other than 0 and 1 is logarithmic too; blanks for separator 1.
+        {1, 100, 3, 5, 1, "Freq(Hz) Abs(dB) Phase(\xBA)\r\n1 -6.0206 0\r\n10 -6.0206 0\r\n100 -6.0206 0\r\n"},
+        // No grid: fewer than two points, or a logarithmic grid starting at 0.
+        {10, 50, 1, 1, 0, "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r\n"},
+        {0, 50, 5, 0, 0, "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r\n"},
+    };
+    // A comma-decimal locale must not change the numbers.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool commaLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE");
+    if (!commaLocale)
+        std::printf("no comma-decimal locale installed; tested in the C locale only\n");
+    for (const Case& c : cases) {
+        CString text;
+        EXPECT_TRUE(doc.MakeBodeTable(1, c.f1, c.f2, c.n, c.spacing, c.separator, &source, text));
+        EXPECT_EQ(std::string(text.c_str()), c.expected) << c.f1 << " " << c.n;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Export, DigitalFunctionGridStopsBelowTheSamplingFrequency)
+{
+    CCtrolDoc doc;
+    CDocDat& record = doc.m_outerRecord;
+    record.m_compensator.m_fs = 100e3;
+    CString text;
+    ASSERT_EQ(doc.GetDigitalFunctionTable("Digital compensator", 20e3, 999e3, 4, 1, 0, record, text), 1);
+    std::vector<std::string> freqs;
+    std::istringstream lines(text.c_str());
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r");
+    while (std::getline(lines, line)) freqs.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(freqs, (std::vector<std::string>{"20000", "40000", "60000", "80000"}));
+    // An unknown name: header only and 0.
+    EXPECT_EQ(doc.GetDigitalFunctionTable("Digital nothing", 20e3, 999e3, 4, 1, 0, record, text), 0);
+    EXPECT_EQ(std::string(text.c_str()), "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r\n");
+}
+
+TEST(Export, TransientTableDecimatesAndRefuses)
+{
+    CCtrolDoc doc;
+    CMatrix table;
+    ASSERT_EQ(table.Allocate(257, 2), 1);
+    for (int i = 0; i < 257; ++i) {
+        table[i][0] = i * 0.5;
+        table[i][1] = i;
+    }
+    CString text;
+    ASSERT_TRUE(doc.GetTransientTable(table, 0.001, 2, 1, text));
+    std::istringstream lines(text.c_str());
+    std::string line;
+    std::getline(lines, line);
+    // Without a plant the header has no first part.
+    EXPECT_EQ(line, "Output_current_step\r");
+    int rows = 0;
+    std::string last;
+    while (std::getline(lines, line)) { ++rows; last = line; }
+    EXPECT_EQ(rows, 129);
+    EXPECT_EQ(last, "128.001\t256\r"); // row 256: 0.001 + 128
+    // Kinds beyond the steps, one-column tables and a step below 1 give the header alone.
+    CMatrix narrow;
+    narrow.Allocate(3, 1);
+    EXPECT_FALSE(doc.GetTransientTable(narrow, 0, 1, 7, text));
+    EXPECT_EQ(std::string(text.c_str()), "Time\tAmplitude\r\n");
+    EXPECT_FALSE(doc.GetTransientTable(table, 0, 0, 0, text));
+    EXPECT_EQ(std::string(text.c_str()), "Reference_step\r\n");
+}
+
+TEST(Export, WaveformExportShiftsTimesAndFailedWriteKeepsTheFile)
+{
+    TempUserFolders user;
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    CCtrolDoc doc;
+    ConstantSource source;
+    const std::string path = user.root + "/wave.txt";
+    dialogs.Choose(path.c_str());
+    CCtrolDoc::WaveformExportChoice choice;
+    choice.points = 3;
+    choice.separator = 0;
+    choice.timeShift = 0.001;
+    choice.functionId = 3;
+    choice.title1 = "time";
+    choice.title2 = "v";
+    ASSERT_TRUE(doc.SaveWaveformsChosen(&source, choice));
+    EXPECT_EQ(ReadFile(path), "time\tv\r\n0.001\t0\r\n1.001\t2\r\n2.001\t4\r\n");
+    EXPECT_EQ(doc.m_exportTimeShift, 0.001);
+    EXPECT_EQ(doc.m_exportPoints, 3);
+
+    // A file that cannot be written: the message names it.
+    const std::string bad = user.root + "/missing/folder/x.txt";
+    EXPECT_FALSE(CCtrolDoc::WriteExportText(bad.c_str(), "abc\r\n"));
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(std::string(boxes.log[0].text.c_str()), "File\n" + bad + "\ncouldn't be exported");
+}
+
+TEST(Export, LineCurrentNeedsTheLineFrequency)
+{
+    CCtrolDoc doc;
+    CMatrix table;
+    EXPECT_FALSE(doc.GetTransientSource(6, table));
+    doc.m_outerRecord.m_values.pfcLine[DocDatValues::kPfcOmega] = 2 * 3.14159265358979323846 * 50;
+    ASSERT_TRUE(doc.GetTransientSource(6, table));
+    ASSERT_EQ(table.GetRowCount(), 512);
+    EXPECT_EQ(table[0][0], 0.0);
+    EXPECT_NEAR(table[511][0], 0.04, 1e-12); // two periods of 50 Hz
+    EXPECT_NEAR(table[1][0], 0.04 / 511, 1e-15);
+}
