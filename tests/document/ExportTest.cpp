@@ -3,6 +3,7 @@
 #include "core/GraphicInterface.h"
 #include "core/Matrix.h"
 #include "document/CtrolDoc.h"
+#include "loopdesign/CompensatorOld.h"
 #include "platform/base/FileDialogs.h"
 #include "platform/base/Services.h"
 #include "UserFolders.h"
@@ -166,4 +167,30 @@ TEST(Export, LineCurrentNeedsTheLineFrequency)
     EXPECT_EQ(table[0][0], 0.0);
     EXPECT_NEAR(table[511][0], 0.04, 1e-12); // two periods of 50 Hz
     EXPECT_NEAR(table[1][0], 0.04 / 511, 1e-15);
+}
+
+TEST(Export, Type3CompensatorAgreesWithItsClosedForm)
+{
+    // R(s) = (1 + s/wz)^2 / ((s/wp0)(1 + s/wp)^2), fz = fp0 = 1 kHz, fp = 50 kHz, expanded into the
+    // element's polynomials (coefficient of s^(4 - j) at j). The rows come from the factored form
+    // in tests/data/document/export_type3_reference.py.
+    const double pi = 3.14159265358979323846;
+    const double wz = 2 * pi * 1e3, wp = 2 * pi * 50e3, wp0 = 2 * pi * 1e3;
+    CCompensatorOld r;
+    r.m_type = 4;
+    const double num[5] = {0, 0, 1 / (wz * wz), 2 / wz, 1};
+    const double den[5] = {0, 1 / (wp0 * wp * wp), 2 / (wp0 * wp), 1 / wp0, 0};
+    for (int j = 0; j < 5; ++j) {
+        r.m_poly[2][j] = num[j];
+        r.m_poly[3][j] = den[j];
+    }
+    CCtrolDoc doc;
+    CString text;
+    ASSERT_TRUE(doc.MakeBodeTable(kCompensatorCurveId, 100, 1e6, 5, 0, 0, &r, text));
+    EXPECT_EQ(std::string(text.c_str()), "Freq(Hz)\tAbs(dB)\tPhase(\xBA)\r\n"
+                                         "100\t20.0864\t-78.808\r\n"
+                                         "1000\t6.01713\t-2.29153\r\n"
+                                         "10000\t19.7458\t55.9589\r\n"
+                                         "100000\t26.0215\t-38.0158\r\n"
+                                         "1e+06\t7.93712\t-84.3898\r\n");
 }
