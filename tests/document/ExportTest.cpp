@@ -126,7 +126,7 @@ TEST(Export, TransientTableDecimatesAndRefuses)
     EXPECT_EQ(std::string(text.c_str()), "Reference_step\r\n");
 }
 
-TEST(Export, WaveformExportShiftsTimesAndFailedWriteKeepsTheFile)
+TEST(Export, WaveformExportShiftsTimesAndFailedWriteNamesTheFile)
 {
     TempUserFolders user;
     dv::ScriptedFileDialogs dialogs;
@@ -193,4 +193,59 @@ TEST(Export, Type3CompensatorAgreesWithItsClosedForm)
                                          "10000\t19.7458\t55.9589\r\n"
                                          "100000\t26.0215\t-38.0158\r\n"
                                          "1e+06\t7.93712\t-84.3898\r\n");
+}
+
+TEST(Export, OperationsAfterTheDialogs)
+{
+    TempUserFolders user;
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    CCtrolDoc doc;
+    ConstantSource source;
+
+    // Transfer function: the settings are stored, the first source offering the id is used.
+    const std::string tf = user.root + "/tf.txt";
+    dialogs.Choose(tf.c_str());
+    CCtrolDoc::BodeExportChoice choice{10, 50, 5, 1, 2, 1};
+    ASSERT_TRUE(doc.SaveTransferFunctionsChosen({nullptr, &source}, choice));
+    EXPECT_EQ(ReadFile(tf).substr(0, 30), "Freq(Hz),Abs(dB),Phase(\xBA)\r\n10,");
+    EXPECT_EQ(doc.m_exportSeparator, 2);
+    EXPECT_EQ(doc.m_exportFmax, 50.0);
+    ASSERT_EQ(dialogs.log.size(), 1u);
+    EXPECT_EQ(std::string(dialogs.log[0].title.c_str()), "Saving transfer function...");
+
+    // Transient: an unparsable shift ends silently, both texts kept; a good one writes and tells.
+    doc.m_outerRecord.m_refStep.Allocate(3, 2);
+    EXPECT_FALSE(doc.ExportTransientChosen(0, "abc", "1"));
+    EXPECT_EQ(doc.m_transientOffsetText, "abc");
+    EXPECT_EQ(dialogs.log.size(), 1u);
+    const std::string tr = user.root + "/tr.smv";
+    dialogs.Choose(tr.c_str());
+    ASSERT_TRUE(doc.ExportTransientChosen(0, "1 m", "2"));
+    EXPECT_EQ(ReadFile(tr), "Reference_step\r\n0.001\t0\r\n0.001\t0\r\n");
+    EXPECT_EQ(std::string(dialogs.log.back().title.c_str()), "Saving transient function...");
+    ASSERT_FALSE(boxes.log.empty());
+    EXPECT_EQ(std::string(boxes.log.back().text.c_str()), "Transient was successfully exported");
+    // A print step below 1 writes nothing.
+    const std::string none = user.root + "/none.txt";
+    dialogs.Choose(none.c_str());
+    EXPECT_FALSE(doc.ExportTransientChosen(0, "0", "0.5"));
+    EXPECT_EQ(ReadFile(none), "");
+
+    // FPGA: the quantised coefficients of a Type 3 and its sampling frequency.
+    CMetaFunci& c = doc.m_outerRecord.m_compensator;
+    c.m_type = 4;
+    c.m_fs = 200e3;
+    for (int i = 0; i < 4; ++i) {
+        c.m_qb[i] = i + 1;
+        c.m_qa[i] = -(i + 1);
+    }
+    CCtrolDoc::FpgaCoefficients fpga;
+    ASSERT_TRUE(doc.GetFpgaCoefficients(fpga));
+    EXPECT_EQ(fpga.coefficients, (std::array<double, 8>{1, 2, 3, 4, -1, -2, -3, -4}));
+    EXPECT_EQ(fpga.samplingFrequency, 200e3);
+    c.m_type = 30;
+    EXPECT_FALSE(doc.GetFpgaCoefficients(fpga));
 }
