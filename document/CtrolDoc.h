@@ -17,10 +17,13 @@
 #include "platform/base/Types.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
 class CGrafi;
+class CGraphicInterface;
+class CMatrix;
 class CPlant;
 class CWaveformsDlg;
 class CTransferFunctionsDlg;
@@ -124,6 +127,74 @@ public:
     // The reports of every loop joined for the report file; the active loop is left as found.
     void GetFullReportText(CString& text);
     // ---- end of the report texts ----
+    // ---- Text exports (CtrolDocExport.cpp) ----
+    // Every text is built in memory with CR LF after each line, numbers as "%g" in the C locale,
+    // and written in one piece through the safe write.
+    // Column separator of an index: 1 a blank, 2 a comma, anything else a tab.
+    static const char* ExportSeparator(int separator);
+    // Bode table of curve `id` of `source` over n points from f1 to f2 (spacing 1 linear, any
+    // other value logarithmic); loop ids get both design records. The header alone when n is
+    // below 2, on a logarithmic grid with f1 or f2 not above 0, or without a source.
+    bool MakeBodeTable(int id, double f1, double f2, int n, int spacing, int separator,
+                       CGraphicInterface* source, CString& text);
+    // Bode table of "Digital compensator", "Digital control to output" or "Digital reference to
+    // output" of the record; 0 (and the header alone) for any other name.
+    int GetDigitalFunctionTable(const CString& name, double f1, double f2, int n, int spacing, int separator,
+                                const CDocDat& record, CString& text);
+    static CString MakeTwoColumnText(const CString& title1, const CString& title2, int n,
+                                     const std::vector<double>& times, const std::vector<double>& values,
+                                     int separator);
+    // Every step-th row of a (time, value) table, times shifted; false with the header alone for a
+    // table without rows or with fewer than two columns, or a step below 1.
+    bool GetTransientTable(const CMatrix& table, double shift, int step, int kind, CString& text);
+    // Writes an export text; on failure shows "File\n<path>\ncouldn't be exported" and leaves any
+    // existing file as it was.
+    static bool WriteExportText(const CString& path, const CString& text);
+
+    // What the export dialogs answer on OK.
+    struct BodeExportChoice {
+        double fmin = 1.0;
+        double fmax = 999000.0;
+        int points = 100;
+        int spacing = 0;
+        int separator = 0;
+        int functionId = 0;
+    };
+    struct WaveformExportChoice {
+        int points = 100;
+        int separator = 0;
+        double timeShift = 0.0;
+        int functionId = 0;
+        CString title1;
+        CString title2;
+    };
+    // Transfer-function export after OK: stores the settings, asks for the file, writes the table
+    // of the first source offering the function. False when nothing was written.
+    bool SaveTransferFunctionsChosen(const std::vector<CGraphicInterface*>& sources, const BodeExportChoice& choice);
+    // The sources of the transfer-function export of the active record; copies are owned by `owned`.
+    std::vector<CGraphicInterface*> GetTransferFunctionSources(std::vector<std::unique_ptr<CGraphicInterface>>& owned);
+    bool ExportDigitalFunctionChosen(const CString& name, const CDocDat& record, const BodeExportChoice& choice);
+    // Waveform export after OK of the source's waveform `choice.functionId`.
+    bool SaveWaveformsChosen(CGraphicInterface* source, const WaveformExportChoice& choice);
+    // The (time, value) table of a transient kind (0..7); false for other kinds and for the line
+    // current while no line frequency is known.
+    bool GetTransientSource(int kind, CMatrix& table);
+    // Transient export after OK with the typed time shift and print step.
+    bool ExportTransientChosen(int kind, const CString& offsetText, const CString& scaleText);
+    // The report: to a chosen text file, or to "Report.txt" opened in the desktop's viewer.
+    bool OnReportToTextFile();
+    bool OnReportToNotepad();
+    // What the FPGA link dialog is given: the outer compensator type, eight coefficients
+    // b0..b3, a0..a3, the sampling frequency and the output voltage. False for types without
+    // coefficients.
+    struct FpgaCoefficients {
+        int type = 0;
+        std::array<double, 8> coefficients{};
+        double samplingFrequency = 0.0;
+        double outputVoltage = 0.0;
+    };
+    bool GetFpgaCoefficients(FpgaCoefficients& out);
+    // ---- end of the text exports ----
     virtual bool CanExportToSimba();
     virtual bool ExportToSimba();
     virtual void StartThreePhasePfcDesign();
