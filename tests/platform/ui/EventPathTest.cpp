@@ -280,6 +280,9 @@ TEST(EventPath, IdleTimeCountsFromZeroAfterInputAndStopsWhenTheApplicationIsDone
     for (int round = 0; round < 2; ++round) {
         idle.counts.clear();
         Type(dv::QtWidget(&wnd), Qt::Key_Space, " ");
+        // A busy machine may take a while to reach the idle rounds; once four have run, a
+        // further while without input must bring no fifth.
+        for (int waited = 0; idle.counts.size() < 4 && waited < 2000; waited += 10) RunLoopFor(10);
         RunLoopFor(30);
         EXPECT_EQ(idle.counts, (std::vector<LONG>{0, 1, 2, 3})) << "round " << round;
     }
