@@ -40,7 +40,11 @@ void CMDIFrameWnd::OnDestroy()
 }
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The client's window went with the frame's; the wrapper object is this frame's to free.
+    delete m_pMDIClient;
+}
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 {
