@@ -2,6 +2,7 @@
 #include "platform/ui/ControlBar.h"
 
 #include "platform/base/StringTable.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
@@ -126,13 +127,13 @@ private:
         if (files.empty() || !app) return;
         m_frame->ActivateFrame();
         for (const QString& file : files) {
-            // The file system has the name as Qt gives it; a name the program's 8-bit text
-            // cannot hold would reach the file system as another name, so it is refused.
-            CString path = dv::detail::C(file);
-            if (dv::detail::Q(path) != file) {
-                CString text;
-                text.Format(dv::LoadString(AFX_IDP_PATH_NOT_REPRESENTABLE).c_str(), path.c_str());
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            // The path bytes the system gave, as the command line and the file dialog hand them on,
+            // so that a file opened any of these ways has one spelling (and one recent entry).
+            const QByteArray bytes = file.toUtf8();
+            const std::string_view system(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            CString path;
+            if (!dv::AcceptSystemPath(system, path)) {
+                dv::ReportUnusablePath(system);
                 continue;
             }
             app->OpenDocumentFile(path.c_str());

@@ -343,12 +343,15 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
     const std::string dir = Folder("mdi-drops");
     const std::string good = dir + "/b.tro";
     std::ofstream(good, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    const std::string eacute = dir + "/\xC3\xA9.tro"; // "é": Windows-1252 holds it
+    std::ofstream(eacute, std::ios::binary) << std::string("\x06\x00\x00\x00\x06\x00\x00\x00", 8);
     const std::string omega = dir + "/\xCE\xA9.tro"; // a Greek capital omega: no Windows-1252 byte
     std::ofstream(omega, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
     main->DragAcceptFiles();
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(good)), QUrl("https://example.org/c.tro"),
+                  QUrl::fromLocalFile(QString::fromUtf8(eacute.c_str())),
                   QUrl::fromLocalFile(QString::fromUtf8(omega.c_str()))});
     // As a drag does it: the frame is entered, then the files are let go over it.
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -358,9 +361,11 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
     QCoreApplication::sendEvent(dv::QtWidget(main), &drop);
     dv::test::ProcessEvents();
 
-    EXPECT_EQ(app.GetOpenDocumentCount(), 1) << "only the local file that can be named opens";
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2) << "only the local files that can be named open";
     ASSERT_NE(ActiveDoc(), nullptr);
-    EXPECT_EQ(ActiveDoc()->value, 5);
+    // The last one opened is active; it keeps the path bytes the file system gave.
+    EXPECT_EQ(ActiveDoc()->value, 6);
+    EXPECT_EQ(ActiveDoc()->GetPathName().str(), eacute);
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text, CString((dir + "/?.tro\nThe name holds characters that this program cannot store, "
                                                 "so nothing was done with it.").c_str()));
