@@ -7,6 +7,7 @@
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -420,6 +421,12 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
             CMenu* live = CMenu::FromHandle(handle);
             if (live) FillQtMenu(qsub, live, frame, static_cast<UINT>(i));
         });
+        if (qobject_cast<QMenuBar*>(target)) {
+            // A menu of the bar closing ends the prompts its items showed.
+            QObject::connect(qsub, &QMenu::aboutToHide, qsub, [frame, frameWidget]() {
+                if (frameWidget) dv::ShowMessageString(frame, AFX_IDS_IDLEMESSAGE);
+            });
+        }
         if (auto* mb = qobject_cast<QMenuBar*>(target)) mb->addMenu(qsub);
         else if (auto* m = qobject_cast<QMenu*>(target)) m->addMenu(qsub);
         // Filled now too, so that what it holds can be read before it ever opens.
@@ -436,6 +443,10 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
     QObject::connect(action, &QAction::triggered, action, [frame, frameWidget, id]() {
         // Posted, as Windows does: the command runs after the menu has closed.
         if (frameWidget) frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+    // The highlighted item's prompt shows in the status bar while the menu is open.
+    QObject::connect(action, &QAction::hovered, action, [frame, frameWidget, id]() {
+        if (frameWidget) dv::ShowMessageString(frame, id);
     });
     add(action);
 }
