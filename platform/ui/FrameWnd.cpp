@@ -530,6 +530,9 @@ void CFrameWnd::OnDestroy()
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
+    // The active document window first (an MDI child names its document), then this frame,
+    // whose title may carry the child's.
+    if (CFrameWnd* active = GetActiveFrame(); active && active != this) active->OnUpdateFrameTitle(TRUE);
     OnUpdateFrameTitle(TRUE);
     // The bars of the frame (and of its MDI children) update their buttons and panes.
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);

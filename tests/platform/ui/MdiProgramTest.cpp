@@ -166,6 +166,45 @@ TEST_F(MdiProgram, NewNamesDocumentsInTurnAndTheMenuBarAndTitleFollowTheActiveWi
     EXPECT_TRUE(boxes.log.empty()) << "unmodified documents close without a question";
 }
 
+TEST_F(MdiProgram, NextWindowTilesAndTheIdleTitle)
+{
+    Command(main, ID_FILE_NEW);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(main->MDIChildren().size(), 2u);
+    CMDIChildWnd* first = main->MDIChildren()[0];
+    CMDIChildWnd* second = main->MDIChildren()[1];
+    ASSERT_EQ(main->MDIGetActive(), second);
+
+    // Next window goes round the open windows.
+    main->MDINext();
+    dv::test::ProcessEvents();
+    EXPECT_EQ(main->MDIGetActive(), first);
+    main->MDINext();
+    dv::test::ProcessEvents();
+    EXPECT_EQ(main->MDIGetActive(), second);
+
+    // Tiled, the two windows share the area without overlapping.
+    main->MoveWindow(0, 0, 640, 420);
+    main->MDITile(MDITILE_VERTICAL);
+    dv::test::ProcessEvents();
+    const QRect area = main->MdiArea()->viewport()->rect();
+    std::vector<QRect> tiles;
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) tiles.push_back(sub->geometry());
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_FALSE(tiles[0].intersects(tiles[1]));
+    for (const QRect& t : tiles) {
+        EXPECT_TRUE(area.contains(t)) << t.x() << "," << t.y() << " " << t.width() << "x" << t.height();
+        EXPECT_GE(t.width() * t.height() * 4, area.width() * area.height()) << "each tile a fair share";
+    }
+
+    // A title changed behind the frame's back shows after the next idle pass.
+    ActiveDoc()->SetTitle("Renamed");
+    EXPECT_EQ(Title(main), "Control2 - MDI Test");
+    app.OnIdle(0);
+    EXPECT_EQ(Title(main), "Renamed - MDI Test");
+}
+
 TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)
 {
     Command(main, ID_FILE_NEW);
