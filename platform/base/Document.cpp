@@ -172,7 +172,8 @@ BOOL CDocument::DoFileSave()
 BOOL CDocument::DoSave(const char* path, BOOL replace)
 {
     CString target(path ? path : "");
-    if (target.IsEmpty()) {
+    const bool prompted = target.IsEmpty();
+    if (prompted) {
         bool chosen = false;
         if (m_owner) {
             chosen = m_owner->PromptSaveName(this, target);
@@ -186,6 +187,7 @@ BOOL CDocument::DoSave(const char* path, BOOL replace)
     }
     if (!OnSaveDocument(target.c_str())) return FALSE;
     if (replace) SetPathName(target);
+    if (prompted && m_owner) m_owner->SavedUnderNewName(this, target);
     return TRUE;
 }
 

@@ -24,6 +24,9 @@ public:
     virtual void RemoveDocument(CDocument* doc) = 0;
     // Asks for the path to save the document under (Save As); false when the user cancels.
     virtual bool PromptSaveName(CDocument* doc, CString& path) = 0;
+    // The document was saved under a name the user chose (Save As): the application lists it
+    // among the recent files.
+    virtual void SavedUnderNewName(CDocument* /*doc*/, const CString& /*path*/) {}
 };
 
 } // namespace dv

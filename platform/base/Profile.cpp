@@ -1,6 +1,7 @@
 #include "platform/base/Profile.h"
 
 #include "platform/base/Registry.h"
+#include "platform/base/SettingsStore.h"
 
 #include <cstring>
 
@@ -133,6 +134,30 @@ BOOL Profile::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
 BOOL Profile::WriteProfileBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UINT bytes)
 {
     return WriteValue(SectionPath(section), entry, REG_BINARY, data, bytes);
+}
+
+BOOL Profile::WriteProfileStrings(LPCTSTR section, const std::vector<TextEntry>& entries)
+{
+    CString path;
+    if (!SettingsData::CanonicalPath(SectionPath(section).c_str(), path)) return FALSE;
+    SettingsData stored = LoadSettings(SettingsRoot::CurrentUser);
+    if (!stored.CreateKey(path)) return FALSE;
+    for (const TextEntry& e : entries) {
+        if (!e.value) {
+            stored.DeleteValue(path, e.entry);
+            continue;
+        }
+        SettingsValue value;
+        value.name = e.entry;
+        value.type = REG_SZ;
+        // The text with its closing zero, as text values are kept.
+        const std::size_t size = std::strlen(e.value) + 1;
+        if (static_cast<std::size_t>(value.name.GetLength()) > kMaxSettingsName || size > kMaxSettingsValueSize)
+            return FALSE;
+        value.data.assign(e.value, e.value + size);
+        if (!stored.SetValue(path, value)) return FALSE;
+    }
+    return SaveSettings(SettingsRoot::CurrentUser, stored) ? TRUE : FALSE;
 }
 
 Profile& AppProfile()

@@ -32,6 +32,13 @@ public:
     // A null `value` removes the entry (a missing entry counts as removed).
     BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
     BOOL WriteProfileBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UINT bytes);
+    // Several text entries of one section in a single write of the store; an entry whose value
+    // is null is removed.
+    struct TextEntry {
+        CString entry;
+        const char* value = nullptr;
+    };
+    BOOL WriteProfileStrings(LPCTSTR section, const std::vector<TextEntry>& entries);
 
 private:
     CString SectionPath(LPCTSTR section) const;

@@ -132,12 +132,11 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList()
 {
-    dv::Profile& profile = dv::AppProfile();
+    // One write of the store for the whole list: entries past the count are removed.
+    std::vector<dv::Profile::TextEntry> entries;
     for (int i = 0; i < AFX_MAX_RECENT_FILES; ++i) {
-        const CString entry = EntryName(i);
-        if (i < GetCount())
-            profile.WriteProfileString(m_section.c_str(), entry.c_str(), m_files[static_cast<std::size_t>(i)].c_str());
-        else
-            profile.WriteProfileString(m_section.c_str(), entry.c_str(), nullptr);
+        const char* value = i < GetCount() ? m_files[static_cast<std::size_t>(i)].c_str() : nullptr;
+        entries.push_back({EntryName(i), value});
     }
+    dv::AppProfile().WriteProfileStrings(m_section.c_str(), entries);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -238,4 +239,9 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     }
     InitialUpdateFrame(frame, doc, makeVisible);
     return doc;
+}
+
+void CDocTemplate::SavedUnderNewName(CDocument*, const CString& path)
+{
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path.c_str());
 }

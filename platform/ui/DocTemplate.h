@@ -54,6 +54,7 @@ public:
     // when its string gives none.
     CString GetFilter() const;
     bool PromptSaveName(CDocument* doc, CString& path) override;
+    void SavedUnderNewName(CDocument* doc, const CString& path) override;
 
     UINT m_nIDResource;
     HMENU m_hMenuShared = nullptr;   // the menu of its documents' windows

@@ -2,11 +2,13 @@
 #include "platform/ui/ControlBar.h"
 
 #include "platform/base/StringTable.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -127,13 +129,13 @@ private:
         if (files.empty() || !app) return;
         m_frame->ActivateFrame();
         for (const QString& file : files) {
-            // The file system has the name as Qt gives it; a name the program's 8-bit text
-            // cannot hold would reach the file system as another name, so it is refused.
-            CString path = dv::detail::C(file);
-            if (dv::detail::Q(path) != file) {
-                CString text;
-                text.Format(dv::LoadString(AFX_IDP_PATH_NOT_REPRESENTABLE).c_str(), path.c_str());
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            // The path bytes the system gave, as the command line and the file dialog hand them on,
+            // so that a file opened any of these ways has one spelling (and one recent entry).
+            const QByteArray bytes = file.toUtf8();
+            const std::string_view system(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            CString path;
+            if (!dv::AcceptSystemPath(system, path)) {
+                dv::ReportUnusablePath(system);
                 continue;
             }
             app->OpenDocumentFile(path.c_str());
@@ -420,6 +422,12 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
             CMenu* live = CMenu::FromHandle(handle);
             if (live) FillQtMenu(qsub, live, frame, static_cast<UINT>(i));
         });
+        if (qobject_cast<QMenuBar*>(target)) {
+            // A menu of the bar closing ends the prompts its items showed.
+            QObject::connect(qsub, &QMenu::aboutToHide, qsub, [frame, frameWidget]() {
+                if (frameWidget) dv::ShowMessageString(frame, AFX_IDS_IDLEMESSAGE);
+            });
+        }
         if (auto* mb = qobject_cast<QMenuBar*>(target)) mb->addMenu(qsub);
         else if (auto* m = qobject_cast<QMenu*>(target)) m->addMenu(qsub);
         // Filled now too, so that what it holds can be read before it ever opens.
@@ -436,6 +444,10 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
     QObject::connect(action, &QAction::triggered, action, [frame, frameWidget, id]() {
         // Posted, as Windows does: the command runs after the menu has closed.
         if (frameWidget) frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+    // The highlighted item's prompt shows in the status bar while the menu is open.
+    QObject::connect(action, &QAction::hovered, action, [frame, frameWidget, id]() {
+        if (frameWidget) dv::ShowMessageString(frame, id);
     });
     add(action);
 }
@@ -519,6 +531,9 @@ void CFrameWnd::OnDestroy()
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
+    // The active document window first (an MDI child names its document), then this frame,
+    // whose title may carry the child's.
+    if (CFrameWnd* active = GetActiveFrame(); active && active != this) active->OnUpdateFrameTitle(TRUE);
     OnUpdateFrameTitle(TRUE);
     // The bars of the frame (and of its MDI children) update their buttons and panes.
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);

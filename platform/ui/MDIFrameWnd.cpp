@@ -42,7 +42,7 @@ void CMDIFrameWnd::OnDestroy()
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd()
 {
-    // The client's window went with the frame's (children first); its object is the frame's.
+    // The client's window went with the frame's; the wrapper object is this frame's to free.
     delete m_pMDIClient;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/SplitterWnd.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QImage>
 #include <QWidget>
 
@@ -170,6 +174,26 @@ TEST(FrameBars, BarsAroundASplitterAndTheirIdleUpdates)
     frame->ShowControlBar(&frame->m_toolBar, FALSE, FALSE);
     EXPECT_EQ(placed(splitter).top, 0);
     EXPECT_EQ(frame->GetControlBar(AFX_IDW_STATUS_BAR), &frame->m_statusBar);
+
+    // A highlighted menu item shows its prompt in the message pane; closing the menu brings back
+    // the idle message.
+    CMenu menu, file;
+    ASSERT_TRUE(menu.CreateMenu() && file.CreatePopupMenu());
+    file.AppendMenu(MF_STRING, ID_FILE_NEW, "&New");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    ASSERT_TRUE(frame->SetMenu(&menu));
+    auto* menuBar = qobject_cast<QMenuBar*>(dv::QtMenuBar(frame));
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_FALSE(menuBar->actions().isEmpty());
+    QMenu* popup = menuBar->actions()[0]->menu();
+    ASSERT_NE(popup, nullptr);
+    Q_EMIT popup->aboutToShow();
+    ASSERT_FALSE(popup->actions().isEmpty());
+    popup->actions()[0]->hover();
+    EXPECT_EQ(frame->m_statusBar.GetPaneText(0), CString("Create a new document"));
+    Q_EMIT popup->aboutToHide();
+    EXPECT_EQ(frame->m_statusBar.GetPaneText(0), CString("Ready"));
+    frame->SetMenu(nullptr);
     frame->DestroyWindow();
 }
 

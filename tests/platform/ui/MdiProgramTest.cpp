@@ -171,6 +171,45 @@ TEST_F(MdiProgram, NewNamesDocumentsInTurnAndTheMenuBarAndTitleFollowTheActiveWi
     EXPECT_TRUE(boxes.log.empty()) << "unmodified documents close without a question";
 }
 
+TEST_F(MdiProgram, NextWindowTilesAndTheIdleTitle)
+{
+    Command(main, ID_FILE_NEW);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(main->MDIChildren().size(), 2u);
+    CMDIChildWnd* first = main->MDIChildren()[0];
+    CMDIChildWnd* second = main->MDIChildren()[1];
+    ASSERT_EQ(main->MDIGetActive(), second);
+
+    // Next window goes round the open windows.
+    main->MDINext();
+    dv::test::ProcessEvents();
+    EXPECT_EQ(main->MDIGetActive(), first);
+    main->MDINext();
+    dv::test::ProcessEvents();
+    EXPECT_EQ(main->MDIGetActive(), second);
+
+    // Tiled, the two windows share the area without overlapping.
+    main->MoveWindow(0, 0, 640, 420);
+    main->MDITile(MDITILE_VERTICAL);
+    dv::test::ProcessEvents();
+    const QRect area = main->MdiArea()->viewport()->rect();
+    std::vector<QRect> tiles;
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) tiles.push_back(sub->geometry());
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_FALSE(tiles[0].intersects(tiles[1]));
+    for (const QRect& t : tiles) {
+        EXPECT_TRUE(area.contains(t)) << t.x() << "," << t.y() << " " << t.width() << "x" << t.height();
+        EXPECT_GE(t.width() * t.height() * 4, area.width() * area.height()) << "each tile a fair share";
+    }
+
+    // A title changed behind the frame's back shows after the next idle pass.
+    ActiveDoc()->SetTitle("Renamed");
+    EXPECT_EQ(Title(main), "Control2 - MDI Test");
+    app.OnIdle(0);
+    EXPECT_EQ(Title(main), "Renamed - MDI Test");
+}
+
 TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)
 {
     Command(main, ID_FILE_NEW);
@@ -348,12 +387,15 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
     const std::string dir = Folder("mdi-drops");
     const std::string good = dir + "/b.tro";
     std::ofstream(good, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
+    const std::string eacute = dir + "/\xC3\xA9.tro"; // "é": Windows-1252 holds it
+    std::ofstream(eacute, std::ios::binary) << std::string("\x06\x00\x00\x00\x06\x00\x00\x00", 8);
     const std::string omega = dir + "/\xCE\xA9.tro"; // a Greek capital omega: no Windows-1252 byte
     std::ofstream(omega, std::ios::binary) << std::string("\x05\x00\x00\x00\x05\x00\x00\x00", 8);
     main->DragAcceptFiles();
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(good)), QUrl("https://example.org/c.tro"),
+                  QUrl::fromLocalFile(QString::fromUtf8(eacute.c_str())),
                   QUrl::fromLocalFile(QString::fromUtf8(omega.c_str()))});
     // As a drag does it: the frame is entered, then the files are let go over it.
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -363,9 +405,11 @@ TEST_F(MdiProgram, DroppedLocalFilesOpenAndOtherAddressesAndUnstorableNamesDoNot
     QCoreApplication::sendEvent(dv::QtWidget(main), &drop);
     dv::test::ProcessEvents();
 
-    EXPECT_EQ(app.GetOpenDocumentCount(), 1) << "only the local file that can be named opens";
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2) << "only the local files that can be named open";
     ASSERT_NE(ActiveDoc(), nullptr);
-    EXPECT_EQ(ActiveDoc()->value, 5);
+    // The last one opened is active; it keeps the path bytes the file system gave.
+    EXPECT_EQ(ActiveDoc()->value, 6);
+    EXPECT_EQ(ActiveDoc()->GetPathName().str(), eacute);
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text, CString((dir + "/?.tro\nThe name holds characters that this program cannot store, "
                                                 "so nothing was done with it.").c_str()));

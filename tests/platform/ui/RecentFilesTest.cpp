@@ -1,6 +1,7 @@
 // The application's recent files: kept in the profile, listed in the File menu in place of the
 // "Recent File" item, opened by their commands; a file that has gone leaves the list.
 #include "platform/base/CommandLineInfo.h"
+#include "platform/base/FileDialogs.h"
 #include "platform/base/RecentFileList.h"
 #include "platform/base/SettingsStore.h"
 #include "platform/base/Services.h"
@@ -152,6 +153,43 @@ TEST_F(RecentFiles, MenuListsOpenedFilesAndAGoneFileLeavesTheList)
     list.ReadList();
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list[0].str(), b);
+}
+
+TEST_F(RecentFiles, SaveAsListsTheNewNameAndAFullListReadsBack)
+{
+    const std::string saved = m_folder + "/saved.tro";
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    {
+        CRecentApp app;
+        ASSERT_TRUE(app.InitInstance());
+        CWnd* main = app.m_pMainWnd;
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(app.GetOpenDocumentCount(), 1);
+        EXPECT_EQ(app.m_pRecentFileList->GetCount(), 0);
+
+        dialogs.Choose(CString(saved.c_str()));
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+        dv::test::ProcessEvents();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        ASSERT_EQ(app.m_pRecentFileList->GetCount(), 1);
+        EXPECT_EQ((*app.m_pRecentFileList)[0].str(), saved);
+
+        app.CloseAllDocuments(TRUE);
+        app.ExitInstance();
+        main->DestroyWindow();
+        dv::test::ProcessEvents();
+    }
+    // Eleven entries: the list keeps the ten newest, written together and read back in order.
+    CRecentFileList list(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 10);
+    for (int i = 0; i < 11; ++i) list.Add(CString((m_folder + "/f" + std::to_string(i) + ".tro").c_str()));
+    list.WriteList();
+    CRecentFileList back(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 10);
+    back.ReadList();
+    ASSERT_EQ(back.GetCount(), 10);
+    EXPECT_EQ(back[0].str(), m_folder + "/f10.tro");
+    EXPECT_EQ(back[9].str(), m_folder + "/f1.tro");
 }
 
 TEST_F(RecentFiles, ShellCommandsFromTheCommandLine)
