@@ -1,9 +1,5 @@
 #include "platform/ui/Button.h"
-#include "platform/ui/GdiInternal.h"
 #include "platform/ui/WndInternal.h"
-
-#include <QAbstractButton>
-#include <QPushButton>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
@@ -18,10 +14,7 @@ void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>
 
 UINT CButton::GetState() const { return static_cast<UINT>(const_cast<CButton*>(this)->SendMessage(BM_GETSTATE)); }
 
-void CButton::SetState(BOOL highlight)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(dv::detail::WidgetOf(this))) b->setDown(highlight != FALSE);
-}
+void CButton::SetState(BOOL highlight) { SendMessage(BM_SETSTATE, static_cast<WPARAM>(highlight)); }
 
 UINT CButton::GetButtonStyle() const { return GetStyle() & 0xFFFF; }
 
@@ -33,27 +26,12 @@ void CButton::SetButtonStyle(UINT style, BOOL redraw)
 
 HBITMAP CButton::SetBitmap(HBITMAP bitmap)
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(this);
-    auto* b = link ? qobject_cast<QAbstractButton*>(link->widget) : nullptr;
-    if (!b) return nullptr;
-    HBITMAP previous = link->bitmap ? reinterpret_cast<HBITMAP>(link->bitmap->Handle()) : nullptr;
-    auto data = dv::detail::SharedOf(reinterpret_cast<HGDIOBJ>(bitmap));
-    if (data && data->kind != dv::detail::GdiKind::Bitmap) data.reset();
-    link->bitmap = data;
-    if (data) {
-        b->setIcon(QIcon(QPixmap::fromImage(data->image)));
-        b->setIconSize(data->image.size());
-    } else {
-        b->setIcon(QIcon());
-    }
-    dv::detail::SetWidgetText(*link, link->text);
-    return previous;
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
 }
 
 HBITMAP CButton::GetBitmap() const
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(this);
-    return link && link->bitmap ? reinterpret_cast<HBITMAP>(link->bitmap->Handle()) : nullptr;
+    return reinterpret_cast<HBITMAP>(const_cast<CButton*>(this)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}

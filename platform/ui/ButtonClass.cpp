@@ -1,5 +1,6 @@
 // The "Button" window class: push buttons, check boxes, radio buttons and group boxes.
 #include "platform/ui/Button.h"
+#include "platform/ui/GdiInternal.h"
 #include "platform/ui/WndClass.h"
 
 #include <QCheckBox>
@@ -116,13 +117,43 @@ public:
         }
     }
 
-    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM, LRESULT& result) const override
+    // A button shows a bitmap in place of its caption; the answer is the bitmap shown before.
+    static bool SetImage(WndLink& link, WPARAM type, LPARAM image, LRESULT& result)
     {
-        if (message != BM_GETCHECK && message != BM_SETCHECK && message != BM_CLICK && message != BM_GETSTATE)
+        result = 0;
+        auto* b = qobject_cast<QAbstractButton*>(link.widget);
+        if (!b || type != IMAGE_BITMAP) return true;
+        result = link.bitmap ? reinterpret_cast<LRESULT>(link.bitmap->Handle()) : 0;
+        auto data = SharedOf(reinterpret_cast<HGDIOBJ>(image));
+        if (data && data->kind != GdiKind::Bitmap) data.reset();
+        link.bitmap = data;
+        if (data) {
+            b->setIcon(QIcon(QPixmap::fromImage(data->image)));
+            b->setIconSize(data->image.size());
+        } else {
+            b->setIcon(QIcon());
+        }
+        SetWidgetText(link, link.text);
+        return true;
+    }
+
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        if (message == BM_SETIMAGE) return SetImage(link, wParam, lParam, result);
+        if (message == BM_GETIMAGE) {
+            result = wParam == IMAGE_BITMAP && link.bitmap ? reinterpret_cast<LRESULT>(link.bitmap->Handle()) : 0;
+            return true;
+        }
+        if (message != BM_GETCHECK && message != BM_SETCHECK && message != BM_CLICK && message != BM_GETSTATE &&
+            message != BM_SETSTATE)
             return false;
         result = 0;
         auto* b = qobject_cast<QAbstractButton*>(link.widget);
         if (!b) return true;
+        if (message == BM_SETSTATE) {
+            b->setDown(wParam != FALSE);
+            return true;
+        }
         auto* box = qobject_cast<QCheckBox*>(b);
         if (message == BM_CLICK) {
             b->click();

@@ -91,6 +91,24 @@ public:
         return true;
     }
 
+    // The selection messages data exchange uses: CB_ERR for no selection or no such item.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        if (!c) return false;
+        switch (message) {
+        case CB_GETCOUNT: result = c->count(); return true;
+        case CB_GETCURSEL: result = c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR; return true;
+        case CB_SETCURSEL: result = ComboSetCurSel(c, static_cast<int>(wParam)); return true;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+            result = ComboFind(c, static_cast<int>(wParam), reinterpret_cast<LPCTSTR>(lParam),
+                               message == CB_FINDSTRINGEXACT);
+            return true;
+        default: return false;
+        }
+    }
+
     UINT FocusNotification(const WndLink&, bool gained) const override { return gained ? CBN_SETFOCUS : CBN_KILLFOCUS; }
 
     bool OwnerDrawsItems(const WndLink& link) const override

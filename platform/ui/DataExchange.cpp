@@ -9,15 +9,13 @@
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QComboBox>
-#include <QListWidget>
-
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -220,60 +218,73 @@ void DDX_Radio(CDataExchange* dx, int id, int& value)
     }
 }
 
-void DDX_CBString(CDataExchange* dx, int id, CString& value)
+namespace {
+
+// The control of id when it is of the class named, else null (data exchange with a control of
+// another kind does nothing).
+CWnd* ControlOfClass(CDataExchange* dx, int id, LPCTSTR className)
 {
     CWnd* c = CWnd::FromHandle(dx->PrepareCtrl(id));
-    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(c));
-    if (!box) return;
+    dv::detail::WndLink* link = dv::detail::LinkOf(c);
+    return link && link->className.CompareNoCase(className) == 0 ? c : nullptr;
+}
+
+void ExchangeComboString(CDataExchange* dx, int id, CString& value, UINT findMessage)
+{
+    CWnd* c = ControlOfClass(dx, id, WC_COMBOBOX);
+    if (!c) return;
     if (dx->m_bSaveAndValidate) {
         c->GetWindowText(value);
         return;
     }
-    int i = dv::detail::ComboFind(box, -1, value, false);
-    if (i != CB_ERR) dv::detail::ComboSetCurSel(box, i);
-    else if (box->isEditable()) c->SetWindowText(value);
+    auto i = c->SendMessage(findMessage, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
+    DWORD type = c->GetStyle() & 0x3;
+    if (i != CB_ERR) c->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(i));
+    else if (type == CBS_SIMPLE || type == CBS_DROPDOWN) c->SetWindowText(value);
 }
+
+} // namespace
+
+void DDX_CBString(CDataExchange* dx, int id, CString& value) { ExchangeComboString(dx, id, value, CB_FINDSTRING); }
 
 void DDX_CBStringExact(CDataExchange* dx, int id, CString& value)
 {
-    CWnd* c = CWnd::FromHandle(dx->PrepareCtrl(id));
-    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(c));
-    if (!box) return;
-    if (dx->m_bSaveAndValidate) {
-        c->GetWindowText(value);
-        return;
-    }
-    int i = dv::detail::ComboFind(box, -1, value, true);
-    if (i != CB_ERR) dv::detail::ComboSetCurSel(box, i);
-    else if (box->isEditable()) c->SetWindowText(value);
+    ExchangeComboString(dx, id, value, CB_FINDSTRINGEXACT);
 }
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index)
 {
-    auto* box = qobject_cast<QComboBox*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
-    if (!box) return;
-    if (dx->m_bSaveAndValidate) index = box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
-    else dv::detail::ComboSetCurSel(box, index);
+    CWnd* c = ControlOfClass(dx, id, WC_COMBOBOX);
+    if (!c) return;
+    if (dx->m_bSaveAndValidate) index = static_cast<int>(c->SendMessage(CB_GETCURSEL));
+    else c->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
 void DDX_LBString(CDataExchange* dx, int id, CString& value)
 {
-    auto* list = qobject_cast<QListWidget*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
-    if (!list) return;
+    CWnd* c = ControlOfClass(dx, id, WC_LISTBOX);
+    if (!c) return;
     if (dx->m_bSaveAndValidate) {
-        int i = dv::detail::ListGetCurSel(list);
-        value = i != LB_ERR ? dv::detail::C(list->item(i)->text()) : CString();
+        auto i = c->SendMessage(LB_GETCURSEL);
+        auto n = i != LB_ERR ? c->SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(i)) : LB_ERR;
+        value = CString();
+        if (n != LB_ERR) {
+            std::vector<char> text(static_cast<size_t>(n) + 1);
+            c->SendMessage(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+            value = text.data();
+        }
     } else {
-        dv::detail::ListSetCurSel(list, dv::detail::ListFind(list, -1, value, false));
+        auto i = c->SendMessage(LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
+        c->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(i));
     }
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index)
 {
-    auto* list = qobject_cast<QListWidget*>(dv::detail::WidgetOf(CWnd::FromHandle(dx->PrepareCtrl(id))));
-    if (!list) return;
-    if (dx->m_bSaveAndValidate) index = dv::detail::ListGetCurSel(list);
-    else dv::detail::ListSetCurSel(list, index);
+    CWnd* c = ControlOfClass(dx, id, WC_LISTBOX);
+    if (!c) return;
+    if (dx->m_bSaveAndValidate) index = static_cast<int>(c->SendMessage(LB_GETCURSEL));
+    else c->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
 void DDX_Slider(CDataExchange* dx, int id, int& position)

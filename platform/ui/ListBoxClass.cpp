@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+#include <cstring>
+
 namespace dv::detail {
 
 namespace {
@@ -52,6 +54,35 @@ public:
     UINT OwnerDrawType(const WndLink&) const override { return ODT_LISTBOX; }
 
     CtlColorUse CtlColor(const WndLink&) const override { return {WM_CTLCOLORLISTBOX, true, false}; }
+
+    // The selection messages data exchange uses: LB_ERR for no selection or no such item.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        auto* l = qobject_cast<QListWidget*>(link.widget);
+        if (!l) return false;
+        const int index = static_cast<int>(wParam);
+        switch (message) {
+        case LB_GETCURSEL: result = ListGetCurSel(l); return true;
+        case LB_SETCURSEL: result = ListSetCurSel(l, index); return true;
+        case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT:
+            result = ListFind(l, index, reinterpret_cast<LPCTSTR>(lParam), message == LB_FINDSTRINGEXACT);
+            return true;
+        case LB_GETTEXTLEN:
+        case LB_GETTEXT: {
+            if (index < 0 || index >= l->count()) {
+                result = LB_ERR;
+                return true;
+            }
+            CString t = C(l->item(index)->text());
+            if (message == LB_GETTEXT && lParam)
+                std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), static_cast<size_t>(t.GetLength()) + 1);
+            result = t.GetLength();
+            return true;
+        }
+        default: return false;
+        }
+    }
 
     bool ChooseItem(WndLink& link, int index) const override
     {

@@ -1,8 +1,5 @@
 #include "platform/ui/Static.h"
-#include "platform/ui/GdiInternal.h"
 #include "platform/ui/WndInternal.h"
-
-#include <QLabel>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
@@ -13,27 +10,12 @@ BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, 
 
 HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(this);
-    auto* label = link ? qobject_cast<QLabel*>(link->widget) : nullptr;
-    if (!label) return nullptr;
-    HBITMAP previous = link->bitmap ? reinterpret_cast<HBITMAP>(link->bitmap->Handle()) : nullptr;
-    auto data = dv::detail::SharedOf(reinterpret_cast<HGDIOBJ>(bitmap));
-    if (data && data->kind != dv::detail::GdiKind::Bitmap) data.reset();
-    link->bitmap = data;
-    if (data) {
-        label->setPixmap(QPixmap::fromImage(data->image));
-        // A picture static takes the size of its picture unless it centres it.
-        if (!(link->style & SS_CENTERIMAGE)) label->resize(data->image.size());
-    } else {
-        label->setPixmap(QPixmap());
-    }
-    return previous;
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
 }
 
 HBITMAP CStatic::GetBitmap() const
 {
-    dv::detail::WndLink* link = dv::detail::LinkOf(this);
-    return link && link->bitmap ? reinterpret_cast<HBITMAP>(link->bitmap->Handle()) : nullptr;
+    return reinterpret_cast<HBITMAP>(const_cast<CStatic*>(this)->SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
 }
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}

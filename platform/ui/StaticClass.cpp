@@ -39,6 +39,28 @@ public:
         if ((style ^ oldStyle) & SS_TYPEMASK) l->update();
     }
 
+    // STM_SETIMAGE shows a bitmap (a picture static takes the size of its picture unless it
+    // centres it) and answers the bitmap shown before; STM_GETIMAGE answers the one shown.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        if (message != STM_SETIMAGE && message != STM_GETIMAGE) return false;
+        result = 0;
+        auto* label = qobject_cast<QLabel*>(link.widget);
+        if (!label || wParam != IMAGE_BITMAP) return true;
+        result = link.bitmap ? reinterpret_cast<LRESULT>(link.bitmap->Handle()) : 0;
+        if (message == STM_GETIMAGE) return true;
+        auto data = SharedOf(reinterpret_cast<HGDIOBJ>(lParam));
+        if (data && data->kind != GdiKind::Bitmap) data.reset();
+        link.bitmap = data;
+        if (data) {
+            label->setPixmap(QPixmap::fromImage(data->image));
+            if (!(link.style & SS_CENTERIMAGE)) label->resize(data->image.size());
+        } else {
+            label->setPixmap(QPixmap());
+        }
+        return true;
+    }
+
     void SetText(WndLink& link, const QString& q) const override
     {
         auto* l = qobject_cast<QLabel*>(link.widget);
