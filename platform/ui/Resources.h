@@ -18,7 +18,6 @@ using HANDLE = void*;
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define RT_BITMAP MAKEINTRESOURCE(2)
 
-inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
 // The three greys of a bitmap take the face colours: 128 grey the shadow, 192 grey the face,
