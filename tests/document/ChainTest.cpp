@@ -514,8 +514,9 @@ TEST(Chain, PanesAndFloatingWindowsAreReachedOnlyWhenTheyExist)
     hooks.refreshTransferFunctionsWindow = &Repaints::transferFunctions;
     const HooksScope scope(hooks);
     Repaints::calls.clear();
-    auto doc = std::make_unique<CCtrolDoc>();
+    // The views outlive the document, as a window's views outlive nothing they show.
     NamedView magnitude("ctrolview"), phase("blview"), nyquist("tcview"), transients("other");
+    auto doc = std::make_unique<CCtrolDoc>();
     for (NamedView* v : {&magnitude, &phase, &nyquist, &transients}) doc->AddView(v);
     doc->RedrawPhaseView();
     doc->RedrawNyquistView();

@@ -125,9 +125,9 @@ public:
 
 TEST(DocumentBase, UpdateAllViewsSkipsTheSender)
 {
+    ProbeView a, b; // made first, so the document goes before its views
     NumberDoc doc;
     doc.UpdateAllViews(nullptr, 3); // no views: nothing happens
-    ProbeView a, b;
     doc.AddView(&a);
     doc.AddView(&b);
     doc.AddView(&a);
