@@ -130,4 +130,34 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
     SetCtrolDocWindowHooks(previous);
 }
 
+// The first files kept no reference for a current sensor: reading one below version 2 sets it to
+// the sensed current times the sensor's gain. Fixtures: an inductor-current buck with IL = 2.5 A, a
+// sensor of gain 0.25 V/A whose stored reference is 0.7.
+TEST(TroMiddleSteps, OldCurrentSensorGetsItsReferenceFromTheSensedCurrent)
+{
+    const struct {
+        const char* file;
+        double reference;
+    } cases[] = {
+        {"tro_sensorref_v01_current.bin", 0.625}, // current sensor, single loop, version 1
+        {"tro_sensorref_v01_hall.bin", 0.625},    // Hall effect sensor
+        {"tro_sensorref_m1_current.bin", 0.625},  // identifier of unexpected length: version -1
+        {"tro_sensorref_v02_current.bin", 0.7},   // version 2 keeps the file's value
+        {"tro_sensorref_v01_divider.bin", 0.7},   // a divider is not a current sensor
+        {"tro_sensorref_v01_voltage.bin", 0.7},   // the voltage-mode buck senses no current
+        {"tro_sensorref_v01_double.bin", 0.7},    // a double loop is left alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto doc = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(dv::testing::load(*doc, Fixture(c.file)), 0u);
+        EXPECT_EQ(doc->m_outerRecord.m_sensor.m_aux, c.reference);
+    }
+    // The fixed value is what the document then reports as the reference of a PI design.
+    auto doc = std::make_unique<CCtrolDoc>();
+    dv::testing::load(*doc, Fixture("tro_sensorref_v01_current.bin"));
+    doc->m_outerRecord.m_compensator.m_type = 30;
+    EXPECT_EQ(doc->GetReferenceVoltage(), 0.625);
+}
+
 } // namespace

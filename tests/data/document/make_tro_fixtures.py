@@ -11,7 +11,10 @@ It writes, for each format version on both sides of every gate of the document's
   tro_vNN_expect.bin  the version-50 file a reader must save after loading it: whatever the old file
                   lacks keeps the value of a new document;
   tro_plant24_vNN.bin  a DC-DC double loop (type 2) of versions 49 and 50 whose outer plant has the old
-                  closed-loop kind 24 and whose inner plant is the inductor-current buck (kind 40).
+                  closed-loop kind 24 and whose inner plant is the inductor-current buck (kind 40);
+  tro_sensorref_*.bin  new-document designs of versions 1, -1 and 2 with a current or Hall sensor of
+                  gain 0.25 over an inductor-current buck sensing 2.5 A (and the cases a reader must
+                  leave alone), whose stored sensor reference is 0.7 (see SENSOR_REFERENCE_CASES).
 """
 import copy
 import importlib.util
@@ -162,6 +165,50 @@ def main():
         with open(os.path.join(HERE, 'tro_plant24_v%02d.bin' % v), 'wb') as f:
             f.write(document_bytes(doc, v, identifier_of(v), docdat.record(outer_record, v),
                                    docdat.record(inner_record, v)))
+    for name, v, design, sensor_type, plant_type in SENSOR_REFERENCE_CASES:
+        doc = new_document()
+        doc['type'] = design
+        outer_record = docdat.new_record()
+        outer_record['plant'] = current_buck(plant_type)
+        outer_record['sensor'] = current_sensor(sensor_type)
+        with open(os.path.join(HERE, 'tro_sensorref_%s.bin' % name), 'wb') as f:
+            f.write(document_bytes(doc, v, identifier_of(v), docdat.record(outer_record, v),
+                                   docdat.record(docdat.new_record(), v)))
+
+
+# The first files kept no reference for a current sensor; a reader computes it as the sensed current
+# times the sensor's gain. Cases: (name, version, design type, sensor kind, plant kind).
+SENSOR_REFERENCE_CASES = [
+    ('v01_current', 1, 1, 20, 6),    # current sensor on the inductor-current buck: fixed
+    ('v01_hall', 1, 1, 21, 6),       # Hall effect sensor: fixed
+    ('m1_current', -1, 1, 20, 6),    # an identifier of unexpected length reads as below 2: fixed
+    ('v02_current', 2, 1, 20, 6),    # from version 2 on the file's reference stands
+    ('v01_divider', 1, 1, 2, 6),     # not a current sensor: stands
+    ('v01_voltage', 1, 1, 20, 3),    # a plant regulating the output voltage: stands
+    ('v01_double', 1, 2, 20, 6),     # not a single loop: stands
+]
+# Inputs of the inductor-current buck (row 4: Vin RL L Rc C Vo R ... Po; row 6: ... Fsw at 5, IL at 7)
+# and of the sensor: the sensed current is the average inductor current IL.
+SENSED_IL = 2.5
+SENSOR_GAIN = 0.25
+FILE_REFERENCE = 0.7
+# 2.5 A through 0.25 V/A: 0.625 V, exact in binary.
+FIXED_REFERENCE = SENSED_IL * SENSOR_GAIN
+
+
+def current_buck(type_id):
+    e = docdat.element_of_type(type_id)
+    e['row4'] = [60.0, 1e-9, 15e-6, 1e-9, 47e-6, 0.0, 6.5, 0.0, 0.0, 0.0, 0.0, 104.0, 0.0, 0.0]
+    e['row6'] = [0.0, 0.0, 0.0, 0.0, 0.0, 160000.0, 0.0, SENSED_IL]
+    return e
+
+
+def current_sensor(type_id):
+    e = docdat.element_of_type(type_id)
+    e['poly'][2][4] = SENSOR_GAIN
+    e['poly'][3][4] = 1.0
+    e['row6'] = [0.0, FILE_REFERENCE, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0]
+    return e
 
 
 if __name__ == '__main__':
