@@ -6,6 +6,7 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "plants/PlantContext.h"
+#include "plants/PlantTiming.h"
 
 #include <cmath>
 
@@ -120,15 +121,7 @@ double CPlantSingleLoop::GetCurrentWave(double t, CDocDat*)
     }
 }
 
-double CPlantSingleLoop::GetCarrier(double t, CDocDat* record)
-{
-    double Vp = 0, Vv = 0, tr = 0;
-    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
-    const double T = 1.0 / m_Fsw;
-    const double tau = Modulo(t, T);
-    if (tau >= 0 && tau <= tr) return Vv + (Vp - Vv) * tau / tr;
-    return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
-}
+double CPlantSingleLoop::GetCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
 
 // The compensator ripple shifted so that the modulating signal meets the carrier at the end of
 // the on-time.

@@ -37,7 +37,9 @@ double Carrier(const CDocDat* record, double Fsw, double t)
     if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
     const double T = 1.0 / Fsw;
     const double tau = Modulo(t, T);
-    if (tau >= 0 && tau <= tr) return Vv + (Vp - Vv) * tau / tr;
+    // A rise time of 0 (a compensator without ramp data) is a sawtooth that jumps to Vp at the
+    // start of the period: the rising branch would divide 0 by 0 there.
+    if (tr > 0 && tau >= 0 && tau <= tr) return Vv + (Vp - Vv) * tau / tr;
     return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
 }
 

@@ -187,6 +187,28 @@ TEST(PlantSingleLoop, CarrierOfTheAnalogModulator)
     for (const auto& c : cases) EXPECT_NEAR(p.GetModelValue64(90, c[0], &loop.record, nullptr), c[1], 1e-12) << c[0] / T;
 }
 
+// A compensator without ramp data (rise time 0) gives a sawtooth falling from Vp over the whole
+// period, never the 0/0 of the rising branch at the start of a period; without any ramp data the
+// carrier is 0.
+TEST(PlantSingleLoop, CarrierWithoutRiseTime)
+{
+    VoltagePlant p;
+    const double T = 1e-5;
+    const struct {
+        double Vp, Vv, t, carrier;
+    } cases[] = {
+        {3.0, 1.0, 0, 3.0}, {3.0, 1.0, 0.5 * T, 2.0}, {3.0, 1.0, 0.75 * T, 1.5}, {3.0, 1.0, 2 * T, 3.0},
+        {0.0, 0.0, 0, 0.0}, {0.0, 0.0, 0.3 * T, 0.0},
+    };
+    for (const auto& c : cases) {
+        Loop loop(4);
+        loop.record.m_compensator.m_K1 = c.Vp;
+        loop.record.m_compensator.m_K2 = c.Vv;
+        loop.record.m_compensator.m_K3 = 0.0;
+        EXPECT_NEAR(p.GetModelValue64(90, c.t, &loop.record, nullptr), c.carrier, 1e-12) << c.Vp << " " << c.t / T;
+    }
+}
+
 TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
 {
     VoltagePlant p;
