@@ -13,6 +13,11 @@ bool IsDigitalCompensatorType(int type) { return type == 56 || type == 57 || typ
 
 bool HasRows(const CMatrix& m) { return m.GetRowCount() > 0; }
 
+// The equation editor's "User Modulator" command sets this byte of the compensator element (with
+// the user gain beside it); its "PWM Modulator" and digital settings clear it. It is the byte that
+// the components setter is handed back unchanged and that the element record stores.
+bool HasUserModulator(const CMetaFunci& compensator) { return compensator.m_X3; }
+
 } // namespace
 
 void CCtrolDoc::RefreshGraphs()
@@ -38,9 +43,10 @@ void CCtrolDoc::RefreshGraphs()
     BuildNyquistPanel(v.nyquistPoints);
     BuildTransientGraph();
 
-    // Plants given by a frequency-response file or an equation have no waveforms: their panels
-    // keep what they showed and are not painted.
-    if (IsTableOrEquationPlant(m_outerRecord)) {
+    // Plants given by a frequency-response file or an equation have no waveforms, nor has a loop
+    // whose compensator drives the plant through a user modulator (a plain gain, no carrier):
+    // their panels keep what they showed and are not painted.
+    if (IsTableOrEquationPlant(m_outerRecord) || HasUserModulator(m_outerRecord.m_compensator)) {
         for (int g = CDocDat::kGraphWaveform1; g <= CDocDat::kGraphDesignWaveform2; ++g)
             m_outerRecord.m_graphs[static_cast<size_t>(g)].setEnablePaint(0);
         return;

@@ -69,6 +69,12 @@ TEST(GraphPictures, BuckDesignPanels)
     d.m_values.showLoop[DocDatValues::kShowR] = 1;
     d.m_values.showLoop[DocDatValues::kShowT] = 1;
     d.m_values.vinStepEnable = d.m_values.ioStepEnable = 1;
+    // The ramp the 1/1.8 gain modulator stands for, as the data-input dialog stores it with the
+    // compensator: Fm = fsw·tr/(Vp − Vv) = 0.8/1.44; graph 7 draws it as the carrier.
+    const double T = 1.0 / d.GetPlant()->m_Fsw;
+    d.m_compensator.m_K1 = 2.44;
+    d.m_compensator.m_K2 = 1.0;
+    d.m_compensator.m_K3 = 0.8 * T;
     d.CalculateTransients(nullptr);
     doc->RefreshGraphs();
     const char* names[9] = {"0-bode-magnitude", "1-bode-phase", "2-nyquist", "3-transients", "4-waveform",

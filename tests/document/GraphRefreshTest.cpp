@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -108,6 +110,80 @@ TEST(GraphRefresh, PlantsWithoutWaveformsKeepTheirPanelsUnpainted)
         ASSERT_EQ(doc->m_waveformGraphs.getNumGraphics(), 1);
         EXPECT_EQ(doc->m_waveformGraphs.getTitle(0), CString("kept"));
         (void)sets;
+    }
+}
+
+// A compensator that drives the plant through a user modulator (the equation editor's byte on the
+// element) has no carrier to draw: graphs 4 to 8 and the Waveforms set stay as they were, unpainted,
+// while the Bode panels are still rebuilt. Clearing the byte brings the panels back.
+TEST(GraphRefresh, UserModulatorKeepsTheWaveformPanelsUnpainted)
+{
+    for (int compensator : {4, 86}) {
+        SCOPED_TRACE(compensator);
+        auto doc = MakeBuckDocument();
+        CDocDat& d = doc->m_outerRecord;
+        d.m_values.showG = 1;
+        doc->RefreshGraphs();
+        ASSERT_GT(d.m_graphs[7].getnNumFuncis(), 0);
+        d.m_compensator.m_type = compensator;
+        d.m_compensator.m_X3 = true;
+        for (int g = 4; g <= 8; ++g) d.m_graphs[static_cast<size_t>(g)].setTitle(CString("kept"));
+        d.m_graphs[0].setTitle(CString("old"));
+        doc->m_waveformGraphs.RemoveAll();
+        doc->m_waveformGraphs.AddGraphic(1, CString("kept"), CString(), false, CString(), CString(), CString());
+        doc->RefreshGraphs();
+        EXPECT_EQ(d.m_graphs[0].getTitle(), CString("G (dB) vs frequency"));
+        for (int g = 4; g <= 8; ++g) {
+            EXPECT_EQ(d.m_graphs[static_cast<size_t>(g)].IsPaintEnable(), 0) << g;
+            EXPECT_EQ(d.m_graphs[static_cast<size_t>(g)].getTitle(), CString("kept")) << g;
+        }
+        ASSERT_EQ(doc->m_waveformGraphs.getNumGraphics(), 1);
+        EXPECT_EQ(doc->m_waveformGraphs.getTitle(0), CString("kept"));
+
+        d.m_compensator.m_X3 = false;
+        doc->RefreshGraphs();
+        for (int g = 4; g <= 8; ++g) EXPECT_EQ(d.m_graphs[static_cast<size_t>(g)].IsPaintEnable(), 1) << g;
+        EXPECT_GT(doc->m_waveformGraphs.getNumGraphics(), 1);
+    }
+}
+
+// Graph 7 draws the carrier from the compensator's ramp data (peak, valley, rise time), the data
+// from which a classic loop's gain modulator is worked out (Fm = fsw·tr/(Vp − Vv)). With a 1.8 V
+// ramp rising over the whole period the carrier runs from Vv to Vp; a compensator without ramp
+// data gives a carrier of 0, with no undefined point at the start of a period.
+TEST(GraphRefresh, DesignPanelCarrierFollowsTheCompensatorRamp)
+{
+    const struct {
+        double Vp, Vv, riseFraction, low, high;
+    } cases[] = {
+        {2.8, 1.0, 1.0, 1.0, 2.8},
+        {2.8, 1.0, 0.8, 1.0, 2.8},
+        {0.0, 0.0, 0.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Vp);
+        auto doc = MakeBuckDocument();
+        CDocDat& d = doc->m_outerRecord;
+        const double T = 1.0 / d.GetPlant()->m_Fsw;
+        d.m_compensator.m_K1 = c.Vp;
+        d.m_compensator.m_K2 = c.Vv;
+        d.m_compensator.m_K3 = c.riseFraction * T;
+        doc->RefreshGraphs();
+        const CGrafi& g = d.m_graphs[7];
+        const CFunci* carrier = nullptr;
+        for (int i = 0; i < g.getnNumFuncis(); ++i)
+            if (g.getPtrFunci(i)->getName() == CString("Carr(V)")) carrier = g.getPtrFunci(i);
+        ASSERT_NE(carrier, nullptr);
+        ASSERT_GT(carrier->getnNumPoints(), 10);
+        double low = 1e300, high = -1e300;
+        for (int i = 0; i < carrier->getnNumPoints(); ++i) {
+            const double y = carrier->gety(i);
+            ASSERT_TRUE(std::isfinite(y)) << i;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        EXPECT_NEAR(low, c.low, 0.02 * (c.high - c.low) + 1e-12);
+        EXPECT_NEAR(high, c.high, 0.02 * (c.high - c.low) + 1e-12);
     }
 }
 
