@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,50 @@ TEST(DesignRoundTrip, SaveLoadSaveIsByteIdenticalForEveryDesignType)
         EXPECT_EQ(back->m_outerRecord.m_values, doc->m_outerRecord.m_values);
         EXPECT_EQ(back->m_innerRecord.m_values, doc->m_innerRecord.m_values);
         EXPECT_EQ(store(*back), first);
+    }
+}
+
+// The graphs of both loops as their records store them.
+std::vector<Bytes> GraphBytes(CCtrolDoc& doc)
+{
+    std::vector<Bytes> out;
+    for (CDocDat* record : {&doc.m_outerRecord, &doc.m_innerRecord})
+        for (CGrafi& graph : record->m_graphs) out.push_back(store(graph));
+    return out;
+}
+
+// Loading a double-loop design rebuilds the active loop's graphs from the loaded records: they come
+// out as the designed document had them before it was saved, for either loop active, and the
+// Waveforms set is rebuilt to the same graphs.
+TEST(DesignRoundTrip, LoadingADoubleLoopRebuildsItsGraphsAsTheyWereBeforeSaving)
+{
+    for (int activeLoop : {0, 1}) {
+        SCOPED_TRACE(activeLoop);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        auto doc = DoubleLoopDesign();
+        doc->m_activeLoop = activeLoop;
+        doc->RefreshGraphs();
+        const std::vector<Bytes> before = GraphBytes(*doc);
+        ASSERT_GT(doc->GetActiveDocDat()->m_graphs[0].getnNumFuncis(), 0);
+        const int waveformGraphs = doc->m_waveformGraphs.getNumGraphics();
+        ASSERT_GT(waveformGraphs, 0);
+        const Bytes file = store(*doc);
+
+        auto back = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(load(*back, file), 0u);
+        const std::vector<Bytes> after = GraphBytes(*back);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t g = 0; g < before.size(); ++g) EXPECT_TRUE(after[g] == before[g]) << "graph " << g;
+        ASSERT_EQ(back->m_waveformGraphs.getNumGraphics(), waveformGraphs);
+        for (int g = 0; g < waveformGraphs; ++g) {
+            EXPECT_EQ(back->m_waveformGraphs.getTitle(g), doc->m_waveformGraphs.getTitle(g)) << g;
+            ASSERT_EQ(back->m_waveformGraphs.getNumFunctions(g), doc->m_waveformGraphs.getNumFunctions(g)) << g;
+            for (int c = 0; c < doc->m_waveformGraphs.getNumFunctions(g); ++c) {
+                EXPECT_EQ(*back->m_waveformGraphs.getXptr(g, c), *doc->m_waveformGraphs.getXptr(g, c)) << g << c;
+                EXPECT_EQ(*back->m_waveformGraphs.getYptr(g, c), *doc->m_waveformGraphs.getYptr(g, c)) << g << c;
+            }
+        }
     }
 }
 

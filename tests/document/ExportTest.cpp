@@ -4,6 +4,8 @@
 #include "core/Matrix.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/CompensatorOld.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
 #include "platform/base/FileDialogs.h"
 #include "platform/base/Services.h"
 #include "UserFolders.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -167,6 +171,92 @@ TEST(Export, LineCurrentNeedsTheLineFrequency)
     EXPECT_EQ(table[0][0], 0.0);
     EXPECT_NEAR(table[511][0], 0.04, 1e-12); // two periods of 50 Hz
     EXPECT_NEAR(table[1][0], 0.04 / 511, 1e-15);
+}
+
+// The line current of a PFC design: sin(wt)·Vpk·c·G with c = B·sin(2wt + phi) + C held between 0
+// and the compensator's saturation. 50 Hz, phi 0.3, G 0.02, B 1.5, C 1, Vpk 325 V, Vsat 2.3 V; the
+// values were computed apart with the same instants (a running sum of 0.04/511), rows chosen where
+// c saturates high, is cut at 0 and lies between.
+TEST(Export, LineCurrentRowsFollowTheLineModel)
+{
+    const double pi = 3.14159265358979323846;
+    CCtrolDoc doc;
+    auto& line = doc.m_outerRecord.m_values.pfcLine;
+    line[DocDatValues::kPfcOmega] = 2 * pi * 50;
+    line[DocDatValues::kPfcPhi] = 0.3;
+    line[DocDatValues::kPfcGain] = 0.02;
+    line[DocDatValues::kPfcRipple] = 1.5;
+    line[DocDatValues::kPfcLevel] = 1.0;
+    line[DocDatValues::kPfcVpk] = 325.0;
+    doc.m_outerRecord.m_compensator.m_K4 = 2.3;
+    CMatrix table;
+    ASSERT_TRUE(doc.GetTransientSource(6, table));
+    ASSERT_EQ(table.GetRowCount(), 512);
+    const struct {
+        int row;
+        double current;
+    } rows[] = {
+        {0, 0.0},                   {25, 8.623003107790039},    // c held at Vsat
+        {64, 3.5614508808811927},   {100, 0.0},                 // c cut at 0
+        {150, -7.778020731622653},  {200, -0.1277416785130987}, {300, 11.039597861738415},
+        {383, 0.05696991498495642}, {450, -2.328890378370318},
+    };
+    for (const auto& r : rows) EXPECT_NEAR(table[r.row][1], r.current, 1e-9 * (1 + std::abs(r.current))) << r.row;
+    // The exported text: "%g" pairs, row 25 at t = 25·0.04/511.
+    CString text;
+    ASSERT_TRUE(doc.GetTransientTable(table, 0.0, 25, 6, text));
+    std::istringstream lines(text.c_str());
+    std::string line1, line2, line3;
+    std::getline(lines, line1);
+    std::getline(lines, line2);
+    std::getline(lines, line3);
+    EXPECT_EQ(line1, "Time\tAmplitude\r"); // no plant: the kind's own part alone
+    EXPECT_EQ(line2, "0\t0\r");
+    EXPECT_EQ(line3, "0.00195695\t8.623\r");
+}
+
+// The header of the line current (6) and the internal compensator output (7) on every kind of
+// outer plant: the plant's first part stays in front of "Time\tAmplitude" for single-loop and user
+// plants, as the file format has it; double-loop and PFC plants give no first part for these kinds.
+TEST(Export, LineCurrentAndCompensatorOutputHeaderByPlant)
+{
+    const struct {
+        int plant;
+        const char* header;
+    } cases[] = {
+        {3, "Time\tVo(V)_for_Time\tAmplitude\r\n"},  // voltage-mode buck
+        {6, "Time\tIo(A)_for_Time\tAmplitude\r\n"},  // inductor-current buck
+        {2, "Time\tVo(V)_for_Time\tAmplitude\r\n"},  // measured response of a voltage
+        {38, "Time\tIo(A)_for_Time\tAmplitude\r\n"}, // measured response of a current
+        {16, "Time\tAmplitude\r\n"},                 // general equation plant
+        {40, "Time\tAmplitude\r\n"},                 // outer plant of a DC-DC double loop
+        {52, "Time\tAmplitude\r\n"},                 // PFC boost
+    };
+    CMatrix table;
+    ASSERT_EQ(table.Allocate(1, 2), 1);
+    table[0][0] = 0.5;
+    table[0][1] = 2.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant);
+        std::unique_ptr<CPlant> plant(CreatePlant(c.plant));
+        ASSERT_TRUE(plant);
+        CCtrolDoc doc;
+        doc.m_outerRecord.SetPlant(*plant);
+        for (int kind : {6, 7}) {
+            CString text;
+            ASSERT_TRUE(doc.GetTransientTable(table, 0.0, 1, kind, text));
+            EXPECT_EQ(std::string(text.c_str()), std::string(c.header) + "0.5\t2\r\n") << kind;
+        }
+    }
+    // The double-loop plant names its loops' magnitudes for the step kinds.
+    std::unique_ptr<CPlant> plant(CreatePlant(40));
+    CCtrolDoc doc;
+    doc.m_outerRecord.SetPlant(*plant);
+    CString text;
+    doc.GetTransientTable(table, 0.0, 1, 0, text);
+    EXPECT_EQ(std::string(text.c_str()), "Time\tVo(V)_for_Reference_step\r\n0.5\t2\r\n");
+    doc.GetTransientTable(table, 0.0, 1, 4, text);
+    EXPECT_EQ(std::string(text.c_str()), "Time\tIo(A)_for_Output_current_step_(inner_loop)\r\n0.5\t2\r\n");
 }
 
 TEST(Export, Type3CompensatorAgreesWithItsClosedForm)
