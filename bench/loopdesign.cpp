@@ -61,9 +61,10 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
         for (int i = 0; i < kPoints; ++i) {
             std::complex<double> t, cl;
             d.EvalLoopAndClosedLoop({0.0, kTwoPi * f[i]}, t, cl);
-            tMag[i] = 20 * std::log10(std::abs(t));
+            // dB from |z|²: no square root (the values here stay far from overflow).
+            tMag[i] = 10 * std::log10(std::norm(t));
             tPhase[i] = std::arg(t) * 57.29577951308232;
-            clMag[i] = 20 * std::log10(std::abs(cl));
+            clMag[i] = 10 * std::log10(std::norm(cl));
             clPhase[i] = std::arg(cl) * 57.29577951308232;
         }
         UnwrapPhase(tPhase);

@@ -33,6 +33,14 @@ constexpr double kNoGainMargin = -51235.895;
 cplx at(const CMetaFunci& e, double f) { return e.EvaluateElement({0.0, kTwoPi * f}); }
 
 double db(double magnitude) { return 20 * std::log10(magnitude); }
+// The magnitude of z in dB from |z|² where the square neither overflows nor underflows (no square
+// root and none of hypot's scaling), from |z| elsewhere.
+double dbOf(cplx z)
+{
+    const double n = z.real() * z.real() + z.imag() * z.imag();
+    if (n > 1e-290 && n < 1e290) return 10 * std::log10(n);
+    return db(std::hypot(z.real(), z.imag()));
+}
 double argDeg(cplx z) { return std::atan2(z.imag(), z.real()) * kRadToDeg; }
 
 // n log-spaced frequencies from fmin to fmax; false when the range is not positive and increasing
@@ -130,7 +138,7 @@ int CDocDat::TabulateLoopWithoutCompensator()
     std::vector<double> mag(kSweepPoints), phase(kSweepPoints);
     for (int i = 0; i < kSweepPoints; ++i) {
         const cplx a = EvalLoopWithoutCompensator({0.0, kTwoPi * f[i]});
-        mag[i] = db(std::abs(a));
+        mag[i] = dbOf(a);
         phase[i] = argDeg(a);
     }
     UnwrapPhase(phase);
@@ -148,7 +156,7 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     // One loop-gain evaluation per point gives both the magnitude and the phase.
     for (int i = 0; i < kSweepPoints; ++i) {
         const cplx t = m_plant->EvaluateKind(kLoopGain, {0.0, kTwoPi * f[i]}, context.outer, context.inner);
-        m[i] = db(std::hypot(t.real(), t.imag()));
+        m[i] = dbOf(t);
         p[i] = std::atan2(t.imag(), t.real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(p);
