@@ -19,6 +19,7 @@
 
 namespace {
 
+using shelltest::HookCalls;
 using shelltest::Log;
 using Calls = std::vector<std::string>;
 
@@ -208,15 +209,6 @@ TEST_F(MainFrameLook, MovingTheFrameAndAskingItsWorkAreaAgreeWithTheScreen)
 }
 
 using FrameCommands = shelltest::ShellApp;
-
-// The calls into other windows, without the commands the active document saw on their way.
-Calls HookCalls()
-{
-    Calls out;
-    for (const std::string& c : Log())
-        if (c.rfind("doc ", 0) != 0 && c.rfind("view ", 0) != 0) out.push_back(c);
-    return out;
-}
 
 void Command(CWnd* wnd, UINT id) { wnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 

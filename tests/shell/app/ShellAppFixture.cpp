@@ -30,6 +30,15 @@ std::vector<std::string>& Log()
     return log;
 }
 
+std::vector<std::string> HookCalls()
+{
+    std::vector<std::string> out;
+    for (const std::string& c : Log()) {
+        if (c.rfind("doc ", 0) != 0 && c.rfind("view ", 0) != 0) out.push_back(c);
+    }
+    return out;
+}
+
 IMPLEMENT_DYNCREATE(CLoggingDoc, CCtrolDoc)
 
 BOOL CLoggingDoc::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
