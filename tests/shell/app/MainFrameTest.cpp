@@ -7,6 +7,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -366,6 +367,28 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
     }
     // Ctrl+N made one more document; none of the others made or closed any.
     EXPECT_EQ(DocumentCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+using DocumentMenu = shelltest::ShellApp;
+
+TEST_F(DocumentMenu, ADesignWindowShowsTheMainMenuObjectOnceTheStartHasAttachedIt)
+{
+    ASSERT_TRUE(Start());
+    Tick();
+    ASSERT_NE(GetMainMenu().GetSafeHmenu(), nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    dv::test::ProcessEvents();
+    auto* doc = dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDefaultMenu(), GetMainMenu().GetSafeHmenu());
+    EXPECT_EQ(BarTitles(frame), (std::vector<std::string>{"&File", "&Design", "&View", "&Tools", "&Options",
+                                                          "W&arehouse", "&Window", "&Help"}));
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/design-window-menu.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(picture.c_str())));
 }
 
 } // namespace
