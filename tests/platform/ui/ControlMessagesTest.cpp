@@ -97,6 +97,9 @@ std::vector<Step> Steps()
         {IDC_COMBO, CB_SETEDITSEL, 0, static_cast<LPARAM>(MAKELONG(1, 4)), TRUE, "select 'ana' of banana"},
         {IDC_COMBO, CB_GETEDITSEL, 0, 0, static_cast<LRESULT>(MAKELONG(1, 4)), "the edit selection"},
         {IDC_COMBO, CB_LIMITTEXT, 4, 0, TRUE, "the edit field takes a limit"},
+        {IDC_COMBO, CB_GETDROPPEDSTATE, 0, 0, FALSE, "the list is closed"},
+        {IDC_COMBO, CB_SETDROPPEDWIDTH, 200, 0, 200, "answers the width"},
+        {IDC_COMBO, CB_GETDROPPEDWIDTH, 0, 0, 200, "wider than the 135-pixel box"},
         {IDC_COMBO, CB_RESETCONTENT, 0, 0, CB_OKAY, "empties the box"},
         {IDC_COMBO, CB_GETCOUNT, 0, 0, 0, "nothing left"},
 
@@ -122,6 +125,7 @@ std::vector<Step> Steps()
         {IDC_LIST, LB_GETCURSEL, 0, 0, 1, "the selection"},
         {IDC_LIST, LB_SETTOPINDEX, 1, 0, LB_OKAY, "an item that exists"},
         {IDC_LIST, LB_SETTOPINDEX, 3, 0, LB_ERR, "no item 3"},
+        {IDC_LIST, LB_SETITEMHEIGHT, 0, 20, LB_ERR, "a list that draws no items keeps the font's height"},
         {IDC_LIST, LB_RESETCONTENT, 0, 0, LB_OKAY, "empties the list"},
         {IDC_LIST, LB_GETCOUNT, 0, 0, 0, "nothing left"},
 
