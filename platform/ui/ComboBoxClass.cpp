@@ -8,10 +8,61 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dv::detail {
 
 namespace {
+
+std::function<QString(int)> TextOf(const QComboBox* c)
+{
+    return [c](int i) { return c->itemText(i); };
+}
+
+int Find(const QComboBox* c, int start, LPCTSTR text, bool exact)
+{
+    int i = FindItemText(c->count(), TextOf(c), start, text, exact);
+    return i < 0 ? CB_ERR : i;
+}
+
+int SetCurSel(WndLink& link, QComboBox* c, int index)
+{
+    bool valid = index >= 0 && index < c->count();
+    Quietly(&link, [&] {
+        c->setCurrentIndex(valid ? index : -1);
+        if (!valid && c->isEditable()) c->setEditText(QString());
+    });
+    return valid ? index : CB_ERR;
+}
+
+int InsertString(WndLink& link, QComboBox* c, int index, LPCTSTR text)
+{
+    if (index < 0 || index > c->count()) index = c->count();
+    Quietly(&link, [&] {
+        int current = c->currentIndex();
+        QString editText = c->isEditable() ? c->currentText() : QString();
+        if (KeepsNoStrings(&link)) {
+            c->insertItem(index, QString());
+            c->setItemData(index, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
+        } else {
+            c->insertItem(index, Q(text ? text : ""));
+        }
+        // Adding an item never selects it.
+        if (current < 0) c->setCurrentIndex(-1);
+        if (c->isEditable() && c->currentText() != editText) c->setEditText(editText);
+    });
+    return index;
+}
+
+// The selection of the edit field as CB_GETEDITSEL answers it.
+DWORD EditSelection(const QLineEdit* e, WPARAM startOut, LPARAM endOut)
+{
+    int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    int t = e->hasSelectedText() ? e->selectionEnd() : s;
+    if (startOut) *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(s);
+    if (endOut) *reinterpret_cast<DWORD*>(endOut) = static_cast<DWORD>(t);
+    return MAKELONG(static_cast<DWORD>(s), static_cast<DWORD>(t));
+}
 
 class ComboWidget : public DvWidget<QComboBox> {
 public:
@@ -61,7 +112,7 @@ public:
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(1);
         if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
-            InstallItemOwnerDraw(c, (style & CBS_OWNERDRAWVARIABLE) != 0);
+            c->setItemDelegate(NewItemOwnerDrawDelegate(c, (style & CBS_OWNERDRAWVARIABLE) != 0));
         QObject::connect(c, &QComboBox::activated, c, [c](int) {
             NotifyParent(c, CBN_SELCHANGE);
             NotifyParent(c, CBN_SELENDOK);
@@ -91,22 +142,128 @@ public:
         return true;
     }
 
-    // The selection messages data exchange uses: CB_ERR for no selection or no such item.
+    // The box's own messages: CB_ERR for no selection or no such item.
     bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
     {
         auto* c = qobject_cast<QComboBox*>(link.widget);
         if (!c) return false;
+        const int index = static_cast<int>(wParam);
+        const bool validIndex = index >= 0 && index < c->count();
+        auto* text = reinterpret_cast<LPCTSTR>(lParam);
         switch (message) {
         case CB_GETCOUNT: result = c->count(); return true;
         case CB_GETCURSEL: result = c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR; return true;
-        case CB_SETCURSEL: result = ComboSetCurSel(c, static_cast<int>(wParam)); return true;
+        case CB_SETCURSEL: result = SetCurSel(link, c, index); return true;
         case CB_FINDSTRING:
-        case CB_FINDSTRINGEXACT:
-            result = ComboFind(c, static_cast<int>(wParam), reinterpret_cast<LPCTSTR>(lParam),
-                               message == CB_FINDSTRINGEXACT);
+        case CB_FINDSTRINGEXACT: result = Find(c, index, text, message == CB_FINDSTRINGEXACT); return true;
+        case CB_SELECTSTRING: {
+            int i = Find(c, index, text, false);
+            if (i != CB_ERR) SetCurSel(link, c, i);
+            result = i;
+            return true;
+        }
+        case CB_ADDSTRING: {
+            // Sorted boxes keep their items in case-insensitive order.
+            int at = c->count();
+            if ((link.style & CBS_SORT) && !KeepsNoStrings(link)) at = SortedPosition(c->count(), TextOf(c), text);
+            result = InsertString(link, c, at, text);
+            return true;
+        }
+        case CB_INSERTSTRING: result = InsertString(link, c, index, text); return true;
+        case CB_DELETESTRING:
+            if (!validIndex) {
+                result = CB_ERR;
+                return true;
+            }
+            Quietly(&link, [&] { c->removeItem(index); });
+            result = c->count();
+            return true;
+        case CB_RESETCONTENT:
+            Quietly(&link, [&] {
+                c->clear();
+                if (c->isEditable()) c->setEditText(QString());
+            });
+            result = CB_OKAY;
+            return true;
+        case CB_GETLBTEXT:
+        case CB_GETLBTEXTLEN: {
+            if (!validIndex || (message == CB_GETLBTEXT && !lParam)) {
+                result = CB_ERR;
+                return true;
+            }
+            CString t = C(c->itemText(index));
+            if (message == CB_GETLBTEXT)
+                std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), static_cast<size_t>(t.GetLength()) + 1);
+            result = t.GetLength();
+            return true;
+        }
+        case CB_SETITEMDATA:
+            if (validIndex) c->setItemData(index, QVariant::fromValue<qulonglong>(static_cast<DWORD_PTR>(lParam)));
+            result = validIndex ? CB_OKAY : CB_ERR;
+            return true;
+        case CB_GETITEMDATA:
+            result = validIndex ? static_cast<LRESULT>(c->itemData(index).toULongLong()) : CB_ERR;
+            return true;
+        case CB_SHOWDROPDOWN:
+            if (wParam) c->showPopup();
+            else c->hidePopup();
+            result = TRUE;
+            return true;
+        case CB_GETDROPPEDSTATE: result = c->view() && c->view()->isVisible(); return true;
+        case CB_LIMITTEXT:
+            // A drop-down list has no edit field to limit.
+            if (c->lineEdit()) c->lineEdit()->setMaxLength(index <= 0 ? 0x7FFFFFFE : index);
+            result = c->lineEdit() ? TRUE : FALSE;
+            return true;
+        case CB_SETEDITSEL: {
+            QLineEdit* e = c->lineEdit();
+            if (!e) {
+                result = CB_ERR;
+                return true;
+            }
+            // lParam: MAKELONG(start, end); a start of -1 removes the selection, an end of -1
+            // selects to the end of the text.
+            int start = static_cast<short>(LOWORD(static_cast<DWORD>(lParam)));
+            int end = static_cast<short>(HIWORD(static_cast<DWORD>(lParam)));
+            int n = static_cast<int>(e->text().size());
+            if (start < 0) {
+                e->deselect();
+            } else {
+                if (end < 0 || end > n) end = n;
+                e->setSelection(std::min(start, n), end - std::min(start, n));
+            }
+            result = TRUE;
+            return true;
+        }
+        case CB_GETEDITSEL: result = c->lineEdit() ? EditSelection(c->lineEdit(), wParam, lParam) : 0; return true;
+        case CB_SETDROPPEDWIDTH:
+            if (!c->view()) {
+                result = CB_ERR;
+                return true;
+            }
+            c->view()->setMinimumWidth(index);
+            result = index;
+            return true;
+        case CB_GETDROPPEDWIDTH: result = c->view() ? std::max(c->width(), c->view()->minimumWidth()) : CB_ERR; return true;
+        case CB_SETITEMHEIGHT:
+            // The items of an owner-drawn box take the height; the selection field (-1) and the
+            // items of other boxes keep the height of the style.
+            if (index < 0) result = 0;
+            else if (index >= c->count()) result = CB_ERR;
+            else {
+                SetOwnerDrawnItemHeight(c->itemDelegate(), c->model()->index(index, 0), static_cast<int>(lParam));
+                result = 0;
+            }
             return true;
         default: return false;
         }
+    }
+
+    ULONG_PTR ItemData(const WndLink& link, int row) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(link.widget);
+        if (!c || row < 0 || row >= c->count()) return 0;
+        return static_cast<ULONG_PTR>(c->itemData(row).toULongLong());
     }
 
     UINT FocusNotification(const WndLink&, bool gained) const override { return gained ? CBN_SETFOCUS : CBN_KILLFOCUS; }

@@ -1,29 +1,22 @@
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QProgressBar>
-#include <QScrollBar>
-#include <QSlider>
-#include <QTabBar>
-#include <QTabWidget>
-
-#include <cstring>
-
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
+// Each control is worked through the messages its window class answers (ScrollBarClass.cpp,
+// ProgressClass.cpp, TrackbarClass.cpp, TabClass.cpp); an object without a window answers as
+// the control would with nothing in it.
 namespace {
 
-template <class T>
-T* As(const CWnd* w)
+template <class Control>
+LRESULT Send(const Control* control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT noWindow = 0)
 {
-    return qobject_cast<T*>(dv::detail::WidgetOf(w));
+    return dv::detail::SendToControl(control, noWindow, message, wParam, lParam);
 }
-
-using dv::detail::Quietly;
 
 } // namespace
 
@@ -33,31 +26,24 @@ BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return CWnd::Create(WC_SCROLLBAR, "", style, rect, parent, id);
 }
 
-int CScrollBar::GetScrollPos() const
-{
-    auto* s = As<QScrollBar>(this);
-    return s ? s->value() : 0;
-}
+int CScrollBar::GetScrollPos() const { return static_cast<int>(Send(this, SBM_GETPOS)); }
 
-int CScrollBar::SetScrollPos(int pos, BOOL)
+int CScrollBar::SetScrollPos(int pos, BOOL redraw)
 {
-    auto* s = As<QScrollBar>(this);
-    if (!s) return 0;
-    int previous = s->value();
-    Quietly(this, [&] { s->setValue(pos); });
-    return previous;
+    return static_cast<int>(Send(this, SBM_SETPOS, static_cast<WPARAM>(pos), static_cast<LPARAM>(redraw)));
 }
 
 void CScrollBar::GetScrollRange(int* minPos, int* maxPos) const
 {
-    auto* s = As<QScrollBar>(this);
-    if (minPos) *minPos = s ? s->minimum() : 0;
-    if (maxPos) *maxPos = s ? s->maximum() : 0;
+    int low = 0, high = 0;
+    Send(this, SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    if (minPos) *minPos = low;
+    if (maxPos) *maxPos = high;
 }
 
-void CScrollBar::SetScrollRange(int minPos, int maxPos, BOOL)
+void CScrollBar::SetScrollRange(int minPos, int maxPos, BOOL redraw)
 {
-    if (auto* s = As<QScrollBar>(this)) Quietly(this, [&] { s->setRange(minPos, maxPos); });
+    Send(this, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(minPos), static_cast<LPARAM>(maxPos));
 }
 
 // Progress bar ----------------------------------------------------------------------------------
@@ -68,55 +54,27 @@ BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CProgressCtrl::SetRange32(int lower, int upper)
 {
-    if (auto* p = As<QProgressBar>(this)) {
-        int v = p->value();
-        p->setRange(lower, upper);
-        p->setValue(std::clamp(v, std::min(lower, upper), std::max(lower, upper)));
-    }
+    Send(this, PBM_SETRANGE32, static_cast<WPARAM>(lower), static_cast<LPARAM>(upper));
 }
 
 void CProgressCtrl::GetRange(int& lower, int& upper) const
 {
-    auto* p = As<QProgressBar>(this);
-    lower = p ? p->minimum() : 0;
-    upper = p ? p->maximum() : 0;
+    PBRANGE range;
+    Send(this, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    lower = range.iLow;
+    upper = range.iHigh;
 }
 
-int CProgressCtrl::GetPos() const
-{
-    auto* p = As<QProgressBar>(this);
-    return p ? std::max(p->value(), p->minimum()) : 0;
-}
+int CProgressCtrl::GetPos() const { return static_cast<int>(Send(this, PBM_GETPOS)); }
 
-int CProgressCtrl::SetPos(int pos)
-{
-    auto* p = As<QProgressBar>(this);
-    if (!p) return 0;
-    int previous = GetPos();
-    p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
-    return previous;
-}
+int CProgressCtrl::SetPos(int pos) { return static_cast<int>(Send(this, PBM_SETPOS, static_cast<WPARAM>(pos))); }
 
-int CProgressCtrl::OffsetPos(int delta) { return SetPos(GetPos() + delta); }
+int CProgressCtrl::OffsetPos(int delta) { return static_cast<int>(Send(this, PBM_DELTAPOS, static_cast<WPARAM>(delta))); }
 
-int CProgressCtrl::SetStep(int step)
-{
-    int previous = m_step;
-    m_step = step;
-    return previous;
-}
+// A bar without a window keeps no step: it answers 10, the step every new bar starts with.
+int CProgressCtrl::SetStep(int step) { return static_cast<int>(Send(this, PBM_SETSTEP, static_cast<WPARAM>(step), 0, 10)); }
 
-int CProgressCtrl::StepIt()
-{
-    auto* p = As<QProgressBar>(this);
-    if (!p) return 0;
-    int previous = GetPos();
-    int next = previous + m_step;
-    if (next > p->maximum()) next = p->minimum() + (next - p->maximum());
-    if (next > p->maximum()) next = p->minimum();
-    p->setValue(next);
-    return previous;
-}
+int CProgressCtrl::StepIt() { return static_cast<int>(Send(this, PBM_STEPIT)); }
 
 // Trackbar --------------------------------------------------------------------------------------
 BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -124,19 +82,22 @@ BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return CWnd::Create(TRACKBAR_CLASS, "", style, rect, parent, id);
 }
 
-void CSliderCtrl::SetRange(int minPos, int maxPos, BOOL)
+void CSliderCtrl::SetRange(int minPos, int maxPos, BOOL redraw)
 {
-    if (auto* s = As<QSlider>(this)) {
-        Quietly(this, [&] {
-            s->setRange(minPos, maxPos);
-            // Windows' default page is a fifth of the range.
-            s->setPageStep(std::max(1, (maxPos - minPos) / 5));
-        });
-    }
+    // Two messages, as TBM_SETRANGE packs both ends into 16 bits each.
+    Send(this, TBM_SETRANGEMIN, FALSE, static_cast<LPARAM>(minPos));
+    Send(this, TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), static_cast<LPARAM>(maxPos));
 }
 
-void CSliderCtrl::SetRangeMin(int minPos, BOOL redraw) { SetRange(minPos, GetRangeMax(), redraw); }
-void CSliderCtrl::SetRangeMax(int maxPos, BOOL redraw) { SetRange(GetRangeMin(), maxPos, redraw); }
+void CSliderCtrl::SetRangeMin(int minPos, BOOL redraw)
+{
+    Send(this, TBM_SETRANGEMIN, static_cast<WPARAM>(redraw), static_cast<LPARAM>(minPos));
+}
+
+void CSliderCtrl::SetRangeMax(int maxPos, BOOL redraw)
+{
+    Send(this, TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), static_cast<LPARAM>(maxPos));
+}
 
 void CSliderCtrl::GetRange(int& minPos, int& maxPos) const
 {
@@ -144,73 +105,33 @@ void CSliderCtrl::GetRange(int& minPos, int& maxPos) const
     maxPos = GetRangeMax();
 }
 
-int CSliderCtrl::GetRangeMin() const
-{
-    auto* s = As<QSlider>(this);
-    return s ? s->minimum() : 0;
-}
+int CSliderCtrl::GetRangeMin() const { return static_cast<int>(Send(this, TBM_GETRANGEMIN)); }
 
-int CSliderCtrl::GetRangeMax() const
-{
-    auto* s = As<QSlider>(this);
-    return s ? s->maximum() : 0;
-}
+int CSliderCtrl::GetRangeMax() const { return static_cast<int>(Send(this, TBM_GETRANGEMAX)); }
 
-int CSliderCtrl::GetPos() const
-{
-    auto* s = As<QSlider>(this);
-    return s ? s->value() : 0;
-}
+int CSliderCtrl::GetPos() const { return static_cast<int>(Send(this, TBM_GETPOS)); }
 
-void CSliderCtrl::SetPos(int pos)
-{
-    if (auto* s = As<QSlider>(this)) Quietly(this, [&] { s->setValue(pos); });
-}
+void CSliderCtrl::SetPos(int pos) { Send(this, TBM_SETPOS, TRUE, static_cast<LPARAM>(pos)); }
 
 BOOL CSliderCtrl::SetTicFreq(int frequency)
 {
-    auto* s = As<QSlider>(this);
-    if (!s) return FALSE;
-    s->setTickInterval(std::max(1, frequency));
+    // The message answers nothing; TRUE says the window was there to take it.
+    if (!dv::detail::LinkOf(this)) return FALSE;
+    Send(this, TBM_SETTICFREQ, static_cast<WPARAM>(frequency));
     return TRUE;
 }
 
-void CSliderCtrl::ClearTics(BOOL)
-{
-    if (auto* s = As<QSlider>(this)) s->setTickInterval(std::max(1, s->maximum() - s->minimum()));
-}
+void CSliderCtrl::ClearTics(BOOL redraw) { Send(this, TBM_CLEARTICS, static_cast<WPARAM>(redraw)); }
 
-BOOL CSliderCtrl::SetTic(int) { return As<QSlider>(this) != nullptr; }
+BOOL CSliderCtrl::SetTic(int position) { return Send(this, TBM_SETTIC, 0, static_cast<LPARAM>(position)) ? TRUE : FALSE; }
 
-int CSliderCtrl::SetLineSize(int size)
-{
-    auto* s = As<QSlider>(this);
-    if (!s) return 0;
-    int previous = s->singleStep();
-    s->setSingleStep(size);
-    return previous;
-}
+int CSliderCtrl::SetLineSize(int size) { return static_cast<int>(Send(this, TBM_SETLINESIZE, 0, static_cast<LPARAM>(size))); }
 
-int CSliderCtrl::GetLineSize() const
-{
-    auto* s = As<QSlider>(this);
-    return s ? s->singleStep() : 0;
-}
+int CSliderCtrl::GetLineSize() const { return static_cast<int>(Send(this, TBM_GETLINESIZE)); }
 
-int CSliderCtrl::SetPageSize(int size)
-{
-    auto* s = As<QSlider>(this);
-    if (!s) return 0;
-    int previous = s->pageStep();
-    s->setPageStep(size);
-    return previous;
-}
+int CSliderCtrl::SetPageSize(int size) { return static_cast<int>(Send(this, TBM_SETPAGESIZE, 0, static_cast<LPARAM>(size))); }
 
-int CSliderCtrl::GetPageSize() const
-{
-    auto* s = As<QSlider>(this);
-    return s ? s->pageStep() : 0;
-}
+int CSliderCtrl::GetPageSize() const { return static_cast<int>(Send(this, TBM_GETPAGESIZE)); }
 
 // Tab control -----------------------------------------------------------------------------------
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -228,120 +149,37 @@ LONG CTabCtrl::InsertItem(int index, LPCTSTR text)
 
 LONG CTabCtrl::InsertItem(int index, TCITEM* item)
 {
-    auto* t = As<QTabWidget>(this);
-    if (!t || !item) return -1;
-    if (index < 0 || index > t->count()) index = t->count();
-    QString text = (item->mask & TCIF_TEXT) && item->pszText ? dv::detail::Q(item->pszText) : QString();
-    int at = 0;
-    Quietly(this, [&] {
-        auto* page = new QWidget;
-        page->setAutoFillBackground(false);
-        at = t->insertTab(index, page, text);
-    });
-    // Parameters follow their tabs.
-    std::map<int, LPARAM> moved;
-    for (auto& [i, p] : m_params) moved[i >= at ? i + 1 : i] = p;
-    m_params = moved;
-    if (item->mask & TCIF_PARAM) m_params[at] = item->lParam;
-    return at;
+    return static_cast<LONG>(Send(this, TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item), -1));
 }
 
 BOOL CTabCtrl::GetItem(int index, TCITEM* item) const
 {
-    auto* t = As<QTabWidget>(this);
-    if (!t || !item || index < 0 || index >= t->count()) return FALSE;
-    if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-        CString s = dv::detail::C(t->tabText(index));
-        int n = std::min(s.GetLength(), item->cchTextMax - 1);
-        std::memcpy(item->pszText, s.c_str(), static_cast<size_t>(n));
-        item->pszText[n] = '\0';
-    }
-    if (item->mask & TCIF_PARAM) {
-        auto it = m_params.find(index);
-        item->lParam = it == m_params.end() ? 0 : it->second;
-    }
-    return TRUE;
+    return Send(this, TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)) ? TRUE : FALSE;
 }
 
 BOOL CTabCtrl::SetItem(int index, TCITEM* item)
 {
-    auto* t = As<QTabWidget>(this);
-    if (!t || !item || index < 0 || index >= t->count()) return FALSE;
-    if ((item->mask & TCIF_TEXT) && item->pszText) t->setTabText(index, dv::detail::Q(item->pszText));
-    if (item->mask & TCIF_PARAM) m_params[index] = item->lParam;
-    return TRUE;
+    return Send(this, TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)) ? TRUE : FALSE;
 }
 
-BOOL CTabCtrl::DeleteItem(int index)
-{
-    auto* t = As<QTabWidget>(this);
-    if (!t || index < 0 || index >= t->count()) return FALSE;
-    Quietly(this, [&] {
-        QWidget* page = t->widget(index);
-        t->removeTab(index);
-        delete page;
-    });
-    std::map<int, LPARAM> moved;
-    for (auto& [i, p] : m_params) {
-        if (i != index) moved[i > index ? i - 1 : i] = p;
-    }
-    m_params = moved;
-    return TRUE;
-}
+BOOL CTabCtrl::DeleteItem(int index) { return Send(this, TCM_DELETEITEM, static_cast<WPARAM>(index)) ? TRUE : FALSE; }
 
-BOOL CTabCtrl::DeleteAllItems()
-{
-    auto* t = As<QTabWidget>(this);
-    if (!t) return FALSE;
-    while (t->count() > 0) DeleteItem(t->count() - 1);
-    return TRUE;
-}
+BOOL CTabCtrl::DeleteAllItems() { return Send(this, TCM_DELETEALLITEMS) ? TRUE : FALSE; }
 
-int CTabCtrl::GetItemCount() const
-{
-    auto* t = As<QTabWidget>(this);
-    return t ? t->count() : 0;
-}
+int CTabCtrl::GetItemCount() const { return static_cast<int>(Send(this, TCM_GETITEMCOUNT)); }
 
-int CTabCtrl::GetCurSel() const
-{
-    auto* t = As<QTabWidget>(this);
-    return t ? t->currentIndex() : -1;
-}
+int CTabCtrl::GetCurSel() const { return static_cast<int>(Send(this, TCM_GETCURSEL, 0, 0, -1)); }
 
-int CTabCtrl::SetCurSel(int index)
-{
-    auto* t = As<QTabWidget>(this);
-    if (!t || index < 0 || index >= t->count()) return -1;
-    int previous = t->currentIndex();
-    Quietly(this, [&] { t->setCurrentIndex(index); });
-    return previous;
-}
+int CTabCtrl::SetCurSel(int index) { return static_cast<int>(Send(this, TCM_SETCURSEL, static_cast<WPARAM>(index), 0, -1)); }
 
 BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const
 {
-    auto* t = As<QTabWidget>(this);
-    if (!t || !rect || index < 0 || index >= t->count()) return FALSE;
-    QRect r = t->tabBar()->tabRect(index);
-    QPoint origin = t->tabBar()->mapTo(t, QPoint(0, 0));
-    r.translate(origin);
-    *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-    return TRUE;
+    return Send(this, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)) ? TRUE : FALSE;
 }
 
 void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) const
 {
-    auto* t = As<QTabWidget>(this);
-    if (!t || !rect) return;
-    int tabs = t->tabBar()->sizeHint().height();
-    // The page area lies inside a two-pixel frame below (or above) the row of tabs.
-    int top = t->tabPosition() == QTabWidget::South ? 2 : tabs + 2;
-    int bottom = t->tabPosition() == QTabWidget::South ? tabs + 2 : 2;
-    int sign = larger ? -1 : 1;
-    rect->left += sign * 2;
-    rect->right -= sign * 2;
-    rect->top += sign * top;
-    rect->bottom -= sign * bottom;
+    Send(this, TCM_ADJUSTRECT, static_cast<WPARAM>(larger), reinterpret_cast<LPARAM>(rect));
 }
 
 // Tooltips --------------------------------------------------------------------------------------

@@ -1,20 +1,20 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
+// The edit is worked through the messages its window class answers (EditClass.cpp).
 namespace {
-QLineEdit* Line(const CWnd* w) { return qobject_cast<QLineEdit*>(dv::detail::WidgetOf(w)); }
-QPlainTextEdit* Multi(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(dv::detail::WidgetOf(w)); }
+
+LRESULT Send(const CEdit* edit, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT noWindow = 0)
+{
+    return dv::detail::SendToControl(edit, noWindow, message, wParam, lParam);
+}
+
 } // namespace
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -24,43 +24,15 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CEdit::SetSel(int start, int end, BOOL)
 {
-    if (auto* e = Line(this)) {
-        int n = static_cast<int>(e->text().size());
-        if (start < 0) {
-            e->deselect();
-            return;
-        }
-        if (end < 0 || end > n) end = n;
-        start = std::min(start, n);
-        e->setSelection(start, end - start);
-    } else if (auto* t = Multi(this)) {
-        QTextCursor c = t->textCursor();
-        int n = t->document()->characterCount() - 1;
-        if (start < 0) {
-            c.clearSelection();
-        } else {
-            if (end < 0 || end > n) end = n;
-            c.setPosition(std::min(start, n));
-            c.setPosition(end, QTextCursor::KeepAnchor);
-        }
-        t->setTextCursor(c);
-    }
+    Send(this, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 void CEdit::GetSel(int& start, int& end) const
 {
-    start = end = 0;
-    if (auto* e = Line(this)) {
-        if (e->hasSelectedText()) {
-            start = e->selectionStart();
-            end = e->selectionEnd();
-        } else {
-            start = end = e->cursorPosition();
-        }
-    } else if (auto* t = Multi(this)) {
-        start = t->textCursor().selectionStart();
-        end = t->textCursor().selectionEnd();
-    }
+    DWORD s = 0, e = 0;
+    Send(this, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    start = static_cast<int>(s);
+    end = static_cast<int>(e);
 }
 
 DWORD CEdit::GetSel() const
@@ -70,132 +42,62 @@ DWORD CEdit::GetSel() const
     return MAKELONG(static_cast<DWORD>(s), static_cast<DWORD>(e));
 }
 
-void CEdit::ReplaceSel(LPCTSTR text, BOOL)
+void CEdit::ReplaceSel(LPCTSTR text, BOOL canUndo)
 {
-    QString q = dv::detail::Q(text ? text : "");
-    if (auto* e = Line(this)) e->insert(q);
-    else if (auto* t = Multi(this)) t->insertPlainText(q.replace("\r\n", "\n"));
+    Send(this, EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
 }
 
-BOOL CEdit::SetReadOnly(BOOL readOnly) { return ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0) || TRUE; }
+BOOL CEdit::SetReadOnly(BOOL readOnly) { return Send(this, EM_SETREADONLY, static_cast<WPARAM>(readOnly), 0, TRUE) ? TRUE : FALSE; }
 
-void CEdit::SetLimitText(UINT max)
-{
-    if (auto* e = Line(this)) e->setMaxLength(max == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<UINT>(max, 0x7FFFFFFE)));
-}
+void CEdit::SetLimitText(UINT max) { Send(this, EM_SETLIMITTEXT, max); }
 
-UINT CEdit::GetLimitText() const
-{
-    if (auto* e = Line(this)) return static_cast<UINT>(e->maxLength());
-    return 0x7FFFFFFE;
-}
+UINT CEdit::GetLimitText() const { return static_cast<UINT>(Send(this, EM_GETLIMITTEXT, 0, 0, 0x7FFFFFFE)); }
 
-int CEdit::GetLineCount() const
-{
-    if (auto* t = Multi(this)) return t->document()->blockCount();
-    return 1;
-}
+int CEdit::GetLineCount() const { return static_cast<int>(Send(this, EM_GETLINECOUNT, 0, 0, 1)); }
 
 int CEdit::GetLine(int index, LPTSTR buffer, int maxLength) const
 {
     if (!buffer || maxLength <= 0) return 0;
-    CString line;
-    if (auto* e = Line(this)) {
-        if (index != 0) return 0;
-        line = dv::detail::C(e->text());
-    } else if (auto* t = Multi(this)) {
-        QTextBlock b = t->document()->findBlockByNumber(index);
-        if (!b.isValid()) return 0;
-        line = dv::detail::C(b.text());
-    }
-    int n = std::min(line.GetLength(), maxLength);
-    std::memcpy(buffer, line.c_str(), static_cast<size_t>(n));
+    // The message takes the buffer's size in its first WORD; a scratch buffer keeps that WORD
+    // inside memory of our own when the caller's is shorter than two characters or larger than
+    // a WORD counts.
+    const int room = std::min(maxLength, 0xFFFF);
+    std::vector<char> scratch(static_cast<size_t>(std::max(room, 2)), '\0');
+    const WORD size = static_cast<WORD>(room);
+    std::memcpy(scratch.data(), &size, sizeof size);
+    int n = static_cast<int>(Send(this, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(scratch.data())));
+    n = std::clamp(n, 0, room);
+    std::memcpy(buffer, scratch.data(), static_cast<size_t>(n));
     if (n < maxLength) buffer[n] = '\0';
     return n;
 }
 
 void CEdit::SetMargins(UINT left, UINT right)
 {
-    if (auto* e = Line(this)) {
-        QMargins m = e->textMargins();
-        e->setTextMargins(static_cast<int>(left), m.top(), static_cast<int>(right), m.bottom());
-    } else if (auto* t = Multi(this)) {
-        t->document()->setDocumentMargin(std::max(left, right));
-    }
+    Send(this, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, static_cast<LPARAM>(MAKELONG(left, right)));
 }
 
-DWORD CEdit::GetMargins() const
-{
-    if (auto* e = Line(this)) {
-        QMargins m = e->textMargins();
-        return MAKELONG(static_cast<DWORD>(m.left()), static_cast<DWORD>(m.right()));
-    }
-    return 0;
-}
+DWORD CEdit::GetMargins() const { return static_cast<DWORD>(Send(this, EM_GETMARGINS)); }
 
-void CEdit::SetPasswordChar(char ch)
-{
-    if (auto* e = Line(this)) e->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
-}
+void CEdit::SetPasswordChar(char ch) { Send(this, EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch))); }
 
-void CEdit::Clear()
-{
-    if (auto* e = Line(this)) e->del();
-    else if (auto* t = Multi(this)) t->textCursor().removeSelectedText();
-}
+void CEdit::Clear() { Send(this, WM_CLEAR); }
 
-void CEdit::Copy()
-{
-    if (auto* e = Line(this)) e->copy();
-    else if (auto* t = Multi(this)) t->copy();
-}
+void CEdit::Copy() { Send(this, WM_COPY); }
 
-void CEdit::Cut()
-{
-    if (auto* e = Line(this)) e->cut();
-    else if (auto* t = Multi(this)) t->cut();
-}
+void CEdit::Cut() { Send(this, WM_CUT); }
 
-void CEdit::Paste()
-{
-    if (auto* e = Line(this)) e->paste();
-    else if (auto* t = Multi(this)) t->paste();
-}
+void CEdit::Paste() { Send(this, WM_PASTE); }
 
-BOOL CEdit::Undo()
-{
-    if (auto* e = Line(this)) {
-        e->undo();
-        return TRUE;
-    }
-    if (auto* t = Multi(this)) {
-        t->undo();
-        return TRUE;
-    }
-    return FALSE;
-}
+BOOL CEdit::Undo() { return Send(this, EM_UNDO) ? TRUE : FALSE; }
 
-BOOL CEdit::CanUndo() const
-{
-    if (auto* e = Line(this)) return e->isUndoAvailable();
-    if (auto* t = Multi(this)) return t->document()->isUndoAvailable();
-    return FALSE;
-}
+BOOL CEdit::CanUndo() const { return Send(this, EM_CANUNDO) ? TRUE : FALSE; }
 
-void CEdit::SetModify(BOOL modified)
-{
-    if (auto* e = Line(this)) e->setModified(modified != FALSE);
-    else if (auto* t = Multi(this)) t->document()->setModified(modified != FALSE);
-}
+void CEdit::SetModify(BOOL modified) { Send(this, EM_SETMODIFY, static_cast<WPARAM>(modified)); }
 
-BOOL CEdit::GetModify() const
-{
-    if (auto* e = Line(this)) return e->isModified();
-    if (auto* t = Multi(this)) return t->document()->isModified();
-    return FALSE;
-}
+BOOL CEdit::GetModify() const { return Send(this, EM_GETMODIFY) ? TRUE : FALSE; }
 
-void CEdit::LineScroll(int lines, int)
+void CEdit::LineScroll(int lines, int chars)
 {
-    if (auto* t = Multi(this)) t->verticalScrollBar()->setValue(t->verticalScrollBar()->value() + lines);
+    Send(this, EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
 }

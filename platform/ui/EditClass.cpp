@@ -8,12 +8,43 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dv::detail {
 
 namespace {
+
+// EM_SETSEL: a start of -1 removes the selection, an end of -1 (or past the text) selects to
+// the end.
+void SetSelection(QLineEdit* e, QPlainTextEdit* t, int start, int end)
+{
+    if (e) {
+        int n = static_cast<int>(e->text().size());
+        if (start < 0) {
+            e->deselect();
+            return;
+        }
+        if (end < 0 || end > n) end = n;
+        start = std::min(start, n);
+        e->setSelection(start, end - start);
+        return;
+    }
+    QTextCursor c = t->textCursor();
+    int n = t->document()->characterCount() - 1;
+    if (start < 0) {
+        c.clearSelection();
+    } else {
+        if (end < 0 || end > n) end = n;
+        c.setPosition(std::min(start, n));
+        c.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    t->setTextCursor(c);
+}
 
 // A multi-line edit: Enter goes to the dialog unless the style asks for it.
 class TextEditWidget : public DvWidget<QPlainTextEdit> {
@@ -116,14 +147,125 @@ public:
 
     UINT FocusNotification(const WndLink&, bool gained) const override { return gained ? EN_SETFOCUS : EN_KILLFOCUS; }
 
-    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM, LRESULT& result) const override
+    // The edit's own messages, and the clipboard and undo ones it answers.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
     {
-        if (message != EM_LIMITTEXT) return false;
-        // 0 lifts the limit; the largest limit is the one Windows gives a single-line edit.
+        auto* e = qobject_cast<QLineEdit*>(link.widget);
+        auto* t = qobject_cast<QPlainTextEdit*>(link.widget);
+        if (!e && !t) return false;
         result = 0;
-        if (auto* e = qobject_cast<QLineEdit*>(link.widget))
-            e->setMaxLength(wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)));
-        return true;
+        switch (message) {
+        case EM_LIMITTEXT:
+            // 0 lifts the limit; the largest limit is the one Windows gives a single-line edit.
+            if (e) e->setMaxLength(wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)));
+            return true;
+        case EM_GETLIMITTEXT: result = e ? e->maxLength() : 0x7FFFFFFE; return true;
+        case EM_SETSEL: SetSelection(e, t, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+        case EM_GETSEL: {
+            int start = 0, end = 0;
+            if (e) {
+                start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+                end = e->hasSelectedText() ? e->selectionEnd() : start;
+            } else {
+                start = t->textCursor().selectionStart();
+                end = t->textCursor().selectionEnd();
+            }
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+            result = MAKELONG(static_cast<DWORD>(start), static_cast<DWORD>(end));
+            return true;
+        }
+        case EM_REPLACESEL: {
+            QString q = Q(lParam ? reinterpret_cast<LPCTSTR>(lParam) : "");
+            if (e) e->insert(q);
+            else t->insertPlainText(q.replace("\r\n", "\n"));
+            return true;
+        }
+        case EM_SETREADONLY:
+            // The style bit follows, as GetStyle shows it.
+            if (link.wnd) link.wnd->ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
+            result = TRUE;
+            return true;
+        case EM_GETLINECOUNT: result = t ? t->document()->blockCount() : 1; return true;
+        case EM_GETLINE: {
+            // lParam: the buffer, whose first WORD holds its size; the line is copied without a
+            // terminating zero and the answer is the number of characters copied.
+            auto* buffer = reinterpret_cast<char*>(lParam);
+            if (!buffer) return true;
+            WORD room = 0;
+            std::memcpy(&room, buffer, sizeof room);
+            CString line;
+            if (e) {
+                if (wParam != 0) return true;
+                line = C(e->text());
+            } else {
+                QTextBlock block = t->document()->findBlockByNumber(static_cast<int>(wParam));
+                if (!block.isValid()) return true;
+                line = C(block.text());
+            }
+            int n = std::min(line.GetLength(), static_cast<int>(room));
+            std::memcpy(buffer, line.c_str(), static_cast<size_t>(n));
+            result = n;
+            return true;
+        }
+        case EM_SETMARGINS: {
+            int left = static_cast<int>(LOWORD(static_cast<DWORD>(lParam)));
+            int right = static_cast<int>(HIWORD(static_cast<DWORD>(lParam)));
+            if (e) {
+                QMargins m = e->textMargins();
+                e->setTextMargins((wParam & EC_LEFTMARGIN) ? left : m.left(), m.top(),
+                                  (wParam & EC_RIGHTMARGIN) ? right : m.right(), m.bottom());
+            } else {
+                // A multi-line edit has one margin all round.
+                t->document()->setDocumentMargin(std::max((wParam & EC_LEFTMARGIN) ? left : 0,
+                                                          (wParam & EC_RIGHTMARGIN) ? right : 0));
+            }
+            return true;
+        }
+        case EM_GETMARGINS:
+            if (e) {
+                QMargins m = e->textMargins();
+                result = MAKELONG(static_cast<DWORD>(m.left()), static_cast<DWORD>(m.right()));
+            }
+            return true;
+        case EM_SETPASSWORDCHAR:
+            if (e) e->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            return true;
+        case WM_CLEAR:
+            if (e) e->del();
+            else t->textCursor().removeSelectedText();
+            return true;
+        case WM_COPY:
+            if (e) e->copy();
+            else t->copy();
+            return true;
+        case WM_CUT:
+            if (e) e->cut();
+            else t->cut();
+            return true;
+        case WM_PASTE:
+            if (e) e->paste();
+            else t->paste();
+            return true;
+        case EM_UNDO:
+        case WM_UNDO:
+            if (e) e->undo();
+            else t->undo();
+            result = TRUE;
+            return true;
+        case EM_CANUNDO: result = e ? e->isUndoAvailable() : t->document()->isUndoAvailable(); return true;
+        case EM_SETMODIFY:
+            if (e) e->setModified(wParam != 0);
+            else t->document()->setModified(wParam != 0);
+            return true;
+        case EM_GETMODIFY: result = e ? e->isModified() : t->document()->isModified(); return true;
+        case EM_LINESCROLL:
+            // lParam lines down; a multi-line edit wraps or scrolls its lines only vertically here.
+            if (t) t->verticalScrollBar()->setValue(t->verticalScrollBar()->value() + static_cast<int>(lParam));
+            result = t ? TRUE : FALSE;
+            return true;
+        default: return false;
+        }
     }
 
     CtlColorUse CtlColor(const WndLink& link) const override

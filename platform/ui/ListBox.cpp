@@ -1,207 +1,100 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QListWidget>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
+// The list is worked through the messages its window class answers (ListBoxClass.cpp).
 namespace {
 
-QListWidget* List(const CWnd* w) { return qobject_cast<QListWidget*>(dv::detail::WidgetOf(w)); }
-
-std::function<QString(int)> TextOf(const QListWidget* l)
+LRESULT Send(const CListBox* list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
-    return [l](int i) { return l->item(i)->text(); };
+    return dv::detail::SendToControl(list, LB_ERR, message, wParam, lParam);
 }
 
-bool KeepsNoStrings(const CWnd* w) { return dv::detail::KeepsNoStrings(dv::detail::LinkOf(w)); }
-
-using dv::detail::Quietly;
+LPARAM Text(LPCTSTR text) { return reinterpret_cast<LPARAM>(text); }
 
 } // namespace
-
-int dv::detail::ListFind(QWidget* widget, int start, LPCTSTR text, bool exact)
-{
-    auto* l = qobject_cast<QListWidget*>(widget);
-    if (!l) return LB_ERR;
-    int i = FindItemText(l->count(), TextOf(l), start, text, exact);
-    return i < 0 ? LB_ERR : i;
-}
-
-int dv::detail::ListGetCurSel(QWidget* widget)
-{
-    auto* l = qobject_cast<QListWidget*>(widget);
-    if (!l) return LB_ERR;
-    auto sel = l->selectedItems();
-    if (l->selectionMode() == QAbstractItemView::SingleSelection) return sel.isEmpty() ? LB_ERR : l->row(sel.front());
-    return l->currentRow() >= 0 ? l->currentRow() : LB_ERR;
-}
-
-int dv::detail::ListSetCurSel(QWidget* widget, int index)
-{
-    auto* l = qobject_cast<QListWidget*>(widget);
-    if (!l) return LB_ERR;
-    bool valid = index >= 0 && index < l->count();
-    Quietly(dv::detail::LinkOf(widget), [&] {
-        l->clearSelection();
-        if (valid) {
-            l->setCurrentRow(index);
-            l->item(index)->setSelected(true);
-        } else {
-            l->setCurrentRow(-1);
-        }
-    });
-    return valid ? index : LB_ERR;
-}
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CWnd::Create(WC_LISTBOX, "", style, rect, parent, id);
 }
 
-int CListBox::GetCount() const
-{
-    auto* l = List(this);
-    return l ? l->count() : LB_ERR;
-}
+int CListBox::GetCount() const { return static_cast<int>(Send(this, LB_GETCOUNT)); }
 
-int CListBox::GetCurSel() const { return dv::detail::ListGetCurSel(List(this)); }
+int CListBox::GetCurSel() const { return static_cast<int>(Send(this, LB_GETCURSEL)); }
 
-int CListBox::SetCurSel(int index) { return dv::detail::ListSetCurSel(List(this), index); }
+int CListBox::SetCurSel(int index) { return static_cast<int>(Send(this, LB_SETCURSEL, static_cast<WPARAM>(index))); }
 
-int CListBox::AddString(LPCTSTR text)
-{
-    auto* l = List(this);
-    if (!l) return LB_ERR;
-    int index = l->count();
-    if ((GetStyle() & LBS_SORT) && !KeepsNoStrings(this)) index = dv::detail::SortedPosition(l->count(), TextOf(l), text);
-    return InsertString(index, text);
-}
+int CListBox::AddString(LPCTSTR text) { return static_cast<int>(Send(this, LB_ADDSTRING, 0, Text(text))); }
 
 int CListBox::InsertString(int index, LPCTSTR text)
 {
-    auto* l = List(this);
-    if (!l) return LB_ERR;
-    if (index < 0 || index > l->count()) index = l->count();
-    Quietly(this, [&] {
-        if (KeepsNoStrings(this)) {
-            l->insertItem(index, QString());
-            l->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
-        } else {
-            l->insertItem(index, dv::detail::Q(text ? text : ""));
-        }
-    });
-    return index;
+    return static_cast<int>(Send(this, LB_INSERTSTRING, static_cast<WPARAM>(index), Text(text)));
 }
 
-int CListBox::DeleteString(UINT index)
-{
-    auto* l = List(this);
-    if (!l || static_cast<int>(index) >= l->count()) return LB_ERR;
-    Quietly(this, [&] { delete l->takeItem(static_cast<int>(index)); });
-    return l->count();
-}
+int CListBox::DeleteString(UINT index) { return static_cast<int>(Send(this, LB_DELETESTRING, index)); }
 
-void CListBox::ResetContent()
-{
-    if (auto* l = List(this)) Quietly(this, [&] { l->clear(); });
-}
+void CListBox::ResetContent() { Send(this, LB_RESETCONTENT); }
 
 void CListBox::GetText(int index, CString& text) const
 {
-    auto* l = List(this);
-    text = l && index >= 0 && index < l->count() ? dv::detail::C(l->item(index)->text()) : CString();
+    int length = GetTextLen(index);
+    if (length < 0) {
+        text = CString();
+        return;
+    }
+    std::string buffer(static_cast<size_t>(length) + 1, '\0');
+    Send(this, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    text = CString(buffer.c_str());
 }
 
-int CListBox::GetTextLen(int index) const
+int CListBox::GetTextLen(int index) const { return static_cast<int>(Send(this, LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
+
+int CListBox::FindString(int start, LPCTSTR text) const
 {
-    auto* l = List(this);
-    if (!l || index < 0 || index >= l->count()) return LB_ERR;
-    return dv::detail::C(l->item(index)->text()).GetLength();
+    return static_cast<int>(Send(this, LB_FINDSTRING, static_cast<WPARAM>(start), Text(text)));
 }
-
-int CListBox::FindString(int start, LPCTSTR text) const { return dv::detail::ListFind(List(this), start, text, false); }
 
 int CListBox::FindStringExact(int start, LPCTSTR text) const
 {
-    return dv::detail::ListFind(List(this), start, text, true);
+    return static_cast<int>(Send(this, LB_FINDSTRINGEXACT, static_cast<WPARAM>(start), Text(text)));
 }
 
 int CListBox::SelectString(int start, LPCTSTR text)
 {
-    int i = FindString(start, text);
-    if (i != LB_ERR) SetCurSel(i);
-    return i;
+    return static_cast<int>(Send(this, LB_SELECTSTRING, static_cast<WPARAM>(start), Text(text)));
 }
 
 int CListBox::SetItemData(int index, DWORD_PTR data)
 {
-    auto* l = List(this);
-    if (!l || index < 0 || index >= l->count()) return LB_ERR;
-    l->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-    return 0;
+    return static_cast<int>(Send(this, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
 }
 
 DWORD_PTR CListBox::GetItemData(int index) const
 {
-    auto* l = List(this);
-    if (!l || index < 0 || index >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
-    return static_cast<DWORD_PTR>(l->item(index)->data(Qt::UserRole).toULongLong());
+    return static_cast<DWORD_PTR>(Send(this, LB_GETITEMDATA, static_cast<WPARAM>(index)));
 }
 
-int CListBox::GetSel(int index) const
-{
-    auto* l = List(this);
-    if (!l || index < 0 || index >= l->count()) return LB_ERR;
-    return l->item(index)->isSelected() ? 1 : 0;
-}
+int CListBox::GetSel(int index) const { return static_cast<int>(Send(this, LB_GETSEL, static_cast<WPARAM>(index))); }
 
 int CListBox::SetSel(int index, BOOL select)
 {
-    auto* l = List(this);
-    if (!l) return LB_ERR;
-    Quietly(this, [&] {
-        if (index < 0) {
-            for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(select != FALSE);
-        } else if (index < l->count()) {
-            l->item(index)->setSelected(select != FALSE);
-        }
-    });
-    return index < l->count() ? 0 : LB_ERR;
+    return static_cast<int>(Send(this, LB_SETSEL, static_cast<WPARAM>(select), static_cast<LPARAM>(index)));
 }
 
-int CListBox::GetSelCount() const
-{
-    auto* l = List(this);
-    return l ? static_cast<int>(l->selectedItems().size()) : LB_ERR;
-}
+int CListBox::GetSelCount() const { return static_cast<int>(Send(this, LB_GETSELCOUNT)); }
 
 int CListBox::GetSelItems(int maxItems, int* items) const
 {
-    auto* l = List(this);
-    if (!l || !items) return LB_ERR;
-    int n = 0;
-    for (int i = 0; i < l->count() && n < maxItems; ++i) {
-        if (l->item(i)->isSelected()) items[n++] = i;
-    }
-    return n;
+    return static_cast<int>(Send(this, LB_GETSELITEMS, static_cast<WPARAM>(maxItems), reinterpret_cast<LPARAM>(items)));
 }
 
-int CListBox::GetTopIndex() const
-{
-    auto* l = List(this);
-    if (!l) return LB_ERR;
-    QListWidgetItem* top = l->itemAt(2, 2);
-    return top ? l->row(top) : 0;
-}
+int CListBox::GetTopIndex() const { return static_cast<int>(Send(this, LB_GETTOPINDEX)); }
 
-int CListBox::SetTopIndex(int index)
-{
-    auto* l = List(this);
-    if (!l || index < 0 || index >= l->count()) return LB_ERR;
-    l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
-    return 0;
-}
+int CListBox::SetTopIndex(int index) { return static_cast<int>(Send(this, LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 

@@ -5,10 +5,8 @@
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QHash>
-#include <QListWidget>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
@@ -24,14 +22,12 @@ UINT ItemOwnerType(const QWidget* control)
     return link ? BehaviourOf(*link).OwnerDrawType(*link) : ODT_LISTBOX;
 }
 
+// The list's class knows where its items keep their data.
 ULONG_PTR ItemDataOf(QWidget* control, int row)
 {
-    if (row < 0) return 0;
-    if (auto* c = qobject_cast<QComboBox*>(control))
-        return row < c->count() ? static_cast<ULONG_PTR>(c->itemData(row).toULongLong()) : 0;
-    if (auto* l = qobject_cast<QListWidget*>(control))
-        return row < l->count() ? static_cast<ULONG_PTR>(l->item(row)->data(Qt::UserRole).toULongLong()) : 0;
-    return 0;
+    const WndLink* link = LinkOf(control);
+    if (!link || row < 0) return 0;
+    return BehaviourOf(*link).ItemData(*link, row);
 }
 
 // Sends an owner-drawing message to the control's parent, or to the control itself when it has
@@ -115,26 +111,11 @@ private:
     mutable QHash<QPersistentModelIndex, int> m_heights;
 };
 
-ItemOwnerDrawDelegate* DelegateOf(QWidget* control)
-{
-    if (auto* c = qobject_cast<QComboBox*>(control)) return dynamic_cast<ItemOwnerDrawDelegate*>(c->itemDelegate());
-    if (auto* l = qobject_cast<QListWidget*>(control)) return dynamic_cast<ItemOwnerDrawDelegate*>(l->itemDelegate());
-    return nullptr;
-}
-
 } // namespace
 
-void InstallItemOwnerDraw(QWidget* control, bool variable)
+QAbstractItemDelegate* NewItemOwnerDrawDelegate(QWidget* control, bool variable)
 {
-    auto* delegate = new ItemOwnerDrawDelegate(control, variable);
-    if (auto* c = qobject_cast<QComboBox*>(control)) {
-        c->setItemDelegate(delegate);
-    } else if (auto* l = qobject_cast<QListWidget*>(control)) {
-        l->setItemDelegate(delegate);
-        l->setUniformItemSizes(!variable);
-    } else {
-        delete delegate;
-    }
+    return new ItemOwnerDrawDelegate(control, variable);
 }
 
 void PaintOwnerDrawnItem(QWidget* control, QPainter& painter, const QRect& rect, int row, UINT state)
@@ -163,15 +144,11 @@ void PaintOwnerDrawnItem(QWidget* control, QPainter& painter, const QRect& rect,
     painter.drawImage(rect.topLeft(), surface);
 }
 
-bool SetOwnerDrawnItemHeight(QWidget* control, int row, int height)
+bool SetOwnerDrawnItemHeight(QAbstractItemDelegate* delegate, const QModelIndex& index, int height)
 {
-    ItemOwnerDrawDelegate* delegate = DelegateOf(control);
-    if (!delegate || height <= 0) return false;
-    QAbstractItemModel* model = nullptr;
-    if (auto* c = qobject_cast<QComboBox*>(control)) model = c->model();
-    else if (auto* l = qobject_cast<QListWidget*>(control)) model = l->model();
-    if (!model || row < 0 || row >= model->rowCount()) return false;
-    delegate->SetHeight(model->index(row, 0), height);
+    auto* ownerDraw = dynamic_cast<ItemOwnerDrawDelegate*>(delegate);
+    if (!ownerDraw || height <= 0 || !index.isValid()) return false;
+    ownerDraw->SetHeight(index, height);
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include <QTabWidget>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
+
 namespace dv::detail {
 
 namespace {
@@ -44,6 +47,119 @@ public:
         return t;
     }
     std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CTabCtrl>(); }
+
+    // The tab control's own messages; each tab keeps its TCIF_PARAM value as its tab data, so it
+    // follows the tab when tabs before it come and go.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        auto* t = qobject_cast<QTabWidget*>(link.widget);
+        if (!t) return false;
+        const int index = static_cast<int>(wParam);
+        const bool validIndex = index >= 0 && index < t->count();
+        auto* item = reinterpret_cast<TCITEM*>(lParam);
+        result = 0;
+        switch (message) {
+        case TCM_GETITEMCOUNT: result = t->count(); return true;
+        case TCM_GETCURSEL: result = t->currentIndex(); return true;
+        case TCM_SETCURSEL:
+            if (!validIndex) {
+                result = -1;
+                return true;
+            }
+            result = t->currentIndex();
+            Quietly(&link, [&] { t->setCurrentIndex(index); });
+            return true;
+        case TCM_INSERTITEM: {
+            if (!item) {
+                result = -1;
+                return true;
+            }
+            int at = std::clamp(index, 0, static_cast<int>(t->count()));
+            if (index < 0) at = t->count();
+            QString text = (item->mask & TCIF_TEXT) && item->pszText ? Q(item->pszText) : QString();
+            Quietly(&link, [&] {
+                auto* page = new QWidget;
+                page->setAutoFillBackground(false);
+                at = t->insertTab(at, page, text);
+            });
+            if (item->mask & TCIF_PARAM) t->tabBar()->setTabData(at, QVariant::fromValue<qlonglong>(item->lParam));
+            result = at;
+            return true;
+        }
+        case TCM_GETITEM:
+            if (!item || !validIndex) {
+                result = FALSE;
+                return true;
+            }
+            if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
+                CString s = C(t->tabText(index));
+                int n = std::min(s.GetLength(), item->cchTextMax - 1);
+                std::memcpy(item->pszText, s.c_str(), static_cast<size_t>(n));
+                item->pszText[n] = '\0';
+            }
+            if (item->mask & TCIF_PARAM) item->lParam = static_cast<LPARAM>(t->tabBar()->tabData(index).toLongLong());
+            result = TRUE;
+            return true;
+        case TCM_SETITEM:
+            if (!item || !validIndex) {
+                result = FALSE;
+                return true;
+            }
+            if ((item->mask & TCIF_TEXT) && item->pszText) t->setTabText(index, Q(item->pszText));
+            if (item->mask & TCIF_PARAM) t->tabBar()->setTabData(index, QVariant::fromValue<qlonglong>(item->lParam));
+            result = TRUE;
+            return true;
+        case TCM_DELETEITEM:
+            if (!validIndex) {
+                result = FALSE;
+                return true;
+            }
+            Quietly(&link, [&] {
+                QWidget* page = t->widget(index);
+                t->removeTab(index);
+                delete page;
+            });
+            result = TRUE;
+            return true;
+        case TCM_DELETEALLITEMS:
+            Quietly(&link, [&] {
+                while (t->count() > 0) {
+                    QWidget* page = t->widget(t->count() - 1);
+                    t->removeTab(t->count() - 1);
+                    delete page;
+                }
+            });
+            result = TRUE;
+            return true;
+        case TCM_GETITEMRECT: {
+            auto* rect = reinterpret_cast<LPRECT>(lParam);
+            if (!rect || !validIndex) {
+                result = FALSE;
+                return true;
+            }
+            QRect r = t->tabBar()->tabRect(index);
+            r.translate(t->tabBar()->mapTo(t, QPoint(0, 0)));
+            *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+            result = TRUE;
+            return true;
+        }
+        case TCM_ADJUSTRECT: {
+            auto* rect = reinterpret_cast<LPRECT>(lParam);
+            if (!rect) return true;
+            int tabs = t->tabBar()->sizeHint().height();
+            // The page area lies inside a two-pixel frame below (or above) the row of tabs.
+            int top = t->tabPosition() == QTabWidget::South ? 2 : tabs + 2;
+            int bottom = t->tabPosition() == QTabWidget::South ? tabs + 2 : 2;
+            int sign = wParam ? -1 : 1;
+            rect->left += sign * 2;
+            rect->right -= sign * 2;
+            rect->top += sign * top;
+            rect->bottom -= sign * bottom;
+            return true;
+        }
+        default: return false;
+        }
+    }
 
     // A click on a tab: the parent may refuse the change (TCN_SELCHANGING) before it happens.
     bool ChooseItem(WndLink& link, int index) const override

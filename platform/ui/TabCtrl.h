@@ -2,8 +2,6 @@
 // A tab control and its items.
 #include "platform/ui/Wnd.h"
 
-#include <map>
-
 // An item of a tab control.
 inline constexpr UINT TCIF_TEXT = 0x0001;
 inline constexpr UINT TCIF_IMAGE = 0x0002;
@@ -17,6 +15,19 @@ struct TCITEM {
     int iImage = -1;
     LPARAM lParam = 0;
 };
+
+// The tab control's own messages (the item ones take a TCITEM* in lParam).
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_GETITEM = TCM_FIRST + 5;    // wParam: index
+inline constexpr UINT TCM_SETITEM = TCM_FIRST + 6;    // wParam: index
+inline constexpr UINT TCM_INSERTITEM = TCM_FIRST + 7; // wParam: index; answers where it went, -1 on failure
+inline constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;
+inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10; // wParam: index, lParam: RECT*
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;   // answers the previous selection, -1 on failure
+inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;  // wParam: larger, lParam: RECT*
 
 // A row of tabs over a framed page; the controls of each page are siblings that the dialog
 // shows and hides on TCN_SELCHANGE.
@@ -38,7 +49,4 @@ public:
     BOOL GetItemRect(int index, LPRECT rect) const;
     // larger FALSE: the page area inside a window rectangle; TRUE: the reverse.
     void AdjustRect(BOOL larger, LPRECT rect) const;
-
-private:
-    std::map<int, LPARAM> m_params;
 };

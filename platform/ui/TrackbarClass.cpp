@@ -4,9 +4,20 @@
 
 #include <QSlider>
 
+#include <algorithm>
+
 namespace dv::detail {
 
 namespace {
+
+void SetRange(WndLink& link, QSlider* s, int minPos, int maxPos)
+{
+    Quietly(&link, [&] {
+        s->setRange(minPos, maxPos);
+        // Windows' default page is a fifth of the range.
+        s->setPageStep(std::max(1, (maxPos - minPos) / 5));
+    });
+}
 
 class TrackbarClass : public WndClassBehaviour {
 public:
@@ -30,6 +41,44 @@ public:
     std::unique_ptr<CWnd> NewObject() const override { return std::make_unique<CSliderCtrl>(); }
 
     bool AnnouncesPaint(const WndLink&) const override { return true; }
+
+    // The trackbar's own messages; code moves the thumb without notifying the parent.
+    bool Message(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override
+    {
+        auto* s = qobject_cast<QSlider*>(link.widget);
+        if (!s) return false;
+        result = 0;
+        const int value = static_cast<int>(lParam);
+        switch (message) {
+        case TBM_GETPOS: result = s->value(); return true;
+        case TBM_SETPOS: Quietly(&link, [&] { s->setValue(value); }); return true;
+        case TBM_GETRANGEMIN: result = s->minimum(); return true;
+        case TBM_GETRANGEMAX: result = s->maximum(); return true;
+        case TBM_SETRANGE:
+            SetRange(link, s, static_cast<short>(LOWORD(static_cast<DWORD>(lParam))),
+                     static_cast<short>(HIWORD(static_cast<DWORD>(lParam))));
+            return true;
+        case TBM_SETRANGEMIN: SetRange(link, s, value, s->maximum()); return true;
+        case TBM_SETRANGEMAX: SetRange(link, s, s->minimum(), value); return true;
+        case TBM_SETTICFREQ: s->setTickInterval(std::max(1, static_cast<int>(wParam))); return true;
+        case TBM_CLEARTICS:
+            // The ticks at both ends stay.
+            s->setTickInterval(std::max(1, s->maximum() - s->minimum()));
+            return true;
+        case TBM_SETTIC: result = TRUE; return true;
+        case TBM_SETLINESIZE:
+            result = s->singleStep();
+            s->setSingleStep(value);
+            return true;
+        case TBM_GETLINESIZE: result = s->singleStep(); return true;
+        case TBM_SETPAGESIZE:
+            result = s->pageStep();
+            s->setPageStep(value);
+            return true;
+        case TBM_GETPAGESIZE: result = s->pageStep(); return true;
+        default: return false;
+        }
+    }
 
     bool GetPosition(const WndLink& link, int& position) const override
     {

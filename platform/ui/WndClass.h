@@ -38,6 +38,8 @@ public:
     // ... or item by item (lists, combo boxes), and whether such a list keeps no item strings.
     virtual bool OwnerDrawsItems(const WndLink& /*link*/) const { return false; }
     virtual bool KeepsNoStrings(const WndLink& /*link*/) const { return false; }
+    // The data of the item at row of such a list for its owner-drawing records, 0 for no item.
+    virtual ULONG_PTR ItemData(const WndLink& /*link*/, int /*row*/) const { return 0; }
     // How the owner-drawing record names the kind (ODT_BUTTON ...) and the state bits the kind
     // adds to it (pressed, checked, ODS_DEFAULT: the button Enter clicks at the moment).
     virtual UINT OwnerDrawType(const WndLink& /*link*/) const { return ODT_STATIC; }

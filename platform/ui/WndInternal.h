@@ -10,6 +10,9 @@
 #include <QRegion>
 #include <QWidget>
 
+class QAbstractItemDelegate;
+class QModelIndex;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -203,11 +206,14 @@ int SortedPosition(int count, const std::function<QString(int)>& textAt, LPCTSTR
 // An owner-drawn box without CBS_HASSTRINGS / LBS_HASSTRINGS keeps what AddString is given as
 // the item's data instead of a string.
 bool KeepsNoStrings(const WndLink* link);
-int ComboFind(QWidget* combo, int start, LPCTSTR text, bool exact);
-int ComboSetCurSel(QWidget* combo, int index);
-int ListFind(QWidget* list, int start, LPCTSTR text, bool exact);
-int ListSetCurSel(QWidget* list, int index);
-int ListGetCurSel(QWidget* list);
+// A control's public class (CComboBox ...) works its window through the messages of the window's
+// class; an object without a window answers noWindow instead.
+template <class Wnd>
+LRESULT SendToControl(const Wnd* wnd, LRESULT noWindow, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    if (!LinkOf(wnd)) return noWindow;
+    return const_cast<Wnd*>(wnd)->SendMessage(message, wParam, lParam);
+}
 // Windows-1252 <-> Qt text.
 inline QString Q(const CString& s) { return QString::fromUtf8(s.ToUtf8().c_str()); }
 inline CString C(const QString& s) { return CString::FromUtf8(s.toUtf8().toStdString()); }
@@ -222,15 +228,15 @@ public:
 // Owner-drawn combo box and list box items (CBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE ...): the
 // control's parent measures them with WM_MEASUREITEM and paints them with WM_DRAWITEM.
 bool OwnerDrawsItems(const WndLink& link);
-// Gives a combo box or list box the item delegate that asks for those messages; variable: each
-// item has a height of its own.
-void InstallItemOwnerDraw(QWidget* control, bool variable);
+// The item delegate that asks for those messages, for a combo box or list box to install;
+// variable: each item has a height of its own.
+QAbstractItemDelegate* NewItemOwnerDrawDelegate(QWidget* control, bool variable);
 // Paints one item of the control through WM_DRAWITEM into rect of painter (rect in the
 // coordinates of the window the item shows in); row -1 is no item.
 void PaintOwnerDrawnItem(QWidget* control, QPainter& painter, const QRect& rect, int row, UINT state);
-// Sets the height of an owner-drawn item (of every item when they are of one height);
-// false when the control does not draw its items.
-bool SetOwnerDrawnItemHeight(QWidget* control, int row, int height);
+// Sets the height of the owner-drawn item at index (of every item when they are of one height);
+// false when delegate is not the owner-drawing one.
+bool SetOwnerDrawnItemHeight(QAbstractItemDelegate* delegate, const QModelIndex& index, int height);
 
 // Owner-drawing messages a control class answers with its own DrawItem (and MeasureItem, where it
 // has one) unless its map takes them; other messages go the usual way.
