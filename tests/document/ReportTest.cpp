@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 // The design reports: golden texts of whole designs, byte for byte, the helpers, the sections'
 // edge cases and the report file.
 #include "document/CtrolDoc.h"
@@ -26,8 +27,7 @@ using namespace dv::testing;
 
 std::string Golden(const char* name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    const std::string path = dv::testing::TestDataPath("document/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

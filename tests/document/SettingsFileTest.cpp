@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "document/CtrolDoc.h"
 
 #include "UserFolders.h"
@@ -18,8 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes SettingsFixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    const std::string path = dv::testing::TestDataPath("document/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

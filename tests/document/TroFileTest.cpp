@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 // The design file's own fields: header and tail bytes built from the layout, round trips,
 // version gates and the identifier check.
 #include "document/CtrolDoc.h"
@@ -128,8 +129,7 @@ TEST(TroFile, SaveLoadSaveIsByteIdenticalWithEveryFieldSet)
 
 Bytes Fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    const std::string path = dv::testing::TestDataPath("document/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 // The work the design-file reader and writer do between the records and the tail: the rebuild of
 // the old closed-loop plant kind, the owners, the refresh, the report windows, the arrangement and
 // the two posted commands.
@@ -26,8 +27,7 @@ using dv::testing::Bytes;
 
 Bytes Fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/document/" + name;
+    const std::string path = dv::testing::TestDataPath("document/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

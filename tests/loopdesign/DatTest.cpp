@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "loopdesign/Dat.h"
 
 #include "core/AppState.h"
@@ -18,8 +19,7 @@ using dv::testing::store;
 
 Bytes fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/loopdesign/" + name;
+    const std::string path = dv::testing::TestDataPath("loopdesign/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

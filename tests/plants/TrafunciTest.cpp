@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "tests/ArchiveBytes.h"
 #include "plants/Trafunci.h"
 
@@ -26,8 +27,7 @@ using dv::testing::store;
 
 Bytes fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/plants/" + name;
+    const std::string path = dv::testing::TestDataPath("plants/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

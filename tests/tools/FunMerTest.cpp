@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "tests/ArchiveBytes.h"
 #include "tools/FunMer.h"
 
@@ -16,8 +17,7 @@ using dv::testing::store;
 
 Bytes fixture(const std::string& name)
 {
-    const char* root = std::getenv("DRAVOLINE_TEST_DATA");
-    const std::string path = std::string(root ? root : "tests/data") + "/tools/" + name;
+    const std::string path = dv::testing::TestDataPath("tools/" + std::string(name));
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
