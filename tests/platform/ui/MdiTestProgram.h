@@ -1,18 +1,28 @@
 #pragma once
 // A small program with several document windows, for the application-framework tests and the
 // start-up benchmark: a document with a message map and a number it saves, a view that draws
-// its document's title, a child frame, a main frame, menus, keys and the application object.
+// its document's title, a child frame, a main frame with a toolbar and a status bar, menus, keys
+// and the application object.
 // Include it in one source file of an executable.
 #include "platform/base/Archive.h"
+#include "platform/base/CommandLineInfo.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/SplitterWnd.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "tests/TestOutput.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -99,14 +109,30 @@ protected:
 class CTestView : public CView {
     DECLARE_DYNCREATE(CTestView)
 public:
+    // The window's client area on the screen, the printable area of the sheet on a printer.
     void OnDraw(CDC* dc) override
     {
         CRect r;
-        GetClientRect(&r);
+        if (dc->IsPrinting())
+            r.SetRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+        else
+            GetClientRect(&r);
         dc->FillSolidRect(&r, RGB(255, 255, 255));
         dc->Rectangle(10, 10, r.right - 10, r.bottom - 10);
         if (CDocument* doc = GetDocument()) dc->TextOut(20, 20, doc->GetTitle());
     }
+    // One page; what the page's context answered is kept for the tests.
+    BOOL OnPreparePrinting(CPrintInfo* info) override
+    {
+        info->SetMaxPage(1);
+        return DoPreparePrinting(info);
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        printedSize = CSize(dc->GetDeviceCaps(HORZSIZE), dc->GetDeviceCaps(VERTSIZE));
+        CView::OnPrint(dc, info);
+    }
+    CSize printedSize{0, 0}; // millimetres of the last page printed
 
 protected:
     afx_msg void OnBoth() { Log().push_back("view " + std::to_string(ID_TEST_BOTH)); }
@@ -130,8 +156,48 @@ protected:
     }
 };
 
+inline const dv::ToolBarTemplate kMainBar = {
+    IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_TEST_TICK, ID_TEST_NONE}};
+inline const dv::ToolBarTemplateRegistrar kRegisterMainBar(kMainBar);
+
+// The toolbar's pictures: four 16 x 15 images on the light grey that becomes the button face,
+// written once into the run's output folder.
+inline void RegisterToolBarStrip()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    QImage strip(16 * 4, 15, QImage::Format_RGB32);
+    strip.fill(QColor(192, 192, 192));
+    const QRgb colours[] = {qRgb(0, 0, 160), qRgb(160, 0, 0), qRgb(0, 120, 0), qRgb(120, 0, 120)};
+    for (int i = 0; i < 4; ++i)
+        for (int y = 3; y < 12; ++y)
+            for (int x = 3; x < 13; ++x) strip.setPixel(16 * i + x, y, colours[i]);
+    const std::string path = dv::testing::TestOutputFolder() + "/mdi-toolbar.png";
+    strip.save(QString::fromStdString(path), "PNG");
+    dv::RegisterBitmapResource(IDR_MAINFRAME, CString(path.c_str()));
+}
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
+public:
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+        RegisterToolBarStrip();
+        if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
+            !m_toolBar.LoadToolBar(IDR_MAINFRAME))
+            return -1;
+        const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+        if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 4)) return -1;
+        RecalcLayout();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTestApp : public CWinApp {
@@ -144,10 +210,17 @@ public:
         auto* main = new CMainFrame;
         if (!main->LoadFrame(IDR_MAINFRAME)) return FALSE;
         m_pMainWnd = main;
-        main->ShowWindow(SW_SHOW);
+        if (useCommandLine) {
+            CCommandLineInfo info;
+            ParseCommandLine(info);
+            if (!ProcessShellCommand(info)) return FALSE;
+        }
+        main->ShowWindow(m_nCmdShow);
         main->UpdateWindow();
         return TRUE;
     }
+    // The tests that work the program by hand start it without its command line.
+    bool useCommandLine = false;
 
 protected:
     DECLARE_MESSAGE_MAP()
