@@ -9,6 +9,7 @@
 //   picture 10, 10               ->  15, 16;  control 2033 top 16
 #include "shell/dialogkit/InputDialog.h"
 #include "shell/dialogkit/ConfigureInputDlg.h"
+#include "shell/dialogkit/PictureControls.h"
 #include "tests/TestOutput.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
@@ -17,12 +18,16 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstring>
@@ -93,11 +98,71 @@ public:
 
 class Bare : public CInputInterface {};
 
+// The value rows shown, with a chosen answer to GetPictureCount.
+class Counted : public TestElement {
+public:
+    int pictureCount = 0;
+    int GetPictureCount() override { return pictureCount; }
+};
+
+CString PicturePath(const std::string& name)
+{
+    return CString(dv::testing::TestOutputFolder("dialogkit") + "/" + name);
+}
+
+// A bitmap of the program's own resources, as the plant dialogs show.
+void RegisterProgramBitmap(UINT id, const QImage& image)
+{
+    const CString path = PicturePath("bitmap" + std::to_string(id) + ".bmp");
+    ASSERT_TRUE(image.save(QString::fromUtf8(path.ToUtf8().c_str()), "BMP"));
+    dv::RegisterModuleResource(nullptr, RT_BITMAP, id, path);
+}
+
+// A vector picture of the picture library (an SVG registered as a metafile), w x h.
+void RegisterLibraryPicture(UINT id, int w, int h)
+{
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+                            std::to_string(h) + "'><rect width='" + std::to_string(w) + "' height='" +
+                            std::to_string(h) + "' fill='#3060c0'/></svg>";
+    const CString path = PicturePath("picture" + std::to_string(id) + ".emf");
+    QFile f(QString::fromUtf8(path.ToUtf8().c_str()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(svg.data(), static_cast<qint64>(svg.size()));
+    f.close();
+    dv::RegisterModuleResource(kPixoranModule, "emf", id, path);
+}
+
+// A small schematic for the picture of the dialog: a source, a switch and a load.
+QImage Schematic()
+{
+    QImage image(240, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawEllipse(20, 35, 30, 30);
+    p.drawLine(50, 50, 100, 50);
+    p.drawLine(100, 50, 125, 35);
+    p.drawLine(130, 50, 190, 50);
+    p.drawRect(190, 30, 30, 40);
+    p.drawText(20, 90, "Test element");
+    return image;
+}
+
 // Records the hooks the dialog calls. Unless told otherwise it sizes as a block dialog does: the
 // rows keep their x and follow the bottom edge, the buttons follow the bottom-right corner.
 class CTestInputDialog : public CInputDialog {
 public:
-    explicit CTestInputDialog(CInputInterface* e) : CInputDialog(IDD_ENTITY, e) {}
+    explicit CTestInputDialog(CInputInterface* e, bool metafiles = false) : CInputDialog(IDD_ENTITY, e)
+    {
+        m_metafileMode = metafiles;
+    }
+    HBITMAP Bitmap() const { return m_bitmapPicture->GetBitmapHandle(); }
+    HENHMETAFILE Metafile() const { return m_metafilePicture->GetMetafile(); }
+    int fallback = -2; // answer of GetFallbackSelection; -2 asks the base
+    int GetFallbackSelection(CComboBox* list, int selection) override
+    {
+        return fallback == -2 ? CInputDialog::GetFallbackSelection(list, selection) : fallback;
+    }
     std::vector<int> combosChanged, checksChanged;
     int refreshes = 0;
     bool blockLike = true;
@@ -153,6 +218,19 @@ TEST_F(InputDialog, AnElementThatOffersNothingGivesTheButtonRowAndAFullPicture)
     EXPECT_EQ(area, CRect(15, 16, client.right - 10, kHelpTop - 10));
     // The bitmap picture fills the area.
     EXPECT_EQ(dlg.Rect(CInputDialog::IDC_PICTURE), area);
+}
+
+TEST_F(InputDialog, ANewDialogOpensAtTheRightEdge)
+{
+    // The block template sits at the screen origin, so the window has no position of its own:
+    // it goes to the right edge of the 1920-pixel work area at its top offset, 330 pixels wide.
+    Bare e;
+    CTestInputDialog dlg(&e);
+    dlg.m_topOffset = 120;
+    ASSERT_TRUE(dlg.Create(FALSE));
+    CRect window;
+    dlg.GetWindowRect(&window);
+    EXPECT_EQ(window.TopLeft(), CPoint(1920 - 330, 120));
 }
 
 TEST_F(InputDialog, GeneratedControlsTakeIdsWithoutGapsAndTheGuidesFont)
@@ -242,6 +320,29 @@ TEST_F(InputDialog, LaysTheRowsOutInTheGrid)
     }
 }
 
+TEST_F(InputDialog, AFixedSizeDialogMayCountItsCellsFromThePictures)
+{
+    struct Case {
+        bool fixedSize;
+        int pictureCount;
+        CPoint third; // top-left of the third label
+    };
+    // Three rows, 4 rows a column. Counted as 2 cells in a fixed-size dialog: 2 rows a column from
+    // 291 - 2 x 37 = 217, the third row in the second column. Otherwise 3 rows from 180.
+    const Case cases[] = {{true, 2, {255, 217}}, {true, 0, {15, 254}}, {false, 2, {15, 254}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fixedSize) + " " + std::to_string(c.pictureCount));
+        Counted e;
+        static_cast<TestElement&>(e) = TestElement::WithValues(3);
+        e.pictureCount = c.pictureCount;
+        CTestInputDialog dlg(&e);
+        dlg.m_fixedSize = c.fixedSize;
+        dlg.SetWindowRect(100, 100, 430, 425); // the template's own size, 330 x 325
+        ASSERT_TRUE(dlg.Create(FALSE));
+        EXPECT_EQ(dlg.Rect(5004).TopLeft(), c.third);
+    }
+}
+
 TEST_F(InputDialog, TheMinimumWidthCoversASecondColumn)
 {
     TestElement e = TestElement::WithValues(5);
@@ -304,6 +405,44 @@ TEST_F(InputDialog, SelectionsAndStatesComeFromTheElement)
     EXPECT_EQ(sel(5007), 2);
     EXPECT_TRUE(dv::test::IsChecked(dlg, 5008));
     EXPECT_FALSE(dv::test::IsChecked(dlg, 5009)) << "a missing key reads as false";
+
+    // A derived dialog may answer another item for a selection past the end.
+    CTestInputDialog derived(&e);
+    derived.fallback = 1;
+    ASSERT_TRUE(derived.Create(TRUE));
+    EXPECT_EQ(static_cast<CComboBox*>(derived.GetDlgItem(5003))->GetCurSel(), 1);
+}
+
+TEST_F(InputDialog, ShowsABitmapOfTheProgramOrAMetafileOfThePictureLibrary)
+{
+    RegisterProgramBitmap(61100, Schematic());
+    RegisterLibraryPicture(61101, 200, 100);
+    TestElement e = TestElement::WithValues(1);
+    {
+        CTestInputDialog dlg(&e);
+        ASSERT_TRUE(dlg.Create(TRUE));
+        ASSERT_EQ(dlg.Bitmap(), nullptr);
+        dlg.SetPicture(61100);
+        EXPECT_NE(dlg.Bitmap(), nullptr);
+        EXPECT_EQ(dlg.Metafile(), nullptr);
+    }
+    {
+        // In metafile mode the picture keeps its 2 : 1 ratio inside the drawing area, at its
+        // top-left corner.
+        CTestInputDialog dlg(&e, true);
+        ASSERT_TRUE(dlg.Create(TRUE));
+        dlg.SetPicture(61101);
+        EXPECT_NE(dlg.Metafile(), nullptr);
+        EXPECT_EQ(dlg.Bitmap(), nullptr);
+        dlg.LayoutArea(0, 0);
+        CRect area;
+        dlg.GetAreaRect(&area);
+        const CRect picture = dlg.Rect(CInputDialog::IDC_PICTURE);
+        EXPECT_EQ(picture.TopLeft(), area.TopLeft());
+        const int w = std::min<int>(area.Width(), 2 * area.Height());
+        EXPECT_EQ(picture.Width(), w);
+        EXPECT_EQ(picture.Height(), w / 2);
+    }
 }
 
 TEST_F(InputDialog, ChangesOfOptionsAndChecksCallTheHooksThenRefresh)
@@ -512,8 +651,10 @@ TEST_F(InputDialog, PictureOfTheGeneratedDialog)
     e.checks[1] = "Digital controller";
     e.checkIds = {1};
     e.states[1] = true;
+    RegisterProgramBitmap(61102, Schematic());
     CTestInputDialog dlg(&e);
     ASSERT_TRUE(dlg.Create(TRUE));
+    dlg.SetPicture(61102);
     dv::test::ProcessEvents();
     const std::string path = dv::testing::TestOutputFolder("dialogkit") + "/generated-input-dialog.png";
     ASSERT_TRUE(dv::SavePng(&dlg, CString(path)));

@@ -23,6 +23,12 @@ const dv::DialogTemplate kTemplate = {
     }};
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 
+// The same, 100 x 50 units (150 x 81 pixels), asking to be centred.
+constexpr UINT kCentredDialog = 61002;
+const dv::DialogTemplate kCentred = {
+    kCentredDialog, "Centred", 0, 0, 100, 50, DS_CENTER | WS_POPUP | WS_CAPTION | WS_THICKFRAME, "MS Shell Dlg", 8, {}};
+DV_REGISTER_DIALOG_TEMPLATE(kCentred)
+
 // Records what the base asks of its hooks; answers a chosen minimum size.
 class CTestDlg : public CResizableDlg {
 public:
@@ -132,6 +138,16 @@ TEST_F(ResizableDlg, PlacesTheWindowInTheWorkArea)
         ASSERT_TRUE(dlg.Create(FALSE));
         EXPECT_EQ(dlg.WindowRect(), CRect(c.expected));
     }
+}
+
+TEST_F(ResizableDlg, ACentredTemplateKeepsItsPlace)
+{
+    // Centred in the work area, (1920 - 150) / 2 and (1040 - 81) / 2: a position, so it stays.
+    CTestDlg dlg(0, 0, kCentredDialog);
+    dlg.m_topOffset = 475;
+    dlg.m_rightMargin = 60;
+    ASSERT_TRUE(dlg.Create(FALSE));
+    EXPECT_EQ(dlg.WindowRect(), CRect(885, 479, 1035, 560));
 }
 
 TEST_F(ResizableDlg, FitInWorkAreaMovesARectangleReadLater)
