@@ -2,7 +2,9 @@
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,8 @@ TEST_F(ConfigureInputDlg, OpensWithTheCountsAndTheArrangement)
         EXPECT_EQ(dv::test::Text(d, Ids::IDC_COLUMNS_TEXT), CString("1"));
         EXPECT_FALSE(dv::test::IsChecked(d, Ids::IDC_BY_ROWS));
         EXPECT_TRUE(dv::test::IsChecked(d, Ids::IDC_BY_COLUMNS));
+        // For a person to look at.
+        EXPECT_TRUE(dv::SavePng(&d, CString(dv::testing::TestOutputFolder("dialogkit") + "/configure-input.png")));
         // A click on a choice is read at once.
         dv::test::Click(d, Ids::IDC_BY_ROWS);
         EXPECT_EQ(dlg.m_arrangement, 0);
