@@ -55,3 +55,22 @@ TEST(InputInterface, ValuesGoThroughTheVisibleOrTheStoredPointers)
     EXPECT_EQ(e.b, 20);
     EXPECT_EQ(e.c, 30);
 }
+
+namespace {
+
+// An element whose defaults list is shorter than its stored values.
+class ShortDefaults : public ThreeValues {
+public:
+    std::vector<double> GetDefaultValues() override { return {10, 20}; }
+};
+
+} // namespace
+
+TEST(InputInterface, SetDefaultsWithFewerDefaultsThanValuesWritesOnlyThose)
+{
+    ShortDefaults e;
+    e.SetDefaults();
+    EXPECT_EQ(e.a, 10);
+    EXPECT_EQ(e.b, 20);
+    EXPECT_EQ(e.c, 3) << "no default for the third value: it keeps its own";
+}

@@ -1,0 +1,51 @@
+#include "blocks/ShowInputError.h"
+
+#include "platform/base/Services.h"
+
+#include <iterator>
+
+namespace {
+
+// Message of code i + 1.
+const char* const kMessages[] = {
+    "Format is not correct.",
+    "Value cannot be negative.",
+    "Input Voltage cannot be equals to zero.",
+    "Inductance cannot be equals to zero.",
+    "Inductance resistance cannot be equals to zero.",
+    "Capacitor value cannot be equals to zero.",
+    "Resistance cannot be equals to zero.",
+    "Po cannot be equals to zero.",
+    "Frequency cannot be equals to zero.",
+    "IL cannot be equals to zero.",
+    "Io cannot be equals to zero.",
+    "Output voltage cannot be equals to zero.",
+    "Transformation ratio cannot be equals to zero.",
+    "n cannot be equals to zero.",
+    "Llk cannot be equals to zero.",
+    "Lm cannot be equals to zero.",
+    "I2avg cannot be equals to zero.",
+    "E cannot be greater than V2.",
+    "Input voltage cannot be equals to output voltage.",
+    "Vin should be greater than Vo.",
+    "Output voltage should be greater than input voltage.",
+    "Output resistance cannot be equals to zero.",
+    "Duty cycle should be less than 1.",
+    // The degree sign is 0xBA in the program's code page.
+    "The phase shift angle should be kept under 90\xBA for control reasons.",
+    "The combination of input parameters can not provide the required output power.\n"
+    "Check the documentation for further information.",
+    "Calculation error.",
+    "Conditions for ADC span not met. Sc",
+    "Conditions for ADC span not met. Vo",
+};
+
+} // namespace
+
+void ShowInputError(const std::pair<int, int>* error)
+{
+    if (!error) return;
+    const int code = error->first;
+    const bool known = code >= 1 && code <= static_cast<int>(std::size(kMessages));
+    AfxMessageBox(CString(known ? kMessages[code - 1] : ""), MB_OK);
+}
