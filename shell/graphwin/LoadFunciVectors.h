@@ -5,7 +5,6 @@
 
 class CFunci;
 
-// Loads the points (x[i], y[i]) for every i below x.size() into the series; y must hold at least
-// as many values as x. A null series or an empty x changes nothing; a y shorter than x loads
-// nothing either, rather than read past its end.
+// Loads the points (x[i], y[i]) for every i below the length of the shorter vector into the
+// series. A null series or an empty vector changes nothing.
 void LoadFunciVectors(CFunci* series, const std::vector<double>& x, const std::vector<double>& y);

@@ -209,6 +209,16 @@ TEST(GraphPresets, CatalogCurvesTakeTheCatalogStyleAndFlag)
         EXPECT_TRUE(bode.getCatalogFlag(g, 1));
     }
 
+    // Bode graphs of unequal length (a magnitude-only curve added first): each graph's new curve
+    // gets the flag, not the curve at the phase graph's index in the magnitude graph.
+    CGraphicsSetData uneven;
+    AddGraphsBode(uneven);
+    AddCatalogFunction(uneven, 1, 8);
+    EXPECT_EQ(AddCatalogFunctionBode(uneven, 19, 8), 0);
+    EXPECT_FALSE(uneven.getCatalogFlag(0, 0));
+    EXPECT_TRUE(uneven.getCatalogFlag(0, 1));
+    EXPECT_TRUE(uneven.getCatalogFlag(1, 0));
+
     // The last graph of the set receives the curve; the flag is not copied there.
     CGraphicsSetData waves;
     AddCatalogGraph(waves, 6);

@@ -241,7 +241,7 @@ TEST(GraphRefresh, SimulatorExportRule)
     }
 }
 
-TEST(LoadFunciVectors, LoadsTheXCountAndRefusesAShortY)
+TEST(LoadFunciVectors, LoadsTheXCountOrTheShorterY)
 {
     CFunci f;
     LoadFunciVectors(&f, {1, 2, 3}, {4, 5, 6, 7});
@@ -250,7 +250,9 @@ TEST(LoadFunciVectors, LoadsTheXCountAndRefusesAShortY)
     EXPECT_EQ(f.gety(2), 6.0);
     CFunci g;
     LoadFunciVectors(&g, {1, 2, 3}, {4, 5});
-    EXPECT_EQ(g.getnNumPoints(), 0);
+    ASSERT_EQ(g.getnNumPoints(), 2) << "the points that have both values, nothing read past y's end";
+    EXPECT_EQ(g.getx(1), 2.0);
+    EXPECT_EQ(g.gety(1), 5.0);
     LoadFunciVectors(nullptr, {1}, {1});
 }
 

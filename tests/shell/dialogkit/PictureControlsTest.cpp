@@ -2,6 +2,7 @@
 // module name: small bitmaps, and SVG pictures as metafiles (type "emf").
 #include "shell/dialogkit/PictureControls.h"
 #include "tests/TestOutput.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DataExchange.h"
@@ -9,30 +10,19 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
-#include "platform/ui/UiApplication.h"
 #include "platform/ui/WinDefs.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 
 namespace {
 
-void EnsureGui()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
-}
+using dv::dialogkittest::EnsureGui;
 
 CString OutPath(const std::string& name)
 {
