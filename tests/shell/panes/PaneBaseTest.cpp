@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -414,11 +415,17 @@ TEST_F(PaneFixture, HelpItemsOpenTheirTopics)
                  {1, 1, 32952, "transient_panel.htm"}};
     for (const auto& c : cases) {
         viewer.requests.clear();
-        dv::MenuScripts scripts;
-        scripts.Choose(c.help);
-        host->splitter.GetPane(c.row, c.column)->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(30, 40));
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
+        // The item is on the pane's menu, and the pane answers it itself.
+        {
+            dv::MenuScripts scripts;
+            host->splitter.GetPane(c.row, c.column)->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(30, 40));
+            ASSERT_EQ(scripts.ShownMenus().size(), 1u);
+            const auto& items = scripts.ShownMenus()[0].items;
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const dv::ShownMenuItem& i) {
+                return i.id == c.help && i.enabled;
+            })) << c.help;
+        }
+        host->splitter.GetPane(c.row, c.column)->SendMessage(WM_COMMAND, c.help, 0);
         ASSERT_EQ(viewer.requests.size(), 1u) << c.help;
         EXPECT_EQ(viewer.requests[0].page, CString(c.page));
     }
