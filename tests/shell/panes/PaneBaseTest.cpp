@@ -205,12 +205,14 @@ struct PrintTest : PaneFixture {
             vertRes = dc.GetDeviceCaps(VERTRES);
             vertSize = dc.GetDeviceCaps(VERTSIZE);
         }
-        *pageWritten = QFile(QString::fromStdString(folder + "/" + name + ".pdf")).size() > 0;
+        pageBytes = QFile(QString::fromStdString(folder + "/" + name + ".pdf")).size();
+        *pageWritten = pageBytes > 0;
         std::array<int, 6> out{};
         for (int i = 0; i < 6; ++i) out[static_cast<size_t>(i)] = g.m_prntInfo[i];
         return out;
     }
     int horzRes = 0, horzSize = 0, vertRes = 0, vertSize = 0;
+    qint64 pageBytes = 0;
 };
 
 TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
@@ -220,6 +222,7 @@ TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
     bool written = false;
     const std::array<int, 6> a4 = PrintOn(210, 297, "a4", &written);
     EXPECT_TRUE(written);
+    const qint64 drawnPage = pageBytes;
     ASSERT_EQ(horzSize, 210);
     ASSERT_EQ(vertSize, 297);
     const double px = static_cast<double>(horzRes) / horzSize, py = static_cast<double>(vertRes) / vertSize;
@@ -234,6 +237,9 @@ TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
 
     const std::array<int, 6> tooNarrow = PrintOn(125, 297, "too-narrow", &written);
     EXPECT_EQ(tooNarrow, (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
+    // An empty page: far smaller than the one with the graph's curves, grid and texts.
+    EXPECT_TRUE(written);
+    EXPECT_LT(pageBytes * 4, drawnPage);
 }
 
 // ---- Painting ----
