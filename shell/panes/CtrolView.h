@@ -47,6 +47,7 @@ public:
     int m_selectedManualFrequency = 0;
 
 protected:
+    bool AnswersPrintCommands() const override { return true; }
     UINT GetEnhanceCommand() const override;
     UINT GetContextMenuId(UINT flags) override;
     CGrafi* GetPaneGraph(CDocDat** record) override;

@@ -121,6 +121,17 @@ void CViewPane::OnInitialUpdate()
     SetScrollSizes(MM_TEXT, CSize(100, 100));
 }
 
+BOOL CViewPane::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    const bool printCommand =
+        id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT || id == ID_FILE_PRINT_PREVIEW;
+    if (printCommand && !AnswersPrintCommands()) {
+        CDocument* doc = GetDocument();
+        return doc && doc->OnCmdMsg(id, code, extra, handlerInfo);
+    }
+    return CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 CCtrolDoc* CViewPane::GetCtrolDoc() const { return dynamic_cast<CCtrolDoc*>(GetDocument()); }
 
 void CViewPane::OnUpdate(CView*, LPARAM, CObject*)

@@ -141,6 +141,11 @@ public:
     // cannot be captured. The pane renders itself synchronously into the buffer.
     std::vector<BYTE> CaptureDIB();
 
+    // File Print, Print Direct and Print Preview belong to the pane that answers them itself
+    // (AnswersPrintCommands); the other panes leave them to the document's route, so that the
+    // framework view's own print handlers never print a pane by accident.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
     // ---- Common pane members, in declaration order ----
     int m_printing = 0;        // the drawing in progress goes to a printer
     CSize m_scrollSize{10, 10}; // the size last given to the scroll bars
@@ -152,6 +157,7 @@ public:
     int m_captureStride = 0;
 
 protected:
+    virtual bool AnswersPrintCommands() const { return false; }
     // The enhance command that a double click sends to the design window; 0: none.
     virtual UINT GetEnhanceCommand() const { return 0; }
     // The context menu for a right button release with these keys; 0: no menu.
