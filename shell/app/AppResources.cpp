@@ -1,0 +1,292 @@
+// The shell's resource tables: menus 128 and 129, toolbars 128, 135 and 291 with their image
+// strips, accelerator table 128, the frame and template strings, and the command strings
+// ("status-bar prompt\ntool tip") of every command the menus and toolbars show.
+#include "shell/app/AppResources.h"
+
+#include "platform/base/Paths.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ToolBar.h"
+
+namespace {
+
+using namespace dv::rc;
+constexpr UINT SEP = ID_SEPARATOR;
+
+// The frame's File popup; the template's menu repeats it.
+std::vector<dv::MenuItemTemplate> FileItems()
+{
+    return {MENUITEM("&New\tCtrl+N", ID_FILE_NEW),
+            MENUITEM("&Initial dialog", ID_INITIAL_DIALOG),
+            MENUITEM("&Open...\tCtrl+O", ID_FILE_OPEN),
+            MENUITEM("Open samp&le designs...", ID_OPEN_SAMPLE_DESIGNS),
+            MENUITEM("Open &default", ID_OPEN_DEFAULT),
+            SEPARATOR(),
+            MENUITEM("P&rinter Setup...", ID_FILE_PRINT_SETUP),
+            SEPARATOR(),
+            MENUITEM("Recent File", ID_FILE_MRU_FILE1),
+            SEPARATOR(),
+            MENUITEM("E&xit", ID_APP_EXIT)};
+}
+
+// Shown while no design window is open.
+const dv::MenuTemplate kMainMenu = {
+    IDR_MAINFRAME,
+    {POPUP("&File", FileItems()),
+     POPUP("&Options", {MENUITEM("Check for Updates...", ID_CHECK_FOR_UPDATES)}),
+     POPUP("&Help", {MENUITEM("What is new in this version", ID_WHAT_IS_NEW), SEPARATOR(),
+                     MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
+
+// Shown while a design window is active. The design, view, tools and warehouse popups take the
+// document's commands; they are empty until the document's command table exists.
+const dv::MenuTemplate kDocumentMenu = {
+    IDR_CONTROLTYPE,
+    {POPUP("&File", FileItems()),
+     POPUP("&Design", {}),
+     POPUP("&View", {}),
+     POPUP("&Tools", {}),
+     POPUP("&Options", {MENUITEM("Settings...", ID_SETTINGS), SEPARATOR(),
+                        MENUITEM("Check for Updates...", ID_CHECK_FOR_UPDATES)}),
+     POPUP("W&arehouse", {}),
+     POPUP("&Window", {MENUITEM("&New window", ID_WINDOW_NEW),
+                       MENUITEM("&Maximize active window", ID_MAXIMIZE_ACTIVE_WINDOW), SEPARATOR(),
+                       MENUITEM("&Cascade", ID_WINDOW_CASCADE), MENUITEM("&Tile horizontal", ID_WINDOW_TILE_HORZ),
+                       MENUITEM("Tile &vertical", ID_TILE_VERTICAL), SEPARATOR(),
+                       MENUITEM("Split", ID_WINDOW_SPLIT), SEPARATOR(),
+                       MENUITEM("&Organize all", ID_ORGANIZE_ALL),
+                       MENUITEM("Organize &automatically", ID_ORGANIZE_AUTOMATICALLY)}),
+     POPUP("&Help", {MENUITEM("What is new in this version", ID_WHAT_IS_NEW),
+                     MENUITEM("&Contents", ID_HELP_CONTENTS), SEPARATOR(),
+                     MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
+
+const dv::MenuTemplateRegistrar kRegisterMainMenu(kMainMenu);
+const dv::MenuTemplateRegistrar kRegisterDocumentMenu(kDocumentMenu);
+
+const dv::ToolBarTemplate kMainToolBar = {
+    IDR_MAINFRAME, 17, 15,
+    {ID_FILE_NEW, ID_INITIAL_DIALOG, ID_FILE_OPEN, ID_OPEN_SAMPLE_DESIGNS, ID_FILE_CLOSE, SEP,
+     ID_FILE_SAVE, SEP,
+     32981, 32985, SEP,
+     ID_DESIGN_COMPLETE, ID_DESIGN_SINGLE_LOOP, ID_DESIGN_PEAK_CURRENT, ID_DESIGN_AVERAGE_CURRENT,
+     ID_DESIGN_PFC_BOOST, ID_DESIGN_THREE_PHASE_PFC, SEP,
+     ID_GENERIC_TOPOLOGY_SDOMAIN, ID_GENERIC_TOPOLOGY_TXTFILE, ID_DESIGN_GENERIC_CONTROL, SEP,
+     32926, 33162, SEP,
+     32973, SEP,
+     32940, 32847, SEP,
+     ID_MAXIMIZE_ACTIVE_WINDOW, ID_WINDOW_TILE_VERT, ID_ORGANIZE_ALL, 32853, 33331, SEP,
+     33017, 33018, SEP,
+     33332}};
+
+const dv::ToolBarTemplate kTransferToolBar = {
+    IDR_TRANSFERBAR, 22, 18,
+    {32787, 32788, 32823, 32879, SEP, 32789, 32965, SEP, 32820, 32966, SEP, 32821, 32967, SEP, 33158, SEP,
+     32833, 32832, 32831, SEP, 33211, SEP, 32873, 32872, SEP, 33207, 32829, SEP, 32864, 32884, 32971, 33192, SEP,
+     33041, 33053, 33054, 33055, 33056, 33283, 33210, SEP, 33057, 33058, 33059, 33060, 33284, 33194}};
+
+const dv::ToolBarTemplate kBlockToolBar = {
+    IDR_BLOCKBAR, 30, 18,
+    {33242, 33245, 33243, 33324, 33246, 33282, 33280, 33281, 33271, 33277, 33309, SEP,
+     33327, 33303, 33272, 33306, 33248, 33307, 33310, 33244, SEP, 33330}};
+
+const dv::ToolBarTemplateRegistrar kRegisterMainToolBar(kMainToolBar);
+const dv::ToolBarTemplateRegistrar kRegisterTransferToolBar(kTransferToolBar);
+const dv::ToolBarTemplateRegistrar kRegisterBlockToolBar(kBlockToolBar);
+
+// Accelerator table 128 (every entry a virtual key).
+constexpr BYTE V = FVIRTKEY;
+constexpr WORD kVkF6 = VK_F1 + 5;
+const dv::FrameResources kMainResources = {
+    IDR_MAINFRAME,
+    "Dravoline",
+    nullptr, // the icon's file lies in the installed data folder (RegisterShellResources)
+    {{V, VK_RETURN, ID_ACCEL_ENTER},
+     {V | FCONTROL, 'D', 32926},
+     {V | FCONTROL, 'U', ID_ACCEL_CTRL_U},
+     {V | FCONTROL, 'L', ID_ACCEL_CTRL_L},
+     {V | FCONTROL, 'M', 33162},
+     {V | FCONTROL, 'C', ID_EDIT_COPY},
+     {V | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+     {V | FSHIFT, VK_DELETE, ID_EDIT_CUT},
+     {V | FCONTROL, 'X', ID_EDIT_CUT},
+     {V | FCONTROL, 'V', ID_EDIT_PASTE},
+     {V | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+     {V | FALT, VK_BACK, ID_EDIT_UNDO},
+     {V | FCONTROL, 'Z', ID_EDIT_UNDO},
+     {V | FSHIFT, 'A', 33182},
+     {V | FCONTROL, 'G', 33037},
+     {V | FCONTROL | FSHIFT, 'R', 32956},
+     {V | FCONTROL | FSHIFT, 'P', 32957},
+     {V | FCONTROL | FSHIFT, 'S', 32955},
+     {V | FCONTROL, 'E', 32847},
+     {V | FCONTROL, 'N', ID_FILE_NEW},
+     {V | FCONTROL, 'O', ID_FILE_OPEN},
+     {V | FCONTROL, 'P', ID_FILE_PRINT},
+     {V | FCONTROL, 'S', ID_FILE_SAVE},
+     {V, kVkF6, ID_NEXT_PANE},
+     {V | FSHIFT, kVkF6, ID_PREV_PANE},
+     {V | FSHIFT, 'S', 33187},
+     {V | FCONTROL | FSHIFT, 'U', 32942},
+     {V | FCONTROL | FSHIFT, 'J', 32943},
+     {V | FCONTROL | FSHIFT, 'O', 32946},
+     {V | FCONTROL | FSHIFT, 'I', 32944},
+     {V | FCONTROL | FSHIFT, 'L', 32947},
+     {V | FCONTROL | FSHIFT, 'K', 32945}}};
+// The document windows take their keys from the frame's table.
+const dv::FrameResources kDocumentResources = {
+    IDR_CONTROLTYPE, "\nControl\nControl\nControl Files (*.tro)\n.tro\nControl.Document\nControl Document", nullptr,
+    {}};
+const dv::FrameResourcesRegistrar kRegisterMainResources(kMainResources);
+const dv::FrameResourcesRegistrar kRegisterDocumentResources(kDocumentResources);
+
+// Strings: titles, the template's document string, the status panes and the commands.
+const dv::StringResource kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Dravoline"},
+    {IDR_MAINFRAME, "Dravoline"},
+    {IDR_CONTROLTYPE, "\nControl\nControl\nControl Files (*.tro)\n.tro\nControl.Document\nControl Document"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_INDICATOR_FC, " fc(Hz)=_______________"},
+    {ID_INDICATOR_PHM, "PhM(\xBA)=_______________"},
+    {ID_INDICATOR_GM, "GM(dB)=_______________"},
+    {ID_INDICATOR_ATT, "Att(dB)=______________"},
+
+    // Toolbar 128 and the frame's menus.
+    {ID_FILE_NEW, "Create a new design\nNew"},
+    {ID_INITIAL_DIALOG, "Choose how to start a design\nLaunch initial dialog"},
+    {ID_FILE_OPEN, "Open a design file\nOpen"},
+    {ID_OPEN_SAMPLE_DESIGNS, "Open one of the sample designs\nOpen sample design"},
+    {ID_OPEN_DEFAULT, "Open the default design\nOpen default"},
+    {ID_FILE_CLOSE, "Close the active design\nClose"},
+    {ID_FILE_SAVE, "Save the active design\nSave"},
+    {ID_FILE_PRINT_SETUP, "Choose the printer\nPrinter Setup"},
+    {ID_APP_EXIT, "Quit the program; asks to save modified designs\nExit"},
+    {ID_APP_ABOUT, "Program version and information\nAbout"},
+    {ID_CHECK_FOR_UPDATES, "Look for a newer version of the program\nCheck for Updates"},
+    {ID_WHAT_IS_NEW, "What changed in this version\nWhat is new"},
+    {ID_SETTINGS, "Default frequency range and window layout\nSettings"},
+    {32981, "Write a report of the design\nGenerate report"},
+    {32985, "Show the comments of the design\nView document comments"},
+    {ID_DESIGN_COMPLETE, "Design the power stage and the loop of a DC-DC converter\nDC-DC Complete Design"},
+    {ID_DESIGN_SINGLE_LOOP, "Design a single-loop DC-DC converter\nSingle loop DC-DC converter"},
+    {ID_DESIGN_PEAK_CURRENT,
+     "Design a DC-DC converter with peak current mode control\nSingle loop DC-DC converter (Peak Current Mode Control)"},
+    {ID_DESIGN_AVERAGE_CURRENT,
+     "Design a DC-DC converter with average current mode control\nDC-DC converter (Average Current Mode Control)"},
+    {ID_DESIGN_PFC_BOOST, "Design a PFC boost converter\nPFC Boost converter"},
+    {ID_DESIGN_THREE_PHASE_PFC, "Design a three-phase PFC boost converter\nThree-Phase PFC Boost Converter"},
+    {ID_GENERIC_TOPOLOGY_SDOMAIN,
+     "Design a converter given by its s-domain model\nDesign a generic topology using a s-domain model editor"},
+    {ID_GENERIC_TOPOLOGY_TXTFILE,
+     "Design a converter given by a frequency-response file\nDesign a generic topology from txt file"},
+    {ID_DESIGN_GENERIC_CONTROL, "Design a generic control loop\nDesign a generic control system"},
+    {32926, "Change the data of the design\nModify data"},
+    {33162, "Change the data of the complete design\nModify data "},
+    {32973, "Make the compensator digital\nSet digital factors"},
+    {32940, "Write transfer functions to a file\nExport transfer functions"},
+    {32847, "Add transfer functions of another file\nImport and merge with other transfer functions"},
+    {ID_MAXIMIZE_ACTIVE_WINDOW, "Maximize the active design window\nMaximize active window"},
+    {ID_WINDOW_TILE_VERT, "Show the design windows side by side\nTile Windows"},
+    {ID_ORGANIZE_ALL, "Arrange the panels and windows of the design\nOrganize all panels"},
+    {32853, "Show every panel of the design\nSee all panels"},
+    {33331, "Center all windows\nCenter all windows"},
+    {33017, "Show the input data of the design\nView input data"},
+    {33018, "Show the results of the design\nView output data"},
+    {33332, "Export the design to a circuit simulator\nExport to third-party simulators"},
+
+    // The document window's menu.
+    {ID_WINDOW_NEW, "Open another window on the design\nNew window"},
+    {ID_WINDOW_CASCADE, "Arrange the windows overlapping\nCascade"},
+    {ID_WINDOW_TILE_HORZ, "Arrange the windows one above the other\nTile horizontal"},
+    {ID_TILE_VERTICAL, "Arrange the windows side by side\nTile vertical"},
+    {ID_WINDOW_SPLIT, "Move the panel dividers\nSplit"},
+    {ID_ORGANIZE_AUTOMATICALLY, "Arrange the windows after every change\nOrganize automatically"},
+    {ID_HELP_CONTENTS, "Open the help\nContents"},
+
+    // Toolbar 135: transfer functions of a classic design.
+    {32787, "Show the plant transfer function\nPlant transfer function, G(s)"},
+    {32788, "Show the sensor transfer function\nSensor transfer function, K(s) "},
+    {32823, "Show the loop gain without compensator\nControl to output without compensator transfer function, A(s)"},
+    {32879, "Show the sensor times the compensator\nSensor-Compensator transfer function, K(s)*R(s)"},
+    {32789, "Show the compensator transfer function\nCompensator transfer function, R(s)"},
+    {32965, "Show the digital compensator\nDigital compensator transfer function"},
+    {32820, "Show the loop gain with compensator\nControl to output with compensator transfer function, T(s)"},
+    {32966, "Show the digital loop gain\nDigital control to output transfer function"},
+    {32821, "Show the closed-loop response to the reference\nReference-to-output transfer function, CL(s)"},
+    {32967, "Show the digital closed-loop response\nDigital reference-to-output transfer function"},
+    {33158, "Show the imported transfer functions\nImported generic transfer functions"},
+    {32833, "Show the step response to the reference\nReference step transient"},
+    {32832, "Show the step response to the output current\nOutput current step transient"},
+    {32831, "Show the step response to the input voltage\nInput voltage step transient"},
+    {33211, "Show the waveforms window\nWaveforms ..."},
+    {32873, "Show the inner loop\nInner"},
+    {32872, "Show the outer loop\nOuter"},
+    {33207, "Show the method box of the inner loop\nLaunch inner method box"},
+    {32829, "Show the method box\nLaunch method box"},
+    {32864, "Sweep the input parameters\nInput parameters"},
+    {32884, "Sweep the compensator components\nCompensator components"},
+    {32971, "Sweep the digital factors\nDigital factors"},
+    {33192, "Sweep the source code variables\nSource code variables"},
+    {33041, "Show Gvv(s)\nGvv(s)"},
+    {33053, "Show Gvi(s)\nGvi(s)"},
+    {33054, "Show GiLvi(s)\nGiLvi(s)"},
+    {33055, "Show GiLio(s)\nGiLio(s)"},
+    {33056, "Show GiDvi(s)\nGiDvi(s)"},
+    {33283, "Show Gi2vi_ol(s)\nGi2vi_ol(s)"},
+    {33210, "Show Zi_ol(s)\nZi_ol(s)"},
+    {33057, "Show Gtvvi(s)\nGtvvi(s)"},
+    {33058, "Show Gtvio(s)\nGtvio(s)"},
+    {33059, "Show Gtivi(s)\nGtivi(s)"},
+    {33060, "Show Gtiio(s)\nGtiio(s)"},
+    {33284, "Show Gi2vi_cl(s)\nGi2vi_cl(s)"},
+    {33194, "Show Zi(s)\nZi(s)"},
+
+    // Toolbar 291: windows of a three-phase design.
+    {33242, "Show the single-line diagram\nSingle-Line Diagram"},
+    {33245, "Show the control structure\nControl Structure"},
+    {33243, "Show the power stage\nPower Stage"},
+    {33324, "Show the EMI filter\nEMI Filter"},
+    {33246, "Show the phase-locked loop\nPhase-Locked Loop"},
+    {33282, "Show the current sensor\nCurrent Sensor"},
+    {33280, "Show the grid voltage sensor\nGrid Voltage Sensor"},
+    {33281, "Show the output voltage sensor\nOutput Voltage Sensor"},
+    {33271, "Show the modulator\nModulator"},
+    {33277, "Show the inductor current compensator\nInductor Current Compensator"},
+    {33309, "Show the output voltage compensator\nOutput Voltage Compensator"},
+    {33327, "Show the attenuation functions\nAttenuation Functions"},
+    {33303, "Show the solution map of the phase-locked loop\nPhase-Locked Loop Solution Map"},
+    {33272, "Show the Nyquist diagram\nNyquist Diagram"},
+    {33306, "Show the transients\nTransients"},
+    {33248, "Show the waveforms\nWaveforms"},
+    {33307, "Show the solution map of the inductor current compensator\nInductor Current Compensator Solution Map"},
+    {33310, "Show the solution map of the output voltage compensator\nOutput Voltage Compensator Solution Map"},
+    {33244, "Show the transfer functions\nTransfer Functions"},
+    {33330, "Show the schematic\nSchematic"},
+};
+DV_REGISTER_STRING_TABLE(kStrings)
+
+} // namespace
+
+namespace dv::shell {
+
+const std::vector<UINT>& MainToolBarItems() { return kMainToolBar.items; }
+const std::vector<UINT>& TransferToolBarItems() { return kTransferToolBar.items; }
+const std::vector<UINT>& BlockToolBarItems() { return kBlockToolBar.items; }
+
+CString ShellPicturePath(const char* name) { return dv::JoinPath(dv::JoinPath(dv::InstalledDataFolder(), "bitmaps"), name); }
+
+void RegisterShellResources()
+{
+    // The image strips and the icon are files of the installed data folder, found when the
+    // program starts (the folder may be given by the environment).
+    dv::RegisterBitmapResource(IDR_MAINFRAME, ShellPicturePath("toolbar128.png"));
+    dv::RegisterBitmapResource(IDR_TRANSFERBAR, ShellPicturePath("toolbar135.png"));
+    dv::RegisterBitmapResource(IDR_BLOCKBAR, ShellPicturePath("toolbar291.png"));
+    static CString iconPath;
+    iconPath = ShellPicturePath("dravoline.png");
+    static dv::FrameResources withIcon;
+    withIcon = kMainResources;
+    withIcon.iconPath = iconPath.c_str();
+    dv::RegisterFrameResources(&withIcon);
+}
+
+} // namespace dv::shell

@@ -1,0 +1,192 @@
+// CCtrolApp: start-up, New with the skip-once rule, Open, Printer Setup, About, idle and exit.
+#include "shell/app/CtrolApp.h"
+
+#include "core/AppState.h"
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "shell/app/AppResources.h"
+#include "shell/app/MainFrame.h"
+#include "shell/app/ShellHooks.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/PrintDialogs.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Menu.h"
+
+BEGIN_MESSAGE_MAP(CCtrolApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, &CCtrolApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CCtrolApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CCtrolApp::OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, &CCtrolApp::OnAppAbout)
+END_MESSAGE_MAP()
+
+namespace {
+
+DocTemplateFactory g_templateFactory = nullptr;
+
+// Redrawn whole on every size change, double clicks reported (vertical and horizontal redraw,
+// double clicks: 0x1 | 0x2 | 0x8).
+constexpr UINT kFrameClassStyle = 0xB;
+
+} // namespace
+
+// The program's own template builder (DocTemplate.cpp).
+CDocTemplate* CreateProgramDocTemplate();
+
+CDocTemplate* CreateDocTemplate() { return g_templateFactory ? g_templateFactory() : CreateProgramDocTemplate(); }
+
+DocTemplateFactory SetDocTemplateFactory(DocTemplateFactory factory)
+{
+    DocTemplateFactory previous = g_templateFactory;
+    g_templateFactory = factory;
+    return previous;
+}
+
+bool RegisterMainFrameClass()
+{
+    // A class is registered once per process; a second start in the same process (tests) finds
+    // it registered by the first.
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASS wc;
+    wc.style = kFrameClassStyle;
+    wc.hIcon = nullptr; // the frame shows icon 128 from its resources
+    wc.hCursor = nullptr;
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = kMainFrameClassName;
+    registered = RegisterClass(&wc) != 0;
+    return registered;
+}
+
+void RegisterZeltMessages()
+{
+    const UINT fromSimulator = RegisterWindowMessage("ZELT_DRAVOLINE_MSG");
+    const UINT toSimulator = RegisterWindowMessage("DRAVOLINE_ZELT_MSG");
+    SetZeltMessageIds(fromSimulator, toSimulator);
+}
+
+bool StartGdiplus() { return true; }
+
+CCtrolApp::CCtrolApp() : CWinApp("Dravoline") {}
+
+CCtrolApp::~CCtrolApp() { GetMainMenu().DestroyMenu(); }
+
+BOOL CCtrolApp::InitInstance()
+{
+    // 1. A run starts interactive and without a simulator request.
+    SetInteractiveStart(1);
+    SetZeltTfKind(0);
+    SetZeltRequestCount(0);
+    SetZeltRequestPending(0);
+    m_skipNextNew = true;
+
+    // 2. Nothing to start for controls or rich edits on this platform.
+    CWinApp::InitInstance();
+
+    // 3. The please-wait thread exists before any window.
+    if (GetShellHooks().startMsgThread) GetShellHooks().startMsgThread();
+
+    // 4. The main frame's window class.
+    dv::shell::RegisterShellResources();
+    if (!RegisterMainFrameClass()) return FALSE;
+
+    // 5. The simulator link's messages.
+    RegisterZeltMessages();
+
+    // 6. Profile and recent files.
+    SetRegistryKey(kRegistryKey);
+    LoadStdProfileSettings(kRecentFiles);
+
+    // 7. The document template.
+    if (CDocTemplate* docTemplate = CreateDocTemplate()) AddDocTemplate(docTemplate);
+
+    // 8. The main frame.
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+        delete frame;
+        return FALSE;
+    }
+
+    // 9. Dropped files open as documents. The desktop entry installed with the program makes
+    //    ".tro" files open with it, so nothing is registered at run time.
+    m_pMainWnd = frame;
+    frame->DragAcceptFiles(TRUE);
+    frame->DrawMenuBar();
+
+    // 10. The command line. Without a file the framework's New arrives here and is swallowed, so
+    //     the program starts with an empty frame. Only that request is swallowed: after it (or
+    //     after a start with a file) every New makes a document.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    const BOOL processed = ProcessShellCommand(cmdInfo);
+    m_skipNextNew = false;
+    if (!processed) {
+        // A file that could not be opened was reported by the framework; the program ends with
+        // a status that says so.
+        if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen || cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+            m_nExitCode = 1;
+        return FALSE;
+    }
+
+    // 11. Shown maximised.
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+
+    // 12. - 16.
+    SetCmdLineFileName(cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew ? CString() : cmdInfo.m_strFileName);
+    RegisterFolders();
+    DeleteUpdaterFile();
+    UseTsExternalToNimbrel();
+    StartGdiplus();
+
+    // 17. Half a second later the frame's timer runs the start-up sequence.
+    return TRUE;
+}
+
+int CCtrolApp::ExitInstance()
+{
+    if (GetShellHooks().stopMsgThread) GetShellHooks().stopMsgThread();
+    GetMainMenu().DestroyMenu();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CCtrolApp::OnIdle(LONG count)
+{
+    const BOOL more = CWinApp::OnIdle(count);
+    // The first ten idle calls of each idle phase always ask for more idle time.
+    return count < 10 ? TRUE : more;
+}
+
+BOOL CCtrolApp::PreTranslateMessage(MSG* msg)
+{
+    // The simulator's request message is taken here by the request link when it is built.
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+void CCtrolApp::NewDocument()
+{
+    if (m_skipNextNew) {
+        m_skipNextNew = false;
+        return;
+    }
+    CWinApp::OnFileNew();
+}
+
+void CCtrolApp::OnFileNew() { NewDocument(); }
+
+void NewDocumentThroughApp()
+{
+    if (auto* app = dynamic_cast<CCtrolApp*>(AfxGetApp()))
+        app->NewDocument();
+    else if (CWinApp* other = AfxGetApp())
+        other->OnFileNew();
+}
+
+void CCtrolApp::OnFileOpen() { CWinApp::OnFileOpen(); }
+
+void CCtrolApp::OnFilePrintSetup() { dv::PrintDialogs().SetupPrinter(&m_printerName); }
+
+void CCtrolApp::OnAppAbout()
+{
+    if (GetShellHooks().about) GetShellHooks().about();
+}

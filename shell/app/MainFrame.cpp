@@ -1,0 +1,248 @@
+// CMainFrame: construction, bars, status panes, context toolbars, work area, the frame's own
+// commands, and the functions that reach the main window.
+#include "shell/app/MainFrame.h"
+
+#include "core/AppState.h"
+#include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "shell/app/AppResources.h"
+#include "shell/app/CtrolApp.h"
+#include "shell/app/ShellHooks.h"
+
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WindowLink.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_INITIAL_DIALOG, &CMainFrame::OnInitialDialog)
+    ON_COMMAND(ID_OPEN_SAMPLE_DESIGNS, &CMainFrame::OnOpenSampleDesigns)
+    ON_COMMAND(ID_OPEN_DEFAULT, &CMainFrame::OnOpenDefault)
+    ON_COMMAND(ID_GENERIC_TOPOLOGY_SDOMAIN, &CMainFrame::OnGenericTopologySDomain)
+    ON_COMMAND(ID_GENERIC_TOPOLOGY_TXTFILE, &CMainFrame::OnGenericTopologyTxtFile)
+    ON_UPDATE_COMMAND_UI(ID_GENERIC_TOPOLOGY_SDOMAIN, &CMainFrame::OnUpdateGenericTopology)
+    ON_UPDATE_COMMAND_UI(ID_GENERIC_TOPOLOGY_TXTFILE, &CMainFrame::OnUpdateGenericTopology)
+    ON_COMMAND(ID_SETTINGS, &CMainFrame::OnSettings)
+    ON_COMMAND(ID_CHECK_FOR_UPDATES, &CMainFrame::OnCheckForUpdates)
+    ON_COMMAND(ID_WHAT_IS_NEW, &CMainFrame::OnWhatIsNew)
+    ON_COMMAND(ID_TILE_VERTICAL, &CMainFrame::OnTileVertical)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_FC, &CMainFrame::OnUpdateStatusFc)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_PHM, &CMainFrame::OnUpdateStatusPhM)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_GM, &CMainFrame::OnUpdateStatusGM)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ATT, &CMainFrame::OnUpdateStatusAtt)
+END_MESSAGE_MAP()
+
+namespace {
+
+const UINT kIndicators[] = {ID_SEPARATOR,     ID_INDICATOR_FC,   ID_INDICATOR_PHM, ID_INDICATOR_GM,
+                            ID_INDICATOR_ATT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// What the design document asks of the main window while this frame lives.
+CCtrolDoc* ActiveDesignDocument()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+bool HookWorkArea(RECT& area)
+{
+    if (!GetMainFrame()) return false;
+    GetMainFrameWorkArea(area);
+    return true;
+}
+
+void HookMoveMainFrame(const RECT& rect) { MoveMainFrame(rect); }
+
+void HookPostCommand(int id)
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void InstallDocumentHooks(bool install)
+{
+    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
+    hooks.getMainFrameWorkArea = install ? &HookWorkArea : nullptr;
+    hooks.moveMainFrame = install ? &HookMoveMainFrame : nullptr;
+    hooks.postMainFrameCommand = install ? &HookPostCommand : nullptr;
+    SetCtrolDocWindowHooks(hooks);
+    SetActiveCtrolDocLookup(install ? &ActiveDesignDocument : nullptr);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    // From the main window's construction on, the panes are empty until a design fills them, and
+    // the windows organise themselves until the document's settings say otherwise.
+    SetStatusFc(kStatusNoValue);
+    SetStatusPhM(kStatusNoValue);
+    SetStatusGM(kStatusNoValue);
+    SetStatusAtt(kStatusNoValue);
+    SetOrganizeOnLoad(1);
+    SetOrganizeOnChange(1);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.lpszClass = kMainFrameClassName;
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    const DWORD barStyle = WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, barStyle | WS_VISIBLE, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    if (!m_wndBlockBar.CreateEx(this, TBSTYLE_FLAT, barStyle, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+        !m_wndBlockBar.LoadToolBar(IDR_BLOCKBAR))
+        return -1;
+    if (!m_wndTransferBar.CreateEx(this, TBSTYLE_FLAT, barStyle, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+        !m_wndTransferBar.LoadToolBar(IDR_TRANSFERBAR))
+        return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return -1;
+    SetTimer(kStartupTimerId, kStartupTimerMs);
+    InstallDocumentHooks(true);
+    m_link = std::make_unique<dv::WindowLinkListener>(this, kMainFrameClassName);
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    m_link.reset();
+    if (GetMainFrame() == this || !GetMainFrame()) InstallDocumentHooks(false);
+    CMDIFrameWnd::OnDestroy();
+}
+
+CString CMainFrame::StatusPaneText(const char* label, double value)
+{
+    if (value == kStatusNoValue) return CString();
+    return CString(label) + NumbToElect(value, false);
+}
+
+void CMainFrame::OnUpdateStatusFc(CCmdUI* item)
+{
+    item->Enable();
+    item->SetText(StatusPaneText("fc(Hz) = ", GetStatusFc()).c_str());
+}
+
+void CMainFrame::OnUpdateStatusPhM(CCmdUI* item)
+{
+    item->Enable();
+    item->SetText(StatusPaneText("PhM(\xBA) = ", GetStatusPhM()).c_str());
+}
+
+void CMainFrame::OnUpdateStatusGM(CCmdUI* item)
+{
+    item->Enable();
+    item->SetText(StatusPaneText("GM(dB) = ", GetStatusGM()).c_str());
+}
+
+void CMainFrame::OnUpdateStatusAtt(CCmdUI* item)
+{
+    item->Enable();
+    item->SetText(StatusPaneText("Att(dB) = ", GetStatusAtt()).c_str());
+}
+
+void CMainFrame::ShowBlockToolBar(bool show)
+{
+    if (show) {
+        ShowControlBar(&m_wndTransferBar, FALSE, FALSE);
+        ShowControlBar(&m_wndBlockBar, TRUE, FALSE);
+    } else {
+        ShowControlBar(&m_wndBlockBar, FALSE, FALSE);
+        ShowControlBar(&m_wndTransferBar, TRUE, FALSE);
+    }
+}
+
+void CMainFrame::GetWorkArea(RECT& area)
+{
+    CRect r;
+    GetWindowRect(&r);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    area = dv::Screen().WorkAreaAt(centre);
+}
+
+void CMainFrame::OnInitialDialog() { DispatchStartChoice(); }
+
+void CMainFrame::OnOpenSampleDesigns() { OpenSampleDesigns(); }
+
+void CMainFrame::OnOpenDefault() { OpenDefault(); }
+
+void CMainFrame::OnGenericTopologySDomain() { NewSDomainDesign(false); }
+
+void CMainFrame::OnGenericTopologyTxtFile() { NewTxtFileDesign(false); }
+
+void CMainFrame::OnUpdateGenericTopology(CCmdUI* item)
+{
+    CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
+    item->Enable(doc && doc->m_designType == CCtrolDoc::kDesignNone);
+}
+
+void CMainFrame::OnSettings()
+{
+    CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
+    if (doc && GetShellHooks().settings) GetShellHooks().settings(*doc);
+}
+
+void CMainFrame::OnCheckForUpdates()
+{
+    if (GetShellHooks().checkForUpdates) GetShellHooks().checkForUpdates(*this);
+}
+
+void CMainFrame::OnWhatIsNew()
+{
+    if (GetShellHooks().whatIsNew) GetShellHooks().whatIsNew(true);
+}
+
+void CMainFrame::OnTileVertical() { MDITile(MDITILE_VERTICAL); }
+
+// ---- The main window from anywhere ----
+
+CMainFrame* GetMainFrame()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+CMDIChildWnd* GetActiveChildFrame()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
+}
+
+void GetMainFrameWorkArea(RECT& area)
+{
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
+        frame->GetWorkArea(area);
+    else
+        area = dv::Screen().WorkArea();
+}
+
+void MoveMainFrame(const RECT& rect)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_hWnd) return;
+    frame->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    frame->RedrawWindow();
+}
+
+CMenu& GetMainMenu()
+{
+    // Lives to the end of the process; the application object destroys its menu when it ends,
+    // while the window system that shows menus still exists.
+    static CMenu* menu = new CMenu;
+    return *menu;
+}

@@ -1,0 +1,143 @@
+#include "tests/shell/app/ShellAppFixture.h"
+
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/UiApplication.h"
+#include "platform/ui/View.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace shelltest {
+
+void EnsureGui()
+{
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_shell";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process: Qt's platform objects cannot be taken down from the
+    // process's exit handlers once windows have been shown.
+    static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)app;
+}
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+IMPLEMENT_DYNCREATE(CLoggingDoc, CCtrolDoc)
+
+BOOL CLoggingDoc::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == CN_COMMAND && !extra && !handlerInfo) Log().push_back("doc " + std::to_string(id));
+    return CCtrolDoc::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+namespace {
+
+class CBlankTestView : public CView {
+    DECLARE_DYNCREATE(CBlankTestView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBlankTestView, CView)
+
+} // namespace
+
+CDocTemplate* CreateTestTemplate()
+{
+    return new CMultiDocTemplate(129, RUNTIME_CLASS(CLoggingDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                 RUNTIME_CLASS(CBlankTestView));
+}
+
+HookAnswers& Answers()
+{
+    static HookAnswers answers;
+    return answers;
+}
+
+ShellHooks LoggingHooks()
+{
+    ShellHooks h;
+    h.startMsgThread = [] { Log().push_back("startMsgThread"); };
+    h.stopMsgThread = [] { Log().push_back("stopMsgThread"); };
+    h.whatIsNew = [](bool always) { Log().push_back(std::string("whatIsNew ") + (always ? "1" : "0")); };
+    h.autoUpdate = [](CMainFrame&) {
+        Log().push_back("autoUpdate");
+        return Answers().updated;
+    };
+    h.checkForUpdates = [](CMainFrame&) { Log().push_back("checkForUpdates"); };
+    h.initialDialogShouldOpen = [] {
+        Log().push_back("initialShouldOpen");
+        return Answers().initialShouldOpen;
+    };
+    h.runInitialDialog = [](int& choice) {
+        Log().push_back("initialDialog");
+        choice = Answers().initialChoice;
+        return Answers().initialResult;
+    };
+    h.runGenericTopologyDialog = [](bool txtFile, int& mode) {
+        Log().push_back(std::string("genericDialog ") + (txtFile ? "txt" : "s"));
+        mode = Answers().genericCurrentMode;
+        return Answers().genericResult;
+    };
+    h.designSingleLoop = [](CCtrolDoc&, int kind, int flag) {
+        Log().push_back("design " + std::to_string(kind) + " " + std::to_string(flag));
+    };
+    h.settings = [](CCtrolDoc&) { Log().push_back("settings"); };
+    h.about = [] { Log().push_back("about"); };
+    return h;
+}
+
+void ShellApp::SetUp()
+{
+    EnsureGui();
+    Log().clear();
+    Answers() = HookAnswers{};
+    m_previousHooks = SetShellHooks(LoggingHooks());
+    m_previousFactory = SetDocTemplateFactory(&CreateTestTemplate);
+    dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
+    SetZeltDataFile(CString());
+}
+
+BOOL ShellApp::Start(const std::vector<std::string>& args)
+{
+    std::vector<const char*> argv{"dravoline"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
+    app = std::make_unique<CCtrolApp>();
+    const BOOL started = app->InitInstance();
+    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    return started;
+}
+
+void ShellApp::Tick()
+{
+    if (frame) frame->SendMessage(WM_TIMER, kStartupTimerId, 0);
+    dv::test::ProcessEvents();
+}
+
+void ShellApp::TearDown()
+{
+    if (app) {
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        dv::test::ProcessEvents();
+        app.reset();
+    }
+    dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
+    SetDocTemplateFactory(m_previousFactory);
+    SetShellHooks(m_previousHooks);
+    SetInteractiveStart(0);
+    SetZeltTfKind(0);
+    SetZeltRequestPending(0);
+    SetZeltDataFile(CString());
+    SetCmdLineFileName(CString());
+}
+
+} // namespace shelltest

@@ -1,0 +1,77 @@
+#pragma once
+// What the shell's tests share: the Qt side started on first use, a small document template in
+// place of the design window (a design document that logs the commands it is sent, in a plain
+// document window with a blank view), hooks that log the calls the shell makes into the windows
+// built elsewhere, and a fixture that starts the application object and ends it again.
+#include "core/AppState.h"
+#include "document/CtrolDoc.h"
+#include "shell/app/AppResources.h"
+#include "shell/app/CtrolApp.h"
+#include "shell/app/MainFrame.h"
+#include "shell/app/ShellHooks.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/FileDialogs.h"
+#include "platform/base/Services.h"
+#include "platform/ui/UiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+void EnsureGui();
+
+// Every call the shell made into a hook or a document command, in order ("whatIsNew 0",
+// "doc 33139", "design 202 0" ...).
+std::vector<std::string>& Log();
+
+// A design document that logs the commands routed to it (and runs none).
+class CLoggingDoc : public CCtrolDoc {
+    DECLARE_DYNCREATE(CLoggingDoc)
+public:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+};
+
+CDocTemplate* CreateTestTemplate();
+
+// What the hooks answer.
+struct HookAnswers {
+    bool whatIsNewInstalled = true;
+    bool updated = false;           // autoUpdate: the program was updated
+    bool initialShouldOpen = true;  // the initial dialog's state lets it open
+    int initialResult = IDCANCEL;   // what the initial dialog ends with
+    int initialChoice = 0;
+    int genericResult = IDOK;
+    int genericCurrentMode = 0;
+};
+HookAnswers& Answers();
+ShellHooks LoggingHooks();
+
+// Starts a CCtrolApp with the test template and the logging hooks, with the program arguments
+// given (none: a plain start), and ends it again.
+class ShellApp : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs InitInstance with these arguments after the program name.
+    BOOL Start(const std::vector<std::string>& args = {});
+    // Runs the start-up timer's tick now.
+    void Tick();
+    int DocumentCount() { return app ? app->GetOpenDocumentCount() : 0; }
+
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    dv::ScriptedFileDialogs fileDialogs;
+    dv::FileDialogScope fileDialogScope{&fileDialogs};
+    std::unique_ptr<CCtrolApp> app;
+    CMainFrame* frame = nullptr;
+
+private:
+    ShellHooks m_previousHooks;
+    DocTemplateFactory m_previousFactory = nullptr;
+};
+
+} // namespace shelltest
