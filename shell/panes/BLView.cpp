@@ -93,7 +93,7 @@ void CBLView::OnMouseMove(UINT flags, CPoint point)
 void CBLView::OnLButtonDown(UINT flags, CPoint point)
 {
     if (flags == pane_keys::kControlShiftLeft) m_zoomStart = PhaseAt(point);
-    CViewPane::OnLButtonDown(flags, point);
+    CWnd::OnLButtonDown(flags, point);
 }
 
 void CBLView::OnLButtonUp(UINT flags, CPoint point)

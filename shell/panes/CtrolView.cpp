@@ -68,9 +68,9 @@ BEGIN_MESSAGE_MAP(CCtrolView, CViewPane)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_COMMAND(pane_ids::kHelpMagnitude, &CCtrolView::OnHelpBode)
-    ON_COMMAND(ID_FILE_PRINT, &CCtrolView::OnPrint)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CCtrolView::OnPrintDirect)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CCtrolView::OnPrintPreview)
+    ON_COMMAND(ID_FILE_PRINT, &CCtrolView::OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CCtrolView::OnPrintDirectCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CCtrolView::OnPrintPreviewCommand)
 END_MESSAGE_MAP()
 
 CCtrolView::CCtrolView() { m_paneName = "ctrolview"; }
@@ -107,11 +107,11 @@ CGrafi* CCtrolView::GetPrintGraph(CDocDat** record)
 
 BOOL CCtrolView::OnPreparePrinting(CPrintInfo* info) { return PrepareWithPrintDialog(info); }
 
-void CCtrolView::OnPrint() { CView::OnFilePrint(); }
-void CCtrolView::OnPrintDirect() { CView::OnFilePrintDirect(); }
+void CCtrolView::OnPrintCommand() { CView::OnFilePrint(); }
+void CCtrolView::OnPrintDirectCommand() { CView::OnFilePrintDirect(); }
 // The layer has no preview window yet: the preview prints through the print dialog, where a PDF
 // printer shows the page.
-void CCtrolView::OnPrintPreview() { CView::OnFilePrint(); }
+void CCtrolView::OnPrintPreviewCommand() { CView::OnFilePrint(); }
 
 void CCtrolView::OnHelpBode() { OpenHelpTopic(pane_ids::kHelpTopicBode); }
 
@@ -388,7 +388,7 @@ void CCtrolView::OnMouseMove(UINT flags, CPoint point)
 void CCtrolView::OnLButtonDown(UINT flags, CPoint point)
 {
     if (flags == pane_keys::kLeft) MoveManualFrequency(point, true);
-    CViewPane::OnLButtonDown(flags, point);
+    CWnd::OnLButtonDown(flags, point);
 }
 
 void CCtrolView::OnLButtonUp(UINT flags, CPoint point)

@@ -57,9 +57,9 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnHelpBode();
-    afx_msg void OnPrint();
-    afx_msg void OnPrintDirect();
-    afx_msg void OnPrintPreview();
+    afx_msg void OnPrintCommand();
+    afx_msg void OnPrintDirectCommand();
+    afx_msg void OnPrintPreviewCommand();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -164,5 +164,5 @@ void CTCView::OnMouseMove(UINT flags, CPoint point)
 void CTCView::OnLButtonDown(UINT flags, CPoint point)
 {
     OnMouse(flags, point, true);
-    CViewPane::OnLButtonDown(flags, point);
+    CWnd::OnLButtonDown(flags, point);
 }
