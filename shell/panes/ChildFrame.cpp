@@ -3,9 +3,21 @@
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
 #include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
+#include "shell/app/CtrolApp.h"
+#include "shell/app/AppResources.h"
+#include "shell/app/MainFrame.h"
+#include "shell/panes/BCView.h"
+#include "shell/panes/BLView.h"
+#include "shell/panes/CtrolView.h"
+#include "shell/panes/TCView.h"
+#include "shell/panes/View13.h"
+#include "shell/panes/View23.h"
+#include "shell/panes/ViewBlank.h"
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CreateContext.h"
+#include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -38,9 +50,25 @@ const std::array<PaneCell, 6> kCells = {{
     {1, 2, "view23", 32947},
 }};
 
-// Until the panes' own classes are linked in, the defaults are looked up by name, so that a
-// frame made without them fails its creation rather than showing blank cells.
 CChildFrame::PaneClasses g_paneClasses = CChildFrame::DefaultPaneClasses();
+
+// The program's template: design documents in design windows. The frame builds its own panes;
+// the template's view class is never made.
+CDocTemplate* CreateDesignTemplate()
+{
+    return new CMultiDocTemplate(IDR_CONTROLTYPE, RUNTIME_CLASS(CCtrolDoc), RUNTIME_CLASS(CChildFrame),
+                                 RUNTIME_CLASS(CViewBlank));
+}
+
+// From program load on, the application builds its template with this frame, and the document's
+// refresh lays out the active design window the first time.
+const bool kInstalled = [] {
+    SetDocTemplateFactory(&CreateDesignTemplate);
+    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
+    hooks.organizePanelsFirstTime = &CChildFrame::OrganizeActiveFirstTime;
+    SetCtrolDocWindowHooks(hooks);
+    return true;
+}();
 
 bool IsTwoDimensionalDesign(int type)
 {
@@ -58,9 +86,8 @@ const std::array<PaneCell, 6>& CChildFrame::Cells() { return kCells; }
 
 CChildFrame::PaneClasses CChildFrame::DefaultPaneClasses()
 {
-    return {CRuntimeClass::FromName("CCtrolView"), CRuntimeClass::FromName("CBLView"),
-            CRuntimeClass::FromName("CTCView"),    CRuntimeClass::FromName("CBCView"),
-            CRuntimeClass::FromName("CView13"),    CRuntimeClass::FromName("CView23")};
+    return {RUNTIME_CLASS(CCtrolView), RUNTIME_CLASS(CBLView), RUNTIME_CLASS(CTCView),
+            RUNTIME_CLASS(CBCView),    RUNTIME_CLASS(CView13), RUNTIME_CLASS(CView23)};
 }
 
 CChildFrame::PaneClasses CChildFrame::SetPaneClasses(const PaneClasses& classes)
@@ -282,4 +309,7 @@ void CChildFrame::OnClose()
     CMDIChildWnd::OnClose();
 }
 
-void CChildFrame::ShowDesignToolBar(bool) {}
+void CChildFrame::ShowDesignToolBar(bool blockDiagram)
+{
+    if (CMainFrame* main = GetMainFrame()) main->ShowBlockToolBar(blockDiagram);
+}
