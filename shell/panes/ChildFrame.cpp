@@ -76,9 +76,9 @@ bool IsTwoDimensionalDesign(int type)
            type == CCtrolDoc::kDesignPfc || type == CCtrolDoc::kDesignPeakCurrentMode;
 }
 
-// The user-defined modulator of an equation compensator. The element record does not carry the
-// flag the equation editor sets yet, so no compensator reports one.
-bool HasUserModulator(const CMetaFunci&) { return false; }
+// The equation editor's "User Modulator" command sets this byte of the compensator element (the
+// graph refresh reads the same one).
+bool HasUserModulator(const CMetaFunci& compensator) { return compensator.m_X3; }
 
 } // namespace
 
@@ -238,8 +238,12 @@ void CChildFrame::OnOrganizePanels()
     const int type = doc->m_designType;
     const int userPlantKind = doc->GetUserPlantKind();
     const CMetaFunci compensator = doc->m_outerRecord.m_compensator;
-    if (const auto sizes = OrganizeSizes(type, userPlantKind, compensator.m_type, HasUserModulator(compensator)))
+    if (const auto sizes = OrganizeSizes(type, userPlantKind, compensator.m_type, HasUserModulator(compensator))) {
         SetPanesSize(*sizes);
+        // A design read from a file is laid out by this command alone: its panes must take the
+        // mouse from then on, although no refresh has organised the window yet.
+        m_splitter.EnableWindow(TRUE);
+    }
 }
 
 void CChildFrame::OnEnhancePane(UINT id)
