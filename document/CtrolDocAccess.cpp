@@ -1,5 +1,7 @@
 // The document's lookups and small accessors.
 #include "document/CtrolDoc.h"
+#include "shell/app/MainFrame.h"
+#include "platform/ui/Menu.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
@@ -22,7 +24,8 @@ BOOL CCtrolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FAL
 
 BOOL CCtrolDoc::OnSaveDocument(const char* path) { return CDocument::OnSaveDocument(path); }
 
-HMENU__* CCtrolDoc::GetDefaultMenu() { return nullptr; }
+// The main menu object that the start-up attaches the design window's menu to (none before).
+HMENU__* CCtrolDoc::GetDefaultMenu() { return GetMainMenu().GetSafeHmenu(); }
 
 CString CCtrolDoc::GetOutputReport()
 {

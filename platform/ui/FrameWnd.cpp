@@ -406,7 +406,8 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
         else target->addAction(a);
     };
     UINT state = menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
+    // A popup's state carries its item count in the high byte, which may hold the separator bit.
+    if (!(state & MF_POPUP) && (state & MF_SEPARATOR)) {
         if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
         return;
     }

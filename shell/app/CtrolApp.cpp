@@ -102,10 +102,8 @@ BOOL CCtrolApp::InitInstance()
 
     // 8. The main frame.
     auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
-        delete frame;
-        return FALSE;
-    }
+    // A frame whose creation fails has gone with its window (frames delete themselves).
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return FALSE;
 
     // 9. Dropped files open as documents. The desktop entry installed with the program makes
     //    ".tro" files open with it, so nothing is registered at run time.

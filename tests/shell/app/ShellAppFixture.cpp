@@ -30,6 +30,15 @@ std::vector<std::string>& Log()
     return log;
 }
 
+std::vector<std::string> HookCalls()
+{
+    std::vector<std::string> out;
+    for (const std::string& c : Log()) {
+        if (c.rfind("doc ", 0) != 0 && c.rfind("view ", 0) != 0) out.push_back(c);
+    }
+    return out;
+}
+
 IMPLEMENT_DYNCREATE(CLoggingDoc, CCtrolDoc)
 
 BOOL CLoggingDoc::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
@@ -40,10 +49,16 @@ BOOL CLoggingDoc::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 namespace {
 
+// The first stop of a command in a document window: it notes every command that passes.
 class CBlankTestView : public CView {
     DECLARE_DYNCREATE(CBlankTestView)
 public:
     void OnDraw(CDC*) override {}
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
+    {
+        if (code == CN_COMMAND && !extra && !handlerInfo) Log().push_back("view " + std::to_string(id));
+        return CView::OnCmdMsg(id, code, extra, handlerInfo);
+    }
 };
 IMPLEMENT_DYNCREATE(CBlankTestView, CView)
 

@@ -27,6 +27,8 @@ void EnsureGui();
 // Every call the shell made into a hook or a document command, in order ("whatIsNew 0",
 // "doc 33139", "design 202 0" ...).
 std::vector<std::string>& Log();
+// The log without the commands the test window's view and document saw on their way.
+std::vector<std::string> HookCalls();
 
 // A design document that logs the commands routed to it (and runs none).
 class CLoggingDoc : public CCtrolDoc {

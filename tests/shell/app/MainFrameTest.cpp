@@ -1,0 +1,394 @@
+// The main frame as a user meets it: its look after a plain start, its status panes, its
+// toolbars and keys, the context toolbars, its place on the screen and the commands it handles
+// itself.
+#include "tests/shell/app/ShellAppFixture.h"
+#include "tests/TestOutput.h"
+
+#include "platform/base/StringTable.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/View.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+namespace {
+
+using shelltest::HookCalls;
+using shelltest::Log;
+using Calls = std::vector<std::string>;
+
+std::vector<std::string> BarTitles(CWnd* frame)
+{
+    std::vector<std::string> out;
+    if (auto* bar = qobject_cast<QMenuBar*>(dv::QtMenuBar(frame)))
+        for (QAction* a : bar->actions()) out.push_back(a->text().toStdString());
+    return out;
+}
+
+std::string Text(CWnd* wnd)
+{
+    CString t;
+    wnd->GetWindowText(t);
+    return t.c_str();
+}
+
+// The tool tips of toolbar 128 in button order, as the main frame's resources give them.
+const char* const kMainTips[] = {"New",
+                                 "Launch initial dialog",
+                                 "Open",
+                                 "Open sample design",
+                                 "Close",
+                                 "Save",
+                                 "Generate report",
+                                 "View document comments",
+                                 "DC-DC Complete Design",
+                                 "Single loop DC-DC converter",
+                                 "Single loop DC-DC converter (Peak Current Mode Control)",
+                                 "DC-DC converter (Average Current Mode Control)",
+                                 "PFC Boost converter",
+                                 "Three-Phase PFC Boost Converter",
+                                 "Design a generic topology using a s-domain model editor",
+                                 "Design a generic topology from txt file",
+                                 "Design a generic control system",
+                                 "Modify data",
+                                 "Modify data ",
+                                 "Set digital factors",
+                                 "Export transfer functions",
+                                 "Import and merge with other transfer functions",
+                                 "Maximize active window",
+                                 "Tile Windows",
+                                 "Organize all panels",
+                                 "See all panels",
+                                 "Center all windows",
+                                 "View input data",
+                                 "View output data",
+                                 "Export to third-party simulators"};
+
+using MainFrameLook = shelltest::ShellApp;
+
+TEST_F(MainFrameLook, APlainStartShowsOneMaximisedFrameWithTheMainToolbarAndEmptyPanes)
+{
+    ASSERT_TRUE(Start());
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_EQ(Text(frame), "Dravoline");
+    EXPECT_EQ(BarTitles(frame), (std::vector<std::string>{"&File", "&Options", "&Help"}));
+    EXPECT_EQ(GetActiveChildFrame(), nullptr);
+    EXPECT_EQ(DocumentCount(), 0);
+
+    CToolBar& bar = frame->MainToolBar();
+    int buttons = 0, separators = 0;
+    std::vector<std::string> tips;
+    for (int i = 0; i < bar.GetToolBarCtrl().GetButtonCount(); ++i) {
+        const UINT id = bar.GetItemID(i);
+        if (id == ID_SEPARATOR) {
+            ++separators;
+        } else {
+            ++buttons;
+            tips.push_back(dv::CommandTip(id).c_str());
+        }
+    }
+    EXPECT_EQ(buttons, 30);
+    EXPECT_EQ(separators, 10);
+    EXPECT_EQ(tips, std::vector<std::string>(std::begin(kMainTips), std::end(kMainTips)));
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_FALSE(frame->TransferToolBar().IsWindowVisible());
+    EXPECT_FALSE(frame->BlockToolBar().IsWindowVisible());
+
+    CStatusBar& status = frame->StatusBar();
+    const UINT panes[] = {ID_SEPARATOR, 32781, 32794, 32795, 32796, 59137, 59138, 59139};
+    ASSERT_EQ(status.GetCount(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(status.GetItemID(i), panes[i]) << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(status.GetPaneText(i), "") << i;
+
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/main-frame.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(picture.c_str()))) << picture;
+    std::printf("main frame picture: %s\n", picture.c_str());
+}
+
+struct StatusCase {
+    int pane;  // 1 fc, 2 PhM, 3 GM, 4 Att
+    double value;
+    const char* text;
+};
+
+// Engineering notation without a blank before the prefix; the no-value marker empties a pane,
+// 0 is a value like any other.
+const StatusCase kStatusCases[] = {
+    {1, 0.0, "fc(Hz) = 0"},
+    {1, 4700.0, "fc(Hz) = 4.7k"},
+    {1, -51235.895, ""},
+    {1, 1.2e6, "fc(Hz) = 1.2M"},
+    {2, 45.5, "PhM(\xBA) = 45.5"},
+    {2, -51235.895, ""},
+    {3, -12.0, "GM(dB) = -12"},
+    {3, -51235.895, ""},
+    {4, 0.0125, "Att(dB) = 12.5m"},
+    {4, -51235.895, ""},
+};
+
+TEST_F(MainFrameLook, StatusPanesShowTheirValuesAndTheMarkerEmptiesThem)
+{
+    ASSERT_TRUE(Start());
+    for (const StatusCase& c : kStatusCases) {
+        SetStatusFc(kStatusNoValue);
+        SetStatusPhM(kStatusNoValue);
+        SetStatusGM(kStatusNoValue);
+        SetStatusAtt(kStatusNoValue);
+        if (c.pane == 1) SetStatusFc(c.value);
+        if (c.pane == 2) SetStatusPhM(c.value);
+        if (c.pane == 3) SetStatusGM(c.value);
+        if (c.pane == 4) SetStatusAtt(c.value);
+        frame->OnIdleUpdateCmdUI();
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(frame->StatusBar().GetPaneText(i), i == c.pane ? c.text : "") << c.pane << " " << c.value;
+    }
+    SetStatusFc(4700.0);
+    frame->OnIdleUpdateCmdUI();
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/status-fc.png";
+    EXPECT_TRUE(dv::SavePng(&frame->StatusBar(), CString(picture.c_str())));
+}
+
+TEST_F(MainFrameLook, TheContextToolbarsTakeTurnsAndTheMainToolbarStays)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        bool show;
+        bool transfer;
+        bool block;
+    };
+    const Case cases[] = {{true, false, true}, {false, true, false}, {true, false, true}, {true, false, true}};
+    for (const Case& c : cases) {
+        frame->ShowBlockToolBar(c.show);
+        EXPECT_EQ(frame->TransferToolBar().IsWindowVisible() != FALSE, c.transfer) << c.show;
+        EXPECT_EQ(frame->BlockToolBar().IsWindowVisible() != FALSE, c.block) << c.show;
+        EXPECT_TRUE(frame->MainToolBar().IsWindowVisible());
+    }
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/block-toolbar.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(picture.c_str())));
+    frame->ShowBlockToolBar(false);
+    const std::string picture2 = dv::testing::TestOutputFolder("shell") + "/transfer-toolbar.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(picture2.c_str())));
+}
+
+// Two monitors side by side, each with a task bar of its own height.
+class TwoMonitors : public dv::HeadlessScreen {
+public:
+    CRect WorkAreaAt(POINT p) override { return p.x < 1920 ? CRect(0, 0, 1920, 1040) : CRect(1920, 0, 3200, 990); }
+};
+
+TEST_F(MainFrameLook, MovingTheFrameAndAskingItsWorkAreaAgreeWithTheScreen)
+{
+    TwoMonitors screen;
+    dv::ScreenScope scope(&screen);
+    ASSERT_TRUE(Start());
+    frame->ShowWindow(SW_SHOWNORMAL);
+    struct Case {
+        RECT to;
+        RECT area;
+    };
+    const Case cases[] = {{{100, 50, 900, 650}, {0, 0, 1920, 1040}},
+                          {{2000, 100, 2800, 700}, {1920, 0, 3200, 990}},
+                          // The centre decides: this one lies mostly on the right.
+                          {{1700, 0, 2700, 500}, {1920, 0, 3200, 990}}};
+    for (const Case& c : cases) {
+        MoveMainFrame(c.to);
+        CRect placed;
+        frame->GetWindowRect(&placed);
+        EXPECT_EQ(placed, CRect(c.to));
+        RECT area{};
+        GetMainFrameWorkArea(area);
+        EXPECT_EQ(CRect(area), CRect(c.area));
+    }
+}
+
+using FrameCommands = shelltest::ShellApp;
+
+void Command(CWnd* wnd, UINT id) { wnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+bool ButtonEnabled(CMainFrame* frame, UINT id)
+{
+    frame->OnIdleUpdateCmdUI();
+    return frame->MainToolBar().GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id)) != FALSE;
+}
+
+TEST_F(FrameCommands, GenericTopologyButtonsAskForAnEmptyDesignDocument)
+{
+    ASSERT_TRUE(Start());
+    for (UINT id : {ID_GENERIC_TOPOLOGY_SDOMAIN, ID_GENERIC_TOPOLOGY_TXTFILE}) EXPECT_FALSE(ButtonEnabled(frame, id)) << id;
+    Command(frame, ID_FILE_NEW);
+    auto* doc = dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    for (UINT id : {ID_GENERIC_TOPOLOGY_SDOMAIN, ID_GENERIC_TOPOLOGY_TXTFILE}) EXPECT_TRUE(ButtonEnabled(frame, id)) << id;
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    for (UINT id : {ID_GENERIC_TOPOLOGY_SDOMAIN, ID_GENERIC_TOPOLOGY_TXTFILE}) EXPECT_FALSE(ButtonEnabled(frame, id)) << id;
+}
+
+TEST_F(FrameCommands, GenericTopologyCommandsDesignInTheActiveDocument)
+{
+    ASSERT_TRUE(Start());
+    Command(frame, ID_FILE_NEW);
+    struct Case {
+        UINT id;
+        int result;
+        int mode;
+        Calls log;
+    };
+    const Case cases[] = {
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 0, {"genericDialog s", "design 12 1"}},
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 1, {"genericDialog s", "design 13 1"}},
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDCANCEL, 0, {"genericDialog s"}},
+        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 0, {"genericDialog txt", "design 202 0"}},
+        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 1, {"genericDialog txt", "design 203 0"}},
+        {ID_GENERIC_TOPOLOGY_TXTFILE, IDCANCEL, 1, {"genericDialog txt"}},
+    };
+    for (const Case& c : cases) {
+        shelltest::Answers().genericResult = c.result;
+        shelltest::Answers().genericCurrentMode = c.mode;
+        Log().clear();
+        Command(frame, c.id);
+        EXPECT_EQ(HookCalls(), c.log) << c.id << " " << c.result << " " << c.mode;
+        EXPECT_EQ(DocumentCount(), 1); // the commands make no document of their own
+    }
+}
+
+TEST_F(FrameCommands, SettingsUpdatesWhatIsNewAndAboutReachTheirWindows)
+{
+    ASSERT_TRUE(Start());
+    Log().clear();
+    Command(frame, ID_SETTINGS); // no document: nothing
+    Command(frame, ID_CHECK_FOR_UPDATES);
+    Command(frame, ID_WHAT_IS_NEW);
+    Command(frame, ID_APP_ABOUT);
+    Command(frame, ID_FILE_NEW);
+    Command(frame, ID_SETTINGS);
+    EXPECT_EQ(HookCalls(), (Calls{"checkForUpdates", "whatIsNew 1", "about", "settings"}));
+}
+
+TEST_F(FrameCommands, TileVerticalPutsTheWindowsSideBySide)
+{
+    ASSERT_TRUE(Start());
+    Command(frame, ID_FILE_NEW);
+    Command(frame, ID_FILE_NEW);
+    Command(frame, ID_TILE_VERTICAL);
+    dv::test::ProcessEvents();
+    std::vector<CRect> rects;
+    for (CMDIChildWnd* child : frame->MDIChildren()) {
+        CRect r;
+        child->GetWindowRect(&r);
+        rects.push_back(r);
+    }
+    ASSERT_EQ(rects.size(), 2u);
+    // Side by side: same top and height, one to the right of the other.
+    EXPECT_EQ(rects[0].top, rects[1].top);
+    EXPECT_EQ(rects[0].Height(), rects[1].Height());
+    EXPECT_NE(rects[0].left, rects[1].left);
+    EXPECT_LE(std::min(rects[0].right, rects[1].right), std::max(rects[0].left, rects[1].left));
+}
+
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    UINT command;
+};
+
+// Accelerator table 128, key by key.
+const KeyCase kKeys[] = {
+    {Qt::Key_Return, Qt::NoModifier, 33177},
+    {Qt::Key_D, Qt::ControlModifier, 32926},
+    {Qt::Key_U, Qt::ControlModifier, 32907},
+    {Qt::Key_L, Qt::ControlModifier, 32906},
+    {Qt::Key_M, Qt::ControlModifier, 33162},
+    {Qt::Key_C, Qt::ControlModifier, 57634},
+    {Qt::Key_Insert, Qt::ControlModifier, 57634},
+    {Qt::Key_Delete, Qt::ShiftModifier, 57635},
+    {Qt::Key_X, Qt::ControlModifier, 57635},
+    {Qt::Key_V, Qt::ControlModifier, 57637},
+    {Qt::Key_Insert, Qt::ShiftModifier, 57637},
+    {Qt::Key_Backspace, Qt::AltModifier, 57643},
+    {Qt::Key_Z, Qt::ControlModifier, 57643},
+    {Qt::Key_A, Qt::ShiftModifier, 33182},
+    {Qt::Key_G, Qt::ControlModifier, 33037},
+    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, 32956},
+    {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, 32957},
+    {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 32955},
+    {Qt::Key_E, Qt::ControlModifier, 32847},
+    {Qt::Key_N, Qt::ControlModifier, 57600},
+    {Qt::Key_O, Qt::ControlModifier, 57601},
+    {Qt::Key_P, Qt::ControlModifier, 57607},
+    {Qt::Key_S, Qt::ControlModifier, 57603},
+    {Qt::Key_F6, Qt::NoModifier, 57680},
+    {Qt::Key_F6, Qt::ShiftModifier, 57681},
+    {Qt::Key_S, Qt::ShiftModifier, 33187},
+    {Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier, 32942},
+    {Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier, 32943},
+    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, 32946},
+    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, 32944},
+    {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, 32947},
+    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, 32945},
+};
+
+QString TypedText(const KeyCase& k)
+{
+    if (k.key >= Qt::Key_A && k.key <= Qt::Key_Z) {
+        const int letter = k.key - Qt::Key_A;
+        if (k.mods & Qt::ControlModifier) return QString(QChar(letter + 1));
+        return QString(QChar((k.mods & Qt::ShiftModifier ? 'A' : 'a') + letter));
+    }
+    if (k.key == Qt::Key_Return) return "\r";
+    return QString();
+}
+
+TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
+{
+    ASSERT_TRUE(Start());
+    Command(frame, ID_FILE_NEW);
+    CWnd* view = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    // The file dialog of Ctrl+O is cancelled.
+    for (const KeyCase& k : kKeys) {
+        Log().clear();
+        QWidget* target = dv::QtWidget(frame->MDIGetActive()->GetActiveView());
+        QKeyEvent press(QEvent::KeyPress, k.key, k.mods, TypedText(k));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, TypedText(k));
+        QCoreApplication::sendEvent(target, &release);
+        dv::test::ProcessEvents();
+        // The command reaches the active window's view first.
+        EXPECT_NE(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)), Log().end())
+            << "key " << static_cast<int>(k.key) << " mods " << static_cast<int>(k.mods) << " command " << k.command;
+    }
+    // Ctrl+N made one more document; none of the others made or closed any.
+    EXPECT_EQ(DocumentCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+using DocumentMenu = shelltest::ShellApp;
+
+TEST_F(DocumentMenu, ADesignWindowShowsTheMainMenuObjectOnceTheStartHasAttachedIt)
+{
+    ASSERT_TRUE(Start());
+    Tick();
+    ASSERT_NE(GetMainMenu().GetSafeHmenu(), nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    dv::test::ProcessEvents();
+    auto* doc = dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDefaultMenu(), GetMainMenu().GetSafeHmenu());
+    EXPECT_EQ(BarTitles(frame), (std::vector<std::string>{"&File", "&Design", "&View", "&Tools", "&Options",
+                                                          "W&arehouse", "&Window", "&Help"}));
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/design-window-menu.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(picture.c_str())));
+}
+
+} // namespace
