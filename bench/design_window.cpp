@@ -39,9 +39,9 @@ DesignWindow& Window()
         dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
         d.app = std::make_unique<CCtrolApp>();
         if (!d.app->InitInstance()) return d;
-        d.app->OnFileNew(); // the first New of a run makes no document
-        d.app->OnFileNew();
         CMainFrame* main = GetMainFrame();
+        d.app->OnFileNew();
+        if (main && !main->MDIGetActive()) d.app->OnFileNew(); // a swallowed first New
         d.frame = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
         CCtrolDoc* doc = d.frame ? d.frame->GetCtrolDoc() : nullptr;
         if (!doc) return d;

@@ -227,7 +227,6 @@ TEST_F(DesignWindowApp, TheToolbarFollowsTheDesignTypeOfTheActiveWindow)
     ASSERT_TRUE(Start({}));
     CMainFrame* main = GetMainFrame();
     ASSERT_NE(main, nullptr);
-    app->OnFileNew(); // the swallowed first New
     app->OnFileNew();
     dv::test::ProcessEvents();
     auto* classic = dynamic_cast<CChildFrame*>(main->MDIGetActive());
@@ -289,6 +288,31 @@ TEST_F(DesignWindowApp, AFileThatCannotBeOpenedEndsTheStartWithAMessageAndIsNeve
         EXPECT_EQ(app->GetOpenDocumentCount(), 0);
         TearDown();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignWindowApp, ActivatingADesignWindowEmptiesTheStatusValuesUntilItsTimerFills)
+{
+    ASSERT_TRUE(Start({}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app->OnFileNew();
+    app->OnFileNew();
+    dv::test::ProcessEvents();
+    std::vector<CMDIChildWnd*> windows = main->MDIChildren();
+    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_EQ(main->MDIGetActive(), windows[1]);
+    SetStatusFc(1.0);
+    SetStatusPhM(2.0);
+    SetStatusGM(3.0);
+    SetStatusAtt(4.0);
+    main->MDIActivate(windows[0]);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
 }
 
 } // namespace
