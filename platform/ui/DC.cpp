@@ -530,7 +530,16 @@ int CDC::StartPage()
     if (!m_impl->pageOpen) {
         // The first page is open from the start; every later StartPage begins a new sheet.
         if (m_impl->docEnded) return -1;
-        m_impl->printer->newPage();
+        if (m_impl->pages) {
+            // A recorded page is a picture of its own, drawn by a painter of its own: the clip
+            // is put on it again before the next drawing.
+            m_impl->painter->end();
+            m_impl->pages->emplace_back();
+            m_impl->painter->begin(&m_impl->pages->back());
+            m_impl->painterClipSerial = ~0u;
+        } else {
+            m_impl->printer->newPage();
+        }
         m_impl->pageOpen = true;
     }
     return 1;
@@ -554,7 +563,7 @@ int CDC::EndDoc()
 int CDC::AbortDoc()
 {
     if (!m_impl || m_impl->kind != DcKind::Printer) return -1;
-    QString file = m_impl->printer ? m_impl->printer->outputFileName() : QString();
+    QString file = m_impl->printer && !m_impl->pages ? m_impl->printer->outputFileName() : QString();
     EndDoc();
     if (!file.isEmpty()) QFile::remove(file);
     return 1;

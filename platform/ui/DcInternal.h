@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPointer>
 #include <QRegion>
 
@@ -60,6 +61,9 @@ struct DcImpl {
     QImage ownSurface;         // a client context of a window that has no picture to draw into
     std::unique_ptr<QPrinter> ownPrinter; // the printer a context made for itself
     QPrinter* printer = nullptr;          // the printer it draws on (its own or one it was given)
+    // A context that records its pages (the print preview) draws each page into the last of
+    // these pictures, with the printer's capabilities; the printer itself is not drawn on.
+    std::vector<QPicture>* pages = nullptr;
     std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document
     QPointer<QWidget> window;  // window contexts

@@ -1,8 +1,10 @@
 #include "platform/ui/EventPath.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -120,6 +122,19 @@ bool Offer(QWidget* receiver, QEvent* e)
     return TranslateAccelerator(frame->wnd->m_hWnd, frame->accelerators, &msg) != 0;
 }
 
+// X11's modifier bits in a key event's state: Lock is Caps Lock, Mod2 is where every current
+// keymap puts Num Lock.
+constexpr unsigned kX11LockMask = 0x02;
+constexpr unsigned kX11Mod2Mask = 0x10;
+
+void NoteLockKeys(const QKeyEvent* ke)
+{
+    if (ke->isAutoRepeat()) return;
+    std::optional<unsigned> state;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) state = ke->nativeModifiers();
+    dv::NoteLockKeys(dv::detail::VirtualKey(ke->key()), state);
+}
+
 // One message taken from the queue at a time: a key that a control hands on to another widget
 // inside its own handling is not offered again.
 int g_offering = 0;
@@ -141,6 +156,7 @@ public:
         } leave;
         g_idleCount = 0;
         g_idleWanted = true;
+        if (e->type() == QEvent::KeyPress) NoteLockKeys(static_cast<QKeyEvent*>(e));
         if (Offer(static_cast<QWidget*>(receiver), e)) return true;
         return QApplication::notify(receiver, e);
     }
@@ -163,6 +179,16 @@ private:
 };
 
 } // namespace
+
+void dv::NoteLockKeys(UINT virtualKey, const std::optional<unsigned>& platformState)
+{
+    if (platformState) {
+        SetLockKeyOn(VK_CAPITAL, (*platformState & kX11LockMask) != 0);
+        SetLockKeyOn(VK_NUMLOCK, (*platformState & kX11Mod2Mask) != 0);
+    }
+    if (virtualKey == VK_CAPITAL || virtualKey == VK_NUMLOCK || virtualKey == VK_SCROLL)
+        SetLockKeyOn(virtualKey, !LockKeyOn(virtualKey));
+}
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)
 {

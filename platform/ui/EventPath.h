@@ -6,6 +6,8 @@
 // gets its idle time (OnIdle with a count that starts again at 0 after each input).
 #include "platform/ui/WinDefs.h"
 
+#include <optional>
+
 class CWnd;
 
 // An accelerator: a key (a virtual-key code with FVIRTKEY, else a character) with the state of
@@ -43,6 +45,13 @@ public:
     // more idle time, FALSE when there is nothing left to do until the next input.
     virtual BOOL OnIdle(LONG count);
 };
+
+// What a key press taken from the queue tells about the lock keys the status bar shows (CAP,
+// NUM, SCRL). `platformState` is the keyboard state the platform sends with its key events where
+// it sends one (X11: Lock for Caps Lock, Mod2 for Num Lock; it holds the state before the key):
+// Caps Lock and Num Lock are then read from it. Scroll Lock, and every lock on a platform that
+// sends no state, is known only by its presses, each turning it over.
+void NoteLockKeys(UINT virtualKey, const std::optional<unsigned>& platformState);
 
 // The application object of the road (null: none); answers the previous one.
 ApplicationHooks* SetApplicationHooks(ApplicationHooks* hooks);

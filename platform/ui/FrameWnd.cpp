@@ -8,10 +8,12 @@
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAction>
@@ -209,7 +211,14 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
     }
     LPCTSTR menu = dv::FindMenuTemplate(id) ? MAKEINTRESOURCE(id) : nullptr;
     if (!Create(nullptr, title, style, rectDefault, parent, menu, 0, context)) return FALSE;
-    if (res && res->iconPath) dv::detail::WidgetOf(this)->setWindowIcon(QIcon(QString::fromUtf8(res->iconPath)));
+    // The frame shows its class's icon; a class without one leaves it to the icon of this id.
+    const dv::detail::WndClassEntry* cls = dv::detail::FindWndClass(dv::detail::LinkOf(this)->className);
+    if (!(cls && cls->icon)) {
+        if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) {
+            SetIcon(icon, TRUE);
+            SetIcon(icon, FALSE);
+        }
+    }
     if (m_hAccelTable && !(style & WS_CHILD)) dv::SetFrameAccelerators(this, m_hAccelTable);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndInternal.h"
@@ -40,6 +41,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
     m_sub = main->m_area->addSubWindow(widget);
     m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_sub->resize(400, 300);
+    // A document window shows the icon of its document type in its title bar.
+    if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) m_sub->setWindowIcon(icon->icon);
     return TRUE;
 }
 

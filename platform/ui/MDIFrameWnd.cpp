@@ -15,14 +15,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
     ON_COMMAND(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnWindowCascade)
-    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile)
-    ON_COMMAND(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTileHorz)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTileVert)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
@@ -116,9 +117,44 @@ void CMDIFrameWnd::MDICascade()
     }
 }
 
-void CMDIFrameWnd::MDITile(int)
+void CMDIFrameWnd::MDITile(int how)
 {
-    if (m_area) m_area->tileSubWindows();
+    if (!m_area) return;
+    // The most recently active window first.
+    QList<QMdiSubWindow*> subs = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(subs.begin(), subs.end());
+    subs.erase(std::remove_if(subs.begin(), subs.end(),
+                              [](QMdiSubWindow* s) { return !s->isVisibleTo(s->parentWidget()) || s->isMinimized(); }),
+               subs.end());
+    const int n = static_cast<int>(subs.size());
+    if (n == 0) return;
+    const QSize area = m_area->viewport()->size();
+    const bool stacked = how & MDITILE_HORIZONTAL;
+    // Lines are the columns when side by side and the rows when stacked; each line holds
+    // `perLine` windows, the last line the rest.
+    const int perLine = static_cast<int>(std::sqrt(static_cast<double>(n)));
+    const int lines = n / perLine;
+    const int along = stacked ? area.height() : area.width();   // across the lines
+    const int across = stacked ? area.width() : area.height();  // along one line
+    const int lineSize = along / lines;
+    int next = 0;
+    for (int line = 0; line < lines; ++line) {
+        const bool lastLine = line == lines - 1;
+        const int count = lastLine ? n - next : perLine;
+        const int lineStart = line * lineSize;
+        const int lineExtent = lastLine ? along - lineStart : lineSize;
+        const int cellSize = across / count;
+        for (int k = 0; k < count; ++k, ++next) {
+            const int cellStart = k * cellSize;
+            const int cellExtent = k == count - 1 ? across - cellStart : cellSize;
+            QMdiSubWindow* sub = subs[next];
+            sub->showNormal();
+            if (stacked)
+                sub->setGeometry(cellStart, lineStart, cellExtent, lineExtent);
+            else
+                sub->setGeometry(lineStart, cellStart, lineExtent, cellExtent);
+        }
+    }
 }
 
 void CMDIFrameWnd::MDINext()

@@ -10,6 +10,9 @@
 class CMDIChildWnd;
 class QMdiArea;
 
+inline constexpr int MDITILE_VERTICAL = 0;
+inline constexpr int MDITILE_HORIZONTAL = 1;
+
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
@@ -20,7 +23,10 @@ public:
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
     void MDIActivate(CWnd* child);
     void MDICascade();
-    // MDITILE_VERTICAL or MDITILE_HORIZONTAL: the windows side by side as tiles.
+    // Lays the open windows out as tiles filling the area, the active one first: with
+    // MDITILE_VERTICAL side by side (columns, a grid from four windows on, filled column by
+    // column), with MDITILE_HORIZONTAL stacked (rows, filled row by row). The last column or row
+    // takes the windows left over and the pixels the division leaves. Minimized windows stay.
     void MDITile(int how = 0);
     void MDINext();
     void MDIMaximize(CWnd* child);
@@ -38,7 +44,8 @@ public:
 
     afx_msg void OnWindowNew();
     afx_msg void OnWindowCascade() { MDICascade(); }
-    afx_msg void OnWindowTile() { MDITile(); }
+    afx_msg void OnWindowTileHorz() { MDITile(MDITILE_HORIZONTAL); }
+    afx_msg void OnWindowTileVert() { MDITile(MDITILE_VERTICAL); }
     afx_msg void OnUpdateMDIWindowCmd(CCmdUI* item);
 
 protected:
@@ -54,6 +61,3 @@ private:
     QMdiArea* m_area = nullptr;
     CMDIChildWnd* m_lastActive = nullptr;
 };
-
-inline constexpr int MDITILE_VERTICAL = 0;
-inline constexpr int MDITILE_HORIZONTAL = 1;

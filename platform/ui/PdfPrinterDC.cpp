@@ -38,8 +38,9 @@ IMPLEMENT_DYNAMIC(PdfPrinterDC, CDC)
 
 namespace {
 
-// Device capabilities and the document's painter for a printer context over printer.
-void StartPrinterContext(DcImpl& impl, QPrinter& printer)
+// Device capabilities and the document's painter for a printer context over printer; with
+// pages, the painter draws the first page's picture instead of the printer.
+void StartPrinterContext(DcImpl& impl, QPrinter& printer, std::vector<QPicture>* pages = nullptr)
 {
     impl.printer = &printer;
     impl.printing = true;
@@ -58,7 +59,13 @@ void StartPrinterContext(DcImpl& impl, QPrinter& printer)
     impl.vertSizeMm = static_cast<int>(std::lround(paint.height() * 25.4 / impl.dpiY));
     impl.stockFontScale = impl.dpiY / 96.0;
     impl.painter = std::make_unique<QPainter>();
-    impl.painter->begin(&printer);
+    if (pages) {
+        impl.pages = pages;
+        pages->emplace_back();
+        impl.painter->begin(&pages->back());
+    } else {
+        impl.painter->begin(&printer);
+    }
     impl.pageOpen = true;
 }
 
@@ -85,6 +92,13 @@ PdfPrinterDC::PdfPrinterDC(QPrinter* printer)
 {
     auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
     if (printer) StartPrinterContext(*impl, *printer);
+    SetImpl(std::move(impl));
+}
+
+PdfPrinterDC::PdfPrinterDC(QPrinter* printer, std::vector<QPicture>* pages)
+{
+    auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
+    if (printer && pages) StartPrinterContext(*impl, *printer, pages);
     SetImpl(std::move(impl));
 }
 

@@ -2,6 +2,9 @@
 // The printer context: pages of a PDF file.
 #include "platform/ui/DC.h"
 
+#include <vector>
+
+class QPicture;
 class QPrinter;
 
 namespace dv {
@@ -18,6 +21,10 @@ public:
     // A context over a printer the caller keeps (print preview paints on the preview's printer):
     // its resolution and page layout give the capabilities; the printer outlives the context.
     explicit PdfPrinterDC(QPrinter* printer);
+    // A context that records its pages as pictures into `pages` (one for each page begun, the
+    // first from the start), answering the capabilities of `printer`, which it does not draw on:
+    // the print preview shows exactly what that printer would get. Both outlive the context.
+    PdfPrinterDC(QPrinter* printer, std::vector<QPicture>* pages);
     ~PdfPrinterDC() override;
 };
 

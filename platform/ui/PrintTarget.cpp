@@ -1,5 +1,7 @@
 #include "platform/ui/PrintTarget.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,6 +16,9 @@
 namespace dv {
 
 namespace {
+// A PDF target: an A4 portrait sheet printed edge to edge at this resolution.
+constexpr int kPdfDpi = 600;
+
 CString CannotWrite(const CString& path)
 {
     CString s;
@@ -36,7 +41,7 @@ std::unique_ptr<PrintTarget> PrintTarget::Open(const CString& printer, const CSt
         ::close(fd);
         t->m_pdfPath = printer;
         t->m_tempPath = pattern.c_str();
-        auto dc = std::make_unique<PdfPrinterDC>(t->m_tempPath, 600, PdfPrinterDC::A4, false, 0.0);
+        auto dc = std::make_unique<PdfPrinterDC>(t->m_tempPath, kPdfDpi, PdfPrinterDC::A4, false, 0.0);
         t->m_dc = std::move(dc);
     } else {
         QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(static_cast<const char*>(printer)));
@@ -79,6 +84,29 @@ void PrintTarget::Abort()
     m_dc.reset();
     if (!m_tempPath.IsEmpty()) ::unlink(m_tempPath);
     m_done = true;
+}
+
+CString& CurrentPrinter()
+{
+    static CString printer;
+    return printer;
+}
+
+std::unique_ptr<QPrinter> PagePrinter(const CString& printer)
+{
+    if (!printer.IsEmpty() && !IsPdfPrinterName(printer)) {
+        QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(static_cast<const char*>(printer)));
+        if (!info.isNull()) return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    // The sheet of a PDF target (PdfPrinterDC with these values): no output file is set, as
+    // nothing is printed on it.
+    auto sheet = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    sheet->setOutputFormat(QPrinter::PdfFormat);
+    sheet->setResolution(kPdfDpi);
+    sheet->setFullPage(false);
+    sheet->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    return sheet;
 }
 
 bool QtPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer)

@@ -37,6 +37,15 @@ private:
     bool m_done = false;
 };
 
+// The printer this run prints on unless the print dialog says otherwise: the one chosen in the
+// last print dialog or printer setup (empty: the system's default printer).
+CString& CurrentPrinter();
+
+// A printer with the page the named printer prints on, for the print preview to take its
+// capabilities from: a real printer's own, else (a PDF file, an unknown name or none) the A4
+// sheet a PDF target has. The preview never prints on it.
+std::unique_ptr<QPrinter> PagePrinter(const CString& printer);
+
 // The print dialog on screen (QPrintDialog; its "print to file" answers the file's path).
 class QtPrintDialogs : public PrintDialogService {
 public:

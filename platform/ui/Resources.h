@@ -17,6 +17,7 @@ using HANDLE = void*;
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define RT_BITMAP MAKEINTRESOURCE(2)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
 
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
@@ -41,3 +42,7 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 // A bitmap resource (IMAGE_BITMAP) at its natural size (cx, cy 0) or stretched to cx x cy; with
 // LR_LOADMAP3DCOLORS its greys become the face colours. The caller deletes the HBITMAP.
 HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
+// An icon: the picture registered as resource `name` of type RT_GROUP_ICON of the module, or,
+// for the program itself, the icon of the frame resources of that id. Null when there is none
+// or its file is not a picture. Icons are shared: each is made once and lives with the process.
+HICON LoadIcon(HINSTANCE module, LPCTSTR name);

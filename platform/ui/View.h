@@ -78,6 +78,9 @@ protected:
     // page through OnBeginPrinting, OnPrepareDC, OnPrint and OnEndPrinting.
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();
+    // Print preview (57609): the pages drawn as for the current printer, shown in the preview
+    // window (PrintPreview.h); its Print button goes on to File Print.
+    afx_msg void OnFilePrintPreview();
     DECLARE_MESSAGE_MAP()
 
     // The document is going away: the view forgets it.

@@ -1,38 +1,30 @@
 // Printing a view: the print dialog, the printer context and the page loop.
+#include "platform/base/CommandLineInfo.h"
 #include "platform/base/FrameworkIds.h"
 #include "platform/base/Services.h"
+#include "platform/ui/PdfPrinterDC.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
 
+#include <QPicture>
+#include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The printer the last print of this run went to, offered again by the next.
-CString& LastPrinter()
+// The page loop of a print and of the preview: OnBeginPrinting, then for each page OnPrepareDC
+// and OnPrint, then OnEndPrinting. Answers the number of pages drawn.
+int DrawPages(CView* view, CDC* dc, CPrintInfo& info)
 {
-    static CString printer;
-    return printer;
-}
-
-void PrintView(CView* view, CPrintInfo& info)
-{
-    if (!view->OnPreparePrinting(&info)) return;
-    CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
-    CString error;
-    auto target = dv::PrintTarget::Open(info.m_printerName, title, &error);
-    if (!target) {
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    LastPrinter() = info.m_printerName;
-    CDC* dc = target->DC();
-    if (dc->StartDoc(title.IsEmpty() ? "Untitled" : static_cast<const char*>(title)) <= 0) {
-        target->Abort();
-        return;
-    }
     view->OnBeginPrinting(dc, &info);
+    int pages = 0;
     for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= info.GetToPage(); ++info.m_nCurPage) {
         info.m_rectDraw.SetRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
         dc->StartPage();
@@ -40,11 +32,39 @@ void PrintView(CView* view, CPrintInfo& info)
         if (!info.m_bContinuePrinting) break;
         view->OnPrint(dc, &info);
         dc->EndPage();
+        ++pages;
         // A view that does not know its page count prints one page unless it says otherwise.
         if (info.GetMaxPage() == 0xFFFF) break;
     }
     view->OnEndPrinting(dc, &info);
-    if (!target->Finish(&error)) AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return pages;
+}
+
+CString DocumentTitle(CView* view) { return view->GetDocument() ? view->GetDocument()->GetTitle() : CString(); }
+
+// Prints the view's pages; true when at least one page was drawn and the document was written.
+bool PrintView(CView* view, CPrintInfo& info)
+{
+    if (!view->OnPreparePrinting(&info)) return false;
+    CString title = DocumentTitle(view);
+    CString error;
+    auto target = dv::PrintTarget::Open(info.m_printerName, title, &error);
+    if (!target) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    dv::CurrentPrinter() = info.m_printerName;
+    CDC* dc = target->DC();
+    if (dc->StartDoc(title.IsEmpty() ? "Untitled" : static_cast<const char*>(title)) <= 0) {
+        target->Abort();
+        return false;
+    }
+    const int pages = DrawPages(view, dc, info);
+    if (!target->Finish(&error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return pages > 0;
 }
 
 } // namespace
@@ -52,7 +72,9 @@ void PrintView(CView* view, CPrintInfo& info)
 BOOL CView::DoPreparePrinting(CPrintInfo* info)
 {
     if (!info) return FALSE;
-    if (info->m_printerName.IsEmpty()) info->m_printerName = LastPrinter();
+    if (info->m_printerName.IsEmpty()) info->m_printerName = dv::CurrentPrinter();
+    // The preview asks nothing: it shows the page of the current printer, or an A4 sheet.
+    if (info->m_bPreview) return TRUE;
     if (info->m_bDirect) {
         if (info->m_printerName.IsEmpty())
             info->m_printerName = CString(QPrinterInfo::defaultPrinterName().toLocal8Bit().constData());
@@ -72,5 +94,35 @@ void CView::OnFilePrintDirect()
 {
     CPrintInfo info;
     info.m_bDirect = TRUE;
-    PrintView(this, info);
+    // A print run from the command line: "/pt file printer" names the printer (or PDF file), and
+    // the run's exit status tells whether the document was written.
+    CWinApp* app = AfxGetApp();
+    CCommandLineInfo* run = app ? app->m_pCmdInfo : nullptr;
+    if (run && run->m_nShellCommand == CCommandLineInfo::FilePrintTo) info.m_printerName = run->m_strPrinterName;
+    const bool written = PrintView(this, info);
+    if (run) app->m_nExitCode = written ? 0 : 1;
+}
+
+void CView::OnFilePrintPreview()
+{
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info)) return;
+    // The pages are drawn once, with the capabilities of the printer a print would go to.
+    std::unique_ptr<QPrinter> printer = dv::PagePrinter(info.m_printerName);
+    std::vector<QPicture> pages;
+    QSize sheet;
+    {
+        dv::PdfPrinterDC dc(printer.get(), &pages);
+        sheet = QSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+        CString title = DocumentTitle(this);
+        dc.StartDoc(title.IsEmpty() ? "Untitled" : static_cast<const char*>(title));
+        const int drawn = DrawPages(this, &dc, info);
+        dc.EndDoc();
+        pages.resize(static_cast<size_t>(std::max(drawn, 1)));
+    }
+    CString title = DocumentTitle(this);
+    title = title.IsEmpty() ? CString("Print Preview") : title + " - Print Preview";
+    CPrintPreviewDlg preview(std::move(pages), sheet, title, info.m_strPageDesc, GetTopLevelParent());
+    if (preview.DoModal() == static_cast<INT_PTR>(AFX_ID_PREVIEW_PRINT)) OnFilePrint();
 }

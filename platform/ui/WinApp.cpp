@@ -1,9 +1,12 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/base/FileDialogs.h"
+#include "platform/base/PrintDialogs.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PrintTarget.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/View.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
     ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
@@ -80,6 +84,14 @@ int CWinApp::Run()
     CloseAllDocuments(TRUE);
     return ExitInstance();
 }
+
+void CWinApp::OnFilePrintSetup()
+{
+    CString printer = dv::CurrentPrinter();
+    if (dv::PrintDialogs().SetupPrinter(&printer)) dv::CurrentPrinter() = printer;
+}
+
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(id)); }
 
 BOOL CWinApp::OnIdle(LONG count)
 {

@@ -56,6 +56,11 @@ public:
     LPCTSTR m_pszAppName = nullptr;
     CWnd* m_pMainWnd = nullptr;
     int m_nExitCode = 0;
+    // How InitInstance shows the main window; a print run from the command line hides it.
+    int m_nCmdShow = SW_SHOWNORMAL;
+    // The command line being carried out while ProcessShellCommand prints (null otherwise): the
+    // direct print takes its printer from it.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
 
     // The profile (WinAppProfile.cpp): values under HKEY_CURRENT_USER\Software\<company>\<this
     // program's name>\<section> in the settings store.
@@ -74,13 +79,21 @@ public:
     // Reads the program's arguments (dv::SetProgramArguments) into `info`.
     void ParseCommandLine(CCommandLineInfo& info);
     // New, open, print or nothing as `info` says; FALSE when the program should end (a print run,
-    // or a document that could not be made or opened).
+    // or a document that could not be made or opened). A print run opens the file, prints its
+    // active view without asking anything (its message boxes go to standard error with their
+    // default answer) and leaves m_nExitCode 0 when the document was written, 1 when not.
     virtual BOOL ProcessShellCommand(CCommandLineInfo& info);
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
+
+    // The icon of that id (::LoadIcon of the program's own resources); null when there is none.
+    HICON LoadIcon(UINT id) const;
 
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
+    // Printer setup (57606): the printer dialog chooses the printer later prints go to (a
+    // ".pdf" name: that PDF file); Cancel keeps the one before.
+    afx_msg void OnFilePrintSetup();
     // A recent-file command (57616 ...): opens that file; one that cannot be opened leaves the list.
     afx_msg BOOL OnOpenRecentFile(UINT id);
     // Puts the recent files into the menu in place of its first recent-file item.

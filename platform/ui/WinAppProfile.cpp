@@ -2,6 +2,7 @@
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/base/RecentFileList.h"
+#include "platform/base/Services.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Menu.h"
@@ -174,11 +175,21 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        // The document is opened and printed without a person; the program then ends.
-        if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd)
+    case CCommandLineInfo::FilePrintTo: {
+        // The document is opened and printed without a person; the program then ends. Nobody
+        // may be there to answer, so boxes are written out and take their default answer.
+        m_nCmdShow = SW_HIDE;
+        m_nExitCode = 1; // until the print says its document was written
+        dv::HeadlessMessageBoxes unattended;
+        dv::MessageBoxService* previous = dv::SetMessageBoxes(&unattended);
+        if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
+            m_pCmdInfo = &info;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+            m_pCmdInfo = nullptr;
+        }
+        dv::SetMessageBoxes(previous);
         return FALSE;
+    }
     case CCommandLineInfo::FileNothing:
         return TRUE;
     }

@@ -368,7 +368,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     link->exStyle = exStyle;
     link->generic = !dv::detail::IsControlClass(cls);
     if (link->generic) {
-        if (const dv::detail::WndClassEntry* wc = dv::detail::FindWndClass(cls)) link->classBrush = wc->background;
+        if (const dv::detail::WndClassEntry* wc = dv::detail::FindWndClass(cls)) {
+            link->classBrush = wc->background;
+            // A top-level window shows its class's icon until SetIcon gives it another.
+            if (wc->icon && widget->isWindow()) widget->setWindowIcon(wc->icon->icon);
+        }
     }
     widget->setObjectName(QString::number(static_cast<int>(id)));
     dv::detail::Bind(*link, this);
@@ -385,6 +389,32 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     }
     if (!m_hWnd) return FALSE;
     return TRUE;
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return nullptr;
+    HICON& slot = bigIcon ? link->bigIcon : link->smallIcon;
+    HICON previous = slot;
+    slot = icon;
+    HICON shown = link->bigIcon ? link->bigIcon : link->smallIcon;
+    if (link->widget->isWindow()) {
+        if (shown) {
+            link->widget->setWindowIcon(shown->icon);
+        } else {
+            const dv::detail::WndClassEntry* wc = dv::detail::FindWndClass(link->className);
+            link->widget->setWindowIcon(wc && wc->icon ? wc->icon->icon : QIcon());
+        }
+    }
+    return previous;
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const
+{
+    const WndLink* link = LinkOf(this);
+    if (!link) return nullptr;
+    return bigIcon ? link->bigIcon : link->smallIcon;
 }
 
 BOOL CWnd::DestroyWindow()

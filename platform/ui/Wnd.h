@@ -102,6 +102,12 @@ public:
     CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
     BOOL IsChild(const CWnd* wnd) const;
 
+    // The icon a top-level window shows (big: the task switcher's, small: the title bar's; Qt
+    // shows one picture, the big one when set, else the small one). Answers the previous icon;
+    // the window does not own it. GetIcon answers what SetIcon set (null when nothing was).
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+    HICON GetIcon(BOOL bigIcon) const;
+
     // Text (Windows-1252)
     void SetWindowText(LPCTSTR text);
     void GetWindowText(CString& text) const;

@@ -2,6 +2,7 @@
 #include "platform/ui/Wnd.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
@@ -68,6 +69,9 @@ UINT VirtualKey(int key)
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
     default: return 0;
     }
 }

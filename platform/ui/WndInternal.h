@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +18,11 @@
 #include <vector>
 
 struct AcceleratorTable;
+
+// What an icon handle stands for: a picture the window system scales to the sizes it shows.
+struct HICON__ {
+    QIcon icon;
+};
 
 namespace dv::detail {
 
@@ -43,6 +49,8 @@ public:
     int id = 0;
     DWORD style = 0;
     DWORD exStyle = 0;
+    HICON bigIcon = nullptr;           // set by SetIcon (WM_SETICON)
+    HICON smallIcon = nullptr;
     bool destroyed = false;            // WM_DESTROY sent
     bool detached = false;             // WM_NCDESTROY sent, the C++ object let go
     bool isDialog = false;

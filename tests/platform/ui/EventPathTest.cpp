@@ -4,6 +4,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventPath.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -316,6 +318,53 @@ TEST(EventPath, TheApplicationObjectSeesWhatTheWindowsLeft)
     EXPECT_EQ(app.taken, 1);
     EXPECT_EQ(dv::test::Text(frame, 1030), CString("b"));
     frame.DestroyWindow();
+}
+
+TEST(EventPath, LockKeysFollowThePressesOrThePlatformsKeyboardState)
+{
+    for (UINT vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) dv::SetLockKeyOn(vk, false);
+    constexpr unsigned kLock = 0x02, kMod2 = 0x10; // X11's Caps Lock and Num Lock bits
+    struct Step {
+        UINT key;
+        std::optional<unsigned> state; // none: the platform sends no keyboard state
+        bool cap, num, scrl;           // what the status bar shows afterwards
+    };
+    const Step steps[] = {
+        {VK_CAPITAL, std::nullopt, true, false, false},
+        {'A', std::nullopt, true, false, false},
+        {VK_CAPITAL, std::nullopt, false, false, false},
+        {VK_SCROLL, std::nullopt, false, false, true},
+        {VK_NUMLOCK, std::nullopt, false, true, true},
+        {'A', kLock, true, false, true},          // the state says Caps on, Num off
+        {VK_NUMLOCK, kLock, true, true, true},    // Num was off before its own press
+        {VK_CAPITAL, kLock | kMod2, false, true, true},
+        {'B', 0u, false, false, true},            // Scroll Lock is never in the state
+        {VK_SCROLL, 0u, false, false, false},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        dv::NoteLockKeys(s.key, s.state);
+        EXPECT_EQ(dv::LockKeyOn(VK_CAPITAL), s.cap) << "step " << i;
+        EXPECT_EQ(dv::LockKeyOn(VK_NUMLOCK), s.num) << "step " << i;
+        EXPECT_EQ(dv::LockKeyOn(VK_SCROLL), s.scrl) << "step " << i;
+        ++i;
+    }
+}
+
+TEST(EventPath, ALockKeyPressedInAWindowTurnsItsStateOver)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 60), nullptr, 0));
+    dv::SetLockKeyOn(VK_CAPITAL, false);
+    Type(dv::QtWidget(&wnd), Qt::Key_CapsLock, QString());
+    EXPECT_TRUE(dv::LockKeyOn(VK_CAPITAL));
+    // A key held down repeats its press: that turns nothing over.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(dv::QtWidget(&wnd), &repeat);
+    EXPECT_TRUE(dv::LockKeyOn(VK_CAPITAL));
+    Type(dv::QtWidget(&wnd), Qt::Key_CapsLock, QString());
+    EXPECT_FALSE(dv::LockKeyOn(VK_CAPITAL));
+    wnd.DestroyWindow();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The application framework worked as a program does it: New, menus that follow the active
 // document window, the window list, command routes, keys, saving and opening.
 #include "platform/base/FileDialogs.h"
+#include "platform/base/PrintDialogs.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/PrintPreview.h"
+#include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -68,6 +71,14 @@ std::string Title(CWnd* wnd)
     CString t;
     wnd->GetWindowText(t);
     return t.c_str();
+}
+
+// The Qt sub-window that holds a document window.
+QMdiSubWindow* SubWindowOf(CWnd* child)
+{
+    QWidget* w = dv::QtWidget(child);
+    while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+    return qobject_cast<QMdiSubWindow*>(w);
 }
 
 void Command(CWnd* frame, UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -208,6 +219,189 @@ TEST_F(MdiProgram, NextWindowTilesAndTheIdleTitle)
     EXPECT_EQ(Title(main), "Control2 - MDI Test");
     app.OnIdle(0);
     EXPECT_EQ(Title(main), "Renamed - MDI Test");
+}
+
+TEST_F(MdiProgram, ItsViewPrintsOneA4PageThroughThePrintDialog)
+{
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    auto* view = dynamic_cast<CTestView*>(main->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const std::string dir = Folder("mdi_print"), pdf = dir + "/control1.pdf";
+    dialogs.answers.push_back(CString(pdf.c_str()));
+    dialogs.answers.push_back(std::nullopt); // then Cancel
+
+    Command(main, ID_FILE_PRINT);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], CString("Control1"));
+    EXPECT_EQ(view->printedSize, CSize(210, 297)) << "HORZSIZE and VERTSIZE of an A4 sheet";
+    const std::string bytes = dv::uitest::ReadFileBytes(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(dv::uitest::PdfPageCount(bytes), 1);
+    EXPECT_TRUE(boxes.log.empty());
+
+    // Cancel prints nothing.
+    std::filesystem::remove(pdf);
+    view->printedSize = CSize(0, 0);
+    Command(main, ID_FILE_PRINT);
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(view->printedSize, CSize(0, 0));
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    dv::SetPrintDialogs(previous);
+}
+
+TEST_F(MdiProgram, PrintPreviewShowsThePrintersSheetOpensAndCloses)
+{
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    dv::CurrentPrinter() = CString(); // no printer chosen: the sheet of a PDF target
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    auto* view = dynamic_cast<CTestView*>(main->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    struct Seen {
+        int pages = 0;
+        QSize sheet;
+        QRect drawn;
+        CString indicator;
+        bool next = true, prev = true;
+    } seen;
+    dv::ModalScripts scripts;
+    auto look = [&](CDialog& d) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+        seen.pages = preview.GetPageCount();
+        seen.sheet = preview.SheetSize();
+        if (seen.pages > 0) seen.drawn = preview.Page(0).boundingRect();
+        seen.indicator = dv::test::Text(d, AFX_ID_PREVIEW_NUMPAGE);
+        seen.next = d.GetDlgItem(AFX_ID_PREVIEW_NEXT)->IsWindowEnabled();
+        seen.prev = d.GetDlgItem(AFX_ID_PREVIEW_PREV)->IsWindowEnabled();
+    };
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+        look(d);
+        EXPECT_TRUE(dv::SavePng(&d, dv::uitest::OutputPath("mdi-print-preview.png")));
+        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+    });
+    Command(main, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_TRUE(dialogs.asked.empty()) << "the preview asks for no printer";
+    EXPECT_EQ(seen.pages, 1);
+    // An A4 sheet at 600 dots per inch: 210 mm and 297 mm make 4961 and 7016 dots, to within
+    // the whole point (8.3 dots) page sizes are kept in.
+    EXPECT_NEAR(seen.sheet.width(), 4961, 8);
+    EXPECT_NEAR(seen.sheet.height(), 7016, 8);
+    EXPECT_EQ(view->printedSize, CSize(210, 297)) << "the view drew on the printer's page";
+    // The view fills its printable area, which on that sheet is the whole sheet.
+    EXPECT_EQ(seen.drawn.topLeft(), QPoint(0, 0));
+    EXPECT_NEAR(seen.drawn.width(), seen.sheet.width(), 1);
+    EXPECT_NEAR(seen.drawn.height(), seen.sheet.height(), 1);
+    EXPECT_EQ(seen.indicator, CString("Page 1"));
+    EXPECT_FALSE(seen.next);
+    EXPECT_FALSE(seen.prev);
+
+    // Print in the preview goes on to the print dialog, and the printed sheet is the one shown:
+    // 4961 x 7016 dots at 600 per inch are 595.3 x 841.9 points.
+    const std::string dir = Folder("mdi_preview"), pdf = dir + "/previewed.pdf";
+    dialogs.answers.push_back(CString(pdf.c_str()));
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) { dv::test::Click(d, AFX_ID_PREVIEW_PRINT); });
+    Command(main, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    const std::string bytes = dv::uitest::ReadFileBytes(pdf);
+    EXPECT_EQ(dv::uitest::PdfPageCount(bytes), 1);
+    auto [w, h] = dv::uitest::PdfMediaBox(bytes);
+    EXPECT_NEAR(w, seen.sheet.width() * 72.0 / 600, 0.5);
+    EXPECT_NEAR(h, seen.sheet.height() * 72.0 / 600, 0.5);
+    dv::SetPrintDialogs(previous);
+}
+
+TEST_F(MdiProgram, PrinterSetupChoosesWhereTheNextDirectPrintGoes)
+{
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    const std::string dir = Folder("mdi_setup"), first = dir + "/first.pdf";
+    dialogs.answers.push_back(CString(first.c_str()));
+    dialogs.answers.push_back(std::nullopt); // Cancel keeps the printer chosen before
+    struct Step {
+        UINT command;
+        bool printed; // the step leaves the PDF behind
+    };
+    const Step steps[] = {
+        {ID_FILE_PRINT_SETUP, false}, {ID_FILE_PRINT_DIRECT, true},
+        {ID_FILE_PRINT_SETUP, false}, {ID_FILE_PRINT_DIRECT, true},
+    };
+    for (const Step& s : steps) {
+        std::filesystem::remove(first);
+        Command(main, s.command);
+        EXPECT_EQ(std::filesystem::exists(first), s.printed) << s.command;
+    }
+    EXPECT_EQ(dialogs.asked.size(), 2u) << "only the two setups asked";
+    EXPECT_EQ(dv::CurrentPrinter(), CString(first.c_str()));
+    dv::SetPrintDialogs(previous);
+}
+
+TEST_F(MdiProgram, TilesSideBySideOrStacked)
+{
+    main->MoveWindow(0, 0, 640, 420);
+    dv::test::ProcessEvents();
+    const int W = main->MdiArea()->viewport()->width(), H = main->MdiArea()->viewport()->height();
+    ASSERT_GT(W, 300);
+    ASSERT_GT(H, 200);
+    // The tiles, the active (newest) window first; the last column or row takes what is left.
+    struct Case {
+        size_t windows;
+        int how;
+        std::vector<QRect> tiles;
+    };
+    const Case cases[] = {
+        {1, MDITILE_VERTICAL, {QRect(0, 0, W, H)}},
+        {1, MDITILE_HORIZONTAL, {QRect(0, 0, W, H)}},
+        {2, MDITILE_VERTICAL, {QRect(0, 0, W / 2, H), QRect(W / 2, 0, W - W / 2, H)}},
+        {2, MDITILE_HORIZONTAL, {QRect(0, 0, W, H / 2), QRect(0, H / 2, W, H - H / 2)}},
+        {3, MDITILE_VERTICAL,
+         {QRect(0, 0, W / 3, H), QRect(W / 3, 0, W / 3, H), QRect(2 * (W / 3), 0, W - 2 * (W / 3), H)}},
+        {3, MDITILE_HORIZONTAL,
+         {QRect(0, 0, W, H / 3), QRect(0, H / 3, W, H / 3), QRect(0, 2 * (H / 3), W, H - 2 * (H / 3))}},
+        // Four make a grid: filled column by column, or row by row.
+        {4, MDITILE_VERTICAL,
+         {QRect(0, 0, W / 2, H / 2), QRect(0, H / 2, W / 2, H - H / 2), QRect(W / 2, 0, W - W / 2, H / 2),
+          QRect(W / 2, H / 2, W - W / 2, H - H / 2)}},
+        {4, MDITILE_HORIZONTAL,
+         {QRect(0, 0, W / 2, H / 2), QRect(W / 2, 0, W - W / 2, H / 2), QRect(0, H / 2, W / 2, H - H / 2),
+          QRect(W / 2, H / 2, W - W / 2, H - H / 2)}},
+    };
+    for (const Case& c : cases) {
+        while (main->MDIChildren().size() < c.windows) Command(main, ID_FILE_NEW);
+        dv::test::ProcessEvents();
+        main->MDITile(c.how);
+        dv::test::ProcessEvents();
+        const std::vector<CMDIChildWnd*> children = main->MDIChildren();
+        ASSERT_EQ(children.size(), c.windows);
+        for (size_t i = 0; i < c.windows; ++i) {
+            // The newest window was made last and is the active one.
+            QMdiSubWindow* sub = SubWindowOf(children[c.windows - 1 - i]);
+            ASSERT_NE(sub, nullptr);
+            const QRect got = sub->geometry(), want = c.tiles[i];
+            EXPECT_EQ(got, want) << c.windows << (c.how == MDITILE_VERTICAL ? " side by side" : " stacked") << ", tile "
+                                 << i << ": " << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+        }
+    }
+    // The menu's tile commands choose the direction: the second newest of four goes right of the
+    // newest when stacked (row by row), below it when side by side (column by column).
+    const QPoint right(W / 2, 0), below(0, H / 2);
+    const struct {
+        UINT command;
+        QPoint secondAt;
+    } commands[] = {{ID_WINDOW_TILE_HORZ, right}, {ID_WINDOW_TILE_VERT, below}, {ID_WINDOW_TILE_HORZ, right}};
+    for (const auto& c : commands) {
+        Command(main, c.command);
+        dv::test::ProcessEvents();
+        EXPECT_EQ(SubWindowOf(main->MDIChildren()[2])->geometry().topLeft(), c.secondAt) << c.command;
+    }
 }
 
 TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)

@@ -4,11 +4,13 @@
 // its document's title, a child frame, a main frame, menus, keys and the application object.
 // Include it in one source file of an executable.
 #include "platform/base/Archive.h"
+#include "platform/base/CommandLineInfo.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/View.h"
@@ -99,14 +101,30 @@ protected:
 class CTestView : public CView {
     DECLARE_DYNCREATE(CTestView)
 public:
+    // The window's client area on the screen, the printable area of the sheet on a printer.
     void OnDraw(CDC* dc) override
     {
         CRect r;
-        GetClientRect(&r);
+        if (dc->IsPrinting())
+            r.SetRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+        else
+            GetClientRect(&r);
         dc->FillSolidRect(&r, RGB(255, 255, 255));
         dc->Rectangle(10, 10, r.right - 10, r.bottom - 10);
         if (CDocument* doc = GetDocument()) dc->TextOut(20, 20, doc->GetTitle());
     }
+    // One page; what the page's context answered is kept for the tests.
+    BOOL OnPreparePrinting(CPrintInfo* info) override
+    {
+        info->SetMaxPage(1);
+        return DoPreparePrinting(info);
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        printedSize = CSize(dc->GetDeviceCaps(HORZSIZE), dc->GetDeviceCaps(VERTSIZE));
+        CView::OnPrint(dc, info);
+    }
+    CSize printedSize{0, 0}; // millimetres of the last page printed
 
 protected:
     afx_msg void OnBoth() { Log().push_back("view " + std::to_string(ID_TEST_BOTH)); }
@@ -144,10 +162,17 @@ public:
         auto* main = new CMainFrame;
         if (!main->LoadFrame(IDR_MAINFRAME)) return FALSE;
         m_pMainWnd = main;
-        main->ShowWindow(SW_SHOW);
+        if (useCommandLine) {
+            CCommandLineInfo info;
+            ParseCommandLine(info);
+            if (!ProcessShellCommand(info)) return FALSE;
+        }
+        main->ShowWindow(m_nCmdShow);
         main->UpdateWindow();
         return TRUE;
     }
+    // The tests that work the program by hand start it without its command line.
+    bool useCommandLine = false;
 
 protected:
     DECLARE_MESSAGE_MAP()
