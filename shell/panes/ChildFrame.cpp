@@ -76,8 +76,7 @@ bool IsTwoDimensionalDesign(int type)
            type == CCtrolDoc::kDesignPfc || type == CCtrolDoc::kDesignPeakCurrentMode;
 }
 
-// The equation editor's "User Modulator" command sets this byte of the compensator element (the
-// graph refresh reads the same one).
+// The equation editor's "User Modulator" command sets this byte of the compensator element.
 bool HasUserModulator(const CMetaFunci& compensator) { return compensator.m_X3; }
 
 } // namespace

@@ -46,10 +46,6 @@ public:
     // The status values are filled this long after the frame got the focus, once.
     static constexpr UINT_PTR kStatusTimerId = 32;
     static constexpr UINT kStatusTimerMs = 200;
-    // Toolbars of the main window: the block-diagram one for three-phase designs, the
-    // transfer-function one otherwise.
-    static constexpr UINT kBlockToolBarId = 291;
-    static constexpr UINT kTransferFunctionToolBarId = 135;
 
     static const std::array<PaneCell, 6>& Cells();
     // The pane classes in the order of Cells(); tests put stand-ins in and answer the previous.
