@@ -15,14 +15,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
 
+// Kept to the end of the process: Qt's platform objects cannot be taken down from the process's
+// exit handlers once windows have been shown.
 struct DesignWindow {
-    std::unique_ptr<dv::UiApplication> ui;
-    std::unique_ptr<CCtrolApp> app;
+    dv::UiApplication* ui = nullptr;
+    CCtrolApp* app = nullptr;
     CChildFrame* frame = nullptr;
 };
 
@@ -35,9 +36,9 @@ DesignWindow& Window()
         static int argc = 1;
         static char name[] = "bench_design_window";
         static char* argv[] = {name, nullptr};
-        d.ui = std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
+        d.ui = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
         dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-        d.app = std::make_unique<CCtrolApp>();
+        d.app = new CCtrolApp;
         if (!d.app->InitInstance()) return d;
         CMainFrame* main = GetMainFrame();
         d.app->OnFileNew();

@@ -81,8 +81,10 @@ void EnsureGui()
     static int argc = 1;
     static char name[] = "test_shell";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> gui =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
+    // Kept to the end of the process: Qt's platform objects cannot be taken down from the
+    // process's exit handlers once windows have been shown.
+    static auto* gui = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)gui;
 }
 
 CChildFrame::PaneClasses StandInPaneClasses()
