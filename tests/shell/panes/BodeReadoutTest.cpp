@@ -102,6 +102,8 @@ TEST_F(BodeReadout, ShiftPutsTheNyquistCursorOnTheLoopGainAtThePointersFrequency
     // The magnitude cross sits on G at that frequency.
     const double g = doc->m_outerRecord.GetPlant()->getMagnitude(1, f);
     EXPECT_NEAR(M().m_cursor2.y, M().getYLunits(g), 1);
+    Paint();
+    dv::SavePng(dv::RenderWindow(host), CString(PicturePath("shift-readout")));
 }
 
 TEST_F(BodeReadout, AShiftClickMidwayBetweenTwoShownCurvesPicksTheLowerIndex)

@@ -190,6 +190,39 @@ TEST_F(TransientPane, ExportOffersTheTransientExportsWithTheDocumentsRules)
     EXPECT_FALSE(items[2].enabled);
 }
 
+// A design document that answers the File menu's reference-step export, to see where the
+// popup's choice goes.
+class CExportingDoc : public CCtrolDoc {
+public:
+    std::vector<UINT> exports;
+
+protected:
+    afx_msg void OnExportReferenceStep() { exports.push_back(pane_ids::kExportReferenceStep); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CExportingDoc, CCtrolDoc)
+    ON_COMMAND(pane_ids::kExportReferenceStep, &CExportingDoc::OnExportReferenceStep)
+END_MESSAGE_MAP()
+
+TEST_F(PaneFixture, TheChosenTransientExportGoesToTheDocument)
+{
+    auto exporting = std::make_unique<CExportingDoc>();
+    exporting->m_designType = CCtrolDoc::kDesignSingleLoop;
+    dv::testing::VoltageModeBuckLoop(exporting->m_outerRecord, 4, 20000, 60);
+    exporting->RelinkNestedRecords();
+    ASSERT_EQ(exporting->m_outerRecord.CalculateRegulator(0, 0, nullptr), 1);
+    exporting->m_outerRecord.m_values.refStepEnable = 1;
+    exporting->m_outerRecord.CalculateTransients(nullptr);
+    CExportingDoc* target = exporting.get();
+    doc = std::move(exporting);
+    doc->RefreshGraphs();
+    Open();
+    dv::MenuScripts scripts;
+    scripts.Choose(pane_ids::kExportReferenceStep);
+    Transients()->SendMessage(WM_COMMAND, pane_ids::kExportTransients, 0);
+    EXPECT_EQ(target->exports, std::vector<UINT>{pane_ids::kExportReferenceStep});
+}
+
 TEST_F(TransientPane, ExportIsGreyedWithoutTransients)
 {
     DocDatValues& v = doc->m_outerRecord.m_values;

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -204,12 +205,14 @@ struct PrintTest : PaneFixture {
             vertRes = dc.GetDeviceCaps(VERTRES);
             vertSize = dc.GetDeviceCaps(VERTSIZE);
         }
-        *pageWritten = QFile(QString::fromStdString(folder + "/" + name + ".pdf")).size() > 0;
+        pageBytes = QFile(QString::fromStdString(folder + "/" + name + ".pdf")).size();
+        *pageWritten = pageBytes > 0;
         std::array<int, 6> out{};
         for (int i = 0; i < 6; ++i) out[static_cast<size_t>(i)] = g.m_prntInfo[i];
         return out;
     }
     int horzRes = 0, horzSize = 0, vertRes = 0, vertSize = 0;
+    qint64 pageBytes = 0;
 };
 
 TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
@@ -219,6 +222,7 @@ TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
     bool written = false;
     const std::array<int, 6> a4 = PrintOn(210, 297, "a4", &written);
     EXPECT_TRUE(written);
+    const qint64 drawnPage = pageBytes;
     ASSERT_EQ(horzSize, 210);
     ASSERT_EQ(vertSize, 297);
     const double px = static_cast<double>(horzRes) / horzSize, py = static_cast<double>(vertRes) / vertSize;
@@ -233,6 +237,9 @@ TEST_F(PrintTest, A4AndNarrowPaperLayOutTheGraph)
 
     const std::array<int, 6> tooNarrow = PrintOn(125, 297, "too-narrow", &written);
     EXPECT_EQ(tooNarrow, (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
+    // An empty page: far smaller than the one with the graph's curves, grid and texts.
+    EXPECT_TRUE(written);
+    EXPECT_LT(pageBytes * 4, drawnPage);
 }
 
 // ---- Painting ----
@@ -414,11 +421,17 @@ TEST_F(PaneFixture, HelpItemsOpenTheirTopics)
                  {1, 1, 32952, "transient_panel.htm"}};
     for (const auto& c : cases) {
         viewer.requests.clear();
-        dv::MenuScripts scripts;
-        scripts.Choose(c.help);
-        host->splitter.GetPane(c.row, c.column)->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(30, 40));
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
+        // The item is on the pane's menu, and the pane answers it itself.
+        {
+            dv::MenuScripts scripts;
+            host->splitter.GetPane(c.row, c.column)->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(30, 40));
+            ASSERT_EQ(scripts.ShownMenus().size(), 1u);
+            const auto& items = scripts.ShownMenus()[0].items;
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const dv::ShownMenuItem& i) {
+                return i.id == c.help && i.enabled;
+            })) << c.help;
+        }
+        host->splitter.GetPane(c.row, c.column)->SendMessage(WM_COMMAND, c.help, 0);
         ASSERT_EQ(viewer.requests.size(), 1u) << c.help;
         EXPECT_EQ(viewer.requests[0].page, CString(c.page));
     }
