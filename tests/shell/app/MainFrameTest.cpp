@@ -392,3 +392,74 @@ TEST_F(DocumentMenu, ADesignWindowShowsTheMainMenuObjectOnceTheStartHasAttachedI
 }
 
 } // namespace
+
+#include "platform/base/PrintDialogs.h"
+#include "platform/ui/WindowLink.h"
+
+namespace {
+
+using ContextBars = shelltest::ShellApp;
+
+std::vector<std::string> Tips(CToolBar& bar, int& separators)
+{
+    std::vector<std::string> tips;
+    separators = 0;
+    for (int i = 0; i < bar.GetToolBarCtrl().GetButtonCount(); ++i) {
+        const UINT id = bar.GetItemID(i);
+        if (id == ID_SEPARATOR)
+            ++separators;
+        else
+            tips.push_back(dv::CommandTip(id).c_str());
+    }
+    return tips;
+}
+
+TEST_F(ContextBars, TheThreePhaseToolbarNamesItsWindows)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> captions = {
+        "Single-Line Diagram", "Control Structure", "Power Stage", "EMI Filter", "Phase-Locked Loop",
+        "Current Sensor", "Grid Voltage Sensor", "Output Voltage Sensor", "Modulator",
+        "Inductor Current Compensator", "Output Voltage Compensator", "Attenuation Functions",
+        "Phase-Locked Loop Solution Map", "Nyquist Diagram", "Transients", "Waveforms",
+        "Inductor Current Compensator Solution Map", "Output Voltage Compensator Solution Map",
+        "Transfer Functions", "Schematic"};
+    int separators = 0;
+    EXPECT_EQ(Tips(frame->BlockToolBar(), separators), captions);
+    EXPECT_EQ(separators, 2);
+}
+
+TEST_F(ContextBars, TheTransferFunctionToolbarNamesItsCurves)
+{
+    ASSERT_TRUE(Start());
+    int separators = 0;
+    const std::vector<std::string> tips = Tips(frame->TransferToolBar(), separators);
+    EXPECT_EQ(tips.size(), 36u);
+    EXPECT_EQ(separators, 11);
+    // A few by position: the first, the method boxes and the last.
+    ASSERT_EQ(tips.size(), 36u);
+    EXPECT_EQ(tips[0], "Plant transfer function, G(s)");
+    EXPECT_EQ(tips[17], "Launch inner method box");
+    EXPECT_EQ(tips[18], "Launch method box");
+    EXPECT_EQ(tips[35], "Zi(s)");
+    for (const std::string& t : tips) EXPECT_EQ(t.find('&'), std::string::npos) << t;
+}
+
+TEST_F(ContextBars, TheSimulatorFindsTheMainWindowByItsClass)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(FindWindow(kMainFrameClassName, nullptr), frame->m_hWnd);
+}
+
+TEST_F(ContextBars, PrinterSetupAsksThePrintDialog)
+{
+    dv::ScriptedPrintDialogs printDialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&printDialogs);
+    ASSERT_TRUE(Start());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_SETUP, 0), 0);
+    dv::SetPrintDialogs(previous);
+    ASSERT_EQ(printDialogs.asked.size(), 1u);
+    EXPECT_EQ(printDialogs.asked[0], "");
+}
+
+} // namespace
