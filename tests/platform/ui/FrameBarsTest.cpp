@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QImage>
@@ -142,6 +144,16 @@ TEST(FrameBars, BarsAroundASplitterAndTheirIdleUpdates)
     EXPECT_TRUE(frame->m_statusBar.GetPaneStyle(3) & SBPS_DISABLED);
     dv::SetLockKeyOn(VK_CAPITAL, false);
     frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+    // Caps Lock pressed in the frame: the pane shows it at the next idle pass, and goes off
+    // again with the next press.
+    for (bool on : {true, false}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+        QCoreApplication::sendEvent(dv::QtWidget(frame), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+        QCoreApplication::sendEvent(dv::QtWidget(frame), &release);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+        EXPECT_EQ((frame->m_statusBar.GetPaneStyle(2) & SBPS_DISABLED) == 0, on) << "CAP after a press";
+    }
     frame->m_statusBar.SetPaneText(0, dv::LoadString(AFX_IDS_IDLEMESSAGE));
 
     QImage picture = dv::RenderWindow(frame);

@@ -423,6 +423,15 @@ TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)
     Command(main, ID_TEST_TICK);
     test = OpenPopup(main, "&Test");
     EXPECT_TRUE(test[2].checked) << "SetCheck shows in the menu";
+    // ... and, after the idle pass, on the button; the button no map handles is greyed.
+    app.OnIdle(0);
+    CToolBarCtrl& buttons = main->m_toolBar.GetToolBarCtrl();
+    EXPECT_TRUE(buttons.IsButtonChecked(ID_TEST_TICK)) << "SetCheck shows on the button";
+    EXPECT_TRUE(buttons.IsButtonEnabled(ID_FILE_NEW));
+    EXPECT_FALSE(buttons.IsButtonEnabled(ID_TEST_NONE));
+    Command(main, ID_TEST_TICK);
+    app.OnIdle(0);
+    EXPECT_FALSE(buttons.IsButtonChecked(ID_TEST_TICK));
 
     // Chosen from the bar, a command goes through the frame after the menu closed.
     Log().clear();

@@ -1,7 +1,8 @@
 #pragma once
 // A small program with several document windows, for the application-framework tests and the
 // start-up benchmark: a document with a message map and a number it saves, a view that draws
-// its document's title, a child frame, a main frame, menus, keys and the application object.
+// its document's title, a child frame, a main frame with a toolbar and a status bar, menus, keys
+// and the application object.
 // Include it in one source file of an executable.
 #include "platform/base/Archive.h"
 #include "platform/base/CommandLineInfo.h"
@@ -13,8 +14,15 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/SplitterWnd.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "tests/TestOutput.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -148,8 +156,48 @@ protected:
     }
 };
 
+inline const dv::ToolBarTemplate kMainBar = {
+    IDR_MAINFRAME, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_TEST_TICK, ID_TEST_NONE}};
+inline const dv::ToolBarTemplateRegistrar kRegisterMainBar(kMainBar);
+
+// The toolbar's pictures: four 16 x 15 images on the light grey that becomes the button face,
+// written once into the run's output folder.
+inline void RegisterToolBarStrip()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    QImage strip(16 * 4, 15, QImage::Format_RGB32);
+    strip.fill(QColor(192, 192, 192));
+    const QRgb colours[] = {qRgb(0, 0, 160), qRgb(160, 0, 0), qRgb(0, 120, 0), qRgb(120, 0, 120)};
+    for (int i = 0; i < 4; ++i)
+        for (int y = 3; y < 12; ++y)
+            for (int x = 3; x < 13; ++x) strip.setPixel(16 * i + x, y, colours[i]);
+    const std::string path = dv::testing::TestOutputFolder() + "/mdi-toolbar.png";
+    strip.save(QString::fromStdString(path), "PNG");
+    dv::RegisterBitmapResource(IDR_MAINFRAME, CString(path.c_str()));
+}
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
+public:
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+        RegisterToolBarStrip();
+        if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
+            !m_toolBar.LoadToolBar(IDR_MAINFRAME))
+            return -1;
+        const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+        if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 4)) return -1;
+        RecalcLayout();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTestApp : public CWinApp {
