@@ -8,11 +8,13 @@
 #include "document/CtrolDocWindows.h"
 #include "shell/panes/ChildFrame.h"
 #include "tests/document/GraphFixture.h"
+#include "plants/PlantFactory.h"
 
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,29 @@ TEST_F(ChildFrameTest, OrganizeOnABuiltInBuckGivesThreeColumns)
     }
     // The organise command is no first organisation: the splitter stays as it was.
     EXPECT_FALSE(frame->IsOrganized());
+}
+
+TEST_F(ChildFrameTest, OrganizeOnAnEquationPlantClosesTheWaveformColumn)
+{
+    CChildFrame* frame = NewDesignWindow();
+    ASSERT_NE(frame, nullptr);
+    CCtrolDoc* doc = frame->GetCtrolDoc();
+    std::unique_ptr<CPlant> plant(CreatePlant(26)); // a plant given by its s-domain equation
+    ASSERT_NE(plant, nullptr);
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    doc->m_outerRecord.SetPlant(*plant);
+    doc->RelinkNestedRecords();
+    ASSERT_NE(doc->GetUserPlantKind(), -1);
+    CRect client;
+    frame->GetClientRect(&client);
+    frame->SetPanesSize(20, 20, 60, 50, 50);
+    Command(frame, CChildFrame::kCmdOrganizePanels);
+    int current = 0, minimum = 0;
+    frame->Splitter().GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, client.Width() / 2);
+    // The second column takes what is left: the third one is closed.
+    frame->Splitter().GetColumnInfo(2, current, minimum);
+    EXPECT_EQ(current, 0);
 }
 
 TEST_F(ChildFrameTest, MaximizeActiveWindowCoversTheMdiClientWithoutMaximising)
