@@ -447,6 +447,16 @@ public:
     void InvalidateTransientsView();
     void UpdatePaneWindows();
     void OrganizeAll();
+    // The floating windows follow the activation of the design window: shown without being
+    // activated, or hidden, each only when it is open (the method box: while its flag is set;
+    // the sweeps: while active; the reports: while they exist; Waveforms: while its shown flag
+    // is set).
+    virtual void ShowMethodBoxWnd(BOOL show);
+    virtual void ShowParamSweepWnd(BOOL show);
+    virtual void ShowRegulatorSweepWnd(BOOL show);
+    virtual void ShowInDataWnd(BOOL show);
+    virtual void ShowOutDataWnd(BOOL show);
+    virtual void ShowWaveformsWnd(BOOL show);
     static constexpr const char* kNoSolutionReport =
         "Results \r\n\r\nUsing data just introduced, \r\na correct solution cannot \r\nbe generated!";
 

@@ -116,3 +116,36 @@ void CCtrolDoc::UpdatePaneWindows()
     Repaint(GetNyquistView(), true, true);
     Repaint(PaneAt(GetViews(), 3, "bcview"), true, true);
 }
+
+namespace {
+
+void ShowFloating(CCtrolDoc& doc, bool open, DocFloatingWindow window, BOOL show)
+{
+    if (open && g_hooks.showFloatingWindow) g_hooks.showFloatingWindow(doc, window, show);
+}
+
+} // namespace
+
+void CCtrolDoc::ShowMethodBoxWnd(BOOL show)
+{
+    ShowFloating(*this, m_outerRecord.m_values.methodBoxFlag != 0, DocFloatingWindow::MethodBox, show);
+}
+
+void CCtrolDoc::ShowParamSweepWnd(BOOL show)
+{
+    ShowFloating(*this, m_paramSweepActive != 0, DocFloatingWindow::ParamSweep, show);
+}
+
+void CCtrolDoc::ShowRegulatorSweepWnd(BOOL show)
+{
+    ShowFloating(*this, m_regulatorSweepActive != 0, DocFloatingWindow::RegulatorSweep, show);
+}
+
+void CCtrolDoc::ShowInDataWnd(BOOL show) { ShowFloating(*this, m_inputReportWnd != nullptr, DocFloatingWindow::InputReport, show); }
+
+void CCtrolDoc::ShowOutDataWnd(BOOL show)
+{
+    ShowFloating(*this, m_outputReportWnd != nullptr, DocFloatingWindow::OutputReport, show);
+}
+
+void CCtrolDoc::ShowWaveformsWnd(BOOL show) { ShowFloating(*this, m_waveformsShown, DocFloatingWindow::Waveforms, show); }

@@ -16,6 +16,16 @@ class CMethod;
 class CWaveformsDlg;
 class CTransferFunctionsDlg;
 
+// The floating windows a design shows only while its design window is the active one.
+enum class DocFloatingWindow {
+    MethodBox, // with its solution-map window
+    ParamSweep,
+    RegulatorSweep,
+    InputReport,
+    OutputReport,
+    Waveforms,
+};
+
 struct CtrolDocWindowHooks {
     // The work area of the monitor that holds the main window; false when it cannot be told.
     bool (*getMainFrameWorkArea)(RECT& area) = nullptr;
@@ -41,6 +51,8 @@ struct CtrolDocWindowHooks {
     void (*repaintView)(CDocumentView* view, bool erase, bool now) = nullptr;
     // Posts a command to the application's main window (not sent: it runs after the caller).
     void (*postMainFrameCommand)(int id) = nullptr;
+    // Shows one of the document's floating windows without activating it, or hides it.
+    void (*showFloatingWindow)(CCtrolDoc& doc, DocFloatingWindow window, BOOL show) = nullptr;
 };
 
 // The installed hooks; all null until the application sets them.

@@ -132,6 +132,12 @@ protected:                                                       \
 #define ON_WM_GETMINMAXINFO() DV_MAP_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, t->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)))
 #define ON_WM_SETFOCUS() DV_MAP_ENTRY(WM_SETFOCUS, 0, 0, 0, t->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
 #define ON_WM_KILLFOCUS() DV_MAP_ENTRY(WM_KILLFOCUS, 0, 0, 0, t->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
+// Handler: void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd)
+#define ON_WM_MDIACTIVATE()                                                                              \
+    DV_MAP_ENTRY(WM_MDIACTIVATE, 0, 0, 0,                                                                 \
+                 t->OnMDIActivate(reinterpret_cast<HWND>(lParam) == t->m_hWnd,                            \
+                                  CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),                       \
+                                  CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
 #define DV_MOUSE_ENTRY(msg, fn) \
     DV_MAP_ENTRY(msg, 0, 0, 0, t->fn(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
 #define ON_WM_MOUSEMOVE() DV_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)

@@ -110,6 +110,8 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
     if (CMDIFrameWnd* main = GetMDIFrame()) main->OnUpdateFrameTitle(TRUE);
 }
 
+void CMDIChildWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) {}
+
 void CMDIChildWnd::OnDestroy()
 {
     CFrameWnd::OnDestroy();

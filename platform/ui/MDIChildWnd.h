@@ -29,6 +29,11 @@ public:
 
     HMENU m_hMenuShared = nullptr;
 
+    // WM_MDIACTIVATE: the main frame tells the child losing activation and the one gaining it
+    // (activate TRUE for the latter). The active view follows in the main frame itself, so the
+    // standard handling has nothing left to do; a derived frame calls it first all the same.
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
+
 protected:
     void OnMenuChanged() override {}
     afx_msg void OnDestroy();

@@ -220,14 +220,25 @@ void CMDIFrameWnd::OnWindowNew()
 
 void CMDIFrameWnd::OnActiveChildChanged(CMDIChildWnd* child)
 {
+    CMDIChildWnd* losing = nullptr;
     if (m_lastActive && m_lastActive != child) {
         bool alive = false;
         for (CMDIChildWnd* c : MDIChildren()) alive = alive || c == m_lastActive;
         if (alive) {
+            losing = m_lastActive;
             if (CView* view = m_lastActive->GetActiveView()) view->OnActivateFrame(WA_INACTIVE, m_lastActive);
         }
     }
+    const bool changed = m_lastActive != child;
     m_lastActive = child;
+    // WM_MDIACTIVATE goes to the child losing activation, then to the one gaining it, each told
+    // both windows.
+    if (changed) {
+        const WPARAM from = reinterpret_cast<WPARAM>(losing ? losing->m_hWnd : nullptr);
+        const LPARAM to = reinterpret_cast<LPARAM>(child ? child->m_hWnd : nullptr);
+        if (losing) losing->SendMessage(WM_MDIACTIVATE, from, to);
+        if (child) child->SendMessage(WM_MDIACTIVATE, from, to);
+    }
     // The menu bar follows the active document, and comes back to the frame's own without one.
     HMENU menu = child ? child->GetDefaultMenu() : nullptr;
     if (!menu) menu = m_hMenuDefault;

@@ -1,0 +1,89 @@
+// Redrawing a design window: the six panes of a computed single-loop design (voltage-mode buck,
+// divider, Type 3 at 20 kHz and 60 degrees; 300-point Bode graphs, the 600-point Nyquist diagram,
+// the reference step and the waveforms) repainted at once in a 1600 x 900 design window laid out
+// 35 / 35 / 30 and 50 / 50. Goal: the six within 16 ms.
+#include "document/CtrolDoc.h"
+#include "shell/app/CtrolApp.h"
+#include "shell/app/MainFrame.h"
+#include "shell/panes/ChildFrame.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/ui/UiApplication.h"
+
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Kept to the end of the process: Qt's platform objects cannot be taken down from the process's
+// exit handlers once windows have been shown.
+struct DesignWindow {
+    dv::UiApplication* ui = nullptr;
+    CCtrolApp* app = nullptr;
+    CChildFrame* frame = nullptr;
+};
+
+// The program started without a file, then one design opened and computed in its window.
+DesignWindow& Window()
+{
+    static DesignWindow w = [] {
+        DesignWindow d;
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_design_window";
+        static char* argv[] = {name, nullptr};
+        d.ui = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
+        d.app = new CCtrolApp;
+        if (!d.app->InitInstance()) return d;
+        CMainFrame* main = GetMainFrame();
+        d.app->OnFileNew();
+        if (main && !main->MDIGetActive()) d.app->OnFileNew(); // a swallowed first New
+        d.frame = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
+        CCtrolDoc* doc = d.frame ? d.frame->GetCtrolDoc() : nullptr;
+        if (!doc) return d;
+        d.frame->MoveWindow(0, 0, 1600, 900);
+        doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+        CDocDat& r = doc->m_outerRecord;
+        dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
+        doc->RelinkNestedRecords();
+        r.CalculateRegulator(0, 0, nullptr);
+        r.m_values.refStepEnable = 1;
+        r.CalculateTransients(nullptr);
+        r.m_values.showG = 1;
+        r.m_values.showLoop[DocDatValues::kShowR] = 1;
+        r.m_values.showLoop[DocDatValues::kShowT] = 1;
+        doc->RefreshGraphs();
+        doc->UpdateAllWindows();
+        return d;
+    }();
+    return w;
+}
+
+void BM_RedrawSixPanes(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    if (!w.frame || !w.frame->IsOrganized()) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    std::vector<CWnd*> panes;
+    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    CRect client;
+    w.frame->GetClientRect(&client);
+    state.counters["width"] = client.Width();
+    state.counters["height"] = client.Height();
+    for (auto _ : state) {
+        for (CWnd* pane : panes) {
+            pane->Invalidate(FALSE);
+            pane->UpdateWindow();
+        }
+    }
+}
+BENCHMARK(BM_RedrawSixPanes)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,318 @@
+// The design window in the program itself: the application object with its own template and
+// main window, started on a design file of a computed single-loop design (voltage-mode buck,
+// divider, Type 3), and on files it cannot open.
+#include "core/AppState.h"
+#include "document/CtrolDoc.h"
+#include "shell/app/CtrolApp.h"
+#include "shell/app/MainFrame.h"
+#include "shell/panes/ChildFrame.h"
+#include "tests/TestOutput.h"
+#include "tests/document/GraphFixture.h"
+#include "tests/shell/panes/FrameTestSupport.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/Services.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OutputFolder()
+{
+    const std::string dir = dv::testing::TestOutputFolder() + "/design-window";
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the computed buck design as a design file, with the plant, the compensator and the loop
+// gain shown in the Bode panes.
+std::string WriteBuckDesign(const std::string& name)
+{
+    auto doc = dv::testing::MakeBuckDocument(4);
+    DocDatValues& v = doc->m_outerRecord.m_values;
+    v.showG = 1;
+    v.showLoop[DocDatValues::kShowR] = 1;
+    v.showLoop[DocDatValues::kShowT] = 1;
+    doc->RefreshGraphs();
+    const std::string path = OutputFolder() + "/" + name;
+    fs::remove(path);
+    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
+    return path;
+}
+
+// Counts the events that show the main window, and how many design windows were open then.
+class ShowWatcher : public QObject {
+public:
+    int shows = 0;
+    size_t designWindowsAtFirstShow = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            CMainFrame* main = GetMainFrame();
+            if (main && watched == dv::QtWidget(main)) {
+                if (shows++ == 0) designWindowsAtFirstShow = main->MDIChildren().size();
+            }
+        }
+        return false;
+    }
+};
+
+// The share of a picture's pixels that are not the most common colour of its border.
+int DrawnPixels(const QImage& image)
+{
+    if (image.isNull()) return 0;
+    const QRgb background = image.pixel(image.width() / 2, 1);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) ++drawn;
+    return drawn;
+}
+
+class DesignWindowApp : public ::testing::Test {
+protected:
+    void SetUp() override { dv::frametest::EnsureGui(); }
+    void TearDown() override
+    {
+        if (app) {
+            app->CloseAllDocuments(TRUE);
+            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+            dv::test::ProcessEvents();
+            app.reset();
+        }
+        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
+        SetCmdLineFileName(CString());
+    }
+    BOOL Start(const std::vector<std::string>& args)
+    {
+        std::vector<const char*> argv{"dravoline"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
+        app = std::make_unique<CCtrolApp>();
+        return app->InitInstance();
+    }
+
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    std::unique_ptr<CCtrolApp> app;
+};
+
+TEST_F(DesignWindowApp, StartedWithADesignFileItOpensInADesignWindowBeforeTheFrameShows)
+{
+    const std::string path = WriteBuckDesign("buck-single-loop.tro");
+    ShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    const BOOL started = Start({path});
+    qApp->removeEventFilter(&watcher);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(boxes.log.empty()) << (boxes.log.empty() ? "" : boxes.log.front().text.c_str());
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    EXPECT_GE(watcher.shows, 1);
+    EXPECT_EQ(watcher.designWindowsAtFirstShow, 1u);
+    BOOL maximized = FALSE;
+    auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive(&maximized));
+    ASSERT_NE(frame, nullptr);
+    CCtrolDoc* doc = frame->GetCtrolDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_designType, CCtrolDoc::kDesignSingleLoop);
+    EXPECT_EQ(doc->GetPathName(), CString(path.c_str()));
+    // The recent files list it first.
+    ASSERT_TRUE(app->m_pRecentFileList);
+    ASSERT_GT(app->m_pRecentFileList->GetSize(), 0);
+    EXPECT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
+    EXPECT_EQ(GetCmdLineFileName(), CString(path.c_str()));
+
+    // The maximise and organise commands the document posted arrive: the window covers the MDI
+    // client, the six panes are laid out, take the mouse and are drawn.
+    ASSERT_FALSE(frame->Splitter().IsWindowEnabled());
+    dv::test::ProcessEvents();
+    EXPECT_TRUE(frame->Splitter().IsWindowEnabled());
+    CRect client;
+    frame->GetClientRect(&client);
+    int current = 0, minimum = 0;
+    frame->Splitter().GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, client.Width() * 34 / 100);
+    frame->Splitter().GetColumnInfo(1, current, minimum);
+    EXPECT_EQ(current, client.Width() * 33 / 100);
+    for (const PaneCell& cell : CChildFrame::Cells()) {
+        CWnd* pane = frame->GetPane(cell.row, cell.column);
+        ASSERT_NE(pane, nullptr);
+        pane->Invalidate(TRUE);
+        pane->UpdateWindow();
+        const QImage picture = dv::RenderWindow(pane);
+        EXPECT_GT(picture.width(), 100) << cell.name;
+        EXPECT_GT(DrawnPixels(picture), picture.width() * 4) << cell.name;
+    }
+    const std::string png = OutputFolder() + "/design-window.png";
+    EXPECT_TRUE(dv::SavePng(frame, CString(png.c_str())));
+    std::cout << "design window picture: " << png << "\n";
+}
+
+TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)
+{
+    const std::string path = WriteBuckDesign("buck-accelerator.tro");
+    ASSERT_TRUE(Start({path}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    main->MoveWindow(0, 0, 1600, 900);
+    auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, CChildFrame::kCmdMaximizeActiveWindow, 0);
+    dv::test::ProcessEvents();
+    auto sizes = [&] {
+        std::vector<int> out;
+        for (int c = 0; c < 3; ++c) {
+            int current = 0, minimum = 0;
+            frame->Splitter().GetColumnInfo(c, current, minimum);
+            out.push_back(current);
+        }
+        for (int r = 0; r < 2; ++r) {
+            int current = 0, minimum = 0;
+            frame->Splitter().GetRowInfo(r, current, minimum);
+            out.push_back(current);
+        }
+        return out;
+    };
+    const std::vector<int> organized = sizes();
+
+    // Ctrl+Shift+I typed into the Bode magnitude pane.
+    CWnd* bode = frame->GetPane(0, 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(dv::QtClientWidget(bode), &press);
+    dv::test::ProcessEvents();
+    const std::vector<int> byKey = sizes();
+    EXPECT_NE(byKey, organized);
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(byKey[1], client.Width() * 90 / 100);
+    EXPECT_EQ(byKey[3], client.Height() * 95 / 100);
+
+    frame->SendMessage(WM_COMMAND, CChildFrame::kCmdOrganizePanels, 0);
+    ASSERT_NE(sizes(), byKey);
+    CWnd* nyquist = frame->GetPane(0, 1);
+    nyquist->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 30));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(sizes(), byKey);
+}
+
+TEST_F(DesignWindowApp, TheToolbarFollowsTheDesignTypeOfTheActiveWindow)
+{
+    ASSERT_TRUE(Start({}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app->OnFileNew();
+    dv::test::ProcessEvents();
+    auto* classic = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(classic, nullptr);
+    classic->GetCtrolDoc()->m_designType = CCtrolDoc::kDesignSingleLoop;
+    app->OnFileNew();
+    dv::test::ProcessEvents();
+    auto* threePhase = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(threePhase, nullptr);
+    ASSERT_NE(threePhase, classic);
+    threePhase->GetCtrolDoc()->m_designType = CCtrolDoc::kDesignThreePhasePfc;
+
+    struct Step {
+        CChildFrame* activate;
+        bool block;
+    };
+    for (Step s : {Step{classic, false}, Step{threePhase, true}, Step{classic, false}}) {
+        main->MDIActivate(s.activate);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(main->MDIGetActive(), s.activate);
+        EXPECT_EQ(main->BlockToolBar().IsWindowVisible() != FALSE, s.block);
+        EXPECT_EQ(main->TransferToolBar().IsWindowVisible() != FALSE, !s.block);
+    }
+}
+
+TEST_F(DesignWindowApp, AFileThatCannotBeOpenedEndsTheStartWithAMessageAndIsNeverWritten)
+{
+    const std::string good = ReadBytes(WriteBuckDesign("buck-source.tro"));
+    ASSERT_GT(good.size(), 64u);
+    // The identifier's last two characters give the format version; letters there are no version.
+    std::string wrongId = good;
+    const size_t at = wrongId.find(CCtrolDoc::kIdentifier);
+    ASSERT_NE(at, std::string::npos);
+    wrongId.replace(at + std::strlen(CCtrolDoc::kIdentifier) - 2, 2, "xx");
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: no file at all
+    };
+    const Case cases[] = {
+        {"missing.tro", ""},
+        {"wrong-identifier.tro", wrongId},
+        {"truncated.tro", good.substr(0, good.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = OutputFolder() + "/" + c.name;
+        fs::remove(path);
+        if (!c.bytes.empty()) {
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        }
+        boxes.log.clear();
+        EXPECT_FALSE(Start({path}));
+        EXPECT_NE(app->m_nExitCode, 0);
+        EXPECT_FALSE(boxes.log.empty());
+        EXPECT_EQ(fs::exists(path), !c.bytes.empty());
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(ReadBytes(path), c.bytes);
+        }
+        EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+        TearDown();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignWindowApp, ActivatingADesignWindowEmptiesTheStatusValuesUntilItsTimerFills)
+{
+    ASSERT_TRUE(Start({}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app->OnFileNew();
+    app->OnFileNew();
+    dv::test::ProcessEvents();
+    std::vector<CMDIChildWnd*> windows = main->MDIChildren();
+    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_EQ(main->MDIGetActive(), windows[1]);
+    SetStatusFc(1.0);
+    SetStatusPhM(2.0);
+    SetStatusGM(3.0);
+    SetStatusAtt(4.0);
+    main->MDIActivate(windows[0]);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
+}
+
+} // namespace
