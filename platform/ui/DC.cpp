@@ -537,6 +537,10 @@ int CDC::StartPage()
             m_impl->pages->emplace_back();
             m_impl->painter->begin(&m_impl->pages->back());
             m_impl->painterClipSerial = ~0u;
+        } else if (m_impl->sheets) {
+            m_impl->painter->end();
+            dv::detail::BeginRasterSheet(*m_impl);
+            m_impl->painterClipSerial = ~0u;
         } else {
             m_impl->printer->newPage();
         }
@@ -563,7 +567,7 @@ int CDC::EndDoc()
 int CDC::AbortDoc()
 {
     if (!m_impl || m_impl->kind != DcKind::Printer) return -1;
-    QString file = m_impl->printer && !m_impl->pages ? m_impl->printer->outputFileName() : QString();
+    QString file = m_impl->printer && !m_impl->pages && !m_impl->sheets ? m_impl->printer->outputFileName() : QString();
     EndDoc();
     if (!file.isEmpty()) QFile::remove(file);
     return 1;

@@ -64,6 +64,9 @@ struct DcImpl {
     // A context that records its pages (the print preview) draws each page into the last of
     // these pictures, with the printer's capabilities; the printer itself is not drawn on.
     std::vector<QPicture>* pages = nullptr;
+    // A context that proofs its pages on raster sheets draws each page on the last of these
+    // images (the whole sheet, the printable area at the printer's physical offset).
+    std::vector<QImage>* sheets = nullptr;
     std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter; // vector targets keep one painter for the document
     QPointer<QWidget> window;  // window contexts
@@ -108,5 +111,9 @@ struct DcImpl {
     void ReleaseSelections(bool report);
     void SetScreenCaps();
 };
+
+// Opens the next raster sheet of a context that proofs its pages (DcImpl::sheets) and begins
+// its painter on it.
+void BeginRasterSheet(DcImpl& impl);
 
 } // namespace dv::detail

@@ -36,11 +36,27 @@ namespace dv {
 
 IMPLEMENT_DYNAMIC(PdfPrinterDC, CDC)
 
+namespace detail {
+
+void BeginRasterSheet(DcImpl& impl)
+{
+    QImage& sheet = impl.sheets->emplace_back(impl.physWidth, impl.physHeight, QImage::Format_RGB32);
+    sheet.fill(Qt::white); // paper is white where nothing is drawn
+    impl.painter->begin(&sheet);
+    // A printer's painter starts at the corner of the printable area, not of the sheet.
+    impl.painter->setViewport(impl.physOffsetX, impl.physOffsetY, impl.physWidth, impl.physHeight);
+    impl.painter->setWindow(0, 0, impl.physWidth, impl.physHeight);
+}
+
+} // namespace detail
+
 namespace {
 
 // Device capabilities and the document's painter for a printer context over printer; with
-// pages, the painter draws the first page's picture instead of the printer.
-void StartPrinterContext(DcImpl& impl, QPrinter& printer, std::vector<QPicture>* pages = nullptr)
+// pages, the painter draws the first page's picture instead of the printer; with sheets, the
+// first raster sheet.
+void StartPrinterContext(DcImpl& impl, QPrinter& printer, std::vector<QPicture>* pages = nullptr,
+                         std::vector<QImage>* sheets = nullptr)
 {
     impl.printer = &printer;
     impl.printing = true;
@@ -63,6 +79,9 @@ void StartPrinterContext(DcImpl& impl, QPrinter& printer, std::vector<QPicture>*
         impl.pages = pages;
         pages->emplace_back();
         impl.painter->begin(&pages->back());
+    } else if (sheets) {
+        impl.sheets = sheets;
+        BeginRasterSheet(impl);
     } else {
         impl.painter->begin(&printer);
     }
@@ -99,6 +118,13 @@ PdfPrinterDC::PdfPrinterDC(QPrinter* printer, std::vector<QPicture>* pages)
 {
     auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
     if (printer && pages) StartPrinterContext(*impl, *printer, pages);
+    SetImpl(std::move(impl));
+}
+
+PdfPrinterDC::PdfPrinterDC(QPrinter* printer, std::vector<QImage>* sheets)
+{
+    auto impl = std::make_shared<DcImpl>(DcKind::Printer, this);
+    if (printer && sheets) StartPrinterContext(*impl, *printer, nullptr, sheets);
     SetImpl(std::move(impl));
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QImage;
 class QPicture;
 class QPrinter;
 
@@ -25,6 +26,11 @@ public:
     // first from the start), answering the capabilities of `printer`, which it does not draw on:
     // the print preview shows exactly what that printer would get. Both outlive the context.
     PdfPrinterDC(QPrinter* printer, std::vector<QPicture>* pages);
+    // A context that draws its pages on white raster sheets appended to `sheets` (one for each
+    // page begun), each the printer's whole sheet at its resolution with the printable area at
+    // its physical offset, answering the capabilities of `printer`, which it does not draw on:
+    // the pixels that printer would put on paper. Both outlive the context.
+    PdfPrinterDC(QPrinter* printer, std::vector<QImage>* sheets);
     ~PdfPrinterDC() override;
 };
 

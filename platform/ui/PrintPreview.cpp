@@ -25,10 +25,10 @@ constexpr int kWidth = 300, kHeight = 380, kButtonRow = 22;
 constexpr int kSheetMargin = 8;
 } // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(std::vector<QPicture> pages, QSize sheet, const CString& title,
+CPrintPreviewDlg::CPrintPreviewDlg(std::vector<QPicture> pages, QSize sheet, QPoint pageOrigin, const CString& title,
                                    const CString& pageDesc, CWnd* parent)
-    : CDialog(AFX_IDD_PREVIEW_TOOLBAR, parent), m_pages(std::move(pages)), m_sheet(sheet), m_title(title),
-      m_pageDesc(pageDesc)
+    : CDialog(AFX_IDD_PREVIEW_TOOLBAR, parent), m_pages(std::move(pages)), m_sheet(sheet), m_pageOrigin(pageOrigin),
+      m_title(title), m_pageDesc(pageDesc)
 {
 }
 
@@ -106,7 +106,10 @@ QImage CPrintPreviewDlg::RenderPage(int index, int width) const
     QPicture probe;
     const double dpiX = static_cast<double>(probe.logicalDpiX()) / image.logicalDpiX();
     const double dpiY = static_cast<double>(probe.logicalDpiY()) / image.logicalDpiY();
-    p.scale(scale * dpiX, scale * dpiY);
+    p.scale(scale, scale);
+    // A printer draws a page from the corner of its printable area, not of the sheet.
+    p.translate(m_pageOrigin);
+    p.scale(dpiX, dpiY);
     p.drawPicture(0, 0, m_pages[static_cast<size_t>(index)]);
     return image;
 }

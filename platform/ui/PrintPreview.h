@@ -8,7 +8,12 @@
 #include <QPicture>
 #include <QSize>
 
+#include <memory>
 #include <vector>
+
+class CPrintInfo;
+class CView;
+class QPrinter;
 
 // The framework's numbers for the preview window and its buttons.
 inline constexpr UINT AFX_IDD_PREVIEW_TOOLBAR = 0x7802; // 30722
@@ -21,19 +26,21 @@ inline constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
 class CPrintPreviewDlg : public CDialog {
     DECLARE_DYNAMIC(CPrintPreviewDlg)
 public:
-    // pages: the recorded pages, each on a sheet of `sheet` printer pixels; pageDesc: the page
-    // indicator's format ("Page %u" first). DoModal answers AFX_ID_PREVIEW_PRINT when the person
-    // asked to print, IDCANCEL when the preview was closed.
-    CPrintPreviewDlg(std::vector<QPicture> pages, QSize sheet, const CString& title, const CString& pageDesc,
-                     CWnd* parent = nullptr);
+    // pages: the recorded pages, each on a sheet of `sheet` printer pixels whose printable area
+    // (where a page's origin lies) starts at `pageOrigin` (the printer's physical offset);
+    // pageDesc: the page indicator's format ("Page %u" first). DoModal answers
+    // AFX_ID_PREVIEW_PRINT when the person asked to print, IDCANCEL when the preview was closed.
+    CPrintPreviewDlg(std::vector<QPicture> pages, QSize sheet, QPoint pageOrigin, const CString& title,
+                     const CString& pageDesc, CWnd* parent = nullptr);
     INT_PTR DoModal() override;
 
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     UINT GetCurrentPage() const { return m_current; } // from 1
     QSize SheetSize() const { return m_sheet; }
+    QPoint PageOrigin() const { return m_pageOrigin; }
     const QPicture& Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     // A page as the preview shows it: a white sheet `width` pixels wide, its height in the
-    // sheet's proportion, the page drawn on it scaled and smooth.
+    // sheet's proportion, the page drawn on it at the printable area's origin, scaled.
     QImage RenderPage(int index, int width) const;
 
 protected:
@@ -52,8 +59,17 @@ private:
 
     std::vector<QPicture> m_pages;
     QSize m_sheet;
+    QPoint m_pageOrigin;
     CString m_title;
     CString m_pageDesc;
     UINT m_current = 1;
     dv::DialogTemplate m_template{};
 };
+
+namespace dv {
+
+// The preview of view's pages as printer would print them (OnFilePrintPreview shows it on the
+// page of the current printer): the pages are recorded once, with that printer's capabilities.
+std::unique_ptr<CPrintPreviewDlg> MakePrintPreview(CView* view, QPrinter& printer, CPrintInfo& info);
+
+} // namespace dv

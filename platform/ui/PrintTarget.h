@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CPrintInfo;
+class CView;
 class QPrinter;
 
 namespace dv {
@@ -45,6 +47,10 @@ CString& CurrentPrinter();
 // capabilities from: a real printer's own, else (a PDF file, an unknown name or none) the A4
 // sheet a PDF target has. The preview never prints on it.
 std::unique_ptr<QPrinter> PagePrinter(const CString& printer);
+
+// The page loop of a print and of the preview on dc: OnBeginPrinting, then for each page
+// StartPage, OnPrepareDC, OnPrint and EndPage, then OnEndPrinting. Answers the pages drawn.
+int DrawViewPages(CView* view, CDC* dc, CPrintInfo& info);
 
 // The print dialog on screen (QPrintDialog; its "print to file" answers the file's path).
 class QtPrintDialogs : public PrintDialogService {

@@ -17,11 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// The page loop of a print and of the preview: OnBeginPrinting, then for each page OnPrepareDC
-// and OnPrint, then OnEndPrinting. Answers the number of pages drawn.
-int DrawPages(CView* view, CDC* dc, CPrintInfo& info)
+int dv::DrawViewPages(CView* view, CDC* dc, CPrintInfo& info)
 {
     view->OnBeginPrinting(dc, &info);
     int pages = 0;
@@ -39,6 +35,8 @@ int DrawPages(CView* view, CDC* dc, CPrintInfo& info)
     view->OnEndPrinting(dc, &info);
     return pages;
 }
+
+namespace {
 
 CString DocumentTitle(CView* view) { return view->GetDocument() ? view->GetDocument()->GetTitle() : CString(); }
 
@@ -59,7 +57,7 @@ bool PrintView(CView* view, CPrintInfo& info)
         target->Abort();
         return false;
     }
-    const int pages = DrawPages(view, dc, info);
+    const int pages = dv::DrawViewPages(view, dc, info);
     if (!target->Finish(&error)) {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -103,26 +101,34 @@ void CView::OnFilePrintDirect()
     if (run) app->m_nExitCode = written ? 0 : 1;
 }
 
+std::unique_ptr<CPrintPreviewDlg> dv::MakePrintPreview(CView* view, QPrinter& printer, CPrintInfo& info)
+{
+    // The pages are drawn once, with the capabilities of the printer a print would go to.
+    std::vector<QPicture> pages;
+    QSize sheet;
+    QPoint origin;
+    {
+        dv::PdfPrinterDC dc(&printer, &pages);
+        sheet = QSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+        origin = QPoint(dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY));
+        CString title = DocumentTitle(view);
+        dc.StartDoc(title.IsEmpty() ? "Untitled" : static_cast<const char*>(title));
+        const int drawn = dv::DrawViewPages(view, &dc, info);
+        dc.EndDoc();
+        pages.resize(static_cast<size_t>(std::max(drawn, 1)));
+    }
+    CString title = DocumentTitle(view);
+    title = title.IsEmpty() ? CString("Print Preview") : title + " - Print Preview";
+    return std::make_unique<CPrintPreviewDlg>(std::move(pages), sheet, origin, title, info.m_strPageDesc,
+                                              view->GetTopLevelParent());
+}
+
 void CView::OnFilePrintPreview()
 {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!OnPreparePrinting(&info)) return;
-    // The pages are drawn once, with the capabilities of the printer a print would go to.
     std::unique_ptr<QPrinter> printer = dv::PagePrinter(info.m_printerName);
-    std::vector<QPicture> pages;
-    QSize sheet;
-    {
-        dv::PdfPrinterDC dc(printer.get(), &pages);
-        sheet = QSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
-        CString title = DocumentTitle(this);
-        dc.StartDoc(title.IsEmpty() ? "Untitled" : static_cast<const char*>(title));
-        const int drawn = DrawPages(this, &dc, info);
-        dc.EndDoc();
-        pages.resize(static_cast<size_t>(std::max(drawn, 1)));
-    }
-    CString title = DocumentTitle(this);
-    title = title.IsEmpty() ? CString("Print Preview") : title + " - Print Preview";
-    CPrintPreviewDlg preview(std::move(pages), sheet, title, info.m_strPageDesc, GetTopLevelParent());
-    if (preview.DoModal() == static_cast<INT_PTR>(AFX_ID_PREVIEW_PRINT)) OnFilePrint();
+    std::unique_ptr<CPrintPreviewDlg> preview = dv::MakePrintPreview(this, *printer, info);
+    if (preview->DoModal() == static_cast<INT_PTR>(AFX_ID_PREVIEW_PRINT)) OnFilePrint();
 }

@@ -5,6 +5,8 @@
 #include "platform/base/Services.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/PdfPrinterDC.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtBridge.h"
@@ -21,6 +23,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -96,6 +101,81 @@ std::string Folder(const char* name)
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// The first page of view as printer puts it on paper: the view's print path (the page loop a
+// print runs) on a printer context that draws on a raster sheet with printer's capabilities.
+QImage PrintedSheet(CView* view, QPrinter& printer)
+{
+    std::vector<QImage> sheets;
+    {
+        dv::PdfPrinterDC dc(&printer, &sheets);
+        CPrintInfo info;
+        info.m_bDirect = TRUE;
+        info.m_printerName = "proof.pdf"; // answers DoPreparePrinting; nothing is written there
+        if (!view->OnPreparePrinting(&info)) return {};
+        dc.StartDoc("proof");
+        dv::DrawViewPages(view, &dc, info);
+        dc.EndDoc();
+    }
+    return sheets.empty() ? QImage() : sheets.front();
+}
+
+struct PixelDifference {
+    qint64 count = 0;     // pixels that differ
+    qint64 offEdge = 0;   // of those, pixels not on an edge of what the printed sheet shows
+    qint64 ink = 0;       // pixels of the printed sheet that are not white
+    QPoint first{-1, -1}; // the first differing pixel not on an edge
+};
+
+// Pixel by pixel. A pixel is on an edge when one of its eight neighbours on the printed sheet
+// has another colour. Sheets of different sizes differ everywhere.
+PixelDifference ComparePixels(const QImage& shown, const QImage& printed)
+{
+    PixelDifference d;
+    if (shown.size() != printed.size() || shown.isNull()) {
+        d.count = d.offEdge = std::max<qint64>(1, qint64(shown.width()) * shown.height());
+        return d;
+    }
+    const QImage x = shown.convertToFormat(QImage::Format_RGB32), y = printed.convertToFormat(QImage::Format_RGB32);
+    auto at = [&](const QImage& i, int col, int row) {
+        return reinterpret_cast<const QRgb*>(i.constScanLine(row))[col] & 0xFFFFFF;
+    };
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = at(y, col, row);
+            if (p != 0xFFFFFF) ++d.ink;
+            if (at(x, col, row) == p) continue;
+            ++d.count;
+            bool edge = false;
+            for (int dy = -1; dy <= 1 && !edge; ++dy)
+                for (int dx = -1; dx <= 1 && !edge; ++dx) {
+                    const int c = col + dx, r = row + dy;
+                    edge = c >= 0 && r >= 0 && c < y.width() && r < y.height() && at(y, c, r) != p;
+                }
+            if (!edge && d.offEdge++ == 0) d.first = QPoint(col, row);
+        }
+    return d;
+}
+
+// The preview shows the page the printer gets. Both draw without antialiasing (every drawing
+// operation turns it off), and lines, fills and positions come out exact. Text alone may
+// differ: the preview replays it from the recorded picture, which lays the glyphs out again, and
+// a glyph's outline can then fill a pixel of its edge that the direct drawing left (or the other
+// way round). So only pixels on an edge of the printed ink may differ, at most one in twenty
+// of the ink; a page moved by a single dot changes every horizontal or vertical line of the frame.
+void ExpectSamePage(const QImage& shown, const QImage& printed)
+{
+    EXPECT_EQ(shown.size(), printed.size());
+    const PixelDifference diff = ComparePixels(shown, printed);
+    EXPECT_EQ(diff.offEdge, 0) << "first at " << diff.first.x() << "," << diff.first.y();
+    EXPECT_LE(diff.count, diff.ink / 20) << diff.count << " of " << diff.ink << " ink pixels differ";
+    if (diff.offEdge || diff.count > diff.ink / 20) {
+        shown.save(dv::uitest::OutputPath("preview-shown.png").c_str());
+        printed.save(dv::uitest::OutputPath("preview-printed.png").c_str());
+    }
+}
+
+bool IsBlack(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; }
 
 class MdiProgram : public ::testing::Test {
 protected:
@@ -315,6 +395,80 @@ TEST_F(MdiProgram, PrintPreviewShowsThePrintersSheetOpensAndCloses)
     EXPECT_NEAR(w, seen.sheet.width() * 72.0 / 600, 0.5);
     EXPECT_NEAR(h, seen.sheet.height() * 72.0 / 600, 0.5);
     dv::SetPrintDialogs(previous);
+}
+
+// The preview's picture of the page, played at the sheet's full resolution, is what the view's
+// print path puts on a raster sheet of the same printer (ExpectSamePage says how exactly).
+TEST_F(MdiProgram, PrintPreviewPaintsThePixelsThePrinterGets)
+{
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    dv::CurrentPrinter() = CString();
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    auto* view = dynamic_cast<CTestView*>(main->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    QImage shown;
+    dv::ModalScripts scripts;
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+        shown = preview.RenderPage(0, preview.SheetSize().width());
+        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+    });
+    Command(main, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    // The sheet the preview takes when no printer is chosen.
+    std::unique_ptr<QPrinter> printer = dv::PagePrinter(CString());
+    const QImage printed = PrintedSheet(view, *printer);
+    ASSERT_FALSE(printed.isNull());
+    // A4 at 600 dots per inch, to within the whole point page sizes are kept in.
+    EXPECT_NEAR(printed.width(), 4961, 8);
+    EXPECT_NEAR(printed.height(), 7016, 8);
+    // The view's frame, 10 dots inside the edges of a sheet printed edge to edge: the proof is a
+    // drawn page, not an empty one.
+    EXPECT_TRUE(IsBlack(printed, 10, printed.height() / 2));
+    EXPECT_FALSE(IsBlack(printed, 9, printed.height() / 2));
+    EXPECT_FALSE(IsBlack(printed, 11, printed.height() / 2));
+
+    ExpectSamePage(shown, printed);
+    dv::SetPrintDialogs(previous);
+}
+
+// On a printer with margins the printable area starts at the physical offset: the preview
+// shows the page there, as the printer prints it.
+TEST_F(MdiProgram, PrintPreviewPutsThePageAtThePrintersPhysicalOffset)
+{
+    Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    auto* view = dynamic_cast<CTestView*>(main->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    // A4 at 150 dots per inch with margins of 20 mm left and 12 mm top.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(150);
+    printer.setFullPage(false);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 12, 10, 10),
+                                      QPageLayout::Millimeter));
+
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    ASSERT_TRUE(view->OnPreparePrinting(&info));
+    std::unique_ptr<CPrintPreviewDlg> preview = dv::MakePrintPreview(view, printer, info);
+    ASSERT_EQ(preview->GetPageCount(), 1);
+    const QImage shown = preview->RenderPage(0, preview->SheetSize().width());
+    const QImage printed = PrintedSheet(view, printer);
+    ASSERT_FALSE(printed.isNull());
+
+    // The frame's corner: 10 dots into the printable area. The page layout keeps its margins in
+    // whole points: 20 mm are 56.7 and 12 mm 34.0 points, so 57 and 34 points, 118.75 and 70.8 dots.
+    EXPECT_EQ(preview->PageOrigin(), QPoint(119, 71));
+    EXPECT_TRUE(IsBlack(printed, 119 + 10, 200));
+    EXPECT_TRUE(IsBlack(printed, 300, 71 + 10));
+    EXPECT_FALSE(IsBlack(printed, 10, 200));
+    ExpectSamePage(shown, printed);
 }
 
 TEST_F(MdiProgram, PrinterSetupChoosesWhereTheNextDirectPrintGoes)
