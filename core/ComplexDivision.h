@@ -37,4 +37,14 @@ inline std::complex<double> DivideScaled(std::complex<double> n, std::complex<do
     return {(n.real() * r + n.imag()) / s, (n.imag() * r - n.real()) / s};
 }
 
+// c[0]·s³ + c[1]·s² + c[2]·s + c[3] at s = j·w in real arithmetic: the even powers give the real
+// part, the odd powers the imaginary part. These are the operations of Horner's scheme with
+// complex products less those with the zero real part of s, so both agree to the bit but for the
+// sign of a part that comes out exactly zero.
+inline std::complex<double> CubicAtImaginary(const double* c, double w)
+{
+    const double odd = c[2] - (c[0] * w) * w;
+    return {c[3] - (c[1] * w) * w, odd * w};
+}
+
 } // namespace dv
