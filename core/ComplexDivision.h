@@ -37,4 +37,17 @@ inline std::complex<double> DivideScaled(std::complex<double> n, std::complex<do
     return {(n.real() * r + n.imag()) / s, (n.imag() * r - n.real()) / s};
 }
 
+// c[0]·s³ + c[1]·s² + c[2]·s + c[3] at s = j·w in real arithmetic: the even powers give the real
+// part, the odd powers the imaginary part. These are the operations of Horner's scheme with
+// complex products less those with a zero factor, so both give the same value; only a part that
+// comes out exactly zero may differ in its sign. Answers false in that case (the caller then takes
+// the complex form, whose zero signs the results keep).
+inline bool CubicAtImaginary(const double* c, double w, std::complex<double>& v)
+{
+    const double odd = c[2] - (c[0] * w) * w;
+    v = {c[3] - (c[1] * w) * w, odd * w};
+    // Both parts not zero (a product that underflows only sends the caller the longer way).
+    return v.real() * v.imag() != 0;
+}
+
 } // namespace dv

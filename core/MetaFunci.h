@@ -273,13 +273,36 @@ private:
         if (c[3] != 0) return C(c[3], 0);
         return hornerReal(c[0], c[1], c[2], c[3], s);
     }
+    // hornerFinite at s = j·w, w finite and not 0, into v: a polynomial that is a constant c ≠ 0
+    // gives (c, 0) as there, any other the real even/odd form. False, with v not to be used, where
+    // that form cannot promise the same bits (a zero part, or a polynomial that is all zeros).
+    [[gnu::always_inline]] static bool atImaginary(const double* c, double w, std::complex<double>& v)
+    {
+        if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
+            v = {c[3], 0.0};
+            return c[3] != 0;
+        }
+        return dv::CubicAtImaginary(c, w, v);
+    }
     // Polynomial 2 over polynomial 3 (s^4 terms not used); 0 where the denominator is exactly 0.
     std::complex<double> evaluateRational(std::complex<double> s) const
     {
         const double* num = m_poly[2];
         const double* den = m_poly[3];
         if (std::isfinite(s.real()) && std::isfinite(s.imag())) {
-            const std::complex<double> D = hornerFinite(den + 1, s);
+            // A constant element (most sensors and modulators) is the real ratio of its constant
+            // terms: what the complex division of (n, 0) by (d, 0) gives, to the bit.
+            if (num[1] == 0 && num[2] == 0 && num[3] == 0 && den[1] == 0 && den[2] == 0 && den[3] == 0 &&
+                num[4] != 0 && std::isfinite(num[4]) && std::isfinite(den[4])) {
+                if (den[4] == 0) return 0;
+                return {num[4] / den[4], 0.0 / den[4]};
+            }
+            // On the imaginary axis (every frequency sweep) the polynomials take the real form.
+            std::complex<double> N, D;
+            if (s.real() == 0 && s.imag() != 0 && atImaginary(den + 1, s.imag(), D) &&
+                atImaginary(num + 1, s.imag(), N))
+                return dv::DivideScaled(N, D);
+            D = hornerFinite(den + 1, s);
             if (D.real() == 0 && D.imag() == 0) return 0;
             return dv::DivideScaled(hornerFinite(num + 1, s), D);
         }

@@ -52,6 +52,12 @@ Complex CPlant::EvaluateCoefficientSets(Complex s) const
     case 1: numerator = 2; break; // discontinuous conduction: polynomials 2 and 3
     default: return {0.0, 0.0};
     }
+    Complex n, d;
+    // A frequency sweep: the polynomials in their real even/odd form where it gives the same bits.
+    if (s.real() == 0 && s.imag() != 0 && std::isfinite(s.imag()) &&
+        dv::CubicAtImaginary(&m_poly[numerator + 1][1], s.imag(), d) &&
+        dv::CubicAtImaginary(&m_poly[numerator][1], s.imag(), n))
+        return dv::DivideScaled(n, d);
     const Complex den = horner3(*this, numerator + 1, s);
     if (den == Complex(0.0, 0.0)) return {0.0, 0.0};
     return dv::DivideScaled(horner3(*this, numerator, s), den);

@@ -122,6 +122,39 @@ TEST(FunS, ThirdOrderAgainstDirectPolynomial)
     }
 }
 
+TEST(FunS, ImaginaryAxisValueEqualsTheComplexSumFormToTheBit)
+{
+    // The sums b0 + b1·s + b2·s² + b3·s³ (and the a's) with s, s², s³ and every product written out
+    // as complex products of (c, 0), then the scaled division: the frequency sweeps must give these
+    // bits, zero signs included, whatever shortcut the element takes on the imaginary axis.
+    auto mul = [](C x, C y) {
+        return C(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+    };
+    auto sum = [&](const double* c, C s) {
+        const C s2 = mul(s, s), s3 = mul(s2, s);
+        return ((C(c[0], 0) + mul(C(c[1], 0), s)) + mul(C(c[2], 0), s2)) + mul(C(c[3], 0), s3);
+    };
+    auto sameBits = [](double x, double y) { return bitsOf(x) == bitsOf(y) || (x != x && y != y); };
+    const double z = -0.0;
+    const double sets[][4] = {{2e5, 3, 0, 0}, {1, 2.5e-5, 1.2e-9, 4e-15}, {z, 1, z, 0}, {-4, 0, 1e-8, z},
+                              {0, 0, 1e-6, 0}, {3, z, z, z}, {0, 2e-3, 0, 1e-12}};
+    for (const auto& b : sets) {
+        for (const auto& a : sets) {
+            CFunS f;
+            f.SetCoefs(b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3]);
+            for (double w : {6283.185307179586, -10.0, 1e-3, 2e5, 1000.0}) {
+                const C s(0, w);
+                const C d = sum(a, s);
+                const C expected = d == C(0, 0) ? d : dv::DivideScaled(sum(b, s), d);
+                const C got = f.getValue(0, w);
+                EXPECT_TRUE(sameBits(got.real(), expected.real()) && sameBits(got.imag(), expected.imag()))
+                    << b[0] << ' ' << b[1] << ' ' << b[2] << ' ' << b[3] << " / " << a[0] << ' ' << a[1] << ' '
+                    << a[2] << ' ' << a[3] << " at " << w << ": " << got << " vs " << expected;
+            }
+        }
+    }
+}
+
 TEST(FunS, DenominatorZeroAtThePointGivesZero)
 {
     // 1/s at s = 0: the denominator vanishes, the value is 0 + j0 (not infinity, not NaN).
