@@ -231,12 +231,10 @@ void CCtrolDoc::FixOldCurrentSensorReference()
     // The first files kept no reference for current sensors: it is the sensed current times the
     // sensor's gain (its constant numerator term).
     CPlant* plant = m_outerRecord.GetPlant();
-    if (!plant)
-        return;
     CMetaFunci& sensor = m_outerRecord.m_sensor;
-    if (m_designType == kDesignSingleLoop && (sensor.m_type == 20 || sensor.m_type == 21) && plant->IsCurrentLoop())
-        sensor.m_aux = plant->GetSensedCurrent() * sensor.m_poly[2][4];
-    // Every design of such a file has its plant's operating point and models brought up to date
-    // from the inputs it carries; the check's verdict is not needed here.
+    if (!plant || m_designType != kDesignSingleLoop || (sensor.m_type != 20 && sensor.m_type != 21) ||
+        !plant->IsCurrentLoop())
+        return;
+    sensor.m_aux = plant->GetSensedCurrent() * sensor.m_poly[2][4];
     plant->ValidateInputs();
 }

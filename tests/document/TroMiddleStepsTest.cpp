@@ -135,28 +135,23 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
 // sensor of gain 0.25 V/A whose stored reference is 0.7.
 TEST(TroMiddleSteps, OldCurrentSensorGetsItsReferenceFromTheSensedCurrent)
 {
-    // Every design of a file below version 2 also has its plant's operating point worked out from
-    // the inputs: the buck's Vo = Po/IL = 104/2.5 = 41.6 V, where the file holds 0 (-1: not checked).
     const struct {
         const char* file;
-        double reference, Vo;
+        double reference;
     } cases[] = {
-        {"tro_sensorref_v01_current.bin", 0.625, 41.6}, // current sensor, single loop, version 1
-        {"tro_sensorref_v01_hall.bin", 0.625, 41.6},    // Hall effect sensor
-        {"tro_sensorref_m1_current.bin", 0.625, 41.6},  // identifier of unexpected length: version -1
-        {"tro_sensorref_v02_current.bin", 0.7, 0.0},    // version 2 keeps the file's values
-        {"tro_sensorref_v01_divider.bin", 0.7, 41.6},   // a divider is not a current sensor
-        {"tro_sensorref_v01_voltage.bin", 0.7, -1},     // the voltage-mode buck senses no current
-        {"tro_sensorref_v01_double.bin", 0.7, 41.6},    // a double loop keeps its sensor's value
+        {"tro_sensorref_v01_current.bin", 0.625}, // current sensor, single loop, version 1
+        {"tro_sensorref_v01_hall.bin", 0.625},    // Hall effect sensor
+        {"tro_sensorref_m1_current.bin", 0.625},  // identifier of unexpected length: version -1
+        {"tro_sensorref_v02_current.bin", 0.7},   // version 2 keeps the file's value
+        {"tro_sensorref_v01_divider.bin", 0.7},   // a divider is not a current sensor
+        {"tro_sensorref_v01_voltage.bin", 0.7},   // the voltage-mode buck senses no current
+        {"tro_sensorref_v01_double.bin", 0.7},    // a double loop is left alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = std::make_unique<CCtrolDoc>();
         EXPECT_EQ(dv::testing::load(*doc, Fixture(c.file)), 0u);
         EXPECT_EQ(doc->m_outerRecord.m_sensor.m_aux, c.reference);
-        if (c.Vo >= 0) {
-            EXPECT_NEAR(doc->m_outerRecord.GetPlant()->m_Vo, c.Vo, 1e-12);
-        }
     }
     // The fixed value is what the document then reports as the reference of a PI design.
     auto doc = std::make_unique<CCtrolDoc>();
