@@ -50,12 +50,6 @@ END_MESSAGE_MAP()
 CBCView::CBCView() { m_paneName = "bcview"; }
 CBCView::~CBCView() = default;
 
-void CBCView::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 UINT CBCView::GetEnhanceCommand() const { return pane_ids::kEnhanceTransients; }
 
 BOOL CBCView::OnPreparePrinting(CPrintInfo* info) { return PrepareWithPrintDialog(info); }

@@ -16,7 +16,6 @@ public:
     CBCView();
     ~CBCView() override;
 
-    void OnInitialUpdate() override;
     void UpdateReadout(UINT flags, CPoint point);
     // The five lines of the transient information of a record's settings.
     static std::array<CString, 5> TransientInfoLines(const DocDatValues& values);

@@ -24,12 +24,6 @@ END_MESSAGE_MAP()
 CBLView::CBLView() { m_paneName = "blview"; }
 CBLView::~CBLView() = default;
 
-void CBLView::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 UINT CBLView::GetEnhanceCommand() const { return pane_ids::kEnhancePhase; }
 
 CGrafi* CBLView::GetPaneGraph(CDocDat** record)

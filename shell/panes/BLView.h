@@ -12,7 +12,6 @@ public:
     CBLView();
     ~CBLView() override;
 
-    void OnInitialUpdate() override;
     void UpdateReadout(UINT flags, CPoint point);
 
     // Phase values (degrees) of the last Ctrl+Shift sweep.

@@ -76,12 +76,6 @@ END_MESSAGE_MAP()
 CCtrolView::CCtrolView() { m_paneName = "ctrolview"; }
 CCtrolView::~CCtrolView() = default;
 
-void CCtrolView::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 UINT CCtrolView::GetEnhanceCommand() const { return pane_ids::kEnhanceMagnitude; }
 
 UINT CCtrolView::GetContextMenuId(UINT)

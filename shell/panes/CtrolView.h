@@ -17,7 +17,6 @@ public:
     CCtrolView();
     ~CCtrolView() override;
 
-    void OnInitialUpdate() override;
 
     // Magnitude (dB) and phase (degrees) of the followed curve at f (Hz); 0 when no curve is
     // followed. The phase is moved by 360 degrees onto the range of its drawn series.

@@ -44,12 +44,6 @@ END_MESSAGE_MAP()
 CTCView::CTCView() { m_paneName = "tcview"; }
 CTCView::~CTCView() = default;
 
-void CTCView::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 UINT CTCView::GetEnhanceCommand() const { return pane_ids::kEnhanceNyquist; }
 
 UINT CTCView::GetContextMenuId(UINT)

@@ -13,7 +13,6 @@ public:
     CTCView();
     ~CTCView() override;
 
-    void OnInitialUpdate() override;
 
     // The compression of a new pane for a graph whose upper magnitude bound is ymax.
     static double InitialCompression(double ymax);

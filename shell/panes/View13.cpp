@@ -23,12 +23,6 @@ END_MESSAGE_MAP()
 CView13::CView13() { m_paneName = "view13"; }
 CView13::~CView13() = default;
 
-void CView13::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 int CView13::RecordGraphIndex(int k) const { return CDocDat::kGraphWaveform1 + k; }
 
 std::vector<int> CView13::CurveIds(CPlant& plant, int k) const

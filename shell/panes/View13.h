@@ -10,7 +10,6 @@ public:
     CView13();
     ~CView13() override;
 
-    void OnInitialUpdate() override;
     int GraphCount() const override { return 3; }
     void UpdateReadout(UINT flags, CPoint point) override;
     // The line angle (degrees, 0 to 90) of a line voltage y on a line of peak Vpk; false when no

@@ -31,12 +31,6 @@ END_MESSAGE_MAP()
 CView23::CView23() { m_paneName = "view23"; }
 CView23::~CView23() = default;
 
-void CView23::OnInitialUpdate()
-{
-    CViewPane::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(100, 100));
-}
-
 int CView23::RecordGraphIndex(int k) const { return CDocDat::kGraphDesignWaveform1 + k; }
 
 std::vector<int> CView23::CurveIds(CPlant& plant, int k) const

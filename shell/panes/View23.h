@@ -9,7 +9,6 @@ public:
     CView23();
     ~CView23() override;
 
-    void OnInitialUpdate() override;
     int GraphCount() const override { return 2; }
     void UpdateReadout(UINT flags, CPoint point) override;
 
