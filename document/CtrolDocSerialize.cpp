@@ -228,13 +228,27 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
 
 void CCtrolDoc::FixOldCurrentSensorReference()
 {
+    CPlant* plant = m_outerRecord.GetPlant();
+    if (!plant)
+        return;
     // The first files kept no reference for current sensors: it is the sensed current times the
     // sensor's gain (its constant numerator term).
-    CPlant* plant = m_outerRecord.GetPlant();
     CMetaFunci& sensor = m_outerRecord.m_sensor;
-    if (!plant || m_designType != kDesignSingleLoop || (sensor.m_type != 20 && sensor.m_type != 21) ||
-        !plant->IsCurrentLoop())
-        return;
-    sensor.m_aux = plant->GetSensedCurrent() * sensor.m_poly[2][4];
-    plant->ValidateInputs();
+    if (m_designType == kDesignSingleLoop && (sensor.m_type == 20 || sensor.m_type == 21) && plant->IsCurrentLoop())
+        sensor.m_aux = plant->GetSensedCurrent() * sensor.m_poly[2][4];
+    // Every design of such a file has its plant's operating point and models brought up to date
+    // from the inputs it carries; the check's verdict is not needed here. A check that fails part
+    // way has already replaced some of the operating point: the models are then built from what it
+    // left, as reading the saved file builds them, so the file saves the same way every time.
+    if (plant->ValidateInputs().first != 0 && !plant->IsEmpty())
+        plant->BuildModels(0);
+    // The graphs and reports made while loading came from the models as the file had them: make
+    // them again from the checked plant, or the next save would store curves of the old models.
+    const CPlant* inner = m_innerRecord.GetPlant();
+    if (inner && !inner->IsEmpty()) {
+        RefreshGraphs();
+        MakeInputReport();
+        MakeOutputReport();
+        UpdateReportWindows();
+    }
 }

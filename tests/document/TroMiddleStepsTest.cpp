@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,23 +136,28 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
 // sensor of gain 0.25 V/A whose stored reference is 0.7.
 TEST(TroMiddleSteps, OldCurrentSensorGetsItsReferenceFromTheSensedCurrent)
 {
+    // Every design of a file below version 2 also has its plant's operating point worked out from
+    // the inputs: the buck's Vo = Po/IL = 104/2.5 = 41.6 V, where the file holds 0 (-1: not checked).
     const struct {
         const char* file;
-        double reference;
+        double reference, Vo;
     } cases[] = {
-        {"tro_sensorref_v01_current.bin", 0.625}, // current sensor, single loop, version 1
-        {"tro_sensorref_v01_hall.bin", 0.625},    // Hall effect sensor
-        {"tro_sensorref_m1_current.bin", 0.625},  // identifier of unexpected length: version -1
-        {"tro_sensorref_v02_current.bin", 0.7},   // version 2 keeps the file's value
-        {"tro_sensorref_v01_divider.bin", 0.7},   // a divider is not a current sensor
-        {"tro_sensorref_v01_voltage.bin", 0.7},   // the voltage-mode buck senses no current
-        {"tro_sensorref_v01_double.bin", 0.7},    // a double loop is left alone
+        {"tro_sensorref_v01_current.bin", 0.625, 41.6}, // current sensor, single loop, version 1
+        {"tro_sensorref_v01_hall.bin", 0.625, 41.6},    // Hall effect sensor
+        {"tro_sensorref_m1_current.bin", 0.625, 41.6},  // identifier of unexpected length: version -1
+        {"tro_sensorref_v02_current.bin", 0.7, 0.0},    // version 2 keeps the file's values
+        {"tro_sensorref_v01_divider.bin", 0.7, 41.6},   // a divider is not a current sensor
+        {"tro_sensorref_v01_voltage.bin", 0.7, -1},     // the voltage-mode buck senses no current
+        {"tro_sensorref_v01_double.bin", 0.7, 41.6},    // a double loop keeps its sensor's value
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = std::make_unique<CCtrolDoc>();
         EXPECT_EQ(dv::testing::load(*doc, Fixture(c.file)), 0u);
         EXPECT_EQ(doc->m_outerRecord.m_sensor.m_aux, c.reference);
+        if (c.Vo >= 0) {
+            EXPECT_NEAR(doc->m_outerRecord.GetPlant()->m_Vo, c.Vo, 1e-12);
+        }
     }
     // The fixed value is what the document then reports as the reference of a PI design.
     auto doc = std::make_unique<CCtrolDoc>();
@@ -161,3 +167,36 @@ TEST(TroMiddleSteps, OldCurrentSensorGetsItsReferenceFromTheSensedCurrent)
 }
 
 } // namespace
+
+// The designs of a file below version 2 have their plants checked after loading; what the first
+// save writes must then be what the document holds, so a second load and save give the same bytes.
+TEST(TroMiddleSteps, OldFileSavesTheSameBytesTwice)
+{
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"tro_v01.bin", Fixture("tro_v01.bin")},
+        {"tro_vm1.bin", Fixture("tro_vm1.bin")},
+        {"tro_sensorref_v01_current.bin", Fixture("tro_sensorref_v01_current.bin")},
+        {"tro_sensorref_v01_voltage.bin", Fixture("tro_sensorref_v01_voltage.bin")},
+        {"tro_sensorref_v01_double.bin", Fixture("tro_sensorref_v01_double.bin")},
+        // The fuzzing seed of a version-1 voltage design (its first byte selects the reader).
+        {"fuzz tro_v01", [] {
+             std::ifstream in(dv::testing::TestDataPath("fuzz/fuzz_document_readers/tro_v01"), std::ios::binary);
+             Bytes b(std::istreambuf_iterator<char>(in), {});
+             return b.empty() ? b : Bytes(b.begin() + 1, b.end());
+         }()},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(bytes.empty());
+        auto doc = std::make_unique<CCtrolDoc>();
+        dv::testing::load(*doc, bytes);
+        const Bytes first = dv::testing::store(*doc);
+        auto again = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(dv::testing::load(*again, first), 0u);
+        const Bytes second = dv::testing::store(*again);
+        ASSERT_EQ(second.size(), first.size());
+        size_t firstDiff = 0;
+        while (firstDiff < first.size() && first[firstDiff] == second[firstDiff]) ++firstDiff;
+        EXPECT_EQ(firstDiff, first.size()) << "first difference at byte " << firstDiff;
+    }
+}
