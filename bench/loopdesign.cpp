@@ -61,10 +61,11 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
         for (int i = 0; i < kPoints; ++i) {
             std::complex<double> t, cl;
             d.EvalLoopAndClosedLoop({0.0, kTwoPi * f[i]}, t, cl);
-            // dB from |z|²: no square root (the values here stay far from overflow).
-            tMag[i] = 10 * std::log10(std::norm(t));
+            // dB from |z|² (no square root; the values here stay far from overflow) through the
+            // natural logarithm, the faster of the two.
+            tMag[i] = 4.342944819032518 * std::log(std::norm(t));
             tPhase[i] = std::arg(t) * 57.29577951308232;
-            clMag[i] = 10 * std::log10(std::norm(cl));
+            clMag[i] = 4.342944819032518 * std::log(std::norm(cl));
             clPhase[i] = std::arg(cl) * 57.29577951308232;
         }
         UnwrapPhase(tPhase);

@@ -17,7 +17,7 @@ int FftStageCount(int n)
 }
 
 // The transform in place on x[0..n-1], n = 2^stages.
-void FftInPlace(int n, int stages, std::complex<double>* x, double sign)
+void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale)
 {
     using C = std::complex<double>;
     // Bit-reversal permutation.
@@ -43,8 +43,12 @@ void FftInPlace(int n, int stages, std::complex<double>* x, double sign)
             w = MulPlain(w, stepFactor);
         }
     }
-    const double scale = std::sqrt(static_cast<double>(n));
-    for (int i = 0; i < n; ++i) x[i] = C(x[i].real() / scale, -x[i].imag() / scale);
+    if (!scale) {
+        for (int i = 0; i < n; ++i) x[i] = C(x[i].real(), -x[i].imag());
+        return;
+    }
+    const double root = std::sqrt(static_cast<double>(n));
+    for (int i = 0; i < n; ++i) x[i] = C(x[i].real() / root, -x[i].imag() / root);
 }
 
 } // namespace dv::detail

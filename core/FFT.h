@@ -15,6 +15,7 @@ int FFT(int n, const std::complex<double>* input, double dt, double& step, std::
 namespace dv::detail {
 // Number of radix-2 stages of an n-point transform, or -1 when n is refused as above.
 int FftStageCount(int n);
-// The transform of FFT in place on x[0..n-1], n = 2^stages.
-void FftInPlace(int n, int stages, std::complex<double>* x, double sign);
+// The transform of FFT in place on x[0..n-1], n = 2^stages; without `scale` the values are
+// conjugated but not divided by sqrt(n) (for callers that scale once themselves).
+void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale = true);
 } // namespace dv::detail

@@ -49,22 +49,25 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     const int length = 2 * n - 2;
     m_dt = 0;
     m_nSpectrum = length;
-    m_spectrum.assign(static_cast<size_t>(length), std::complex<double>());
-    m_timeSignal.assign(static_cast<size_t>(length), std::complex<double>());
+    m_spectrum.resize(static_cast<size_t>(length));
     for (int i = 0; i < n; ++i) m_spectrum[static_cast<size_t>(i)] = m_samples[static_cast<size_t>(i)];
     for (int i = n; i < length; ++i) m_spectrum[static_cast<size_t>(i)] = std::conj(m_samples[static_cast<size_t>(length - i)]);
 
-    double dt = 0;
-    if (!FFT(length, m_spectrum.data(), m_frequencies[1] - m_frequencies[0], dt, m_timeSignal.data(), -1)) {
+    // The time signal is the transform scaled by 1/length: one product, exact for a power of two,
+    // in place of two divisions by sqrt(length).
+    const int stages = dv::detail::FftStageCount(length);
+    if (stages < 0) {
         // A length that is not a power of two: no transient, rather than a flat zero curve.
         std::vector<std::complex<double>>().swap(m_spectrum);
         std::vector<std::complex<double>>().swap(m_timeSignal);
         m_nSpectrum = 0;
         return 0;
     }
-    m_dt = dt;
-    const double root = std::sqrt(static_cast<double>(length));
-    for (auto& v : m_timeSignal) v /= root;
+    m_timeSignal = m_spectrum;
+    dv::detail::FftInPlace(length, stages, m_timeSignal.data(), -1, false);
+    m_dt = 1.0 / (length * (m_frequencies[1] - m_frequencies[0]));
+    const double inverse = 1.0 / length;
+    for (auto& v : m_timeSignal) v = {v.real() * inverse, v.imag() * inverse};
 
     m_stepResponse.Allocate(length, 2);
     m_stepResponse[0][0] = 0;

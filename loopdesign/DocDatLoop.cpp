@@ -34,11 +34,13 @@ cplx at(const CMetaFunci& e, double f) { return e.EvaluateElement({0.0, kTwoPi *
 
 double db(double magnitude) { return 20 * std::log10(magnitude); }
 // The magnitude of z in dB from |z|² where the square neither overflows nor underflows (no square
-// root and none of hypot's scaling), from |z| elsewhere.
+// root and none of hypot's scaling), from |z| elsewhere. 10·log10 as (10/ln 10)·ln: the natural
+// logarithm is the faster of the two and as accurate.
 double dbOf(cplx z)
 {
+    constexpr double kTenOverLn10 = 4.342944819032518;
     const double n = z.real() * z.real() + z.imag() * z.imag();
-    if (n > 1e-290 && n < 1e290) return 10 * std::log10(n);
+    if (n > 1e-290 && n < 1e290) return kTenOverLn10 * std::log(n);
     return db(std::hypot(z.real(), z.imag()));
 }
 double argDeg(cplx z) { return std::atan2(z.imag(), z.real()) * kRadToDeg; }
