@@ -295,7 +295,8 @@ private:
             if (num[1] == 0 && num[2] == 0 && num[3] == 0 && den[1] == 0 && den[2] == 0 && den[3] == 0 &&
                 num[4] != 0 && std::isfinite(num[4]) && std::isfinite(den[4])) {
                 if (den[4] == 0) return 0;
-                return {num[4] / den[4], 0.0 / den[4]};
+                // 0/den, a zero with the divisor's sign, without a second division.
+                return {num[4] / den[4], std::copysign(0.0, den[4])};
             }
             // On the imaginary axis (every frequency sweep) the polynomials take the real form.
             std::complex<double> N, D;
