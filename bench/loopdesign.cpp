@@ -48,8 +48,10 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
     CDocDat d;
     buildRecord(d);
     constexpr int kPoints = 300;
-    std::vector<double> f(kPoints), tMag(kPoints), tPhase(kPoints), clMag(kPoints), clPhase(kPoints);
+    std::vector<double> f(kPoints), w(kPoints), tMag(kPoints), tPhase(kPoints), clMag(kPoints), clPhase(kPoints);
+    std::vector<std::complex<double>> t(kPoints), cl(kPoints);
     for (int i = 0; i < kPoints; ++i) f[i] = std::pow(10.0, 1 + 5.0 * i / (kPoints - 1));
+    for (int i = 0; i < kPoints; ++i) w[i] = kTwoPi * f[i];
     int rows = 0;
     for (auto _ : state) {
         d.m_values.refStepEnable = 1;
@@ -58,15 +60,14 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
         double fc = 0, pm = 0;
         int count = 0;
         d.FindCrossFrequency(fc, pm, count);
+        d.EvalLoopAndClosedLoopOnAxis(w.data(), kPoints, t.data(), cl.data());
         for (int i = 0; i < kPoints; ++i) {
-            std::complex<double> t, cl;
-            d.EvalLoopAndClosedLoop({0.0, kTwoPi * f[i]}, t, cl);
             // dB from |z|² (no square root; the values here stay far from overflow) through the
             // natural logarithm, the faster of the two.
-            tMag[i] = 4.342944819032518 * std::log(std::norm(t));
-            tPhase[i] = std::arg(t) * 57.29577951308232;
-            clMag[i] = 4.342944819032518 * std::log(std::norm(cl));
-            clPhase[i] = std::arg(cl) * 57.29577951308232;
+            tMag[i] = 4.342944819032518 * std::log(std::norm(t[i]));
+            tPhase[i] = std::arg(t[i]) * 57.29577951308232;
+            clMag[i] = 4.342944819032518 * std::log(std::norm(cl[i]));
+            clPhase[i] = std::arg(cl[i]) * 57.29577951308232;
         }
         UnwrapPhase(tPhase);
         UnwrapPhase(clPhase);

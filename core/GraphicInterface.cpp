@@ -145,6 +145,11 @@ int CGraphicInterface::GetTimePointCount() { return 0; }
 void CGraphicInterface::FillTransients(CGraphicsSetData&, CDocDat*, CDocDat*) {}
 int CGraphicInterface::GetTransientSettings(double&, int&, double&, CDocDat*, CDocDat*) { return 1; }
 CGraphicInterface::Complex CGraphicInterface::EvaluateKind(Complex, int, CDocDat*, CDocDat*) { return {}; }
+void CGraphicInterface::EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                                           CDocDat* otherRecord)
+{
+    for (int i = 0; i < n; ++i) out[i] = EvaluateKind(Complex(0.0, w[i]), stepKind, record, otherRecord);
+}
 void CGraphicInterface::BeginStepSampling(CDocDat*, CDocDat*) {}
 void CGraphicInterface::EndStepSampling() {}
 double CGraphicInterface::GetValue34(int, int, CDocDat*, CDocDat*) { return -1.0; }
@@ -196,11 +201,14 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
             ~Sampling() { element.EndStepSampling(); }
         } sampling{*this};
         BeginStepSampling(record, otherRecord);
+        // The samples at multiples of df, the first then taken again just above 0 Hz.
+        std::vector<double> w(static_cast<size_t>(m));
         double f = 0.0;
         for (int i = 0; i < m; ++i) {
-            h[static_cast<size_t>(i)] = EvaluateKind(pointAt(f), stepKind, record, otherRecord);
+            w[static_cast<size_t>(i)] = pointAt(f).imag();
             f += df;
         }
+        EvaluateStepOnAxis(stepKind, w.data(), m, h.data(), record, otherRecord);
         h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
     }
 

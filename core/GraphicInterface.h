@@ -103,6 +103,11 @@ public:
                                      CDocDat* otherRecord);
     // The response to a step of that kind (0 reference, 1 output current, 2 input voltage) at s.
     virtual Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord);
+    // That EvaluateKind at s = j·w[i] for the n angular frequencies w, into out, to the bit; called
+    // between BeginStepSampling and EndStepSampling. Point by point here; an element whose step
+    // functions are products of a few factors computes each factor over the whole sweep.
+    virtual void EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                                    CDocDat* otherRecord);
     // Called before and after the step-kind EvaluateKind is sampled over one step response; the
     // records do not change in between, so an element may compute once what does not depend on s.
     virtual void BeginStepSampling(CDocDat* record, CDocDat* otherRecord);

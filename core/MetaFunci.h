@@ -64,6 +64,16 @@ public:
     {
         return IsRationalKind(m_type) ? evaluateRational(s) : CMetaFunci::Evaluate(s.real(), s.imag());
     }
+    // EvaluateElement at s = j·w[i] for the n angular frequencies w, into out: a whole sweep in one
+    // pass, whose independent points the processor then works on side by side.
+    void EvaluateElementOnAxis(const double* w, int n, std::complex<double>* out) const
+    {
+        if (IsRationalKind(m_type)) {
+            for (int i = 0; i < n; ++i) out[i] = evaluateRational({0.0, w[i]});
+        } else {
+            for (int i = 0; i < n; ++i) out[i] = CMetaFunci::Evaluate(0.0, w[i]);
+        }
+    }
     // The kinds whose response is polynomial 2 over polynomial 3.
     static bool IsRationalKind(int type)
     {

@@ -177,6 +177,12 @@ public:
     // tables that show both: closedLoop is what EvalClosedLoop answers.
     void EvalLoopAndClosedLoop(std::complex<double> s, std::complex<double>& loopGain,
                                std::complex<double>& closedLoop) const;
+    // The same over a sweep, at s = j·w[i] for the n angular frequencies w, to the bit: each
+    // element once over all points, then the products.
+    void EvalLoopAndClosedLoopOnAxis(const double* w, int n, std::complex<double>* loopGain,
+                                     std::complex<double>* closedLoop) const;
+    // A(s) over a sweep, likewise.
+    void EvalLoopWithoutCompensatorOnAxis(const double* w, int n, std::complex<double>* out) const;
 
     // The record in files: written at format version 50, read as GetFileVersion() says.
     void Serialize(CArchive& ar) override;

@@ -137,11 +137,13 @@ int CDocDat::TabulateLoopWithoutCompensator()
     if (m_plant->IsEmpty() || m_sensor.IsEmpty() || m_modulator.IsEmpty()) return 0;
     std::vector<double> f;
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
-    std::vector<double> mag(kSweepPoints), phase(kSweepPoints);
+    std::vector<double> w(kSweepPoints), mag(kSweepPoints), phase(kSweepPoints);
+    for (int i = 0; i < kSweepPoints; ++i) w[i] = kTwoPi * f[i];
+    std::vector<cplx> a(kSweepPoints);
+    EvalLoopWithoutCompensatorOnAxis(w.data(), kSweepPoints, a.data());
     for (int i = 0; i < kSweepPoints; ++i) {
-        const cplx a = EvalLoopWithoutCompensator({0.0, kTwoPi * f[i]});
-        mag[i] = dbOf(a);
-        phase[i] = argDeg(a);
+        mag[i] = dbOf(a[i]);
+        phase[i] = argDeg(a[i]);
     }
     UnwrapPhase(phase);
     m_A.SetTable(kSweepPoints, f, mag, phase, 51);
@@ -154,12 +156,14 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     std::vector<double> f;
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
     const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
-    std::vector<double> m(kSweepPoints), p(kSweepPoints);
+    std::vector<double> w(kSweepPoints), m(kSweepPoints), p(kSweepPoints);
+    for (int i = 0; i < kSweepPoints; ++i) w[i] = kTwoPi * f[i];
     // One loop-gain evaluation per point gives both the magnitude and the phase.
+    std::vector<cplx> t(kSweepPoints);
+    m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), kSweepPoints, t.data(), context.outer, context.inner);
     for (int i = 0; i < kSweepPoints; ++i) {
-        const cplx t = m_plant->EvaluateKind(kLoopGain, {0.0, kTwoPi * f[i]}, context.outer, context.inner);
-        m[i] = dbOf(t);
-        p[i] = std::atan2(t.imag(), t.real()) * 180.0 / std::numbers::pi;
+        m[i] = dbOf(t[i]);
+        p[i] = std::atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(p);
     double x[4];
@@ -197,8 +201,15 @@ int CDocDat::FindPhaseCrossover(int n)
         return 0;
     }
     const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
-    std::vector<double> q(n);
-    for (int i = 0; i < n; ++i) q[i] = m_plant->GetArgDeg(kLoopGain, f[i], context.outer, context.inner) + 180;
+    // The loop gain's phase as GetArgDeg gives it, over the whole sweep at once.
+    std::vector<double> w(static_cast<size_t>(n)), q(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) w[static_cast<size_t>(i)] = kTwoPi * f[static_cast<size_t>(i)];
+    std::vector<cplx> t(static_cast<size_t>(n));
+    m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), n, t.data(), context.outer, context.inner);
+    for (int i = 0; i < n; ++i) {
+        const cplx v = t[static_cast<size_t>(i)];
+        q[static_cast<size_t>(i)] = std::atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;
+    }
     UnwrapPhase(q);
     double x[3];
     int count = 0;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using cplx = std::complex<double>;
 
@@ -44,6 +45,39 @@ cplx CDocDat::EvalClosedLoop(cplx s) const
     cplx t, cl;
     EvalLoopAndClosedLoop(s, t, cl);
     return cl;
+}
+
+void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
+{
+    if (m_plant->IsPCMC()) {
+        for (int i = 0; i < n; ++i) out[i] = EvalLoopWithoutCompensator({0.0, w[i]});
+        return;
+    }
+    std::vector<cplx> k(static_cast<size_t>(n)), m(static_cast<size_t>(n));
+    m_sensor.EvaluateElementOnAxis(w, n, k.data());
+    m_modulator.EvaluateElementOnAxis(w, n, m.data());
+    for (int i = 0; i < n; ++i) out[i] = m_plant->Evaluate(0.0, w[i]);
+    for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(dv::MulPlain(m[i], k[i]), out[i]);
+}
+
+void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain, cplx* closedLoop) const
+{
+    if (m_plant->IsPCMC()) {
+        for (int i = 0; i < n; ++i) EvalLoopAndClosedLoop({0.0, w[i]}, loopGain[i], closedLoop[i]);
+        return;
+    }
+    std::vector<cplx> r(static_cast<size_t>(n)), k(static_cast<size_t>(n)), m(static_cast<size_t>(n)),
+        g(static_cast<size_t>(n));
+    m_compensator.EvaluateElementOnAxis(w, n, r.data());
+    m_sensor.EvaluateElementOnAxis(w, n, k.data());
+    m_modulator.EvaluateElementOnAxis(w, n, m.data());
+    for (int i = 0; i < n; ++i) g[i] = m_plant->Evaluate(0.0, w[i]);
+    for (int i = 0; i < n; ++i) {
+        const cplx a = dv::MulPlain(dv::MulPlain(m[i], k[i]), g[i]);
+        const cplx t = dv::MulPlain(r[i], a);
+        loopGain[i] = t;
+        closedLoop[i] = closedLoopOf(t, r[i], a, k[i]);
+    }
 }
 
 void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) const

@@ -145,6 +145,14 @@ public:
     virtual Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord);
     // The closed loop of one loop (CalcClosedLoop).
     virtual Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord);
+    // EvaluateKind(functionId, ·) and EvalLoopGain at s = j·w[i] for the n angular frequencies w,
+    // into out, to the bit: point by point here. Where the loop gain is the base's R·(Gp·K)·Fm, the
+    // single-loop and voltage-loop bases compute each factor once over the sweep; a plant below them
+    // that overrides EvaluateKind, EvalLoopGain or EvalGpFmH overrides these back to the point-by-
+    // point form (a test compares both forms for every plant kind).
+    virtual void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                    CDocDat* otherRecord);
+    virtual void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord);
     // Input-current functions of the topology; 0 in the base.
     virtual Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const;
     virtual Complex EvalSteadyFunc2(Complex s) const;
@@ -416,6 +424,8 @@ public:
     // Gp·K·Fm by the base's own product, whatever the plant's EvalGpFmH does.
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // CalcLoopGain over a sweep, factor by factor.
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // Timing diagram: 90 carrier, 91 modulating signal, 97 DPWM counter, 98 duty, 99 PWM,
     // 102 digital PWM.
@@ -459,6 +469,13 @@ public:
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // The transfer function of a step response: 0 reference, 1 output current, 2 input voltage.
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    // The loop gain through EvalLoopGainOnAxis, the other functions point by point.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
+    // The reference step through a divider-type sensor factor by factor over the sweep; every
+    // other step point by point.
+    void EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
     std::vector<int> GetLoopCurveIds() override;
     // Step levels (which 0: the scale, 1: the drawn step height) and operating values of the
     // three steps, as the other structures with a voltage output give them: the reference step

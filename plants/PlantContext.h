@@ -30,6 +30,16 @@ inline std::complex<double> ValueAt(const CMetaFunci* element, std::complex<doub
     return element ? element->EvaluateElement(s) : std::complex<double>(0.0, 0.0);
 }
 
+// ValueAt at s = j·w[i] for the n angular frequencies w, into out.
+inline void ValuesOnAxis(const CMetaFunci* element, const double* w, int n, std::complex<double>* out)
+{
+    if (!element) {
+        for (int i = 0; i < n; ++i) out[i] = {0.0, 0.0};
+        return;
+    }
+    element->EvaluateElementOnAxis(w, n, out);
+}
+
 inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
 
 // n / d, or 0 when d is exactly 0: the closed-loop and impedance formulas never divide by zero.

@@ -29,6 +29,11 @@ public:
     CString GetStructureTemplateName() const override;
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // Its own loop gain, point by point.
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override
+    {
+        CPlant::EvalLoopGainOnAxis(w, n, out, record, otherRecord);
+    }
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     double GetSensedCurrent() const override;
 

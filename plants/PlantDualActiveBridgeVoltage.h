@@ -11,7 +11,23 @@ public:
     CString GetControlledMagnitudeName() const override;
     int ComputeOperatingPoint() override;
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // Its own loop functions, point by point.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override
+    {
+        CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+    }
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override
+    {
+        CPlant::EvalLoopGainOnAxis(w, n, out, record, otherRecord);
+    }
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    // Its own step functions, point by point.
+    void EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override
+    {
+        CGraphicInterface::EvaluateStepOnAxis(stepKind, w, n, out, record, otherRecord);
+    }
     std::vector<int> GetLoopCurveIds() override;
     double Filter65(double t, CDocDat* record) override;
     int GetTimeRangeMode() const override;

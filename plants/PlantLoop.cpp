@@ -36,6 +36,17 @@ Complex CPlant::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat
     }
 }
 
+void CPlant::EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                CDocDat* otherRecord)
+{
+    for (int i = 0; i < n; ++i) out[i] = EvaluateKind(functionId, Complex(0.0, w[i]), record, otherRecord);
+}
+
+void CPlant::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord)
+{
+    for (int i = 0; i < n; ++i) out[i] = EvalLoopGain(Complex(0.0, w[i]), record, otherRecord);
+}
+
 Complex CPlant::EvalGpFmH(Complex s, CDocDat* record)
 {
     const Complex Gp = Evaluate(s.real(), s.imag());

@@ -55,6 +55,12 @@ public:
     CString GetControlledMagnitudeName() const override;
     int ComputeOperatingPoint() override;
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // Its own functions, point by point.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override
+    {
+        CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+    }
     using CPlantVoltage::EvaluateKind;
     double GetStructureValue(int functionId, double t) override;
     double GetWaveformPart2(double t) override;

@@ -9,6 +9,7 @@
 #include "plants/PlantTiming.h"
 
 #include <cmath>
+#include <vector>
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
@@ -71,6 +72,17 @@ Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDoc
 }
 
 Complex CPlantSingleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
+void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    // CalcLoopGain: R·((Gp·K)·Fm), each factor over the whole sweep.
+    std::vector<Complex> R(static_cast<size_t>(n)), K(static_cast<size_t>(n)), Fm(static_cast<size_t>(n));
+    plant_context::ValuesOnAxis(plant_context::Compensator(record), w, n, R.data());
+    plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
+    plant_context::ValuesOnAxis(plant_context::Modulator(record), w, n, Fm.data());
+    for (int i = 0; i < n; ++i) out[i] = Evaluate(0.0, w[i]);
+    for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(R[i], dv::MulPlain(dv::MulPlain(out[i], K[i]), Fm[i]));
+}
+
 Complex CPlantSingleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }
 
 CString CPlantSingleLoop::GetStructureTemplateName() const { return CString("Single"); }

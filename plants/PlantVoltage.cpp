@@ -6,6 +6,8 @@
 #include "core/ComplexDivision.h"
 #include "plants/PlantContext.h"
 
+#include <vector>
+
 using Complex = std::complex<double>;
 using dv::MulPlain;
 
@@ -89,6 +91,43 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
         return plant_context::QuotientOrZero(MulPlain(l.G * l.Fm0, 1.0 + l.R + divider), l.onePlusT);
     }
     default: return {0.0, 0.0};
+    }
+}
+
+void CPlantVoltage::EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                       CDocDat* otherRecord)
+{
+    if (functionId == kLoopGain)
+        EvalLoopGainOnAxis(w, n, out, record, otherRecord);
+    else
+        CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+}
+
+void CPlantVoltage::EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                                       CDocDat* otherRecord)
+{
+    // The case of EvaluateKind above that needs only K, R and G: a reference step, an analog
+    // compensator, a sensor of kind 18, 50 or 85, the modulator's DC gain read once.
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const int compensatorType = plant_context::TypeOf(compensator);
+    const int sensorType = plant_context::TypeOf(plant_context::Sensor(record));
+    const bool digital = compensatorType == 56 || compensatorType == 57 || compensatorType == 87;
+    if (stepKind != 0 || digital || !m_stepSampling || n <= 0 ||
+        (sensorType != 18 && sensorType != 50 && sensorType != 85)) {
+        CGraphicInterface::EvaluateStepOnAxis(stepKind, w, n, out, record, otherRecord);
+        return;
+    }
+    std::vector<Complex> K(static_cast<size_t>(n)), R(static_cast<size_t>(n));
+    plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
+    plant_context::ValuesOnAxis(compensator, w, n, R.data());
+    for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
+    const double Fm0 = m_stepFm0;
+    const bool direct = compensatorType == 39 || compensatorType == 86;
+    for (int i = 0; i < n; ++i) {
+        const Complex G = out[i];
+        const Complex onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(K[i], G) * Fm0, R[i]);
+        const Complex Rp = direct ? R[i] : 1.0 + R[i];
+        out[i] = plant_context::QuotientOrZero(MulPlain(Rp, G) * Fm0, onePlusT);
     }
 }
 
