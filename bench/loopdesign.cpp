@@ -1,6 +1,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "plants/PlantBuckVoltage.h"
 
 #include <benchmark/benchmark.h>
@@ -65,9 +66,9 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
             // dB from |z|² (no square root; the values here stay far from overflow) through the
             // natural logarithm, the faster of the two.
             tMag[i] = 4.342944819032518 * std::log(std::norm(t[i]));
-            tPhase[i] = std::arg(t[i]) * 57.29577951308232;
+            tPhase[i] = dv::Atan2(t[i].imag(), t[i].real()) * 57.29577951308232;
             clMag[i] = 4.342944819032518 * std::log(std::norm(cl[i]));
-            clPhase[i] = std::arg(cl[i]) * 57.29577951308232;
+            clPhase[i] = dv::Atan2(cl[i].imag(), cl[i].real()) * 57.29577951308232;
         }
         UnwrapPhase(tPhase);
         UnwrapPhase(clPhase);

@@ -1,6 +1,7 @@
 #include "core/DigitalCompAlgor.h"
 
 #include "core/ComplexDivision.h"
+#include "core/PhaseAngle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double argOf(std::complex<double> v) { return std::atan2(v.imag(), v.real()); }
+double argOf(std::complex<double> v) { return dv::Atan2(v.imag(), v.real()); }
 double absOf(std::complex<double> v) { return std::hypot(v.real(), v.imag()); }
 
 } // namespace

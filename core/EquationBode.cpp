@@ -1,6 +1,7 @@
 #include "core/EquationBode.h"
 
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ bool EvalEquationBode(const CString& equation, const std::vector<double>& freque
         int line = 0;
         if (!Compilar(equation, frequencies[i], &re, &im, &value, &message, &line)) return false;
         magnitudes[i] = 20 * std::log10(std::hypot(value.real(), value.imag()));
-        phases[i] = std::atan2(value.imag(), value.real()) * 180 / pi;
+        phases[i] = dv::Atan2(value.imag(), value.real()) * 180 / pi;
     }
     UnwrapPhase(phases);
     return true;

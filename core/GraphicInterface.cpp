@@ -2,6 +2,7 @@
 
 #include "core/GraphPresets.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "core/Transgen.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ constexpr double kStepMargin = 0.08;
 CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
 
 double magnitudeDb(CGraphicInterface::Complex h) { return 20.0 * std::log10(std::abs(h)); }
-double phaseDegrees(CGraphicInterface::Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / kPi; }
+double phaseDegrees(CGraphicInterface::Complex h) { return dv::Atan2(h.imag(), h.real()) * 180.0 / kPi; }
 
 std::vector<double> samples(int n)
 {

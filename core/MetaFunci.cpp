@@ -5,6 +5,7 @@
 #include "core/DigitalCoefficients.h"
 #include "core/EquationBode.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr double kDegToRad = 0.017453292519943295;
 using cplx = std::complex<double>;
 
 double magnitudeDb(cplx h) { return 20 * std::log10(std::hypot(h.real(), h.imag())); }
-double phaseDeg(cplx h) { return std::atan2(h.imag(), h.real()) * 180 / kPi; }
+double phaseDeg(cplx h) { return dv::Atan2(h.imag(), h.real()) * 180 / kPi; }
 
 template <size_t N>
 void fill(double (&a)[N], double v)

@@ -3,6 +3,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "document/CtrolDoc.h"
 #include "plants/Plant.h"
 #include "platform/base/Services.h"
@@ -187,7 +188,7 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
             algorithm.m_fc = fc;
             algorithm.m_phaseMargin = PhM * kPi / 180;
             algorithm.m_loopMagnitude = absA;
-            algorithm.m_loopPhase = std::atan2(A.imag(), A.real());
+            algorithm.m_loopPhase = dv::Atan2(A.imag(), A.real());
             algorithm.CalculateCoefficients();
             // A sampling frequency that was never set leaves no usable compensator: refuse it as
             // a compensator that cannot be set rather than store coefficients that are not numbers.

@@ -5,6 +5,7 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
@@ -43,7 +44,7 @@ double dbOf(cplx z)
     if (n > 1e-290 && n < 1e290) return kTenOverLn10 * std::log(n);
     return db(std::hypot(z.real(), z.imag()));
 }
-double argDeg(cplx z) { return std::atan2(z.imag(), z.real()) * kRadToDeg; }
+double argDeg(cplx z) { return dv::Atan2(z.imag(), z.real()) * kRadToDeg; }
 
 // n log-spaced frequencies from fmin to fmax; false when the range is not positive and increasing
 // or n is below 2.
@@ -163,7 +164,7 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), kSweepPoints, t.data(), context.outer, context.inner);
     for (int i = 0; i < kSweepPoints; ++i) {
         m[i] = dbOf(t[i]);
-        p[i] = std::atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
+        p[i] = dv::Atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(p);
     double x[4];
@@ -208,7 +209,7 @@ int CDocDat::FindPhaseCrossover(int n)
     m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), n, t.data(), context.outer, context.inner);
     for (int i = 0; i < n; ++i) {
         const cplx v = t[static_cast<size_t>(i)];
-        q[static_cast<size_t>(i)] = std::atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;
+        q[static_cast<size_t>(i)] = dv::Atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;
     }
     UnwrapPhase(q);
     double x[3];

@@ -5,6 +5,7 @@
 #include "core/ComplexDivision.h"
 #include "core/GraphPresets.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "core/Trafunci0.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 
 double magnitudeDb(Complex h) { return 20.0 * std::log10(std::hypot(h.real(), h.imag())); }
-double phaseDeg(Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / kPi; }
+double phaseDeg(Complex h) { return dv::Atan2(h.imag(), h.real()) * 180.0 / kPi; }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/GraphPresets.h"
 #include "core/Matrix.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "plants/PlantContext.h"
 
 #include <cfloat>
@@ -21,7 +22,7 @@ constexpr int kNicholsPoints = 600;
 // Neighbours further apart in phase than this get extra points between them, one per step.
 constexpr double kNicholsPhaseStep = 8.0;
 
-double phaseDeg(Complex t) { return std::atan2(t.imag(), t.real()) * 180.0 / kPi; }
+double phaseDeg(Complex t) { return dv::Atan2(t.imag(), t.real()) * 180.0 / kPi; }
 double modulus(Complex t) { return std::sqrt(t.real() * t.real() + t.imag() * t.imag()); }
 
 } // namespace

@@ -118,7 +118,9 @@ TEST_F(BodeReadout, AShiftClickMidwayBetweenTwoShownCurvesPicksTheLowerIndex)
     double f = 0, g = 0, t = 0, mid = 0;
     for (double candidate = 1000; candidate < 20000 && f == 0; candidate *= 1.07) {
         g = doc->m_outerRecord.GetPlant()->getMagnitude(1, candidate);
-        t = 20 * std::log10(std::abs(dv::testing::LoopGainAt(doc->m_outerRecord, candidate)));
+        // T as the panel computes it (the loop gain, function 40, with the records).
+        t = doc->m_outerRecord.GetPlant()->GetModdB(CPlant::kLoopGain, candidate, &doc->m_outerRecord,
+                                                    &doc->m_innerRecord);
         const double m = g + (t - g) / 2;
         for (double m2 : {m, std::nextafter(m, 1e300), std::nextafter(m, -1e300)})
             if (f == 0 && g != t && std::fabs(m2 - g) == std::fabs(t - m2)) f = candidate, mid = m2;
