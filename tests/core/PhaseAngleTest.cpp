@@ -51,7 +51,7 @@ TEST(PhaseAngle, SpecialValuesAreThoseOfTheCLibrary)
 }
 
 // Over every quadrant, both octants and magnitudes far apart, the angle stays within two units in
-// the last place of the C library's (itself correctly rounded), and is odd in y.
+// the last place of the C library's (itself within one of the exact value), and is odd in y.
 TEST(PhaseAngle, AgreesWithTheCLibraryToTheLastBits)
 {
     std::mt19937_64 random(20261214);
