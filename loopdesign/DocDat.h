@@ -270,6 +270,9 @@ private:
     void serializeSourceVariables(CArchive& ar);
     // A(s) given the sensor's value k at s.
     std::complex<double> loopWithoutCompensator(std::complex<double> s, std::complex<double> k) const;
+    // The same over a sweep at s = j·w[i], given the sensor's values there.
+    void loopWithoutCompensatorOnAxis(const double* w, int n, const std::complex<double>* k,
+                                      std::complex<double>* out) const;
     std::complex<double> closedLoopOf(std::complex<double> t, std::complex<double> r, std::complex<double> a,
                                       std::complex<double> k) const;
 

@@ -73,6 +73,24 @@ bool sweep(const CDat& dat, int n, std::vector<double>& f)
     return true;
 }
 
+// The angular frequencies 2π·f of a sweep.
+std::vector<double> angular(const std::vector<double>& f)
+{
+    std::vector<double> w(f.size());
+    for (size_t i = 0; i < f.size(); ++i) w[i] = kTwoPi * f[i];
+    return w;
+}
+
+// The loop gain of the record's plant over a sweep, as EvaluateKind gives it point by point.
+std::vector<cplx> loopGainOverSweep(CPlant& plant, const std::vector<double>& f, const LoopDesignContext& context)
+{
+    const std::vector<double> w = angular(f);
+    std::vector<cplx> t(f.size());
+    plant.EvaluateKindOnAxis(CPlant::kLoopGain, w.data(), static_cast<int>(w.size()), t.data(), context.outer,
+                             context.inner);
+    return t;
+}
+
 // The record of the plant that gives line and switching frequency: the document's inner record
 // for the outer loop of a double loop.
 const CPlant* attenuationPlant(const CDocDat& record)
@@ -138,8 +156,8 @@ int CDocDat::TabulateLoopWithoutCompensator()
     if (m_plant->IsEmpty() || m_sensor.IsEmpty() || m_modulator.IsEmpty()) return 0;
     std::vector<double> f;
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
-    std::vector<double> w(kSweepPoints), mag(kSweepPoints), phase(kSweepPoints);
-    for (int i = 0; i < kSweepPoints; ++i) w[i] = kTwoPi * f[i];
+    std::vector<double> mag(kSweepPoints), phase(kSweepPoints);
+    const std::vector<double> w = angular(f);
     std::vector<cplx> a(kSweepPoints);
     EvalLoopWithoutCompensatorOnAxis(w.data(), kSweepPoints, a.data());
     for (int i = 0; i < kSweepPoints; ++i) {
@@ -157,11 +175,9 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
     std::vector<double> f;
     if (!sweep(m_dat, kSweepPoints, f)) return 0;
     const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
-    std::vector<double> w(kSweepPoints), m(kSweepPoints), p(kSweepPoints);
-    for (int i = 0; i < kSweepPoints; ++i) w[i] = kTwoPi * f[i];
+    std::vector<double> m(kSweepPoints), p(kSweepPoints);
     // One loop-gain evaluation per point gives both the magnitude and the phase.
-    std::vector<cplx> t(kSweepPoints);
-    m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), kSweepPoints, t.data(), context.outer, context.inner);
+    const std::vector<cplx> t = loopGainOverSweep(*m_plant, f, context);
     for (int i = 0; i < kSweepPoints; ++i) {
         m[i] = dbOf(t[i]);
         p[i] = dv::Atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
@@ -203,10 +219,8 @@ int CDocDat::FindPhaseCrossover(int n)
     }
     const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     // The loop gain's phase as GetArgDeg gives it, over the whole sweep at once.
-    std::vector<double> w(static_cast<size_t>(n)), q(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) w[static_cast<size_t>(i)] = kTwoPi * f[static_cast<size_t>(i)];
-    std::vector<cplx> t(static_cast<size_t>(n));
-    m_plant->EvaluateKindOnAxis(kLoopGain, w.data(), n, t.data(), context.outer, context.inner);
+    const std::vector<cplx> t = loopGainOverSweep(*m_plant, f, context);
+    std::vector<double> q(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const cplx v = t[static_cast<size_t>(i)];
         q[static_cast<size_t>(i)] = dv::Atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;

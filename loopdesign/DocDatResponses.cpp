@@ -3,6 +3,7 @@
 
 #include "core/ComplexDivision.h"
 #include "plants/Plant.h"
+#include "plants/PlantContext.h"
 
 #include <cmath>
 #include <limits>
@@ -14,16 +15,6 @@ namespace {
 
 // The record's own elements (sensor, modulator, compensator) are of the element class itself.
 cplx element(const CMetaFunci& e, cplx s) { return e.EvaluateElement(s); }
-
-// Compensators whose reference enters with the feedback (PI by parameters, the digital ones and the
-// equations): the closed loop is T/((1 + T)·K).
-bool isReferenceAtSum(int type)
-{
-    switch (type) {
-    case 39: case 56: case 57: case 86: case 87: return true;
-    default: return false;
-    }
-}
 
 } // namespace
 
@@ -47,36 +38,37 @@ cplx CDocDat::EvalClosedLoop(cplx s) const
     return cl;
 }
 
-void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
+// loopWithoutCompensator over a sweep, given the sensor's values k there: the modulator and the
+// plant each in one pass, then the products.
+void CDocDat::loopWithoutCompensatorOnAxis(const double* w, int n, const cplx* k, cplx* out) const
 {
     if (m_plant->IsPCMC()) {
-        for (int i = 0; i < n; ++i) out[i] = EvalLoopWithoutCompensator({0.0, w[i]});
+        for (int i = 0; i < n; ++i) out[i] = loopWithoutCompensator({0.0, w[i]}, k[i]);
         return;
     }
-    std::vector<cplx> k(static_cast<size_t>(n)), m(static_cast<size_t>(n));
-    m_sensor.EvaluateElementOnAxis(w, n, k.data());
+    std::vector<cplx> m(static_cast<size_t>(n));
     m_modulator.EvaluateElementOnAxis(w, n, m.data());
     for (int i = 0; i < n; ++i) out[i] = m_plant->Evaluate(0.0, w[i]);
     for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(dv::MulPlain(m[i], k[i]), out[i]);
 }
 
+void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
+{
+    std::vector<cplx> k(static_cast<size_t>(n));
+    m_sensor.EvaluateElementOnAxis(w, n, k.data());
+    loopWithoutCompensatorOnAxis(w, n, k.data(), out);
+}
+
 void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain, cplx* closedLoop) const
 {
-    if (m_plant->IsPCMC()) {
-        for (int i = 0; i < n; ++i) EvalLoopAndClosedLoop({0.0, w[i]}, loopGain[i], closedLoop[i]);
-        return;
-    }
-    std::vector<cplx> r(static_cast<size_t>(n)), k(static_cast<size_t>(n)), m(static_cast<size_t>(n)),
-        g(static_cast<size_t>(n));
+    std::vector<cplx> r(static_cast<size_t>(n)), k(static_cast<size_t>(n)), a(static_cast<size_t>(n));
     m_compensator.EvaluateElementOnAxis(w, n, r.data());
     m_sensor.EvaluateElementOnAxis(w, n, k.data());
-    m_modulator.EvaluateElementOnAxis(w, n, m.data());
-    for (int i = 0; i < n; ++i) g[i] = m_plant->Evaluate(0.0, w[i]);
+    loopWithoutCompensatorOnAxis(w, n, k.data(), a.data());
     for (int i = 0; i < n; ++i) {
-        const cplx a = dv::MulPlain(dv::MulPlain(m[i], k[i]), g[i]);
-        const cplx t = dv::MulPlain(r[i], a);
+        const cplx t = dv::MulPlain(r[i], a[i]);
         loopGain[i] = t;
-        closedLoop[i] = closedLoopOf(t, r[i], a, k[i]);
+        closedLoop[i] = closedLoopOf(t, r[i], a[i], k[i]);
     }
 }
 
@@ -98,7 +90,7 @@ void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) co
 cplx CDocDat::closedLoopOf(cplx t, cplx r, cplx a, cplx k) const
 {
     cplx num, den;
-    if (isReferenceAtSum(m_compensator.m_type)) {
+    if (plant_context::IsDirectCompensator(m_compensator.m_type)) {
         num = t;
         den = dv::MulPlain(1.0 + t, k);
     } else {

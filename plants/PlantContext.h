@@ -40,6 +40,17 @@ inline void ValuesOnAxis(const CMetaFunci* element, const double* w, int n, std:
     element->EvaluateElementOnAxis(w, n, out);
 }
 
+// Compensators whose output is the error signal itself (PI by parameters, the digital ones and the
+// equation ones): the reference enters at their error sum, so the closed loop takes R, not 1 + R,
+// in its numerator.
+inline bool IsDirectCompensator(int type)
+{
+    switch (type) {
+    case 39: case 56: case 57: case 86: case 87: return true;
+    default: return false;
+    }
+}
+
 inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
 
 // n / d, or 0 when d is exactly 0: the closed-loop and impedance formulas never divide by zero.

@@ -11,20 +11,7 @@
 using Complex = std::complex<double>;
 using dv::DivideScaled;
 using dv::MulPlain;
-
-namespace {
-
-// Compensators whose output is the error signal itself (PI, the digital ones and the equation
-// ones): the closed loop takes R, not 1 + R, in its numerator.
-bool isDirectCompensator(int type)
-{
-    switch (type) {
-    case 39: case 56: case 57: case 86: case 87: return true;
-    default: return false;
-    }
-}
-
-} // namespace
+using plant_context::IsDirectCompensator;
 
 Complex CPlant::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
 {
@@ -72,7 +59,7 @@ Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
     const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
     const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);
     Complex n, d;
-    if (isDirectCompensator(plant_context::TypeOf(compensator))) {
+    if (IsDirectCompensator(plant_context::TypeOf(compensator))) {
         const Complex Gp = Evaluate(s.real(), s.imag());
         n = MulPlain(MulPlain(R, Gp), Fm);
         d = Complex(1.0, 0.0) + MulPlain(MulPlain(MulPlain(R, Fm), K), Gp);
@@ -119,7 +106,7 @@ UserReferenceTerms userReferenceTerms(const CPlant& plant, Complex s, const CDoc
 Complex CPlant::EvalUserReferenceResponse(Complex s, CDocDat* record) const
 {
     const UserReferenceTerms t = userReferenceTerms(*this, s, record);
-    const Complex Rp = isDirectCompensator(plant_context::TypeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
+    const Complex Rp = IsDirectCompensator(plant_context::TypeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
     return plant_context::QuotientOrZero(MulPlain(t.G * t.Fm0, Rp), t.denominator);
 }
 

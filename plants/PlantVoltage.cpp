@@ -29,6 +29,20 @@ double modulatorGainAtDc(const CDocDat* record)
     return std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
 }
 
+// 1 + T of the loop from its factors at one point.
+inline Complex onePlusLoop(Complex K, Complex R, Complex G, double Fm0)
+{
+    return Complex(1.0, 0.0) + MulPlain(MulPlain(K, G) * Fm0, R);
+}
+
+// The reference step through a divider-type sensor (kinds 18, 50, 85): the compensator passes the
+// reference as R when it takes it at its error sum (direct), as 1 + R otherwise.
+inline Complex dividerReferenceStep(Complex R, Complex G, double Fm0, Complex onePlusT, bool direct)
+{
+    const Complex Rp = direct ? R : 1.0 + R;
+    return plant_context::QuotientOrZero(MulPlain(Rp, G) * Fm0, onePlusT);
+}
+
 // fm0: the modulator's gain at DC when already known, else null.
 VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record, const double* fm0 = nullptr)
 {
@@ -37,7 +51,7 @@ VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record, 
     l.R = plant_context::ValueAt(plant_context::Compensator(record), s);
     l.G = plant.GetControlToOutput(s);
     l.Fm0 = fm0 ? *fm0 : modulatorGainAtDc(record);
-    l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K, l.G) * l.Fm0, l.R);
+    l.onePlusT = onePlusLoop(l.K, l.R, l.G, l.Fm0);
     return l;
 }
 
@@ -77,11 +91,8 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
     default: return {0.0, 0.0};
     }
     switch (plant_context::TypeOf(plant_context::Sensor(record))) {
-    case 18: case 50: case 85: {
-        const bool direct = compensatorType == 39 || compensatorType == 86;
-        const Complex Rp = direct ? l.R : 1.0 + l.R;
-        return plant_context::QuotientOrZero(MulPlain(Rp, l.G) * l.Fm0, l.onePlusT);
-    }
+    case 18: case 50: case 85:
+        return dividerReferenceStep(l.R, l.G, l.Fm0, l.onePlusT, plant_context::IsDirectCompensator(compensatorType));
     case 19: {
         // The embedded divider feeds the compensator's own network Zf through Rar; without a
         // network there is no such path, whatever Rar holds.
@@ -121,14 +132,9 @@ void CPlantVoltage::EvaluateStepOnAxis(int stepKind, const double* w, int n, Com
     plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
     plant_context::ValuesOnAxis(compensator, w, n, R.data());
     for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
-    const double Fm0 = m_stepFm0;
-    const bool direct = compensatorType == 39 || compensatorType == 86;
-    for (int i = 0; i < n; ++i) {
-        const Complex G = out[i];
-        const Complex onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(K[i], G) * Fm0, R[i]);
-        const Complex Rp = direct ? R[i] : 1.0 + R[i];
-        out[i] = plant_context::QuotientOrZero(MulPlain(Rp, G) * Fm0, onePlusT);
-    }
+    const bool direct = plant_context::IsDirectCompensator(compensatorType);
+    for (int i = 0; i < n; ++i)
+        out[i] = dividerReferenceStep(R[i], out[i], m_stepFm0, onePlusLoop(K[i], R[i], out[i], m_stepFm0), direct);
 }
 
 void CPlantVoltage::BeginStepSampling(CDocDat* record, CDocDat*)
