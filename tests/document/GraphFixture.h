@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace dv::testing {
 
@@ -26,6 +28,21 @@ inline std::unique_ptr<CCtrolDoc> MakeBuckDocument(int compensatorType = 4)
     d.CalculateTransients(nullptr);
     EXPECT_GT(d.m_refStep.GetRowCount(), 1);
     return doc;
+}
+
+// Writes the buck document above to path as a design file, with the plant, the compensator and the
+// loop gain shown in the Bode panes; returns the path.
+inline std::string WriteBuckDesignFile(const std::string& path)
+{
+    auto doc = MakeBuckDocument(4);
+    DocDatValues& v = doc->m_outerRecord.m_values;
+    v.showG = 1;
+    v.showLoop[DocDatValues::kShowR] = 1;
+    v.showLoop[DocDatValues::kShowT] = 1;
+    doc->RefreshGraphs();
+    std::remove(path.c_str());
+    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
+    return path;
 }
 
 inline void PfcGain(CMetaFunci& e, double g)

@@ -9,9 +9,7 @@
 #include "tests/platform/ui/UiTest.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPrinterInfo>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,22 +19,6 @@
 namespace {
 
 using namespace mdi;
-
-// Notes every top-level window that is shown while it lives.
-class ShownWindows : public QObject {
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) ++count;
-        return false;
-    }
-};
 
 struct RunResult {
     int status = -1;
@@ -53,7 +35,7 @@ RunResult RunProgram(const std::vector<std::string>& args)
     dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
     RunResult r;
     {
-        ShownWindows shown;
+        dv::uitest::ShownWindows shown;
         CTestApp app;
         app.useCommandLine = true;
         ::testing::internal::CaptureStderr();
@@ -156,7 +138,7 @@ TEST_F(PrintRun, AnOrdinaryStartShowsTheMainWindow)
     // The counterpart: the same program opening the document shows its window and goes on.
     std::vector<const char*> argv{"mdi_test", doc.c_str()};
     dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-    ShownWindows shown;
+    dv::uitest::ShownWindows shown;
     CTestApp app;
     app.useCommandLine = true;
     ASSERT_TRUE(app.InitInstance());

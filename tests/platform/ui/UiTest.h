@@ -3,6 +3,10 @@
 #include "tests/TestOutput.h"
 #include "platform/base/String.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,5 +47,21 @@ inline std::pair<double, double> PdfMediaBox(const std::string& pdf)
     if (!std::regex_search(pdf, m, box)) return {0, 0};
     return {std::stod(m[1]), std::stod(m[2])};
 }
+
+// Counts every top-level window that is shown while it lives.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) ++count;
+        return false;
+    }
+};
 
 } // namespace dv::uitest

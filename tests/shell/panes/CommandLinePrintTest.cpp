@@ -7,6 +7,7 @@
 #include "shell/app/CtrolApp.h"
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
+#include "tests/platform/ui/UiTest.h"
 #include "tests/shell/panes/FrameTestSupport.h"
 
 #include "platform/base/CommandLineInfo.h"
@@ -23,8 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -40,54 +39,6 @@ std::string Folder()
     return dir;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int PageCount(const std::string& pdf)
-{
-    static const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
-std::pair<double, double> MediaBox(const std::string& pdf)
-{
-    static const std::regex box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
-    std::smatch m;
-    if (!std::regex_search(pdf, m, box)) return {0, 0};
-    return {std::stod(m[1]), std::stod(m[2])};
-}
-
-std::string WriteDesign(const std::string& path)
-{
-    auto doc = dv::testing::MakeBuckDocument(4);
-    DocDatValues& v = doc->m_outerRecord.m_values;
-    v.showG = 1;
-    v.showLoop[DocDatValues::kShowR] = 1;
-    v.showLoop[DocDatValues::kShowT] = 1;
-    doc->RefreshGraphs();
-    fs::remove(path);
-    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
-    return path;
-}
-
-class ShownWindows : public QObject {
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) ++count;
-        return false;
-    }
-};
-
 struct RunResult {
     int status = -1;
     int shown = 0;
@@ -102,7 +53,7 @@ RunResult RunInProcess(const std::vector<std::string>& args)
     dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
     RunResult r;
     {
-        ShownWindows shown;
+        dv::uitest::ShownWindows shown;
         CCtrolApp app;
         ::testing::internal::CaptureStderr();
         r.status = AfxWinMain();
@@ -126,18 +77,18 @@ protected:
 
 TEST_F(CommandLinePrint, PrintsTheBodeMagnitudePaneToOneA4PageWithoutAWindow)
 {
-    const std::string tro = WriteDesign(Folder() + "/buck.tro");
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/buck.tro");
     const std::string pdf = Folder() + "/buck.pdf";
     fs::remove(pdf);
     const RunResult r = RunInProcess({"/pt", tro, pdf});
     EXPECT_EQ(r.status, 0) << r.stderrText;
     EXPECT_EQ(r.shown, 0);
     EXPECT_TRUE(boxes.log.empty());
-    const std::string bytes = ReadBytes(pdf);
+    const std::string bytes = dv::uitest::ReadFileBytes(pdf);
     ASSERT_EQ(bytes.substr(0, 4), "%PDF");
-    EXPECT_EQ(PageCount(bytes), 1);
+    EXPECT_EQ(dv::uitest::PdfPageCount(bytes), 1);
     // A4 in points: 210 mm x 297 mm at 72 points to 25.4 mm.
-    const auto [w, h] = MediaBox(bytes);
+    const auto [w, h] = dv::uitest::PdfMediaBox(bytes);
     EXPECT_NEAR(w, 210.0 * 72.0 / 25.4, 0.5);
     EXPECT_NEAR(h, 297.0 * 72.0 / 25.4, 0.5);
     // The graph's curves and text make a page far larger than an empty one.
@@ -146,7 +97,7 @@ TEST_F(CommandLinePrint, PrintsTheBodeMagnitudePaneToOneA4PageWithoutAWindow)
 
 TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothingIsWritten)
 {
-    const std::string good = ReadBytes(WriteDesign(Folder() + "/source.tro"));
+    const std::string good = dv::uitest::ReadFileBytes(dv::testing::WriteBuckDesignFile(Folder() + "/source.tro"));
     std::string wrongId = good;
     const size_t at = wrongId.find(CCtrolDoc::kIdentifier);
     ASSERT_NE(at, std::string::npos);
@@ -174,7 +125,7 @@ TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothin
         EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
         EXPECT_FALSE(fs::exists(pdf));
         if (!c.bytes.empty()) {
-            EXPECT_EQ(ReadBytes(tro), c.bytes);
+            EXPECT_EQ(dv::uitest::ReadFileBytes(tro), c.bytes);
         }
     }
     EXPECT_TRUE(boxes.log.empty());
@@ -184,7 +135,7 @@ TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothin
 // The program itself, as the README tells to run it: its exit status and standard error.
 TEST_F(CommandLinePrint, TheProgramPrintsHeadlessAndEndsWithTheStatusOfThePrint)
 {
-    const std::string tro = WriteDesign(Folder() + "/program.tro");
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/program.tro");
     const std::string pdf = Folder() + "/program.pdf";
     const std::string err = Folder() + "/program.err";
     fs::remove(pdf);
@@ -200,12 +151,12 @@ TEST_F(CommandLinePrint, TheProgramPrintsHeadlessAndEndsWithTheStatusOfThePrint)
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         if (c.status == 0) {
-            EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadBytes(err);
-            EXPECT_EQ(PageCount(ReadBytes(pdf)), 1);
+            EXPECT_EQ(WEXITSTATUS(raw), 0) << dv::uitest::ReadFileBytes(err);
+            EXPECT_EQ(dv::uitest::PdfPageCount(dv::uitest::ReadFileBytes(pdf)), 1);
         } else {
             EXPECT_NE(WEXITSTATUS(raw), 0);
             EXPECT_FALSE(fs::exists(pdf));
-            EXPECT_NE(ReadBytes(err).find("no-such-design.tro"), std::string::npos) << ReadBytes(err);
+            EXPECT_NE(dv::uitest::ReadFileBytes(err).find("no-such-design.tro"), std::string::npos) << dv::uitest::ReadFileBytes(err);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "shell/panes/ChildFrame.h"
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
+#include "tests/platform/ui/UiTest.h"
 #include "tests/shell/panes/FrameTestSupport.h"
 
 #include "platform/base/CommandLineInfo.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,26 +42,10 @@ std::string OutputFolder()
     return dir;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Writes the computed buck design as a design file, with the plant, the compensator and the loop
-// gain shown in the Bode panes.
+// The computed buck design as a design file in the output folder.
 std::string WriteBuckDesign(const std::string& name)
 {
-    auto doc = dv::testing::MakeBuckDocument(4);
-    DocDatValues& v = doc->m_outerRecord.m_values;
-    v.showG = 1;
-    v.showLoop[DocDatValues::kShowR] = 1;
-    v.showLoop[DocDatValues::kShowT] = 1;
-    doc->RefreshGraphs();
-    const std::string path = OutputFolder() + "/" + name;
-    fs::remove(path);
-    EXPECT_TRUE(doc->OnSaveDocument(path.c_str()));
-    return path;
+    return dv::testing::WriteBuckDesignFile(OutputFolder() + "/" + name);
 }
 
 // Counts the events that show the main window, and how many design windows were open then.
@@ -254,7 +238,7 @@ TEST_F(DesignWindowApp, TheToolbarFollowsTheDesignTypeOfTheActiveWindow)
 
 TEST_F(DesignWindowApp, AFileThatCannotBeOpenedEndsTheStartWithAMessageAndIsNeverWritten)
 {
-    const std::string good = ReadBytes(WriteBuckDesign("buck-source.tro"));
+    const std::string good = dv::uitest::ReadFileBytes(WriteBuckDesign("buck-source.tro"));
     ASSERT_GT(good.size(), 64u);
     // The identifier's last two characters give the format version; letters there are no version.
     std::string wrongId = good;
@@ -283,7 +267,7 @@ TEST_F(DesignWindowApp, AFileThatCannotBeOpenedEndsTheStartWithAMessageAndIsNeve
         EXPECT_FALSE(boxes.log.empty());
         EXPECT_EQ(fs::exists(path), !c.bytes.empty());
         if (!c.bytes.empty()) {
-            EXPECT_EQ(ReadBytes(path), c.bytes);
+            EXPECT_EQ(dv::uitest::ReadFileBytes(path), c.bytes);
         }
         EXPECT_EQ(app->GetOpenDocumentCount(), 0);
         TearDown();
