@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6serialport6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
   libgl-dev fonts-liberation2 locales
   qt6-qpa-plugins xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
