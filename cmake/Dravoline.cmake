@@ -16,17 +16,22 @@ function(dv_glob_sources out dir)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# dv_add_gtest(name LIBS lib... [UI]): one test executable from every .cpp of the current folder,
-# registered with CTest test by test. UI tests run on Qt's offscreen platform at 96 dots per inch.
+# dv_add_gtest(name LIBS lib... [UI] [MODEL]): one test executable from every .cpp of the current
+# folder, registered with CTest test by test. UI tests run on Qt's offscreen platform at 96 dots per
+# inch. MODEL tests link what LIBS names and nothing of the window layer, and leave the files of
+# a ui/ subfolder to that subfolder's own test program.
 function(dv_add_gtest name)
-  cmake_parse_arguments(T "UI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "UI;MODEL" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(T_MODEL)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?ui/")
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  if(TARGET platform_ui_testdriver)
+  if(TARGET platform_ui_testdriver AND NOT T_MODEL)
     target_link_libraries(${name} PRIVATE platform_ui_testdriver)
   endif()
   # The fixtures folder for a test program started without CTest (tests/TestData.h).
@@ -47,12 +52,12 @@ function(dv_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# dv_add_benchmark(name source LIBS lib...)
+# dv_add_benchmark(name source LIBS lib... [MODEL]); a MODEL benchmark links nothing of the window layer.
 function(dv_add_benchmark name source)
-  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(B "MODEL" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  if(TARGET platform_ui_testdriver)
+  if(TARGET platform_ui_testdriver AND NOT B_MODEL)
     target_link_libraries(${name} PRIVATE platform_ui_testdriver)
   endif()
   set_property(GLOBAL APPEND PROPERTY DV_BENCHMARKS ${name})

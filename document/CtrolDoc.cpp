@@ -1,4 +1,5 @@
 #include "document/CtrolDoc.h"
+#include "platform/base/Screen.h"
 
 #include "plants/Plant.h"
 
@@ -50,10 +51,11 @@ CCtrolDoc::CCtrolDoc()
     m_transientOffsetText = "0 m";
     m_transientScaleText = "1";
     m_fpgaPort = "com1";
-    // The report windows reach down to the bottom of the desktop's work area; a headless document
-    // has no desktop, so a common screen height stands in for it.
-    m_inputReportRect.bottom = kDefaultWorkAreaBottom - 2;
-    m_outputReportRect.bottom = kDefaultWorkAreaBottom - 2;
+    // The report windows reach down to the bottom of the primary screen's work area (the headless
+    // screen has one too).
+    const int reportBottom = dv::Screen().WorkArea().bottom - 2;
+    m_inputReportRect.bottom = reportBottom;
+    m_outputReportRect.bottom = reportBottom;
     // The settings file may replace the settings values and sets the study range of the four
     // records; the range the Settings command shows is read from the file again when it opens.
     ReadSettings();

@@ -67,8 +67,6 @@ public:
     // Document identifier written at the head of every design file; the four dots are literal.
     static constexpr const char* kIdentifier = "QVL...._IDENTIF_0839292484_50";
     static constexpr int kPhaseTranslationCount = 19;
-    // Bottom edge of the report windows when the desktop's work area cannot be read.
-    static constexpr int kDefaultWorkAreaBottom = 768;
 
     CCtrolDoc();
     CCtrolDoc(const CCtrolDoc&) = delete;

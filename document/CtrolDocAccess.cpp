@@ -1,10 +1,10 @@
 // The document's lookups and small accessors.
 #include "document/CtrolDoc.h"
-#include "shell/app/MainFrame.h"
-#include "platform/ui/Menu.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -25,7 +25,7 @@ BOOL CCtrolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FAL
 BOOL CCtrolDoc::OnSaveDocument(const char* path) { return CDocument::OnSaveDocument(path); }
 
 // The main menu object that the start-up attaches the design window's menu to (none before).
-HMENU__* CCtrolDoc::GetDefaultMenu() { return GetMainMenu().GetSafeHmenu(); }
+HMENU__* CCtrolDoc::GetDefaultMenu() { return dv::ApplicationMainMenu(); }
 
 CString CCtrolDoc::GetOutputReport()
 {
@@ -146,10 +146,10 @@ int CCtrolDoc::ParseFileVersion(const CString& identifier)
         return 1;
     if (length != 29)
         return -1;
-    const char tens = identifier[27], units = identifier[28];
-    if (tens < '0' || tens > '9' || units < '0' || units > '9')
-        return -1;
-    return (tens - '0') * 10 + (units - '0');
+    // The last two characters as the C library converts them: leading blanks and a sign are
+    // taken, and the digits up to the first other character ("7a" is 7, " 9" is 9, "x0" is 0).
+    const char lastTwo[3] = {identifier[27], identifier[28], '\0'};
+    return std::atoi(lastTwo);
 }
 
 bool CCtrolDoc::IsTableOrEquationPlant(const CDocDat& record)

@@ -6,7 +6,7 @@
 #include "core/NumericHelpers.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "document/PanelStyle.h"
 
 #include "plants/Plant.h"
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
 #include <array>
 

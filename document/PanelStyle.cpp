@@ -2,10 +2,8 @@
 
 #include "core/GraphicsSetData.h"
 #include "libs/orvand/Grafi.h"
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
-#include "platform/ui/UiServices.h"
-#include "platform/ui/WinDefs.h"
 
 namespace {
 constexpr COLORREF kMajorGrid = 0x969696;
@@ -30,9 +28,8 @@ void ApplyPanelStyle(CGrafi& graph, const PanelStyle& style, const CString& titl
     y->setSize(kYAxisSize);
     graph.setMargPrint(style.printX, style.printY);
     graph.setMargenes(style.top, style.bottom, style.left, style.right);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    graph.setPeriBkColor(face);
-    graph.setBkColor(style.faceBackground ? face : kPlotWhite);
+    graph.setPeriBkColor(panel_style::kPanelFace);
+    graph.setBkColor(style.faceBackground ? panel_style::kPanelFace : kPlotWhite);
     graph.setAxesColor(style.axesColor);
     graph.setDivMayorColor(kMajorGrid);
     graph.setDivMenorColor(kMinorGrid);

@@ -9,7 +9,7 @@ class CGrafi;
 class CGraphicsSetData;
 
 // What differs between the panels: the minimum client size, the x-axis size, the print margins,
-// the margins (top, bottom, left, right), the plot background (the system button face when
+// the margins (top, bottom, left, right), the plot background (the panel face colour when
 // faceBackground is set) and the axes colour. The y axis is always 300 long and linear.
 struct PanelStyle {
     int minWidth;
@@ -26,6 +26,10 @@ struct PanelStyle {
 };
 
 namespace panel_style {
+// The face colour around (and, on the Nyquist panel, behind) every plot: the default button face of
+// the palette the panels were designed on. It is saved with each graph, so it is the design's own
+// and never the desktop's: one design saves the same bytes under any desktop palette.
+inline constexpr COLORREF kPanelFace = RGB(240, 240, 240);
 inline constexpr PanelStyle kBode{150, 100, 400, 300, 200, 35, 45, 70, 5, false, 0};
 inline constexpr PanelStyle kNyquist{150, 100, 400, 300, 300, 35, 45, 70, 5, true, 0x969696};
 inline constexpr PanelStyle kTransient{150, 100, 400, 300, 200, 35, 45, 70, 5, false, 0};

@@ -25,7 +25,7 @@
 #include "core/FunS.h"
 #include "core/GraphicInterface.h"
 #include "core/MetaFunci.h"
-#include "shell/dialogkit/InputInterface.h"
+#include "core/InputInterface.h"
 #include "platform/base/String.h"
 
 #include <array>

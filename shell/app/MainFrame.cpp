@@ -246,3 +246,13 @@ CMenu& GetMainMenu()
     static CMenu* menu = new CMenu;
     return *menu;
 }
+
+namespace {
+// The design documents show the main menu in their frames; any process with the windows has it.
+class MainMenuSource : public dv::ApplicationMenu {
+public:
+    HMENU__* MainMenu() override { return GetMainMenu().GetSafeHmenu(); }
+};
+MainMenuSource g_mainMenuSource;
+const bool g_mainMenuInstalled = (dv::SetApplicationMenu(&g_mainMenuSource), true);
+} // namespace

@@ -8,7 +8,7 @@
 // The dialog never writes into its element: its owner reads the values (UpdateData, ReadValues),
 // writes them into a candidate copy of the element, checks that copy (CheckInput), and only then
 // changes the real element. Plant and block dialogs derive from it through the hooks below.
-#include "shell/dialogkit/InputInterface.h"
+#include "core/InputInterface.h"
 #include "shell/dialogkit/ResizableDlg.h"
 
 #include "platform/ui/Menu.h"

@@ -1,7 +1,7 @@
 #include "shell/graphwin/GraphicsDlg.h"
 
 #include "libs/nimbrel/Nimbrel.h"
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"

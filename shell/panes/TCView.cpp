@@ -2,7 +2,7 @@
 #include "shell/panes/TCView.h"
 
 #include "core/HelpTopics.h"
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"
 #include "loopdesign/DocDat.h"

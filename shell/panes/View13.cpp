@@ -1,7 +1,7 @@
 // The top waveform pane: drawing, read-out, curve pick and the PFC operating point.
 #include "shell/panes/View13.h"
 
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"
 #include "loopdesign/DocDat.h"

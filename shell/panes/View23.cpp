@@ -1,7 +1,7 @@
 // The bottom waveform pane: drawing, read-out and curve pick.
 #include "shell/panes/View23.h"
 
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"
 #include "loopdesign/DocDat.h"

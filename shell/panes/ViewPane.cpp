@@ -2,7 +2,7 @@
 // capture, the double click and the context menu.
 #include "shell/panes/ViewPane.h"
 
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"
 #include "loopdesign/DocDat.h"

@@ -4,8 +4,6 @@
 #include "tests/document/GraphFixture.h"
 
 #include "core/GraphicInterface.h"
-#include "platform/ui/UiServices.h"
-#include "platform/ui/WinDefs.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
@@ -88,7 +86,7 @@ TEST(BodePanels, TitleFollowsTheSymbolOrderWhileSeriesFollowTheCurveTable)
         g->getMargPrint(&x, &y);
         g->getMargenes(&t, &b, &l, &r);
         EXPECT_EQ(std::vector<int>({x, y, t, b, l, r}), std::vector<int>({300, 200, 35, 45, 70, 5}));
-        EXPECT_EQ(g->getPeriBkColor(), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(g->getPeriBkColor(), RGB(240, 240, 240));
         EXPECT_EQ(g->getBkColor(), 0xFFFFFFu);
         EXPECT_EQ(g->getAxesColor(), 0u);
         EXPECT_EQ(g->getDivMayorColor(), 0x969696u);

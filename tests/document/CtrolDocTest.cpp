@@ -170,7 +170,11 @@ TEST(CtrolDocAccess, ParseFileVersion)
         {"QVL...._IDENTIF_0839292484", 1},   // 26 characters: the first files
         {"QVL...._IDENTIF_0839292484_5", -1}, // 28
         {"QVL...._IDENTIF_0839292484_500", -1},
-        {"QVL...._IDENTIF_0839292484_x0", -1}, // not a number
+        // The last two characters as a C integer conversion reads them.
+        {"QVL...._IDENTIF_0839292484_7a", 7},
+        {"QVL...._IDENTIF_0839292484_ 9", 9},
+        {"QVL...._IDENTIF_0839292484_-3", -3},
+        {"QVL...._IDENTIF_0839292484_x0", 0}, // no digits first
         {"", -1},
     };
     for (const Case& c : cases)

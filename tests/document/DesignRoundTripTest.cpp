@@ -5,10 +5,12 @@
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 
 #include "tests/ArchiveBytes.h"
 #include "tests/TestOutput.h"
+#include "tests/document/GraphFixture.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,33 @@ TEST(DesignRoundTrip, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(back->OnOpenDocument(good.c_str()));
     const std::string bytes = ReadAll(good);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), store(*back));
+}
+
+// A desktop whose palette differs from the headless one in every colour.
+class PaletteScreen : public dv::HeadlessScreen {
+public:
+    explicit PaletteScreen(COLORREF tint) : m_tint(tint) {}
+    COLORREF SysColor(int index) override { return dv::DefaultSysColor(index) ^ m_tint; }
+
+private:
+    COLORREF m_tint;
+};
+
+TEST(DesignRoundTrip, DesktopPaletteLeavesTheSavedBytesAlone)
+{
+    auto designUnder = [](COLORREF tint) {
+        PaletteScreen screen(tint);
+        dv::ScreenScope scope(&screen);
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), dv::DefaultSysColor(COLOR_BTNFACE) ^ tint);
+        auto doc = MakeBuckDocument();
+        doc->m_outerRecord.m_values.showG = 1;
+        doc->RefreshGraphs();
+        return store(*doc);
+    };
+    const Bytes plain = designUnder(0), dark = designUnder(0xA0A0A0), tinted = designUnder(0x203040);
+    ASSERT_GT(plain.size(), 1000u);
+    EXPECT_EQ(plain, dark);
+    EXPECT_EQ(plain, tinted);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 #include "document/CtrolDoc.h"
 #include "tests/document/GraphFixture.h"
 
-#include "platform/ui/UiServices.h"
-#include "platform/ui/WinDefs.h"
 #include "plants/Plant.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +60,7 @@ TEST(NyquistPanel, LoopGainCurveMarkersAndRadialScale)
     EXPECT_NEAR(g.m_puntos[1].x, std::arg(t2k) * 180 / 3.141592653589793, 1e-9);
 
     // The Nyquist row of the styling.
-    EXPECT_EQ(g.getBkColor(), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(g.getBkColor(), RGB(240, 240, 240));
     EXPECT_EQ(g.getAxesColor(), 0x969696u);
     int px = 0, py = 0;
     g.getMargPrint(&px, &py);

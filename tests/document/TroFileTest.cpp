@@ -4,6 +4,7 @@
 #include "document/CtrolDoc.h"
 
 #include "plants/Plant.h"
+#include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 
 #include "tests/ArchiveBytes.h"
@@ -48,8 +49,9 @@ Bytes NewDocumentHeader()
     w.str("components");
     w.str("");
     w.rect(0, 0, 400, 400);
-    w.i32(0); w.rect(10, 105, 360, CCtrolDoc::kDefaultWorkAreaBottom - 2);
-    w.i32(0); w.rect(360, 105, 710, CCtrolDoc::kDefaultWorkAreaBottom - 2);
+    // The report windows end 2 pixels above the bottom of the work area (1040 on the headless screen).
+    w.i32(0); w.rect(10, 105, 360, 1038);
+    w.i32(0); w.rect(360, 105, 710, 1038);
     return w.b;
 }
 
@@ -83,6 +85,18 @@ TEST(TroFile, NewDocumentHeaderAndTailArePinned)
     ASSERT_GT(file.size(), head.size() + tail.size());
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 110), head);
     EXPECT_EQ(Bytes(file.end() - 328, file.end()), tail);
+}
+
+TEST(TroFile, ReportWindowsReachTheBottomOfTheScreensWorkArea)
+{
+    for (int workBottom : {1040, 700, 2160}) {
+        dv::HeadlessScreen screen;
+        screen.workArea = CRect(0, 0, 1920, workBottom);
+        dv::ScreenScope scope(&screen);
+        auto doc = std::make_unique<CCtrolDoc>();
+        EXPECT_EQ(doc->m_inputReportRect.bottom, workBottom - 2);
+        EXPECT_EQ(doc->m_outputReportRect.bottom, workBottom - 2);
+    }
 }
 
 TEST(TroFile, SaveLoadSaveIsByteIdenticalWithEveryFieldSet)

@@ -74,8 +74,9 @@ def type3_crossovers():
     wc = TWO_PI * fc
     phi = table_phase(A, 10.0, 1e6, fc)
     Kf = np.tan(((pm - phi) / 90 + 1) * np.pi * 0.125)
-    # K-factor Type 3: double zero at fc/sqrt(K), double pole at fc*sqrt(K), gain for |T(fc)| = 1
-    wz, wp = wc / np.sqrt(Kf), wc * np.sqrt(Kf)
+    # K-factor Type 3 as the components place it: R2 = K/(wc*C2) and R2*C23 = 1/(K*wc), and the
+    # input branch alike, so a double zero at fc/K and a double pole at fc*K; gain for |T(fc)| = 1
+    wz, wp = wc / Kf, wc * Kf
     shape = lambda s: (1 + s / wz) ** 2 / (s * (1 + s / wp) ** 2)
     wi = 1 / abs(shape(1j * wc) * A(1j * wc))
     T = lambda f: wi * shape(1j * TWO_PI * f) * A(1j * TWO_PI * f)

@@ -1,5 +1,5 @@
 // The no-solution notice, checked through the pixels it leaves in a memory bitmap.
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 
 #include "platform/ui/DC.h"
 #include "platform/ui/UiApplication.h"

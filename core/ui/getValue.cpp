@@ -1,4 +1,4 @@
-#include "core/getValue.h"
+#include "core/ui/getValue.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Services.h"

@@ -1,4 +1,4 @@
-#include "shell/graphwin/LoadFunciVectors.h"
+#include "libs/orvand/LoadFunciVectors.h"
 
 #include "libs/orvand/Funci.h"
 

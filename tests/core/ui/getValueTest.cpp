@@ -1,5 +1,5 @@
 #include "tests/TestOutput.h"
-#include "core/getValue.h"
+#include "core/ui/getValue.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"

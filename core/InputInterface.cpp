@@ -1,4 +1,4 @@
-#include "shell/dialogkit/InputInterface.h"
+#include "core/InputInterface.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/NoSolutionMessage.h"
+#include "core/ui/NoSolutionMessage.h"
 
 #include "platform/ui/DC.h"
 #include "platform/ui/UiServices.h"
