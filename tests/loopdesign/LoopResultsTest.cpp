@@ -54,13 +54,15 @@ TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
     CDocDat d;
     VoltageModeBuckLoop(d, 4, 20000, 60);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    // Reference: the Type 3 loop crosses −180° at 2383.17497473 Hz (gain margin −56.597 dB) and
-    // at 13271.9986556 Hz (−6.082 dB). The lower one is kept; on the 100-point grid (12 % steps
-    // near a resonance of quality factor about 20) its place is found within one step.
+    // Reference: with its double zero at fc/K and double pole at fc·K, the Type 3 loop crosses
+    // −180° at 2514.86526149 Hz (gain margin −45.2743886647 dB) and at 5773.59144984 Hz
+    // (−17.1087427016 dB). The lower one is kept. The search interpolates the phase linearly
+    // between 100 log-spaced points (12 % apart), which puts the crossing at 2560.78057136 Hz
+    // (−44.2604293311 dB there): 1.8 % above the exact place, and that is what it must find.
     const double fpc = d.m_values.phaseCrossover;
-    EXPECT_GT(fpc, 2383.17497473 / 1.123);
-    EXPECT_LT(fpc, 2383.17497473 * 1.123);
-    EXPECT_LT(d.m_values.gainMargin, -30);
+    EXPECT_NEAR(fpc, 2560.78057136, 1e-4 * 2560.78057136);
+    EXPECT_NEAR(fpc, 2514.86526149, 0.02 * 2514.86526149);
+    EXPECT_NEAR(d.m_values.gainMargin, -44.2604293311, 0.01);
 }
 
 // A plant whose loop gain the test draws: magnitude 10·(1 − 4·(log10 f − 3.5)²) dB, crossing

@@ -87,6 +87,14 @@ def type3_crossovers():
     gm = [-20 * np.log10(abs(T(f))) for f in fpc]
     print("  table phase of A at 20 kHz %.12g deg, K %.12g" % (phi, Kf))
     print("  Type 3 phase crossovers", ["%.12g Hz gm %.12g dB" % x for x in zip(fpc, gm)])
+    # What the design's search finds: the phase + 180 on 100 log-spaced points from 10 Hz to
+    # 1 MHz, unwrapped, its sign changes interpolated linearly in f.
+    grid = 10 ** (1 + np.arange(100) * 5 / 99)
+    q = np.unwrap(np.angle(T(grid))) * 180 / np.pi + 180
+    k = np.where(np.sign(q[:-1]) * np.sign(q[1:]) < 0)[0]
+    found = [grid[j + 1] - q[j + 1] * (grid[j + 1] - grid[j]) / (q[j + 1] - q[j]) for j in k]
+    print("  Type 3 phase crossovers of the 100-point search",
+          ["%.12g Hz gm %.12g dB" % (x, -20 * np.log10(abs(T(x)))) for x in found])
 
 
 def step_reference():
