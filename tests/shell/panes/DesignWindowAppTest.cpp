@@ -183,7 +183,8 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0], frame->GetCtrolDoc()->GetTitle());
 
-    // The preview shows the page a print gives, and asks nothing and prints nothing.
+    // File > Print preview > Transfer function magnitudes: the preview shows the page a print
+    // gives, and asks nothing and prints nothing.
     dv::ModalScripts scripts;
     int pages = 0, drawn = 0;
     scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
@@ -192,7 +193,7 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
         drawn = DrawnPixels(preview.RenderPage(0, 600));
         dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
     });
-    bode->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    GetMainFrame()->SendMessage(WM_COMMAND, CChildFrame::kCmdPreviewMagnitude, 0);
     EXPECT_TRUE(scripts.Problems().empty());
     EXPECT_EQ(pages, 1);
     EXPECT_GT(drawn, 2000) << "the graph is on the page";
