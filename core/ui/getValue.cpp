@@ -1,6 +1,7 @@
 #include "core/ui/getValue.h"
 
-#include "libs/nimbrel/Nimbrel.h"
+#include "shell/dialogkit/ElectExchange.h"
+
 #include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"
 
@@ -36,7 +37,7 @@ CgetValue::CgetValue(CWnd* parent) : CDialog(IDD, parent) {}
 void CgetValue::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, IDC_VALUE_EDIT, m_value);
+    DDX_Elect(dx, IDC_VALUE_EDIT, m_value, m_number, "Value just introduced hasn't a correct format");
 }
 
 BOOL CgetValue::OnInitDialog()
@@ -50,11 +51,7 @@ BOOL CgetValue::OnInitDialog()
 void CgetValue::OnOK()
 {
     if (!UpdateData(TRUE)) return;
-    double value = 0.0;
-    if (!ElectToNumb(m_value, value)) {
-        AfxMessageBox("Value just introduced hasn't a correct format");
-        return;
-    }
+    const double value = m_number;
     CString message;
     if (m_min > value) {
         message.Format("Value just introduced (%g) should be greater than %g", value, m_min);

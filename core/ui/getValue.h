@@ -21,6 +21,9 @@ public:
     CString m_caption;   // window title
     CString m_value;     // the starting text going in, the accepted text coming out
 
+private:
+    double m_number = 0.0; // the value of the text, read with it
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;

@@ -290,11 +290,16 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
     DibujoDPoints(dc);
     dc->RestoreDC(-1);
 
-    if (m_draw.yTitle && !print) {
+    if (m_draw.yTitle) {
         TEXTMETRIC now;
         dc->GetTextMetrics(&now);
         const int x = std::max(static_cast<int>(plot.left - 10 * now.tmAveCharWidth), static_cast<int>(now.tmHeight));
-        TextOutVertical(x, (plot.top + plot.bottom) / 2, cx, cy, dc, m_ejeY.getTitle());
+        // A coloured title prints plain, as the general title does.
+        if (print) {
+            orvand_draw::PrintVerticalText(dc, x, (plot.top + plot.bottom) / 2, m_ejeY.getTitle(), m_textGColor);
+        } else {
+            TextOutVertical(x, (plot.top + plot.bottom) / 2, cx, cy, dc, m_ejeY.getTitle());
+        }
     }
 
     if (m_cursor1.shown) DibujoCruz(dc, 0);

@@ -4,6 +4,7 @@
 #include "libs/orvand/Grafi.h"
 #include "libs/orvand/GrafiDrawSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace orvand_draw;
@@ -316,20 +317,45 @@ void CGrafi::DibujaLineasHorz(CDC* dc)
         DibujoLineaHorizontal(dc, getYLunits(AxisValue(line.pos, m_ejeY.IsLog())), line.label);
 }
 
-// The dotted lines are pixel pairs, black then white, with a period of 4: visible on any
-// background and on any curve.
+namespace {
+
+// The size of one dot of a dotted line: a pixel on screen; on a page, the square a screen pixel
+// (at 96 dots per inch) covers there, so that the page shows the pattern the screen shows
+// instead of dots too fine to see.
+int DotSize(CDC* dc, bool printing)
+{
+    return printing ? std::max(1, dc->GetDeviceCaps(LOGPIXELSY) / 96) : 1;
+}
+
+void PutDot(CDC* dc, int x, int y, int size, COLORREF color)
+{
+    if (size == 1) {
+        dc->SetPixel(x, y, color);
+        return;
+    }
+    const COLORREF oldBk = dc->GetBkColor();
+    dc->FillSolidRect(x, y, size, size, color);
+    dc->SetBkColor(oldBk);
+}
+
+} // namespace
+
+// The dotted lines are pairs of dots, black then white, with a period of four dots: visible on
+// any background and on any curve.
 void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
 {
     const CRect plot = DrawnPlotArea();
     if (y < plot.top || y > plot.bottom) return;
     const CRect seen = VisibleBox(dc);
-    ForEachDash(plot.left + 1, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
-        dc->SetPixel(x, y, kBlack);
-        dc->SetPixel(x + 1, y, kBlack);
+    const int s = DotSize(dc, m_printing != 0);
+    const int row = y - s / 2;
+    ForEachDash(plot.left + s, 4 * s, plot.right - s, seen.left, seen.right, [&](int x) {
+        PutDot(dc, x, row, s, kBlack);
+        PutDot(dc, x + s, row, s, kBlack);
     });
-    ForEachDash(plot.left + 3, 4, plot.right - 1, seen.left, seen.right, [&](int x) {
-        dc->SetPixel(x, y, kWhite);
-        dc->SetPixel(x + 1, y, kWhite);
+    ForEachDash(plot.left + 3 * s, 4 * s, plot.right - s, seen.left, seen.right, [&](int x) {
+        PutDot(dc, x, row, s, kWhite);
+        PutDot(dc, x + s, row, s, kWhite);
     });
     TEXTMETRIC tm;
     dc->GetTextMetrics(&tm);
@@ -347,13 +373,15 @@ void CGrafi::DibujoLineaVertical(CDC* dc, int x, CString)
 {
     const CRect plot = DrawnPlotArea();
     const CRect seen = VisibleBox(dc);
-    ForEachDash(plot.top + 1, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
-        dc->SetPixel(x, y, kBlack);
-        dc->SetPixel(x, y + 1, kBlack);
+    const int s = DotSize(dc, m_printing != 0);
+    const int column = x - s / 2;
+    ForEachDash(plot.top + s, 4 * s, plot.bottom - s, seen.top, seen.bottom, [&](int y) {
+        PutDot(dc, column, y, s, kBlack);
+        PutDot(dc, column, y + s, s, kBlack);
     });
-    ForEachDash(plot.top + 3, 4, plot.bottom - 1, seen.top, seen.bottom, [&](int y) {
-        dc->SetPixel(x, y, kWhite);
-        dc->SetPixel(x, y + 1, kWhite);
+    ForEachDash(plot.top + 3 * s, 4 * s, plot.bottom - s, seen.top, seen.bottom, [&](int y) {
+        PutDot(dc, column, y, s, kWhite);
+        PutDot(dc, column, y + s, s, kWhite);
     });
 }
 

@@ -134,4 +134,8 @@ std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool kee
 // Draws the labels that KeepApart keeps.
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
 
+// A title on a printed page, which has no pixels to turn over: the context's font turned by 90
+// degrees (reading upwards), centred on (x, y) as the screen's picture of a vertical title is.
+void PrintVerticalText(CDC* dc, int x, int y, const CString& text, COLORREF color);
+
 } // namespace orvand_draw

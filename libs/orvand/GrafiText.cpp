@@ -141,6 +141,30 @@ void CGrafi::PonTituloGeneralColoreado(CDC* dc, CString, int x, int y)
     dc->SetTextColor(oldColor);
 }
 
+void orvand_draw::PrintVerticalText(CDC* dc, int x, int y, const CString& text, COLORREF color)
+{
+    if (text.IsEmpty()) return;
+    // The turned font has the height the context's font has on this page (a printer's default
+    // font is sized for the page, not by its logical description).
+    LOGFONT lf{};
+    if (CFont* current = dc->GetCurrentFont()) current->GetLogFont(&lf);
+    TEXTMETRIC upright;
+    dc->GetTextMetrics(&upright);
+    lf.lfHeight = upright.tmHeight;
+    lf.lfWidth = 0;
+    lf.lfEscapement = 900;
+    lf.lfOrientation = 900;
+    CFont turned;
+    if (!turned.CreateFontIndirect(&lf)) return;
+    CFont* old = dc->SelectObject(&turned);
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    dc->SetTextColor(color);
+    dc->SetTextAlign(TA_TOP | TA_CENTER);
+    dc->TextOut(x - tm.tmHeight / 2, y, text);
+    dc->SelectObject(old);
+}
+
 void CGrafi::TextOutVertical(int x, int y, int cx, int cy, CDC* dc, CString text)
 {
     if (m_colouredYTitle) {

@@ -1,4 +1,6 @@
 #include "platform/ui/EventPath.h"
+#include "platform/base/FrameworkIds.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/WndInternal.h"
 
@@ -7,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWheelEvent>
 
 #include <vector>
@@ -53,6 +56,13 @@ UINT MouseMessage(QEvent::Type t, Qt::MouseButton b)
     }
 }
 
+// The key event being delivered now and the message the road built for it (valid false: the
+// event stands for no message), so that the window receives the message its
+// PreTranslateMessage saw.
+const QEvent* g_roadEvent = nullptr;
+bool g_roadValid = false;
+MSG g_roadMsg;
+
 // The message a Qt input event stands for, addressed to target; false for none.
 bool MakeMsg(QWidget* receiver, QEvent* e, CWnd* target, MSG& msg)
 {
@@ -60,17 +70,9 @@ bool MakeMsg(QWidget* receiver, QEvent* e, CWnd* target, MSG& msg)
     msg.hwnd = target->m_hWnd;
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        bool down = e->type() == QEvent::KeyPress;
-        bool alt = ke->modifiers() & Qt::AltModifier;
-        msg.message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        msg.wParam = dv::detail::VirtualKey(ke->key());
-        // Repeat count 1; bit 29 Alt held; bits 30 and 31 set on release.
-        DWORD flags = 1;
-        if (alt) flags |= 1u << 29;
-        if (!down) flags |= (1u << 30) | (1u << 31);
-        msg.lParam = static_cast<LPARAM>(flags);
         g_modifiers = ke->modifiers();
         g_typed = ke->text();
+        if (!dv::detail::MakeKeyMessage(*ke, target->m_hWnd, msg)) return false;
         QPoint cursor = targetWidget ? targetWidget->mapToGlobal(QPoint(0, 0)) : QPoint();
         msg.pt = CPoint(cursor.x(), cursor.y());
         return true;
@@ -99,6 +101,32 @@ bool MakeMsg(QWidget* receiver, QEvent* e, CWnd* target, MSG& msg)
     return true;
 }
 
+// The help key that no window and no accelerator took: the command ID_HELP for the window with
+// the focus, then for its parents up to its top-level window, until one of them has a topic (a
+// frame passes it on to its active view and document first); in a dialog that has none, its Help
+// button. F1 with Shift, Ctrl or Alt is not the help key.
+bool AskForHelp(CWnd* target)
+{
+    if (g_modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    CWnd* top = nullptr;
+    for (CWnd* p = target; p; p = p->GetParent()) {
+        if (p->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr)) return true;
+        top = p;
+        QWidget* w = dv::detail::WidgetOf(p);
+        if (!w || w->isWindow()) break;
+    }
+    // A dialog without an answer of its own gives the key to its Help button, as a click.
+    if (!dynamic_cast<CDialog*>(top)) return false;
+    for (QPushButton* button : dv::detail::WidgetOf(top)->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->isEnabled()) continue;
+        if (button->text().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("Help"), Qt::CaseInsensitive) != 0)
+            continue;
+        button->click();
+        return true;
+    }
+    return false;
+}
+
 // Offers the message to the windows, the application and the frame's accelerators; true when
 // one of them took it.
 bool Offer(QWidget* receiver, QEvent* e)
@@ -106,7 +134,14 @@ bool Offer(QWidget* receiver, QEvent* e)
     CWnd* target = dv::detail::NearestWnd(receiver);
     if (!target) return false;
     MSG msg;
-    if (!MakeMsg(receiver, e, target, msg)) return false;
+    const bool isKey = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    const bool made = MakeMsg(receiver, e, target, msg);
+    if (isKey) {
+        g_roadEvent = e;
+        g_roadValid = made;
+        g_roadMsg = msg;
+    }
+    if (!made) return false;
     for (CWnd* p = target; p; p = p->GetParent()) {
         if (p->PreTranslateMessage(&msg)) return true;
         QWidget* w = dv::detail::WidgetOf(p);
@@ -118,8 +153,10 @@ bool Offer(QWidget* receiver, QEvent* e)
     // is a top-level window of its own, so a frame's keys never act inside one.
     QWidget* top = receiver->window();
     dv::detail::WndLink* frame = dv::detail::LinkOf(top);
-    if (!frame || !frame->accelerators || !frame->wnd) return false;
-    return TranslateAccelerator(frame->wnd->m_hWnd, frame->accelerators, &msg) != 0;
+    if (frame && frame->accelerators && frame->wnd &&
+        TranslateAccelerator(frame->wnd->m_hWnd, frame->accelerators, &msg) != 0)
+        return true;
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && AskForHelp(target);
 }
 
 // X11's modifier bits in a key event's state: Lock is Caps Lock, Mod2 is where every current
@@ -152,7 +189,11 @@ public:
         if (g_offering > 0 || !IsInput(e->type()) || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
         ++g_offering;
         struct Leave {
-            ~Leave() { --g_offering; }
+            ~Leave()
+            {
+                --g_offering;
+                g_roadEvent = nullptr;
+            }
         } leave;
         g_idleCount = 0;
         g_idleWanted = true;
@@ -247,6 +288,38 @@ void SetFrameAccelerators(CWnd* frame, HACCEL table)
 }
 
 namespace detail {
+
+// F10, the key of the menu bar.
+constexpr UINT kVkF10 = VK_F1 + 9;
+
+bool MakeKeyMessage(const QKeyEvent& e, HWND hwnd, MSG& msg)
+{
+    const bool down = e.type() == QEvent::KeyPress;
+    // A held key repeats its press only: the release Qt adds to each repeat stands for nothing.
+    if (!down && e.isAutoRepeat()) return false;
+    const UINT vk = VirtualKey(e.key());
+    const bool alt = (e.modifiers() & Qt::AltModifier) || vk == VK_MENU;
+    // Keys pressed with Alt, and F10 (the menu bar's key), are the system's keys.
+    const bool system = alt || vk == kVkF10;
+    msg.hwnd = hwnd;
+    msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    msg.wParam = vk;
+    // Repeat count 1 in bits 0-15; bit 29 Alt held; bit 30 the key was already down (a repeat, or
+    // any release); bit 31 the key is being released.
+    DWORD flags = 1;
+    if (alt) flags |= 1u << 29;
+    if (!down || e.isAutoRepeat()) flags |= 1u << 30;
+    if (!down) flags |= 1u << 31;
+    msg.lParam = static_cast<LPARAM>(flags);
+    return true;
+}
+
+bool KeyMessageFor(const QKeyEvent& e, HWND hwnd, MSG& msg)
+{
+    if (&e != g_roadEvent) return MakeKeyMessage(e, hwnd, msg);
+    if (g_roadValid) msg = g_roadMsg;
+    return g_roadValid;
+}
 
 std::unique_ptr<QApplication> NewApplication(int& argc, char** argv) { return std::make_unique<Application>(argc, argv); }
 

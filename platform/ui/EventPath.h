@@ -1,8 +1,11 @@
 #pragma once
 // The one road every keyboard and mouse message takes from the queue, inside modal loops too:
 // PreTranslateMessage of the target window and of its parents up to its top-level window, then
-// the application object, then the accelerator table of the frame that holds the focus. What
-// none of them takes goes on to the window. While the queue is empty the application object
+// the application object, then the accelerator table of the frame that holds the focus; F1 that
+// none of them takes asks for help (the command ID_HELP, from the window with the focus up to its
+// top-level window; a dialog that does not answer it has its Help button clicked). What none of them takes goes on to the window: as the very message its
+// PreTranslateMessage saw (WM_KEYDOWN and WM_KEYUP, or WM_SYSKEYDOWN and WM_SYSKEYUP with Alt or
+// F10, with the repeat count, Alt, previous-state and transition bits in lParam). While the queue is empty the application object
 // gets its idle time (OnIdle with a count that starts again at 0 after each input).
 #include "platform/ui/WinDefs.h"
 

@@ -2,6 +2,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/ui/GdiInternal.h"
+#include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WndInternal.h"
@@ -26,18 +27,7 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
     if (!FontsAvailable())
         std::fprintf(stderr, "warning: the Liberation fonts are not installed; text will not match the design\n");
 
-    if (services == Services::Desktop) {
-        m_boxes = std::make_unique<QtMessageBoxes>();
-        m_screen = std::make_unique<QtScreenMetrics>();
-        m_clipboard = std::make_unique<QtClipboard>();
-        m_previousBoxes = SetMessageBoxes(m_boxes.get());
-        m_previousScreen = SetScreen(m_screen.get());
-        m_previousClipboard = SetClipboard(m_clipboard.get());
-        m_help = std::make_unique<DesktopHelpViewer>();
-        m_previousHelp = SetHelp(m_help.get());
-        m_fileDialogs = std::make_unique<QtFileDialogs>();
-        m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
-    }
+    if (services == Services::Desktop) m_desktop = std::make_unique<DesktopServices>();
     // Dialogs wear the button-face colour; widgets outside dialogs use the dialog font.
     QPalette pal = QApplication::palette();
     pal.setColor(QPalette::Window, detail::ToQColor(Screen().SysColor(COLOR_BTNFACE)));
@@ -49,13 +39,29 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
     QApplication::setFont(detail::RealizeFont(lf, Screen().LogicalDpiY() / 96.0));
 }
 
-UiApplication::~UiApplication()
+UiApplication::~UiApplication() = default;
+
+DesktopServices::DesktopServices()
+    : m_boxes(std::make_unique<QtMessageBoxes>()), m_screen(std::make_unique<QtScreenMetrics>()),
+      m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<DesktopHelpViewer>()),
+      m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>())
 {
-    if (m_boxes) SetMessageBoxes(m_previousBoxes);
-    if (m_screen) SetScreen(m_previousScreen);
-    if (m_clipboard) SetClipboard(m_previousClipboard);
-    if (m_help) SetHelp(m_previousHelp);
-    if (m_fileDialogs) SetFileDialogs(m_previousFileDialogs);
+    m_previousBoxes = SetMessageBoxes(m_boxes.get());
+    m_previousScreen = SetScreen(m_screen.get());
+    m_previousClipboard = SetClipboard(m_clipboard.get());
+    m_previousHelp = SetHelp(m_help.get());
+    m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
+    m_previousPrintDialogs = SetPrintDialogs(m_printDialogs.get());
+}
+
+DesktopServices::~DesktopServices()
+{
+    SetMessageBoxes(m_previousBoxes);
+    SetScreen(m_previousScreen);
+    SetClipboard(m_previousClipboard);
+    SetHelp(m_previousHelp);
+    SetFileDialogs(m_previousFileDialogs);
+    SetPrintDialogs(m_previousPrintDialogs);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

@@ -2,8 +2,8 @@
 // Starts the Qt side of the program: one QApplication, the numeric locale put back to "C" (Qt
 // sets the process locale from the environment when it starts), the Fusion style with the
 // system button-face colour for dialogs, the Liberation fonts for the Windows faces, and the
-// desktop services (Qt message boxes, screen, clipboard, help pages) unless the caller wants the headless
-// ones (tests).
+// desktop services (Qt message boxes, screen, clipboard, help pages, file and print dialogs)
+// unless the caller wants the headless ones (tests).
 #include <memory>
 
 class QApplication;
@@ -15,6 +15,32 @@ class ScreenMetrics;
 class Clipboard;
 class HelpViewer;
 class FileDialogService;
+class PrintDialogService;
+
+// The Qt implementations of the services a person answers (message boxes, screen, clipboard,
+// help pages, file and print dialogs), installed while the object lives; the ones they replaced
+// come back when it goes.
+class DesktopServices {
+public:
+    DesktopServices();
+    ~DesktopServices();
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+private:
+    std::unique_ptr<MessageBoxService> m_boxes;
+    std::unique_ptr<ScreenMetrics> m_screen;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<HelpViewer> m_help;
+    std::unique_ptr<FileDialogService> m_fileDialogs;
+    std::unique_ptr<PrintDialogService> m_printDialogs;
+    MessageBoxService* m_previousBoxes = nullptr;
+    ScreenMetrics* m_previousScreen = nullptr;
+    Clipboard* m_previousClipboard = nullptr;
+    HelpViewer* m_previousHelp = nullptr;
+    FileDialogService* m_previousFileDialogs = nullptr;
+    PrintDialogService* m_previousPrintDialogs = nullptr;
+};
 
 class UiApplication {
 public:
@@ -32,16 +58,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> m_app;
-    std::unique_ptr<MessageBoxService> m_boxes;
-    std::unique_ptr<ScreenMetrics> m_screen;
-    std::unique_ptr<Clipboard> m_clipboard;
-    std::unique_ptr<HelpViewer> m_help;
-    MessageBoxService* m_previousBoxes = nullptr;
-    ScreenMetrics* m_previousScreen = nullptr;
-    Clipboard* m_previousClipboard = nullptr;
-    HelpViewer* m_previousHelp = nullptr;
-    std::unique_ptr<FileDialogService> m_fileDialogs;
-    FileDialogService* m_previousFileDialogs = nullptr;
+    std::unique_ptr<DesktopServices> m_desktop;
 };
 
 } // namespace dv

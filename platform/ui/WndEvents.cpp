@@ -236,14 +236,17 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        UINT vk = VirtualKey(ke->key());
-        UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-        // PreTranslateMessage has seen the message on its way from the queue (EventPath.cpp).
+        // The message PreTranslateMessage saw on its way from the queue (EventPath.cpp), for the
+        // window it is addressed to: a key a widget leaves goes on to its Qt parents, not to the
+        // parent windows.
+        MSG msg;
+        if (!KeyMessageFor(*ke, wnd->m_hWnd, msg) || msg.hwnd != wnd->m_hWnd) return false;
         bool consumed = false;
-        if (vk && wnd->HasMapEntry(message)) consumed = Deliver(wnd, message, vk, 1);
-        if (message == WM_KEYDOWN && !ke->text().isEmpty() && wnd->HasMapEntry(WM_CHAR)) {
+        if (msg.wParam && wnd->HasMapEntry(msg.message)) consumed = Deliver(wnd, msg.message, msg.wParam, msg.lParam);
+        if (msg.message == WM_KEYDOWN && !ke->text().isEmpty() && wnd->HasMapEntry(WM_CHAR)) {
             CString ch = C(ke->text());
-            if (ch.GetLength() > 0) consumed = Deliver(wnd, WM_CHAR, static_cast<unsigned char>(ch[0]), 1) || consumed;
+            if (ch.GetLength() > 0)
+                consumed = Deliver(wnd, WM_CHAR, static_cast<unsigned char>(ch[0]), msg.lParam) || consumed;
         }
         return consumed;
     }

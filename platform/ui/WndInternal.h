@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QAbstractItemDelegate;
+class QKeyEvent;
 class QModelIndex;
 
 #include <functional>
@@ -114,6 +115,14 @@ void InvalidateLink(WndLink& link, const QRect* rect);
 // The mouse-message key flags (MK_LBUTTON, MK_SHIFT ...) and the virtual-key code of a Qt key (0: none).
 UINT KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 UINT VirtualKey(int key);
+// The key message a Qt key event stands for, addressed to hwnd: WM_KEYDOWN and WM_KEYUP, or
+// WM_SYSKEYDOWN and WM_SYSKEYUP with Alt held or for F10; lParam holds the repeat count 1, the
+// Alt bit 29, the previous-state bit 30 and the transition bit 31. False for an auto-repeated
+// release, which stands for no message.
+bool MakeKeyMessage(const QKeyEvent& event, HWND hwnd, MSG& msg);
+// The message of a key event as the window receives it: the one the event path built (and offered
+// to PreTranslateMessage) while it delivers that event, else MakeKeyMessage's.
+bool KeyMessageFor(const QKeyEvent& event, HWND hwnd, MSG& msg);
 // The application whose notify runs the event path of every keyboard and mouse message.
 std::unique_ptr<QApplication> NewApplication(int& argc, char** argv);
 // A message posted with PostMessage, delivered when the event loop reaches it.

@@ -9,6 +9,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace dv::rc;
@@ -40,9 +42,20 @@ const dv::MenuTemplate kMainMenu = {
 
 // Shown while a design window is active. The design, view, tools and warehouse popups take the
 // document's commands; they are empty until the document's command table exists.
+// The design window's File popup: the frame's, with the print and preview of the panes.
+std::vector<dv::MenuItemTemplate> DocumentFileItems()
+{
+    std::vector<dv::MenuItemTemplate> items = FileItems();
+    const auto setup = std::find_if(items.begin(), items.end(),
+                                    [](const dv::MenuItemTemplate& i) { return i.id == ID_FILE_PRINT_SETUP; });
+    items.insert(setup, {POPUP("Print preview", {MENUITEM("Transfer function magnitudes (dB)...", 32801)}),
+                         POPUP("&Print", {MENUITEM("Transfer function magnitudes (dB)...", 32802)})});
+    return items;
+}
+
 const dv::MenuTemplate kDocumentMenu = {
     IDR_CONTROLTYPE,
-    {POPUP("&File", FileItems()),
+    {POPUP("&File", DocumentFileItems()),
      POPUP("&Design", {}),
      POPUP("&View", {}),
      POPUP("&Tools", {}),

@@ -186,5 +186,10 @@ void CCtrolApp::OnFilePrintSetup() { dv::PrintDialogs().SetupPrinter(&m_printerN
 
 void CCtrolApp::OnAppAbout()
 {
-    if (GetShellHooks().about) GetShellHooks().about();
+    if (GetShellHooks().about) {
+        GetShellHooks().about();
+        return;
+    }
+    // Until the About box is installed, its two lines that say which program this is.
+    AfxMessageBox(GetProductVersionText() + "\nBuild: " + __DATE__, MB_OK | MB_ICONINFORMATION);
 }

@@ -3,6 +3,7 @@
 #include "shell/app/MainFrame.h"
 
 #include "core/AppState.h"
+#include "core/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -10,6 +11,7 @@
 #include "shell/app/CtrolApp.h"
 #include "shell/app/ShellHooks.h"
 
+#include "platform/base/FrameworkIds.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -23,6 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_COMMAND(ID_INITIAL_DIALOG, &CMainFrame::OnInitialDialog)
+    ON_UPDATE_COMMAND_UI(ID_INITIAL_DIALOG, &CMainFrame::OnUpdateHookCommand)
     ON_COMMAND(ID_OPEN_SAMPLE_DESIGNS, &CMainFrame::OnOpenSampleDesigns)
     ON_COMMAND(ID_OPEN_DEFAULT, &CMainFrame::OnOpenDefault)
     ON_COMMAND(ID_GENERIC_TOPOLOGY_SDOMAIN, &CMainFrame::OnGenericTopologySDomain)
@@ -32,6 +35,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_SETTINGS, &CMainFrame::OnSettings)
     ON_COMMAND(ID_CHECK_FOR_UPDATES, &CMainFrame::OnCheckForUpdates)
     ON_COMMAND(ID_WHAT_IS_NEW, &CMainFrame::OnWhatIsNew)
+    ON_UPDATE_COMMAND_UI(ID_SETTINGS, &CMainFrame::OnUpdateHookCommand)
+    ON_UPDATE_COMMAND_UI(ID_CHECK_FOR_UPDATES, &CMainFrame::OnUpdateHookCommand)
+    ON_UPDATE_COMMAND_UI(ID_WHAT_IS_NEW, &CMainFrame::OnUpdateHookCommand)
+    ON_COMMAND(ID_HELP, &CMainFrame::OnHelpKey)
     ON_COMMAND(ID_TILE_VERTICAL, &CMainFrame::OnTileVertical)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_FC, &CMainFrame::OnUpdateStatusFc)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_PHM, &CMainFrame::OnUpdateStatusPhM)
@@ -206,6 +213,25 @@ void CMainFrame::OnWhatIsNew()
 {
     if (GetShellHooks().whatIsNew) GetShellHooks().whatIsNew(true);
 }
+
+void CMainFrame::OnUpdateHookCommand(CCmdUI* item)
+{
+    // These commands open windows built elsewhere; until a window is there, its command is greyed
+    // rather than offered and silent.
+    const ShellHooks& hooks = GetShellHooks();
+    bool can = false;
+    switch (item->m_nID) {
+    case ID_INITIAL_DIALOG: can = hooks.runInitialDialog != nullptr; break;
+    case ID_SETTINGS: can = hooks.settings != nullptr && dynamic_cast<CCtrolDoc*>(GetActiveDocument()); break;
+    case ID_CHECK_FOR_UPDATES: can = hooks.checkForUpdates != nullptr; break;
+    case ID_WHAT_IS_NEW: can = hooks.whatIsNew != nullptr; break;
+    default: break;
+    }
+    item->Enable(can);
+}
+
+// The help key where no window in front has a topic of its own: the help's start page.
+void CMainFrame::OnHelpKey() { OpenHelpTopic(0); }
 
 void CMainFrame::OnTileVertical() { MDITile(MDITILE_VERTICAL); }
 

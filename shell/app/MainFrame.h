@@ -70,6 +70,9 @@ public:
     afx_msg void OnSettings();
     afx_msg void OnCheckForUpdates();
     afx_msg void OnWhatIsNew();
+    // Greys the commands whose windows are not installed (ShellHooks).
+    afx_msg void OnUpdateHookCommand(CCmdUI* item);
+    afx_msg void OnHelpKey();
     afx_msg void OnTileVertical();
     afx_msg void OnUpdateStatusFc(CCmdUI* item);
     afx_msg void OnUpdateStatusPhM(CCmdUI* item);

@@ -24,6 +24,7 @@ public:
 
 protected:
     UINT GetEnhanceCommand() const override;
+    UINT GetHelpCommand() const override { return pane_ids::kHelpTransients; }
     void DrawPane(CDC* memory, const CRect& client) override;
     CGrafi* GetPaneGraph(CDocDat** record) override;
     CGrafi* GetPrintGraph(CDocDat** record) override;

@@ -25,6 +25,7 @@ public:
 
 protected:
     UINT GetEnhanceCommand() const override;
+    UINT GetHelpCommand() const override { return pane_ids::kHelpPhase; }
     CGrafi* GetPaneGraph(CDocDat** record) override;
     CGrafi* GetPrintGraph(CDocDat** record) override;
     BOOL OnPreparePrinting(CPrintInfo* info) override;

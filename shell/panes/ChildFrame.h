@@ -43,6 +43,10 @@ public:
     static constexpr UINT kCmdMaximizeActiveWindow = 32858; // "&Maximize active window"
     static constexpr UINT kCmdEnhanceFirst = 32942;         // Bode magnitude ... right-bottom pane
     static constexpr UINT kCmdEnhanceLast = 32947;
+    // File > "Print preview" and "&Print" > "Transfer function magnitudes (dB)...": the standard
+    // preview and print of the Bode magnitude pane.
+    static constexpr UINT kCmdPreviewMagnitude = 32801;
+    static constexpr UINT kCmdPrintMagnitude = 32802;
     // The status values are filled this long after the frame got the focus, once.
     static constexpr UINT_PTR kStatusTimerId = 32;
     static constexpr UINT kStatusTimerMs = 200;
@@ -97,6 +101,7 @@ public:
     afx_msg void OnEnhancePane(UINT id);
     afx_msg void OnUpdatePaneCommand(CCmdUI* item);
     afx_msg void OnMaximizeActiveWindow();
+    afx_msg void OnPrintMagnitude(UINT id);
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnTimer(UINT_PTR id);

@@ -103,9 +103,7 @@ BOOL CCtrolView::OnPreparePrinting(CPrintInfo* info) { return PrepareWithPrintDi
 
 void CCtrolView::OnPrintCommand() { CView::OnFilePrint(); }
 void CCtrolView::OnPrintDirectCommand() { CView::OnFilePrintDirect(); }
-// The layer has no preview window yet: the preview prints through the print dialog, where a PDF
-// printer shows the page.
-void CCtrolView::OnPrintPreviewCommand() { CView::OnFilePrint(); }
+void CCtrolView::OnPrintPreviewCommand() { CView::OnFilePrintPreview(); }
 
 void CCtrolView::OnHelpBode() { OpenHelpTopic(pane_ids::kHelpTopicBode); }
 

@@ -48,6 +48,7 @@ public:
 protected:
     bool AnswersPrintCommands() const override { return true; }
     UINT GetEnhanceCommand() const override;
+    UINT GetHelpCommand() const override { return pane_ids::kHelpMagnitude; }
     UINT GetContextMenuId(UINT flags) override;
     CGrafi* GetPaneGraph(CDocDat** record) override;
     CGrafi* GetPrintGraph(CDocDat** record) override;

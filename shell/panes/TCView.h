@@ -28,6 +28,7 @@ public:
 
 protected:
     UINT GetEnhanceCommand() const override;
+    UINT GetHelpCommand() const override { return pane_ids::kHelpNyquist; }
     UINT GetContextMenuId(UINT flags) override;
     void DrawPane(CDC* memory, const CRect& client) override;
     void PrintPane(CDC* printer) override;

@@ -110,6 +110,7 @@ BEGIN_MESSAGE_MAP(CViewPane, CScrollView)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONUP()
     ON_UPDATE_COMMAND_UI(ID_WINDOW_SPLIT, &CViewPane::OnUpdateWindowSplit)
+    ON_COMMAND(ID_HELP, &CViewPane::OnHelpKey)
 END_MESSAGE_MAP()
 
 CViewPane::CViewPane() = default;
@@ -129,8 +130,12 @@ BOOL CViewPane::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         CDocument* doc = GetDocument();
         return doc && doc->OnCmdMsg(id, code, extra, handlerInfo);
     }
+    // A pane without a help topic leaves the help key to the windows behind it.
+    if (id == ID_HELP && GetHelpCommand() == 0) return FALSE;
     return CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
 }
+
+void CViewPane::OnHelpKey() { SendMessage(WM_COMMAND, GetHelpCommand(), 0); }
 
 CCtrolDoc* CViewPane::GetCtrolDoc() const { return dynamic_cast<CCtrolDoc*>(GetDocument()); }
 

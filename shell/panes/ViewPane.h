@@ -160,6 +160,8 @@ protected:
     virtual bool AnswersPrintCommands() const { return false; }
     // The enhance command that a double click sends to the design window; 0: none.
     virtual UINT GetEnhanceCommand() const { return 0; }
+    // The pane's help command (0: none), which the help key (ID_HELP) runs too.
+    virtual UINT GetHelpCommand() const { return 0; }
     // The context menu for a right button release with these keys; 0: no menu.
     virtual UINT GetContextMenuId(UINT /*flags*/) { return 0; }
     // What a screen paint draws into the memory context (already white); the default paints the
@@ -207,6 +209,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnUpdateWindowSplit(CCmdUI* ui);
+    afx_msg void OnHelpKey();
     DECLARE_MESSAGE_MAP()
 
 private:

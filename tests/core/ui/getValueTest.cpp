@@ -85,6 +85,8 @@ TEST(getValue, RefusesValuesOutsideTheBoundsAndAcceptsOneInside)
         EXPECT_FALSE(TryValue(d, "2.5"));
         EXPECT_FALSE(TryValue(d, "1.5k"));
         EXPECT_FALSE(TryValue(d, "12 volts"));
+        CWnd* focus = CWnd::GetFocus();
+        EXPECT_TRUE(focus && focus->GetDlgCtrlID() == CgetValue::IDC_VALUE_EDIT) << "a text refused keeps the focus";
         EXPECT_FALSE(TryValue(d, ""));
         EXPECT_TRUE(TryValue(d, "1k"));
     });

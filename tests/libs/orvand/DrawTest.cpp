@@ -714,7 +714,7 @@ TEST_F(DrawTest, CursorLabelsOnScreenButNotWhenPrinting)
     EXPECT_EQ(canvas.count(0xE1FFE1, 0, 0, kW - 1, kH - 1), 0);
 }
 
-TEST_F(DrawTest, PrintLayoutDrawsOnThePageAndKeepsTheScreenOnlyPartsOff)
+TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
 {
     g.setTitle("Title");
     g.getPtrEjeY()->setTitle("Gain");
@@ -735,7 +735,10 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageAndKeepsTheScreenOnlyPartsOff)
     EXPECT_EQ(canvas.at(322, 200), kAxes);
     EXPECT_EQ(canvas.at(200, 30), kAxes);
     EXPECT_EQ(canvas.at(200, 305), kAxes);
-    EXPECT_EQ(canvas.count(kText, 0, 30, 47, 305), 0) << "no Y title on a page";
+    // The Y title stands left of the page's plot, turned to read upwards: taller than wide.
+    EXPECT_GT(canvas.count(kText, 0, 30, 47, 305), 0) << "the Y title on the page";
+    const CRect title = canvas.box(kText, 0, 30, 47, 305);
+    EXPECT_GT(title.Height(), 2 * title.Width());
     // The dotted line spans the page's plot (y = trunc(305.5 - 275 * 0.5) = 168), not the screen's.
     EXPECT_EQ(canvas.at(51, 168), kBlack);
     EXPECT_EQ(canvas.at(320, 168), kBlack);

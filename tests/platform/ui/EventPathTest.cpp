@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,6 +77,202 @@ TEST(EventPath, AKeyInAnyControlOfAModalDialogReachesItsPreTranslateMessageOnce)
             EXPECT_EQ(dlg.keyDowns[0].hwnd, d.GetDlgItem(c.id)->m_hWnd) << "addressed to the control " << c.id;
         }
         EXPECT_EQ(dv::test::Text(d, IDC_COMBO), CString("x")) << "the key went on to the combo box's line edit";
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scripts.Problems().empty());
+}
+
+// The key messages a window saw on the road (PreTranslateMessage) and those its handlers were
+// given, each only when addressed to the window itself.
+struct KeyLog {
+    std::vector<MSG> offered, received;
+    void Offer(const CWnd& w, const MSG* msg)
+    {
+        const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_SYSKEYDOWN ||
+                         msg->message == WM_SYSKEYUP;
+        if (key && msg->hwnd == w.m_hWnd) offered.push_back(*msg);
+    }
+    void Receive(const CWnd& w, UINT message, WPARAM key, LPARAM data)
+    {
+        MSG m;
+        m.hwnd = w.m_hWnd;
+        m.message = message;
+        m.wParam = key;
+        m.lParam = data;
+        received.push_back(m);
+    }
+};
+
+// The layer's key handlers split lParam into the repeat count and the flags word; the system
+// keys are taken as they come.
+#define DV_KEY_LOG_HANDLERS                                                                                   \
+    KeyLog log;                                                                                               \
+    BOOL PreTranslateMessage(MSG* msg) override                                                               \
+    {                                                                                                         \
+        log.Offer(*this, msg);                                                                                \
+        return FALSE;                                                                                         \
+    }                                                                                                         \
+    afx_msg void OnKeyDown(UINT k, UINT r, UINT f) { log.Receive(*this, WM_KEYDOWN, k, MAKELONG(r, f)); }     \
+    afx_msg void OnKeyUp(UINT k, UINT r, UINT f) { log.Receive(*this, WM_KEYUP, k, MAKELONG(r, f)); }         \
+    afx_msg LRESULT OnSysKeyDown(WPARAM k, LPARAM data)                                                       \
+    {                                                                                                         \
+        log.Receive(*this, WM_SYSKEYDOWN, k, data);                                                           \
+        return 0;                                                                                             \
+    }                                                                                                         \
+    afx_msg LRESULT OnSysKeyUp(WPARAM k, LPARAM data)                                                         \
+    {                                                                                                         \
+        log.Receive(*this, WM_SYSKEYUP, k, data);                                                             \
+        return 0;                                                                                             \
+    }
+
+// A frame or a pane, and a modeless dialog, that log their key messages.
+class CKeyWnd : public CWnd {
+public:
+    DV_KEY_LOG_HANDLERS
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeyWnd, CWnd)
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_MESSAGE(WM_SYSKEYDOWN, &CKeyWnd::OnSysKeyDown)
+    ON_MESSAGE(WM_SYSKEYUP, &CKeyWnd::OnSysKeyUp)
+END_MESSAGE_MAP()
+
+constexpr UINT IDD_KEY_LOG = 954;
+const dv::DialogTemplate kKeyLog = {IDD_KEY_LOG, "Key log", 0, 0, 120, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                    "MS Shell Dlg", 8, {}};
+DV_REGISTER_DIALOG_TEMPLATE(kKeyLog)
+
+class CKeyDlg : public CDialog {
+public:
+    CKeyDlg() : CDialog(IDD_KEY_LOG) {}
+    DV_KEY_LOG_HANDLERS
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeyDlg, CDialog)
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_MESSAGE(WM_SYSKEYDOWN, &CKeyDlg::OnSysKeyDown)
+    ON_MESSAGE(WM_SYSKEYUP, &CKeyDlg::OnSysKeyUp)
+END_MESSAGE_MAP()
+#undef DV_KEY_LOG_HANDLERS
+
+TEST(EventPath, AKeyGivesOneMessageWhicheverWindowHasTheFocus)
+{
+    CKeyWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(0, 0, 300, 200), nullptr, 0));
+    CKeyWnd pane;
+    ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 150, 100), &frame,
+                              1040));
+    CKeyDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_KEY_LOG, &frame));
+
+    // lParam: repeat count 1; bit 29 Alt held; bit 30 the key was down before; bit 31 released.
+    constexpr LPARAM kPress = 1, kRepeat = 0x40000001, kRelease = 0xC0000001;
+    constexpr LPARAM kAltPress = 0x20000001, kAltRelease = 0xE0000001;
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool autoRepeat;        // a held key's repeat: its release stands for no message
+        UINT down, up;          // the messages of the press and of the release (up 0: none)
+        WPARAM vk;
+        LPARAM downFlags, upFlags;
+    };
+    const Case cases[] = {
+        {"A", Qt::Key_A, Qt::NoModifier, false, WM_KEYDOWN, WM_KEYUP, 'A', kPress, kRelease},
+        {"Shift+A", Qt::Key_A, Qt::ShiftModifier, false, WM_KEYDOWN, WM_KEYUP, 'A', kPress, kRelease},
+        {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, false, WM_KEYDOWN, WM_KEYUP, 'S', kPress, kRelease},
+        {"Alt+X", Qt::Key_X, Qt::AltModifier, false, WM_SYSKEYDOWN, WM_SYSKEYUP, 'X', kAltPress, kAltRelease},
+        {"Ctrl+Alt+X", Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, false, WM_SYSKEYDOWN, WM_SYSKEYUP, 'X',
+         kAltPress, kAltRelease},
+        {"F5", Qt::Key_F5, Qt::NoModifier, false, WM_KEYDOWN, WM_KEYUP, 0x74, kPress, kRelease},
+        {"Shift+F1", Qt::Key_F1, Qt::ShiftModifier, false, WM_KEYDOWN, WM_KEYUP, 0x70, kPress, kRelease},
+        {"F10", Qt::Key_F10, Qt::NoModifier, false, WM_SYSKEYDOWN, WM_SYSKEYUP, 0x79, kPress, kRelease},
+        {"Alt+F4", Qt::Key_F4, Qt::AltModifier, false, WM_SYSKEYDOWN, WM_SYSKEYUP, 0x73, kAltPress, kAltRelease},
+        {"held Down", Qt::Key_Down, Qt::NoModifier, true, WM_KEYDOWN, 0, 0x28, kRepeat, 0},
+        {"held Alt+Down", Qt::Key_Down, Qt::AltModifier, true, WM_SYSKEYDOWN, 0, 0x28, kRepeat | (1 << 29), 0},
+    };
+    struct Holder {
+        const char* name;
+        CWnd* wnd;
+        KeyLog* log;
+    };
+    const Holder holders[] = {{"frame", &frame, &frame.log}, {"pane", &pane, &pane.log}, {"dialog", &dialog, &dialog.log}};
+    for (const Holder& h : holders) {
+        for (const Case& c : cases) {
+            for (const Holder& other : holders) *other.log = KeyLog();
+            QWidget* w = dv::QtWidget(h.wnd);
+            QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString(), c.autoRepeat);
+            QCoreApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, c.mods, QString(), c.autoRepeat);
+            QCoreApplication::sendEvent(w, &release);
+
+            std::vector<std::tuple<UINT, WPARAM, LPARAM>> expected = {{c.down, c.vk, c.downFlags}};
+            if (c.up) expected.emplace_back(c.up, c.vk, c.upFlags);
+            auto seen = [&](const std::vector<MSG>& msgs) {
+                std::vector<std::tuple<UINT, WPARAM, LPARAM>> out;
+                for (const MSG& m : msgs) {
+                    EXPECT_EQ(m.hwnd, h.wnd->m_hWnd) << h.name << ", " << c.what;
+                    out.emplace_back(m.message, m.wParam, m.lParam);
+                }
+                return out;
+            };
+            EXPECT_EQ(seen(h.log->offered), expected) << "offered to the " << h.name << ": " << c.what;
+            EXPECT_EQ(seen(h.log->received), expected) << "received by the " << h.name << ": " << c.what;
+            // A key the pane leaves goes up to its Qt parents, never as a second message to the frame.
+            for (const Holder& other : holders) {
+                if (other.log != h.log) {
+                    EXPECT_TRUE(other.log->received.empty()) << other.name << " for " << h.name;
+                }
+            }
+        }
+    }
+    dialog.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+// A dialog with a Help button, as the design dialogs have, that counts its clicks.
+constexpr UINT IDD_HELP_BUTTON = 955;
+constexpr int IDC_HELP_BUTTON = 1286, IDC_HELP_EDIT = 1050;
+const dv::DialogTemplate kHelpButton = {
+    IDD_HELP_BUTTON, "Data", 0, 0, 160, 50, DS_MODALFRAME | WS_POPUP | WS_CAPTION, "MS Shell Dlg", 8,
+    {dv::rc::EDITTEXT(IDC_HELP_EDIT, 7, 7, 80, 14), dv::rc::PUSHBUTTON("&Help", IDC_HELP_BUTTON, 7, 29, 50, 14),
+     dv::rc::DEFPUSHBUTTON("OK", IDOK, 103, 29, 50, 14)}};
+DV_REGISTER_DIALOG_TEMPLATE(kHelpButton)
+
+class CHelpButtonDlg : public CDialog {
+public:
+    CHelpButtonDlg() : CDialog(IDD_HELP_BUTTON) {}
+    int helps = 0;
+
+protected:
+    afx_msg void OnHelpButton() { ++helps; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHelpButtonDlg, CDialog)
+    ON_BN_CLICKED(IDC_HELP_BUTTON, &CHelpButtonDlg::OnHelpButton)
+END_MESSAGE_MAP()
+
+TEST(EventPath, TheHelpKeyInADialogClicksItsHelpButton)
+{
+    dv::ModalScripts scripts;
+    CHelpButtonDlg dlg;
+    scripts.Expect(IDD_HELP_BUTTON, [&](CDialog& d) {
+        QWidget* edit = dv::test::Control(d, IDC_HELP_EDIT);
+        const struct {
+            Qt::KeyboardModifiers mods;
+            int helps; // clicks after the key
+        } steps[] = {{Qt::NoModifier, 1}, {Qt::ShiftModifier, 1}, {Qt::ControlModifier, 1}, {Qt::NoModifier, 2}};
+        for (const auto& s : steps) {
+            Type(edit, Qt::Key_F1, QString(), s.mods);
+            EXPECT_EQ(dlg.helps, s.helps) << "modifiers " << int(s.mods);
+        }
+        d.GetDlgItem(IDC_HELP_BUTTON)->EnableWindow(FALSE);
+        Type(edit, Qt::Key_F1, QString());
+        EXPECT_EQ(dlg.helps, 2) << "a greyed Help button is not clicked";
         dv::test::Click(d, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

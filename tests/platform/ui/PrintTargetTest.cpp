@@ -1,5 +1,9 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintTarget.h"
+#include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtServices.h"
+#include "platform/ui/UiApplication.h"
+#include "platform/ui/UiServices.h"
 #include "tests/platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,32 @@ TEST(PrintTarget, PdfPrinterNamesAndAnUnknownPrinter)
     CString error;
     EXPECT_FALSE(dv::PrintTarget::Open("No Such Printer 4711", "Buck", &error));
     EXPECT_EQ(error, "The printer \"No Such Printer 4711\" is not available.");
+}
+
+} // namespace
+
+namespace {
+
+// The program's desktop services put each dialog and service a person answers on screen, the
+// print dialog among them, and give the previous ones back when they go.
+TEST(DesktopServices, InstallTheOnScreenDialogsAndPutTheOldOnesBack)
+{
+    dv::PrintDialogService* printBefore = &dv::PrintDialogs();
+    dv::FileDialogService* filesBefore = &dv::FileDialogs();
+    dv::MessageBoxService* boxesBefore = &dv::MessageBoxes();
+    dv::HelpViewer* helpBefore = &dv::Help();
+    {
+        dv::DesktopServices desktop;
+        EXPECT_NE(dynamic_cast<dv::QtPrintDialogs*>(&dv::PrintDialogs()), nullptr);
+        EXPECT_NE(dynamic_cast<dv::QtFileDialogs*>(&dv::FileDialogs()), nullptr);
+        EXPECT_NE(dynamic_cast<dv::QtMessageBoxes*>(&dv::MessageBoxes()), nullptr);
+        EXPECT_NE(dynamic_cast<dv::DesktopHelpViewer*>(&dv::Help()), nullptr);
+        EXPECT_NE(dynamic_cast<dv::QtScreenMetrics*>(&dv::Screen()), nullptr);
+    }
+    EXPECT_EQ(&dv::PrintDialogs(), printBefore);
+    EXPECT_EQ(&dv::FileDialogs(), filesBefore);
+    EXPECT_EQ(&dv::MessageBoxes(), boxesBefore);
+    EXPECT_EQ(&dv::Help(), helpBefore);
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include <cstdlib>
+#include <regex>
+
 namespace {
 
 using shelltest::HookCalls;
@@ -270,6 +273,89 @@ TEST_F(FrameCommands, SettingsUpdatesWhatIsNewAndAboutReachTheirWindows)
     Command(frame, ID_FILE_NEW);
     Command(frame, ID_SETTINGS);
     EXPECT_EQ(HookCalls(), (Calls{"checkForUpdates", "whatIsNew 1", "about", "settings"}));
+}
+
+// How a command's update handler leaves its menu item or button.
+bool CommandEnabled(CCmdTarget* target, UINT id)
+{
+    struct Probe : CCmdUI {
+        BOOL on = TRUE;
+        void Enable(BOOL enable) override
+        {
+            on = enable;
+            m_bEnableChanged = TRUE;
+        }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(target, TRUE);
+    return probe.on != FALSE;
+}
+
+// Runs with the logging hooks but one left out.
+struct WithoutHook {
+    explicit WithoutHook(void (*clear)(ShellHooks&))
+    {
+        ShellHooks hooks = shelltest::LoggingHooks();
+        clear(hooks);
+        previous = SetShellHooks(hooks);
+    }
+    ~WithoutHook() { SetShellHooks(previous); }
+    ShellHooks previous;
+};
+
+TEST_F(FrameCommands, ACommandWhoseWindowIsNotInstalledIsGreyed)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(CommandEnabled(frame, ID_SETTINGS)) << "the settings belong to a design window";
+    Command(frame, ID_FILE_NEW);
+    struct Case {
+        UINT id;
+        void (*clear)(ShellHooks&);
+    };
+    const Case cases[] = {
+        {ID_SETTINGS, [](ShellHooks& h) { h.settings = nullptr; }},
+        {ID_CHECK_FOR_UPDATES, [](ShellHooks& h) { h.checkForUpdates = nullptr; }},
+        {ID_WHAT_IS_NEW, [](ShellHooks& h) { h.whatIsNew = nullptr; }},
+        {ID_INITIAL_DIALOG, [](ShellHooks& h) { h.runInitialDialog = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(CommandEnabled(frame, c.id)) << c.id << " with its window";
+        WithoutHook without(c.clear);
+        EXPECT_FALSE(CommandEnabled(frame, c.id)) << c.id << " without its window";
+    }
+}
+
+TEST_F(FrameCommands, AboutWithoutItsBoxTellsTheProgramsVersionAndBuild)
+{
+    ASSERT_TRUE(Start());
+    WithoutHook without([](ShellHooks& h) { h.about = nullptr; });
+    EXPECT_TRUE(CommandEnabled(frame, ID_APP_ABOUT));
+    boxes.log.clear();
+    Command(frame, ID_APP_ABOUT);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    // The product line, then the build date as the compiler writes it ("Dec  4 2026").
+    const std::regex about(R"(Dravoline 2024\.1\.0 \(Win32\)\nBuild: [A-Z][a-z]{2} [ 123][0-9] [0-9]{4})");
+    EXPECT_TRUE(std::regex_match(boxes.log[0].text.str(), about)) << boxes.log[0].text.str();
+}
+
+TEST_F(FrameCommands, TheHelpKeyWithoutADesignAsksForTheHelpsStartPage)
+{
+    // Data installed without its help pages: the help says which folder it looked in.
+    const std::string data = dv::testing::TestOutputFolder("frame-no-help");
+    ASSERT_TRUE(Start());
+    const char* old = std::getenv("DRAVOLINE_DATA_DIR");
+    const std::string previous = old ? old : "";
+    setenv("DRAVOLINE_DATA_DIR", data.c_str(), 1);
+    boxes.log.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(frame), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(dv::QtWidget(frame), &release);
+    if (old) setenv("DRAVOLINE_DATA_DIR", previous.c_str(), 1);
+    else unsetenv("DRAVOLINE_DATA_DIR");
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text.str().rfind("Help file\n" + data + "/help\ndoesn't exist.", 0), 0u)
+        << boxes.log[0].text.str();
 }
 
 TEST_F(FrameCommands, TileVerticalPutsTheWindowsSideBySide)

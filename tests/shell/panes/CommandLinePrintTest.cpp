@@ -16,14 +16,19 @@
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -93,6 +98,99 @@ TEST_F(CommandLinePrint, PrintsTheBodeMagnitudePaneToOneA4PageWithoutAWindow)
     EXPECT_NEAR(h, 297.0 * 72.0 / 25.4, 0.5);
     // The graph's curves and text make a page far larger than an empty one.
     EXPECT_GT(bytes.size(), 10000u);
+}
+
+// A command's standard output; empty when it could not run or failed.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : std::string();
+}
+
+// A word of a page as pdftotext -bbox gives it: its text and box in points from the top left.
+struct PdfWord {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& pdf)
+{
+    const std::string html = Output("pdftotext -bbox '" + pdf + "' -");
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+bool Dark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+// The dashes of a dotted line along one row (or column) of a picture between two places: runs of
+// dark pixels no longer than `longest`.
+int Dashes(const QImage& image, bool row, int at, int from, int to, int longest)
+{
+    int dashes = 0, run = 0;
+    for (int i = std::max(from, 0); i <= to; ++i) {
+        const bool inside = row ? (i < image.width() && at >= 0 && at < image.height())
+                                : (i < image.height() && at >= 0 && at < image.width());
+        const bool dark = inside && Dark(row ? image.pixel(i, at) : image.pixel(at, i));
+        if (dark) {
+            ++run;
+        } else {
+            if (run > 0 && run <= longest) ++dashes;
+            run = 0;
+        }
+    }
+    return dashes;
+}
+
+TEST_F(CommandLinePrint, ThePrintedPaneCarriesItsYTitleAndItsDottedLines)
+{
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/lines.tro");
+    const std::string pdf = Folder() + "/lines.pdf";
+    ASSERT_EQ(RunInProcess({"/pt", tro, pdf}).status, 0);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils, which scripts/setup.sh installs) reads no text";
+
+    // The Y-axis title of the magnitude graph, turned to read upwards: a box taller than wide,
+    // in the letters of the page's other texts (which stand some 12 points high).
+    const auto yTitle = std::find_if(words.begin(), words.end(), [](const PdfWord& w) {
+        return w.text.find("(dB)") != std::string::npos && w.yMax - w.yMin > w.xMax - w.xMin &&
+               w.xMax - w.xMin > 8;
+    });
+    EXPECT_NE(yTitle, words.end()) << "no upright \"(dB)\" title on the page";
+
+    // The page as a picture at 150 dots per inch.
+    constexpr double kDpi = 150, kPerPoint = kDpi / 72;
+    const std::string png = Folder() + "/lines";
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+
+    // The 0 dB line: its label stands on it at the plot's left. A screen dot is 1.5 pixels here,
+    // so the line's dashes are about 3 pixels long; a 400-pixel stretch holds some 66 of them.
+    auto label = words.end();
+    for (auto w = words.begin(); w + 1 != words.end(); ++w)
+        if (w->text == "0" && (w + 1)->text == "dB" && std::abs(w->yMax - (w + 1)->yMax) < 1) label = w;
+    ASSERT_NE(label, words.end()) << "no \"0 dB\" label on the page";
+    const int left = static_cast<int>(label->xMin * kPerPoint);
+    const int under = static_cast<int>(label->yMax * kPerPoint);
+    int best = 0;
+    for (int y = under - 3; y <= under + 6; ++y) best = std::max(best, Dashes(page, true, y, left, left + 400, 6));
+    EXPECT_GE(best, 40) << "the dotted 0 dB line under its label";
+
+    // The fc line: a dotted column across the plot (120 mm of it, some 118 dashes).
+    int column = -1, most = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        const int n = Dashes(page, false, x, 0, page.height() - 1, 6);
+        if (n > most) most = n, column = x;
+    }
+    EXPECT_GE(most, 80) << "the dotted fc line (best column " << column << ")";
 }
 
 TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothingIsWritten)

@@ -12,7 +12,10 @@
 #include "tests/shell/panes/FrameTestSupport.h"
 
 #include "platform/base/CommandLineInfo.h"
+#include "platform/base/FrameworkIds.h"
+#include "platform/base/PrintDialogs.h"
 #include "platform/base/Services.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -157,6 +160,45 @@ TEST_F(DesignWindowApp, StartedWithADesignFileItOpensInADesignWindowBeforeTheFra
     const std::string png = OutputFolder() + "/design-window.png";
     EXPECT_TRUE(dv::SavePng(frame, CString(png.c_str())));
     std::cout << "design window picture: " << png << "\n";
+}
+
+TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutPrinting)
+{
+    const std::string path = WriteBuckDesign("buck-print.tro");
+    ASSERT_TRUE(Start({path}));
+    dv::test::ProcessEvents();
+    auto* frame = dynamic_cast<CChildFrame*>(GetMainFrame()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    CWnd* bode = frame->GetPane(0, 0);
+    ASSERT_EQ(frame->GetActiveView(), bode) << "a new design window starts in its Bode magnitude pane";
+    dv::ScriptedPrintDialogs dialogs; // every question answered with Cancel
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+
+    // Ctrl+P typed into the Bode magnitude pane asks where to print this design.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QString(QChar(16)));
+    QApplication::sendEvent(dv::QtClientWidget(bode), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_P, Qt::ControlModifier, QString(QChar(16)));
+    QApplication::sendEvent(dv::QtClientWidget(bode), &release);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], frame->GetCtrolDoc()->GetTitle());
+
+    // File > Print preview > Transfer function magnitudes: the preview shows the page a print
+    // gives, and asks nothing and prints nothing.
+    dv::ModalScripts scripts;
+    int pages = 0, drawn = 0;
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+        pages = preview.GetPageCount();
+        drawn = DrawnPixels(preview.RenderPage(0, 600));
+        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, CChildFrame::kCmdPreviewMagnitude, 0);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(pages, 1);
+    EXPECT_GT(drawn, 2000) << "the graph is on the page";
+    EXPECT_EQ(dialogs.asked.size(), 1u) << "the preview asks for no printer";
+    dv::SetPrintDialogs(previous);
 }
 
 TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)

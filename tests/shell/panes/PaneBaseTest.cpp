@@ -7,11 +7,15 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PdfPrinterDC.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/UiServices.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPageSize>
 #include <QPrinter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -434,6 +438,14 @@ TEST_F(PaneFixture, HelpItemsOpenTheirTopics)
         host->splitter.GetPane(c.row, c.column)->SendMessage(WM_COMMAND, c.help, 0);
         ASSERT_EQ(viewer.requests.size(), 1u) << c.help;
         EXPECT_EQ(viewer.requests[0].page, CString(c.page));
+        // The help key in the pane opens the same page.
+        QWidget* typedInto = dv::QtClientWidget(host->splitter.GetPane(c.row, c.column));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(typedInto, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(typedInto, &release);
+        ASSERT_EQ(viewer.requests.size(), 2u) << "F1 in the pane of " << c.help;
+        EXPECT_EQ(viewer.requests[1].page, CString(c.page));
     }
 }
 

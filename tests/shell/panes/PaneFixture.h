@@ -37,8 +37,10 @@ inline void EnsureGui()
     static int argc = 1;
     static char name[] = "test_shell";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
+    // Kept to the end of the process: Qt's input devices, made by the first key event, cannot be
+    // taken down from the process's exit handlers.
+    static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)app;
 }
 
 // A frame holding the six panes as the design window lays them out, noting enhance commands.
