@@ -52,7 +52,7 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
     } else {
         const CString identifier = ar.ReadCString();
         version = ParseFileVersion(identifier);
-        SetFileVersion(version);
+        ar.SetFormatVersion(version);
         if (!SameIdentifier(identifier, m_identifier)) {
             AfxMessageBox("Format file isn't correct", MB_OK);
             // The load fails as a whole, so that the window never shows an empty design under the
