@@ -113,18 +113,24 @@ CCtrolDoc* GetActiveCtrolDoc() { return g_activeLookup ? g_activeLookup() : null
 
 void SetActiveCtrolDocLookup(ActiveCtrolDocLookup lookup) { g_activeLookup = lookup; }
 
-LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner)
+LoopDesignContext CCtrolDoc::GetLoopDesignContext()
 {
     LoopDesignContext context;
-    CCtrolDoc* doc = GetActiveCtrolDoc();
-    if (!doc && record.GetPlant()) doc = record.GetPlant()->m_pDoc;
-    if (!doc) {
-        context.outer = &record;
-        context.inner = inner;
-        return context;
-    }
-    context.designType = doc->m_designType;
-    context.outer = &doc->m_outerRecord;
-    context.inner = &doc->m_innerRecord;
+    context.designType = m_designType;
+    context.outer = &m_outerRecord;
+    context.inner = &m_innerRecord;
+    return context;
+}
+
+LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner)
+{
+    // A record computes with the design it belongs to, whichever design window is active; the
+    // document gives its records' plants itself as owner whenever it stores or reads them.
+    CCtrolDoc* doc = record.GetPlant() ? record.GetPlant()->m_pDoc : nullptr;
+    if (!doc) doc = GetActiveCtrolDoc();
+    if (doc) return doc->GetLoopDesignContext();
+    LoopDesignContext context;
+    context.outer = &record;
+    context.inner = inner;
     return context;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CGrafi;
+struct LoopDesignContext;
 class CGraphicInterface;
 class CMatrix;
 class CPlant;
@@ -237,6 +238,8 @@ public:
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
     CDocDat* GetActiveDocDat();
+    // What the loop calculations of this design's records read of it (see LoopDesignContext).
+    LoopDesignContext GetLoopDesignContext();
     CPlant* GetPlant();
     int GetUserPlantKind();
     // Panels 0 Bode magnitude, 1 Bode phase, 2 Nyquist, 4 the PFC waveform (type 3 only).
@@ -510,6 +513,7 @@ struct LoopDesignContext {
     CDocDat* inner = nullptr;
 };
 
-// The active design document when there is one; else the record's own document (its plant's
-// owner); else a single-loop design with the record as outer context and `inner` as inner.
+// The record's own document (its plant's owner) when it has one; else the active design document
+// (a record no design owns, computed for whatever design is on screen); else a single-loop design
+// with the record as outer context and `inner` as inner.
 LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner);

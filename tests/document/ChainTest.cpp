@@ -284,6 +284,44 @@ private:
     CtrolDocWindowHooks m_previous;
 };
 
+// Two designs open, A's window active: each record computes its own loop. A K-method design places
+// the crossover at the frequency and phase margin asked for, so the sweep finds them there (A:
+// 5 kHz, 45 degrees; B: 20 kHz, 60 degrees).
+TEST(Chain, EachRecordComputesItsOwnLoopWhicheverWindowIsActive)
+{
+    const SingleLoopInput in;
+    auto a = NewSingleLoopDoc();
+    auto b = NewSingleLoopDoc();
+    ASSERT_EQ(in.store(*a, 5000, 45), 1);
+    ASSERT_EQ(a->CalcSingleLoop(0, 1), 1);
+    ASSERT_EQ(in.store(*b, 20000, 60), 1);
+    ASSERT_EQ(b->CalcSingleLoop(0, 1), 1);
+    // B's phase crossover (where its gain margin is read) with no window active, to compare with
+    // A's window active.
+    const int bCrossoverFound = b->m_outerRecord.FindPhaseCrossover(500);
+    const double bPhaseCrossover = b->m_outerRecord.m_values.phaseCrossover;
+
+    static CCtrolDoc* active = nullptr;
+    active = a.get();
+    SetActiveCtrolDocLookup([] { return active; });
+    const struct {
+        const char* name;
+        CCtrolDoc* doc;
+        double fc, phaseMargin;
+    } cases[] = {{"B", b.get(), 20000, 60}, {"A", a.get(), 5000, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double f = 0, pm = 0;
+        int count = 0;
+        ASSERT_EQ(c.doc->m_outerRecord.FindCrossFrequency(f, pm, count), 1);
+        EXPECT_NEAR(f, c.fc, c.fc * 0.005);
+        EXPECT_NEAR(pm, c.phaseMargin, 0.1);
+    }
+    EXPECT_EQ(b->m_outerRecord.FindPhaseCrossover(500), bCrossoverFound);
+    EXPECT_EQ(b->m_outerRecord.m_values.phaseCrossover, bPhaseCrossover);
+    SetActiveCtrolDocLookup(nullptr);
+}
+
 TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
 {
     const SingleLoopInput in;

@@ -113,8 +113,8 @@ TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
 CCtrolDoc* g_activeForTest = nullptr;
 CCtrolDoc* activeForTest() { return g_activeForTest; }
 
-// The loop functions get their context from the active design document, else from the record's
-// own document, else from the record and the inner record the calculation was given.
+// The loop functions get their context from the record's own document, else from the active design
+// document, else from the record and the inner record the calculation was given.
 TEST(LoopResults, ContextOfTheLoopFunctions)
 {
     CDocDat inner;
@@ -132,17 +132,18 @@ TEST(LoopResults, ContextOfTheLoopFunctions)
     EXPECT_EQ(drawn->seenRecord, &d);
     EXPECT_EQ(drawn->seenOther, &inner);
 
-    drawn->m_pDoc = &own;
-    d.CalculateTransients(&inner);
-    EXPECT_EQ(drawn->seenRecord, &own.m_outerRecord);
-    EXPECT_EQ(drawn->seenOther, &own.m_innerRecord);
-
     g_activeForTest = &active;
     SetActiveCtrolDocLookup(&activeForTest);
     d.CalculateTransients(&inner);
-    SetActiveCtrolDocLookup(nullptr);
     EXPECT_EQ(drawn->seenRecord, &active.m_outerRecord);
     EXPECT_EQ(drawn->seenOther, &active.m_innerRecord);
+
+    // Another design's window being active changes nothing for a record that has its document.
+    drawn->m_pDoc = &own;
+    d.CalculateTransients(&inner);
+    SetActiveCtrolDocLookup(nullptr);
+    EXPECT_EQ(drawn->seenRecord, &own.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &own.m_innerRecord);
 }
 
 TEST(LoopResults, NoPhaseCrossoverGivesTheNoValueMargin)
