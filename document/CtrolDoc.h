@@ -9,6 +9,7 @@
 // Its code is spread by concern: CtrolDoc.cpp (construction, name tables, record reset) and
 // CtrolDocAccess.cpp (lookups, accessors, status bar).
 #include "core/GraphicsSetData.h"
+#include "document/CtrolDocWindows.h"
 #include "loopdesign/DocDat.h"
 
 #include "platform/base/Document.h"
@@ -26,13 +27,6 @@ struct LoopDesignContext;
 class CGraphicInterface;
 class CMatrix;
 class CPlant;
-class CWaveformsDlg;
-class CTransferFunctionsDlg;
-class CInData;
-class COutData;
-class CAdjusPar;
-class CModiRegPar;
-class CMethod;
 
 // A table of type ids and the names the input dialogs show for them, in display order.
 struct DocNameTable {
@@ -234,6 +228,12 @@ public:
     int BuildDigitalPanelB();
     // ---- end of the graph panels ----
 
+    // ---- The windows around the document ----
+    // The host of the document's floating windows; the null host until the program gives the
+    // document its own.
+    CtrolDocHost& Host() { return m_host ? *m_host : s_nullHost; }
+    void SetHost(std::unique_ptr<CtrolDocHost> host) { m_host = std::move(host); }
+
     // ---- Accessors and lookups ----
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
@@ -270,7 +270,10 @@ public:
     void SetNyquistViewMode(int mode) { m_nyquistViewMode = mode; }
     int GetNyquistViewMode() const { return m_nyquistViewMode; }
     // Panes by position and name in the view list; null when the view there has another name.
+    CDocumentView* GetMagnitudeView();
+    CDocumentView* GetPhaseView();
     CDocumentView* GetNyquistView();
+    CDocumentView* GetTransientsView();
     CDocumentView* GetWaveformView();
     CDocumentView* GetWaveformExtraView();
     // Fills fc, PhM, GM and Att of the status bar from the active design point (see the .cpp).
@@ -282,16 +285,9 @@ public:
     DocNameTable m_multiplierTable;
     bool m_waveformsShown = false;
     CGraphicsSetData m_waveformGraphs;
-    CWaveformsDlg* m_waveformsWnd = nullptr;
     bool m_transferFunctionsShown = false;
     CGraphicsSetData m_transferFunctionGraphs;
-    CTransferFunctionsDlg* m_transferFunctionsWnd = nullptr;
     int m_methodBoxWasShown = 0;
-    CInData* m_inputReportWnd = nullptr;
-    COutData* m_outputReportWnd = nullptr;
-    CAdjusPar* m_paramSweepWnd = nullptr;
-    CModiRegPar* m_regulatorSweepWnd = nullptr;
-    CMethod* m_methodBox = nullptr; // the method box arrives with the method panel
     CString m_comments;
     CDocDat m_outerRecord; // the outer loop, or the only loop
     CDocDat m_innerRecord; // the inner loop of the double-loop designs (types 2 and 3)
@@ -432,7 +428,7 @@ public:
     static constexpr const char* kResetQuestion =
         "You are about to set input data, so previous calculations, will be reseted.\nDo you wish to continue anyway?";
 
-    // ---- Windows of the document (CtrolDocWindows.cpp; hooks in CtrolDocWindows.h) ----
+    // ---- Windows of the document (CtrolDocWindows.cpp; the host in CtrolDocWindows.h) ----
     void UpdateAllWindows(CDocumentView* sender = nullptr, long hint = 0, CObject* hintObject = nullptr);
     void UpdateWaveformsWnd();
     void UpdateTransferFunctionsWnd();
@@ -492,6 +488,8 @@ private:
     void FixOldCurrentSensorReference();
 
     int m_nyquistViewMode = 0;
+    std::unique_ptr<CtrolDocHost> m_host;
+    static inline CtrolDocHost s_nullHost;
 };
 
 // The design document of the active design window, or null when there is no main window or its

@@ -4,11 +4,10 @@
 
 #include "core/AppState.h"
 #include "document/CtrolDoc.h"
-#include "document/CtrolDocWindows.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
-#include "shell/app/ShellHooks.h"
+#include "shell/app/ShellWindows.h"
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -51,29 +50,7 @@ CCtrolDoc* ActiveDesignDocument()
     return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 
-bool HookWorkArea(RECT& area)
-{
-    if (!GetMainFrame()) return false;
-    GetMainFrameWorkArea(area);
-    return true;
-}
-
-void HookMoveMainFrame(const RECT& rect) { MoveMainFrame(rect); }
-
-void HookPostCommand(int id)
-{
-    if (CMainFrame* frame = GetMainFrame()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
-void InstallDocumentHooks(bool install)
-{
-    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
-    hooks.getMainFrameWorkArea = install ? &HookWorkArea : nullptr;
-    hooks.moveMainFrame = install ? &HookMoveMainFrame : nullptr;
-    hooks.postMainFrameCommand = install ? &HookPostCommand : nullptr;
-    SetCtrolDocWindowHooks(hooks);
-    SetActiveCtrolDocLookup(install ? &ActiveDesignDocument : nullptr);
-}
+void InstallActiveDocumentLookup(bool install) { SetActiveCtrolDocLookup(install ? &ActiveDesignDocument : nullptr); }
 
 } // namespace
 
@@ -114,7 +91,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return -1;
     SetTimer(kStartupTimerId, kStartupTimerMs);
-    InstallDocumentHooks(true);
+    InstallActiveDocumentLookup(true);
     m_link = std::make_unique<dv::WindowLinkListener>(this, kMainFrameClassName);
     return 0;
 }
@@ -122,7 +99,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 void CMainFrame::OnDestroy()
 {
     m_link.reset();
-    if (GetMainFrame() == this || !GetMainFrame()) InstallDocumentHooks(false);
+    if (GetMainFrame() == this || !GetMainFrame()) InstallActiveDocumentLookup(false);
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -194,17 +171,17 @@ void CMainFrame::OnUpdateGenericTopology(CCmdUI* item)
 void CMainFrame::OnSettings()
 {
     CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
-    if (doc && GetShellHooks().settings) GetShellHooks().settings(*doc);
+    if (doc) doc->Host().ShowSettings();
 }
 
 void CMainFrame::OnCheckForUpdates()
 {
-    if (GetShellHooks().checkForUpdates) GetShellHooks().checkForUpdates(*this);
+    GetShellWindows().CheckForUpdates(*this);
 }
 
 void CMainFrame::OnWhatIsNew()
 {
-    if (GetShellHooks().whatIsNew) GetShellHooks().whatIsNew(true);
+    GetShellWindows().WhatIsNew(true);
 }
 
 void CMainFrame::OnTileVertical() { MDITile(MDITILE_VERTICAL); }
