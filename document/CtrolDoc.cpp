@@ -106,12 +106,17 @@ void CCtrolDoc::ResetLoopRecord(CDocDat& record)
 
 
 namespace {
-ActiveCtrolDocLookup g_activeLookup = nullptr;
+ActiveDesignLookup* g_activeLookup = nullptr;
 } // namespace
 
-CCtrolDoc* GetActiveCtrolDoc() { return g_activeLookup ? g_activeLookup() : nullptr; }
+CCtrolDoc* GetActiveCtrolDoc() { return g_activeLookup ? g_activeLookup->ActiveDesign() : nullptr; }
 
-void SetActiveCtrolDocLookup(ActiveCtrolDocLookup lookup) { g_activeLookup = lookup; }
+ActiveDesignLookup* SetActiveDesignLookup(ActiveDesignLookup* lookup)
+{
+    ActiveDesignLookup* previous = g_activeLookup;
+    g_activeLookup = lookup;
+    return previous;
+}
 
 LoopDesignContext CCtrolDoc::GetLoopDesignContext()
 {

@@ -492,12 +492,18 @@ private:
     static inline CtrolDocHost s_nullHost;
 };
 
+// Which design document the active design window shows. The main window registers its lookup
+// while it exists; the null lookup (tests, benchmarks, command-line runs) answers none.
+class ActiveDesignLookup {
+public:
+    virtual ~ActiveDesignLookup() = default;
+    virtual CCtrolDoc* ActiveDesign() { return nullptr; }
+};
+// Registers a lookup (null: the null one) and answers the previous one.
+ActiveDesignLookup* SetActiveDesignLookup(ActiveDesignLookup* lookup);
 // The design document of the active design window, or null when there is no main window or its
-// active child is not a design window. The main window installs the lookup; without one (tests,
-// benchmarks, command-line runs) the answer is null.
+// active child is not a design window.
 CCtrolDoc* GetActiveCtrolDoc();
-using ActiveCtrolDocLookup = CCtrolDoc* (*)();
-void SetActiveCtrolDocLookup(ActiveCtrolDocLookup lookup);
 
 // What a loop calculation reads of its design document: the design type, the complete-design
 // state and the outer and inner records that serve as context of the plant's loop functions.

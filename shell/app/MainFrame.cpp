@@ -43,14 +43,21 @@ namespace {
 const UINT kIndicators[] = {ID_SEPARATOR,     ID_INDICATOR_FC,   ID_INDICATOR_PHM, ID_INDICATOR_GM,
                             ID_INDICATOR_ATT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
-// What the design document asks of the main window while this frame lives.
-CCtrolDoc* ActiveDesignDocument()
-{
-    CMainFrame* frame = GetMainFrame();
-    return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
-}
+// Which design the active design window shows, while this frame lives.
+class MainFrameActiveDesign : public ActiveDesignLookup {
+public:
+    CCtrolDoc* ActiveDesign() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
+    }
+};
 
-void InstallActiveDocumentLookup(bool install) { SetActiveCtrolDocLookup(install ? &ActiveDesignDocument : nullptr); }
+void InstallActiveDocumentLookup(bool install)
+{
+    static MainFrameActiveDesign lookup;
+    SetActiveDesignLookup(install ? &lookup : nullptr);
+}
 
 } // namespace
 

@@ -271,9 +271,12 @@ TEST(Chain, EachRecordComputesItsOwnLoopWhicheverWindowIsActive)
     const int bCrossoverFound = b->m_outerRecord.FindPhaseCrossover(500);
     const double bPhaseCrossover = b->m_outerRecord.m_values.phaseCrossover;
 
-    static CCtrolDoc* active = nullptr;
-    active = a.get();
-    SetActiveCtrolDocLookup([] { return active; });
+    struct : ActiveDesignLookup {
+        CCtrolDoc* doc = nullptr;
+        CCtrolDoc* ActiveDesign() override { return doc; }
+    } aActive;
+    aActive.doc = a.get();
+    const dv::ServiceScope<ActiveDesignLookup, SetActiveDesignLookup> activeScope(&aActive);
     const struct {
         const char* name;
         CCtrolDoc* doc;
@@ -289,7 +292,6 @@ TEST(Chain, EachRecordComputesItsOwnLoopWhicheverWindowIsActive)
     }
     EXPECT_EQ(b->m_outerRecord.FindPhaseCrossover(500), bCrossoverFound);
     EXPECT_EQ(b->m_outerRecord.m_values.phaseCrossover, bPhaseCrossover);
-    SetActiveCtrolDocLookup(nullptr);
 }
 
 TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
