@@ -8,7 +8,6 @@ constexpr const char* kDefaultDownloadHost = "www.dravoline.com";
 struct AppState {
     int organizeOnLoad = 0;
     int organizeOnChange = 0;
-    int fileVersion = 0;
     double statusFc = 0.0;
     double statusPhM = 0.0;
     double statusGM = 0.0;
@@ -68,8 +67,6 @@ void SetOrganizeOnLoad(int value) { state().organizeOnLoad = value; }
 int GetOrganizeOnChange() { return state().organizeOnChange; }
 void SetOrganizeOnChange(int value) { state().organizeOnChange = value; }
 
-int GetFileVersion() { return state().fileVersion; }
-void SetFileVersion(int version) { state().fileVersion = version; }
 
 double GetStatusFc() { return state().statusFc; }
 void SetStatusFc(double value) { state().statusFc = value; }

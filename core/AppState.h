@@ -32,11 +32,6 @@ void SetOrganizeOnLoad(int value);
 int GetOrganizeOnChange();
 void SetOrganizeOnChange(int value);
 
-// Format version of the document file being read: every versioned reader of design data asks
-// it before each version-gated field. Readers set it before they read.
-int GetFileVersion();
-void SetFileVersion(int version);
-
 double GetStatusFc();
 void SetStatusFc(double value);
 double GetStatusPhM();

@@ -504,7 +504,7 @@ void CMetaFunci::Serialize(CArchive& ar)
     const bool storing = ar.IsStoring();
     // Writing always takes every row in the current layout; reading skips the rows that the
     // document's format version does not have yet.
-    const int v = storing ? kRecordVersion : GetFileVersion();
+    const int v = storing ? kRecordVersion : ar.GetFormatVersion();
     auto io = [&ar, storing](auto& x) {
         if (storing) ar << x;
         else ar >> x;

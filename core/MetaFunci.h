@@ -169,7 +169,7 @@ public:
     int SetPlantParameter(double a, double b);
 
     // The element record of the design document. Writing always produces the current layout;
-    // reading follows GetFileVersion().
+    // reading follows the archive's format version.
     void Serialize(CArchive& ar) override;
 
     // Valid samples: the count, bounded by what the arrays hold.

@@ -108,25 +108,36 @@ void CCtrolDoc::ResetLoopRecord(CDocDat& record)
 
 
 namespace {
-ActiveCtrolDocLookup g_activeLookup = nullptr;
+ActiveDesignLookup* g_activeLookup = nullptr;
 } // namespace
 
-CCtrolDoc* GetActiveCtrolDoc() { return g_activeLookup ? g_activeLookup() : nullptr; }
+CCtrolDoc* GetActiveCtrolDoc() { return g_activeLookup ? g_activeLookup->ActiveDesign() : nullptr; }
 
-void SetActiveCtrolDocLookup(ActiveCtrolDocLookup lookup) { g_activeLookup = lookup; }
+ActiveDesignLookup* SetActiveDesignLookup(ActiveDesignLookup* lookup)
+{
+    ActiveDesignLookup* previous = g_activeLookup;
+    g_activeLookup = lookup;
+    return previous;
+}
+
+LoopDesignContext CCtrolDoc::GetLoopDesignContext()
+{
+    LoopDesignContext context;
+    context.designType = m_designType;
+    context.outer = &m_outerRecord;
+    context.inner = &m_innerRecord;
+    return context;
+}
 
 LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner)
 {
+    // A record computes with the design it belongs to, whichever design window is active; the
+    // document gives its records' plants itself as owner whenever it stores or reads them.
+    CCtrolDoc* doc = record.GetPlant() ? record.GetPlant()->m_pDoc : nullptr;
+    if (!doc) doc = GetActiveCtrolDoc();
+    if (doc) return doc->GetLoopDesignContext();
     LoopDesignContext context;
-    CCtrolDoc* doc = GetActiveCtrolDoc();
-    if (!doc && record.GetPlant()) doc = record.GetPlant()->m_pDoc;
-    if (!doc) {
-        context.outer = &record;
-        context.inner = inner;
-        return context;
-    }
-    context.designType = doc->m_designType;
-    context.outer = &doc->m_outerRecord;
-    context.inner = &doc->m_innerRecord;
+    context.outer = &record;
+    context.inner = inner;
     return context;
 }

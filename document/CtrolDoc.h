@@ -9,6 +9,7 @@
 // Its code is spread by concern: CtrolDoc.cpp (construction, name tables, record reset) and
 // CtrolDocAccess.cpp (lookups, accessors, status bar).
 #include "core/GraphicsSetData.h"
+#include "document/CtrolDocWindows.h"
 #include "loopdesign/DocDat.h"
 
 #include "platform/base/Document.h"
@@ -22,16 +23,10 @@
 #include <vector>
 
 class CGrafi;
+struct LoopDesignContext;
 class CGraphicInterface;
 class CMatrix;
 class CPlant;
-class CWaveformsDlg;
-class CTransferFunctionsDlg;
-class CInData;
-class COutData;
-class CAdjusPar;
-class CModiRegPar;
-class CMethod;
 
 // A table of type ids and the names the input dialogs show for them, in display order.
 struct DocNameTable {
@@ -231,10 +226,18 @@ public:
     int BuildDigitalPanelB();
     // ---- end of the graph panels ----
 
+    // ---- The windows around the document ----
+    // The host of the document's floating windows; the null host until the program gives the
+    // document its own.
+    CtrolDocHost& Host() { return m_host ? *m_host : s_nullHost; }
+    void SetHost(std::unique_ptr<CtrolDocHost> host) { m_host = std::move(host); }
+
     // ---- Accessors and lookups ----
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
     CDocDat* GetActiveDocDat();
+    // What the loop calculations of this design's records read of it (see LoopDesignContext).
+    LoopDesignContext GetLoopDesignContext();
     CPlant* GetPlant();
     int GetUserPlantKind();
     // Panels 0 Bode magnitude, 1 Bode phase, 2 Nyquist, 4 the PFC waveform (type 3 only).
@@ -265,7 +268,10 @@ public:
     void SetNyquistViewMode(int mode) { m_nyquistViewMode = mode; }
     int GetNyquistViewMode() const { return m_nyquistViewMode; }
     // Panes by position and name in the view list; null when the view there has another name.
+    CDocumentView* GetMagnitudeView();
+    CDocumentView* GetPhaseView();
     CDocumentView* GetNyquistView();
+    CDocumentView* GetTransientsView();
     CDocumentView* GetWaveformView();
     CDocumentView* GetWaveformExtraView();
     // Fills fc, PhM, GM and Att of the status bar from the active design point (see the .cpp).
@@ -277,16 +283,9 @@ public:
     DocNameTable m_multiplierTable;
     bool m_waveformsShown = false;
     CGraphicsSetData m_waveformGraphs;
-    CWaveformsDlg* m_waveformsWnd = nullptr;
     bool m_transferFunctionsShown = false;
     CGraphicsSetData m_transferFunctionGraphs;
-    CTransferFunctionsDlg* m_transferFunctionsWnd = nullptr;
     int m_methodBoxWasShown = 0;
-    CInData* m_inputReportWnd = nullptr;
-    COutData* m_outputReportWnd = nullptr;
-    CAdjusPar* m_paramSweepWnd = nullptr;
-    CModiRegPar* m_regulatorSweepWnd = nullptr;
-    CMethod* m_methodBox = nullptr; // the method box arrives with the method panel
     CString m_comments;
     CDocDat m_outerRecord; // the outer loop, or the only loop
     CDocDat m_innerRecord; // the inner loop of the double-loop designs (types 2 and 3)
@@ -427,7 +426,7 @@ public:
     static constexpr const char* kResetQuestion =
         "You are about to set input data, so previous calculations, will be reseted.\nDo you wish to continue anyway?";
 
-    // ---- Windows of the document (CtrolDocWindows.cpp; hooks in CtrolDocWindows.h) ----
+    // ---- Windows of the document (CtrolDocWindows.cpp; the host in CtrolDocWindows.h) ----
     void UpdateAllWindows(CDocumentView* sender = nullptr, long hint = 0, CObject* hintObject = nullptr);
     void UpdateWaveformsWnd();
     void UpdateTransferFunctionsWnd();
@@ -487,14 +486,22 @@ private:
     void FixOldCurrentSensorReference();
 
     int m_nyquistViewMode = 0;
+    std::unique_ptr<CtrolDocHost> m_host;
+    static inline CtrolDocHost s_nullHost;
 };
 
+// Which design document the active design window shows. The main window registers its lookup
+// while it exists; the null lookup (tests, benchmarks, command-line runs) answers none.
+class ActiveDesignLookup {
+public:
+    virtual ~ActiveDesignLookup() = default;
+    virtual CCtrolDoc* ActiveDesign() { return nullptr; }
+};
+// Registers a lookup (null: the null one) and answers the previous one.
+ActiveDesignLookup* SetActiveDesignLookup(ActiveDesignLookup* lookup);
 // The design document of the active design window, or null when there is no main window or its
-// active child is not a design window. The main window installs the lookup; without one (tests,
-// benchmarks, command-line runs) the answer is null.
+// active child is not a design window.
 CCtrolDoc* GetActiveCtrolDoc();
-using ActiveCtrolDocLookup = CCtrolDoc* (*)();
-void SetActiveCtrolDocLookup(ActiveCtrolDocLookup lookup);
 
 // What a loop calculation reads of its design document: the design type, the complete-design
 // state and the outer and inner records that serve as context of the plant's loop functions.
@@ -508,6 +515,7 @@ struct LoopDesignContext {
     CDocDat* inner = nullptr;
 };
 
-// The active design document when there is one; else the record's own document (its plant's
-// owner); else a single-loop design with the record as outer context and `inner` as inner.
+// The record's own document (its plant's owner) when it has one; else the active design document
+// (a record no design owns, computed for whatever design is on screen); else a single-loop design
+// with the record as outer context and `inner` as inner.
 LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner);

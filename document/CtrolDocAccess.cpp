@@ -24,8 +24,8 @@ BOOL CCtrolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FAL
 
 BOOL CCtrolDoc::OnSaveDocument(const char* path) { return CDocument::OnSaveDocument(path); }
 
-// The main menu object that the start-up attaches the design window's menu to (none before).
-HMENU__* CCtrolDoc::GetDefaultMenu() { return dv::ApplicationMainMenu(); }
+// The main menu that the start-up attaches the design window's menu to (none before, none headless).
+HMENU__* CCtrolDoc::GetDefaultMenu() { return Host().GetMainMenu(); }
 
 CString CCtrolDoc::GetOutputReport()
 {
@@ -234,7 +234,10 @@ CDocumentView* PaneAt(const std::vector<CDocumentView*>& views, size_t position,
 
 } // namespace
 
+CDocumentView* CCtrolDoc::GetMagnitudeView() { return PaneAt(GetViews(), 0, "ctrolview"); }
+CDocumentView* CCtrolDoc::GetPhaseView() { return PaneAt(GetViews(), 1, "blview"); }
 CDocumentView* CCtrolDoc::GetNyquistView() { return PaneAt(GetViews(), 2, "tcview"); }
+CDocumentView* CCtrolDoc::GetTransientsView() { return PaneAt(GetViews(), 3, "bcview"); }
 CDocumentView* CCtrolDoc::GetWaveformView() { return PaneAt(GetViews(), 4, "view13"); }
 CDocumentView* CCtrolDoc::GetWaveformExtraView() { return PaneAt(GetViews(), 5, "view23"); }
 

@@ -223,11 +223,9 @@ int CCtrolDoc::CalcSingleLoop(int mode, int showMessages)
 {
     if (!m_outerRecord.CalculateRegulator(mode, showMessages, nullptr)) return 0;
     SetModifiedFlag();
-    const CtrolDocWindowHooks& hooks = GetCtrolDocWindowHooks();
     // The method box shows the K factor of the K method's last design.
-    if (m_outerRecord.m_values.designMethod == 0 && m_outerRecord.m_values.methodBoxFlag && m_methodBox &&
-        hooks.updateMethodBoxK)
-        hooks.updateMethodBoxK(m_methodBox, m_outerRecord.m_values.kFactor);
+    if (m_outerRecord.m_values.designMethod == 0 && m_outerRecord.m_values.methodBoxFlag)
+        Host().UpdateMethodBoxK(m_outerRecord.m_values.kFactor);
     RefreshAfterDesign();
     return 1;
 }

@@ -23,18 +23,6 @@ bool EndsWith(const CString& text, const char* suffix)
     return text.GetLength() >= n && text.Right(n) == CString(suffix);
 }
 
-// Restores the format version readers see once this load is over, whatever way it ends.
-class FileVersionScope {
-public:
-    FileVersionScope() : m_saved(GetFileVersion()) {}
-    ~FileVersionScope() { SetFileVersion(m_saved); }
-    FileVersionScope(const FileVersionScope&) = delete;
-    FileVersionScope& operator=(const FileVersionScope&) = delete;
-
-private:
-    int m_saved;
-};
-
 // Passes every message box on and counts them: a record reader that found a fault has already told
 // the user, and a second message about the same file would only repeat it.
 class CountingMessageBoxes : public dv::MessageBoxService {
@@ -88,7 +76,6 @@ int CCtrolDoc::LoadDesignAsPlant(const CString& path)
 
 int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes, const CString& path)
 {
-    const FileVersionScope versionScope;
     auto outer = std::make_unique<CDocDat>();
     auto inner = std::make_unique<CDocDat>();
     auto nested = std::make_unique<CDdLst>();
@@ -106,7 +93,7 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
             return 0;
         }
         const int version = ParseFileVersion(identifier);
-        SetFileVersion(version);
+        ar.SetFormatVersion(version);
         // The document's own fields before the records are passed over.
         std::int32_t value = 0;
         CString text;

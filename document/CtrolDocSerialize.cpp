@@ -52,7 +52,7 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
     } else {
         const CString identifier = ar.ReadCString();
         version = ParseFileVersion(identifier);
-        SetFileVersion(version);
+        ar.SetFormatVersion(version);
         if (!SameIdentifier(identifier, m_identifier)) {
             AfxMessageBox("Format file isn't correct", MB_OK);
             // The load fails as a whole, so that the window never shows an empty design under the
@@ -199,31 +199,11 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
         MakeInputReport();
         MakeOutputReport();
     }
-    const CtrolDocWindowHooks& hooks = GetCtrolDocWindowHooks();
-    if (m_outerRecord.m_values.methodBoxFlag && hooks.showMethodBox)
-        hooks.showMethodBox(*this, TRUE);
-    if (loading) {
-        // The report windows the file had open come back, filled.
-        bool created = false;
-        if (m_inputReportShown && !m_inputReportWnd && hooks.createInputReportWindow) {
-            m_inputReportWnd = hooks.createInputReportWindow(*this);
-            m_inputReportShown = 1;
-            created = true;
-        }
-        if (m_outputReportShown && !m_outputReportWnd && hooks.createOutputReportWindow) {
-            m_outputReportWnd = hooks.createOutputReportWindow(*this);
-            m_outputReportShown = 1;
-            created = true;
-        }
-        if (created)
-            UpdateReportWindows();
-    }
+    // The method box and the report windows the file had open come back; the design window is
+    // arranged after the load.
+    Host().AfterFileTransfer(loading);
     if (GetOrganizeOnLoad() == 1)
         OrganizeAll();
-    if (hooks.postMainFrameCommand) {
-        hooks.postMainFrameCommand(kCommandMaximizeActiveWindow);
-        hooks.postMainFrameCommand(kCommandOrganizePanels);
-    }
 }
 
 void CCtrolDoc::FixOldCurrentSensorReference()

@@ -1,27 +1,23 @@
 // The document's windows: the views, the floating graph windows, the report windows, the panes
-// and the arrangement of the main window and the method box. Every window is reached through a
-// pointer the document holds and a hook the application installs; headless, nothing moves.
+// and the arrangement of the main window and the method box. The panes are told through
+// UpdateAllViews; every other window is the host's; headless, nothing moves.
 #include "document/CtrolDocWindows.h"
 
 #include "document/CtrolDoc.h"
 
 #include "core/AppState.h"
 
-namespace {
+#include <algorithm>
 
-CtrolDocWindowHooks g_hooks;
+namespace {
 
 bool IsDoubleLoopType(int type) { return type == CCtrolDoc::kDesignDoubleLoop || type == CCtrolDoc::kDesignPfc; }
 
 } // namespace
 
-const CtrolDocWindowHooks& GetCtrolDocWindowHooks() { return g_hooks; }
-
-CtrolDocWindowHooks SetCtrolDocWindowHooks(const CtrolDocWindowHooks& hooks)
+bool PaneRepaint::Names(const CDocumentView* view) const
 {
-    const CtrolDocWindowHooks previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
+    return view && std::find(m_panes.begin(), m_panes.end(), view) != m_panes.end();
 }
 
 OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect)
@@ -39,16 +35,16 @@ OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, 
 void CCtrolDoc::OrganizeAll()
 {
     RECT area;
-    if (!g_hooks.getMainFrameWorkArea || !g_hooks.getMainFrameWorkArea(area)) return;
+    if (!Host().GetMainFrameWorkArea(area)) return;
     const OrganizeLayout layout =
         ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0, m_methodBoxRect);
-    if (g_hooks.moveMainFrame) g_hooks.moveMainFrame(layout.mainFrame);
-    if (layout.moveMethodBox && m_methodBox && g_hooks.moveMethodBox) g_hooks.moveMethodBox(m_methodBox, layout.methodBox);
+    Host().MoveMainFrame(layout.mainFrame);
+    if (layout.moveMethodBox) Host().MoveMethodBox(layout.methodBox);
 }
 
 void CCtrolDoc::UpdateAllWindows(CDocumentView* sender, long hint, CObject* hintObject)
 {
-    if (g_hooks.organizePanelsFirstTime) g_hooks.organizePanelsFirstTime();
+    Host().OrganizePanelsFirstTime();
     UpdateAllViews(sender, hint, hintObject);
     UpdateWaveformsWnd();
     UpdateReportWindows();
@@ -56,14 +52,12 @@ void CCtrolDoc::UpdateAllWindows(CDocumentView* sender, long hint, CObject* hint
 
 void CCtrolDoc::UpdateWaveformsWnd()
 {
-    if (m_waveformsShown && m_waveformsWnd && g_hooks.refreshWaveformsWindow)
-        g_hooks.refreshWaveformsWindow(m_waveformsWnd, m_waveformGraphs);
+    if (m_waveformsShown) Host().RefreshWaveforms(m_waveformGraphs);
 }
 
 void CCtrolDoc::UpdateTransferFunctionsWnd()
 {
-    if (m_transferFunctionsShown && m_transferFunctionsWnd && g_hooks.refreshTransferFunctionsWindow)
-        g_hooks.refreshTransferFunctionsWindow(m_transferFunctionsWnd, m_transferFunctionGraphs);
+    if (m_transferFunctionsShown) Host().RefreshTransferFunctions(m_transferFunctionGraphs);
 }
 
 CCtrolDoc::ReportWindowTexts CCtrolDoc::GetReportWindowTexts()
@@ -80,72 +74,55 @@ CCtrolDoc::ReportWindowTexts CCtrolDoc::GetReportWindowTexts()
 
 void CCtrolDoc::UpdateReportWindows()
 {
-    if (!m_inputReportWnd && !m_outputReportWnd) return;
+    if (!Host().HasReportWindows()) return;
     const ReportWindowTexts texts = GetReportWindowTexts();
-    if (m_inputReportWnd && g_hooks.setInputReportText) g_hooks.setInputReportText(m_inputReportWnd, texts.input);
-    if (m_outputReportWnd && g_hooks.setOutputReportText)
-        g_hooks.setOutputReportText(m_outputReportWnd, texts.output);
+    Host().SetReportTexts(texts.input, texts.output);
 }
 
 namespace {
 
-void Repaint(CDocumentView* view, bool erase, bool now)
+void Repaint(CCtrolDoc& doc, std::vector<CDocumentView*> panes, bool erase, bool now)
 {
-    if (view && g_hooks.repaintView) g_hooks.repaintView(view, erase, now);
-}
-
-// The panes by their position in the view list, when the view there has the pane's name.
-CDocumentView* PaneAt(const std::vector<CDocumentView*>& views, size_t position, const char* name)
-{
-    if (position >= views.size() || !views[position]) return nullptr;
-    return views[position]->GetPaneName() == CString(name) ? views[position] : nullptr;
+    std::erase(panes, nullptr);
+    if (panes.empty()) return;
+    PaneRepaint repaint(std::move(panes), erase, now);
+    doc.UpdateAllViews(nullptr, kHintRepaintPanes, &repaint);
 }
 
 } // namespace
 
-void CCtrolDoc::RedrawPhaseView() { Repaint(PaneAt(GetViews(), 1, "blview"), false, true); }
+void CCtrolDoc::RedrawPhaseView() { Repaint(*this, {GetPhaseView()}, false, true); }
 
-void CCtrolDoc::RedrawNyquistView() { Repaint(GetNyquistView(), false, true); }
+void CCtrolDoc::RedrawNyquistView() { Repaint(*this, {GetNyquistView()}, false, true); }
 
-void CCtrolDoc::InvalidateTransientsView() { Repaint(PaneAt(GetViews(), 3, "bcview"), true, false); }
+void CCtrolDoc::InvalidateTransientsView() { Repaint(*this, {GetTransientsView()}, true, false); }
 
 void CCtrolDoc::UpdatePaneWindows()
 {
-    Repaint(PaneAt(GetViews(), 0, "ctrolview"), true, true);
-    Repaint(PaneAt(GetViews(), 1, "blview"), true, true);
-    Repaint(GetNyquistView(), true, true);
-    Repaint(PaneAt(GetViews(), 3, "bcview"), true, true);
+    Repaint(*this, {GetMagnitudeView(), GetPhaseView(), GetNyquistView(), GetTransientsView()}, true, true);
 }
-
-namespace {
-
-void ShowFloating(CCtrolDoc& doc, bool open, DocFloatingWindow window, BOOL show)
-{
-    if (open && g_hooks.showFloatingWindow) g_hooks.showFloatingWindow(doc, window, show);
-}
-
-} // namespace
 
 void CCtrolDoc::ShowMethodBoxWnd(BOOL show)
 {
-    ShowFloating(*this, m_outerRecord.m_values.methodBoxFlag != 0, DocFloatingWindow::MethodBox, show);
+    if (m_outerRecord.m_values.methodBoxFlag != 0) Host().ShowFloatingWindow(DocFloatingWindow::MethodBox, show);
 }
 
 void CCtrolDoc::ShowParamSweepWnd(BOOL show)
 {
-    ShowFloating(*this, m_paramSweepActive != 0, DocFloatingWindow::ParamSweep, show);
+    if (m_paramSweepActive != 0) Host().ShowFloatingWindow(DocFloatingWindow::ParamSweep, show);
 }
 
 void CCtrolDoc::ShowRegulatorSweepWnd(BOOL show)
 {
-    ShowFloating(*this, m_regulatorSweepActive != 0, DocFloatingWindow::RegulatorSweep, show);
+    if (m_regulatorSweepActive != 0) Host().ShowFloatingWindow(DocFloatingWindow::RegulatorSweep, show);
 }
 
-void CCtrolDoc::ShowInDataWnd(BOOL show) { ShowFloating(*this, m_inputReportWnd != nullptr, DocFloatingWindow::InputReport, show); }
+// The report windows are shown while they exist, which only the host knows.
+void CCtrolDoc::ShowInDataWnd(BOOL show) { Host().ShowFloatingWindow(DocFloatingWindow::InputReport, show); }
 
-void CCtrolDoc::ShowOutDataWnd(BOOL show)
+void CCtrolDoc::ShowOutDataWnd(BOOL show) { Host().ShowFloatingWindow(DocFloatingWindow::OutputReport, show); }
+
+void CCtrolDoc::ShowWaveformsWnd(BOOL show)
 {
-    ShowFloating(*this, m_outputReportWnd != nullptr, DocFloatingWindow::OutputReport, show);
+    if (m_waveformsShown) Host().ShowFloatingWindow(DocFloatingWindow::Waveforms, show);
 }
-
-void CCtrolDoc::ShowWaveformsWnd(BOOL show) { ShowFloating(*this, m_waveformsShown, DocFloatingWindow::Waveforms, show); }

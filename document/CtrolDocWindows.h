@@ -1,20 +1,27 @@
 #pragma once
-// What the design document asks of the windows around it: the main window's work area and its
-// placement, the method box, the report windows, the Waveforms and transfer-functions windows, the
-// panes and the active child frame. The application installs these hooks when it builds its main
-// window; until then (tests, command-line runs) every hook is null and nothing on screen moves,
-// while the document's own state (texts, flags, geometry) is still computed.
-#include "platform/base/String.h"
+// What the design document asks of the windows around it. Two ways lead out of the document:
+//
+// - Its views (the panes) are told through UpdateAllViews. A hint of 0 means the design changed;
+//   kHintRepaintPanes asks the panes named in a PaneRepaint to repaint, as the pointer's read-out
+//   needs before the next paint would come.
+// - Everything else goes to the document's host: the main window's work area and placement, the
+//   main menu, the design window's first layout, and the floating windows the document owns (the
+//   method box, the report windows, Waveforms, transfer functions, the sweeps). The host creates,
+//   shows, hides and fills them. A document starts with the null host, which has no windows and
+//   answers "nothing there"; headless runs (command-line printing, tests) keep it, and every flow
+//   of the document still computes its own state (texts, flags, geometry). The program gives each
+//   design document its host when it makes the document.
+#include "platform/base/Object.h"
 #include "platform/base/Types.h"
+
+#include <utility>
+#include <vector>
 
 class CCtrolDoc;
 class CDocumentView;
 class CGraphicsSetData;
-class CInData;
-class COutData;
-class CMethod;
-class CWaveformsDlg;
-class CTransferFunctionsDlg;
+class CString;
+struct HMENU__;
 
 // The floating windows a design shows only while its design window is the active one.
 enum class DocFloatingWindow {
@@ -26,39 +33,77 @@ enum class DocFloatingWindow {
     Waveforms,
 };
 
-struct CtrolDocWindowHooks {
-    // The work area of the monitor that holds the main window; false when it cannot be told.
-    bool (*getMainFrameWorkArea)(RECT& area) = nullptr;
-    void (*moveMainFrame)(const RECT& rect) = nullptr;
-    // Moves the method box to the rectangle and repaints it.
-    void (*moveMethodBox)(CMethod* box, const RECT& rect) = nullptr;
-    // Shows (or hides) the document's method box.
-    void (*showMethodBox)(CCtrolDoc& doc, BOOL show) = nullptr;
-    // Hands the K factor of the last design to the method box.
-    void (*updateMethodBoxK)(CMethod* box, double k) = nullptr;
-    // Lets the active MDI child frame lay its panes out, once.
-    void (*organizePanelsFirstTime)() = nullptr;
-    // Creates the report windows of a document (parented to nothing, owned by the document).
-    CInData* (*createInputReportWindow)(CCtrolDoc& doc) = nullptr;
-    COutData* (*createOutputReportWindow)(CCtrolDoc& doc) = nullptr;
-    void (*setInputReportText)(CInData* window, const CString& text) = nullptr;
-    void (*setOutputReportText)(COutData* window, const CString& text) = nullptr;
-    // Copies the graph set into the window (unless it already holds that very set) and makes it
-    // recompute and redraw.
-    void (*refreshWaveformsWindow)(CWaveformsDlg* window, CGraphicsSetData& graphs) = nullptr;
-    void (*refreshTransferFunctionsWindow)(CTransferFunctionsDlg* window, CGraphicsSetData& graphs) = nullptr;
-    // Invalidates a pane (erasing its background or not) and, with `now`, repaints it at once.
-    void (*repaintView)(CDocumentView* view, bool erase, bool now) = nullptr;
-    // Posts a command to the application's main window (not sent: it runs after the caller).
-    void (*postMainFrameCommand)(int id) = nullptr;
-    // Shows one of the document's floating windows without activating it, or hides it.
-    void (*showFloatingWindow)(CCtrolDoc& doc, DocFloatingWindow window, BOOL show) = nullptr;
+// The hint of UpdateAllViews that asks panes to repaint; its hint object is a PaneRepaint.
+constexpr long kHintRepaintPanes = 0x5250;
+
+// Which panes repaint and how: invalidated (erasing the background or not) and, with `now`,
+// painted before the call returns.
+class PaneRepaint : public CObject {
+public:
+    PaneRepaint(std::vector<CDocumentView*> panes, bool erase, bool now)
+        : m_panes(std::move(panes)), m_erase(erase), m_now(now)
+    {
+    }
+    bool Names(const CDocumentView* view) const;
+    bool Erase() const { return m_erase; }
+    bool Now() const { return m_now; }
+
+private:
+    std::vector<CDocumentView*> m_panes;
+    bool m_erase;
+    bool m_now;
 };
 
-// The installed hooks; all null until the application sets them.
-const CtrolDocWindowHooks& GetCtrolDocWindowHooks();
-// Installs hooks and answers the ones they replace (tests put those back).
-CtrolDocWindowHooks SetCtrolDocWindowHooks(const CtrolDocWindowHooks& hooks);
+class CtrolDocHost {
+public:
+    virtual ~CtrolDocHost() = default;
+
+    // ---- The main window ----
+    // The work area of the monitor that holds the main window; false when it cannot be told.
+    virtual bool GetMainFrameWorkArea(RECT& /*area*/) { return false; }
+    virtual void MoveMainFrame(const RECT& /*rect*/) {}
+    // The main menu the application keeps; null when there is none.
+    virtual HMENU__* GetMainMenu() { return nullptr; }
+
+    // ---- The design window ----
+    // Lets the active design window lay its panes out, once.
+    virtual void OrganizePanelsFirstTime() {}
+
+    // ---- The floating windows ----
+    // Shows one of the document's floating windows without activating it, or hides it; a window
+    // that does not exist stays away.
+    virtual void ShowFloatingWindow(DocFloatingWindow /*window*/, bool /*show*/) {}
+    // Brings the method box up (made when missing) for the manual method's frequencies.
+    virtual void OpenMethodBox() {}
+    // Moves the method box, when there is one, to the rectangle and repaints it.
+    virtual void MoveMethodBox(const RECT& /*rect*/) {}
+    // Hands the K factor of the last design to the method box, when there is one.
+    virtual void UpdateMethodBoxK(double /*k*/) {}
+    // Hands one manual-method frequency (0 fz1, 1 fz2, 2 fp1, 3 fp2, 4 fi; Hz) to the method box,
+    // which checks the order of the frequencies and recalculates the design.
+    virtual void SetManualFrequency(int /*index*/, double /*frequency*/) {}
+    // Whether an input-data or results window is open, and their new texts.
+    virtual bool HasReportWindows() { return false; }
+    virtual void SetReportTexts(const CString& /*input*/, const CString& /*output*/) {}
+    // Copies the graph set into the window, when it is open (unless it already holds that very
+    // set), and makes it recompute and redraw.
+    virtual void RefreshWaveforms(CGraphicsSetData& /*graphs*/) {}
+    virtual void RefreshTransferFunctions(CGraphicsSetData& /*graphs*/) {}
+
+    // ---- The design file ----
+    // The document's records were read (`reading`) or written: the windows the file had open
+    // come back (on reading), and the design window is maximised and its panes organised once
+    // the caller has returned.
+    virtual void AfterFileTransfer(bool /*reading*/) {}
+
+    // ---- Commands whose windows are the host's ----
+    // The single-loop design flow with a preset plant kind and the dialog flag.
+    virtual void DesignSingleLoop(int /*plantKind*/, int /*flag*/) {}
+    // The document's settings sheet.
+    virtual void ShowSettings() {}
+    // Whether the settings sheet exists to be shown (its command is greyed otherwise).
+    virtual bool HasSettings() { return false; }
+};
 
 // Where OrganizeAll puts the main window and the method box.
 struct OrganizeLayout {

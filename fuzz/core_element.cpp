@@ -26,22 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const int version = data[0] % 50 + 1;
-    SetFileVersion(version);
     CMetaFunci e;
     try {
         CMemFile file(data + 1, size - 1);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(version);
         e.Serialize(ar);
     } catch (const CArchiveException&) {
         return 0;
     }
 
     const std::vector<std::uint8_t> once = store(e);
-    SetFileVersion(CMetaFunci::kRecordVersion);
     CMetaFunci again;
     {
         CMemFile file(once);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(CMetaFunci::kRecordVersion);
         again.Serialize(ar); // a record just written must read back
         if (ar.BytesLeft() != 0) __builtin_trap();
     }

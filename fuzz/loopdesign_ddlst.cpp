@@ -32,22 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     boxes.log.clear();
 
     const int version = data[0] % 50 + 1;
-    SetFileVersion(version);
     CDdLst list;
     try {
         CMemFile file(data + 1, size - 1);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(version);
         list.Serialize(ar);
     } catch (const CArchiveException&) {
         return 0;
     }
 
     const std::vector<std::uint8_t> once = store(list);
-    SetFileVersion(50);
     CDdLst again;
     {
         CMemFile file(once);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(50);
         again.Serialize(ar); // a list just written must read back
         if (ar.BytesLeft() != 0) __builtin_trap();
     }

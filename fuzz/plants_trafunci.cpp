@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const int version = data[0] % 50 + 1;
-    SetFileVersion(version);
     CTrafunci t;
     try {
         CMemFile file(data + 1, size - 1);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(version);
         t.Serialize(ar);
     } catch (const CArchiveException&) {
         return 0;
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const std::vector<std::uint8_t> once = store(t);
     if (once.size() != CTrafunci::kRecordSize) __builtin_trap();
-    SetFileVersion(50);
     CTrafunci again;
     {
         CMemFile file(once);
         CArchive ar(&file, CArchive::load);
+        ar.SetFormatVersion(50);
         again.Serialize(ar); // a record just written must read back whole
         if (ar.BytesLeft() != 0) __builtin_trap();
     }

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const std::uint8_t selector = data[0];
-    SetFileVersion(1 + (selector & 0x7F) % 50);
     CMemFile file(data + 1, size - 1);
     CArchive ar(&file, CArchive::load);
+    ar.SetFormatVersion(1 + (selector & 0x7F) % 50);
     std::unique_ptr<CObject> o = make(selector);
     try {
         o->Serialize(ar);
@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     }
     // Written records are always complete: read them back at the current version.
-    SetFileVersion(50);
     const std::vector<std::uint8_t> once = store(*o);
     std::unique_ptr<CObject> copy = make(selector);
     CMemFile in(once);
     CArchive back(&in, CArchive::load);
+    back.SetFormatVersion(50);
     copy->Serialize(back);
     if (store(*copy) != once || back.BytesLeft() != 0) __builtin_trap();
     return 0;

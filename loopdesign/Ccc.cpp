@@ -38,7 +38,7 @@ void Ccc::Serialize(CArchive& ar)
         return;
     }
     // Documents before version 3 had no Vcc. A record cut short leaves the components as they were.
-    const bool withVcc = GetFileVersion() >= 3;
+    const bool withVcc = ar.GetFormatVersion() >= 3;
     ar.EnsureAvailable(withVcc ? kRecordSize : kRecordSize - 8);
     ar >> m_type >> m_loopKind;
     for (double* v : values) ar >> *v;

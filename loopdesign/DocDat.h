@@ -184,7 +184,7 @@ public:
     // A(s) over a sweep, likewise.
     void EvalLoopWithoutCompensatorOnAxis(const double* w, int n, std::complex<double>* out) const;
 
-    // The record in files: written at format version 50, read as GetFileVersion() says.
+    // The record in files: written at format version 50, read as the archive's format version says.
     void Serialize(CArchive& ar) override;
 
     // ---- Compensator design and the loop's design results ----

@@ -1,6 +1,6 @@
 // The loop record in files. Members are written in place, without class headers, in a fixed
 // order: a tag, a version text (never used for a decision), then the items below. What a reader
-// expects depends on the format version of the document being read (GetFileVersion); the writer
+// expects depends on the format version of the document being read (the archive's format version); the writer
 // always produces the version-50 layout.
 #include "loopdesign/DocDat.h"
 
@@ -94,7 +94,7 @@ void CDocDat::Serialize(CArchive& ar)
 {
     RecordIo io(ar);
     const bool storing = ar.IsStoring();
-    const int v = storing ? kWriteVersion : GetFileVersion();
+    const int v = storing ? kWriteVersion : ar.GetFormatVersion();
     DocDatValues& d = m_values;
 
     // Tag and version text.

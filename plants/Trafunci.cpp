@@ -46,7 +46,7 @@ void CTrafunci::Serialize(CArchive& ar)
 {
     const bool storing = ar.IsStoring();
     // A stored set is always complete; an older document holds only the parts of its version.
-    const int version = storing ? kVersionWithFmAt0 : GetFileVersion();
+    const int version = storing ? kVersionWithFmAt0 : ar.GetFormatVersion();
     auto io = [&ar, storing](auto& x) {
         if (storing) ar << x;
         else ar >> x;

@@ -54,6 +54,6 @@ void CLosses::Serialize(CArchive& ar)
     }
     // Read into a copy so that a truncated record leaves this one as it was.
     LossesValues read = v;
-    forEachStored(read, GetFileVersion(), false, [&](double& x) { ar >> x; });
+    forEachStored(read, ar.GetFormatVersion(), false, [&](double& x) { ar >> x; });
     v = read;
 }

@@ -63,7 +63,7 @@ public:
     CLosses(const CLosses& other);
     CLosses& operator=(const CLosses& other);
 
-    // 43 doubles, always all of them when writing. Reading follows GetFileVersion(): 26 values
+    // 43 doubles, always all of them when writing. Reading follows the archive's format version: 26 values
     // always, 3 more above version 31, 12 above 36 and 2 above 37; what an older document lacks
     // keeps its present value. No tag or count: the design record calls this in place.
     void Serialize(CArchive& ar) override;

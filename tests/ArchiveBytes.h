@@ -30,4 +30,15 @@ std::uint64_t load(T& object, const Bytes& bytes)
     return ar.BytesLeft();
 }
 
+// Loads `object` as a file of format `version` holds it; answers how many bytes were left unread.
+template <class T>
+std::uint64_t load(T& object, const Bytes& bytes, int version)
+{
+    CMemFile f(bytes);
+    CArchive ar(&f, CArchive::load);
+    ar.SetFormatVersion(version);
+    object.Serialize(ar);
+    return ar.BytesLeft();
+}
+
 } // namespace dv::testing

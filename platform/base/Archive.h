@@ -21,6 +21,11 @@ public:
 
     bool IsLoading() const { return m_loading; }
     bool IsStoring() const { return !m_loading; }
+    // The format version of the file being read, which every versioned record asks before its
+    // version-gated fields. The reader of the file's head sets it from what the head says; an
+    // archive nobody told reads the first format (0).
+    int GetFormatVersion() const { return m_formatVersion; }
+    void SetFormatVersion(int version) { m_formatVersion = version; }
     CFile* GetFile() const { return m_file; }
     void Flush();
     void Close();
@@ -88,6 +93,7 @@ private:
 
     CFile* m_file;
     bool m_loading;
+    int m_formatVersion = 0;
     // Loading reads through a buffer; storing writes through one.
     std::vector<std::uint8_t> m_buf;
     size_t m_bufPos = 0;

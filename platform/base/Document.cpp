@@ -227,20 +227,3 @@ CString CDocument::SaveFailedText(const CString& path, const CString& reason) co
     text.Format(dv::LoadString(AFX_IDP_FAILED_TO_SAVE_DOC).c_str(), path.c_str(), reason.c_str());
     return text;
 }
-
-namespace dv {
-
-namespace {
-ApplicationMenu* g_applicationMenu = nullptr;
-} // namespace
-
-ApplicationMenu* SetApplicationMenu(ApplicationMenu* source)
-{
-    ApplicationMenu* previous = g_applicationMenu;
-    g_applicationMenu = source;
-    return previous;
-}
-
-HMENU__* ApplicationMainMenu() { return g_applicationMenu ? g_applicationMenu->MainMenu() : nullptr; }
-
-} // namespace dv

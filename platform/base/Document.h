@@ -124,19 +124,3 @@ private:
     bool m_modified = false;
     std::vector<CDocumentView*> m_views;
 };
-
-namespace dv {
-
-// The application's main menu as a service, for documents that show it in their frames: the
-// program installs it once it has a menu; headless (tests of the model, command-line runs) there
-// is none and the answer is null.
-class ApplicationMenu {
-public:
-    virtual ~ApplicationMenu() = default;
-    virtual HMENU__* MainMenu() = 0;
-};
-// Installs a source and answers the previous one; nullptr removes it.
-ApplicationMenu* SetApplicationMenu(ApplicationMenu* source);
-HMENU__* ApplicationMainMenu();
-
-} // namespace dv

@@ -5,8 +5,9 @@
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/app/AppResources.h"
+#include "shell/app/DesignHost.h"
 #include "shell/app/MainFrame.h"
-#include "shell/app/ShellHooks.h"
+#include "shell/app/ShellWindows.h"
 
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/PrintDialogs.h"
@@ -22,25 +23,11 @@ END_MESSAGE_MAP()
 
 namespace {
 
-DocTemplateFactory g_templateFactory = nullptr;
-
 // Redrawn whole on every size change, double clicks reported (vertical and horizontal redraw,
 // double clicks: 0x1 | 0x2 | 0x8).
 constexpr UINT kFrameClassStyle = 0xB;
 
 } // namespace
-
-// The program's own template builder (DocTemplate.cpp).
-CDocTemplate* CreateProgramDocTemplate();
-
-CDocTemplate* CreateDocTemplate() { return g_templateFactory ? g_templateFactory() : CreateProgramDocTemplate(); }
-
-DocTemplateFactory SetDocTemplateFactory(DocTemplateFactory factory)
-{
-    DocTemplateFactory previous = g_templateFactory;
-    g_templateFactory = factory;
-    return previous;
-}
 
 bool RegisterMainFrameClass()
 {
@@ -69,6 +56,8 @@ bool StartGdiplus() { return true; }
 
 CCtrolApp::CCtrolApp() : CWinApp("Dravoline") {}
 
+CDocTemplate* CCtrolApp::MakeDocTemplate() { return CreateDesignTemplate(); }
+
 CCtrolApp::~CCtrolApp() { GetMainMenu().DestroyMenu(); }
 
 BOOL CCtrolApp::InitInstance()
@@ -84,7 +73,7 @@ BOOL CCtrolApp::InitInstance()
     CWinApp::InitInstance();
 
     // 3. The please-wait thread exists before any window.
-    if (GetShellHooks().startMsgThread) GetShellHooks().startMsgThread();
+    GetShellWindows().StartMsgThread();
 
     // 4. The main frame's window class.
     dv::shell::RegisterShellResources();
@@ -98,7 +87,7 @@ BOOL CCtrolApp::InitInstance()
     LoadStdProfileSettings(kRecentFiles);
 
     // 7. The document template.
-    if (CDocTemplate* docTemplate = CreateDocTemplate()) AddDocTemplate(docTemplate);
+    AddDocTemplate(MakeDocTemplate());
 
     // 8. The main frame.
     auto* frame = new CMainFrame;
@@ -143,7 +132,7 @@ BOOL CCtrolApp::InitInstance()
 
 int CCtrolApp::ExitInstance()
 {
-    if (GetShellHooks().stopMsgThread) GetShellHooks().stopMsgThread();
+    GetShellWindows().StopMsgThread();
     GetMainMenu().DestroyMenu();
     return CWinApp::ExitInstance();
 }
@@ -186,10 +175,12 @@ void CCtrolApp::OnFilePrintSetup() { dv::PrintDialogs().SetupPrinter(&m_printerN
 
 void CCtrolApp::OnAppAbout()
 {
-    if (GetShellHooks().about) {
-        GetShellHooks().about();
+    ShellWindows& windows = GetShellWindows();
+    if (windows.Has(ShellWindows::Window::About)) {
+        windows.About();
         return;
     }
-    // Until the About box is installed, its two lines that say which program this is.
-    AfxMessageBox(GetProductVersionText() + "\nBuild: " + __DATE__, MB_OK | MB_ICONINFORMATION);
+    // Until the About box is registered, its two lines that say which program this is.
+    AfxMessageBox(GetProductVersionText() + "
+Build: " + __DATE__, MB_OK | MB_ICONINFORMATION);
 }

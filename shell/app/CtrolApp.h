@@ -43,6 +43,8 @@ public:
     static constexpr int kRecentFiles = 10;
 
 protected:
+    // The document template InitInstance registers: the program's design template.
+    virtual CDocTemplate* MakeDocTemplate();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -54,13 +56,6 @@ private:
 // New through the application object: CCtrolApp::NewDocument (the framework's New under another
 // application object).
 void NewDocumentThroughApp();
-
-// The document template of the program (resource 129). InitInstance builds it through the
-// installed factory; the design window installs the template with its frame and view.
-using DocTemplateFactory = CDocTemplate* (*)();
-CDocTemplate* CreateDocTemplate();
-// Installs a factory (null: the program's own) and answers the previous one.
-DocTemplateFactory SetDocTemplateFactory(DocTemplateFactory factory);
 
 // Registers the window class of the main frame ("DravolineFrame1", icon 128); true when it is
 // registered (also when an earlier start in this process did it).

@@ -5,11 +5,10 @@
 #include "core/AppState.h"
 #include "core/HelpTopics.h"
 #include "document/CtrolDoc.h"
-#include "document/CtrolDocWindows.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
-#include "shell/app/ShellHooks.h"
+#include "shell/app/ShellWindows.h"
 
 #include "platform/base/FrameworkIds.h"
 #include "platform/ui/CmdUI.h"
@@ -51,35 +50,20 @@ namespace {
 const UINT kIndicators[] = {ID_SEPARATOR,     ID_INDICATOR_FC,   ID_INDICATOR_PHM, ID_INDICATOR_GM,
                             ID_INDICATOR_ATT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
-// What the design document asks of the main window while this frame lives.
-CCtrolDoc* ActiveDesignDocument()
-{
-    CMainFrame* frame = GetMainFrame();
-    return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
-}
+// Which design the active design window shows, while this frame lives.
+class MainFrameActiveDesign : public ActiveDesignLookup {
+public:
+    CCtrolDoc* ActiveDesign() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument()) : nullptr;
+    }
+};
 
-bool HookWorkArea(RECT& area)
+void InstallActiveDocumentLookup(bool install)
 {
-    if (!GetMainFrame()) return false;
-    GetMainFrameWorkArea(area);
-    return true;
-}
-
-void HookMoveMainFrame(const RECT& rect) { MoveMainFrame(rect); }
-
-void HookPostCommand(int id)
-{
-    if (CMainFrame* frame = GetMainFrame()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
-void InstallDocumentHooks(bool install)
-{
-    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
-    hooks.getMainFrameWorkArea = install ? &HookWorkArea : nullptr;
-    hooks.moveMainFrame = install ? &HookMoveMainFrame : nullptr;
-    hooks.postMainFrameCommand = install ? &HookPostCommand : nullptr;
-    SetCtrolDocWindowHooks(hooks);
-    SetActiveCtrolDocLookup(install ? &ActiveDesignDocument : nullptr);
+    static MainFrameActiveDesign lookup;
+    SetActiveDesignLookup(install ? &lookup : nullptr);
 }
 
 } // namespace
@@ -121,7 +105,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return -1;
     SetTimer(kStartupTimerId, kStartupTimerMs);
-    InstallDocumentHooks(true);
+    InstallActiveDocumentLookup(true);
     m_link = std::make_unique<dv::WindowLinkListener>(this, kMainFrameClassName);
     return 0;
 }
@@ -129,7 +113,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 void CMainFrame::OnDestroy()
 {
     m_link.reset();
-    if (GetMainFrame() == this || !GetMainFrame()) InstallDocumentHooks(false);
+    if (GetMainFrame() == this || !GetMainFrame()) InstallActiveDocumentLookup(false);
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -201,30 +185,34 @@ void CMainFrame::OnUpdateGenericTopology(CCmdUI* item)
 void CMainFrame::OnSettings()
 {
     CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
-    if (doc && GetShellHooks().settings) GetShellHooks().settings(*doc);
+    if (doc) doc->Host().ShowSettings();
 }
 
 void CMainFrame::OnCheckForUpdates()
 {
-    if (GetShellHooks().checkForUpdates) GetShellHooks().checkForUpdates(*this);
+    GetShellWindows().CheckForUpdates(*this);
 }
 
 void CMainFrame::OnWhatIsNew()
 {
-    if (GetShellHooks().whatIsNew) GetShellHooks().whatIsNew(true);
+    GetShellWindows().WhatIsNew(true);
 }
 
 void CMainFrame::OnUpdateHookCommand(CCmdUI* item)
 {
     // These commands open windows built elsewhere; until a window is there, its command is greyed
     // rather than offered and silent.
-    const ShellHooks& hooks = GetShellHooks();
+    ShellWindows& windows = GetShellWindows();
     bool can = false;
     switch (item->m_nID) {
-    case ID_INITIAL_DIALOG: can = hooks.runInitialDialog != nullptr; break;
-    case ID_SETTINGS: can = hooks.settings != nullptr && dynamic_cast<CCtrolDoc*>(GetActiveDocument()); break;
-    case ID_CHECK_FOR_UPDATES: can = hooks.checkForUpdates != nullptr; break;
-    case ID_WHAT_IS_NEW: can = hooks.whatIsNew != nullptr; break;
+    case ID_INITIAL_DIALOG: can = windows.Has(ShellWindows::Window::InitialDialog); break;
+    case ID_SETTINGS: {
+        CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
+        can = doc && doc->Host().HasSettings();
+        break;
+    }
+    case ID_CHECK_FOR_UPDATES: can = windows.Has(ShellWindows::Window::CheckForUpdates); break;
+    case ID_WHAT_IS_NEW: can = windows.Has(ShellWindows::Window::WhatIsNew); break;
     default: break;
     }
     item->Enable(can);
@@ -273,12 +261,3 @@ CMenu& GetMainMenu()
     return *menu;
 }
 
-namespace {
-// The design documents show the main menu in their frames; any process with the windows has it.
-class MainMenuSource : public dv::ApplicationMenu {
-public:
-    HMENU__* MainMenu() override { return GetMainMenu().GetSafeHmenu(); }
-};
-MainMenuSource g_mainMenuSource;
-const bool g_mainMenuInstalled = (dv::SetApplicationMenu(&g_mainMenuSource), true);
-} // namespace

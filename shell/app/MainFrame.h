@@ -70,7 +70,7 @@ public:
     afx_msg void OnSettings();
     afx_msg void OnCheckForUpdates();
     afx_msg void OnWhatIsNew();
-    // Greys the commands whose windows are not installed (ShellHooks).
+    // Greys the commands whose windows are not registered (ShellWindows, the document's host).
     afx_msg void OnUpdateHookCommand(CCmdUI* item);
     afx_msg void OnHelpKey();
     afx_msg void OnTileVertical();

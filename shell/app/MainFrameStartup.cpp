@@ -6,7 +6,7 @@
 #include "document/CtrolDoc.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
-#include "shell/app/ShellHooks.h"
+#include "shell/app/ShellWindows.h"
 
 #include "platform/ui/Menu.h"
 
@@ -20,8 +20,7 @@ void RunDocumentCommand(UINT id)
 
 void DesignSingleLoop(int plantKind, int flag)
 {
-    CCtrolDoc* doc = GetActiveCtrolDoc();
-    if (doc && GetShellHooks().designSingleLoop) GetShellHooks().designSingleLoop(*doc, plantKind, flag);
+    if (CCtrolDoc* doc = GetActiveCtrolDoc()) doc->Host().DesignSingleLoop(plantKind, flag);
 }
 
 // Plant-kind codes of the single-loop flow.
@@ -52,14 +51,14 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 void CMainFrame::RunStartupSequence()
 {
-    const ShellHooks& hooks = GetShellHooks();
+    ShellWindows& windows = GetShellWindows();
 
     // 1. What is new.
-    if (InteractiveStart() && hooks.whatIsNew) hooks.whatIsNew(false);
+    if (InteractiveStart()) windows.WhatIsNew(false);
 
     // 2. Update offer. An update that was carried out ends the program; one that was declined or
     //    failed leaves the rest of the sequence to run.
-    if (hooks.autoUpdate && hooks.autoUpdate(*this)) {
+    if (windows.AutoUpdate(*this)) {
         AfxPostQuitMessage(0);
         return;
     }
@@ -70,7 +69,7 @@ void CMainFrame::RunStartupSequence()
     mainMenu.LoadMenu(IDR_CONTROLTYPE);
 
     // 4. The initial dialog.
-    if (InteractiveStart() && hooks.initialDialogShouldOpen && hooks.initialDialogShouldOpen()) DispatchStartChoice();
+    if (InteractiveStart() && windows.InitialDialogShouldOpen()) DispatchStartChoice();
 
     // 5. A request of the circuit simulator that arrived before the tick.
     const int kind = GetZeltTfKind();
@@ -85,10 +84,8 @@ void CMainFrame::RunStartupSequence()
 
 void CMainFrame::DispatchStartChoice()
 {
-    const ShellHooks& hooks = GetShellHooks();
-    if (!hooks.runInitialDialog) return;
     int choice = 0;
-    if (hooks.runInitialDialog(choice) == IDCANCEL) return;
+    if (GetShellWindows().RunInitialDialog(choice) == IDCANCEL) return;
 
     // These choices make their own document, or none.
     const bool ownDocument = choice == 4 || choice == 6 || choice == 7 || choice == 10 || choice == 12;
@@ -115,18 +112,16 @@ void CMainFrame::DispatchStartChoice()
 
 void CMainFrame::NewSDomainDesign(bool newDocument)
 {
-    const ShellHooks& hooks = GetShellHooks();
     int currentMode = 0;
-    if (!hooks.runGenericTopologyDialog || hooks.runGenericTopologyDialog(false, currentMode) == IDCANCEL) return;
+    if (GetShellWindows().RunGenericTopologyDialog(false, currentMode) == IDCANCEL) return;
     if (newDocument) NewDocumentThroughApp();
     DesignSingleLoop(currentMode ? kPlantSDomainCurrent : kPlantSDomainVoltage, 1);
 }
 
 void CMainFrame::NewTxtFileDesign(bool newDocument)
 {
-    const ShellHooks& hooks = GetShellHooks();
     int currentMode = 0;
-    if (!hooks.runGenericTopologyDialog || hooks.runGenericTopologyDialog(true, currentMode) == IDCANCEL) return;
+    if (GetShellWindows().RunGenericTopologyDialog(true, currentMode) == IDCANCEL) return;
     if (newDocument) NewDocumentThroughApp();
     DesignSingleLoop(currentMode ? kPlantTxtFileCurrent : kPlantTxtFileVoltage, 0);
 }

@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
 #include "document/CtrolDoc.h"
-#include "document/CtrolDocWindows.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/MainFrame.h"
@@ -55,24 +54,6 @@ const std::array<PaneCell, 6> kCells = {{
 }};
 
 CChildFrame::PaneClasses g_paneClasses = CChildFrame::DefaultPaneClasses();
-
-// The program's template: design documents in design windows. The frame builds its own panes;
-// the template's view class is never made.
-CDocTemplate* CreateDesignTemplate()
-{
-    return new CMultiDocTemplate(IDR_CONTROLTYPE, RUNTIME_CLASS(CCtrolDoc), RUNTIME_CLASS(CChildFrame),
-                                 RUNTIME_CLASS(CViewBlank));
-}
-
-// From program load on, the application builds its template with this frame, and the document's
-// refresh lays out the active design window the first time.
-const bool kInstalled = [] {
-    SetDocTemplateFactory(&CreateDesignTemplate);
-    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
-    hooks.organizePanelsFirstTime = &CChildFrame::OrganizeActiveFirstTime;
-    SetCtrolDocWindowHooks(hooks);
-    return true;
-}();
 
 bool IsTwoDimensionalDesign(int type)
 {

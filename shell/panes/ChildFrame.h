@@ -94,7 +94,7 @@ public:
     // The frame of the active design window (null when the main window has no design window).
     static CChildFrame* GetActive();
     // The first organisation of the active design window, for the document's refresh (its
-    // window hook organizePanelsFirstTime).
+    // host's OrganizePanelsFirstTime).
     static void OrganizeActiveFirstTime();
 
     afx_msg void OnOrganizePanels();

@@ -1,7 +1,6 @@
 // The Bode magnitude pane: its drawing, its read-outs, the curve pick and the manual frequencies.
 #include "shell/panes/CtrolView.h"
 
-#include "shell/panes/PaneHooks.h"
 
 #include "core/GraphicInterface.h"
 #include "core/HelpTopics.h"
@@ -303,9 +302,8 @@ void CCtrolView::MoveManualFrequency(CPoint point, bool press)
     double f = 0;
     if (!FrequencyAt(point, &f)) return;
     if (press) m_selectedManualFrequency = FindNearestManualFrequency(f);
-    const CtrolDocWindowHooks& windows = GetCtrolDocWindowHooks();
-    if ((press || !record->m_values.methodBoxFlag) && windows.showMethodBox) windows.showMethodBox(*doc, TRUE);
-    if (GetPaneHooks().setManualFrequency) GetPaneHooks().setManualFrequency(*doc, m_selectedManualFrequency, f);
+    if (press || !record->m_values.methodBoxFlag) doc->Host().OpenMethodBox();
+    doc->Host().SetManualFrequency(m_selectedManualFrequency, f);
 }
 
 void CCtrolView::ClearReadout(CCtrolDoc& doc, CGrafi& magnitude, CGrafi* phase, CPoint point)

@@ -96,14 +96,6 @@ CString AppendReadoutUnit(const CString& number, const char* unit)
     return number + (digit ? " " : "") + unit;
 }
 
-void RepaintPane(CDocumentView* view, bool erase, bool now)
-{
-    auto* wnd = dynamic_cast<CView*>(view);
-    if (!wnd || !wnd->GetSafeHwnd()) return;
-    wnd->Invalidate(erase ? TRUE : FALSE);
-    if (now) wnd->UpdateWindow();
-}
-
 IMPLEMENT_DYNAMIC(CViewPane, CScrollView)
 
 BEGIN_MESSAGE_MAP(CViewPane, CScrollView)
@@ -139,8 +131,16 @@ void CViewPane::OnHelpKey() { SendMessage(WM_COMMAND, GetHelpCommand(), 0); }
 
 CCtrolDoc* CViewPane::GetCtrolDoc() const { return dynamic_cast<CCtrolDoc*>(GetDocument()); }
 
-void CViewPane::OnUpdate(CView*, LPARAM, CObject*)
+void CViewPane::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
 {
+    if (hint == kHintRepaintPanes) {
+        // A repaint for the panes it names; the others keep their picture.
+        const auto* repaint = dynamic_cast<const PaneRepaint*>(hintObject);
+        if (!repaint || !repaint->Names(this) || !GetSafeHwnd()) return;
+        Invalidate(repaint->Erase() ? TRUE : FALSE);
+        if (repaint->Now()) UpdateWindow();
+        return;
+    }
     ApplyStoredScrollSize();
     Invalidate(FALSE);
 }

@@ -120,10 +120,6 @@ CString AppendReadoutUnit(const CString& number, const char* unit);
 // The stride of a 24-bit device-independent bitmap row: 3 bytes a pixel rounded up to 4.
 inline int DibRowStride(int width) { return ((width + 1) * 3 / 4) * 4; }
 
-// The document's repaint of a pane (CtrolDocWindowHooks::repaintView): invalidates the view,
-// erasing or not, and with `now` paints it at once.
-void RepaintPane(CDocumentView* view, bool erase, bool now);
-
 class CViewPane : public CScrollView {
     DECLARE_DYNAMIC(CViewPane)
 public:

@@ -46,14 +46,4 @@ TEST(AppState, ValuesStartAtTheirLoadValues)
 
 }
 
-TEST(AppState, FileVersionIsWhatTheReaderSet)
-{
-    const int saved = GetFileVersion();
-    for (int v : {-1, 1, 26, 49, 50}) {
-        SetFileVersion(v);
-        EXPECT_EQ(GetFileVersion(), v);
-    }
-    SetFileVersion(saved);
-}
-
 } // namespace

@@ -34,21 +34,7 @@ Bytes fixture(const std::string& name)
 using dv::testing::store;
 
 // Reads a record as a document of format version v would; returns the bytes left over.
-std::uint64_t load(CMetaFunci& e, const Bytes& bytes, int v)
-{
-    const int saved = GetFileVersion();
-    SetFileVersion(v);
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    try {
-        e.Serialize(ar);
-    } catch (...) {
-        SetFileVersion(saved);
-        throw;
-    }
-    SetFileVersion(saved);
-    return ar.BytesLeft();
-}
+std::uint64_t load(CMetaFunci& e, const Bytes& bytes, int v) { return dv::testing::load(e, bytes, v); }
 
 void putInt(Bytes& b, size_t at, std::int32_t v)
 {

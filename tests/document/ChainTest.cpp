@@ -2,6 +2,7 @@
 // loop switches, the report-window texts and the window arrangement.
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
+#include "tests/document/RecordingHost.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
@@ -253,42 +254,51 @@ TEST(Chain, OrganizeGeometry)
     ExpectRect(l.methodBox, Rect(3840, 0, 3840, 1080));
 }
 
-// Records what the window hooks were asked to do.
-struct HookLog {
-    static inline std::vector<std::string> calls;
-    static inline RECT mainFrame{};
-    static bool workArea(RECT& area)
-    {
-        area = Rect(0, 0, 1280, 1000);
-        return true;
-    }
-    static void moveMainFrame(const RECT& r)
-    {
-        calls.push_back("main");
-        mainFrame = r;
-    }
-    static void moveMethodBox(CMethod*, const RECT&) { calls.push_back("box"); }
-    static void organizePanels() { calls.push_back("panels"); }
-    static void post(int id) { calls.push_back("post " + std::to_string(id)); }
-};
+// Two designs open, A's window active: each record computes its own loop. A K-method design places
+// the crossover at the frequency and phase margin asked for, so the sweep finds them there (A:
+// 5 kHz, 45 degrees; B: 20 kHz, 60 degrees).
+TEST(Chain, EachRecordComputesItsOwnLoopWhicheverWindowIsActive)
+{
+    const SingleLoopInput in;
+    auto a = NewSingleLoopDoc();
+    auto b = NewSingleLoopDoc();
+    ASSERT_EQ(in.store(*a, 5000, 45), 1);
+    ASSERT_EQ(a->CalcSingleLoop(0, 1), 1);
+    ASSERT_EQ(in.store(*b, 20000, 60), 1);
+    ASSERT_EQ(b->CalcSingleLoop(0, 1), 1);
+    // B's phase crossover (where its gain margin is read) with no window active, to compare with
+    // A's window active.
+    const int bCrossoverFound = b->m_outerRecord.FindPhaseCrossover(500);
+    const double bPhaseCrossover = b->m_outerRecord.m_values.phaseCrossover;
 
-class HooksScope {
-public:
-    explicit HooksScope(const CtrolDocWindowHooks& hooks) : m_previous(SetCtrolDocWindowHooks(hooks))
-    {
-        HookLog::calls.clear();
+    struct : ActiveDesignLookup {
+        CCtrolDoc* doc = nullptr;
+        CCtrolDoc* ActiveDesign() override { return doc; }
+    } aActive;
+    aActive.doc = a.get();
+    const dv::ServiceScope<ActiveDesignLookup, SetActiveDesignLookup> activeScope(&aActive);
+    const struct {
+        const char* name;
+        CCtrolDoc* doc;
+        double fc, phaseMargin;
+    } cases[] = {{"B", b.get(), 20000, 60}, {"A", a.get(), 5000, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double f = 0, pm = 0;
+        int count = 0;
+        ASSERT_EQ(c.doc->m_outerRecord.FindCrossFrequency(f, pm, count), 1);
+        EXPECT_NEAR(f, c.fc, c.fc * 0.005);
+        EXPECT_NEAR(pm, c.phaseMargin, 0.1);
     }
-    ~HooksScope() { SetCtrolDocWindowHooks(m_previous); }
-
-private:
-    CtrolDocWindowHooks m_previous;
-};
+    EXPECT_EQ(b->m_outerRecord.FindPhaseCrossover(500), bCrossoverFound);
+    EXPECT_EQ(b->m_outerRecord.m_values.phaseCrossover, bPhaseCrossover);
+}
 
 TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
 {
     const SingleLoopInput in;
     const int savedOption = GetOrganizeOnChange();
-    // Headless: no hooks, no windows; the chain still runs through.
+    // Headless: the null host, no windows; the chain still runs through.
     {
         auto doc = NewSingleLoopDoc();
         SetOrganizeOnChange(1);
@@ -297,26 +307,26 @@ TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
         doc->OrganizeAll();
         doc->UpdatePaneWindows();
     }
-    CtrolDocWindowHooks hooks;
-    hooks.getMainFrameWorkArea = &HookLog::workArea;
-    hooks.moveMainFrame = &HookLog::moveMainFrame;
-    hooks.moveMethodBox = &HookLog::moveMethodBox;
-    hooks.organizePanelsFirstTime = &HookLog::organizePanels;
-    const HooksScope scope(hooks);
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
-        HookLog::calls.clear();
         SetOrganizeOnChange(option);
         auto doc = NewSingleLoopDoc();
-        doc->m_outerRecord.m_values.methodBoxFlag = 1; // shown, but no box window exists
+        dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
+        host.reportWindows = false;
+        doc->m_outerRecord.m_values.methodBoxFlag = 1;
         doc->m_methodBoxRect = Rect(0, 0, 280, 600);
         ASSERT_EQ(in.store(*doc), 1);
+        ASSERT_EQ(doc->m_outerRecord.m_values.designMethod, 0);
         ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+        // The K method's factor goes to the method box first.
+        ASSERT_FALSE(host.calls.empty());
+        EXPECT_EQ(host.calls.front(), "K " + std::to_string(doc->m_outerRecord.m_values.kFactor));
+        host.calls.erase(host.calls.begin());
         if (option == 1) {
-            EXPECT_EQ(HookLog::calls, (std::vector<std::string>{"main", "panels"}));
-            ExpectRect(HookLog::mainFrame, Rect(0, 0, 1000, 1000));
+            EXPECT_EQ(host.calls, (std::vector<std::string>{"main", "box", "panels"}));
+            ExpectRect(host.mainFrame, Rect(0, 0, 1000, 1000));
         } else {
-            EXPECT_EQ(HookLog::calls, (std::vector<std::string>{"panels"}));
+            EXPECT_EQ(host.calls, (std::vector<std::string>{"panels"}));
         }
     }
     SetOrganizeOnChange(savedOption);
@@ -489,77 +499,59 @@ class NamedView : public CDocumentView {
 public:
     explicit NamedView(const char* name) : m_name(name) {}
     CString GetPaneName() const override { return CString(m_name); }
-    void OnUpdate(CDocumentView*, long, CObject*) override { ++updates; }
+    void OnUpdate(CDocumentView*, long hint, CObject* hintObject) override
+    {
+        if (hint != kHintRepaintPanes) {
+            ++updates;
+            return;
+        }
+        ++hints;
+        const auto* repaint = dynamic_cast<const PaneRepaint*>(hintObject);
+        if (repaint && repaint->Names(this))
+            repaints.push_back(std::string(m_name) + (repaint->Erase() ? " erase" : "") + (repaint->Now() ? " now" : ""));
+    }
+    static inline std::vector<std::string> repaints;
     int updates = 0;
+    int hints = 0;
 
 private:
     const char* m_name;
 };
 
-struct Repaints {
-    static inline std::vector<std::string> calls;
-    static void repaint(CDocumentView* view, bool erase, bool now)
-    {
-        calls.push_back(std::string(view->GetPaneName()) + (erase ? " erase" : "") + (now ? " now" : ""));
-    }
-    static void waveforms(CWaveformsDlg*, CGraphicsSetData&) { calls.push_back("waveforms"); }
-    static void transferFunctions(CTransferFunctionsDlg*, CGraphicsSetData&) { calls.push_back("transfer"); }
-};
-
-TEST(Chain, PanesAndFloatingWindowsAreReachedOnlyWhenTheyExist)
+TEST(Chain, PanesAreToldThroughTheirViewsAndFloatingWindowsThroughTheHost)
 {
-    CtrolDocWindowHooks hooks;
-    hooks.repaintView = &Repaints::repaint;
-    hooks.refreshWaveformsWindow = &Repaints::waveforms;
-    hooks.refreshTransferFunctionsWindow = &Repaints::transferFunctions;
-    const HooksScope scope(hooks);
-    Repaints::calls.clear();
     // The views outlive the document, as a window's views outlive nothing they show.
     NamedView magnitude("ctrolview"), phase("blview"), nyquist("tcview"), transients("other");
     auto doc = std::make_unique<CCtrolDoc>();
     for (NamedView* v : {&magnitude, &phase, &nyquist, &transients}) doc->AddView(v);
+    NamedView::repaints.clear();
     doc->RedrawPhaseView();
     doc->RedrawNyquistView();
-    doc->InvalidateTransientsView(); // the fourth view has another name: no pane
+    doc->InvalidateTransientsView(); // the fourth view has another name: no pane, no hint
     doc->UpdatePaneWindows();
-    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"blview now", "tcview now", "ctrolview erase now",
-                                                          "blview erase now", "tcview erase now"}));
+    EXPECT_EQ(NamedView::repaints, (std::vector<std::string>{"blview now", "tcview now", "ctrolview erase now",
+                                                             "blview erase now", "tcview erase now"}));
+    // Three hints reached every view; none was a plain update.
+    EXPECT_EQ(transients.hints, 3);
+    EXPECT_EQ(magnitude.updates, 0);
 
-    // The floating windows: only when shown and existing.
-    Repaints::calls.clear();
-    int dummy = 0;
-    auto* waveforms = reinterpret_cast<CWaveformsDlg*>(&dummy);
-    auto* transfer = reinterpret_cast<CTransferFunctionsDlg*>(&dummy);
-    doc->m_waveformsShown = true; // no window yet
-    doc->UpdateAllWindows();
-    doc->m_waveformsWnd = waveforms;
-    doc->m_waveformsShown = false; // a window, not shown
-    doc->UpdateAllWindows();
+    // The Waveforms and transfer-function windows are refreshed while shown; whether they exist
+    // is the host's business.
+    dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
+    host.reportWindows = false;
     doc->m_waveformsShown = true;
     doc->UpdateAllWindows();
-    doc->m_transferFunctionsWnd = transfer;
+    doc->m_waveformsShown = false;
+    doc->UpdateAllWindows();
     doc->UpdateTransferFunctionsWnd();
     doc->m_transferFunctionsShown = true;
     doc->UpdateTransferFunctionsWnd();
-    EXPECT_EQ(Repaints::calls, (std::vector<std::string>{"waveforms", "transfer"}));
-    EXPECT_EQ(magnitude.updates, 3); // every view is told each time
-    doc->m_waveformsWnd = nullptr;
-    doc->m_transferFunctionsWnd = nullptr;
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"panels", "waveforms", "panels", "transfer"}));
+    EXPECT_EQ(magnitude.updates, 2); // every view is told each time
 }
-
-struct ReportWindows {
-    static inline std::vector<std::string> texts;
-    static void input(CInData*, const CString& text) { texts.push_back("in:" + std::string(text)); }
-    static void output(COutData*, const CString& text) { texts.push_back("out:" + std::string(text)); }
-};
 
 TEST(Chain, SwitchingLoopsShowsTheNoSolutionTextThenEmptyWindows)
 {
-    CtrolDocWindowHooks hooks;
-    hooks.setInputReportText = &ReportWindows::input;
-    hooks.setOutputReportText = &ReportWindows::output;
-    const HooksScope scope(hooks);
-    ReportWindows::texts.clear();
     // The report texts are set by hand here: the makers keep them as they are.
     struct FixedReportsDoc : CCtrolDoc {
         void MakeInputReport() override {}
@@ -570,18 +562,19 @@ TEST(Chain, SwitchingLoopsShowsTheNoSolutionTextThenEmptyWindows)
     doc->m_innerRecord.m_values.noSolution = 1;
     doc->m_innerRecord.m_values.inputReport = "inner data";
     doc->m_outerRecord.m_values.inputReport = "outer data";
-    int windows[2] = {};
-    doc->m_inputReportWnd = reinterpret_cast<CInData*>(&windows[0]);
-    doc->m_outputReportWnd = reinterpret_cast<COutData*>(&windows[1]);
+    // Headless, no report window: nothing is asked.
+    doc->SelectInnerLoop();
+    dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
+    doc->SelectOuterLoop();
     doc->SelectInnerLoop();
     doc->SelectOuterLoop();
-    EXPECT_EQ(ReportWindows::texts,
-              (std::vector<std::string>{"in:inner data",
-                                        "out:Results \r\n\r\nUsing data just introduced, \r\na correct solution "
-                                        "cannot \r\nbe generated!",
-                                        "in:", "out:"}));
-    doc->m_inputReportWnd = nullptr;
-    doc->m_outputReportWnd = nullptr;
+    std::vector<std::string> texts;
+    for (const std::string& c : host.calls)
+        if (c.rfind("in:", 0) == 0 || c.rfind("out:", 0) == 0) texts.push_back(c);
+    EXPECT_EQ(texts, (std::vector<std::string>{"in:", "out:", "in:inner data",
+                                               "out:Results \r\n\r\nUsing data just introduced, \r\na correct "
+                                               "solution cannot \r\nbe generated!",
+                                               "in:", "out:"}));
 }
 
 } // namespace

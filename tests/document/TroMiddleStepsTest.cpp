@@ -3,7 +3,7 @@
 // the old closed-loop plant kind, the owners, the refresh, the report windows, the arrangement and
 // the two posted commands.
 #include "document/CtrolDoc.h"
-#include "document/CtrolDocWindows.h"
+#include "tests/document/RecordingHost.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
@@ -62,73 +62,45 @@ public:
     std::vector<std::string> log;
 };
 
-struct Windows {
-    static inline std::vector<std::string> calls;
-    static inline CInData* inputWindow = reinterpret_cast<CInData*>(&calls);
-    static bool workArea(RECT& area)
-    {
-        area = RECT{0, 0, 800, 600};
-        return true;
-    }
-    static void moveMainFrame(const RECT&) { calls.push_back("organize"); }
-    static void showMethodBox(CCtrolDoc&, BOOL) { calls.push_back("method box"); }
-    static CInData* createInput(CCtrolDoc&)
-    {
-        calls.push_back("create input");
-        return inputWindow;
-    }
-    static void setInputText(CInData*, const CString& text) { calls.push_back("input text " + std::string(text)); }
-    static void post(int id) { calls.push_back("post " + std::to_string(id)); }
-};
-
 TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
 {
-    CtrolDocWindowHooks hooks;
-    hooks.getMainFrameWorkArea = &Windows::workArea;
-    hooks.moveMainFrame = &Windows::moveMainFrame;
-    hooks.showMethodBox = &Windows::showMethodBox;
-    hooks.createInputReportWindow = &Windows::createInput;
-    hooks.setInputReportText = &Windows::setInputText;
-    hooks.postMainFrameCommand = &Windows::post;
-    const CtrolDocWindowHooks previous = SetCtrolDocWindowHooks(hooks);
     const int organize = GetOrganizeOnLoad();
 
     // A double loop with an inner plant, the method box shown and the input report open.
     auto saved = std::make_unique<CountingDoc>();
+    dv::testing::RecordingHost& savedHost = dv::testing::RecordHost(*saved);
     saved->m_designType = CCtrolDoc::kDesignDoubleLoop;
     saved->m_innerRecord.SetPlant(*std::unique_ptr<CPlant>(CreatePlant(40)));
     saved->m_outerRecord.m_values.methodBoxFlag = 1;
     saved->m_outerRecord.m_values.inputReport = "report";
     saved->m_inputReportShown = 1;
     SetOrganizeOnLoad(1);
-    Windows::calls.clear();
     const Bytes file = dv::testing::store(*saved);
-    // Writing refreshes too, but opens no window.
+    // Writing refreshes too; the host hears of it, then the windows are arranged.
     EXPECT_EQ(saved->log, (std::vector<std::string>{"input", "output"}));
-    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"method box", "organize", "post 32858", "post 32853"}));
+    EXPECT_EQ(savedHost.calls, (std::vector<std::string>{"after writing", "main", "box"}));
 
     auto doc = std::make_unique<CountingDoc>();
-    Windows::calls.clear();
+    dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
     EXPECT_EQ(dv::testing::load(*doc, file), 0u);
     EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
-    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"method box", "create input", "input text report",
-                                                         "organize", "post 32858", "post 32853"}));
-    EXPECT_EQ(doc->m_inputReportWnd, Windows::inputWindow);
-    doc->m_inputReportWnd = nullptr;
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"after reading", "main", "box"}));
+    // What the host reopens the file records.
+    EXPECT_EQ(doc->m_inputReportShown, 1);
+    EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
 
     // A single loop (no inner plant) is not refreshed; without the option nothing is arranged.
     SetOrganizeOnLoad(0);
     auto single = std::make_unique<CountingDoc>();
     single->m_designType = CCtrolDoc::kDesignSingleLoop;
     const Bytes singleFile = dv::testing::store(*single);
-    Windows::calls.clear();
     auto back = std::make_unique<CountingDoc>();
+    dv::testing::RecordingHost& backHost = dv::testing::RecordHost(*back);
     dv::testing::load(*back, singleFile);
     EXPECT_TRUE(back->log.empty());
-    EXPECT_EQ(Windows::calls, (std::vector<std::string>{"post 32858", "post 32853"}));
+    EXPECT_EQ(backHost.calls, (std::vector<std::string>{"after reading"}));
 
     SetOrganizeOnLoad(organize);
-    SetCtrolDocWindowHooks(previous);
 }
 
 // The first files kept no reference for a current sensor: reading one below version 2 sets it to

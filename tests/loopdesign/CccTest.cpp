@@ -26,20 +26,7 @@ Bytes fixture(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::uint64_t loadAtVersion(Ccc& c, const Bytes& bytes, int version)
-{
-    const int saved = GetFileVersion();
-    SetFileVersion(version);
-    std::uint64_t left = 0;
-    try {
-        left = dv::testing::load(c, bytes);
-    } catch (...) {
-        SetFileVersion(saved);
-        throw;
-    }
-    SetFileVersion(saved);
-    return left;
-}
+std::uint64_t loadAtVersion(Ccc& c, const Bytes& bytes, int version) { return dv::testing::load(c, bytes, version); }
 
 // The record that make_dat_ccc_fixtures.py writes as ccc_set.bin (CCC_SET).
 CccValues setValues()

@@ -32,16 +32,7 @@ Bytes fixture(const std::string& name)
 }
 
 // Reads bytes as a document of format version v would; answers the bytes left over.
-template <class T>
-std::uint64_t load(T& object, const Bytes& bytes, int v)
-{
-    struct VersionScope {
-        int saved = GetFileVersion();
-        ~VersionScope() { SetFileVersion(saved); }
-    } scope;
-    SetFileVersion(v);
-    return dv::testing::load(object, bytes);
-}
+using dv::testing::load;
 
 class DocDatRecord : public ::testing::Test {
 protected:
@@ -65,11 +56,13 @@ TEST_F(DocDatRecord, NewRecordBytes)
     ASSERT_GE(bytes.size(), sizeof head - 1);
     EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof head - 1), 0);
 
-    // The writer produces the version-50 layout whatever document was read last.
-    const int saved = GetFileVersion();
-    SetFileVersion(4);
-    EXPECT_EQ(store(d), expected);
-    SetFileVersion(saved);
+    // The writer produces the version-50 layout whatever version its archive was told.
+    CMemFile f;
+    CArchive ar(&f, CArchive::store);
+    ar.SetFormatVersion(4);
+    d.Serialize(ar);
+    ar.Close();
+    EXPECT_EQ(f.Data(), expected);
 }
 
 // Records of the versions on both sides of every gate, with a distinct value in each item, read

@@ -5,6 +5,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "document/CtrolDoc.h"
+#include "platform/base/Services.h"
 #include "tests/loopdesign/DocDatTestPlant.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
@@ -112,11 +113,14 @@ TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
     EXPECT_EQ(d.m_dat.getPhM(), 56);
 }
 
-CCtrolDoc* g_activeForTest = nullptr;
-CCtrolDoc* activeForTest() { return g_activeForTest; }
+// A main window whose active design window shows `doc`.
+struct FixedActiveDesign : ActiveDesignLookup {
+    CCtrolDoc* doc = nullptr;
+    CCtrolDoc* ActiveDesign() override { return doc; }
+};
 
-// The loop functions get their context from the active design document, else from the record's
-// own document, else from the record and the inner record the calculation was given.
+// The loop functions get their context from the record's own document, else from the active design
+// document, else from the record and the inner record the calculation was given.
 TEST(LoopResults, ContextOfTheLoopFunctions)
 {
     CDocDat inner;
@@ -134,17 +138,18 @@ TEST(LoopResults, ContextOfTheLoopFunctions)
     EXPECT_EQ(drawn->seenRecord, &d);
     EXPECT_EQ(drawn->seenOther, &inner);
 
+    FixedActiveDesign lookup;
+    lookup.doc = &active;
+    const dv::ServiceScope<ActiveDesignLookup, SetActiveDesignLookup> activeScope(&lookup);
+    d.CalculateTransients(&inner);
+    EXPECT_EQ(drawn->seenRecord, &active.m_outerRecord);
+    EXPECT_EQ(drawn->seenOther, &active.m_innerRecord);
+
+    // Another design's window being active changes nothing for a record that has its document.
     drawn->m_pDoc = &own;
     d.CalculateTransients(&inner);
     EXPECT_EQ(drawn->seenRecord, &own.m_outerRecord);
     EXPECT_EQ(drawn->seenOther, &own.m_innerRecord);
-
-    g_activeForTest = &active;
-    SetActiveCtrolDocLookup(&activeForTest);
-    d.CalculateTransients(&inner);
-    SetActiveCtrolDocLookup(nullptr);
-    EXPECT_EQ(drawn->seenRecord, &active.m_outerRecord);
-    EXPECT_EQ(drawn->seenOther, &active.m_innerRecord);
 }
 
 TEST(LoopResults, NoPhaseCrossoverGivesTheNoValueMargin)

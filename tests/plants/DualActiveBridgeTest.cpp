@@ -382,10 +382,7 @@ TEST(DualActiveBridgeTest, ElementRecordKeepsInputsAndResults)
     p->m_type = 304;
     const dv::testing::Bytes bytes = dv::testing::store(*p);
     CPlantDualActiveBridgeCurrentERL q;
-    const int saved = GetFileVersion();
-    SetFileVersion(CMetaFunci::kRecordVersion);
-    dv::testing::load(q, bytes);
-    SetFileVersion(saved);
+    dv::testing::load(q, bytes, CMetaFunci::kRecordVersion);
     const std::vector<double*> a = p->GetInputPtrs(), b = q.GetInputPtrs();
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(*a[i], *b[i]) << i;
     EXPECT_EQ(p->GetOperatingPointValues(), q.GetOperatingPointValues());

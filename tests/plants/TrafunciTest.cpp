@@ -34,19 +34,7 @@ Bytes fixture(const std::string& name)
 }
 
 // Reads a record as a document of format version v would; returns the bytes left over.
-std::uint64_t load(CTrafunci& t, const Bytes& bytes, int v)
-{
-    const int saved = GetFileVersion();
-    SetFileVersion(v);
-    try {
-        const std::uint64_t left = dv::testing::load(t, bytes);
-        SetFileVersion(saved);
-        return left;
-    } catch (...) {
-        SetFileVersion(saved);
-        throw;
-    }
-}
+std::uint64_t load(CTrafunci& t, const Bytes& bytes, int v) { return dv::testing::load(t, bytes, v); }
 
 std::vector<double*> circuitOf(CTrafunci& t)
 {

@@ -25,19 +25,7 @@ Bytes fixture(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::uint64_t loadAt(CLosses& l, const Bytes& bytes, int version)
-{
-    const int saved = GetFileVersion();
-    SetFileVersion(version);
-    try {
-        const auto left = dv::testing::load(l, bytes);
-        SetFileVersion(saved);
-        return left;
-    } catch (...) {
-        SetFileVersion(saved);
-        throw;
-    }
-}
+std::uint64_t loadAt(CLosses& l, const Bytes& bytes, int version) { return dv::testing::load(l, bytes, version); }
 
 // Each stored field, the value the fixtures give it (1 + its declaration position) and the
 // first file version whose record holds it.

@@ -291,16 +291,14 @@ bool CommandEnabled(CCmdTarget* target, UINT id)
     return probe.on != FALSE;
 }
 
-// Runs with the logging hooks but one left out.
-struct WithoutHook {
-    explicit WithoutHook(void (*clear)(ShellHooks&))
+// Runs with the logging windows but one of them missing.
+struct WithoutWindow {
+    explicit WithoutWindow(void (*drop)(shelltest::HookAnswers&)) : saved(shelltest::Answers())
     {
-        ShellHooks hooks = shelltest::LoggingHooks();
-        clear(hooks);
-        previous = SetShellHooks(hooks);
+        drop(shelltest::Answers());
     }
-    ~WithoutHook() { SetShellHooks(previous); }
-    ShellHooks previous;
+    ~WithoutWindow() { shelltest::Answers() = saved; }
+    shelltest::HookAnswers saved;
 };
 
 TEST_F(FrameCommands, ACommandWhoseWindowIsNotInstalledIsGreyed)
@@ -310,17 +308,18 @@ TEST_F(FrameCommands, ACommandWhoseWindowIsNotInstalledIsGreyed)
     Command(frame, ID_FILE_NEW);
     struct Case {
         UINT id;
-        void (*clear)(ShellHooks&);
+        void (*drop)(shelltest::HookAnswers&);
     };
+    using W = ShellWindows::Window;
     const Case cases[] = {
-        {ID_SETTINGS, [](ShellHooks& h) { h.settings = nullptr; }},
-        {ID_CHECK_FOR_UPDATES, [](ShellHooks& h) { h.checkForUpdates = nullptr; }},
-        {ID_WHAT_IS_NEW, [](ShellHooks& h) { h.whatIsNew = nullptr; }},
-        {ID_INITIAL_DIALOG, [](ShellHooks& h) { h.runInitialDialog = nullptr; }},
+        {ID_SETTINGS, [](shelltest::HookAnswers& a) { a.settingsMissing = true; }},
+        {ID_CHECK_FOR_UPDATES, [](shelltest::HookAnswers& a) { a.missing = {W::CheckForUpdates}; }},
+        {ID_WHAT_IS_NEW, [](shelltest::HookAnswers& a) { a.missing = {W::WhatIsNew}; }},
+        {ID_INITIAL_DIALOG, [](shelltest::HookAnswers& a) { a.missing = {W::InitialDialog}; }},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(CommandEnabled(frame, c.id)) << c.id << " with its window";
-        WithoutHook without(c.clear);
+        WithoutWindow without(c.drop);
         EXPECT_FALSE(CommandEnabled(frame, c.id)) << c.id << " without its window";
     }
 }
@@ -328,7 +327,7 @@ TEST_F(FrameCommands, ACommandWhoseWindowIsNotInstalledIsGreyed)
 TEST_F(FrameCommands, AboutWithoutItsBoxTellsTheProgramsVersionAndBuild)
 {
     ASSERT_TRUE(Start());
-    WithoutHook without([](ShellHooks& h) { h.about = nullptr; });
+    WithoutWindow without([](shelltest::HookAnswers& a) { a.missing = {ShellWindows::Window::About}; });
     EXPECT_TRUE(CommandEnabled(frame, ID_APP_ABOUT));
     boxes.log.clear();
     Command(frame, ID_APP_ABOUT);

@@ -1,5 +1,7 @@
 #include "tests/shell/app/ShellAppFixture.h"
 
+#include "shell/app/DesignHost.h"
+
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/TestDriver.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace shelltest {
@@ -41,6 +44,24 @@ std::vector<std::string> HookCalls()
 
 IMPLEMENT_DYNCREATE(CLoggingDoc, CCtrolDoc)
 
+namespace {
+
+// The program's host, logging the design flows it is asked to run (their windows are not built).
+class LoggingHost : public CDesignHost {
+public:
+    using CDesignHost::CDesignHost;
+    void DesignSingleLoop(int kind, int flag) override
+    {
+        Log().push_back("design " + std::to_string(kind) + " " + std::to_string(flag));
+    }
+    void ShowSettings() override { Log().push_back("settings"); }
+    bool HasSettings() override { return !Answers().settingsMissing; }
+};
+
+} // namespace
+
+CLoggingDoc::CLoggingDoc() { SetHost(std::make_unique<LoggingHost>(*this)); }
+
 BOOL CLoggingDoc::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     if (code == CN_COMMAND && !extra && !handlerInfo) Log().push_back("doc " + std::to_string(id));
@@ -64,7 +85,7 @@ IMPLEMENT_DYNCREATE(CBlankTestView, CView)
 
 } // namespace
 
-CDocTemplate* CreateTestTemplate()
+CDocTemplate* CTestCtrolApp::MakeDocTemplate()
 {
     return new CMultiDocTemplate(129, RUNTIME_CLASS(CLoggingDoc), RUNTIME_CLASS(CMDIChildWnd),
                                  RUNTIME_CLASS(CBlankTestView));
@@ -76,37 +97,37 @@ HookAnswers& Answers()
     return answers;
 }
 
-ShellHooks LoggingHooks()
+void LoggingWindows::StartMsgThread() { Log().push_back("startMsgThread"); }
+void LoggingWindows::StopMsgThread() { Log().push_back("stopMsgThread"); }
+void LoggingWindows::WhatIsNew(bool always) { Log().push_back(std::string("whatIsNew ") + (always ? "1" : "0")); }
+bool LoggingWindows::AutoUpdate(CMainFrame&)
 {
-    ShellHooks h;
-    h.startMsgThread = [] { Log().push_back("startMsgThread"); };
-    h.stopMsgThread = [] { Log().push_back("stopMsgThread"); };
-    h.whatIsNew = [](bool always) { Log().push_back(std::string("whatIsNew ") + (always ? "1" : "0")); };
-    h.autoUpdate = [](CMainFrame&) {
-        Log().push_back("autoUpdate");
-        return Answers().updated;
-    };
-    h.checkForUpdates = [](CMainFrame&) { Log().push_back("checkForUpdates"); };
-    h.initialDialogShouldOpen = [] {
-        Log().push_back("initialShouldOpen");
-        return Answers().initialShouldOpen;
-    };
-    h.runInitialDialog = [](int& choice) {
-        Log().push_back("initialDialog");
-        choice = Answers().initialChoice;
-        return Answers().initialResult;
-    };
-    h.runGenericTopologyDialog = [](bool txtFile, int& mode) {
-        Log().push_back(std::string("genericDialog ") + (txtFile ? "txt" : "s"));
-        mode = Answers().genericCurrentMode;
-        return Answers().genericResult;
-    };
-    h.designSingleLoop = [](CCtrolDoc&, int kind, int flag) {
-        Log().push_back("design " + std::to_string(kind) + " " + std::to_string(flag));
-    };
-    h.settings = [](CCtrolDoc&) { Log().push_back("settings"); };
-    h.about = [] { Log().push_back("about"); };
-    return h;
+    Log().push_back("autoUpdate");
+    return Answers().updated;
+}
+void LoggingWindows::CheckForUpdates(CMainFrame&) { Log().push_back("checkForUpdates"); }
+bool LoggingWindows::InitialDialogShouldOpen()
+{
+    Log().push_back("initialShouldOpen");
+    return Answers().initialShouldOpen;
+}
+int LoggingWindows::RunInitialDialog(int& choice)
+{
+    Log().push_back("initialDialog");
+    choice = Answers().initialChoice;
+    return Answers().initialResult;
+}
+int LoggingWindows::RunGenericTopologyDialog(bool txtFile, int& mode)
+{
+    Log().push_back(std::string("genericDialog ") + (txtFile ? "txt" : "s"));
+    mode = Answers().genericCurrentMode;
+    return Answers().genericResult;
+}
+void LoggingWindows::About() { Log().push_back("about"); }
+bool LoggingWindows::Has(Window window)
+{
+    const std::vector<Window>& missing = Answers().missing;
+    return std::find(missing.begin(), missing.end(), window) == missing.end();
 }
 
 void ShellApp::SetUp()
@@ -114,8 +135,7 @@ void ShellApp::SetUp()
     EnsureGui();
     Log().clear();
     Answers() = HookAnswers{};
-    m_previousHooks = SetShellHooks(LoggingHooks());
-    m_previousFactory = SetDocTemplateFactory(&CreateTestTemplate);
+    m_previousWindows = SetShellWindows(&m_windows);
     dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
     SetZeltDataFile(CString());
 }
@@ -125,7 +145,7 @@ BOOL ShellApp::Start(const std::vector<std::string>& args)
     std::vector<const char*> argv{"dravoline"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-    app = std::make_unique<CCtrolApp>();
+    app = std::make_unique<CTestCtrolApp>();
     const BOOL started = app->InitInstance();
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
     return started;
@@ -146,8 +166,7 @@ void ShellApp::TearDown()
         app.reset();
     }
     dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-    SetDocTemplateFactory(m_previousFactory);
-    SetShellHooks(m_previousHooks);
+    SetShellWindows(m_previousWindows);
     SetInteractiveStart(0);
     SetZeltTfKind(0);
     SetZeltRequestPending(0);

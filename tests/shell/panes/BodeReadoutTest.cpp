@@ -2,7 +2,6 @@
 // the phase zoom, on the computed buck design drawn by the panes.
 #include "tests/shell/panes/PaneFixture.h"
 
-#include "shell/panes/PaneHooks.h"
 
 #include "libs/orvand/Grafi.h"
 #include "plants/Plant.h"
@@ -178,28 +177,23 @@ TEST_F(BodeReadout, TheFollowedPhaseIsMovedOntoItsDrawnSeries)
 }
 
 // ---- Manual frequencies ----
-struct ManualCalls {
+// The program's host, with the method box (not built yet) replaced by a record of what it is
+// handed.
+struct ManualCalls : CDesignHost {
     static inline std::vector<std::pair<int, double>> calls;
-    static void Record(CCtrolDoc&, int index, double f) { calls.emplace_back(index, f); }
+    using CDesignHost::CDesignHost;
+    void SetManualFrequency(int index, double f) override { calls.emplace_back(index, f); }
 };
 
 struct ManualFrequency : BodeReadout {
-    PaneHooks previous;
     void SetUp() override
     {
         BodeReadout::SetUp();
-        PaneHooks hooks;
-        hooks.setManualFrequency = &ManualCalls::Record;
-        previous = SetPaneHooks(hooks);
+        doc->SetHost(std::make_unique<ManualCalls>(*doc));
         ManualCalls::calls.clear();
         DocDatValues& v = doc->m_outerRecord.m_values;
         v.designMethod = 2;
         v.manualFreqs = {1500, 2500, 70000, 70000, 2000};
-    }
-    void TearDown() override
-    {
-        SetPaneHooks(previous);
-        BodeReadout::TearDown();
     }
     void Press(double f)
     {

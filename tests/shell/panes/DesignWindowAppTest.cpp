@@ -3,6 +3,7 @@
 // divider, Type 3), and on files it cannot open.
 #include "core/AppState.h"
 #include "document/CtrolDoc.h"
+#include "libs/orvand/Grafi.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,16 @@ protected:
         dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
         app = std::make_unique<CCtrolApp>();
         return app->InitInstance();
+    }
+    // Starts on a new file of the computed buck design with the main window at 1600 x 900; the
+    // design window, or null when the start failed.
+    CChildFrame* StartOnBuckDesign(const std::string& name)
+    {
+        if (!Start({WriteBuckDesign(name)})) return nullptr;
+        CMainFrame* main = GetMainFrame();
+        if (!main) return nullptr;
+        main->MoveWindow(0, 0, 1600, 900);
+        return dynamic_cast<CChildFrame*>(main->MDIGetActive());
     }
 
     dv::ScriptedMessageBoxes boxes;
@@ -203,12 +215,7 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
 
 TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)
 {
-    const std::string path = WriteBuckDesign("buck-accelerator.tro");
-    ASSERT_TRUE(Start({path}));
-    CMainFrame* main = GetMainFrame();
-    ASSERT_NE(main, nullptr);
-    main->MoveWindow(0, 0, 1600, 900);
-    auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    CChildFrame* frame = StartOnBuckDesign("buck-accelerator.tro");
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, CChildFrame::kCmdMaximizeActiveWindow, 0);
     dv::test::ProcessEvents();
@@ -339,6 +346,36 @@ TEST_F(DesignWindowApp, ActivatingADesignWindowEmptiesTheStatusValuesUntilItsTim
     dv::test::ProcessEvents();
     EXPECT_EQ(GetStatusFc(), kStatusNoValue);
     EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
+}
+
+TEST_F(DesignWindowApp, ShiftOverTheMagnitudePaneRepaintsThePhaseAndNyquistPanes)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-shift-readout.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    CCtrolDoc* doc = frame->GetCtrolDoc();
+    ASSERT_NE(doc, nullptr);
+    CWnd* magnitude = frame->GetPane(0, 0);
+    CWnd* phase = frame->GetPane(1, 0);
+    CWnd* nyquist = frame->GetPane(0, 1);
+    ASSERT_TRUE(magnitude && phase && nyquist);
+    const QImage phaseBefore = dv::RenderWindow(phase);
+    const QImage nyquistBefore = dv::RenderWindow(nyquist);
+
+    // Shift at the crossover frequency, halfway up the magnitude graph: the crosses go on and the
+    // Nyquist cursor marks the loop gain, on the unit circle there. Only the document's repaint
+    // shows them: nothing else invalidates those two panes.
+    CGrafi* M = doc->GetGrafi(0);
+    ASSERT_NE(M, nullptr);
+    const double fc = doc->m_outerRecord.m_dat.getFc();
+    ASSERT_GT(fc, 0);
+    double xMin, xMax, yMin, yMax;
+    M->getCotasInPhysicalCoord(&xMin, &xMax, &yMin, &yMax);
+    const CPoint point(M->getXLunits(std::log10(fc)), M->getYLunits((yMin + yMax) / 2));
+    magnitude->SendMessage(WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(doc->GetNyquistViewMode(), 1);
+    EXPECT_NE(dv::RenderWindow(phase), phaseBefore);
+    EXPECT_NE(dv::RenderWindow(nyquist), nyquistBefore);
 }
 
 } // namespace

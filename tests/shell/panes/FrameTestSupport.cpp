@@ -1,6 +1,6 @@
 #include "tests/shell/panes/FrameTestSupport.h"
 
-#include "document/CtrolDocWindows.h"
+#include "shell/app/DesignHost.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
@@ -75,6 +75,8 @@ public:
 
 IMPLEMENT_DYNCREATE(CRecordingDoc, CCtrolDoc)
 
+CRecordingDoc::CRecordingDoc() { AttachDesignHost(*this); }
+
 void EnsureGui()
 {
     if (QApplication::instance()) return;
@@ -110,9 +112,6 @@ void DesignWindowProgram::SetUp()
 {
     EnsureGui();
     previousPanes = CChildFrame::SetPaneClasses(StandInPaneClasses());
-    CtrolDocWindowHooks hooks = GetCtrolDocWindowHooks();
-    hooks.organizePanelsFirstTime = &CChildFrame::OrganizeActiveFirstTime;
-    previousHooks = SetCtrolDocWindowHooks(hooks);
     app = new CFrameTestApp;
     ASSERT_TRUE(app->InitInstance());
     main = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
@@ -130,7 +129,6 @@ void DesignWindowProgram::TearDown()
         app = nullptr;
     }
     CChildFrame::SetPaneClasses(previousPanes);
-    SetCtrolDocWindowHooks(previousHooks);
 }
 
 CChildFrame* DesignWindowProgram::NewDesignWindow()

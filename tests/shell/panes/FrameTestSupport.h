@@ -27,6 +27,8 @@ void EnsureGui();
 class CRecordingDoc : public CCtrolDoc {
     DECLARE_DYNCREATE(CRecordingDoc)
 public:
+    // With the program's host, as the design template gives every design document.
+    CRecordingDoc();
     std::vector<std::string> calls;
     bool saveWorks = true;
     int saves = 0;
@@ -76,7 +78,6 @@ protected:
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope boxScope{&boxes};
     CChildFrame::PaneClasses previousPanes{};
-    CtrolDocWindowHooks previousHooks{};
     CFrameTestApp* app = nullptr;
     CMDIFrameWnd* main = nullptr;
 };

@@ -4,7 +4,7 @@
 // the computed single-loop buck of the graph tests (plant 3, divider 18, Type 3 compensator 4)
 // with its graphs built by the document's own refresh, unless a test sets another up.
 #include "document/CtrolDoc.h"
-#include "document/CtrolDocWindows.h"
+#include "shell/app/DesignHost.h"
 #include "shell/panes/BCView.h"
 #include "shell/panes/BLView.h"
 #include "shell/panes/CtrolView.h"
@@ -79,7 +79,6 @@ protected:
 struct PaneFixture : ::testing::Test {
     std::unique_ptr<CCtrolDoc> doc;
     CPaneHost* host = nullptr;
-    CtrolDocWindowHooks previousHooks;
 
     // The buck design with its graphs built by the document's refresh.
     void MakeBuck()
@@ -97,9 +96,7 @@ struct PaneFixture : ::testing::Test {
     {
         EnsureGui();
         if (!doc) doc = std::make_unique<CCtrolDoc>();
-        CtrolDocWindowHooks hooks;
-        hooks.repaintView = &RepaintPane;
-        previousHooks = SetCtrolDocWindowHooks(hooks);
+        AttachDesignHost(*doc);
         host = new CPaneHost;
         CCreateContext context;
         context.m_pCurrentDoc = doc.get();
@@ -126,7 +123,6 @@ struct PaneFixture : ::testing::Test {
     {
         if (host) host->DestroyWindow();
         host = nullptr;
-        SetCtrolDocWindowHooks(previousHooks);
         doc.reset();
     }
     CCtrolView* Magnitude() { return host->Pane<CCtrolView>(0, 0); }

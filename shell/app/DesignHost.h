@@ -1,0 +1,33 @@
+#pragma once
+// The program's side of a design document: the host of its floating windows, and the document
+// template that makes design documents with their host in design windows.
+#include "document/CtrolDocWindows.h"
+
+class CCtrolDoc;
+class CDocTemplate;
+
+// The windows of one design document. The main window's placement and menu, the first layout of
+// the design window and the commands posted after a file was read or written are the main
+// window's; the floating windows (method box, reports, Waveforms, transfer functions, sweeps)
+// join this class as they are built, and until then the answers are those of the null host.
+class CDesignHost : public CtrolDocHost {
+public:
+    explicit CDesignHost(CCtrolDoc& doc) : m_doc(doc) {}
+
+    bool GetMainFrameWorkArea(RECT& area) override;
+    void MoveMainFrame(const RECT& rect) override;
+    HMENU__* GetMainMenu() override;
+    void OrganizePanelsFirstTime() override;
+    void AfterFileTransfer(bool reading) override;
+
+private:
+    CCtrolDoc& m_doc;
+};
+
+// Gives the document the program's host. The design template does it for every document it
+// makes; anything else that shows a design document in the program's windows does the same.
+void AttachDesignHost(CCtrolDoc& doc);
+
+// The program's document template (resource 129): design documents, each with its host, in
+// design windows.
+CDocTemplate* CreateDesignTemplate();
