@@ -39,6 +39,28 @@ std::vector<double> VoltageFamilyOperatingValues(const CPlant& p)
     return {p.m_mode, p.m_D, p.m_IL, p.m_ILmax, p.m_ILmin, p.m_Io, p.m_R};
 }
 
+std::vector<CString> DiodeFamilyInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
+}
+
+std::vector<double*> DiodeFamilyInputPtrs(CPlant& p)
+{
+    return {&p.m_Vin, &p.m_RL, &p.m_L, &p.m_Rc, &p.m_C, &p.m_Po, &p.m_Fsw, &p.m_Io};
+}
+
+std::vector<CString> DiodeFamilyOperatingNames()
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
+            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
+}
+
+std::vector<double> DiodeFamilyOperatingValues(const CPlant& p)
+{
+    return {p.m_mode, p.m_D, p.m_IL, p.m_ILmax, p.m_ILmin, p.m_Vo, p.m_R};
+}
+
 CheckResult CheckResistanceAndDuty(const CPlant& p, int resistanceIndex)
 {
     CheckResult r{0, 0};

@@ -52,6 +52,13 @@ std::vector<double*> VoltageFamilyInputPtrs(CPlant& plant);
 // "Conduction mode", "Duty cycle", "IL avg(A)", "IL max(A)", "IL min(A)", "Io avg(A)", "R(Ohms)".
 std::vector<CString> VoltageFamilyOperatingNames();
 std::vector<double> VoltageFamilyOperatingValues(const CPlant& plant);
+// "Vin(V)", "RL(Ohms)", "L(H)", "Rc(Ohms)", "C(F)", "Po(W)", "Fsw(Hz)", "Io avg(A)": the plants whose
+// loop senses the diode current take Io in place of Vo.
+std::vector<CString> DiodeFamilyInputNames();
+std::vector<double*> DiodeFamilyInputPtrs(CPlant& plant);
+// "Conduction mode", "Duty cycle", "IL avg(A)", "IL max(A)", "IL min(A)", "Vo(V)", "R(Ohms)".
+std::vector<CString> DiodeFamilyOperatingNames();
+std::vector<double> DiodeFamilyOperatingValues(const CPlant& plant);
 // R of 0: {22, 6}; D of 1 or more: {23, 1}, the later hit replacing the earlier.
 CheckResult VoltageFamilyCheckOperatingPoint(const CPlant& plant);
 // Vin, RL, L, Rc, C, Po, Fsw, Vo with the common test order: Vin, L, Po, Vo of 0.

@@ -11,24 +11,14 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS1 Gvv, CFunS0 Gvd.
 const dcdc::KernelPlan kPlan = {
     {BoostCcmGiDd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiDvi, nullptr, BoostCcmGiDd}},
     {BoostDcmGiDd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiDvi, nullptr, BoostDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantBoostDiode::GetInputNames()
-{
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
-            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
-}
-std::vector<double*> CPlantBoostDiode::GetInputPtrs()
-{
-    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io};
-}
+std::vector<CString> CPlantBoostDiode::GetInputNames() { return dcdc::DiodeFamilyInputNames(); }
+std::vector<double*> CPlantBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBoostDiode::GetDefaultValues() { return {311, 1e-9, 0.5e-3, 0.01, 47e-6, 2000, 100000, 5}; }
 
 CheckResult CPlantBoostDiode::CheckInputs()
@@ -69,54 +59,16 @@ int CPlantBoostDiode::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
-}
+std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
 std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const
 {
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
+    return dcdc::DiodeFamilyOperatingValues(*this);
 }
-std::vector<CString> CPlantBoostDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBoostDiode::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBoostDiode::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostDiode::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostDiode::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostDiode::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBoostDiode::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BoostDiode); }
-
-std::vector<int> CPlantBoostDiode::GetCurveIds() { return {1, 6}; }
-
-Complex CPlantBoostDiode::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 6: return m_CFunS3.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBoostDiode::IsFlag105() const { return true; }
 bool CPlantBoostDiode::IsFlag109() const { return true; }

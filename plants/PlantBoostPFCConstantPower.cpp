@@ -13,24 +13,8 @@ using CheckResult = CPlant::CheckResult;
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kBoostTopology = 29;
 bool finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 } // namespace
-
-std::vector<CString> CPlantBoostPFCConstantPower::GetInputNames() { return PfcInputNames(); }
-std::vector<double*> CPlantBoostPFCConstantPower::GetInputPtrs() { return PfcInputPtrs(); }
-std::vector<double> CPlantBoostPFCConstantPower::GetDefaultValues() { return PfcDefaultValues(); }
-CheckResult CPlantBoostPFCConstantPower::CheckInputs() { return PfcCheckInputs(); }
-
-int CPlantBoostPFCConstantPower::ComputeOperatingPoint()
-{
-    m_R = m_Vo * m_Vo / m_Po;
-    return 1;
-}
-
-std::vector<CString> CPlantBoostPFCConstantPower::GetOperatingPointNames() const { return PfcOperatingNames(); }
-std::vector<double> CPlantBoostPFCConstantPower::GetOperatingPointValues() const { return {m_R}; }
-std::vector<CString> CPlantBoostPFCConstantPower::GetOperatingPointTexts() const { return PfcOperatingTexts(); }
 
 int CPlantBoostPFCConstantPower::BuildModels(int)
 {
@@ -50,4 +34,3 @@ Complex CPlantBoostPFCConstantPower::EvalPfcFunc(Complex s, double k) const
     return dv::DivideScaled(Complex(k, 0.0), den);
 }
 
-int CPlantBoostPFCConstantPower::GetTopologyCode() const { return kBoostTopology; }

@@ -13,24 +13,8 @@ using CheckResult = CPlant::CheckResult;
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kBoostTopology = 29;
 bool finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 } // namespace
-
-std::vector<CString> CPlantBoostPFCResistive::GetInputNames() { return PfcInputNames(); }
-std::vector<double*> CPlantBoostPFCResistive::GetInputPtrs() { return PfcInputPtrs(); }
-std::vector<double> CPlantBoostPFCResistive::GetDefaultValues() { return PfcDefaultValues(); }
-CheckResult CPlantBoostPFCResistive::CheckInputs() { return PfcCheckInputs(); }
-
-int CPlantBoostPFCResistive::ComputeOperatingPoint()
-{
-    m_R = m_Vo * m_Vo / m_Po;
-    return 1;
-}
-
-std::vector<CString> CPlantBoostPFCResistive::GetOperatingPointNames() const { return PfcOperatingNames(); }
-std::vector<double> CPlantBoostPFCResistive::GetOperatingPointValues() const { return {m_R}; }
-std::vector<CString> CPlantBoostPFCResistive::GetOperatingPointTexts() const { return PfcOperatingTexts(); }
 
 int CPlantBoostPFCResistive::BuildModels(int)
 {
@@ -50,4 +34,3 @@ Complex CPlantBoostPFCResistive::EvalPfcFunc(Complex s, double k) const
     return dv::DivideScaled(Complex(k * m_R / 2.0, 0.0), den);
 }
 
-int CPlantBoostPFCResistive::GetTopologyCode() const { return kBoostTopology; }

@@ -11,24 +11,14 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {
     {BuckBoostCcmGiDd, {BuckBoostCcmGvd, BuckBoostCcmGvv, nullptr, BuckBoostCcmGiDvi, nullptr, BuckBoostCcmGiDd}},
     {BuckBoostDcmGiDd, {BuckBoostDcmGvd, BuckBoostDcmGvv, nullptr, BuckBoostDcmGiDvi, nullptr, BuckBoostDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantBuckBoostDiode::GetInputNames()
-{
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
-            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
-}
-std::vector<double*> CPlantBuckBoostDiode::GetInputPtrs()
-{
-    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io};
-}
+std::vector<CString> CPlantBuckBoostDiode::GetInputNames() { return dcdc::DiodeFamilyInputNames(); }
+std::vector<double*> CPlantBuckBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBuckBoostDiode::GetDefaultValues() { return {8, 1e-9, 4.7e-6, 1e-9, 396e-6, 60, 200000, 5}; }
 
 CheckResult CPlantBuckBoostDiode::CheckInputs()
@@ -68,54 +58,16 @@ int CPlantBuckBoostDiode::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
-}
+std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
 std::vector<double> CPlantBuckBoostDiode::GetOperatingPointValues() const
 {
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
+    return dcdc::DiodeFamilyOperatingValues(*this);
 }
-std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBuckBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBuckBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBuckBoostDiode::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckBoostDiode::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostDiode::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostDiode::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostDiode::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBuckBoostDiode::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBuckBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoostDiode); }
-
-std::vector<int> CPlantBuckBoostDiode::GetCurveIds() { return {1, 6}; }
-
-Complex CPlantBuckBoostDiode::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 6: return m_CFunS3.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBuckBoostDiode::IsFlag105() const { return true; }
 bool CPlantBuckBoostDiode::IsFlag109() const { return true; }

@@ -10,8 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Buck;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {{BuckCcmGiLd, {BuckCcmGvd, BuckCcmGvv, nullptr, BuckCcmGiLvi, nullptr, BuckCcmGiLd}},
                                 {BuckDcmGiLd, {BuckDcmGvd, BuckDcmGvv, nullptr, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
@@ -76,20 +74,6 @@ std::vector<CString> CPlantBuckCurrent::GetOperatingPointTexts() const { return 
 CheckResult CPlantBuckCurrent::CheckOperatingPoint() const { return dcdc::CheckDutyOnly(*this); }
 
 int CPlantBuckCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
-
-double CPlantBuckCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckCurrent::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckCurrent::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
 
 int CPlantBuckCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
 

@@ -76,13 +76,16 @@ public:
     // steps, linear interpolation in the step); 0 when there is none.
     double FindLargestRippleInstant() const;
 
-protected:
-    // What both PFC plants share: the inputs (rms line voltage first), their defaults and checks.
-    static std::vector<CString> PfcInputNames();
-    std::vector<double*> PfcInputPtrs();
-    static std::vector<double> PfcDefaultValues();
-    CheckResult PfcCheckInputs();
-    // {"R(Ohms)"}, {R}, {""}.
-    static std::vector<CString> PfcOperatingNames();
-    std::vector<CString> PfcOperatingTexts() const;
+    // What both PFC plants share: the inputs (rms line voltage first), their defaults and checks;
+    // R = Vo²/Po as the operating point ({"R(Ohms)"}, {R}, {""}), the conduction mode left as it
+    // is; the boost's topology code.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    int GetTopologyCode() const override;
 };
