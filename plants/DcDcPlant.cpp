@@ -99,24 +99,33 @@ std::vector<CString> OperatingTexts(double mode, int count)
 
 // The conduction decision compares K = 2·L·Fsw/R with the topology's critical value: strictly
 // above it the inductor current never reaches zero.
+void SetContinuousConduction(CPlant& p, double D, double v)
+{
+    p.m_mode = 0;
+    p.m_D = D;
+    const double h = v * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
+    p.m_ILmax = p.m_IL + h;
+    p.m_ILmin = p.m_IL - h;
+}
+
+void SetDiscontinuousConduction(CPlant& p, double D, double v)
+{
+    p.m_mode = 1;
+    p.m_D = D;
+    p.m_ILmax = p.m_D * v / (p.m_Fsw * p.m_L);
+    p.m_ILmin = 0;
+}
+
 void BuckOperatingPoint(CPlant& p)
 {
     p.m_R = p.m_Vo * p.m_Vo / p.m_Po;
     p.m_Io = p.m_Po / p.m_Vo;
     p.m_IL = p.m_Io;
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
-    if (K > 1.0 - p.m_Vo / p.m_Vin) {
-        p.m_mode = 0;
-        p.m_D = p.m_Vo / p.m_Vin;
-        const double h = (p.m_Vin - p.m_Vo) * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_Io + h;
-        p.m_ILmin = p.m_Io - h;
-    } else {
-        p.m_mode = 1;
-        p.m_D = p.m_Vo * std::sqrt(K / ((p.m_Vin - p.m_Vo) * p.m_Vin));
-        p.m_ILmax = p.m_D * (p.m_Vin - p.m_Vo) / (p.m_Fsw * p.m_L);
-        p.m_ILmin = 0;
-    }
+    if (K > 1.0 - p.m_Vo / p.m_Vin)
+        SetContinuousConduction(p, p.m_Vo / p.m_Vin, p.m_Vin - p.m_Vo);
+    else
+        SetDiscontinuousConduction(p, p.m_Vo * std::sqrt(K / ((p.m_Vin - p.m_Vo) * p.m_Vin)), p.m_Vin - p.m_Vo);
 }
 
 void BoostOperatingPoint(CPlant& p)
@@ -126,18 +135,11 @@ void BoostOperatingPoint(CPlant& p)
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
     const double Dc = 1.0 - p.m_Vin / p.m_Vo;
     if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
-        p.m_mode = 0;
-        p.m_D = Dc;
-        p.m_IL = p.m_Vin / (p.m_R * (1.0 - p.m_D) * (1.0 - p.m_D));
-        const double h = p.m_Vin * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_IL + h;
-        p.m_ILmin = p.m_IL - h;
+        p.m_IL = p.m_Vin / (p.m_R * (1.0 - Dc) * (1.0 - Dc));
+        SetContinuousConduction(p, Dc, p.m_Vin);
     } else {
-        p.m_mode = 1;
-        p.m_D = std::sqrt((p.m_Vo - p.m_Vin) * p.m_Vo * K) / p.m_Vin;
-        p.m_ILmax = p.m_D * p.m_Vin / (p.m_Fsw * p.m_L);
+        SetDiscontinuousConduction(p, std::sqrt((p.m_Vo - p.m_Vin) * p.m_Vo * K) / p.m_Vin, p.m_Vin);
         p.m_IL = p.m_D * p.m_ILmax * p.m_Vo / (2.0 * (p.m_Vo - p.m_Vin));
-        p.m_ILmin = 0;
     }
 }
 
@@ -148,18 +150,11 @@ void BuckBoostOperatingPoint(CPlant& p)
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
     const double Dc = p.m_Vo / (p.m_Vin + p.m_Vo);
     if (K > (1.0 - Dc) * (1.0 - Dc)) {
-        p.m_mode = 0;
-        p.m_D = Dc;
-        p.m_IL = p.m_Io / (1.0 - p.m_D);
-        const double h = p.m_Vin * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_IL + h;
-        p.m_ILmin = p.m_IL - h;
+        p.m_IL = p.m_Io / (1.0 - Dc);
+        SetContinuousConduction(p, Dc, p.m_Vin);
     } else {
-        p.m_mode = 1;
-        p.m_D = std::sqrt(K) * p.m_Vo / p.m_Vin;
-        p.m_ILmax = p.m_D * p.m_Vin / (p.m_Fsw * p.m_L);
+        SetDiscontinuousConduction(p, std::sqrt(K) * p.m_Vo / p.m_Vin, p.m_Vin);
         p.m_IL = p.m_D * p.m_ILmax * (p.m_Vin + p.m_Vo) / (2.0 * p.m_Vo);
-        p.m_ILmin = 0;
     }
 }
 

@@ -70,6 +70,12 @@ CheckResult CheckDutyOnly(const CPlant& plant);
 // The text column of an operating-point table: the conduction-mode name, then empty entries.
 std::vector<CString> OperatingTexts(double mode, int count);
 
+// The conduction mode's share of an operating point at duty cycle D, v being the inductor voltage
+// while the switch conducts. Continuous: mode 0 and the current swinging by v·D/(Fsw·L) around IL
+// (set IL first). Discontinuous: mode 1, the current rising from 0 to ILmax = v·D/(Fsw·L).
+void SetContinuousConduction(CPlant& plant, double D, double v);
+void SetDiscontinuousConduction(CPlant& plant, double D, double v);
+
 // The operating point of a voltage-family plant from Vin, L, Fsw, Po and Vo: R, Io, IL, the
 // conduction mode, D, ILmax and ILmin.
 void BuckOperatingPoint(CPlant& plant);

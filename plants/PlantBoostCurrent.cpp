@@ -47,18 +47,10 @@ int CPlantBoostCurrent::ComputeOperatingPoint()
     m_Io = m_Po / m_Vo;
     const double K = 2.0 * m_L * m_Fsw / m_R;
     const double Dc = 1.0 - m_Vin / m_Vo;
-    if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
-        m_mode = 0;
-        m_D = Dc;
-        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
-    } else {
-        m_mode = 1;
-        m_D = std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin;
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
-        m_ILmin = 0;
-    }
+    if (K > Dc * (1.0 - Dc) * (1.0 - Dc))
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
+    else
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin, m_Vin);
     return 1;
 }
 

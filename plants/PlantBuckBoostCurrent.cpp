@@ -54,22 +54,15 @@ int CPlantBuckBoostCurrent::ComputeOperatingPoint()
     const double K = 2.0 * m_L * m_Fsw * m_Po / (Voc * Voc);
     const double critical = m_Vin / (m_Vin + Voc);
     if (K > critical * critical) {
-        m_mode = 0;
         m_Vo = Voc;
-        m_D = Dc;
         m_Io = Ioc;
         m_R = Voc * Voc / m_Po;
-        const double h = m_D * m_Vin / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
     } else {
-        m_mode = 1;
-        m_D = std::sqrt(2.0 * m_Po * m_L * m_Fsw) / m_Vin;
         m_Io = (m_Vin * m_IL - m_Po) / m_Vin;
         m_Vo = m_Po / m_Io;
         m_R = m_Po / (m_Io * m_Io);
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
-        m_ILmin = 0;
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt(2.0 * m_Po * m_L * m_Fsw) / m_Vin, m_Vin);
     }
     return 1;
 }

@@ -42,18 +42,11 @@ int CPlantBuckBoostDiode::ComputeOperatingPoint()
     const double K = 2.0 * m_L * m_Fsw / m_R;
     const double Dc = m_Vo / (m_Vin + m_Vo);
     if (K > (1.0 - Dc) * (1.0 - Dc)) {
-        m_mode = 0;
-        m_D = Dc;
-        m_IL = m_Io / (1.0 - m_D);
-        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
+        m_IL = m_Io / (1.0 - Dc);
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
     } else {
-        m_mode = 1;
-        m_D = std::sqrt(K) * m_Vo / m_Vin;
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt(K) * m_Vo / m_Vin, m_Vin);
         m_IL = (m_Vin + m_Vo) * m_D * m_ILmax / (2.0 * m_Vo);
-        m_ILmin = 0;
     }
     return 1;
 }

@@ -46,18 +46,10 @@ int CPlantBuckCurrent::ComputeOperatingPoint()
     m_Io = m_IL;
     m_Vo = m_Po / m_IL;
     const double K = 2.0 * m_L * m_Fsw / m_R;
-    if (K > 1.0 - m_Vo / m_Vin) {
-        m_mode = 0;
-        m_D = m_Vo / m_Vin;
-        const double h = (m_Vin - m_Vo) * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
-    } else {
-        m_mode = 1;
-        m_D = m_Vo * std::sqrt(K / ((m_Vin - m_Vo) * m_Vin));
-        m_ILmax = m_D * (m_Vin - m_Vo) / (m_Fsw * m_L);
-        m_ILmin = 0;
-    }
+    if (K > 1.0 - m_Vo / m_Vin)
+        dcdc::SetContinuousConduction(*this, m_Vo / m_Vin, m_Vin - m_Vo);
+    else
+        dcdc::SetDiscontinuousConduction(*this, m_Vo * std::sqrt(K / ((m_Vin - m_Vo) * m_Vin)), m_Vin - m_Vo);
     return 1;
 }
 
