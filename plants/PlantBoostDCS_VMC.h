@@ -8,7 +8,6 @@ class CPlantBoostDCS_VMC : public CPlantBoost, public CPlantDoubleLoop {
 public:
     // Inputs, in dialog order.
     CPlant::CheckResult CheckInputs() override;
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

@@ -6,7 +6,6 @@
 
 class CPlantBuckBoostVoltage : public CPlantBuckBoost, public CPlantVoltage, public CPlantSingleLoop {
 public:
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

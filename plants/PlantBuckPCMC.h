@@ -5,7 +5,6 @@
 
 class CPlantBuckPCMC : public CPlantBuck, public CPlantPCMC {
 public:
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

@@ -8,11 +8,7 @@
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
-using plant_context::EvaluateOrZero;
-using plant_context::TypeOf;
-using plant_context::IsDigitalCompensator;
-using plant_context::IsDirectCompensator;
-using plant_context::QuotientOrZero;
+using namespace plant_context;
 
 namespace {
 

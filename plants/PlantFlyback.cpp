@@ -207,3 +207,14 @@ std::vector<double> CPlantFlyback::GetDefaultValues()
 {
     return {20, 1e-9, 8e-5, 1e-9, 0.0006, 25, 0.5, 250000, 5};
 }
+
+// Po is tested too: without it R = Vo²/Po is infinite.
+CheckResult CPlantFlyback::CheckInputs()
+{
+    return dcdc::CheckInOrder(*this, flyback::kFswIndex,
+                              {{m_Vin == 0, dcdc::kVinZero, 0},
+                               {m_L == 0, dcdc::kInductanceZero, 2},
+                               {m_Po == 0, dcdc::kPoZero, 5},
+                               {m_Nt == 0, flyback::kTurnsRatioZero, 6},
+                               {m_Vo == 0, dcdc::kVoZero, 8}});
+}

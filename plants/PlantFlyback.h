@@ -32,12 +32,12 @@ public:
     double GetModelValue61() const override;
     double GetModelValue62() const override;
     // Inputs and operating point with Po, Nt and Vo given (voltage-mode, double-loop and
-    // peak-current-mode flyback); the diode-current plant has its own. Defaults and the operating-
-    // point check are those of the double-loop and peak-current-mode plants; the texts serve every
-    // structure.
+    // peak-current-mode flyback); the diode-current plant has its own. Defaults and the checks are
+    // those of the double-loop and peak-current-mode plants; the texts serve every structure.
     std::vector<CString> GetInputNames() override;
     std::vector<double*> GetInputPtrs() override;
     std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
     int ComputeOperatingPoint() override;
     std::vector<CString> GetOperatingPointNames() const override;
     std::vector<double> GetOperatingPointValues() const override;
@@ -46,6 +46,11 @@ public:
 };
 
 namespace flyback {
+
+// The position of "Fsw(Hz)" among the inputs of every flyback plant, and the input-error code of a
+// turns ratio of 0.
+constexpr int kFswIndex = 7;
+constexpr int kTurnsRatioZero = 13;
 
 // The operating point from Vin, L, Fsw, Nt and Vo (R, Io, Po already set): the conduction mode, D,
 // IL, ILmax and ILmin. Equality of K with the threshold counts as discontinuous conduction.

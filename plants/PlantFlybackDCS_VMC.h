@@ -6,9 +6,6 @@
 
 class CPlantFlybackDCS_VMC : public CPlantFlyback, public CPlantDoubleLoop {
 public:
-    // Inputs, in dialog order.
-    CPlant::CheckResult CheckInputs() override;
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

@@ -10,8 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr int kFswIndex = 7;
-constexpr int kTurnsRatioZero = 13;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {
     {FlybackCcmGiDd, {FlybackCcmGvd, FlybackCcmGvv, nullptr, FlybackCcmGiDvi, nullptr, FlybackCcmGiDd}},
@@ -40,12 +38,12 @@ CheckResult CPlantFlybackDiode::CheckInputs()
     // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
     // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
     const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, kFswIndex,
+    return dcdc::CheckInOrder(*this, flyback::kFswIndex,
                               {{m_Vin == 0, dcdc::kVinZero, 0},
                                {Vo == 0, dcdc::kVoZero, 5},
                                {m_L == 0, dcdc::kInductanceZero, 2},
                                {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Nt == 0, kTurnsRatioZero, 6},
+                               {m_Nt == 0, flyback::kTurnsRatioZero, 6},
                                {m_Io == 0, dcdc::kIoZero, 8}});
 }
 

@@ -9,23 +9,11 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr int kFswIndex = 7;
-constexpr int kTurnsRatioZero = 13;
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS3 GiDvi, CFunS5 GiDd.
 const dcdc::KernelPlan kPlan = {
     {nullptr, {FlybackCcmGvd, FlybackCcmGvv, FlybackCcmZo, FlybackCcmGiDvi, nullptr, FlybackCcmGiDd}},
     {nullptr, {FlybackDcmGvd, FlybackDcmGvv, FlybackDcmZo, FlybackDcmGiDvi, nullptr, FlybackDcmGiDd}}};
 } // namespace
-
-CheckResult CPlantFlybackPCMC::CheckInputs()
-{
-    return dcdc::CheckInOrder(*this, kFswIndex,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Nt == 0, kTurnsRatioZero, 6},
-                               {m_Vo == 0, dcdc::kVoZero, 8}});
-}
 
 int CPlantFlybackPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
 

@@ -5,9 +5,6 @@
 
 class CPlantFlybackPCMC : public CPlantFlyback, public CPlantPCMC {
 public:
-    // Inputs, in dialog order.
-    CPlant::CheckResult CheckInputs() override;
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

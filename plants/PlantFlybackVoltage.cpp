@@ -8,9 +8,7 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr int kFswIndex = 7;
 constexpr int kInductorResistanceZero = 5;
-constexpr int kTurnsRatioZero = 13;
 // G(s) = Gvd; CFunS0 Gvd, CFunS1 Gvv, CFunS2 Zo, CFunS3 GiDvi.
 const dcdc::KernelPlan kPlan = {
     {FlybackCcmGvd, {FlybackCcmGvd, FlybackCcmGvv, FlybackCcmZo, FlybackCcmGiDvi, nullptr, nullptr}},
@@ -25,12 +23,12 @@ std::vector<double> CPlantFlybackVoltage::GetDefaultValues()
 
 CheckResult CPlantFlybackVoltage::CheckInputs()
 {
-    return dcdc::CheckInOrder(*this, kFswIndex,
+    return dcdc::CheckInOrder(*this, flyback::kFswIndex,
                               {{m_Vin == 0, dcdc::kVinZero, 0},
                                {m_L == 0, dcdc::kInductanceZero, 2},
                                {m_RL == 0, kInductorResistanceZero, 1},
                                {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Nt == 0, kTurnsRatioZero, 6},
+                               {m_Nt == 0, flyback::kTurnsRatioZero, 6},
                                {m_Vo == 0, dcdc::kVoZero, 8}});
 }
 

@@ -6,9 +6,8 @@
 
 class CPlantForwardLCS_VMC : public CPlantForward, public CPlantDoubleLoop {
 public:
-    // Inputs, in dialog order.
+    // Default inputs, in dialog order.
     std::vector<double> GetDefaultValues() override;
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;

@@ -5,9 +5,8 @@
 
 class CPlantForwardVoltage : public CPlantForward, public CPlantVoltage, public CPlantSingleLoop {
 public:
-    // Inputs, in dialog order.
+    // Default inputs, in dialog order.
     std::vector<double> GetDefaultValues() override;
-    // Operating point.
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
