@@ -53,10 +53,7 @@ int CPlantBoostDiode::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
-std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const
-{
-    return dcdc::DiodeFamilyOperatingValues(*this);
-}
+std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 CheckResult CPlantBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }

@@ -52,10 +52,7 @@ int CPlantBuckBoostDiode::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
-std::vector<double> CPlantBuckBoostDiode::GetOperatingPointValues() const
-{
-    return dcdc::DiodeFamilyOperatingValues(*this);
-}
+std::vector<double> CPlantBuckBoostDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 CheckResult CPlantBuckBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBuckBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }

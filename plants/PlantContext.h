@@ -70,4 +70,11 @@ inline std::complex<double> QuotientOrZero(std::complex<double> n, std::complex<
     return dv::DivideScaled(n, d);
 }
 
+// a / b, or 0 when b is exactly 0, by the library's complex division (the bridge plants' rule).
+inline std::complex<double> DivOrZero(std::complex<double> a, std::complex<double> b)
+{
+    if (b == std::complex<double>(0.0, 0.0)) return {0.0, 0.0};
+    return a / b;
+}
+
 } // namespace plant_context

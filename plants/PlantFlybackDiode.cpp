@@ -54,10 +54,7 @@ int CPlantFlybackDiode::ComputeOperatingPoint()
 }
 
 std::vector<CString> CPlantFlybackDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
-std::vector<double> CPlantFlybackDiode::GetOperatingPointValues() const
-{
-    return dcdc::DiodeFamilyOperatingValues(*this);
-}
+std::vector<double> CPlantFlybackDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 
 int CPlantFlybackDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 

@@ -15,6 +15,7 @@
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using dv::MulPlain;
+using namespace pcmc;
 using plant_context::QuotientOrZero;
 
 namespace {
@@ -22,16 +23,6 @@ namespace {
 const dcdc::KernelPlan kPlan = {
     {nullptr, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
     {nullptr, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
-
-// Members of the peak-current-mode set.
-constexpr int kSetGvd = 0;
-constexpr int kSetGvv = 1;
-constexpr int kSetGxd = 2;
-constexpr int kSetGxio = 3;
-constexpr int kSetGxvi = 4;
-constexpr int kSetZo = 5;
-
-Complex member(const CTrafunci0& set, int k, Complex s) { return set.m_fun[k].getValue(s.real(), s.imag()); }
 
 // The magnetizing current's slope as the sensing gain scales it, Vin·ka/Lm; 1 without Lm. Formed
 // here from the set's own values because the modulator gain is asked before the set stores it.
@@ -59,9 +50,9 @@ Complex modulatorPath(const CTrafunci0& set, Complex s) { return set.Fm * set.Ge
 // output feedback k4 only otherwise.
 Complex loopDenominator(const CTrafunci0& set, Complex s, Complex W)
 {
-    const Complex Gvd = member(set, kSetGvd, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s);
     if (set.m_mode != 0) return 1.0 + set.kf * MulPlain(W, Gvd);
-    return 1.0 + MulPlain(W, set.kf * Gvd + set.Nt * set.S * member(set, kSetGxd, s));
+    return 1.0 + MulPlain(W, set.kf * Gvd + set.Nt * set.S * SetMember(set, kSetGxd, s));
 }
 } // namespace
 
@@ -166,7 +157,7 @@ bool CPlantForwardPCMC::IsFlag111(double x, double& out) const
 Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    return QuotientOrZero(MulPlain(member(set, kSetGvd, s), W), loopDenominator(set, s, W));
+    return QuotientOrZero(MulPlain(SetMember(set, kSetGvd, s), W), loopDenominator(set, s, W));
 }
 
 // Gvv + Gvd·Dv, Dv being the duty cycle's response to the input voltage through the output
@@ -174,10 +165,10 @@ Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 Complex CPlantForwardPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    const Complex Gvd = member(set, kSetGvd, s), Gvv = member(set, kSetGvv, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
     const Complex d = loopDenominator(set, s, W);
     if (set.m_mode != 0) return QuotientOrZero(Gvv - set.V31 * MulPlain(W, Gvd), d);
-    const Complex Gxd = member(set, kSetGxd, s), Gxvi = member(set, kSetGxvi, s);
+    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
     const double k = set.Nt * set.S;
     const Complex n = Gvv + MulPlain(W, k * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
     return QuotientOrZero(n, d);
@@ -186,10 +177,10 @@ Complex CPlantForwardPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set)
 Complex CPlantForwardPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    const Complex Zo = member(set, kSetZo, s);
+    const Complex Zo = SetMember(set, kSetZo, s);
     const Complex d = loopDenominator(set, s, W);
     if (set.m_mode != 0) return QuotientOrZero(Zo, d);
-    const Complex Gvd = member(set, kSetGvd, s), Gxd = member(set, kSetGxd, s), Gxio = member(set, kSetGxio, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
     const Complex n = Zo + set.Nt * set.S * MulPlain(W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
     return QuotientOrZero(n, d);
 }

@@ -13,6 +13,7 @@
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
+using namespace pcmc;
 using namespace plant_context;
 
 namespace {
@@ -22,17 +23,6 @@ constexpr int kCurveControlToOutput = 1;
 constexpr int kCurveAudio = 2;
 constexpr int kCurveZo = 3;
 constexpr int kGraphModulator = 25;
-
-// Members of the peak-current-mode set.
-constexpr int kSetGvd = 0;
-constexpr int kSetGvv = 1;
-constexpr int kSetGxd = 2;
-constexpr int kSetGxio = 3;
-constexpr int kSetGxvi = 4;
-constexpr int kSetZo = 5;
-constexpr int kSetLoad = 6;
-
-Complex member(const CTrafunci0& set, int k, Complex s) { return set.m_fun[k].getValue(s.real(), s.imag()); }
 
 // W(s) = k2·He(s), the modulator gain through the sampling gain of the current loop; He is 1
 // outside continuous conduction.
@@ -111,9 +101,9 @@ Complex CPlantPCMC::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { retur
 // conduction the current loop has no state of its own and the open-loop Zo stands.
 Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex Zo = member(set, kSetZo, s);
+    const Complex Zo = SetMember(set, kSetZo, s);
     if (set.m_mode != 0) return Zo;
-    const Complex Gvd = member(set, kSetGvd, s), Gxd = member(set, kSetGxd, s), Gxio = member(set, kSetGxio, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
     const Complex W = modulatorPath(set, s);
     const Complex n = Zo + MulPlain(set.S * W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
     const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
@@ -125,8 +115,8 @@ Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 // set's own current-sense gain. With He = 1 outside continuous conduction.
 Complex CPlantPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex Gvd = member(set, kSetGvd, s), Gvv = member(set, kSetGvv, s);
-    const Complex Gxd = member(set, kSetGxd, s), Gxvi = member(set, kSetGxvi, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
+    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
     const Complex W = modulatorPath(set, s);
     const Complex n = Gvv + MulPlain(W, set.S * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
     const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
