@@ -72,9 +72,7 @@ int CPlantBoost::GetTopologyCode() const { return kTopologyBoost; }
 void CPlantBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                               CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 double CPlantBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Boost); }
@@ -89,25 +87,13 @@ double CPlantBoost::GetModelValue62() const { return dcdc::InductorRipple(*this,
 
 std::vector<CString> CPlantBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantBoost::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2);
-}
+double CPlantBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
 
-double CPlantBoost::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2);
-}
+double CPlantBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
 
-double CPlantBoost::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y);
-}
+double CPlantBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
 
-double CPlantBoost::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y);
-}
+double CPlantBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
 
 std::vector<CString> CPlantBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
 

@@ -93,9 +93,7 @@ int CPlantBuck::GetTopologyCode() const { return kTopologyBuck; }
 void CPlantBuck::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                               CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 double CPlantBuck::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Buck); }

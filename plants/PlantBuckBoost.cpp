@@ -74,9 +74,7 @@ int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }
 void CPlantBuckBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                    CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 double CPlantBuckBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::BuckBoost); }
@@ -94,25 +92,13 @@ double CPlantBuckBoost::GetModelValue62() const { return dcdc::InductorRipple(*t
 
 std::vector<CString> CPlantBuckBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantBuckBoost::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2);
-}
+double CPlantBuckBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
 
-double CPlantBuckBoost::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2);
-}
+double CPlantBuckBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
 
-double CPlantBuckBoost::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y);
-}
+double CPlantBuckBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
 
-double CPlantBuckBoost::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y);
-}
+double CPlantBuckBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
 
 std::vector<CString> CPlantBuckBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
 

@@ -84,8 +84,7 @@ double CPlantFlyback::Filter69(int n, double x, double y)
 void CPlantFlyback::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                  CGraphicsSetData* set)
 {
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 namespace flyback {

@@ -91,8 +91,7 @@ double CPlantForward::Filter69(int n, double x, double y)
 void CPlantForward::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                  CGraphicsSetData* set)
 {
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 namespace forward {
