@@ -61,6 +61,21 @@ std::vector<double> DiodeFamilyOperatingValues(const CPlant& p)
     return {p.m_mode, p.m_D, p.m_IL, p.m_ILmax, p.m_ILmin, p.m_Vo, p.m_R};
 }
 
+CheckResult DiodeFamilyCheckInputs(CPlant& p, std::initializer_list<Check> further)
+{
+    const double Vo = p.m_Io != 0 ? p.m_Po / p.m_Io : std::numeric_limits<double>::quiet_NaN();
+    const CheckResult first = CheckInOrder(p, kVoltageFamilyFswIndex,
+                                           {{p.m_Vin == 0, kVinZero, 0},
+                                            {Vo == 0, kVoZero, 5},
+                                            {p.m_L == 0, kInductanceZero, 2},
+                                            {p.m_Po == 0, kPoZero, 5},
+                                            {p.m_Io == 0, kIoZero, 7}});
+    if (first.first != 0) return first;
+    for (const Check& c : further)
+        if (c.fails) return {c.code, c.index};
+    return {0, 0};
+}
+
 CheckResult CheckResistanceAndDuty(const CPlant& p, int resistanceIndex)
 {
     CheckResult r{0, 0};

@@ -63,6 +63,10 @@ std::vector<double> DiodeFamilyOperatingValues(const CPlant& plant);
 CheckResult VoltageFamilyCheckOperatingPoint(const CPlant& plant);
 // Vin, RL, L, Rc, C, Po, Fsw, Vo with the common test order: Vin, L, Po, Vo of 0.
 CheckResult VoltageFamilyCheckInputs(CPlant& plant, std::initializer_list<Check> further);
+// Vin, RL, L, Rc, C, Po, Fsw, Io with the common test order: Vin, the Vo that Po and Io give, L,
+// Po, Io of 0 (Vo is not an input: a fresh plant and one whose inputs changed are judged by their
+// own inputs; without Io there is no Vo to judge, and the Io test reports it).
+CheckResult DiodeFamilyCheckInputs(CPlant& plant, std::initializer_list<Check> further);
 // A check of D only / of R then D, with the index of "R(Ohms)" in the class's table.
 CheckResult CheckResistanceAndDuty(const CPlant& plant, int resistanceIndex);
 CheckResult CheckDutyOnly(const CPlant& plant);

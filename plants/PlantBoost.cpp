@@ -12,7 +12,6 @@ using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTopologyBoost = 29;
 } // namespace
 
@@ -49,12 +48,7 @@ Complex CPlantBoost::EvalSteadyFunc3(Complex s) const
 bool CPlantBoost::GetNaturalFrequency(double& f) const
 {
     switch (ModeOf(m_mode)) {
-    case 0: {
-        const double p = kTwoPi * std::sqrt(m_L * m_C / (1.0 - m_D * m_D));
-        if (p == 0.0) return false;
-        f = 1.0 / p;
-        return true;
-    }
+    case 0: return ResonanceFrequency(m_L * m_C / (1.0 - m_D * m_D), f);
     case 1: {
         const double M = m_Vo / m_Vin;
         const double den = (M - 1.0) * m_R * m_C;

@@ -5,7 +5,6 @@
 #include "plants/Trafunci.h"
 
 #include <cmath>
-#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -21,19 +20,10 @@ std::vector<CString> CPlantBoostDiode::GetInputNames() { return dcdc::DiodeFamil
 std::vector<double*> CPlantBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBoostDiode::GetDefaultValues() { return {311, 1e-9, 0.5e-3, 0.01, 47e-6, 2000, 100000, 5}; }
 
+// A boost cannot step down: Vo (Po/Io, Io being non-zero by then) must lie above Vin.
 CheckResult CPlantBoostDiode::CheckInputs()
 {
-    // Vo is not an input: the checks use the Vo that Po and Io give now, so that a fresh plant (no
-    // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
-    // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
-    const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, 6,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {Vo == 0, dcdc::kVoZero, 5},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Io == 0, dcdc::kIoZero, 7},
-                               {m_Vin >= Vo, dcdc::kVoNotAboveVin, 0}});
+    return dcdc::DiodeFamilyCheckInputs(*this, {{m_Vin >= m_Po / m_Io, dcdc::kVoNotAboveVin, 0}});
 }
 
 int CPlantBoostDiode::ComputeOperatingPoint()

@@ -13,7 +13,6 @@ using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTopologyBuck = 28;
 } // namespace
 
@@ -70,12 +69,7 @@ double CPlantBuck::Filter69(int n, double x, double y)
 bool CPlantBuck::GetNaturalFrequency(double& f) const
 {
     switch (ModeOf(m_mode)) {
-    case 0: {
-        const double p = kTwoPi * std::sqrt(m_L * m_C);
-        if (p == 0.0) return false;
-        f = 1.0 / p;
-        return true;
-    }
+    case 0: return ResonanceFrequency(m_L * m_C, f);
     case 1: {
         const double M = m_Vo / m_Vin;
         const double den = m_R * m_C * (1.0 - M);

@@ -5,7 +5,6 @@
 #include "plants/Trafunci.h"
 
 #include <cmath>
-#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -21,19 +20,7 @@ std::vector<CString> CPlantBuckBoostDiode::GetInputNames() { return dcdc::DiodeF
 std::vector<double*> CPlantBuckBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBuckBoostDiode::GetDefaultValues() { return {8, 1e-9, 4.7e-6, 1e-9, 396e-6, 60, 200000, 5}; }
 
-CheckResult CPlantBuckBoostDiode::CheckInputs()
-{
-    // Vo is not an input: the checks use the Vo that Po and Io give now, so that a fresh plant (no
-    // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
-    // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
-    const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, 6,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {Vo == 0, dcdc::kVoZero, 5},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Io == 0, dcdc::kIoZero, 7}});
-}
+CheckResult CPlantBuckBoostDiode::CheckInputs() { return dcdc::DiodeFamilyCheckInputs(*this, {}); }
 
 int CPlantBuckBoostDiode::ComputeOperatingPoint()
 {
