@@ -5,6 +5,7 @@
 #include "core/ComplexDivision.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
+#include "plants/ParaTransfe.h"
 #include "plants/PlantContext.h"
 
 #include <cmath>
@@ -332,3 +333,23 @@ int CPlantPFC::ComputeOperatingPoint()
 std::vector<double> CPlantPFC::GetOperatingPointValues() const { return {m_R}; }
 
 int CPlantPFC::GetTopologyCode() const { return kBoostTopology; }
+
+int CPlantPFC::BuildPfcModel(ModelKernel kernel)
+{
+    CParaTransfe record;
+    FillKernelRecord(record);
+    kernel(record);
+    StoreContinuousModel(record);
+    m_modelsBuilt = 1;
+    return 1;
+}
+
+Complex CPlantPFC::OutputStageQuotient(Complex n, Complex den)
+{
+    const bool finite = std::isfinite(den.real()) && std::isfinite(den.imag());
+    if (!finite || den == Complex(0.0, 0.0)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    return dv::DivideScaled(n, den);
+}

@@ -10,6 +10,8 @@
 // the inner compensator's output at the instant of largest switching ripple (104).
 #include "plants/Plant.h"
 
+class CParaTransfe;
+
 class CPlantPFC : public virtual CPlant {
 public:
     // Loop-function ids of the outer-loop object: its plant, A, T and the closed loop.
@@ -88,4 +90,13 @@ public:
     std::vector<double> GetOperatingPointValues() const override;
     std::vector<CString> GetOperatingPointTexts() const override;
     int GetTopologyCode() const override;
+
+protected:
+    // The kernel of the load's model, run on the plant's kernel record.
+    using ModelKernel = int (*)(CParaTransfe& record);
+    // The inductor current from the duty cycle at the line angle by that kernel, into the continuous
+    // set (there is no discontinuous model); 1.
+    int BuildPfcModel(ModelKernel kernel);
+    // n/den for the output stage: NaN in both parts where den is 0 or not finite.
+    static Complex OutputStageQuotient(Complex n, Complex den);
 };
