@@ -39,6 +39,43 @@ std::vector<double> VoltageFamilyOperatingValues(const CPlant& p)
     return {p.m_mode, p.m_D, p.m_IL, p.m_ILmax, p.m_ILmin, p.m_Io, p.m_R};
 }
 
+std::vector<CString> DiodeFamilyInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
+            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
+}
+
+std::vector<double*> DiodeFamilyInputPtrs(CPlant& p)
+{
+    return {&p.m_Vin, &p.m_RL, &p.m_L, &p.m_Rc, &p.m_C, &p.m_Po, &p.m_Fsw, &p.m_Io};
+}
+
+std::vector<CString> DiodeFamilyOperatingNames()
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
+            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
+}
+
+std::vector<double> DiodeFamilyOperatingValues(const CPlant& p)
+{
+    return {p.m_mode, p.m_D, p.m_IL, p.m_ILmax, p.m_ILmin, p.m_Vo, p.m_R};
+}
+
+CheckResult DiodeFamilyCheckInputs(CPlant& p, std::initializer_list<Check> further)
+{
+    const double Vo = p.m_Io != 0 ? p.m_Po / p.m_Io : std::numeric_limits<double>::quiet_NaN();
+    const CheckResult first = CheckInOrder(p, kVoltageFamilyFswIndex,
+                                           {{p.m_Vin == 0, kVinZero, 0},
+                                            {Vo == 0, kVoZero, 5},
+                                            {p.m_L == 0, kInductanceZero, 2},
+                                            {p.m_Po == 0, kPoZero, 5},
+                                            {p.m_Io == 0, kIoZero, 7}});
+    if (first.first != 0) return first;
+    for (const Check& c : further)
+        if (c.fails) return {c.code, c.index};
+    return {0, 0};
+}
+
 CheckResult CheckResistanceAndDuty(const CPlant& p, int resistanceIndex)
 {
     CheckResult r{0, 0};
@@ -77,24 +114,33 @@ std::vector<CString> OperatingTexts(double mode, int count)
 
 // The conduction decision compares K = 2·L·Fsw/R with the topology's critical value: strictly
 // above it the inductor current never reaches zero.
+void SetContinuousConduction(CPlant& p, double D, double v)
+{
+    p.m_mode = 0;
+    p.m_D = D;
+    const double h = v * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
+    p.m_ILmax = p.m_IL + h;
+    p.m_ILmin = p.m_IL - h;
+}
+
+void SetDiscontinuousConduction(CPlant& p, double D, double v)
+{
+    p.m_mode = 1;
+    p.m_D = D;
+    p.m_ILmax = p.m_D * v / (p.m_Fsw * p.m_L);
+    p.m_ILmin = 0;
+}
+
 void BuckOperatingPoint(CPlant& p)
 {
     p.m_R = p.m_Vo * p.m_Vo / p.m_Po;
     p.m_Io = p.m_Po / p.m_Vo;
     p.m_IL = p.m_Io;
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
-    if (K > 1.0 - p.m_Vo / p.m_Vin) {
-        p.m_mode = 0;
-        p.m_D = p.m_Vo / p.m_Vin;
-        const double h = (p.m_Vin - p.m_Vo) * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_Io + h;
-        p.m_ILmin = p.m_Io - h;
-    } else {
-        p.m_mode = 1;
-        p.m_D = p.m_Vo * std::sqrt(K / ((p.m_Vin - p.m_Vo) * p.m_Vin));
-        p.m_ILmax = p.m_D * (p.m_Vin - p.m_Vo) / (p.m_Fsw * p.m_L);
-        p.m_ILmin = 0;
-    }
+    if (K > 1.0 - p.m_Vo / p.m_Vin)
+        SetContinuousConduction(p, p.m_Vo / p.m_Vin, p.m_Vin - p.m_Vo);
+    else
+        SetDiscontinuousConduction(p, p.m_Vo * std::sqrt(K / ((p.m_Vin - p.m_Vo) * p.m_Vin)), p.m_Vin - p.m_Vo);
 }
 
 void BoostOperatingPoint(CPlant& p)
@@ -104,18 +150,11 @@ void BoostOperatingPoint(CPlant& p)
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
     const double Dc = 1.0 - p.m_Vin / p.m_Vo;
     if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
-        p.m_mode = 0;
-        p.m_D = Dc;
-        p.m_IL = p.m_Vin / (p.m_R * (1.0 - p.m_D) * (1.0 - p.m_D));
-        const double h = p.m_Vin * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_IL + h;
-        p.m_ILmin = p.m_IL - h;
+        p.m_IL = p.m_Vin / (p.m_R * (1.0 - Dc) * (1.0 - Dc));
+        SetContinuousConduction(p, Dc, p.m_Vin);
     } else {
-        p.m_mode = 1;
-        p.m_D = std::sqrt((p.m_Vo - p.m_Vin) * p.m_Vo * K) / p.m_Vin;
-        p.m_ILmax = p.m_D * p.m_Vin / (p.m_Fsw * p.m_L);
+        SetDiscontinuousConduction(p, std::sqrt((p.m_Vo - p.m_Vin) * p.m_Vo * K) / p.m_Vin, p.m_Vin);
         p.m_IL = p.m_D * p.m_ILmax * p.m_Vo / (2.0 * (p.m_Vo - p.m_Vin));
-        p.m_ILmin = 0;
     }
 }
 
@@ -126,18 +165,11 @@ void BuckBoostOperatingPoint(CPlant& p)
     const double K = 2.0 * p.m_L * p.m_Fsw / p.m_R;
     const double Dc = p.m_Vo / (p.m_Vin + p.m_Vo);
     if (K > (1.0 - Dc) * (1.0 - Dc)) {
-        p.m_mode = 0;
-        p.m_D = Dc;
-        p.m_IL = p.m_Io / (1.0 - p.m_D);
-        const double h = p.m_Vin * p.m_D / (p.m_Fsw * p.m_L) / 2.0;
-        p.m_ILmax = p.m_IL + h;
-        p.m_ILmin = p.m_IL - h;
+        p.m_IL = p.m_Io / (1.0 - Dc);
+        SetContinuousConduction(p, Dc, p.m_Vin);
     } else {
-        p.m_mode = 1;
-        p.m_D = std::sqrt(K) * p.m_Vo / p.m_Vin;
-        p.m_ILmax = p.m_D * p.m_Vin / (p.m_Fsw * p.m_L);
+        SetDiscontinuousConduction(p, std::sqrt(K) * p.m_Vo / p.m_Vin, p.m_Vin);
         p.m_IL = p.m_D * p.m_ILmax * (p.m_Vin + p.m_Vo) / (2.0 * p.m_Vo);
-        p.m_ILmin = 0;
     }
 }
 

@@ -52,16 +52,33 @@ std::vector<double*> VoltageFamilyInputPtrs(CPlant& plant);
 // "Conduction mode", "Duty cycle", "IL avg(A)", "IL max(A)", "IL min(A)", "Io avg(A)", "R(Ohms)".
 std::vector<CString> VoltageFamilyOperatingNames();
 std::vector<double> VoltageFamilyOperatingValues(const CPlant& plant);
+// "Vin(V)", "RL(Ohms)", "L(H)", "Rc(Ohms)", "C(F)", "Po(W)", "Fsw(Hz)", "Io avg(A)": the plants whose
+// loop senses the diode current take Io in place of Vo.
+std::vector<CString> DiodeFamilyInputNames();
+std::vector<double*> DiodeFamilyInputPtrs(CPlant& plant);
+// "Conduction mode", "Duty cycle", "IL avg(A)", "IL max(A)", "IL min(A)", "Vo(V)", "R(Ohms)".
+std::vector<CString> DiodeFamilyOperatingNames();
+std::vector<double> DiodeFamilyOperatingValues(const CPlant& plant);
 // R of 0: {22, 6}; D of 1 or more: {23, 1}, the later hit replacing the earlier.
 CheckResult VoltageFamilyCheckOperatingPoint(const CPlant& plant);
 // Vin, RL, L, Rc, C, Po, Fsw, Vo with the common test order: Vin, L, Po, Vo of 0.
 CheckResult VoltageFamilyCheckInputs(CPlant& plant, std::initializer_list<Check> further);
+// Vin, RL, L, Rc, C, Po, Fsw, Io with the common test order: Vin, the Vo that Po and Io give, L,
+// Po, Io of 0 (Vo is not an input: a fresh plant and one whose inputs changed are judged by their
+// own inputs; without Io there is no Vo to judge, and the Io test reports it).
+CheckResult DiodeFamilyCheckInputs(CPlant& plant, std::initializer_list<Check> further);
 // A check of D only / of R then D, with the index of "R(Ohms)" in the class's table.
 CheckResult CheckResistanceAndDuty(const CPlant& plant, int resistanceIndex);
 CheckResult CheckDutyOnly(const CPlant& plant);
 
 // The text column of an operating-point table: the conduction-mode name, then empty entries.
 std::vector<CString> OperatingTexts(double mode, int count);
+
+// The conduction mode's share of an operating point at duty cycle D, v being the inductor voltage
+// while the switch conducts. Continuous: mode 0 and the current swinging by v·D/(Fsw·L) around IL
+// (set IL first). Discontinuous: mode 1, the current rising from 0 to ILmax = v·D/(Fsw·L).
+void SetContinuousConduction(CPlant& plant, double D, double v);
+void SetDiscontinuousConduction(CPlant& plant, double D, double v);
 
 // The operating point of a voltage-family plant from Vin, L, Fsw, Po and Vo: R, Io, IL, the
 // conduction mode, D, ILmax and ILmin.

@@ -42,3 +42,10 @@ void FillOutputVoltage(CPlant& plant, const std::vector<double>& x, std::vector<
     const OutputVoltageHarmonics harmonics(plant);
     for (size_t i = 0; i < x.size(); ++i) y[i] = harmonics.At(x[i]);
 }
+
+void FillWaveformWithOutputVoltage(CPlant& plant, int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                   CGraphicsSetData* set)
+{
+    if (functionId == 65) return FillOutputVoltage(plant, x, y);
+    plant.CPlant::FillWaveform(functionId, x, y, set);
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+class CGraphicsSetData;
 class CPlant;
 
 class OutputVoltageHarmonics {
@@ -28,3 +29,7 @@ private:
 
 // y[i] = the output voltage at x[i] (y grown to the size of x), through OutputVoltageHarmonics.
 void FillOutputVoltage(CPlant& plant, const std::vector<double>& x, std::vector<double>& y);
+// The waveform filler of the dc-dc topologies: every structure of theirs draws curve 65 as the
+// steady output voltage (FillOutputVoltage); every other curve as the plant base fills it.
+void FillWaveformWithOutputVoltage(CPlant& plant, int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                   CGraphicsSetData* set);

@@ -1,16 +1,17 @@
 // CPlantBoost: the boost's input-current functions, natural frequency and topology code.
 #include "plants/PlantBoost.h"
 
+#include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
 
 using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTopologyBoost = 29;
 } // namespace
 
@@ -47,12 +48,7 @@ Complex CPlantBoost::EvalSteadyFunc3(Complex s) const
 bool CPlantBoost::GetNaturalFrequency(double& f) const
 {
     switch (ModeOf(m_mode)) {
-    case 0: {
-        const double p = kTwoPi * std::sqrt(m_L * m_C / (1.0 - m_D * m_D));
-        if (p == 0.0) return false;
-        f = 1.0 / p;
-        return true;
-    }
+    case 0: return ResonanceFrequency(m_L * m_C / (1.0 - m_D * m_D), f);
     case 1: {
         const double M = m_Vo / m_Vin;
         const double den = (M - 1.0) * m_R * m_C;
@@ -70,7 +66,59 @@ int CPlantBoost::GetTopologyCode() const { return kTopologyBoost; }
 void CPlantBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                               CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
+
+double CPlantBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Boost); }
+
+double CPlantBoost::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::Boost); }
+
+double CPlantBoost::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Boost); }
+
+double CPlantBoost::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::Boost); }
+
+double CPlantBoost::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::Boost); }
+
+std::vector<CString> CPlantBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+double CPlantBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
+
+double CPlantBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
+
+double CPlantBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
+
+double CPlantBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
+
+std::vector<CString> CPlantBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
+
+std::vector<double*> CPlantBoost::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
+
+CheckResult CPlantBoost::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
+
+int CPlantBoost::ComputeOperatingPoint()
+{
+    dcdc::BoostOperatingPoint(*this);
+    return 1;
+}
+
+std::vector<CString> CPlantBoost::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
+
+std::vector<double> CPlantBoost::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
+
+CheckResult CPlantBoost::CheckInputs()
+{
+    return dcdc::VoltageFamilyCheckInputs(
+        *this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}, {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
+}
+
+// Vin, RL, L, Rc, C, Po, Fsw, Vo.
+std::vector<double> CPlantBoost::GetDefaultValues()
+{
+    return {311, 1e-9, 0.5e-3, 1e-9, 47e-6, 2000, 100000, 400};
+}
+
+dcdc::Shape CPlantBoost::OutputCurrentShape() const { return dcdc::Shape::Diode; }
+dcdc::Shape CPlantBoost::RippleCurrentShape() const { return dcdc::Shape::Diode; }

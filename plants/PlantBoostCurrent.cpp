@@ -1,9 +1,7 @@
 // CPlantBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed boost.
 #include "plants/PlantBoostCurrent.h"
 
-#include "core/ComplexDivision.h"
 #include "plants/DcDcPlant.h"
-#include "plants/PlantContext.h"
 #include "plants/Trafunci.h"
 
 #include <cmath>
@@ -12,9 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS1 Gvv, CFunS0 Gvd.
 const dcdc::KernelPlan kPlan = {
     {BoostCcmGiLd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiLvi, BoostCcmGiLio, BoostCcmGiLd}},
@@ -52,18 +47,10 @@ int CPlantBoostCurrent::ComputeOperatingPoint()
     m_Io = m_Po / m_Vo;
     const double K = 2.0 * m_L * m_Fsw / m_R;
     const double Dc = 1.0 - m_Vin / m_Vo;
-    if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
-        m_mode = 0;
-        m_D = Dc;
-        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
-    } else {
-        m_mode = 1;
-        m_D = std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin;
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
-        m_ILmin = 0;
-    }
+    if (K > Dc * (1.0 - Dc) * (1.0 - Dc))
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
+    else
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin, m_Vin);
     return 1;
 }
 
@@ -76,76 +63,17 @@ std::vector<double> CPlantBoostCurrent::GetOperatingPointValues() const
 {
     return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_R, m_Po};
 }
-std::vector<CString> CPlantBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 5); }
 
 int CPlantBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBoostCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBoostCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostCurrent::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostCurrent::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostCurrent::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBoostCurrent::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
-
-std::vector<int> CPlantBoostCurrent::GetCurveIds() { return {1, 4, 5}; }
-
-Complex CPlantBoostCurrent::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 4: return m_CFunS3.getValue(s.real(), s.imag());
-    case 5: return m_CFunS4.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBoostCurrent::IsFlag105() const { return true; }
 bool CPlantBoostCurrent::IsFlag109() const { return true; }
 bool CPlantBoostCurrent::IsFlag106() const { return true; }
 
-// GiLio/(1 + T), T = K·R·|Fm(0)|·GiLd: the inductor current's answer to an output-current step
-// with the current loop closed.
-Complex CPlantBoostCurrent::EvalSensedThird(Complex s, CDocDat* record)
-{
-    const CMetaFunci* sensor = plant_context::Sensor(record);
-    const CMetaFunci* compensator = plant_context::Compensator(record);
-    const CMetaFunci* modulator = plant_context::Modulator(record);
-    const Complex K = sensor ? sensor->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-    const Complex R = compensator ? compensator->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-    const double Fm0 = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
-    const Complex T = dv::MulPlain(dv::MulPlain(K, R) * Fm0, m_CFunS5.getValue(s.real(), s.imag()));
-    return dcdc::QuotientOrNaN(m_CFunS4.getValue(s.real(), s.imag()), 1.0 + T);
-}
-
-Complex CPlantBoostCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
-{
-    if (functionId == kClosedLoopSensedFromIo) return EvalSensedThird(s, record);
-    return CPlantCurrent::EvaluateKind(functionId, s, record, otherRecord);
-}
-
-std::vector<int> CPlantBoostCurrent::GetLoopCurveIds()
-{
-    std::vector<int> ids = CPlantCurrent::GetLoopCurveIds();
-    ids.push_back(kClosedLoopSensedFromIo);
-    return ids;
-}
-
 bool CPlantBoostCurrent::CanOutputCurrentStep() const { return true; }
+
+dcdc::Shape CPlantBoostCurrent::OutputCurrentShape() const { return dcdc::Shape::Inductor; }
+dcdc::Shape CPlantBoostCurrent::RippleCurrentShape() const { return dcdc::Shape::Inductor; }

@@ -5,45 +5,25 @@
 #include "plants/Trafunci.h"
 
 #include <cmath>
-#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS1 Gvv, CFunS0 Gvd.
 const dcdc::KernelPlan kPlan = {
     {BoostCcmGiDd, {BoostCcmGvd, BoostCcmGvv, nullptr, BoostCcmGiDvi, nullptr, BoostCcmGiDd}},
     {BoostDcmGiDd, {BoostDcmGvd, BoostDcmGvv, nullptr, BoostDcmGiDvi, nullptr, BoostDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantBoostDiode::GetInputNames()
-{
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
-            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
-}
-std::vector<double*> CPlantBoostDiode::GetInputPtrs()
-{
-    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io};
-}
+std::vector<CString> CPlantBoostDiode::GetInputNames() { return dcdc::DiodeFamilyInputNames(); }
+std::vector<double*> CPlantBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBoostDiode::GetDefaultValues() { return {311, 1e-9, 0.5e-3, 0.01, 47e-6, 2000, 100000, 5}; }
 
+// A boost cannot step down: Vo (Po/Io, Io being non-zero by then) must lie above Vin.
 CheckResult CPlantBoostDiode::CheckInputs()
 {
-    // Vo is not an input: the checks use the Vo that Po and Io give now, so that a fresh plant (no
-    // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
-    // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
-    const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, 6,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {Vo == 0, dcdc::kVoZero, 5},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Io == 0, dcdc::kIoZero, 7},
-                               {m_Vin >= Vo, dcdc::kVoNotAboveVin, 0}});
+    return dcdc::DiodeFamilyCheckInputs(*this, {{m_Vin >= m_Po / m_Io, dcdc::kVoNotAboveVin, 0}});
 }
 
 int CPlantBoostDiode::ComputeOperatingPoint()
@@ -53,70 +33,22 @@ int CPlantBoostDiode::ComputeOperatingPoint()
     const double K = 2.0 * m_L * m_Fsw / m_R;
     const double Dc = 1.0 - m_Vin / m_Vo;
     if (K > Dc * (1.0 - Dc) * (1.0 - Dc)) {
-        m_mode = 0;
-        m_D = Dc;
-        m_IL = m_Io / (1.0 - m_D);
-        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
+        m_IL = m_Io / (1.0 - Dc);
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
     } else {
-        m_mode = 1;
-        m_D = std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin;
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt((m_Vo - m_Vin) * m_Vo * K) / m_Vin, m_Vin);
         m_IL = m_D * m_ILmax * m_Vo / (2.0 * (m_Vo - m_Vin));
-        m_ILmin = 0;
     }
     return 1;
 }
 
-std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
-}
-std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const
-{
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
-}
-std::vector<CString> CPlantBoostDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+std::vector<CString> CPlantBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
+std::vector<double> CPlantBoostDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 CheckResult CPlantBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBoostDiode::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBoostDiode::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostDiode::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostDiode::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostDiode::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostDiode::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBoostDiode::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BoostDiode); }
-
-std::vector<int> CPlantBoostDiode::GetCurveIds() { return {1, 6}; }
-
-Complex CPlantBoostDiode::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 6: return m_CFunS3.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBoostDiode::IsFlag105() const { return true; }
 bool CPlantBoostDiode::IsFlag109() const { return true; }

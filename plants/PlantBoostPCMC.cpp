@@ -9,64 +9,16 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Boost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // No G(s): CFunS1 Gvv, CFunS0 Gvd, CFunS2 Zo, CFunS5 GiLd, CFunS3 GiLvi.
 const dcdc::KernelPlan kPlan = {
     {nullptr, {BoostCcmGvd, BoostCcmGvv, BoostCcmZo, BoostCcmGiLvi, nullptr, BoostCcmGiLd}},
     {nullptr, {BoostDcmGvd, BoostDcmGvv, BoostDcmZo, BoostDcmGiLvi, nullptr, BoostDcmGiLd}}};
 } // namespace
 
-std::vector<CString> CPlantBoostPCMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
-std::vector<double*> CPlantBoostPCMC::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
-
 // Vin, RL, L, Rc, C, Po, Fsw, Vo.
 std::vector<double> CPlantBoostPCMC::GetDefaultValues() { return {100, 0.001, 0.5e-3, 0.01, 47e-6, 2000, 100000, 400}; }
 
-CheckResult CPlantBoostPCMC::CheckInputs()
-{
-    return dcdc::VoltageFamilyCheckInputs(
-        *this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}, {m_Vin > m_Vo, dcdc::kVoNotAboveVin, 0}});
-}
-
-int CPlantBoostPCMC::ComputeOperatingPoint()
-{
-    dcdc::BoostOperatingPoint(*this);
-    return 1;
-}
-
-std::vector<CString> CPlantBoostPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBoostPCMC::GetOperatingPointValues() const
-{
-    return dcdc::VoltageFamilyOperatingValues(*this);
-}
-std::vector<CString> CPlantBoostPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantBoostPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
-
 int CPlantBoostPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
-
-double CPlantBoostPCMC::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBoostPCMC::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBoostPCMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBoostPCMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostPCMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBoostPCMC::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostPCMC::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBoostPCMC::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBoostPCMC::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
 
 int CPlantBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
 

@@ -1,53 +1,17 @@
-// CPlantBoostPFCConstantPower: inputs, operating point, model and output stage of the boost PFC plant with a
+// CPlantBoostPFCConstantPower: model kernel and output stage of the boost PFC plant with a
 // constant-power load.
 #include "plants/PlantBoostPFCConstantPower.h"
 
-#include "core/ComplexDivision.h"
 #include "plants/ParaTransfe.h"
-
-#include <cmath>
-#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
-namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kBoostTopology = 29;
-bool finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
-} // namespace
-
-std::vector<CString> CPlantBoostPFCConstantPower::GetInputNames() { return PfcInputNames(); }
-std::vector<double*> CPlantBoostPFCConstantPower::GetInputPtrs() { return PfcInputPtrs(); }
-std::vector<double> CPlantBoostPFCConstantPower::GetDefaultValues() { return PfcDefaultValues(); }
-CheckResult CPlantBoostPFCConstantPower::CheckInputs() { return PfcCheckInputs(); }
-
-int CPlantBoostPFCConstantPower::ComputeOperatingPoint()
-{
-    m_R = m_Vo * m_Vo / m_Po;
-    return 1;
-}
-
-std::vector<CString> CPlantBoostPFCConstantPower::GetOperatingPointNames() const { return PfcOperatingNames(); }
-std::vector<double> CPlantBoostPFCConstantPower::GetOperatingPointValues() const { return {m_R}; }
-std::vector<CString> CPlantBoostPFCConstantPower::GetOperatingPointTexts() const { return PfcOperatingTexts(); }
-
-int CPlantBoostPFCConstantPower::BuildModels(int)
-{
-    CParaTransfe record;
-    FillKernelRecord(record);
-    BoostPfcGiLdConstantPower(record);
-    // There is no discontinuous model: the stage is always stored as continuous.
-    StoreContinuousModel(record);
-    m_modelsBuilt = 1;
-    return 1;
-}
+int CPlantBoostPFCConstantPower::BuildModels(int) { return BuildPfcModel(BoostPfcGiLdConstantPower); }
 
 Complex CPlantBoostPFCConstantPower::EvalPfcFunc(Complex s, double k) const
 {
     const Complex den = s * m_C;
-    if (!finite(den) || den == Complex(0.0, 0.0)) return {kNaN, kNaN};
-    return dv::DivideScaled(Complex(k, 0.0), den);
+    return OutputStageQuotient(Complex(k, 0.0), den);
 }
 
-int CPlantBoostPFCConstantPower::GetTopologyCode() const { return kBoostTopology; }

@@ -5,20 +5,9 @@
 
 class CPlantBoostPFCConstantPower : public CPlantPFC {
 public:
-    // Inputs, in dialog order.
-    std::vector<CString> GetInputNames() override;
-    std::vector<double*> GetInputPtrs() override;
-    std::vector<double> GetDefaultValues() override;
-    CPlant::CheckResult CheckInputs() override;
-    // R = Vo²/Po; the conduction mode is left as it is.
-    int ComputeOperatingPoint() override;
-    std::vector<CString> GetOperatingPointNames() const override;
-    std::vector<double> GetOperatingPointValues() const override;
-    std::vector<CString> GetOperatingPointTexts() const override;
     // The inductor current from the duty cycle at the line angle, into the continuous set.
     int BuildModels(int flag) override;
     // k/(s·C): the load takes no part in the output stage's small-signal current; NaN at s = 0 and
     // wherever the denominator is not finite.
     Complex EvalPfcFunc(Complex s, double k) const override;
-    int GetTopologyCode() const override;
 };

@@ -2,16 +2,17 @@
 // coefficients.
 #include "plants/PlantBuck.h"
 
+#include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
 
 using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTopologyBuck = 28;
 } // namespace
 
@@ -68,12 +69,7 @@ double CPlantBuck::Filter69(int n, double x, double y)
 bool CPlantBuck::GetNaturalFrequency(double& f) const
 {
     switch (ModeOf(m_mode)) {
-    case 0: {
-        const double p = kTwoPi * std::sqrt(m_L * m_C);
-        if (p == 0.0) return false;
-        f = 1.0 / p;
-        return true;
-    }
+    case 0: return ResonanceFrequency(m_L * m_C, f);
     case 1: {
         const double M = m_Vo / m_Vin;
         const double den = m_R * m_C * (1.0 - M);
@@ -91,7 +87,54 @@ int CPlantBuck::GetTopologyCode() const { return kTopologyBuck; }
 void CPlantBuck::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                               CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
+
+double CPlantBuck::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, dcdc::Shape::Inductor, n, D, D2);
+}
+
+double CPlantBuck::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, dcdc::Shape::Inductor, n, D, D2);
+}
+
+std::vector<CString> CPlantBuck::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
+
+std::vector<double*> CPlantBuck::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
+
+// Vin, RL, L, Rc, C, Po, Fsw, Vo.
+std::vector<double> CPlantBuck::GetDefaultValues() { return {12, 1e-9, 30e-6, 0.05, 160e-6, 2.5, 250000, 3.3}; }
+
+CheckResult CPlantBuck::CheckInputs()
+{
+    return dcdc::VoltageFamilyCheckInputs(*this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}});
+}
+
+int CPlantBuck::ComputeOperatingPoint()
+{
+    dcdc::BuckOperatingPoint(*this);
+    return 1;
+}
+
+std::vector<CString> CPlantBuck::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
+
+std::vector<double> CPlantBuck::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
+
+std::vector<CString> CPlantBuck::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+CheckResult CPlantBuck::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }

@@ -21,4 +21,23 @@ public:
     // waveform as the plant base fills it.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
+    // Steady-state waveform quantities: the inductor current feeds the output network.
+    double GetHarmonicScale1() const override;
+    double GetHarmonicScale2() const override;
+    double GetHarmonicAmp1(int n, double D, double D2) override;
+    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetModelValue60() const override;
+    double GetModelValue61() const override;
+    double GetModelValue62() const override;
+    // Inputs, checks and operating point with Po and Vo given (voltage-mode, double-loop and
+    // peak-current-mode buck); the current-loop buck has its own.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    CPlant::CheckResult CheckOperatingPoint() const override;
 };

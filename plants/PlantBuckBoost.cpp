@@ -1,16 +1,17 @@
 // CPlantBuckBoost: the buck-boost's input-current functions, natural frequency and topology code.
 #include "plants/PlantBuckBoost.h"
 
+#include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
 
 using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTopologyBuckBoost = 30;
 } // namespace
 
@@ -51,12 +52,7 @@ Complex CPlantBuckBoost::EvalSteadyFunc3(Complex s) const
 bool CPlantBuckBoost::GetNaturalFrequency(double& f) const
 {
     switch (ModeOf(m_mode)) {
-    case 0: {
-        const double p = kTwoPi * std::sqrt(m_L * m_C / (1.0 - m_D * m_D));
-        if (p == 0.0) return false;
-        f = 1.0 / p;
-        return true;
-    }
+    case 0: return ResonanceFrequency(m_L * m_C / (1.0 - m_D * m_D), f);
     case 1: {
         const double den = m_R * m_C;
         if (den == 0.0) return false;
@@ -72,7 +68,64 @@ int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }
 void CPlantBuckBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                    CGraphicsSetData* set)
 {
-    // Every structure of these plants draws curve 65 as the steady output waveform.
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
+
+double CPlantBuckBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::BuckBoost); }
+
+double CPlantBuckBoost::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::BuckBoost); }
+
+double CPlantBuckBoost::GetModelValue60() const
+{
+    return dcdc::AverageInductorCurrent(*this, dcdc::Topology::BuckBoost);
+}
+
+double CPlantBuckBoost::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::BuckBoost); }
+
+double CPlantBuckBoost::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::BuckBoost); }
+
+std::vector<CString> CPlantBuckBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+double CPlantBuckBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
+
+double CPlantBuckBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
+
+double CPlantBuckBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
+
+double CPlantBuckBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
+
+std::vector<CString> CPlantBuckBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
+
+std::vector<double*> CPlantBuckBoost::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
+
+// Vin, RL, L, Rc, C, Po, Fsw, Vo.
+std::vector<double> CPlantBuckBoost::GetDefaultValues()
+{
+    return {48, 1e-9, 100e-6, 1e-9, 120e-6, 100, 100000, 12};
+}
+
+CheckResult CPlantBuckBoost::CheckInputs() { return dcdc::VoltageFamilyCheckInputs(*this, {}); }
+
+int CPlantBuckBoost::ComputeOperatingPoint()
+{
+    dcdc::BuckBoostOperatingPoint(*this);
+    return 1;
+}
+
+std::vector<CString> CPlantBuckBoost::GetOperatingPointNames() const
+{
+    return dcdc::VoltageFamilyOperatingNames();
+}
+
+std::vector<double> CPlantBuckBoost::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
+
+CheckResult CPlantBuckBoost::CheckOperatingPoint() const
+{
+    return dcdc::VoltageFamilyCheckOperatingPoint(*this);
+}
+
+dcdc::Shape CPlantBuckBoost::OutputCurrentShape() const { return dcdc::Shape::Diode; }
+dcdc::Shape CPlantBuckBoost::RippleCurrentShape() const { return dcdc::Shape::Diode; }

@@ -1,9 +1,7 @@
 // CPlantBuckBoostCurrent: inputs, checks, operating point, models and curves of the inductor-current-sensed buck-boost.
 #include "plants/PlantBuckBoostCurrent.h"
 
-#include "core/ComplexDivision.h"
 #include "plants/DcDcPlant.h"
-#include "plants/PlantContext.h"
 #include "plants/Trafunci.h"
 
 #include <cmath>
@@ -12,9 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS4 GiLio, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {
     {BuckBoostCcmGiLd,
@@ -59,22 +54,15 @@ int CPlantBuckBoostCurrent::ComputeOperatingPoint()
     const double K = 2.0 * m_L * m_Fsw * m_Po / (Voc * Voc);
     const double critical = m_Vin / (m_Vin + Voc);
     if (K > critical * critical) {
-        m_mode = 0;
         m_Vo = Voc;
-        m_D = Dc;
         m_Io = Ioc;
         m_R = Voc * Voc / m_Po;
-        const double h = m_D * m_Vin / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
     } else {
-        m_mode = 1;
-        m_D = std::sqrt(2.0 * m_Po * m_L * m_Fsw) / m_Vin;
         m_Io = (m_Vin * m_IL - m_Po) / m_Vin;
         m_Vo = m_Po / m_Io;
         m_R = m_Po / (m_Io * m_Io);
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
-        m_ILmin = 0;
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt(2.0 * m_Po * m_L * m_Fsw) / m_Vin, m_Vin);
     }
     return 1;
 }
@@ -88,75 +76,16 @@ std::vector<double> CPlantBuckBoostCurrent::GetOperatingPointValues() const
 {
     return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R};
 }
-std::vector<CString> CPlantBuckBoostCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantBuckBoostCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBuckBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBuckBoostCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostCurrent::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostCurrent::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostCurrent::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBuckBoostCurrent::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBuckBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
-
-std::vector<int> CPlantBuckBoostCurrent::GetCurveIds() { return {1, 4, 5}; }
-
-Complex CPlantBuckBoostCurrent::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 4: return m_CFunS3.getValue(s.real(), s.imag());
-    case 5: return m_CFunS4.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBuckBoostCurrent::IsFlag105() const { return true; }
 bool CPlantBuckBoostCurrent::IsFlag109() const { return true; }
 
-// GiLio/(1 + T), T = K·R·|Fm(0)|·GiLd: the inductor current's answer to an output-current step
-// with the current loop closed.
-Complex CPlantBuckBoostCurrent::EvalSensedThird(Complex s, CDocDat* record)
-{
-    const CMetaFunci* sensor = plant_context::Sensor(record);
-    const CMetaFunci* compensator = plant_context::Compensator(record);
-    const CMetaFunci* modulator = plant_context::Modulator(record);
-    const Complex K = sensor ? sensor->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-    const Complex R = compensator ? compensator->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-    const double Fm0 = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
-    const Complex T = dv::MulPlain(dv::MulPlain(K, R) * Fm0, m_CFunS5.getValue(s.real(), s.imag()));
-    return dcdc::QuotientOrNaN(m_CFunS4.getValue(s.real(), s.imag()), 1.0 + T);
-}
-
-Complex CPlantBuckBoostCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
-{
-    if (functionId == kClosedLoopSensedFromIo) return EvalSensedThird(s, record);
-    return CPlantCurrent::EvaluateKind(functionId, s, record, otherRecord);
-}
-
-std::vector<int> CPlantBuckBoostCurrent::GetLoopCurveIds()
-{
-    std::vector<int> ids = CPlantCurrent::GetLoopCurveIds();
-    ids.push_back(kClosedLoopSensedFromIo);
-    return ids;
-}
-
 bool CPlantBuckBoostCurrent::CanOutputCurrentStep() const { return true; }
+
+dcdc::Shape CPlantBuckBoostCurrent::OutputCurrentShape() const { return dcdc::Shape::Inductor; }
+dcdc::Shape CPlantBuckBoostCurrent::RippleCurrentShape() const { return dcdc::Shape::Inductor; }

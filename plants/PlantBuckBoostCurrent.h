@@ -1,7 +1,7 @@
 #pragma once
 // CPlantBuckBoostCurrent (type 10): the buck-boost whose single loop regulates the inductor current.
-// Inputs Vin, Po and IL give Vo, Io and R. It also offers the closed-loop inductor current from
-// the output current (45) and with it the output-current step.
+// Inputs Vin, Po and IL give Vo, Io and R. It offers the output-current step, and with it the
+// current-loop base's closed-loop inductor current from the output current (45).
 #include "plants/Plant.h"
 #include "plants/PlantBuckBoost.h"
 #include "plants/PlantCurrent.h"
@@ -17,29 +17,16 @@ public:
     int ComputeOperatingPoint() override;
     std::vector<CString> GetOperatingPointNames() const override;
     std::vector<double> GetOperatingPointValues() const override;
-    std::vector<CString> GetOperatingPointTexts() const override;
     CPlant::CheckResult CheckOperatingPoint() const override;
     int BuildModels(int flag) override;
-    // Steady-state waveform quantities.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
-    double Filter68(int n, double x, double y) override;
-    double Filter69(int n, double x, double y) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
-    std::vector<int> GetCurveIds() override;
-    Complex EvaluateCurve(int functionId, Complex s) override;
     bool IsFlag105() const override;
     bool IsFlag109() const override;
-    // The closed-loop inductor current from the output current (45).
-    Complex EvalSensedThird(Complex s, CDocDat* record) override;
-    Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
-    using CPlantCurrent::EvaluateKind;
-    std::vector<int> GetLoopCurveIds() override;
     bool CanOutputCurrentStep() const override;
+
+protected:
+    // The inductor current is sensed and feeds the output network: both are its shape.
+    dcdc::Shape OutputCurrentShape() const override;
+    dcdc::Shape RippleCurrentShape() const override;
 };

@@ -5,45 +5,22 @@
 #include "plants/Trafunci.h"
 
 #include <cmath>
-#include <limits>
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::BuckBoost;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Diode;
-constexpr dcdc::Shape kRippleCurrent = dcdc::Shape::Diode;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {
     {BuckBoostCcmGiDd, {BuckBoostCcmGvd, BuckBoostCcmGvv, nullptr, BuckBoostCcmGiDvi, nullptr, BuckBoostCcmGiDd}},
     {BuckBoostDcmGiDd, {BuckBoostDcmGvd, BuckBoostDcmGvv, nullptr, BuckBoostDcmGiDvi, nullptr, BuckBoostDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantBuckBoostDiode::GetInputNames()
-{
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"),
-            CString("C(F)"),   CString("Po(W)"),    CString("Fsw(Hz)"), CString("Io avg(A)")};
-}
-std::vector<double*> CPlantBuckBoostDiode::GetInputPtrs()
-{
-    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Fsw, &m_Io};
-}
+std::vector<CString> CPlantBuckBoostDiode::GetInputNames() { return dcdc::DiodeFamilyInputNames(); }
+std::vector<double*> CPlantBuckBoostDiode::GetInputPtrs() { return dcdc::DiodeFamilyInputPtrs(*this); }
 std::vector<double> CPlantBuckBoostDiode::GetDefaultValues() { return {8, 1e-9, 4.7e-6, 1e-9, 396e-6, 60, 200000, 5}; }
 
-CheckResult CPlantBuckBoostDiode::CheckInputs()
-{
-    // Vo is not an input: the checks use the Vo that Po and Io give now, so that a fresh plant (no
-    // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
-    // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
-    const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, 6,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {Vo == 0, dcdc::kVoZero, 5},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Io == 0, dcdc::kIoZero, 7}});
-}
+CheckResult CPlantBuckBoostDiode::CheckInputs() { return dcdc::DiodeFamilyCheckInputs(*this, {}); }
 
 int CPlantBuckBoostDiode::ComputeOperatingPoint()
 {
@@ -52,70 +29,22 @@ int CPlantBuckBoostDiode::ComputeOperatingPoint()
     const double K = 2.0 * m_L * m_Fsw / m_R;
     const double Dc = m_Vo / (m_Vin + m_Vo);
     if (K > (1.0 - Dc) * (1.0 - Dc)) {
-        m_mode = 0;
-        m_D = Dc;
-        m_IL = m_Io / (1.0 - m_D);
-        const double h = m_Vin * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
+        m_IL = m_Io / (1.0 - Dc);
+        dcdc::SetContinuousConduction(*this, Dc, m_Vin);
     } else {
-        m_mode = 1;
-        m_D = std::sqrt(K) * m_Vo / m_Vin;
-        m_ILmax = m_D * m_Vin / (m_Fsw * m_L);
+        dcdc::SetDiscontinuousConduction(*this, std::sqrt(K) * m_Vo / m_Vin, m_Vin);
         m_IL = (m_Vin + m_Vo) * m_D * m_ILmax / (2.0 * m_Vo);
-        m_ILmin = 0;
     }
     return 1;
 }
 
-std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
-}
-std::vector<double> CPlantBuckBoostDiode::GetOperatingPointValues() const
-{
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
-}
-std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+std::vector<CString> CPlantBuckBoostDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
+std::vector<double> CPlantBuckBoostDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 CheckResult CPlantBuckBoostDiode::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantBuckBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
 
-double CPlantBuckBoostDiode::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckBoostDiode::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostDiode::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckBoostDiode::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostDiode::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckBoostDiode::Filter68(int n, double x, double y)
-{
-    return dcdc::HarmonicCos(*this, kRippleCurrent, n, x, y);
-}
-double CPlantBuckBoostDiode::Filter69(int n, double x, double y)
-{
-    return dcdc::HarmonicSin(*this, kRippleCurrent, n, x, y);
-}
-
 int CPlantBuckBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoostDiode); }
-
-std::vector<int> CPlantBuckBoostDiode::GetCurveIds() { return {1, 6}; }
-
-Complex CPlantBuckBoostDiode::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 6: return m_CFunS3.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantBuckBoostDiode::IsFlag105() const { return true; }
 bool CPlantBuckBoostDiode::IsFlag109() const { return true; }

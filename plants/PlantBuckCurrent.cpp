@@ -10,8 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Buck;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 // G(s) = GiLd; CFunS5 GiLd, CFunS3 GiLvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {{BuckCcmGiLd, {BuckCcmGvd, BuckCcmGvv, nullptr, BuckCcmGiLvi, nullptr, BuckCcmGiLd}},
                                 {BuckDcmGiLd, {BuckDcmGvd, BuckDcmGvv, nullptr, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
@@ -48,18 +46,10 @@ int CPlantBuckCurrent::ComputeOperatingPoint()
     m_Io = m_IL;
     m_Vo = m_Po / m_IL;
     const double K = 2.0 * m_L * m_Fsw / m_R;
-    if (K > 1.0 - m_Vo / m_Vin) {
-        m_mode = 0;
-        m_D = m_Vo / m_Vin;
-        const double h = (m_Vin - m_Vo) * m_D / (m_Fsw * m_L) / 2.0;
-        m_ILmax = m_IL + h;
-        m_ILmin = m_IL - h;
-    } else {
-        m_mode = 1;
-        m_D = m_Vo * std::sqrt(K / ((m_Vin - m_Vo) * m_Vin));
-        m_ILmax = m_D * (m_Vin - m_Vo) / (m_Fsw * m_L);
-        m_ILmin = 0;
-    }
+    if (K > 1.0 - m_Vo / m_Vin)
+        dcdc::SetContinuousConduction(*this, m_Vo / m_Vin, m_Vin - m_Vo);
+    else
+        dcdc::SetDiscontinuousConduction(*this, m_Vo * std::sqrt(K / ((m_Vin - m_Vo) * m_Vin)), m_Vin - m_Vo);
     return 1;
 }
 
@@ -76,20 +66,6 @@ std::vector<CString> CPlantBuckCurrent::GetOperatingPointTexts() const { return 
 CheckResult CPlantBuckCurrent::CheckOperatingPoint() const { return dcdc::CheckDutyOnly(*this); }
 
 int CPlantBuckCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
-
-double CPlantBuckCurrent::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckCurrent::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckCurrent::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckCurrent::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckCurrent::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
 
 int CPlantBuckCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
 

@@ -19,14 +19,6 @@ public:
     std::vector<CString> GetOperatingPointTexts() const override;
     CPlant::CheckResult CheckOperatingPoint() const override;
     int BuildModels(int flag) override;
-    // Steady-state waveform quantities.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
     std::vector<int> GetCurveIds() override;

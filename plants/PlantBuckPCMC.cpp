@@ -9,53 +9,12 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr dcdc::Topology kTopology = dcdc::Topology::Buck;
-constexpr dcdc::Shape kOutputCurrent = dcdc::Shape::Inductor;
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS5 GiLd, CFunS3 GiLvi.
 const dcdc::KernelPlan kPlan = {{nullptr, {BuckCcmGvd, BuckCcmGvv, BuckCcmZo, BuckCcmGiLvi, nullptr, BuckCcmGiLd}},
                                 {nullptr, {BuckDcmGvd, BuckDcmGvv, BuckDcmZo, BuckDcmGiLvi, nullptr, BuckDcmGiLd}}};
 } // namespace
 
-std::vector<CString> CPlantBuckPCMC::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
-std::vector<double*> CPlantBuckPCMC::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
-
-// Vin, RL, L, Rc, C, Po, Fsw, Vo.
-std::vector<double> CPlantBuckPCMC::GetDefaultValues() { return {12, 1e-9, 30e-6, 0.05, 160e-6, 2.5, 250000, 3.3}; }
-
-CheckResult CPlantBuckPCMC::CheckInputs()
-{
-    return dcdc::VoltageFamilyCheckInputs(*this, {{m_Vin == m_Vo, dcdc::kVinEqualsVo, 0}});
-}
-
-int CPlantBuckPCMC::ComputeOperatingPoint()
-{
-    dcdc::BuckOperatingPoint(*this);
-    return 1;
-}
-
-std::vector<CString> CPlantBuckPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-std::vector<double> CPlantBuckPCMC::GetOperatingPointValues() const
-{
-    return dcdc::VoltageFamilyOperatingValues(*this);
-}
-std::vector<CString> CPlantBuckPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantBuckPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
-
 int CPlantBuckPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
-
-double CPlantBuckPCMC::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, kTopology); }
-double CPlantBuckPCMC::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, kTopology); }
-double CPlantBuckPCMC::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, kTopology); }
-double CPlantBuckPCMC::GetModelValue61() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckPCMC::GetModelValue62() const { return dcdc::InductorRipple(*this, kTopology); }
-double CPlantBuckPCMC::GetHarmonicAmp1(int n, double D, double D2)
-{
-    return dcdc::HarmonicCos(*this, kOutputCurrent, n, D, D2);
-}
-double CPlantBuckPCMC::GetHarmonicAmp2(int n, double D, double D2)
-{
-    return dcdc::HarmonicSin(*this, kOutputCurrent, n, D, D2);
-}
 
 int CPlantBuckPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
 

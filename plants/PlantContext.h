@@ -30,6 +30,12 @@ inline std::complex<double> ValueAt(const CMetaFunci* element, std::complex<doub
     return element ? element->EvaluateElement(s) : std::complex<double>(0.0, 0.0);
 }
 
+// The response at s through the element's own Evaluate, whatever its class; 0 without an element.
+inline std::complex<double> EvaluateOrZero(const CMetaFunci* element, std::complex<double> s)
+{
+    return element ? element->Evaluate(s.real(), s.imag()) : std::complex<double>(0.0, 0.0);
+}
+
 // ValueAt at s = j·w[i] for the n angular frequencies w, into out.
 inline void ValuesOnAxis(const CMetaFunci* element, const double* w, int n, std::complex<double>* out)
 {
@@ -51,6 +57,10 @@ inline bool IsDirectCompensator(int type)
     }
 }
 
+// The digital compensators: a loop closed through one of them is answered by the digital closed
+// loop.
+inline bool IsDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
+
 inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
 
 // n / d, or 0 when d is exactly 0: the closed-loop and impedance formulas never divide by zero.
@@ -58,6 +68,13 @@ inline std::complex<double> QuotientOrZero(std::complex<double> n, std::complex<
 {
     if (d == std::complex<double>(0.0, 0.0)) return {0.0, 0.0};
     return dv::DivideScaled(n, d);
+}
+
+// a / b, or 0 when b is exactly 0, by the library's complex division (the bridge plants' rule).
+inline std::complex<double> DivOrZero(std::complex<double> a, std::complex<double> b)
+{
+    if (b == std::complex<double>(0.0, 0.0)) return {0.0, 0.0};
+    return a / b;
 }
 
 } // namespace plant_context

@@ -3,36 +3,14 @@
 #include "plants/PlantCurrent.h"
 
 #include "core/ComplexDivision.h"
+#include "plants/DcDcPlant.h"
 #include "plants/PlantContext.h"
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
+using namespace plant_context;
 
 namespace {
-
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
-
-int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
-
-bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
-
-// Compensators whose output is the error itself take R, every other 1 + R, in the reference path.
-bool isDirectCompensator(int type)
-{
-    switch (type) {
-    case 39: case 56: case 57: case 86: case 87: return true;
-    default: return false;
-    }
-}
-
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return dv::DivideScaled(n, d);
-}
 
 // The current loop at s: T = K·Fm0·R·Gxd, the modulator taken by its gain at DC.
 struct CurrentLoop {
@@ -44,10 +22,10 @@ struct CurrentLoop {
 CurrentLoop currentLoop(CPlantCurrent& plant, Complex s, const CDocDat* record)
 {
     CurrentLoop l;
-    l.K = valueAt(plant_context::Sensor(record), s);
-    l.R = valueAt(plant_context::Compensator(record), s);
+    l.K = EvaluateOrZero(plant_context::Sensor(record), s);
+    l.R = EvaluateOrZero(plant_context::Compensator(record), s);
     l.Gxd = plant.EvalSensedFromDuty(s);
-    l.Fm0 = std::abs(valueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    l.Fm0 = std::abs(EvaluateOrZero(plant_context::Modulator(record), {0.0, 0.0}));
     l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K * l.Fm0, l.R), l.Gxd);
     return l;
 }
@@ -66,6 +44,7 @@ std::vector<int> CPlantCurrent::GetLoopCurveIds()
 {
     std::vector<int> ids = CPlant::GetLoopCurveIds();
     ids.insert(ids.end(), {kClosedLoopSensedFromVin, kClosedLoopInputImpedance});
+    if (CanOutputCurrentStep()) ids.push_back(kClosedLoopSensedFromIo);
     return ids;
 }
 
@@ -77,13 +56,14 @@ Complex CPlantCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, 
     case kClosedLoop: return EvalClosedLoop(s, record, otherRecord);
     case kClosedLoopSensedFromVin: return CalcClosedLoopSensedFromVin(s, record);
     case kClosedLoopInputImpedance: return CalcClosedLoopInputImpedance(s, record);
+    case kClosedLoopSensedFromIo: return EvalSensedThird(s, record);
     default: return {0.0, 0.0};
     }
 }
 
 Complex CPlantCurrent::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
 {
-    if (isDigitalCompensator(typeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
+    if (IsDigitalCompensator(TypeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
     switch (stepKind) {
     case 0: return CalcReferenceToCurrent(s, record);
     case 1: return EvalSensedThird(s, record);
@@ -94,25 +74,35 @@ Complex CPlantCurrent::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
 
 Complex CPlantCurrent::EvalSensedFromVin(Complex s) { return m_CFunS3.getValue(s.real(), s.imag()); }
 Complex CPlantCurrent::EvalSensedFromDuty(Complex s) { return m_CFunS5.getValue(s.real(), s.imag()); }
-Complex CPlantCurrent::EvalSensedThird(Complex, CDocDat*) { return {0.0, 0.0}; }
+// GiLio/(1 + T), T = K·R·|Fm(0)|·GiLd: the inductor current's answer to an output-current step
+// with the current loop closed.
+Complex CPlantCurrent::EvalSensedThird(Complex s, CDocDat* record)
+{
+    if (!CanOutputCurrentStep()) return {0.0, 0.0};
+    const Complex K = EvaluateOrZero(plant_context::Sensor(record), s);
+    const Complex R = EvaluateOrZero(plant_context::Compensator(record), s);
+    const double Fm0 = std::abs(EvaluateOrZero(plant_context::Modulator(record), {0.0, 0.0}));
+    const Complex T = dv::MulPlain(dv::MulPlain(K, R) * Fm0, m_CFunS5.getValue(s.real(), s.imag()));
+    return dcdc::QuotientOrNaN(m_CFunS4.getValue(s.real(), s.imag()), 1.0 + T);
+}
 
 Complex CPlantCurrent::CalcClosedLoopSensedFromVin(Complex s, CDocDat* record)
 {
     const CurrentLoop l = currentLoop(*this, s, record);
-    return quotientOrZero(EvalSensedFromVin(s), l.onePlusT);
+    return QuotientOrZero(EvalSensedFromVin(s), l.onePlusT);
 }
 
 Complex CPlantCurrent::CalcReferenceToCurrent(Complex s, CDocDat* record)
 {
     const CurrentLoop l = currentLoop(*this, s, record);
-    const Complex Rp = isDirectCompensator(typeOf(plant_context::Compensator(record))) ? l.R : 1.0 + l.R;
-    return quotientOrZero(MulPlain(l.Gxd * l.Fm0, Rp), l.onePlusT);
+    const Complex Rp = IsDirectCompensator(TypeOf(plant_context::Compensator(record))) ? l.R : 1.0 + l.R;
+    return QuotientOrZero(MulPlain(l.Gxd * l.Fm0, Rp), l.onePlusT);
 }
 
 Complex CPlantCurrent::CalcDutyFromVin(Complex s, CDocDat* record)
 {
     const CurrentLoop l = currentLoop(*this, s, record);
-    return quotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), EvalSensedFromVin(s)), l.onePlusT);
+    return QuotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), EvalSensedFromVin(s)), l.onePlusT);
 }
 
 // The input admittance with the loop closed: the duty cycle answers the input voltage through the
@@ -125,7 +115,7 @@ Complex CPlantCurrent::CalcClosedLoopInputImpedance(Complex s, CDocDat* record)
     const Complex GvvClosed = Gvv + MulPlain(Gvd, Dv);
     const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
                       MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
-    return quotientOrZero({1.0, 0.0}, Y);
+    return QuotientOrZero({1.0, 0.0}, Y);
 }
 
 double CPlantCurrent::SensorGain(const CDocDat* record)
@@ -158,6 +148,18 @@ double CPlantCurrentLS::GetValue35(int stepKind, CDocDat*, CDocDat*)
     return (stepKind >= 0 && stepKind <= 2) ? m_IL : -1.0;
 }
 
+std::vector<int> CPlantCurrentLS::GetCurveIds() { return {1, 4, 5}; }
+
+Complex CPlantCurrentLS::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case 1: return Evaluate(s.real(), s.imag());
+    case 4: return m_CFunS3.getValue(s.real(), s.imag());
+    case 5: return m_CFunS4.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
+}
+
 // --- Diode current -------------------------------------------------------------------------------
 
 bool CPlantCurrentDS::IsCurrentDS() const { return true; }
@@ -179,4 +181,15 @@ double CPlantCurrentDS::GetValue34(int which, int stepKind, CDocDat* record, CDo
 double CPlantCurrentDS::GetValue35(int stepKind, CDocDat*, CDocDat*)
 {
     return (stepKind == 0 || stepKind == 2) ? m_Io : -1.0;
+}
+
+std::vector<int> CPlantCurrentDS::GetCurveIds() { return {1, 6}; }
+
+Complex CPlantCurrentDS::EvaluateCurve(int functionId, Complex s)
+{
+    switch (functionId) {
+    case 1: return Evaluate(s.real(), s.imag());
+    case 6: return m_CFunS3.getValue(s.real(), s.imag());
+    default: return {0.0, 0.0};
+    }
 }

@@ -17,15 +17,18 @@ public:
     static constexpr int kClosedLoopSensedFromIo = 45;
 
     bool IsCurrentLoop() const override;
-    // 39, 40, 41 as the base; 44 closed-loop Gxvi; 47 closed-loop input impedance; 0 otherwise.
+    // 39, 40, 41 as the base; 44 closed-loop Gxvi; 45 EvalSensedThird; 47 closed-loop input
+    // impedance; 0 otherwise.
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // Step responses: 0 reference to current, 1 none (0), 2 closed-loop Gxvi; a digital
     // compensator answers every kind with the digital closed loop.
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The modulating signal's ripple is the compensator output (Filter67).
     double Filter65(double t, CDocDat* record) override;
+    // False here: only a topology whose sensed current answers the output current (boost,
+    // buck-boost) offers that step, and with it the closed loop 45.
     bool CanOutputCurrentStep() const override;
-    // 39, 40, 41, 44, 47.
+    // 39, 40, 41, 44, 47, and 45 where the plant offers the output-current step.
     std::vector<int> GetLoopCurveIds() override;
 
     // Own operations, in order.
@@ -33,8 +36,8 @@ public:
     virtual Complex EvalSensedFromVin(Complex s);
     // CFunS5 at s: the sensed current from the duty cycle (Gxd).
     virtual Complex EvalSensedFromDuty(Complex s);
-    // The closed-loop sensed current from the output current: 0 here, a current loop having no
-    // output-current response of its own unless the topology gives it one.
+    // The closed-loop sensed current from the output current, GiLio/(1 + T), for a plant that offers
+    // the output-current step (its CFunS4 holds GiLio); 0 for every other current loop.
     virtual Complex EvalSensedThird(Complex s, CDocDat* record);
 
     // The closed loops of this structure at s, with the loop's design record.
@@ -58,6 +61,9 @@ public:
     CString GetOperatingValueLabel() const override;
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    // G(s) (1), GiLvi (4, CFunS3) and GiLio (5, CFunS4).
+    std::vector<int> GetCurveIds() override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
 };
 
 // The diode current ("ID", its average the output current Io) is the controlled magnitude.
@@ -69,4 +75,7 @@ public:
     CString GetOperatingValueLabel() const override;
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    // G(s) (1) and GiDvi (6, CFunS3).
+    std::vector<int> GetCurveIds() override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
 };

@@ -13,6 +13,7 @@
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
+using namespace plant_context;
 
 namespace {
 
@@ -23,29 +24,6 @@ constexpr int kCurveZo = 20;
 constexpr int kCurveCarrier = 90;
 constexpr int kCurveModulating = 91;
 constexpr int kCurvePwm = 99;
-
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
-
-int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
-
-bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
-
-bool isDirectCompensator(int type)
-{
-    switch (type) {
-    case 39: case 56: case 57: case 86: case 87: return true;
-    default: return false;
-    }
-}
-
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return dv::DivideScaled(n, d);
-}
 
 // Both loops at s: the outer loop's sensor and compensator (K1, R1), the inner loop's (K2, R2),
 // the inner modulator's DC gain Fm0, the six power-stage functions and the common denominator
@@ -60,11 +38,11 @@ struct TwoLoops {
 TwoLoops twoLoops(const CPlant& plant, Complex s, const CDocDat* outer, const CDocDat* inner)
 {
     TwoLoops l;
-    l.K1 = valueAt(plant_context::Sensor(outer), s);
-    l.R1 = valueAt(plant_context::Compensator(outer), s);
-    l.K2 = valueAt(plant_context::Sensor(inner), s);
-    l.R2 = valueAt(plant_context::Compensator(inner), s);
-    l.Fm0 = std::abs(valueAt(plant_context::Modulator(inner), {0.0, 0.0}));
+    l.K1 = EvaluateOrZero(plant_context::Sensor(outer), s);
+    l.R1 = EvaluateOrZero(plant_context::Compensator(outer), s);
+    l.K2 = EvaluateOrZero(plant_context::Sensor(inner), s);
+    l.R2 = EvaluateOrZero(plant_context::Compensator(inner), s);
+    l.Fm0 = std::abs(EvaluateOrZero(plant_context::Modulator(inner), {0.0, 0.0}));
     const double re = s.real(), im = s.imag();
     l.Gvd = plant.m_CFunS0.getValue(re, im);
     l.Gvv = plant.m_CFunS1.getValue(re, im);
@@ -81,7 +59,7 @@ TwoLoops twoLoops(const CPlant& plant, Complex s, const CDocDat* outer, const CD
 Complex dutyFromVin(const TwoLoops& l)
 {
     const Complex n = MulPlain(MulPlain(l.K2, l.R2), l.Gxvi) + MulPlain(MulPlain(MulPlain(l.K1, l.R1), 1.0 + l.R2), l.Gvv);
-    return quotientOrZero(-l.Fm0 * n, l.delta);
+    return QuotientOrZero(-l.Fm0 * n, l.delta);
 }
 
 } // namespace
@@ -130,14 +108,14 @@ Complex CPlantDoubleLoop::CalcClosedLoopGvv(Complex s, CDocDat* outer, CDocDat* 
 {
     const TwoLoops l = twoLoops(*this, s, outer, inner);
     const Complex cross = MulPlain(l.Gxd, l.Gvv) - MulPlain(l.Gvd, l.Gxvi);
-    return quotientOrZero(l.Gvv + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
+    return QuotientOrZero(l.Gvv + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
 }
 
 Complex CPlantDoubleLoop::CalcClosedLoopZo(Complex s, CDocDat* outer, CDocDat* inner)
 {
     const TwoLoops l = twoLoops(*this, s, outer, inner);
     const Complex cross = MulPlain(l.Gxd, l.Zo) - MulPlain(l.Gvd, l.Gxio);
-    return quotientOrZero(l.Zo + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
+    return QuotientOrZero(l.Zo + l.Fm0 * MulPlain(MulPlain(l.K2, l.R2), cross), l.delta);
 }
 
 Complex CPlantDoubleLoop::CalcClosedLoopZi(Complex s, CDocDat* outer, CDocDat* inner)
@@ -147,18 +125,18 @@ Complex CPlantDoubleLoop::CalcClosedLoopZi(Complex s, CDocDat* outer, CDocDat* i
     const Complex GvvClosed = l.Gvv + MulPlain(l.Gvd, Dv);
     const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(outer)), Dv) -
                       MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
-    return quotientOrZero({1.0, 0.0}, Y);
+    return QuotientOrZero({1.0, 0.0}, Y);
 }
 
 Complex CPlantDoubleLoop::CalcReferenceToOutput(Complex s, CDocDat* outer, CDocDat* inner)
 {
     const TwoLoops l = twoLoops(*this, s, outer, inner);
     const CMetaFunci* compensator1 = plant_context::Compensator(outer);
-    switch (typeOf(plant_context::Sensor(outer))) {
+    switch (TypeOf(plant_context::Sensor(outer))) {
     case 18: case 50: case 85: {
-        const Complex R1p = isDirectCompensator(typeOf(compensator1)) ? l.R1 : 1.0 + l.R1;
-        const Complex R2p = isDirectCompensator(typeOf(plant_context::Compensator(inner))) ? l.R2 : 1.0 + l.R2;
-        return quotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, R1p), R2p), l.delta);
+        const Complex R1p = IsDirectCompensator(TypeOf(compensator1)) ? l.R1 : 1.0 + l.R1;
+        const Complex R2p = IsDirectCompensator(TypeOf(plant_context::Compensator(inner))) ? l.R2 : 1.0 + l.R2;
+        return QuotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, R1p), R2p), l.delta);
     }
     case 19: {
         // The embedded divider feeds the compensator's own network Hc through X; without a
@@ -166,7 +144,7 @@ Complex CPlantDoubleLoop::CalcReferenceToOutput(Complex s, CDocDat* outer, CDocD
         const double X = plant_context::DividerComponent(outer);
         const Complex Hc = compensator1 ? compensator1->m_funS.getValue(s.real(), s.imag()) : Complex(0.0, 0.0);
         const Complex divider = X != 0.0 ? Hc / X : Complex(0.0, 0.0);
-        return quotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, 1.0 + l.R1 + divider), 1.0 + l.R2), l.delta);
+        return QuotientOrZero(MulPlain(MulPlain(l.Gvd * l.Fm0, 1.0 + l.R1 + divider), 1.0 + l.R2), l.delta);
     }
     default: return {0.0, 0.0};
     }
@@ -207,7 +185,7 @@ double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
     static_assert(kRippleHarmonics == plant_timing::kHarmonicCount);
     RippleTerms terms;
     for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
-        const Complex Ri = valueAt(compensator, {0.0, i * w});
+        const Complex Ri = EvaluateOrZero(compensator, {0.0, i * w});
         double M = 0, phi = 0;
         plant_timing::Harmonic(*this, i, M, phi);
         RippleTerm& h = terms[static_cast<size_t>(i - 1)];
@@ -248,7 +226,7 @@ Complex CPlantDoubleLoop::EvaluateCurve(int functionId, Complex s)
 
 Complex CPlantDoubleLoop::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord)
 {
-    if (isDigitalCompensator(typeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
+    if (IsDigitalCompensator(TypeOf(plant_context::Compensator(record)))) return EvalReferenceToOutput(s, record);
     switch (stepKind) {
     case 0: return CalcReferenceToOutput(s, record, otherRecord);
     case 1: return CalcClosedLoopZo(s, record, otherRecord);

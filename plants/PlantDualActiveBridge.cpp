@@ -14,12 +14,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Complex Div(Complex a, Complex b)
-{
-    if (b == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return a / b;
-}
-
 // Adds ∫ y(t)·cos(w·t) dt and ∫ y(t)·sin(w·t) dt over [t0, t1] for y linear from y0 to y1.
 void AddLinearPiece(double t0, double t1, double y0, double y1, double w, double& c, double& s)
 {
@@ -122,8 +116,8 @@ double CPlantDualActiveBridge::Gv() const { return m_D * (1 - m_D) / (2 * m_Nt *
 
 Complex CPlantDualActiveBridge::Z2(Complex s) const
 {
-    const Complex branch = Rc2() + Div(1.0, s * C2());
-    return Div(m_R * branch, m_R + branch);
+    const Complex branch = Rc2() + plant_context::DivOrZero(1.0, s * C2());
+    return plant_context::DivOrZero(m_R * branch, m_R + branch);
 }
 
 Complex CPlantDualActiveBridge::Evaluate(double re, double im) const

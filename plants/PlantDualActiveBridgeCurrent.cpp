@@ -11,12 +11,6 @@ using Complex = std::complex<double>;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-Complex Div(Complex a, Complex b)
-{
-    if (b == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return a / b;
-}
-
 // The record's sensor K(s), compensator R(s) and |Fm(0)|; zeros without a record.
 void LoopElements(CDocDat* record, Complex s, Complex& K, Complex& R, double& Fm0)
 {
@@ -42,9 +36,9 @@ int CPlantDualActiveBridgeCurrent::ComputeOperatingPoint()
 
 Complex CPlantDualActiveBridgeCurrent::OpenLoopInputImpedance(Complex s) const
 {
-    const Complex Zf1 = Rc1() + Div(1.0, s * C1());
-    const Complex Zb = Div(1.0, Gv() * Gv() * Z2(s));
-    return Div(Zf1 * Zb, Zf1 + Zb);
+    const Complex Zf1 = Rc1() + plant_context::DivOrZero(1.0, s * C1());
+    const Complex Zb = plant_context::DivOrZero(1.0, Gv() * Gv() * Z2(s));
+    return plant_context::DivOrZero(Zf1 * Zb, Zf1 + Zb);
 }
 
 Complex CPlantDualActiveBridgeCurrent::ClosedLoopI2FromV1(Complex s, CDocDat* record) const
@@ -53,7 +47,7 @@ Complex CPlantDualActiveBridgeCurrent::ClosedLoopI2FromV1(Complex s, CDocDat* re
     double Fm0 = 0;
     LoopElements(record, s, K, R, Fm0);
     const Complex A = Gd2() * R * Fm0;
-    return Div(Gv() * Z2(s), m_R + K * A);
+    return plant_context::DivOrZero(Gv() * Z2(s), m_R + K * A);
 }
 
 Complex CPlantDualActiveBridgeCurrent::ClosedLoopInputImpedance(Complex s, CDocDat* record) const
@@ -63,9 +57,9 @@ Complex CPlantDualActiveBridgeCurrent::ClosedLoopInputImpedance(Complex s, CDocD
     LoopElements(record, s, K, R, Fm0);
     const Complex A = Gd2() * R * Fm0;
     const double gv = Gv();
-    const Complex Zb = -Div(K * A + Div(1.0, Z2(s)), K * gv * Gd1() * R * Fm0 + gv * gv);
-    const Complex Zf1 = Rc1() + Div(1.0, s * C1());
-    return Div(Zf1 * Zb, Zf1 + Zb);
+    const Complex Zb = -plant_context::DivOrZero(K * A + plant_context::DivOrZero(1.0, Z2(s)), K * gv * Gd1() * R * Fm0 + gv * gv);
+    const Complex Zf1 = Rc1() + plant_context::DivOrZero(1.0, s * C1());
+    return plant_context::DivOrZero(Zf1 * Zb, Zf1 + Zb);
 }
 
 Complex CPlantDualActiveBridgeCurrent::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)

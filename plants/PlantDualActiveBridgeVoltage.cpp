@@ -12,11 +12,6 @@ using CheckResult = CPlant::CheckResult;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-Complex Div(Complex a, Complex b)
-{
-    if (b == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return a / b;
-}
 } // namespace
 
 Complex CPlantDualActiveBridgeVoltage::Evaluate(double re, double im) const { return Gd2() * Z2({re, im}); }
@@ -33,7 +28,7 @@ Complex CPlantDualActiveBridgeVoltage::CalcClosedLoopZi(Complex s, CDocDat* reco
     const Complex R = compensator ? compensator->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
     const double Fm0 = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
     const double gv = Gv();
-    return -Div(Div(1.0, Z2(s)) + K * R * Fm0 * Gd2(), gv * gv + K * R * Fm0 * gv * Gd1());
+    return -plant_context::DivOrZero(plant_context::DivOrZero(1.0, Z2(s)) + K * R * Fm0 * Gd2(), gv * gv + K * R * Fm0 * gv * Gd1());
 }
 
 Complex CPlantDualActiveBridgeVoltage::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)
@@ -129,7 +124,7 @@ Complex CPlantDualActiveBridgeVoltage::EvaluateCurve(int functionId, Complex s)
     case 1: return Evaluate(s.real(), s.imag());
     case 2: return GetAudiosusceptibility(s);
     case 3: return GetOutputImpedance(s);
-    case 8: return -Div(1.0, Gv() * Gv() * Z2(s));
+    case 8: return -plant_context::DivOrZero(1.0, Gv() * Gv() * Z2(s));
     default: return {0.0, 0.0};
     }
 }

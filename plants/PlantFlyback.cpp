@@ -3,12 +3,14 @@
 #include "plants/PlantFlyback.h"
 
 #include "core/NumericHelpers.h"
+#include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
 
 using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
@@ -82,8 +84,7 @@ double CPlantFlyback::Filter69(int n, double x, double y)
 void CPlantFlyback::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                  CGraphicsSetData* set)
 {
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 namespace flyback {
@@ -157,3 +158,62 @@ double SecondaryCurrent(const CPlant& p, double t)
 }
 
 } // namespace flyback
+
+double CPlantFlyback::GetHarmonicScale1() const { return flyback::HarmonicScale1(*this); }
+
+double CPlantFlyback::GetHarmonicScale2() const { return flyback::HarmonicScale2(*this); }
+
+double CPlantFlyback::GetModelValue60() const { return flyback::AverageMagnetizingCurrent(*this); }
+
+double CPlantFlyback::GetModelValue61() const { return flyback::MagnetizingRipple(*this); }
+
+double CPlantFlyback::GetModelValue62() const { return flyback::MagnetizingRipple(*this); }
+
+std::vector<CString> CPlantFlyback::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+double CPlantFlyback::GetHarmonicAmp1(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
+
+double CPlantFlyback::GetHarmonicAmp2(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
+
+std::vector<CString> CPlantFlyback::GetInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"), CString("C(F)"),
+            CString("Po(W)"),  CString("Nt"),       CString("Fsw(Hz)"), CString("Vo(V)")};
+}
+
+std::vector<double*> CPlantFlyback::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_Vo};
+}
+
+int CPlantFlyback::ComputeOperatingPoint()
+{
+    flyback::VoltageOperatingPoint(*this);
+    return 1;
+}
+
+std::vector<CString> CPlantFlyback::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
+
+std::vector<double> CPlantFlyback::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
+
+CheckResult CPlantFlyback::CheckOperatingPoint() const { return dcdc::CheckDutyOnly(*this); }
+
+// Vin, RL, L, Rc, C, Po, Nt, Fsw, Vo(V).
+std::vector<double> CPlantFlyback::GetDefaultValues()
+{
+    return {20, 1e-9, 8e-5, 1e-9, 0.0006, 25, 0.5, 250000, 5};
+}
+
+// Po is tested too: without it R = Vo²/Po is infinite.
+CheckResult CPlantFlyback::CheckInputs()
+{
+    return dcdc::CheckInOrder(*this, flyback::kFswIndex,
+                              {{m_Vin == 0, dcdc::kVinZero, 0},
+                               {m_L == 0, dcdc::kInductanceZero, 2},
+                               {m_Po == 0, dcdc::kPoZero, 5},
+                               {m_Nt == 0, flyback::kTurnsRatioZero, 6},
+                               {m_Vo == 0, dcdc::kVoZero, 8}});
+}

@@ -23,9 +23,34 @@ public:
     // waveform as the plant base fills it.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
+    // Steady-state waveform quantities: the magnetizing current, referred to the primary.
+    double GetHarmonicScale1() const override;
+    double GetHarmonicScale2() const override;
+    double GetHarmonicAmp1(int n, double D, double D2) override;
+    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetModelValue60() const override;
+    double GetModelValue61() const override;
+    double GetModelValue62() const override;
+    // Inputs and operating point with Po, Nt and Vo given (voltage-mode, double-loop and
+    // peak-current-mode flyback); the diode-current plant has its own. Defaults and the checks are
+    // those of the double-loop and peak-current-mode plants; the texts serve every structure.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    CPlant::CheckResult CheckOperatingPoint() const override;
 };
 
 namespace flyback {
+
+// The position of "Fsw(Hz)" among the inputs of every flyback plant, and the input-error code of a
+// turns ratio of 0.
+constexpr int kFswIndex = 7;
+constexpr int kTurnsRatioZero = 13;
 
 // The operating point from Vin, L, Fsw, Nt and Vo (R, Io, Po already set): the conduction mode, D,
 // IL, ILmax and ILmin. Equality of K with the threshold counts as discontinuous conduction.

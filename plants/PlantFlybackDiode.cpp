@@ -10,8 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr int kFswIndex = 7;
-constexpr int kTurnsRatioZero = 13;
 // G(s) = GiDd; CFunS5 GiDd, CFunS3 GiDvi, CFunS0 Gvd, CFunS1 Gvv.
 const dcdc::KernelPlan kPlan = {
     {FlybackCcmGiDd, {FlybackCcmGvd, FlybackCcmGvv, nullptr, FlybackCcmGiDvi, nullptr, FlybackCcmGiDd}},
@@ -40,12 +38,12 @@ CheckResult CPlantFlybackDiode::CheckInputs()
     // operating point yet) and a plant whose inputs changed are judged by their own inputs. Without
     // Io there is no Vo to judge (NaN fails no test); the Io check reports it.
     const double Vo = m_Io != 0 ? m_Po / m_Io : std::numeric_limits<double>::quiet_NaN();
-    return dcdc::CheckInOrder(*this, kFswIndex,
+    return dcdc::CheckInOrder(*this, flyback::kFswIndex,
                               {{m_Vin == 0, dcdc::kVinZero, 0},
                                {Vo == 0, dcdc::kVoZero, 5},
                                {m_L == 0, dcdc::kInductanceZero, 2},
                                {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Nt == 0, kTurnsRatioZero, 6},
+                               {m_Nt == 0, flyback::kTurnsRatioZero, 6},
                                {m_Io == 0, dcdc::kIoZero, 8}});
 }
 
@@ -55,42 +53,14 @@ int CPlantFlybackDiode::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantFlybackDiode::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Vo(V)"),      CString("R(Ohms)")};
-}
-std::vector<double> CPlantFlybackDiode::GetOperatingPointValues() const
-{
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Vo, m_R};
-}
-std::vector<CString> CPlantFlybackDiode::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantFlybackDiode::CheckOperatingPoint() const { return dcdc::CheckDutyOnly(*this); }
+std::vector<CString> CPlantFlybackDiode::GetOperatingPointNames() const { return dcdc::DiodeFamilyOperatingNames(); }
+std::vector<double> CPlantFlybackDiode::GetOperatingPointValues() const { return dcdc::DiodeFamilyOperatingValues(*this); }
 
 int CPlantFlybackDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
-
-double CPlantFlybackDiode::GetHarmonicScale1() const { return flyback::HarmonicScale1(*this); }
-double CPlantFlybackDiode::GetHarmonicScale2() const { return flyback::HarmonicScale2(*this); }
-double CPlantFlybackDiode::GetHarmonicAmp1(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
-double CPlantFlybackDiode::GetHarmonicAmp2(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
-double CPlantFlybackDiode::GetModelValue60() const { return flyback::AverageMagnetizingCurrent(*this); }
-double CPlantFlybackDiode::GetModelValue61() const { return flyback::MagnetizingRipple(*this); }
-double CPlantFlybackDiode::GetModelValue62() const { return flyback::MagnetizingRipple(*this); }
 
 int CPlantFlybackDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Flyback); }
 
 double CPlantFlybackDiode::GetSignal0(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
-
-std::vector<int> CPlantFlybackDiode::GetCurveIds() { return {1, 6}; }
-
-Complex CPlantFlybackDiode::EvaluateCurve(int functionId, Complex s)
-{
-    switch (functionId) {
-    case 1: return Evaluate(s.real(), s.imag());
-    case 6: return m_CFunS3.getValue(s.real(), s.imag());
-    default: return {0.0, 0.0};
-    }
-}
 
 bool CPlantFlybackDiode::IsFlag105() const { return true; }
 bool CPlantFlybackDiode::IsFlag107() const { return true; }

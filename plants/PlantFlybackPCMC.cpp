@@ -9,64 +9,13 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 
 namespace {
-constexpr int kFswIndex = 7;
-constexpr int kTurnsRatioZero = 13;
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS3 GiDvi, CFunS5 GiDd.
 const dcdc::KernelPlan kPlan = {
     {nullptr, {FlybackCcmGvd, FlybackCcmGvv, FlybackCcmZo, FlybackCcmGiDvi, nullptr, FlybackCcmGiDd}},
     {nullptr, {FlybackDcmGvd, FlybackDcmGvv, FlybackDcmZo, FlybackDcmGiDvi, nullptr, FlybackDcmGiDd}}};
 } // namespace
 
-std::vector<CString> CPlantFlybackPCMC::GetInputNames()
-{
-    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"), CString("C(F)"),
-            CString("Po(W)"),  CString("Nt"),       CString("Fsw(Hz)"), CString("Vo(V)")};
-}
-std::vector<double*> CPlantFlybackPCMC::GetInputPtrs()
-{
-    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_Vo};
-}
-
-// Vin, RL, L, Rc, C, Po, Nt, Fsw, Vo(V).
-std::vector<double> CPlantFlybackPCMC::GetDefaultValues() { return {20, 1e-9, 8e-5, 1e-9, 0.0006, 25, 0.5, 250000, 5}; }
-
-CheckResult CPlantFlybackPCMC::CheckInputs()
-{
-    return dcdc::CheckInOrder(*this, kFswIndex,
-                              {{m_Vin == 0, dcdc::kVinZero, 0},
-                               {m_L == 0, dcdc::kInductanceZero, 2},
-                               {m_Po == 0, dcdc::kPoZero, 5},
-                               {m_Nt == 0, kTurnsRatioZero, 6},
-                               {m_Vo == 0, dcdc::kVoZero, 8}});
-}
-
-int CPlantFlybackPCMC::ComputeOperatingPoint()
-{
-    flyback::VoltageOperatingPoint(*this);
-    return 1;
-}
-
-std::vector<CString> CPlantFlybackPCMC::GetOperatingPointNames() const
-{
-    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
-            CString("IL min(A)"),       CString("Io avg(A)"),  CString("R(Ohms)")};
-}
-std::vector<double> CPlantFlybackPCMC::GetOperatingPointValues() const
-{
-    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Io, m_R};
-}
-std::vector<CString> CPlantFlybackPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantFlybackPCMC::CheckOperatingPoint() const { return dcdc::CheckDutyOnly(*this); }
-
 int CPlantFlybackPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
-
-double CPlantFlybackPCMC::GetHarmonicScale1() const { return flyback::HarmonicScale1(*this); }
-double CPlantFlybackPCMC::GetHarmonicScale2() const { return flyback::HarmonicScale2(*this); }
-double CPlantFlybackPCMC::GetHarmonicAmp1(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
-double CPlantFlybackPCMC::GetHarmonicAmp2(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
-double CPlantFlybackPCMC::GetModelValue60() const { return flyback::AverageMagnetizingCurrent(*this); }
-double CPlantFlybackPCMC::GetModelValue61() const { return flyback::MagnetizingRipple(*this); }
-double CPlantFlybackPCMC::GetModelValue62() const { return flyback::MagnetizingRipple(*this); }
 
 int CPlantFlybackPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Flyback); }
 

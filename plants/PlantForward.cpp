@@ -10,6 +10,7 @@
 #include <cmath>
 
 using Complex = std::complex<double>;
+using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
 namespace {
@@ -90,8 +91,7 @@ double CPlantForward::Filter69(int n, double x, double y)
 void CPlantForward::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                  CGraphicsSetData* set)
 {
-    if (functionId == 65) return FillOutputVoltage(*this, x, y);
-    CPlant::FillWaveform(functionId, x, y, set);
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
 namespace forward {
@@ -174,3 +174,54 @@ double DiodeCurrent(const CPlant& p, double t)
 }
 
 } // namespace forward
+
+double CPlantForward::GetHarmonicScale1() const { return forward::HarmonicScale1(*this); }
+
+double CPlantForward::GetHarmonicScale2() const { return forward::HarmonicScale2(*this); }
+
+double CPlantForward::GetModelValue60() const { return forward::AverageInductorCurrent(*this); }
+
+double CPlantForward::GetModelValue61() const { return forward::InductorRipple(*this); }
+
+double CPlantForward::GetModelValue62() const { return forward::InductorPeak(*this); }
+
+std::vector<CString> CPlantForward::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+double CPlantForward::GetHarmonicAmp1(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
+
+double CPlantForward::GetHarmonicAmp2(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
+
+std::vector<CString> CPlantForward::GetInputNames()
+{
+    return {CString("Vin(V)"), CString("RL(Ohms)"), CString("L(H)"),    CString("Rc(Ohms)"), CString("C(F)"),
+            CString("Po(W)"),  CString("Nt"),       CString("Fsw(Hz)"), CString("Vo(V)")};
+}
+
+std::vector<double*> CPlantForward::GetInputPtrs()
+{
+    return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Po, &m_Nt, &m_Fsw, &m_Vo};
+}
+
+std::vector<CString> CPlantForward::GetOperatingPointNames() const
+{
+    return {CString("Conduction mode"), CString("Duty cycle"), CString("IL avg(A)"), CString("IL max(A)"),
+            CString("IL min(A)"),       CString("Io avg(A)"),  CString("R(Ohms)")};
+}
+
+std::vector<double> CPlantForward::GetOperatingPointValues() const
+{
+    return {m_mode, m_D, m_IL, m_ILmax, m_ILmin, m_Io, m_R};
+}
+
+CheckResult CPlantForward::CheckInputs()
+{
+    return forward::CheckInputs(*this, m_Vo == 0, dcdc::kVoZero, m_Vo * m_Vo / m_Po, m_Vo);
+}
+
+int CPlantForward::ComputeOperatingPoint()
+{
+    forward::VoltageOperatingPoint(*this);
+    return 1;
+}
+
+CheckResult CPlantForward::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }

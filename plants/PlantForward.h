@@ -23,6 +23,25 @@ public:
     // waveform as the plant base fills it.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
+    // Steady-state waveform quantities: the output inductor current.
+    double GetHarmonicScale1() const override;
+    double GetHarmonicScale2() const override;
+    double GetHarmonicAmp1(int n, double D, double D2) override;
+    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetModelValue60() const override;
+    double GetModelValue61() const override;
+    double GetModelValue62() const override;
+    // Inputs, checks and operating point with Po, Nt and Vo given (voltage-mode and double-loop
+    // forward); the current-loop and peak-current-mode plants have their own where they differ.
+    // The texts serve every structure.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    CPlant::CheckResult CheckInputs() override;
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    CPlant::CheckResult CheckOperatingPoint() const override;
 };
 
 namespace forward {

@@ -55,18 +55,8 @@ std::vector<double> CPlantForwardCurrent::GetOperatingPointValues() const
 {
     return {m_mode, m_D, m_ILmax, m_ILmin, m_Io, m_Vo, m_R};
 }
-std::vector<CString> CPlantForwardCurrent::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-CheckResult CPlantForwardCurrent::CheckOperatingPoint() const { return dcdc::CheckResistanceAndDuty(*this, 6); }
 
 int CPlantForwardCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan); }
-
-double CPlantForwardCurrent::GetHarmonicScale1() const { return forward::HarmonicScale1(*this); }
-double CPlantForwardCurrent::GetHarmonicScale2() const { return forward::HarmonicScale2(*this); }
-double CPlantForwardCurrent::GetHarmonicAmp1(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
-double CPlantForwardCurrent::GetHarmonicAmp2(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
-double CPlantForwardCurrent::GetModelValue60() const { return forward::AverageInductorCurrent(*this); }
-double CPlantForwardCurrent::GetModelValue61() const { return forward::InductorRipple(*this); }
-double CPlantForwardCurrent::GetModelValue62() const { return forward::InductorPeak(*this); }
 
 int CPlantForwardCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Forward); }
 

@@ -6,6 +6,7 @@
 #include "core/NumericHelpers.h"
 #include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
+#include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
 #include "plants/Trafunci.h"
 
@@ -14,28 +15,14 @@
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using dv::MulPlain;
+using namespace pcmc;
+using plant_context::QuotientOrZero;
 
 namespace {
 // No G(s): CFunS1 Gvv, CFunS2 Zo, CFunS0 Gvd, CFunS3 GiLvi, CFunS5 GiLd.
 const dcdc::KernelPlan kPlan = {
     {nullptr, {ForwardCcmGvd, ForwardCcmGvv, ForwardCcmZo, ForwardCcmGiLvi, nullptr, ForwardCcmGiLd}},
     {nullptr, {ForwardDcmGvd, ForwardDcmGvv, ForwardDcmZo, ForwardDcmGiLvi, nullptr, ForwardDcmGiLd}}};
-
-// Members of the peak-current-mode set.
-constexpr int kSetGvd = 0;
-constexpr int kSetGvv = 1;
-constexpr int kSetGxd = 2;
-constexpr int kSetGxio = 3;
-constexpr int kSetGxvi = 4;
-constexpr int kSetZo = 5;
-
-Complex member(const CTrafunci0& set, int k, Complex s) { return set.m_fun[k].getValue(s.real(), s.imag()); }
-
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return dv::DivideScaled(n, d);
-}
 
 // The magnetizing current's slope as the sensing gain scales it, Vin·ka/Lm; 1 without Lm. Formed
 // here from the set's own values because the modulator gain is asked before the set stores it.
@@ -63,9 +50,9 @@ Complex modulatorPath(const CTrafunci0& set, Complex s) { return set.Fm * set.Ge
 // output feedback k4 only otherwise.
 Complex loopDenominator(const CTrafunci0& set, Complex s, Complex W)
 {
-    const Complex Gvd = member(set, kSetGvd, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s);
     if (set.m_mode != 0) return 1.0 + set.kf * MulPlain(W, Gvd);
-    return 1.0 + MulPlain(W, set.kf * Gvd + set.Nt * set.S * member(set, kSetGxd, s));
+    return 1.0 + MulPlain(W, set.kf * Gvd + set.Nt * set.S * SetMember(set, kSetGxd, s));
 }
 } // namespace
 
@@ -86,34 +73,14 @@ std::vector<double> CPlantForwardPCMC::GetDefaultValues()
     return {270, 1e-9, 1.4e-5, 1e-9, 0.0022, 280, 0.218, 100000, 28, 0.0005, 0.5};
 }
 
-CheckResult CPlantForwardPCMC::CheckInputs()
-{
-    return forward::CheckInputs(*this, m_Vo == 0, dcdc::kVoZero, m_Vo * m_Vo / m_Po, m_Vo);
-}
-
-int CPlantForwardPCMC::ComputeOperatingPoint()
-{
-    forward::VoltageOperatingPoint(*this);
-    return 1;
-}
-
 std::vector<CString> CPlantForwardPCMC::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
 std::vector<double> CPlantForwardPCMC::GetOperatingPointValues() const
 {
     return dcdc::VoltageFamilyOperatingValues(*this);
 }
-std::vector<CString> CPlantForwardPCMC::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 CheckResult CPlantForwardPCMC::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
 
 int CPlantForwardPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan); }
-
-double CPlantForwardPCMC::GetHarmonicScale1() const { return forward::HarmonicScale1(*this); }
-double CPlantForwardPCMC::GetHarmonicScale2() const { return forward::HarmonicScale2(*this); }
-double CPlantForwardPCMC::GetHarmonicAmp1(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
-double CPlantForwardPCMC::GetHarmonicAmp2(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
-double CPlantForwardPCMC::GetModelValue60() const { return forward::AverageInductorCurrent(*this); }
-double CPlantForwardPCMC::GetModelValue61() const { return forward::InductorRipple(*this); }
-double CPlantForwardPCMC::GetModelValue62() const { return forward::InductorPeak(*this); }
 
 int CPlantForwardPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Forward); }
 double CPlantForwardPCMC::EvalDiodeCurrentWave(double t) { return forward::DiodeCurrent(*this, t); }
@@ -190,7 +157,7 @@ bool CPlantForwardPCMC::IsFlag111(double x, double& out) const
 Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    return quotientOrZero(MulPlain(member(set, kSetGvd, s), W), loopDenominator(set, s, W));
+    return QuotientOrZero(MulPlain(SetMember(set, kSetGvd, s), W), loopDenominator(set, s, W));
 }
 
 // Gvv + Gvd·Dv, Dv being the duty cycle's response to the input voltage through the output
@@ -198,24 +165,24 @@ Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 Complex CPlantForwardPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    const Complex Gvd = member(set, kSetGvd, s), Gvv = member(set, kSetGvv, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
     const Complex d = loopDenominator(set, s, W);
-    if (set.m_mode != 0) return quotientOrZero(Gvv - set.V31 * MulPlain(W, Gvd), d);
-    const Complex Gxd = member(set, kSetGxd, s), Gxvi = member(set, kSetGxvi, s);
+    if (set.m_mode != 0) return QuotientOrZero(Gvv - set.V31 * MulPlain(W, Gvd), d);
+    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
     const double k = set.Nt * set.S;
     const Complex n = Gvv + MulPlain(W, k * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
-    return quotientOrZero(n, d);
+    return QuotientOrZero(n, d);
 }
 
 Complex CPlantForwardPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
     const Complex W = modulatorPath(set, s);
-    const Complex Zo = member(set, kSetZo, s);
+    const Complex Zo = SetMember(set, kSetZo, s);
     const Complex d = loopDenominator(set, s, W);
-    if (set.m_mode != 0) return quotientOrZero(Zo, d);
-    const Complex Gvd = member(set, kSetGvd, s), Gxd = member(set, kSetGxd, s), Gxio = member(set, kSetGxio, s);
+    if (set.m_mode != 0) return QuotientOrZero(Zo, d);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
     const Complex n = Zo + set.Nt * set.S * MulPlain(W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
-    return quotientOrZero(n, d);
+    return QuotientOrZero(n, d);
 }
 
 // The output inductor current reflected to the primary and scaled to the sensed-current signal.

@@ -5,26 +5,9 @@
 
 class CPlantForwardVoltage : public CPlantForward, public CPlantVoltage, public CPlantSingleLoop {
 public:
-    // Inputs, in dialog order.
-    std::vector<CString> GetInputNames() override;
-    std::vector<double*> GetInputPtrs() override;
+    // Default inputs, in dialog order.
     std::vector<double> GetDefaultValues() override;
-    CPlant::CheckResult CheckInputs() override;
-    // Operating point.
-    int ComputeOperatingPoint() override;
-    std::vector<CString> GetOperatingPointNames() const override;
-    std::vector<double> GetOperatingPointValues() const override;
-    std::vector<CString> GetOperatingPointTexts() const override;
-    CPlant::CheckResult CheckOperatingPoint() const override;
     int BuildModels(int flag) override;
-    // Steady-state waveform quantities.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
     // The freewheeling-diode current at t.

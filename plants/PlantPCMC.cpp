@@ -13,6 +13,8 @@
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
+using namespace pcmc;
+using namespace plant_context;
 
 namespace {
 
@@ -21,40 +23,6 @@ constexpr int kCurveControlToOutput = 1;
 constexpr int kCurveAudio = 2;
 constexpr int kCurveZo = 3;
 constexpr int kGraphModulator = 25;
-
-// Members of the peak-current-mode set.
-constexpr int kSetGvd = 0;
-constexpr int kSetGvv = 1;
-constexpr int kSetGxd = 2;
-constexpr int kSetGxio = 3;
-constexpr int kSetGxvi = 4;
-constexpr int kSetZo = 5;
-constexpr int kSetLoad = 6;
-
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
-
-int typeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
-
-bool isDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
-
-bool isDirectCompensator(int type)
-{
-    switch (type) {
-    case 39: case 56: case 57: case 86: case 87: return true;
-    default: return false;
-    }
-}
-
-Complex quotientOrZero(Complex n, Complex d)
-{
-    if (d == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return dv::DivideScaled(n, d);
-}
-
-Complex member(const CTrafunci0& set, int k, Complex s) { return set.m_fun[k].getValue(s.real(), s.imag()); }
 
 // W(s) = k2·He(s), the modulator gain through the sampling gain of the current loop; He is 1
 // outside continuous conduction.
@@ -69,8 +37,8 @@ struct PcmcLoop {
 PcmcLoop pcmcLoop(const CPlantPCMC& plant, Complex s, const CDocDat* record)
 {
     PcmcLoop l;
-    l.K = valueAt(plant_context::Sensor(record), s);
-    l.R = valueAt(plant_context::Compensator(record), s);
+    l.K = EvaluateOrZero(plant_context::Sensor(record), s);
+    l.R = EvaluateOrZero(plant_context::Compensator(record), s);
     l.X = plant.EvalPcmcFunc(s, plant.m_pcmc);
     plant_loop_context::Pcmc(record, l.values);
     return l;
@@ -85,7 +53,7 @@ CPlantPCMC::DutyResponse CPlantPCMC::DutyFromVin(Complex Gvd, Complex Gvv, Compl
     // sensed current (Gi) and the ramp's own dependence on Vin (k3).
     const Complex n = MulPlain(W, MulPlain(Gvv, k4 + loop) + Gi * Gxvi + k3);
     const Complex d = 1.0 + MulPlain(W, MulPlain(Gvd, k4 + loop) + Gi * Gxd);
-    return {quotientOrZero(-n, d), d};
+    return {QuotientOrZero(-n, d), d};
 }
 
 Complex CPlantPCMC::Evaluate(double re, double im) const { return EvalPcmcFunc({re, im}, m_pcmc); }
@@ -101,12 +69,12 @@ Complex CPlantPCMC::EvaluateKind(int functionId, Complex s, CDocDat* record, CDo
     case kClosedLoopAudio: {
         const PcmcLoop l = pcmcLoop(*this, s, record);
         const Complex d = 1.0 + MulPlain(MulPlain(l.R, l.K) * l.values.Gp, l.X);
-        return quotientOrZero(EvalPcmcVinFunction(s, m_pcmc), d);
+        return QuotientOrZero(EvalPcmcVinFunction(s, m_pcmc), d);
     }
     case kClosedLoopZo: {
         const PcmcLoop l = pcmcLoop(*this, s, record);
         const Complex d = 1.0 + MulPlain(MulPlain(l.K, l.X) * l.values.Gp, l.R);
-        return quotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), d);
+        return QuotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), d);
     }
     case kClosedLoopZi: return CalcClosedLoopZi(s, record);
     default: return {0.0, 0.0};
@@ -117,14 +85,14 @@ Complex CPlantPCMC::EvalGpFmH(Complex s, CDocDat* record)
 {
     plant_loop_context::PcmcValues values;
     plant_loop_context::Pcmc(record, values);
-    return MulPlain(Evaluate(s.real(), s.imag()), valueAt(plant_context::Sensor(record), s)) * values.Gp;
+    return MulPlain(Evaluate(s.real(), s.imag()), EvaluateOrZero(plant_context::Sensor(record), s)) * values.Gp;
 }
 
 Complex CPlantPCMC::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat*) { return EvalGpFmH(s, record); }
 
 Complex CPlantPCMC::EvalLoopGain(Complex s, CDocDat* record, CDocDat*)
 {
-    return MulPlain(EvalGpFmH(s, record), valueAt(plant_context::Compensator(record), s));
+    return MulPlain(EvalGpFmH(s, record), EvaluateOrZero(plant_context::Compensator(record), s));
 }
 
 Complex CPlantPCMC::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }
@@ -133,13 +101,13 @@ Complex CPlantPCMC::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { retur
 // conduction the current loop has no state of its own and the open-loop Zo stands.
 Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex Zo = member(set, kSetZo, s);
+    const Complex Zo = SetMember(set, kSetZo, s);
     if (set.m_mode != 0) return Zo;
-    const Complex Gvd = member(set, kSetGvd, s), Gxd = member(set, kSetGxd, s), Gxio = member(set, kSetGxio, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
     const Complex W = modulatorPath(set, s);
     const Complex n = Zo + MulPlain(set.S * W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
     const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
-    return quotientOrZero(n, d);
+    return QuotientOrZero(n, d);
 }
 
 // The output voltage's response to the input voltage with the current loop closed in the
@@ -147,12 +115,12 @@ Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 // set's own current-sense gain. With He = 1 outside continuous conduction.
 Complex CPlantPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex Gvd = member(set, kSetGvd, s), Gvv = member(set, kSetGvv, s);
-    const Complex Gxd = member(set, kSetGxd, s), Gxvi = member(set, kSetGxvi, s);
+    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
+    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
     const Complex W = modulatorPath(set, s);
     const Complex n = Gvv + MulPlain(W, set.S * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
     const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
-    return quotientOrZero(n, d);
+    return QuotientOrZero(n, d);
 }
 
 Complex CPlantPCMC::CalcDutyFromVin(Complex s, CDocDat* record) const
@@ -173,7 +141,7 @@ Complex CPlantPCMC::CalcClosedLoopZi(Complex s, CDocDat* record)
     const Complex Gvv = m_CFunS1.getValue(s.real(), s.imag());
     const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
                       MulPlain(EvalSteadyFunc2(s), Gvv + MulPlain(Gvd, Dv)) + EvalSteadyFunc3(s);
-    return quotientOrZero({1.0, 0.0}, Y);
+    return QuotientOrZero({1.0, 0.0}, Y);
 }
 
 double CPlantPCMC::GetStructureValue(int functionId, double t)
@@ -216,7 +184,7 @@ double CPlantPCMC::Filter66(double t, CDocDat* record)
     double sum = 0;
     for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
         const Complex s(0.0, i * w);
-        const Complex Ri = valueAt(compensator, s);
+        const Complex Ri = EvaluateOrZero(compensator, s);
         const Complex Zi = EvalOutputNetworkImpedance(s);
         double M = 0, phi = 0;
         plant_timing::Harmonic(*this, i, M, phi);
@@ -253,17 +221,17 @@ CurveMap CPlantPCMC::GetGraphSet23() { return {{kGraphModulator, {kCurveControl,
 
 Complex CPlantPCMC::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
 {
-    const int compensatorType = typeOf(plant_context::Compensator(record));
-    if (isDigitalCompensator(compensatorType)) return EvalReferenceToOutput(s, record);
+    const int compensatorType = TypeOf(plant_context::Compensator(record));
+    if (IsDigitalCompensator(compensatorType)) return EvalReferenceToOutput(s, record);
     const PcmcLoop l = pcmcLoop(*this, s, record);
     const Complex deltaP = 1.0 + MulPlain(MulPlain(l.R, l.K), l.X);
     switch (stepKind) {
     case 0: {
-        const Complex Rp = isDirectCompensator(compensatorType) ? l.R : 1.0 + l.R;
-        return quotientOrZero(MulPlain(MulPlain(Rp, l.K), l.X), MulPlain(l.K, deltaP));
+        const Complex Rp = IsDirectCompensator(compensatorType) ? l.R : 1.0 + l.R;
+        return QuotientOrZero(MulPlain(MulPlain(Rp, l.K), l.X), MulPlain(l.K, deltaP));
     }
-    case 1: return quotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), deltaP);
-    case 2: return quotientOrZero(EvalPcmcVinFunction(s, m_pcmc), deltaP);
+    case 1: return QuotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), deltaP);
+    case 2: return QuotientOrZero(EvalPcmcVinFunction(s, m_pcmc), deltaP);
     default: return {0.0, 0.0};
     }
 }

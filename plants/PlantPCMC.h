@@ -4,6 +4,7 @@
 // current loop is closed inside the modulator; its small-signal model lives in the plant's
 // peak-current-mode set (m_pcmc), which this base turns into the plant transfer function, the
 // closed loops, the step responses and the modulator's waveforms.
+#include "core/Trafunci0.h"
 #include "plants/Plant.h"
 
 // The no-value marker of the peak-current-mode set.
@@ -87,3 +88,22 @@ public:
     // Copies the plant's type id, conduction mode, circuit values and sensed current into the set.
     void FillPcmcSet(CTrafunci0& set) const;
 };
+
+namespace pcmc {
+
+// Members of the peak-current-mode set.
+constexpr int kSetGvd = 0;
+constexpr int kSetGvv = 1;
+constexpr int kSetGxd = 2;
+constexpr int kSetGxio = 3;
+constexpr int kSetGxvi = 4;
+constexpr int kSetZo = 5;
+constexpr int kSetLoad = 6;
+
+// Member k of the set at s.
+inline std::complex<double> SetMember(const CTrafunci0& set, int k, std::complex<double> s)
+{
+    return set.m_fun[k].getValue(s.real(), s.imag());
+}
+
+} // namespace pcmc

@@ -5,6 +5,7 @@
 #include "core/ComplexDivision.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
+#include "plants/ParaTransfe.h"
 #include "plants/PlantContext.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using dv::MulPlain;
+using plant_context::EvaluateOrZero;
 
 namespace {
 
@@ -34,11 +36,8 @@ constexpr int kVinZero = 3, kInductanceZero = 4, kCapacitanceZero = 6, kPoZero =
 constexpr int kVoZero = 12, kVoNotAboveVin = 21;
 constexpr int kIndexVin = 0, kIndexL = 2, kIndexC = 4, kIndexVo = 5, kIndexPo = 6, kIndexFsw = 8;
 constexpr int kIndexFline = 9;
-
-Complex valueAt(const CMetaFunci* element, Complex s)
-{
-    return element ? element->Evaluate(s.real(), s.imag()) : Complex(0.0, 0.0);
-}
+// Help topic code of the boost topology, which the PFC plants share.
+constexpr int kBoostTopology = 29;
 
 // The constant term of an element's own numerator: the gain of a plain sensor. The multiplier path
 // reads the current sensor the same way.
@@ -76,8 +75,8 @@ LineModel lineModel(const CPlant& p, const CDocDat* outer, const CDocDat* inner)
     const double Vm = m.Vpk * KB / (a * a);
     // Twice the line frequency: the output-voltage ripple the outer loop passes on.
     const Complex s2(0.0, 2.0 * m.wl);
-    const Complex Cv = valueAt(plant_context::Compensator(outer), s2);
-    const Complex KvCv = MulPlain(valueAt(plant_context::Sensor(outer), s2), Cv);
+    const Complex Cv = EvaluateOrZero(plant_context::Compensator(outer), s2);
+    const Complex KvCv = MulPlain(EvaluateOrZero(plant_context::Sensor(outer), s2), Cv);
     m.ripple = std::abs(KvCv) * p.m_Po / (2.0 * m.wl * p.m_C * p.m_Vo);
     m.phi = std::atan2(Cv.imag(), Cv.real());
     // The level at which the fundamental of the line current carries Po.
@@ -278,7 +277,7 @@ double CPlantPFC::GetModelValue64(int functionId, double t, CDocDat* record, CDo
             const double th = kTwoPi * k * d;
             const double scale = (su - sd) / (2.0 * kPi * kPi * m_Fsw * k * k);
             const double ak = scale * (std::cos(th) - 1.0), bk = scale * std::sin(th);
-            const Complex loop = 1.0 + valueAt(Ci, {0.0, k * ws});
+            const Complex loop = 1.0 + EvaluateOrZero(Ci, {0.0, k * ws});
             sum += std::abs(loop) * std::sqrt(ak * ak + bk * bk) *
                    std::sin(k * ws * t + std::atan2(ak, bk) + std::atan2(loop.imag(), loop.real()));
         }
@@ -290,21 +289,24 @@ double CPlantPFC::GetModelValue64(int functionId, double t, CDocDat* record, CDo
 
 // --- Inputs shared by the PFC plants ------------------------------------------------------------
 
-std::vector<CString> CPlantPFC::PfcInputNames()
+std::vector<CString> CPlantPFC::GetInputNames()
 {
     return {CString("Vin(rms)(V)"), CString("RL(Ohms)"), CString("L(H)"),     CString("Rc(Ohms)"),
             CString("C(F)"),        CString("Vo(V)"),    CString("Po(W)"),    CString("wta(\xBA)"),
             CString("Fsw(Hz)"),     CString("Line frequency (Hz)")};
 }
 
-std::vector<double*> CPlantPFC::PfcInputPtrs()
+std::vector<double*> CPlantPFC::GetInputPtrs()
 {
     return {&m_Vin, &m_RL, &m_L, &m_Rc, &m_C, &m_Vo, &m_Po, &m_lineAngle, &m_Fsw, &m_fline};
 }
 
-std::vector<double> CPlantPFC::PfcDefaultValues() { return {230, 0.01, 1.1e-3, 0.01, 450e-6, 400, 300, 90, 100000, 50}; }
+std::vector<double> CPlantPFC::GetDefaultValues()
+{
+    return {230, 0.01, 1.1e-3, 0.01, 450e-6, 400, 300, 90, 100000, 50};
+}
 
-CheckResult CPlantPFC::PfcCheckInputs()
+CheckResult CPlantPFC::CheckInputs()
 {
     if (CPlant::CheckInputs().first == kFrequencyZero) return {kFrequencyZero, kIndexFsw};
     if (m_Vin == 0) return {kVinZero, kIndexVin};
@@ -319,5 +321,35 @@ CheckResult CPlantPFC::PfcCheckInputs()
     return {0, 0};
 }
 
-std::vector<CString> CPlantPFC::PfcOperatingNames() { return {CString("R(Ohms)")}; }
-std::vector<CString> CPlantPFC::PfcOperatingTexts() const { return {CString("")}; }
+std::vector<CString> CPlantPFC::GetOperatingPointNames() const { return {CString("R(Ohms)")}; }
+std::vector<CString> CPlantPFC::GetOperatingPointTexts() const { return {CString("")}; }
+
+int CPlantPFC::ComputeOperatingPoint()
+{
+    m_R = m_Vo * m_Vo / m_Po;
+    return 1;
+}
+
+std::vector<double> CPlantPFC::GetOperatingPointValues() const { return {m_R}; }
+
+int CPlantPFC::GetTopologyCode() const { return kBoostTopology; }
+
+int CPlantPFC::BuildPfcModel(ModelKernel kernel)
+{
+    CParaTransfe record;
+    FillKernelRecord(record);
+    kernel(record);
+    StoreContinuousModel(record);
+    m_modelsBuilt = 1;
+    return 1;
+}
+
+Complex CPlantPFC::OutputStageQuotient(Complex n, Complex den)
+{
+    const bool finite = std::isfinite(den.real()) && std::isfinite(den.imag());
+    if (!finite || den == Complex(0.0, 0.0)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    return dv::DivideScaled(n, den);
+}

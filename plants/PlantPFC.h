@@ -10,6 +10,8 @@
 // the inner compensator's output at the instant of largest switching ripple (104).
 #include "plants/Plant.h"
 
+class CParaTransfe;
+
 class CPlantPFC : public virtual CPlant {
 public:
     // Loop-function ids of the outer-loop object: its plant, A, T and the closed loop.
@@ -76,13 +78,25 @@ public:
     // steps, linear interpolation in the step); 0 when there is none.
     double FindLargestRippleInstant() const;
 
+    // What both PFC plants share: the inputs (rms line voltage first), their defaults and checks;
+    // R = Vo²/Po as the operating point ({"R(Ohms)"}, {R}, {""}), the conduction mode left as it
+    // is; the boost's topology code.
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    CPlant::CheckResult CheckInputs() override;
+    int ComputeOperatingPoint() override;
+    std::vector<CString> GetOperatingPointNames() const override;
+    std::vector<double> GetOperatingPointValues() const override;
+    std::vector<CString> GetOperatingPointTexts() const override;
+    int GetTopologyCode() const override;
+
 protected:
-    // What both PFC plants share: the inputs (rms line voltage first), their defaults and checks.
-    static std::vector<CString> PfcInputNames();
-    std::vector<double*> PfcInputPtrs();
-    static std::vector<double> PfcDefaultValues();
-    CheckResult PfcCheckInputs();
-    // {"R(Ohms)"}, {R}, {""}.
-    static std::vector<CString> PfcOperatingNames();
-    std::vector<CString> PfcOperatingTexts() const;
+    // The kernel of the load's model, run on the plant's kernel record.
+    using ModelKernel = int (*)(CParaTransfe& record);
+    // The inductor current from the duty cycle at the line angle by that kernel, into the continuous
+    // set (there is no discontinuous model); 1.
+    int BuildPfcModel(ModelKernel kernel);
+    // n/den for the output stage: NaN in both parts where den is 0 or not finite.
+    static Complex OutputStageQuotient(Complex n, Complex den);
 };

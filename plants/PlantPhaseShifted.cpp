@@ -25,12 +25,6 @@ constexpr int kErrorZeroLlk = 15;
 constexpr int kErrorZeroR = 22;
 constexpr int kErrorDutyAboveOne = 23;
 
-Complex Div(Complex a, Complex b)
-{
-    if (b == Complex(0.0, 0.0)) return {0.0, 0.0};
-    return a / b;
-}
-
 // ∫ (y0 + slope·(t − t0))·cos(w·t) dt and the sine counterpart over [t0, t1], in closed form.
 void LinearPieceHarmonic(double t0, double t1, double y0, double y1, double w, double& cosPart, double& sinPart)
 {
@@ -187,8 +181,8 @@ CString CPlantPhaseShifted::GetControlledMagnitudeName() const { return "Vo(V)";
 Complex CPlantPhaseShifted::LoadImpedance(Complex s) const
 {
     // The load in parallel with the capacitor branch.
-    const Complex branch = m_Rc + Div(1.0, s * m_C);
-    return Div(m_R * branch, m_R + branch);
+    const Complex branch = m_Rc + plant_context::DivOrZero(1.0, s * m_C);
+    return plant_context::DivOrZero(m_R * branch, m_R + branch);
 }
 
 CPlantPhaseShifted::Response CPlantPhaseShifted::Blocks(Complex s) const
@@ -210,13 +204,13 @@ CPlantPhaseShifted::Response CPlantPhaseShifted::Blocks(Complex s) const
     const Complex Zload = LoadImpedance(s);
     if (static_cast<int>(m_mode) == 1) {
         const Complex P = 4 * Vo * Lt + (RL + s * L) * D * T * m;
-        const Complex YL = Div(4 * Io * n * Vin * Lt, m * P);
-        r.GN = Div(T * D * D * n * Vin * m + 4 * Io * Vo * Lt, D * P);
-        r.VN = Div(T * D * D * n * m * m + 4 * Io * Vo * n * Lt, m * P);
+        const Complex YL = plant_context::DivOrZero(4 * Io * n * Vin * Lt, m * P);
+        r.GN = plant_context::DivOrZero(T * D * D * n * Vin * m + 4 * Io * Vo * Lt, D * P);
+        r.VN = plant_context::DivOrZero(T * D * D * n * m * m + 4 * Io * Vo * n * Lt, m * P);
         r.Hi = T * D * D * n / (4 * Lt);
         r.Yi = T * D * D * n2 / (4 * Lt);
         r.Hd = T * D * n * m / (2 * Lt);
-        r.Y = Div(1.0, Zload) + YL;
+        r.Y = plant_context::DivOrZero(1.0, Zload) + YL;
         (void)R;
         return r;
     }
@@ -248,9 +242,9 @@ CPlantPhaseShifted::Response CPlantPhaseShifted::Blocks(Complex s) const
     const double I1 = Io + m * T * de * (dD - 1) / (4 * Lt);
     const double S4 = W * (4 * Io * n * llk * Vo * Lt - L * T * Vin * m * (1 - dD)) / (4 * Lt * U * U);
 
-    const Complex YL = Div(1 - K1, Zs);
-    r.GN = Div(NG, Zs);
-    r.VN = Div(K2, Zs);
+    const Complex YL = plant_context::DivOrZero(1 - K1, Zs);
+    r.GN = plant_context::DivOrZero(NG, Zs);
+    r.VN = plant_context::DivOrZero(K2, Zs);
     const Complex P1 = (T * D * Vin - 4 * Io * n * llk) * L * llk * n * Lt / (S * A) - c1 * YL;
     const Complex P2 = K4 * P1 - n * llk * I1 / U + n * llk * de * I1 * W / (U * U) - T * de * W * (dD - 1) / (4 * U * Lt) - c3 * YL;
     const Complex R1 = c1 * r.VN - (T * D * Vo + 4 * Io * L) * L * llk * n * Lt / (S * A);
@@ -258,14 +252,14 @@ CPlantPhaseShifted::Response CPlantPhaseShifted::Blocks(Complex s) const
     r.Hi = de * de * T * n / (4 * Lt) + 4 * ILmin * ILmin * L * l2 * n3 * A / (T * W * W * W) - c4 * P2 + c2 * P1;
     r.Yi = de * de * T * n2 / (4 * Lt) + 8 * ILmin * ILmin * L2 * l2 * Vo * n3 / (T * W * W * W) + c4 * R2 - c2 * R1;
     r.Hd = c4 * (K4 * (K3 + c1 * r.GN) + S4 + c3 * r.GN) - c2 * (K3 - 1.0 + c1 * r.GN);
-    r.Y = Div(1.0, Zload) + YL;
+    r.Y = plant_context::DivOrZero(1.0, Zload) + YL;
     return r;
 }
 
 Complex CPlantPhaseShifted::Evaluate(double re, double im) const
 {
     const Response r = Blocks({re, im});
-    return Div(r.GN, r.Y);
+    return plant_context::DivOrZero(r.GN, r.Y);
 }
 
 Complex CPlantPhaseShifted::GetControlToOutput(Complex s) { return Evaluate(s.real(), s.imag()); }
@@ -273,20 +267,20 @@ Complex CPlantPhaseShifted::GetControlToOutput(Complex s) { return Evaluate(s.re
 Complex CPlantPhaseShifted::GetAudiosusceptibility(Complex s)
 {
     const Response r = Blocks(s);
-    return Div(r.VN, r.Y);
+    return plant_context::DivOrZero(r.VN, r.Y);
 }
 
 Complex CPlantPhaseShifted::GetOutputImpedance(Complex s)
 {
     // The sign of the output impedance is kept as the model gives it.
     const Response r = Blocks(s);
-    return -Div(1.0, r.Y);
+    return -plant_context::DivOrZero(1.0, r.Y);
 }
 
 Complex CPlantPhaseShifted::GetInputImpedance(Complex s) const
 {
     const Response r = Blocks(s);
-    return Div(1.0, r.Yi - r.Hi * Div(r.VN, r.Y));
+    return plant_context::DivOrZero(1.0, r.Yi - r.Hi * plant_context::DivOrZero(r.VN, r.Y));
 }
 
 Complex CPlantPhaseShifted::CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat*)
@@ -299,7 +293,7 @@ Complex CPlantPhaseShifted::CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat
     const double Fm = modulator ? std::abs(modulator->Evaluate(0.0, 0.0)) : 0.0;
     const Response r = Blocks(s);
     const Complex loop = Ks * Cs * Fm;
-    return Div(1.0, r.Yi - r.VN * Div(r.Hi + loop * r.Hd, r.Y + loop * r.GN));
+    return plant_context::DivOrZero(1.0, r.Yi - r.VN * plant_context::DivOrZero(r.Hi + loop * r.Hd, r.Y + loop * r.GN));
 }
 
 Complex CPlantPhaseShifted::EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord)

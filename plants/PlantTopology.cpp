@@ -2,6 +2,8 @@
 
 #include "core/ComplexDivision.h"
 
+#include <cmath>
+
 namespace plant_topology {
 
 Complex RealOverInductor(double x, Complex s, double RL, double L)
@@ -13,5 +15,14 @@ Complex RealOverInductor(double x, Complex s, double RL, double L)
 }
 
 double SensorDcModulus(const CMetaFunci* sensor) { return sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0; }
+
+bool ResonanceFrequency(double LC, double& f)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    const double p = kTwoPi * std::sqrt(LC);
+    if (p == 0.0) return false;
+    f = 1.0 / p;
+    return true;
+}
 
 } // namespace plant_topology

@@ -20,4 +20,8 @@ Complex RealOverInductor(double x, Complex s, double RL, double L);
 // |K0|: the modulus of the sensor's value at s = 0, 0 without a sensor.
 double SensorDcModulus(const CMetaFunci* sensor);
 
+// The LC resonance 1/(2π·sqrt(LC)) of an output stage whose effective L·C is LC, into f; false
+// (f untouched) when the period is 0.
+bool ResonanceFrequency(double LC, double& f);
+
 } // namespace plant_topology
