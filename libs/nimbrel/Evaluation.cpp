@@ -105,6 +105,8 @@ bool IsNumberLiteral(std::string_view t, double& value)
 
 bool IsMulOrDiv(char c) { return c == '*' || c == '/'; }
 
+using Kind = KeptProgram::StepKind;
+
 } // namespace
 
 bool CKestroCompilerX::Fail(const char* message)
@@ -193,21 +195,21 @@ bool CKestroCompilerX::Lookup(std::string_view name, Ref& ref)
             Complex z;
             int step = -1;
             if (m_useExternalTs) {
-                z = ZFromExternalTs(m_frequency, m_externalTs);
-                step = Note(KeptProgram::StepKind::ZFromExternalTs);
+                z = KeptProgram::Apply(Kind::ZFromExternalTs, {}, {}, m_frequency, m_externalTs);
+                step = Note(Kind::ZFromExternalTs);
             } else {
                 Ref ts;
                 if (!Lookup("Ts", ts)) return false;
-                z = ZFromTs(m_frequency, ValueOf(ts));
-                step = Note(KeptProgram::StepKind::ZFromTs, StepOf(ts));
+                z = KeptProgram::Apply(Kind::ZFromTs, ValueOf(ts), {}, m_frequency);
+                step = Note(Kind::ZFromTs, StepOf(ts));
             }
             m_variables.Value(i) = z;
             if (m_keep) m_variableSteps[static_cast<size_t>(i)] = step;
             m_zComputed = true;
         }
         if (m_useExternalTs && !m_tsTaken && name == "Ts") {
-            m_variables.Value(i) = Complex(m_externalTs, 0.0);
-            if (m_keep) m_variableSteps[static_cast<size_t>(i)] = Note(KeptProgram::StepKind::ExternalTs);
+            m_variables.Value(i) = KeptProgram::Apply(Kind::ExternalTs, {}, {}, 0.0, m_externalTs);
+            if (m_keep) m_variableSteps[static_cast<size_t>(i)] = Note(Kind::ExternalTs);
             m_tsTaken = true;
         }
         ref = Ref{false, i};
@@ -389,8 +391,8 @@ bool CKestroCompilerX::UnaryMinusPass(bool& changed)
             Operand right;
             if (!RightOperand(p, right)) return false;
             if (right.found) {
-                const int index = AddAuxiliary(NegateByProduct(ValueOf(right.ref)),
-                                               Note(KeptProgram::StepKind::NegateByProduct, StepOf(right.ref)));
+                const int index = AddAuxiliary(KeptProgram::Apply(Kind::NegateByProduct, ValueOf(right.ref)),
+                                               Note(Kind::NegateByProduct, StepOf(right.ref)));
                 if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, right.end, ValueTable::AuxiliaryName(index));
                 changed = true;
@@ -446,8 +448,8 @@ bool CKestroCompilerX::ParenthesesPass()
         }
         if (inside.size() > 1 && (inside[0] == '+' || inside[0] == '-') && LookupPlain(inside.substr(1), ref)) {
             const bool negate = inside[0] == '-';
-            const int index = AddAuxiliary(negate ? Negate(ValueOf(ref)) : ValueOf(ref),
-                                           negate ? Note(KeptProgram::StepKind::Negate, StepOf(ref)) : StepOf(ref));
+            const int index = AddAuxiliary(negate ? KeptProgram::Apply(Kind::Negate, ValueOf(ref)) : ValueOf(ref),
+                                           negate ? Note(Kind::Negate, StepOf(ref)) : StepOf(ref));
             if (!SpendBulk(n)) return false;
             ReplaceText(start + 1, q, ValueTable::AuxiliaryName(index));
             return true;
@@ -481,12 +483,10 @@ bool CKestroCompilerX::BinaryPass(char op)
         }
         const Complex a = ValueOf(left.ref);
         const Complex b = ValueOf(right.ref);
-        Complex v;
-        KeptProgram::StepKind kind;
+        Kind kind;
         switch (op) {
         case '*':
-            v = Multiply(a, b);
-            kind = KeptProgram::StepKind::Multiply;
+            kind = Kind::Multiply;
             break;
         case '/':
             // The one decision that depends on a value: a kept program checks the divisor at
@@ -495,19 +495,16 @@ bool CKestroCompilerX::BinaryPass(char op)
                 m_keep->AddDivisorCheck(StepOf(right.ref), {DivisionByZeroMessage(), static_cast<int>(m_lineIndex) + 1});
             else if (b.real() == 0.0 && b.imag() == 0.0)
                 return Fail(kDivisionByZeroText);
-            v = DivideScaled(a, b);
-            kind = KeptProgram::StepKind::Divide;
+            kind = Kind::Divide;
             break;
         case '-':
-            v = Subtract(a, b);
-            kind = KeptProgram::StepKind::Subtract;
+            kind = Kind::Subtract;
             break;
         default:
-            v = Add(a, b);
-            kind = KeptProgram::StepKind::Add;
+            kind = Kind::Add;
             break;
         }
-        const int index = AddAuxiliary(v, Note(kind, StepOf(left.ref), StepOf(right.ref)));
+        const int index = AddAuxiliary(KeptProgram::Apply(kind, a, b), Note(kind, StepOf(left.ref), StepOf(right.ref)));
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(left.begin, right.end, ValueTable::AuxiliaryName(index));
         if (op == '*' || op == '/')
@@ -534,8 +531,8 @@ bool CKestroCompilerX::SquareRootPass()
         if (arg.found) {
             if (arg.end >= m_text.size()) return Fail(kSqrtSyntax);
             if (m_text[arg.end] == ')') {
-                const int index = AddAuxiliary(SquareRoot(ValueOf(arg.ref)),
-                                               Note(KeptProgram::StepKind::SquareRoot, StepOf(arg.ref)));
+                const int index = AddAuxiliary(KeptProgram::Apply(Kind::SquareRoot, ValueOf(arg.ref)),
+                                               Note(Kind::SquareRoot, StepOf(arg.ref)));
                 if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, arg.end + 1, ValueTable::AuxiliaryName(index));
                 pos = p;
@@ -570,8 +567,8 @@ bool CKestroCompilerX::PowerPass()
             continue;
         }
         if (exponent.end >= m_text.size() || m_text[exponent.end] != ')') return Fail(kPowError);
-        const int index = AddAuxiliary(Power(ValueOf(base.ref), ValueOf(exponent.ref)),
-                                       Note(KeptProgram::StepKind::Power, StepOf(base.ref), StepOf(exponent.ref)));
+        const int index = AddAuxiliary(KeptProgram::Apply(Kind::Power, ValueOf(base.ref), ValueOf(exponent.ref)),
+                                       Note(Kind::Power, StepOf(base.ref), StepOf(exponent.ref)));
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(p, exponent.end + 1, ValueTable::AuxiliaryName(index));
         pos = p;
@@ -589,8 +586,8 @@ bool CKestroCompilerX::FinalCheck(Complex& value)
         return true;
     }
     if (m_text.size() > 1 && m_text[0] == '-' && LookupPlain(std::string_view(m_text).substr(1), ref)) {
-        value = Negate(ValueOf(ref));
-        m_valueStep = Note(KeptProgram::StepKind::Negate, StepOf(ref));
+        value = KeptProgram::Apply(Kind::Negate, ValueOf(ref));
+        m_valueStep = Note(Kind::Negate, StepOf(ref));
         return true;
     }
     return false;

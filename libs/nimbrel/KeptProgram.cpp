@@ -16,6 +16,30 @@ int KeptProgram::AddStep(StepKind kind, int a, int b)
     return static_cast<int>(m_steps.size()) - 1;
 }
 
+// Kept out of line on purpose: the evaluator and the replay run these very instructions. Where both
+// operands of an operation are NaN the processor returns one of them, and which one depends on the
+// order the compiler gave the operands; one compiled body for both paths gives one answer.
+[[gnu::noinline]] Complex KeptProgram::Apply(StepKind kind, Complex a, Complex b, double f, double ts)
+{
+    switch (kind) {
+    case StepKind::LaplaceS: return LaplaceS(f);
+    case StepKind::ZFromExternalTs: return ZFromExternalTs(f, ts);
+    case StepKind::ZFromTs: return ZFromTs(f, a);
+    case StepKind::ExternalTs: return Complex(ts, 0.0);
+    case StepKind::Multiply: return Multiply(a, b);
+    case StepKind::Divide: return DivideScaled(a, b);
+    case StepKind::Subtract: return Subtract(a, b);
+    case StepKind::Add: return Add(a, b);
+    case StepKind::NegateByProduct: return NegateByProduct(a);
+    case StepKind::Negate: return Negate(a);
+    case StepKind::SquareRoot: return SquareRoot(a);
+    case StepKind::Power: return Power(a, b);
+    case StepKind::Constant:
+    case StepKind::DivisorCheck: break;
+    }
+    return a;
+}
+
 void KeptProgram::AddDivisorCheck(int divisor, Failure failure)
 {
     m_failures.push_back(std::move(failure));
@@ -41,30 +65,6 @@ void KeptProgram::Finish(Failure failure)
 }
 
 namespace {
-
-// The value of one step from the values before it; the single place where a kept program does
-// arithmetic, so that it is the evaluator's arithmetic.
-inline Complex StepValue(KeptProgram::StepKind kind, const Complex* v, int a, int b, double f, double ts)
-{
-    using K = KeptProgram::StepKind;
-    switch (kind) {
-    case K::LaplaceS: return LaplaceS(f);
-    case K::ZFromExternalTs: return ZFromExternalTs(f, ts);
-    case K::ZFromTs: return ZFromTs(f, v[a]);
-    case K::ExternalTs: return Complex(ts, 0.0);
-    case K::Multiply: return Multiply(v[a], v[b]);
-    case K::Divide: return DivideScaled(v[a], v[b]);
-    case K::Subtract: return Subtract(v[a], v[b]);
-    case K::Add: return Add(v[a], v[b]);
-    case K::NegateByProduct: return NegateByProduct(v[a]);
-    case K::Negate: return Negate(v[a]);
-    case K::SquareRoot: return SquareRoot(v[a]);
-    case K::Power: return Power(v[a], v[b]);
-    case K::Constant:
-    case K::DivisorCheck: break;
-    }
-    return v[0];
-}
 
 bool IsZero(Complex x) { return x.real() == 0.0 && x.imag() == 0.0; }
 
@@ -108,7 +108,7 @@ void KeptProgram::Prepare()
             }
             continue;
         }
-        m_values[k] = StepValue(s.kind, m_values.data(), s.a, s.b, 0.0, 0.0);
+        m_values[k] = Apply(s.kind, Operand(s.a), Operand(s.b), 0.0, 0.0);
     }
 
     std::vector<char> live(end, 0);
@@ -122,8 +122,15 @@ void KeptProgram::Prepare()
         if (s.b >= 0 && s.kind != StepKind::DivisorCheck) live[static_cast<size_t>(s.b)] = 1;
     }
     std::vector<Step> replayed;
-    for (size_t k = 0; k < end; ++k)
-        if (varies[k] && live[k]) replayed.push_back(m_steps[k]);
+    for (size_t k = 0; k < end; ++k) {
+        if (!varies[k] || !live[k]) continue;
+        Step s = m_steps[k];
+        // An operand the step does not read names the step itself, so that the replay reads
+        // every operand without a test.
+        if (s.a < 0) s.a = s.target;
+        if (s.b < 0) s.b = s.target;
+        replayed.push_back(s);
+    }
     m_steps = std::move(replayed);
 }
 
@@ -138,7 +145,7 @@ bool KeptProgram::Evaluate(double f, double ts, Complex& value, const Failure*& 
             }
             continue;
         }
-        v[s.target] = StepValue(s.kind, v, s.a, s.b, f, ts);
+        v[s.target] = Apply(s.kind, v[s.a], v[s.b], f, ts);
     }
     if (!m_succeeds) {
         failure = &m_failures[static_cast<size_t>(m_finalFailure)];

@@ -46,6 +46,10 @@ public:
         int line = 0;
     };
 
+    // The value of a step of that kind from its operands (unused ones are ignored), at frequency f
+    // (Hz) with the external period ts: the arithmetic of every evaluation, fresh or kept.
+    static Complex Apply(StepKind kind, Complex a, Complex b = {}, double f = 0.0, double ts = 0.0);
+
     // Recording, called by the evaluator while it runs the program once. Each returns the index
     // of the new step, the operand of later steps.
     int AddConstant(Complex value);
@@ -80,6 +84,7 @@ private:
         int target; // the recorded index, where the value goes
     };
     void Prepare();
+    Complex Operand(int step) const { return step >= 0 ? m_values[static_cast<size_t>(step)] : Complex(); }
 
     std::vector<Step> m_steps;            // as recorded, then only those replayed
     std::vector<Complex> m_values;        // one per recorded step: constants filled once

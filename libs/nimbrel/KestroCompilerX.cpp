@@ -206,7 +206,7 @@ bool CKestroCompilerX::Run(double f, Complex& result, std::string& message, int&
     using Kind = KeptProgram::StepKind;
     m_variables.Clear();
     m_variableSteps.clear();
-    SetVariable("s", LaplaceS(f), Note(Kind::LaplaceS));
+    SetVariable("s", KeptProgram::Apply(Kind::LaplaceS, {}, {}, f), Note(Kind::LaplaceS));
     const Complex i(0.0, 1.0), e(2.718281828459045, 0.0), zero(0.0, 0.0);
     SetVariable("i", i, NoteConstant(i));
     SetVariable("e", e, NoteConstant(e));
