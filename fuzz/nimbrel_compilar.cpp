@@ -55,24 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     // The kept parse against a fresh one at every frequency, in the order of the array (the first
     // call above parsed and kept the text); then the sweep form over the same frequencies.
-    const int n = static_cast<int>(sizeof frequencies / sizeof frequencies[0]);
+    const int count = static_cast<int>(sizeof frequencies / sizeof frequencies[0]);
     std::vector<Outputs> fresh;
     for (double g : frequencies) {
         fresh.push_back(Call(nimbrel::CompilarFresh, program, g));
         if (!Same(Call(Compilar, program, g), fresh.back())) __builtin_trap();
     }
-    std::vector<std::complex<double>> swept(static_cast<size_t>(n));
+    std::vector<std::complex<double>> swept(static_cast<size_t>(count));
     CString message("untouched");
     int line = -5;
-    const int evaluated = CompilarSweep(program, frequencies, n, swept.data(), &message, &line);
+    const int evaluated = CompilarSweep(program, frequencies, count, swept.data(), &message, &line);
     for (int k = 0; k < evaluated; ++k) {
         const std::complex<double>& v = fresh[static_cast<size_t>(k)].value;
         if (!fresh[static_cast<size_t>(k)].ok || !SameBits(swept[static_cast<size_t>(k)].real(), v.real()) ||
             !SameBits(swept[static_cast<size_t>(k)].imag(), v.imag()))
             __builtin_trap();
     }
-    const Outputs& stop = evaluated < n ? fresh[static_cast<size_t>(evaluated)] : fresh.back();
-    if ((evaluated < n && stop.ok) || message != stop.message || line != (evaluated < n ? stop.line : -5))
+    const Outputs& stop = evaluated < count ? fresh[static_cast<size_t>(evaluated)] : fresh.back();
+    if ((evaluated < count && stop.ok) || message != stop.message || line != (evaluated < count ? stop.line : -5))
         __builtin_trap();
 
     if (IsEquationOnZ(program) != nimbrel::IsEquationOnZFresh(program)) __builtin_trap();
