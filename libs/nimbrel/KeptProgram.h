@@ -6,12 +6,15 @@
 // external sampling-period switch alone, never on a value: the one decision that looks at a value
 // is the refusal of a zero divisor. So one run of the evaluator, with that refusal noted instead of
 // taken, yields the list of arithmetic steps it performs at every frequency, with the divisor tests
-// in their places. Evaluating at a frequency replays those steps with the same functions
-// (ComplexOps.h), in the same order, and gives the bits, messages and line numbers of a fresh run.
+// in their places. Evaluating at a frequency replays those steps through the evaluator's own
+// arithmetic (Apply), in the same order, and gives the bits, messages and line numbers of a fresh
+// run.
 //
 // Steps that depend on neither the frequency nor the external period are computed once when the
 // program is kept, and steps whose value nothing reads are dropped: neither changes a value that
 // is read, since each step is a function of its operands alone.
+//
+// Evaluating writes the values of the steps into the object: one kept program serves one thread.
 #include "libs/nimbrel/ComplexOps.h"
 
 #include "platform/base/String.h"
