@@ -16,28 +16,49 @@ int KeptProgram::AddStep(StepKind kind, int a, int b)
     return static_cast<int>(m_steps.size()) - 1;
 }
 
-// Kept out of line on purpose: the evaluator and the replay run these very instructions. Where both
-// operands of an operation are NaN the processor returns one of them, and which one depends on the
-// order the compiler gave the operands; one compiled body for both paths gives one answer.
-[[gnu::noinline]] Complex KeptProgram::Apply(StepKind kind, Complex a, Complex b, double f, double ts)
+namespace {
+
+bool IsZero(Complex x) { return x.real() == 0.0 && x.imag() == 0.0; }
+
+} // namespace
+
+// Every value of every evaluation, fresh or kept, is computed in this one function, kept out of
+// line on purpose: where both operands of an operation are NaN the processor returns one of them,
+// and which one depends on the order the compiler gave the operands at that place in the code. One
+// compiled body for the evaluator, the constants of a kept program and its replay gives one answer.
+[[gnu::noinline]] const KeptProgram::Step* KeptProgram::RunSteps(const Step* begin, const Step* end, Complex* v,
+                                                                  double f, double ts)
 {
-    switch (kind) {
-    case StepKind::LaplaceS: return LaplaceS(f);
-    case StepKind::ZFromExternalTs: return ZFromExternalTs(f, ts);
-    case StepKind::ZFromTs: return ZFromTs(f, a);
-    case StepKind::ExternalTs: return Complex(ts, 0.0);
-    case StepKind::Multiply: return Multiply(a, b);
-    case StepKind::Divide: return DivideScaled(a, b);
-    case StepKind::Subtract: return Subtract(a, b);
-    case StepKind::Add: return Add(a, b);
-    case StepKind::NegateByProduct: return NegateByProduct(a);
-    case StepKind::Negate: return Negate(a);
-    case StepKind::SquareRoot: return SquareRoot(a);
-    case StepKind::Power: return Power(a, b);
-    case StepKind::Constant:
-    case StepKind::DivisorCheck: break;
+    for (const Step* s = begin; s != end; ++s) {
+        Complex& out = v[s->target];
+        switch (s->kind) {
+        case StepKind::LaplaceS: out = LaplaceS(f); break;
+        case StepKind::ZFromExternalTs: out = ZFromExternalTs(f, ts); break;
+        case StepKind::ZFromTs: out = ZFromTs(f, v[s->a]); break;
+        case StepKind::ExternalTs: out = Complex(ts, 0.0); break;
+        case StepKind::Multiply: out = Multiply(v[s->a], v[s->b]); break;
+        case StepKind::Divide: out = DivideScaled(v[s->a], v[s->b]); break;
+        case StepKind::Subtract: out = Subtract(v[s->a], v[s->b]); break;
+        case StepKind::Add: out = Add(v[s->a], v[s->b]); break;
+        case StepKind::NegateByProduct: out = NegateByProduct(v[s->a]); break;
+        case StepKind::Negate: out = Negate(v[s->a]); break;
+        case StepKind::SquareRoot: out = SquareRoot(v[s->a]); break;
+        case StepKind::Power: out = Power(v[s->a], v[s->b]); break;
+        case StepKind::DivisorCheck:
+            if (IsZero(v[s->a])) return s;
+            break;
+        case StepKind::Constant: break;
+        }
     }
-    return a;
+    return end;
+}
+
+Complex KeptProgram::Apply(StepKind kind, Complex a, Complex b, double f, double ts)
+{
+    Complex v[3] = {a, b, Complex()};
+    const Step step{kind, 0, 1, 2};
+    RunSteps(&step, &step + 1, v, f, ts);
+    return v[2];
 }
 
 void KeptProgram::AddDivisorCheck(int divisor, Failure failure)
@@ -63,12 +84,6 @@ void KeptProgram::Finish(Failure failure)
     m_finalFailure = static_cast<int>(m_failures.size()) - 1;
     Prepare();
 }
-
-namespace {
-
-bool IsZero(Complex x) { return x.real() == 0.0 && x.imag() == 0.0; }
-
-} // namespace
 
 // Splits the recorded steps into those computed now (they read no input) and those replayed at
 // each evaluation, keeping of the latter only what the result or a divisor check reads.
@@ -108,7 +123,7 @@ void KeptProgram::Prepare()
             }
             continue;
         }
-        m_values[k] = Apply(s.kind, Operand(s.a), Operand(s.b), 0.0, 0.0);
+        RunSteps(&s, &s + 1, m_values.data(), 0.0, 0.0);
     }
 
     std::vector<char> live(end, 0);
@@ -122,36 +137,24 @@ void KeptProgram::Prepare()
         if (s.b >= 0 && s.kind != StepKind::DivisorCheck) live[static_cast<size_t>(s.b)] = 1;
     }
     std::vector<Step> replayed;
-    for (size_t k = 0; k < end; ++k) {
-        if (!varies[k] || !live[k]) continue;
-        Step s = m_steps[k];
-        // An operand the step does not read names the step itself, so that the replay reads
-        // every operand without a test.
-        if (s.a < 0) s.a = s.target;
-        if (s.b < 0) s.b = s.target;
-        replayed.push_back(s);
-    }
+    for (size_t k = 0; k < end; ++k)
+        if (varies[k] && live[k]) replayed.push_back(m_steps[k]);
     m_steps = std::move(replayed);
 }
 
 bool KeptProgram::Evaluate(double f, double ts, Complex& value, const Failure*& failure)
 {
-    Complex* v = m_values.data();
-    for (const Step& s : m_steps) {
-        if (s.kind == StepKind::DivisorCheck) {
-            if (IsZero(v[s.a])) {
-                failure = &m_failures[static_cast<size_t>(s.b)];
-                return false;
-            }
-            continue;
-        }
-        v[s.target] = Apply(s.kind, v[s.a], v[s.b], f, ts);
+    const Step* end = m_steps.data() + m_steps.size();
+    const Step* stop = RunSteps(m_steps.data(), end, m_values.data(), f, ts);
+    if (stop != end) {
+        failure = &m_failures[static_cast<size_t>(stop->b)];
+        return false;
     }
     if (!m_succeeds) {
         failure = &m_failures[static_cast<size_t>(m_finalFailure)];
         return false;
     }
-    value = v[m_resultStep];
+    value = m_values[static_cast<size_t>(m_resultStep)];
     return true;
 }
 

@@ -87,7 +87,8 @@ private:
         int target; // the recorded index, where the value goes
     };
     void Prepare();
-    Complex Operand(int step) const { return step >= 0 ? m_values[static_cast<size_t>(step)] : Complex(); }
+    // Computes the steps in order into v; the first divisor check that fails, or end.
+    static const Step* RunSteps(const Step* begin, const Step* end, Complex* v, double f, double ts);
 
     std::vector<Step> m_steps;            // as recorded, then only those replayed
     std::vector<Complex> m_values;        // one per recorded step: constants filled once
