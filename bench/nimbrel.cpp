@@ -1,6 +1,7 @@
 // The equation editor and the equation plants evaluate a program at hundreds of frequencies on
-// every change, handing the whole text to Compilar at each one. The editor must redraw within one
-// frame: 300 points well under 16 ms.
+// every change: point by point through Compilar (the text is parsed at the first point and kept),
+// or in one CompilarSweep call. The editor must redraw within one frame: 300 points well under
+// 16 ms; a curve should cost about what a built-in plant's does.
 #include "libs/nimbrel/Nimbrel.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +44,45 @@ void BM_CompilarSweep300(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(frequencies.size()));
 }
-BENCHMARK(BM_CompilarSweep300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilarSweep300)->Unit(benchmark::kMicrosecond);
+
+// The same 300 points in one call.
+void BM_CompilarSweepForm300(benchmark::State& state)
+{
+    const CString program(kFilterProgram);
+    const std::vector<double> frequencies = LogSpacedFrequencies(1.0, 1e6, 300);
+    std::vector<std::complex<double>> values(frequencies.size());
+    const int n = static_cast<int>(frequencies.size());
+    for (auto _ : state) {
+        CString message;
+        int line = 0;
+        if (CompilarSweep(program, frequencies.data(), n, values.data(), &message, &line) != n)
+            state.SkipWithError(message.c_str());
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(frequencies.size()));
+}
+BENCHMARK(BM_CompilarSweepForm300)->Unit(benchmark::kMicrosecond);
+
+// The first evaluation of a text not seen before: the parse that the kept form saves at every
+// later point, and what each point cost before programs were kept.
+void BM_CompilarNewText(benchmark::State& state)
+{
+    // Five texts, one more than are kept, taken in turn: none is found.
+    std::vector<CString> programs;
+    for (int k = 0; k < 5; ++k) programs.emplace_back(std::string(kFilterProgram) + "*" + std::to_string(k + 1));
+    size_t next = 0;
+    for (auto _ : state) {
+        double re = 0, im = 0;
+        std::complex<double> value;
+        CString message;
+        int line = 0;
+        if (!Compilar(programs[next], 1e3, &re, &im, &value, &message, &line)) state.SkipWithError(message.c_str());
+        next = (next + 1) % programs.size();
+        benchmark::DoNotOptimize(re);
+    }
+}
+BENCHMARK(BM_CompilarNewText)->Unit(benchmark::kMicrosecond);
 
 void BM_NumbToElect(benchmark::State& state)
 {

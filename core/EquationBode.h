@@ -5,7 +5,7 @@
 
 #include <vector>
 
-// Evaluates the equation at each frequency (Hz) in order with Compilar. Returns false at the
+// Evaluates the equation at each frequency (Hz) in order with CompilarSweep. Returns false at the
 // first frequency where it fails (the values already written stay); otherwise fills the
 // magnitudes (20·log10 |H|) and the phases (atan2, degrees, then unwrapped) and returns true.
 // The two outputs must already be sized like the frequencies.

@@ -2,6 +2,7 @@
 // The complex arithmetic of equation programs, written out: the compiler's std::complex product
 // and quotient take other paths (infinity recovery, another scaling) and the values of stored
 // equation plants must not depend on the compiler.
+#include <cmath>
 #include <complex>
 #include <limits>
 
@@ -36,6 +37,35 @@ inline Complex DivideScaled(Complex n, Complex d)
     const double s = di + r * dr;
     if (s != s || s == 0) return {nan, nan};
     return {(n.real() * r + n.imag()) / s, (n.imag() * r - n.real()) / s};
+}
+
+inline Complex Add(Complex x, Complex y) { return {x.real() + y.real(), x.imag() + y.imag()}; }
+inline Complex Subtract(Complex x, Complex y) { return {x.real() - y.real(), x.imag() - y.imag()}; }
+
+// The language negates in two ways, a product by −1 (unary minus) and a change of sign (a signed
+// name in parentheses, a signed result): they may differ in the sign of a NaN part, so each keeps
+// its own form.
+inline Complex NegateByProduct(Complex x) { return {x.real() * -1.0, x.imag() * -1.0}; }
+inline Complex Negate(Complex x) { return {-x.real(), -x.imag()}; }
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// s = j·2π·f, f in Hz.
+inline Complex LaplaceS(double f) { return {0.0, kTwoPi * f}; }
+
+// z = exp(s·Ts) for a complex Ts = a + jb: magnitude exp(−2πf·b), angle 2πf·a.
+inline Complex ZFromTs(double f, Complex ts)
+{
+    const double magnitude = std::exp(-kTwoPi * f * ts.imag());
+    const double theta = kTwoPi * f * ts.real();
+    return {magnitude * std::cos(theta), magnitude * std::sin(theta)};
+}
+
+// z on the unit circle for the real external sampling period.
+inline Complex ZFromExternalTs(double f, double ts)
+{
+    const double theta = kTwoPi * f * ts;
+    return {std::cos(theta), std::sin(theta)};
 }
 
 // Principal square root (the C library's csqrt: a cut along the negative real axis that keeps the

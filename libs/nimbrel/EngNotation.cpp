@@ -89,6 +89,10 @@ bool ReadEngineeringNumber(std::string_view text, double& value, bool scaledMayO
     const std::string trimmed(text.substr(b, e - b));
     const char* s = trimmed.c_str();
     char* end = nullptr;
+    // The C locale is made before errno is cleared: the first calls, when threads make it at the
+    // same time, wait on a lock whose system call leaves EAGAIN in errno, which would read as a
+    // range error of a plain "2".
+    dv::CLocale();
     errno = 0;
     const double read = dv::CStrtod(s, &end);
     const int error = errno;

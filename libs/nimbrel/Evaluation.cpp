@@ -11,14 +11,12 @@ namespace nimbrel {
 namespace {
 
 constexpr const char* kCouldNotCalculate = "Expression couldn't be calculated";
-constexpr const char* kDivisionByZero = "Division by zero was attempted";
 constexpr const char* kNeedTs = "It is necessary to define the variable Ts to operate with the z-transform";
 constexpr const char* kMinusSyntax = "Sintax error, see before minus sign";
 constexpr const char* kSqrtSyntax = "Syntax error in sqrt() sentence.";
 constexpr const char* kPowError = "Error detected while processing pow() function.";
 
 constexpr const char* kPiText = "3.14159265358979323846";
-constexpr double kTwoPi = 6.283185307179586;
 
 // Bounds of the language: unary-minus repetitions, rounds of passes, operators examined per pass.
 constexpr int kMaxRepetitions = 200;
@@ -107,6 +105,8 @@ bool IsNumberLiteral(std::string_view t, double& value)
 
 bool IsMulOrDiv(char c) { return c == '*' || c == '/'; }
 
+using Kind = KeptProgram::StepKind;
+
 } // namespace
 
 bool CKestroCompilerX::Fail(const char* message)
@@ -136,9 +136,36 @@ bool CKestroCompilerX::SpendBulk(size_t bytes)
     return Spend(bytes / 16);
 }
 
-int CKestroCompilerX::AddAuxiliary(Complex value)
+int CKestroCompilerX::AddAuxiliary(Complex value, int step)
 {
+    if (m_keep) m_auxiliarySteps.push_back(step);
     return m_auxiliaries.AddAuxiliary(value);
+}
+
+void CKestroCompilerX::SetVariable(std::string_view name, Complex value, int step)
+{
+    m_variables.Set(name, value);
+    if (!m_keep) return;
+    const size_t i = static_cast<size_t>(m_variables.Find(name));
+    if (i >= m_variableSteps.size()) m_variableSteps.resize(i + 1, -1);
+    m_variableSteps[i] = step;
+}
+
+int CKestroCompilerX::Note(KeptProgram::StepKind kind, int a, int b)
+{
+    return m_keep ? m_keep->AddStep(kind, a, b) : -1;
+}
+
+int CKestroCompilerX::NoteConstant(Complex value)
+{
+    return m_keep ? m_keep->AddConstant(value) : -1;
+}
+
+int CKestroCompilerX::StepOf(Ref ref) const
+{
+    if (!m_keep) return -1;
+    const std::vector<int>& steps = ref.auxiliary ? m_auxiliarySteps : m_variableSteps;
+    return steps[static_cast<size_t>(ref.index)];
 }
 
 void CKestroCompilerX::ReplaceText(size_t begin, size_t end, const std::string& with)
@@ -166,23 +193,23 @@ bool CKestroCompilerX::Lookup(std::string_view name, Ref& ref)
     if (i >= 0) {
         if (!m_zComputed && name == "z") {
             Complex z;
+            int step = -1;
             if (m_useExternalTs) {
-                const double theta = kTwoPi * m_frequency * m_externalTs;
-                z = Complex(std::cos(theta), std::sin(theta));
+                z = KeptProgram::Apply(Kind::ZFromExternalTs, {}, {}, m_frequency, m_externalTs);
+                step = Note(Kind::ZFromExternalTs);
             } else {
-                // exp(s·Ts) for Ts = a + jb.
                 Ref ts;
                 if (!Lookup("Ts", ts)) return false;
-                const Complex t = ValueOf(ts);
-                const double magnitude = std::exp(-kTwoPi * m_frequency * t.imag());
-                const double theta = kTwoPi * m_frequency * t.real();
-                z = Complex(magnitude * std::cos(theta), magnitude * std::sin(theta));
+                z = KeptProgram::Apply(Kind::ZFromTs, ValueOf(ts), {}, m_frequency);
+                step = Note(Kind::ZFromTs, StepOf(ts));
             }
             m_variables.Value(i) = z;
+            if (m_keep) m_variableSteps[static_cast<size_t>(i)] = step;
             m_zComputed = true;
         }
         if (m_useExternalTs && !m_tsTaken && name == "Ts") {
-            m_variables.Value(i) = Complex(m_externalTs, 0.0);
+            m_variables.Value(i) = KeptProgram::Apply(Kind::ExternalTs, {}, {}, 0.0, m_externalTs);
+            if (m_keep) m_variableSteps[static_cast<size_t>(i)] = Note(Kind::ExternalTs);
             m_tsTaken = true;
         }
         ref = Ref{false, i};
@@ -341,7 +368,7 @@ bool CKestroCompilerX::NumberPass()
                 continue;
             }
         }
-        const int index = AddAuxiliary(value);
+        const int index = AddAuxiliary(value, NoteConstant(value));
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(start, k, ValueTable::AuxiliaryName(index));
         scan = start;
@@ -364,8 +391,8 @@ bool CKestroCompilerX::UnaryMinusPass(bool& changed)
             Operand right;
             if (!RightOperand(p, right)) return false;
             if (right.found) {
-                const Complex v = ValueOf(right.ref);
-                const int index = AddAuxiliary(Complex(v.real() * -1.0, v.imag() * -1.0));
+                const int index = AddAuxiliary(KeptProgram::Apply(Kind::NegateByProduct, ValueOf(right.ref)),
+                                               Note(Kind::NegateByProduct, StepOf(right.ref)));
                 if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, right.end, ValueTable::AuxiliaryName(index));
                 changed = true;
@@ -402,7 +429,7 @@ bool CKestroCompilerX::ParenthesesPass()
         if (!Spend(4 * inside.size())) return false;
         double number = 0.0;
         if (IsNumberLiteral(inside, number)) {
-            const int index = AddAuxiliary(number);
+            const int index = AddAuxiliary(number, NoteConstant(number));
             if (!SpendBulk(n)) return false;
             ReplaceText(start, q + 1, ValueTable::AuxiliaryName(index));
             return true;
@@ -420,9 +447,9 @@ bool CKestroCompilerX::ParenthesesPass()
             return true;
         }
         if (inside.size() > 1 && (inside[0] == '+' || inside[0] == '-') && LookupPlain(inside.substr(1), ref)) {
-            Complex v = ValueOf(ref);
-            if (inside[0] == '-') v = Complex(-v.real(), -v.imag());
-            const int index = AddAuxiliary(v);
+            const bool negate = inside[0] == '-';
+            const int index = AddAuxiliary(negate ? KeptProgram::Apply(Kind::Negate, ValueOf(ref)) : ValueOf(ref),
+                                           negate ? Note(Kind::Negate, StepOf(ref)) : StepOf(ref));
             if (!SpendBulk(n)) return false;
             ReplaceText(start + 1, q, ValueTable::AuxiliaryName(index));
             return true;
@@ -456,23 +483,28 @@ bool CKestroCompilerX::BinaryPass(char op)
         }
         const Complex a = ValueOf(left.ref);
         const Complex b = ValueOf(right.ref);
-        Complex v;
+        Kind kind;
         switch (op) {
         case '*':
-            v = Multiply(a, b);
+            kind = Kind::Multiply;
             break;
         case '/':
-            if (b.real() == 0.0 && b.imag() == 0.0) return Fail(kDivisionByZero);
-            v = DivideScaled(a, b);
+            // The one decision that depends on a value: a kept program checks the divisor at
+            // each evaluation instead.
+            if (m_keep)
+                m_keep->AddDivisorCheck(StepOf(right.ref), {DivisionByZeroMessage(), static_cast<int>(m_lineIndex) + 1});
+            else if (b.real() == 0.0 && b.imag() == 0.0)
+                return Fail(kDivisionByZeroText);
+            kind = Kind::Divide;
             break;
         case '-':
-            v = Complex(a.real() - b.real(), a.imag() - b.imag());
+            kind = Kind::Subtract;
             break;
         default:
-            v = Complex(a.real() + b.real(), a.imag() + b.imag());
+            kind = Kind::Add;
             break;
         }
-        const int index = AddAuxiliary(v);
+        const int index = AddAuxiliary(KeptProgram::Apply(kind, a, b), Note(kind, StepOf(left.ref), StepOf(right.ref)));
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(left.begin, right.end, ValueTable::AuxiliaryName(index));
         if (op == '*' || op == '/')
@@ -499,7 +531,8 @@ bool CKestroCompilerX::SquareRootPass()
         if (arg.found) {
             if (arg.end >= m_text.size()) return Fail(kSqrtSyntax);
             if (m_text[arg.end] == ')') {
-                const int index = AddAuxiliary(SquareRoot(ValueOf(arg.ref)));
+                const int index = AddAuxiliary(KeptProgram::Apply(Kind::SquareRoot, ValueOf(arg.ref)),
+                                               Note(Kind::SquareRoot, StepOf(arg.ref)));
                 if (!SpendBulk(m_text.size())) return false;
                 ReplaceText(p, arg.end + 1, ValueTable::AuxiliaryName(index));
                 pos = p;
@@ -534,7 +567,8 @@ bool CKestroCompilerX::PowerPass()
             continue;
         }
         if (exponent.end >= m_text.size() || m_text[exponent.end] != ')') return Fail(kPowError);
-        const int index = AddAuxiliary(Power(ValueOf(base.ref), ValueOf(exponent.ref)));
+        const int index = AddAuxiliary(KeptProgram::Apply(Kind::Power, ValueOf(base.ref), ValueOf(exponent.ref)),
+                                       Note(Kind::Power, StepOf(base.ref), StepOf(exponent.ref)));
         if (!SpendBulk(m_text.size())) return false;
         ReplaceText(p, exponent.end + 1, ValueTable::AuxiliaryName(index));
         pos = p;
@@ -548,11 +582,12 @@ bool CKestroCompilerX::FinalCheck(Complex& value)
     Ref ref;
     if (Lookup(m_text, ref)) {
         value = ValueOf(ref);
+        m_valueStep = StepOf(ref);
         return true;
     }
     if (m_text.size() > 1 && m_text[0] == '-' && LookupPlain(std::string_view(m_text).substr(1), ref)) {
-        const Complex v = ValueOf(ref);
-        value = Complex(-v.real(), -v.imag());
+        value = KeptProgram::Apply(Kind::Negate, ValueOf(ref));
+        m_valueStep = Note(Kind::Negate, StepOf(ref));
         return true;
     }
     return false;
@@ -563,6 +598,7 @@ bool CKestroCompilerX::Evaluate(std::string_view expression, Complex& value, std
     m_text.assign(expression);
     ReplacePI();
     m_auxiliaries.Clear();
+    m_auxiliarySteps.clear();
     m_message = kCouldNotCalculate;
 
     auto failed = [&]() {

@@ -203,20 +203,24 @@ bool CKestroCompilerX::IsReservedName(std::string_view name) const
 
 bool CKestroCompilerX::Run(double f, Complex& result, std::string& message, int& failingLine)
 {
+    using Kind = KeptProgram::StepKind;
     m_variables.Clear();
-    m_variables.Set("s", Complex(0.0, 6.283185307179586 * f));
-    m_variables.Set("i", Complex(0.0, 1.0));
-    m_variables.Set("e", Complex(2.718281828459045, 0.0));
+    m_variableSteps.clear();
+    SetVariable("s", KeptProgram::Apply(Kind::LaplaceS, {}, {}, f), Note(Kind::LaplaceS));
+    const Complex i(0.0, 1.0), e(2.718281828459045, 0.0), zero(0.0, 0.0);
+    SetVariable("i", i, NoteConstant(i));
+    SetVariable("e", e, NoteConstant(e));
     // z and the external Ts receive their values when first looked up.
-    m_variables.Set("z", Complex(0.0, 0.0));
+    SetVariable("z", zero, NoteConstant(zero));
     m_zComputed = false;
     m_tsTaken = false;
-    if (m_useExternalTs) m_variables.Set("Ts", Complex(0.0, 0.0));
+    if (m_useExternalTs) SetVariable("Ts", zero, NoteConstant(zero));
     m_frequency = f;
     m_workLeft = kWorkBudget;
 
     for (size_t k = 0; k < m_lines.size(); ++k) {
         const std::string& line = m_lines[k];
+        m_lineIndex = k;
         std::string problem;
         Complex value;
         // Any line that begins with "return" is a return line, wherever it stands.
@@ -227,6 +231,7 @@ bool CKestroCompilerX::Run(double f, Complex& result, std::string& message, int&
                 return false;
             }
             result = value;
+            m_resultStep = m_valueStep;
             continue;
         }
         // Every other line passed the whole assignment check before the run began, so the name
@@ -244,17 +249,19 @@ bool CKestroCompilerX::Run(double f, Complex& result, std::string& message, int&
             failingLine = static_cast<int>(k) + 1;
             return false;
         }
-        m_variables.Set(name, value);
+        SetVariable(name, value, m_valueStep);
     }
     return true;
 }
 
-int CKestroCompilerX::Compile(const CString& program, double f, double* real, double* imag, Complex* result,
-                              CString* message, int* line)
+std::string CKestroCompilerX::DivisionByZeroMessage() const
 {
-    m_useExternalTs = ExternalTsOn();
-    m_externalTs = ExternalTs();
+    return LinePrefix(m_lines[m_lineIndex]) + kDivisionByZeroText + kCrLf;
+}
 
+bool CKestroCompilerX::CleanCheckAndRun(const CString& program, double f, Complex& value, std::string& message,
+                                        int& failingLine)
+{
     // Blanks and tabs go, then everything from "//" on; the lines left empty are dropped.
     m_lines.clear();
     ForEachProgramLine(program.str(), [this](const std::string& raw) {
@@ -273,35 +280,70 @@ int CKestroCompilerX::Compile(const CString& program, double f, double* real, do
     });
     m_lineCount = static_cast<int>(m_lines.size());
 
-    auto fail = [&](const std::string& text, int failingLine) {
-        if (message) *message = CString(text);
+    failingLine = 0;
+    if (m_lines.empty()) {
+        message = kNoLines;
+        return false;
+    }
+    if (!CheckReturnLine(m_lines.back(), message)) {
+        failingLine = m_lineCount;
+        return false;
+    }
+    for (int k = 0; k + 1 < m_lineCount; ++k) {
+        if (!CheckAssignment(m_lines[static_cast<size_t>(k)], message)) {
+            failingLine = k + 1;
+            return false;
+        }
+    }
+    return Run(f, value, message, failingLine);
+}
+
+std::string CKestroCompilerX::CleanedProgram() const
+{
+    std::string cleaned;
+    for (const std::string& l : m_lines) {
+        cleaned += l;
+        cleaned += kCrLf;
+    }
+    return cleaned;
+}
+
+int CKestroCompilerX::Compile(const CString& program, double f, double* real, double* imag, Complex* result,
+                              CString* message, int* line)
+{
+    m_useExternalTs = ExternalTsOn();
+    m_externalTs = ExternalTs();
+    Complex value;
+    std::string problem;
+    int failingLine = 0;
+    if (!CleanCheckAndRun(program, f, value, problem, failingLine)) {
+        if (message) *message = CString(problem);
         if (line && failingLine > 0) *line = failingLine;
         return 0;
-    };
-
-    if (m_lines.empty()) return fail(kNoLines, 0);
-
-    std::string problem;
-    if (!CheckReturnLine(m_lines.back(), problem)) return fail(problem, m_lineCount);
-    for (int k = 0; k + 1 < m_lineCount; ++k)
-        if (!CheckAssignment(m_lines[static_cast<size_t>(k)], problem)) return fail(problem, k + 1);
-
-    Complex value;
-    int failingLine = 0;
-    if (!Run(f, value, problem, failingLine)) return fail(problem, failingLine);
-
+    }
     if (real) *real = value.real();
     if (imag) *imag = value.imag();
     if (result) *result = value;
-    if (message) {
-        std::string cleaned;
-        for (const std::string& l : m_lines) {
-            cleaned += l;
-            cleaned += kCrLf;
-        }
-        *message = CString(std::move(cleaned));
-    }
+    if (message) *message = CString(CleanedProgram());
     return 1;
+}
+
+void CKestroCompilerX::Keep(const CString& program, bool externalTsOn, KeptProgram& kept)
+{
+    m_useExternalTs = externalTsOn;
+    m_externalTs = 0.0;
+    m_keep = &kept;
+    m_resultStep = -1;
+    Complex value;
+    std::string problem;
+    int failingLine = 0;
+    // The frequency of this run matters to no decision: every value it computes is recomputed by
+    // the kept program.
+    if (CleanCheckAndRun(program, 1.0, value, problem, failingLine))
+        kept.Finish(m_resultStep, CleanedProgram(), m_zComputed, m_tsTaken);
+    else
+        kept.Finish(KeptProgram::Failure{std::move(problem), failingLine});
+    m_keep = nullptr;
 }
 
 } // namespace nimbrel

@@ -8,8 +8,10 @@
 // tighter than "/": a/b*c is a/(b·c)), and stored equation texts rely on it, so the passes are
 // reproduced exactly rather than replaced by a conventional parser.
 //
-// One object serves one call of an entry point and is destroyed before the call returns.
+// One object serves one call of an entry point, or the keeping of one program, and is destroyed
+// before the call returns.
 #include "libs/nimbrel/ComplexOps.h"
+#include "libs/nimbrel/KeptProgram.h"
 #include "libs/nimbrel/ValueTable.h"
 
 #include "platform/base/String.h"
@@ -55,6 +57,10 @@ public:
     int Compile(const CString& program, double f, double* real, double* imag, Complex* result,
                 CString* message, int* line);
 
+    // Parses the program once, noting every step of its evaluation (KeptProgram.h) into kept,
+    // which must be empty; externalTsOn is the external switch it is kept for.
+    void Keep(const CString& program, bool externalTsOn, KeptProgram& kept);
+
     // Whether the last run looked z up (and so computed it) and read the external sampling period.
     bool ZComputed() const { return m_zComputed; }
     bool TsTaken() const { return m_tsTaken; }
@@ -70,6 +76,8 @@ public:
     static constexpr long long kWorkBudget = 300'000'000;
 
 private:
+    static constexpr const char* kDivisionByZeroText = "Division by zero was attempted";
+
     // A table entry found by name lookup.
     struct Ref {
         bool auxiliary = false;
@@ -84,6 +92,9 @@ private:
     };
 
     // Program level.
+    bool CleanCheckAndRun(const CString& program, double f, Complex& value, std::string& message, int& failingLine);
+    std::string CleanedProgram() const;
+    std::string DivisionByZeroMessage() const;
     bool CheckReturnLine(const std::string& line, std::string& message) const;
     bool CheckAssignment(const std::string& line, std::string& message) const;
     bool Run(double f, Complex& result, std::string& message, int& failingLine);
@@ -107,7 +118,13 @@ private:
     bool LookupPlain(std::string_view name, Ref& ref) const;
     Complex ValueOf(Ref ref) const;
     size_t MaxNameLength() const;
-    int AddAuxiliary(Complex value);
+    int AddAuxiliary(Complex value, int step);
+    void SetVariable(std::string_view name, Complex value, int step);
+
+    // Noting steps while a program is kept; without one they do nothing and give -1.
+    int Note(KeptProgram::StepKind kind, int a = -1, int b = -1);
+    int NoteConstant(Complex value);
+    int StepOf(Ref ref) const;
     void ReplaceText(size_t begin, size_t end, const std::string& with);
     bool Fail(const char* message);
     bool Fail(std::string message);
@@ -133,6 +150,15 @@ private:
     std::string m_message;
     size_t m_edits = 0;
     long long m_workLeft = 0;
+
+    // While a program is kept: where its steps go, the step that holds the current value of each
+    // variable and auxiliary, the step of the last value evaluated, and the line being run.
+    KeptProgram* m_keep = nullptr;
+    std::vector<int> m_variableSteps;
+    std::vector<int> m_auxiliarySteps;
+    int m_valueStep = -1;
+    int m_resultStep = -1;
+    size_t m_lineIndex = 0;
 };
 
 } // namespace nimbrel

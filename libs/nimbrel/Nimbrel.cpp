@@ -3,9 +3,14 @@
 
 #include "libs/nimbrel/EngNotation.h"
 #include "libs/nimbrel/ExternalTs.h"
+#include "libs/nimbrel/FreshParse.h"
 #include "libs/nimbrel/KestroCompilerX.h"
+#include "libs/nimbrel/KeptProgram.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <memory>
 
 namespace nimbrel {
 
@@ -22,7 +27,72 @@ constexpr std::string_view kReturn = "return";
 
 bool StartsWithReturn(std::string_view line) { return line.substr(0, kReturn.size()) == kReturn; }
 
+// The programs this thread evaluated last, most recent first, each with the text (compared byte
+// for byte) and the external switch it was parsed for. A curve asks for one text at hundreds of
+// frequencies, an editor alternates between a few. Each thread keeps its own: a kept program is
+// written to as it evaluates, and nothing shared means no lock on the way to a value.
+constexpr size_t kKeptPrograms = 4;
+
+struct KeptEntry {
+    std::string text;
+    bool externalTsOn = false;
+    KeptProgram program;
+};
+
+thread_local std::array<std::unique_ptr<KeptEntry>, kKeptPrograms> t_kept;
+
+KeptProgram& ProgramFor(const CString& program, bool externalTsOn)
+{
+    auto& kept = t_kept;
+    for (size_t k = 0; k < kKeptPrograms && kept[k]; ++k) {
+        if (kept[k]->externalTsOn != externalTsOn || kept[k]->text != program.str()) continue;
+        std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k),
+                    kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return kept[0]->program;
+    }
+    auto entry = std::make_unique<KeptEntry>();
+    entry->text = program.str();
+    entry->externalTsOn = externalTsOn;
+    CKestroCompilerX().Keep(program, externalTsOn, entry->program);
+    std::rotate(kept.begin(), kept.end() - 1, kept.end());
+    kept[0] = std::move(entry);
+    return kept[0]->program;
+}
+
+// IsEquationOnZ and IsEquationOnTs from a fresh parse: whether the probe run succeeds and looked z
+// (or the external Ts) up.
+int ProbeFresh(const CString& program, bool z)
+{
+    CKestroCompilerX compiler;
+    double re = 0, im = 0;
+    std::complex<double> value;
+    CString message;
+    int line = 0;
+    if (!compiler.Compile(program, kProbeFrequency, &re, &im, &value, &message, &line)) return 0;
+    return (z ? compiler.ZComputed() : compiler.TsTaken()) ? 1 : 0;
+}
+
+// The same from the kept program.
+int Probe(const CString& program, bool z)
+{
+    KeptProgram& kept = ProgramFor(program, ExternalTsOn());
+    Complex value;
+    const KeptProgram::Failure* failure = nullptr;
+    if (!kept.Evaluate(kProbeFrequency, ExternalTs(), value, failure)) return 0;
+    return (z ? kept.ZComputed() : kept.TsTaken()) ? 1 : 0;
+}
+
 } // namespace
+
+int CompilarFresh(CString program, double f, double* real, double* imag, std::complex<double>* result,
+                  CString* message, int* line)
+{
+    CKestroCompilerX compiler;
+    return compiler.Compile(program, f, real, imag, result, message, line);
+}
+
+int IsEquationOnZFresh(CString program) { return ProbeFresh(program, true); }
+int IsEquationOnTsFresh(CString program) { return ProbeFresh(program, false); }
 
 double ExternalTs() { return g_externalTs.load(std::memory_order_relaxed); }
 bool ExternalTsOn() { return g_externalTsOn.load(std::memory_order_relaxed); }
@@ -31,36 +101,35 @@ void SetExternalTsSwitchForTesting(bool on) { g_externalTsOn.store(on, std::memo
 
 } // namespace nimbrel
 
-using nimbrel::CKestroCompilerX;
-
 int Compilar(CString program, double f, double* real, double* imag, std::complex<double>* result, CString* message,
              int* line)
 {
-    CKestroCompilerX compiler;
-    return compiler.Compile(program, f, real, imag, result, message, line);
+    const bool externalTsOn = nimbrel::ExternalTsOn();
+    const double ts = nimbrel::ExternalTs();
+    return nimbrel::ProgramFor(program, externalTsOn).Compilar(f, ts, real, imag, result, message, line);
 }
 
-int IsEquationOnZ(CString program)
+int CompilarSweep(CString program, const double* frequencies, int n, std::complex<double>* results, CString* message,
+                  int* line)
 {
-    CKestroCompilerX compiler;
-    double re = 0, im = 0;
-    std::complex<double> value;
-    CString message;
-    int line = 0;
-    if (!compiler.Compile(program, nimbrel::kProbeFrequency, &re, &im, &value, &message, &line)) return 0;
-    return compiler.ZComputed() ? 1 : 0;
+    if (n <= 0 || !frequencies || !results) return 0;
+    const bool externalTsOn = nimbrel::ExternalTsOn();
+    const double ts = nimbrel::ExternalTs();
+    nimbrel::KeptProgram& kept = nimbrel::ProgramFor(program, externalTsOn);
+    for (int k = 0; k < n; ++k) {
+        const nimbrel::KeptProgram::Failure* failure = nullptr;
+        if (!kept.Evaluate(frequencies[k], ts, results[k], failure)) {
+            nimbrel::KeptProgram::Report(*failure, message, line);
+            return k;
+        }
+    }
+    if (message) *message = CString(kept.CleanedProgram());
+    return n;
 }
 
-int IsEquationOnTs(CString program)
-{
-    CKestroCompilerX compiler;
-    double re = 0, im = 0;
-    std::complex<double> value;
-    CString message;
-    int line = 0;
-    if (!compiler.Compile(program, nimbrel::kProbeFrequency, &re, &im, &value, &message, &line)) return 0;
-    return compiler.TsTaken() ? 1 : 0;
-}
+int IsEquationOnZ(CString program) { return nimbrel::Probe(program, true); }
+
+int IsEquationOnTs(CString program) { return nimbrel::Probe(program, false); }
 
 void SetTsToNimbrel(double ts)
 {

@@ -1,10 +1,13 @@
 #pragma once
-// Nimbrel: the expression compiler library. Twelve free functions:
+// Nimbrel: the expression compiler library. Thirteen free functions:
 //  - equation programs: a few lines that assign named values and a last line "return <expression>"
 //    evaluated over complex numbers at one frequency, in s or in z (Compilar and its helpers);
 //  - the engineering notation of every number the program shows or reads (NumbToElect,
 //    NumbToElect3Digits, ElectToNumb).
-// Nothing is kept between calls except the external sampling period and its switch.
+// Between calls the library keeps the external sampling period and its switch, and, in each thread,
+// the parsed form of the last few program texts evaluated there: a program seen again (byte for
+// byte, under the same switch) is evaluated without being parsed again, with the same values,
+// messages and line numbers as a fresh parse.
 #include "platform/base/String.h"
 
 #include <complex>
@@ -23,6 +26,14 @@
 // program); the result outputs keep their values. Null output pointers are skipped.
 NIMBREL_API int Compilar(CString program, double f, double* real, double* imag,
                          std::complex<double>* result, CString* message, int* line);
+
+// Compilar at each of the n frequencies in order, writing results[k] for frequencies[k]; the
+// program is parsed once. Returns the number of frequencies evaluated: n on success, with *message
+// the cleaned program; less than n when the evaluation fails at frequencies[returned value], with
+// *message and *line as Compilar writes them there (later results are not written). 0 and nothing
+// written for n <= 0 or null arrays. Null message and line pointers are skipped.
+NIMBREL_API int CompilarSweep(CString program, const double* frequencies, int n, std::complex<double>* results,
+                              CString* message, int* line);
 
 // 1 when the program compiles at the 10 Hz probe and looks up z during the run, else 0.
 NIMBREL_API int IsEquationOnZ(CString program);
