@@ -3,7 +3,8 @@
 // PreTranslateMessage of the target window and of its parents up to its top-level window, then
 // the application object, then the accelerator table of the frame that holds the focus. What
 // none of them takes goes on to the window. While the queue is empty the application object
-// gets its idle time (OnIdle with a count that starts again at 0 after each input).
+// gets its idle time (OnIdle with a count that starts again at 0 after each input, timer,
+// posted message and change of the active window).
 #include "platform/ui/WinDefs.h"
 
 #include <optional>
@@ -55,6 +56,9 @@ void NoteLockKeys(UINT virtualKey, const std::optional<unsigned>& platformState)
 
 // The application object of the road (null: none); answers the previous one.
 ApplicationHooks* SetApplicationHooks(ApplicationHooks* hooks);
+// Idle time starts again from its first pass, as after a message: for a change that reaches the
+// event loop as no message of its own (the active MDI child changing inside its frame).
+void RestartIdle();
 
 // The accelerator table of a top-level window (a frame): its keys act while the focus is in it
 // or in its children, never in another top-level window such as a modeless dialog. Null removes
