@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6serialport6-dev
   libgl-dev fonts-liberation2 locales
   qt6-qpa-plugins xvfb xauth
+  openbox xdotool x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
 )
