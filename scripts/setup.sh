@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
   libgl-dev fonts-liberation2 locales
   qt6-qpa-plugins xvfb xauth poppler-utils
+  openbox xdotool x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
 )

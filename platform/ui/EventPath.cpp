@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimerEvent>
 #include <QWheelEvent>
 
 #include <vector>
@@ -172,6 +173,31 @@ void NoteLockKeys(const QKeyEvent* ke)
     dv::NoteLockKeys(dv::detail::VirtualKey(ke->key()), state);
 }
 
+// What starts idle time again from its first pass: every message but those that come by
+// themselves while nothing happens (painting, Qt's own timers such as a caret's blink). Input, a
+// window's timer, a posted message, a window gaining or losing activation, a window going.
+bool RestartsIdle(QObject* receiver, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Timer: {
+        auto* w = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+        dv::detail::WndLink* link = w ? dv::detail::LinkOf(w) : nullptr;
+        return link && link->timers.count(static_cast<QTimerEvent*>(e)->timerId()) > 0;
+    }
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange: return true;
+    case QEvent::DeferredDelete: return receiver->isWidgetType();
+    default: return e->type() == dv::detail::PostedMessage::Kind();
+    }
+}
+
+void StartIdleAgain()
+{
+    g_idleCount = 0;
+    g_idleWanted = true;
+}
+
 // One message taken from the queue at a time: a key that a control hands on to another widget
 // inside its own handling is not offered again.
 int g_offering = 0;
@@ -186,6 +212,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* e) override
     {
+        if (RestartsIdle(receiver, e)) StartIdleAgain();
         if (g_offering > 0 || !IsInput(e->type()) || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
         ++g_offering;
         struct Leave {
@@ -195,8 +222,7 @@ public:
                 g_roadEvent = nullptr;
             }
         } leave;
-        g_idleCount = 0;
-        g_idleWanted = true;
+        StartIdleAgain();
         if (e->type() == QEvent::KeyPress) NoteLockKeys(static_cast<QKeyEvent*>(e));
         if (Offer(static_cast<QWidget*>(receiver), e)) return true;
         return QApplication::notify(receiver, e);
@@ -272,6 +298,8 @@ namespace dv {
 
 BOOL ApplicationHooks::PreTranslateMessage(MSG*) { return FALSE; }
 BOOL ApplicationHooks::OnIdle(LONG) { return FALSE; }
+
+void RestartIdle() { StartIdleAgain(); }
 
 ApplicationHooks* SetApplicationHooks(ApplicationHooks* hooks)
 {

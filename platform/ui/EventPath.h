@@ -3,10 +3,12 @@
 // PreTranslateMessage of the target window and of its parents up to its top-level window, then
 // the application object, then the accelerator table of the frame that holds the focus; F1 that
 // none of them takes asks for help (the command ID_HELP, from the window with the focus up to its
-// top-level window; a dialog that does not answer it has its Help button clicked). What none of them takes goes on to the window: as the very message its
-// PreTranslateMessage saw (WM_KEYDOWN and WM_KEYUP, or WM_SYSKEYDOWN and WM_SYSKEYUP with Alt or
-// F10, with the repeat count, Alt, previous-state and transition bits in lParam). While the queue is empty the application object
-// gets its idle time (OnIdle with a count that starts again at 0 after each input).
+// top-level window; a dialog that does not answer it has its Help button clicked). What none of
+// them takes goes on to the window: as the very message its PreTranslateMessage saw (WM_KEYDOWN
+// and WM_KEYUP, or WM_SYSKEYDOWN and WM_SYSKEYUP with Alt or F10, with the repeat count, Alt,
+// previous-state and transition bits in lParam). While the queue is empty the application object
+// gets its idle time (OnIdle with a count that starts again at 0 after each input, timer, posted
+// message and change of the active window).
 #include "platform/ui/WinDefs.h"
 
 #include <optional>
@@ -58,6 +60,9 @@ void NoteLockKeys(UINT virtualKey, const std::optional<unsigned>& platformState)
 
 // The application object of the road (null: none); answers the previous one.
 ApplicationHooks* SetApplicationHooks(ApplicationHooks* hooks);
+// Idle time starts again from its first pass, as after a message: for a change that reaches the
+// event loop as no message of its own (the active MDI child changing inside its frame).
+void RestartIdle();
 
 // The accelerator table of a top-level window (a frame): its keys act while the focus is in it
 // or in its children, never in another top-level window such as a modeless dialog. Null removes

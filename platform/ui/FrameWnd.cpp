@@ -155,6 +155,7 @@ struct CFrameWnd::Impl {
     std::unique_ptr<CMenu> ownMenu;   // the frame's own menu from LoadFrame
     HACCEL ownAccelerators = nullptr; // the frame's own keys from LoadFrame
     std::unique_ptr<DropFilter> drops;
+    bool idleMessageShown = false;    // the message pane has said "Ready" once
 };
 
 CFrameWnd::CFrameWnd() : m_impl(std::make_unique<Impl>()) {}
@@ -547,6 +548,12 @@ void CFrameWnd::OnIdleUpdateCmdUI()
     OnUpdateFrameTitle(TRUE);
     // The bars of the frame (and of its MDI children) update their buttons and panes.
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+    // The message pane says the program is ready from its first idle moment on, not only once
+    // a menu prompt has come and gone.
+    if (!m_impl->idleMessageShown) {
+        m_impl->idleMessageShown = true;
+        dv::ShowMessageString(this, AFX_IDS_IDLEMESSAGE);
+    }
 }
 
 CFrameWnd* CWnd::GetParentFrame() const

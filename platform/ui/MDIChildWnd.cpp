@@ -6,6 +6,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QMdiArea>
@@ -40,6 +41,9 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
     QWidget* widget = dv::detail::WidgetOf(this);
     m_sub = main->m_area->addSubWindow(widget);
     m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The sub-window draws the child's title bar and border: its geometry is the child's window
+    // rectangle, so that moving the child moves the whole window and not its inside alone.
+    if (dv::detail::WndLink* link = dv::detail::LinkOf(this)) dv::detail::SetRectWidget(*link, m_sub);
     m_sub->resize(400, 300);
     // A document window shows the icon of its document type in its title bar.
     if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) m_sub->setWindowIcon(icon->icon);
@@ -67,6 +71,10 @@ void CMDIChildWnd::ActivateFrame(int cmdShow)
     if (cmdShow == SW_SHOWMAXIMIZED) m_sub->showMaximized();
     else m_sub->show();
     MDIActivate();
+    // The child made active takes the focus and passes it on to its view, as a window made
+    // active does; it has it again when the main window is made active again (after a dialog).
+    if (CView* view = GetActiveView()) view->SetFocus();
+    else SetFocus();
 }
 
 BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)

@@ -3,6 +3,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/EventPath.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiServices.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndInternal.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -40,6 +42,20 @@ void CMDIFrameWnd::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
+namespace {
+
+// The child of the MDI area whose sub-window holds the widget; null for none.
+CMDIChildWnd* ChildHolding(QMdiArea* area, QWidget* widget)
+{
+    for (QWidget* w = widget; w && area; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == area)
+            return DvDynamicDowncast<CMDIChildWnd>(dv::detail::WndOf(sub->widget()));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd()
 {
@@ -63,9 +79,30 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     m_area = new QMdiArea(holder);
     m_area->setObjectName(QStringLiteral("mdiClient"));
     layout->addWidget(m_area);
+    // A child frame hears that it has the focus (WM_SETFOCUS) whenever the focus comes into it
+    // from outside, as the window system tells an MDI child made active before it passes the
+    // focus on to its view; Qt gives the focus straight to the widget inside.
+    QObject::connect(qApp, &QApplication::focusChanged, m_area, [this](QWidget* old, QWidget* now) {
+        CMDIChildWnd* to = ChildHolding(m_area, now);
+        CMDIChildWnd* from = ChildHolding(m_area, old);
+        QWidget* frame = dv::detail::WidgetOf(this);
+        if (!to && now && frame && now->window() == frame && (!old || old->window() != frame)) {
+            // The focus came back to this window (after a dialog) but not into a child: the
+            // frame passes it on to the active child, whose view takes it.
+            if (CMDIChildWnd* active = MDIGetActive()) {
+                if (CView* view = active->GetActiveView()) view->SetFocus();
+                else active->SetFocus();
+            }
+            return;
+        }
+        if (!to || to == from) return;
+        to->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(from ? from->m_hWnd : nullptr), 0);
+    });
     QObject::connect(m_area, &QMdiArea::subWindowActivated, m_area, [this](QMdiSubWindow* sub) {
         CWnd* wnd = sub ? dv::detail::WndOf(sub->widget()) : nullptr;
         OnActiveChildChanged(DvDynamicDowncast<CMDIChildWnd>(wnd));
+        // The bars follow the window now active.
+        dv::RestartIdle();
     });
     return TRUE;
 }

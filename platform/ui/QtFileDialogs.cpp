@@ -4,10 +4,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace dv {
 
 namespace {
+
+// The size a file dialog opens at: room for the four columns of the detailed list.
+constexpr QSize kFileDialogSize(860, 540);
 
 QString FromText(const CString& text) { return QString::fromStdString(text.ToUtf8()); }
 // Paths are kept as the system's own bytes (SystemPath.h).
@@ -50,6 +58,18 @@ QStringList QtNameFilters(const CString& filter)
 
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
+    // Qt's own dialog opens at its smallest size, which cuts the name, size, type and date
+    // columns of its detailed list: it opens wide enough for them (within the screen), the size,
+    // type and date columns as wide as what they show, the name column what they leave.
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    dialog.resize(std::min(kFileDialogSize.width(), screen.width() * 9 / 10),
+                  std::min(kFileDialogSize.height(), screen.height() * 9 / 10));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < list->header()->count(); ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (!request.title.IsEmpty()) dialog.setWindowTitle(FromText(request.title));
     if (!request.initialFolder.IsEmpty()) dialog.setDirectory(FromPath(request.initialFolder));
     if (request.pickFolder) {

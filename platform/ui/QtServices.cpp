@@ -46,6 +46,9 @@ int QtMessageBoxes::Show(const CString& text, UINT type, const CString& caption)
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
     QMessageBox box(icon, detail::Q(caption), detail::Q(text), kinds[kind].buttons, parent);
+    // A message box is not minimised or maximised: its frame offers a title and a close button.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     auto toQt = [](int id) {
         switch (id) {
         case IDOK: return QMessageBox::Ok;

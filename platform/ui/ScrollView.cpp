@@ -1,8 +1,10 @@
 // Scroll views: the client area beside the scroll bars, the scroll position and the drawing origin.
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/UiServices.h"
 #include "platform/ui/WndInternal.h"
 
+#include <QPalette>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,6 +36,16 @@ int CScrollView::OnCreate(LPCREATESTRUCT cs)
     m_vertical = new QScrollBar(Qt::Vertical, outer);
     m_horizontal->hide();
     m_vertical->hide();
+    // The square between the two bars: the view's own widget paints nothing there (it is opaque,
+    // its client and bars cover the rest), so a widget of the bars' colour covers it.
+    auto* corner = new QWidget(outer);
+    corner->setObjectName(QStringLiteral("scrollCorner"));
+    corner->setAutoFillBackground(true);
+    QPalette palette = corner->palette();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    palette.setColor(QPalette::Window, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    corner->setPalette(palette);
+    corner->hide();
     QObject::connect(m_horizontal, &QScrollBar::valueChanged, m_horizontal, [this](int) { Scrolled(); });
     QObject::connect(m_vertical, &QScrollBar::valueChanged, m_vertical, [this](int) { Scrolled(); });
     dv::SetClientWidget(this, client);
@@ -86,6 +98,10 @@ void CScrollView::UpdateBars()
     set(m_vertical, vertical, m_totalDev.cy - clientHeight, m_pageDev.cy, m_lineDev.cy);
     if (horizontal) m_horizontal->setGeometry(0, clientHeight, clientWidth, barHeight);
     if (vertical) m_vertical->setGeometry(clientWidth, 0, barWidth, clientHeight);
+    if (auto* corner = outer->findChild<QWidget*>(QStringLiteral("scrollCorner"), Qt::FindDirectChildrenOnly)) {
+        corner->setGeometry(clientWidth, clientHeight, barWidth, barHeight);
+        corner->setVisible(horizontal && vertical);
+    }
     m_updating = false;
     Scrolled();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 #include "platform/ui/WndClass.h"
 
@@ -102,6 +103,7 @@ WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets().insert(w); }
 
 WndLink::~WndLink()
 {
+    ForgetWindowRect(*this);
     LiveWidgets().erase(widget);
     if (wnd && wnd->m_hWnd == reinterpret_cast<HWND>(widget)) wnd->m_hWnd = nullptr;
 }
@@ -745,16 +747,19 @@ BOOL CWnd::IsWindowEnabled() const
     return link && !(link->style & WS_DISABLED);
 }
 
+// A top-level window, or an MDI child in its sub-window, can be minimised and maximised.
 BOOL CWnd::IsIconic() const
 {
-    QWidget* w = WidgetOf(this);
-    return w && w->isWindow() && w->isMinimized();
+    const WndLink* link = LinkOf(this);
+    QWidget* w = link ? dv::detail::RectWidgetOf(*link) : nullptr;
+    return w && (w->isWindow() || w != link->widget) && w->isMinimized();
 }
 
 BOOL CWnd::IsZoomed() const
 {
-    QWidget* w = WidgetOf(this);
-    return w && w->isWindow() && w->isMaximized();
+    const WndLink* link = LinkOf(this);
+    QWidget* w = link ? dv::detail::RectWidgetOf(*link) : nullptr;
+    return w && (w->isWindow() || w != link->widget) && w->isMaximized();
 }
 
 DWORD CWnd::GetStyle() const
@@ -1023,19 +1028,6 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const
 }
 
 // Geometry --------------------------------------------------------------------------------------
-void CWnd::GetWindowRect(LPRECT rect) const
-{
-    QWidget* w = WidgetOf(this);
-    if (!w || !rect) return;
-    if (w->isWindow()) {
-        QRect f = w->frameGeometry();
-        *rect = CRect(f.left(), f.top(), f.left() + f.width(), f.top() + f.height());
-    } else {
-        QPoint g = w->mapToGlobal(QPoint(0, 0));
-        *rect = CRect(g.x(), g.y(), g.x() + w->width(), g.y() + w->height());
-    }
-}
-
 void CWnd::GetClientRect(LPRECT rect) const
 {
     QWidget* w = dv::detail::ClientWidgetOf(this);
@@ -1082,63 +1074,6 @@ void CWnd::MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const
 }
 
 void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const { MapWindowPoints(to, reinterpret_cast<LPPOINT>(rect), 2); }
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
-{
-    QWidget* w = WidgetOf(this);
-    if (!w) return;
-    width = std::max(0, width);
-    height = std::max(0, height);
-    if (w->isWindow()) {
-        // The rectangle includes the frame; Qt sizes the client area.
-        QRect frame = w->frameGeometry(), client = w->geometry();
-        int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
-        QSize size(std::max(0, width - extraW), std::max(0, height - extraH));
-        if (WndLink* l = LinkOf(this)) l->expectedSize = size;
-        w->move(x, y);
-        w->resize(size);
-    } else {
-        dv::detail::SetControlGeometry(w, QRect(x, y, width, height));
-    }
-    if (repaint) {
-        if (WndLink* l = LinkOf(this)) dv::detail::InvalidateLink(*l, nullptr);
-    }
-}
-
-void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
-{
-    if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
-}
-
-BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
-{
-    QWidget* w = WidgetOf(this);
-    if (!w) return FALSE;
-    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        CRect r;
-        if (w->isWindow()) GetWindowRect(&r);
-        else r = CRect(w->x(), w->y(), w->x() + w->width(), w->y() + w->height());
-        int nx = (flags & SWP_NOMOVE) ? r.left : x, ny = (flags & SWP_NOMOVE) ? r.top : y;
-        int nw = (flags & SWP_NOSIZE) ? r.Width() : cx, nh = (flags & SWP_NOSIZE) ? r.Height() : cy;
-        MoveWindow(nx, ny, nw, nh, !(flags & SWP_NOREDRAW));
-    }
-    if (!(flags & SWP_NOZORDER) && insertAfter) {
-        if (insertAfter == &wndTop) w->raise();
-        else if (insertAfter == &wndBottom) w->lower();
-        else if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost) {
-            if (w->isWindow()) {
-                bool visible = w->isVisible();
-                w->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
-                if (visible) w->show();
-            }
-        } else if (QWidget* other = WidgetOf(insertAfter)) {
-            w->stackUnder(other);
-        }
-    }
-    if (flags & SWP_SHOWWINDOW) ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
-    return TRUE;
-}
 
 void CWnd::CenterWindow(CWnd* alternateOwner)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WndClass.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,7 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
     if (IsClientEvent(e->type()) && link.client && !fromClient) return false;
     CWnd* wnd = link.wnd;
     QWidget* w = fromClient ? link.Client() : link.widget;
+    if (!fromClient) NoteWindowEvent(link, e->type());
     switch (e->type()) {
     case QEvent::Paint: return HandlePaint(link, static_cast<QPaintEvent*>(e));
     case QEvent::Resize: {

@@ -14,14 +14,15 @@
 
 namespace dv::testing {
 
-// The buck loop designed by the K factor at 20 kHz and 60 degrees; the compensator (Type 3 unless
-// said otherwise) is then built from its components R1, R2, C1, C2, C3 and R11 = 10 kOhm.
-inline std::unique_ptr<CCtrolDoc> MakeBuckDocument(int compensatorType = 4)
+// The buck loop designed by the K factor at 20 kHz (unless said otherwise) and 60 degrees; the
+// compensator (Type 3 unless said otherwise) is then built from its components R1, R2, C1, C2, C3
+// and R11 = 10 kOhm.
+inline std::unique_ptr<CCtrolDoc> MakeBuckDocument(int compensatorType = 4, double fc = 20000)
 {
     auto doc = std::make_unique<CCtrolDoc>();
     doc->m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& d = doc->m_outerRecord;
-    VoltageModeBuckLoop(d, compensatorType, 20000, 60);
+    VoltageModeBuckLoop(d, compensatorType, fc, 60);
     doc->RelinkNestedRecords();
     EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     d.m_values.refStepEnable = 1;
@@ -32,9 +33,9 @@ inline std::unique_ptr<CCtrolDoc> MakeBuckDocument(int compensatorType = 4)
 
 // Writes the buck document above to path as a design file, with the plant, the compensator and the
 // loop gain shown in the Bode panes; returns the path.
-inline std::string WriteBuckDesignFile(const std::string& path)
+inline std::string WriteBuckDesignFile(const std::string& path, double fc = 20000)
 {
-    auto doc = MakeBuckDocument(4);
+    auto doc = MakeBuckDocument(4, fc);
     DocDatValues& v = doc->m_outerRecord.m_values;
     v.showG = 1;
     v.showLoop[DocDatValues::kShowR] = 1;

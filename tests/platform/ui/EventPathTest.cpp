@@ -474,6 +474,8 @@ TEST(EventPath, IdleTimeCountsFromZeroAfterInputAndStopsWhenTheApplicationIsDone
 {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    // The window's activation as it shows starts idle time again too: it is over before the rounds.
+    RunLoopFor(50);
     CountingIdle idle(3);
     dv::ApplicationHooks* previous = dv::SetApplicationHooks(&idle);
     for (int round = 0; round < 2; ++round) {

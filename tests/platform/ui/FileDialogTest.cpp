@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +150,18 @@ TEST(QtFileDialogs, DialogSetUpFromTheRequest)
     dv::ConfigureFileDialog(open, request);
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+
+    // Shown with its detailed list, every column shows whole and the name column is wide.
+    open.setViewMode(QFileDialog::Detail);
+    open.show();
+    QCoreApplication::processEvents();
+    auto* list = open.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->header()->length(), list->viewport()->width());
+    EXPECT_GE(list->header()->sectionSize(0), 250);
+    for (int column = 1; column < list->header()->count(); ++column)
+        EXPECT_GE(list->header()->sectionSize(column), list->header()->sectionSizeHint(column)) << column;
+    open.hide();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QScrollBar>
+#include <QWidget>
 
 namespace {
 
@@ -45,6 +47,11 @@ TEST(ScrollView, ScrolledOriginInOnPrepareDC)
     int barHeight = QScrollBar(Qt::Horizontal).sizeHint().height();
     view->GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 200 - barWidth, 150 - barHeight));
+    // The square between the bars shows the bars' colour, not what the opaque view left there.
+    const QImage shown = dv::QtWidget(view)->grab().toImage();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(shown.pixel(200 - barWidth / 2, 150 - barHeight / 2),
+              qRgb(GetRValue(face), GetGValue(face), GetBValue(face)));
     int mapMode = 0;
     SIZE total{}, page{}, line{};
     view->GetDeviceScrollSizes(mapMode, total, page, line);

@@ -28,6 +28,7 @@ struct BoxAnswer {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    Qt::WindowFlags flags;
     void Arm()
     {
         QTimer::singleShot(0, [this] {
@@ -36,6 +37,7 @@ struct BoxAnswer {
             shownText = box->text();
             title = box->windowTitle();
             icon = box->icon();
+            flags = box->windowFlags();
             for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
             if (box->defaultButton()) defaultButton = box->defaultButton()->text().remove('&');
             for (QAbstractButton* b : box->buttons()) {
@@ -75,6 +77,10 @@ TEST(QtMessageBoxes, ButtonsIconsAndAnswers)
         EXPECT_EQ(answer.title, "Dravoline");
         EXPECT_EQ(answer.icon, c.icon) << c.type;
         EXPECT_EQ(answer.defaultButton, c.defaultButton) << c.type;
+        // The frame offers a title and a close button, never minimise or maximise.
+        EXPECT_TRUE(answer.flags.testFlag(Qt::CustomizeWindowHint)) << c.type;
+        EXPECT_TRUE(answer.flags.testFlag(Qt::WindowCloseButtonHint)) << c.type;
+        EXPECT_FALSE(answer.flags & Qt::WindowMinMaxButtonsHint) << c.type;
     }
     BoxAnswer yesNoCancel;
     yesNoCancel.buttonText = "Yes";

@@ -293,6 +293,17 @@ struct GridCase {
 // the first at 291 - 4 x 37 = 143, and the fifth opens a second column 240 to the right. By
 // columns with 2 columns: 3 rows a column from 291 - 3 x 37 = 180. A fixed layout: one column
 // from 16 + 37 = 53 down.
+// The rows that stand on the Help button move up by the frame the platform puts around the dialog
+// when it first shows: the dialog keeps the window rectangle it was laid out for, and the frame
+// comes out of its client area.
+int FrameShift(const CWnd& dlg)
+{
+    CRect window, client;
+    dlg.GetWindowRect(&window);
+    dlg.GetClientRect(&client);
+    return window.Height() - client.Height();
+}
+
 const GridCase kGrids[] = {
     {"by rows, 4 rows", true, 4, 1, false, {{15, 143}, {15, 180}, {15, 217}, {15, 254}, {255, 143}}},
     {"by columns, 2 columns", false, 4, 2, false, {{15, 180}, {15, 217}, {15, 254}, {255, 180}, {255, 217}}},
@@ -310,9 +321,10 @@ TEST_F(InputDialog, LaysTheRowsOutInTheGrid)
         dlg.m_rowCount = c.rowCount;
         dlg.m_columnCount = c.columnCount;
         ASSERT_TRUE(dlg.Create(TRUE));
+        const int shift = c.fixedLayout ? 0 : FrameShift(dlg);
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
-            const CPoint at = c.labels[i];
+            const CPoint at = c.labels[i] - CPoint(0, shift);
             EXPECT_EQ(dlg.Rect(5000 + 2 * i), CRect(at.x, at.y, at.x + 143, at.y + 13));
             EXPECT_EQ(dlg.Rect(5001 + 2 * i), CRect(at.x + 150, at.y - 4, at.x + 210, at.y + 18));
             EXPECT_TRUE(dv::test::IsVisible(dlg, 5000 + 2 * i));
@@ -359,7 +371,7 @@ TEST_F(InputDialog, TheMinimumWidthCoversASecondColumn)
     // The picture reaches 10 pixels above the first row.
     CRect area;
     dlg.GetAreaRect(&area);
-    EXPECT_EQ(area.bottom, 143 - 10);
+    EXPECT_EQ(area.bottom, 143 - 10 - FrameShift(dlg));
 }
 
 TEST_F(InputDialog, OptionsAndCheckBoxesFollowTheValuesInTheGrid)
@@ -571,7 +583,7 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     EXPECT_EQ(items[2].text, CString("Configure ..."));
     EXPECT_FALSE(dlg.m_byRows);
     // By one column: all five rows in it, from 291 - 5 x 37 = 106.
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15, 106 + 4 * kRowPitch));
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15, 106 + 4 * kRowPitch - FrameShift(dlg)));
 
     menus.Choose(CInputDialog::ID_FIX_ROWS); // now the unchecked one
     rightClick();
@@ -580,7 +592,7 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     EXPECT_EQ(menus.ShownMenus()[1].items[1].text, CString("Showing 1 columns"));
     EXPECT_TRUE(menus.ShownMenus()[1].items[1].checked);
     EXPECT_TRUE(dlg.m_byRows);
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + kColumnPitch, 143));
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + kColumnPitch, 143 - FrameShift(dlg)));
 
     // Configure: 2 rows a column; five rows take three columns from 291 - 2 x 37 = 217.
     dv::ModalScripts scripts;
@@ -592,7 +604,7 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     menus.Choose(CInputDialog::ID_CONFIGURE_INPUT);
     rightClick();
     EXPECT_EQ(dlg.m_rowCount, 2);
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + 2 * kColumnPitch, 217));
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + 2 * kColumnPitch, 217 - FrameShift(dlg)));
     EXPECT_TRUE(scripts.Problems().empty());
 }
 

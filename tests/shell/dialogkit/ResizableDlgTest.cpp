@@ -299,7 +299,12 @@ TEST_F(ResizableDlg, CreateAndTheDrawingArea)
     shown.areaOrder.clear();
     CRect area;
     shown.GetAreaRect(&area);
-    EXPECT_EQ(area, CRect(0, 0, 400, 300));
+    // Shown, the window keeps its 400 x 300 rectangle and the frame the platform gives it comes
+    // out of the client area.
+    EXPECT_EQ(shown.WindowRect().Size(), CSize(400, 300));
+    const QWidget* widget = dv::QtWidget(&shown);
+    const QSize frame = widget->frameGeometry().size() - widget->size();
+    EXPECT_EQ(area, CRect(0, 0, 400 - frame.width(), 300 - frame.height()));
     EXPECT_EQ(std::string(shown.areaOrder.begin(), shown.areaOrder.end()), "lrtb");
 }
 

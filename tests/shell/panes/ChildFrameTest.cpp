@@ -100,7 +100,8 @@ TEST_F(ChildFrameTest, ANewWindowShowsTheBodeMagnitudePaneAloneUntilTheFirstRefr
     BOOL maximized = TRUE;
     EXPECT_EQ(main->MDIGetActive(&maximized), frame);
     EXPECT_FALSE(maximized);
-    EXPECT_EQ(WindowRectInParent(frame), MdiClientRect());
+    EXPECT_EQ(SubWindowGeometry(frame), MdiViewport());
+    EXPECT_TRUE(InsideShowsBelowTitleBar(frame));
 
     CSplitterWnd& splitter = frame->Splitter();
     EXPECT_FALSE(splitter.IsWindowEnabled());
@@ -236,9 +237,11 @@ TEST_F(ChildFrameTest, MaximizeActiveWindowCoversTheMdiClientWithoutMaximising)
     CChildFrame* frame = NewDesignWindow();
     ASSERT_NE(frame, nullptr);
     frame->MoveWindow(10, 20, 300, 200);
-    ASSERT_NE(WindowRectInParent(frame), MdiClientRect());
+    ASSERT_EQ(SubWindowGeometry(frame), QRect(10, 20, 300, 200));
     Command(frame, CChildFrame::kCmdMaximizeActiveWindow);
-    EXPECT_EQ(WindowRectInParent(frame), MdiClientRect());
+    // The whole sub-window covers the viewport, its title bar at the top, its inside below.
+    EXPECT_EQ(SubWindowGeometry(frame), MdiViewport());
+    EXPECT_TRUE(InsideShowsBelowTitleBar(frame));
     BOOL maximized = TRUE;
     main->MDIGetActive(&maximized);
     EXPECT_FALSE(maximized);

@@ -20,8 +20,15 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/WindowPlacement.h"
+#include "shell/app/AppResources.h"
+#include "libs/nimbrel/Nimbrel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <QImage>
 #include <QKeyEvent>
@@ -30,6 +37,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -376,6 +384,102 @@ TEST_F(DesignWindowApp, ShiftOverTheMagnitudePaneRepaintsThePhaseAndNyquistPanes
     ASSERT_EQ(doc->GetNyquistViewMode(), 1);
     EXPECT_NE(dv::RenderWindow(phase), phaseBefore);
     EXPECT_NE(dv::RenderWindow(nyquist), nyquistBefore);
+}
+
+} // namespace
+
+namespace {
+
+// The event loop as it runs while a person does nothing: it waits, and no input event comes;
+// until `shown` holds, for at most five seconds (a loaded machine is slow to run timers).
+void RunWithoutInputUntil(const std::function<bool()>& shown)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown() && clock.elapsed() < 5000) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// The crossover frequency the status bar's fc pane shows; 0 when it shows none.
+double StatusFc(CMainFrame* main)
+{
+    const CString text = main->StatusBar().GetPaneText(main->StatusBar().CommandToIndex(ID_INDICATOR_FC));
+    const CString label = "fc(Hz) = ";
+    double value = 0;
+    if (text.Left(label.GetLength()) != label || !ElectToNumb(text.Mid(label.GetLength()), value)) return 0;
+    return value;
+}
+
+bool ToolbarEnabled(CMainFrame* main, UINT id) { return main->MainToolBar().GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id)) != FALSE; }
+
+TEST_F(DesignWindowApp, StatusPanesAndToolbarFollowOpeningSwitchingAndClosingWithoutInput)
+{
+    // Two designs told apart by the crossover frequency the status bar shows.
+    const std::string first = dv::testing::WriteBuckDesignFile(OutputFolder() + "/idle-20k.tro", 20000);
+    const std::string second = dv::testing::WriteBuckDesignFile(OutputFolder() + "/idle-10k.tro", 10000);
+    ASSERT_TRUE(Start({first}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    // The window manager gives a new main window the focus; the offscreen platform has none.
+    dv::QtWidget(main)->activateWindow();
+    // Each step is made by code, not by input; the loop then runs as it does for a person who
+    // waits: the window's timers, posted messages and activation changes bring idle time back.
+    RunWithoutInputUntil([&] { return StatusFc(main) == 20000; });
+    EXPECT_EQ(main->StatusBar().GetPaneText(0), CString("Ready"));
+    EXPECT_DOUBLE_EQ(StatusFc(main), 20000);
+    EXPECT_TRUE(ToolbarEnabled(main, ID_FILE_SAVE));
+    EXPECT_TRUE(ToolbarEnabled(main, ID_FILE_CLOSE));
+    CMDIChildWnd* firstWindow = main->MDIGetActive();
+    ASSERT_NE(firstWindow, nullptr);
+
+    ASSERT_NE(app->OpenDocumentFile(second.c_str()), nullptr);
+    RunWithoutInputUntil([&] { return StatusFc(main) == 10000; });
+    EXPECT_DOUBLE_EQ(StatusFc(main), 10000) << "after opening the second design";
+    CMDIChildWnd* secondWindow = main->MDIGetActive();
+    ASSERT_NE(secondWindow, firstWindow);
+
+    main->MDIActivate(firstWindow);
+    RunWithoutInputUntil([&] { return StatusFc(main) == 20000; });
+    EXPECT_DOUBLE_EQ(StatusFc(main), 20000) << "after switching back to the first design";
+
+    firstWindow->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    RunWithoutInputUntil([&] { return StatusFc(main) == 10000 && ToolbarEnabled(main, ID_FILE_CLOSE); });
+    ASSERT_EQ(main->MDIGetActive(), secondWindow);
+    EXPECT_DOUBLE_EQ(StatusFc(main), 10000) << "after closing the first design";
+    EXPECT_TRUE(ToolbarEnabled(main, ID_FILE_SAVE)) << "after closing the first design";
+    EXPECT_TRUE(ToolbarEnabled(main, ID_FILE_CLOSE)) << "after closing the first design";
+
+    secondWindow->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    RunWithoutInputUntil([&] { return !ToolbarEnabled(main, ID_FILE_CLOSE); });
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+    EXPECT_FALSE(ToolbarEnabled(main, ID_FILE_SAVE)) << "with no design open";
+    EXPECT_FALSE(ToolbarEnabled(main, ID_FILE_CLOSE)) << "with no design open";
+}
+
+TEST_F(DesignWindowApp, TheMainWindowReturnsFromMaximisedToTheWorkAreaFrameIncluded)
+{
+    // Opening the design arranges the main window over the work area before it first shows,
+    // while its frame is not known yet; it then shows maximised.
+    ASSERT_TRUE(Start({WriteBuckDesign("restore.tro")}));
+    CMainFrame* main = GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    dv::test::ProcessEvents();
+    ASSERT_TRUE(main->IsZoomed());
+    main->ShowWindow(SW_RESTORE);
+    dv::test::ProcessEvents();
+    ASSERT_FALSE(main->IsZoomed());
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    CRect restored;
+    main->GetWindowRect(&restored);
+    EXPECT_EQ(restored, CRect(work));
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(GetWindowPlacement(main->m_hWnd, &placement));
+    EXPECT_EQ(CRect(placement.rcNormalPosition), CRect(work));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/UiApplication.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <memory>
 
@@ -138,21 +141,20 @@ CChildFrame* DesignWindowProgram::NewDesignWindow()
     return dynamic_cast<CChildFrame*>(main->MDIGetActive());
 }
 
-CRect DesignWindowProgram::WindowRectInParent(CWnd* wnd)
+QRect DesignWindowProgram::SubWindowGeometry(CMDIChildWnd* child)
 {
-    CRect r;
-    wnd->GetWindowRect(&r);
-    if (CWnd* parent = wnd->GetParent()) parent->ScreenToClient(&r);
-    return r;
+    return child && child->SubWindow() ? child->SubWindow()->geometry() : QRect();
 }
 
-CRect DesignWindowProgram::MdiClientRect() const
+QRect DesignWindowProgram::MdiViewport() const { return main->MdiArea()->viewport()->rect(); }
+
+bool DesignWindowProgram::InsideShowsBelowTitleBar(CMDIChildWnd* child)
 {
-    CRect r;
-    CMDIChildWnd* child = main->MDIGetActive();
-    CWnd* parent = child ? child->GetParent() : nullptr;
-    if (parent) parent->GetClientRect(&r);
-    return r;
+    QMdiSubWindow* sub = child ? child->SubWindow() : nullptr;
+    QWidget* inside = dv::QtWidget(child);
+    if (!sub || !inside) return false;
+    const QRect at = inside->geometry(); // in the sub-window
+    return at.top() > 0 && sub->rect().contains(at);
 }
 
 bool DesignWindowProgram::UpdateEnabled(CCmdTarget* target, UINT id)

@@ -12,6 +12,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,10 +68,12 @@ protected:
 
     // A new design in a new design window (null when that failed).
     CChildFrame* NewDesignWindow();
-    // The window rectangle of a child in its parent's client coordinates, and the MDI client's
-    // client rectangle.
-    static CRect WindowRectInParent(CWnd* wnd);
-    CRect MdiClientRect() const;
+    // Where a design window's sub-window (its title bar, border and inside) stands in the MDI
+    // area, and the MDI area's viewport, in the viewport's coordinates.
+    static QRect SubWindowGeometry(CMDIChildWnd* child);
+    QRect MdiViewport() const;
+    // Whether the child's own widget shows whole inside its sub-window, below its title bar.
+    static bool InsideShowsBelowTitleBar(CMDIChildWnd* child);
     static void Command(CWnd* target, UINT id) { target->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // What the frame's update handlers say of a command.
     static bool UpdateEnabled(CCmdTarget* target, UINT id);

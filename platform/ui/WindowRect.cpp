@@ -1,0 +1,353 @@
+// The window rectangle: one rule for every function that places a window or reads where it is.
+//
+// A window's rectangle is its outer rectangle, frame included: in screen coordinates for a
+// top-level window and in the parent's client coordinates for a child. Qt places a top-level
+// window by its client area and learns the frame only from the window system: the platform tells
+// it when the window is first shown, a window manager some time after it maps the window, and
+// without a window manager there is none. A rectangle given while no frame is known is therefore
+// kept, and the client is sized and placed again from it when a frame arrives, so that a window
+// placed at a rectangle and shown reads back that rectangle, and a rectangle saved and restored
+// does not creep.
+//
+// An MDI child sits inside a sub-window that draws its title bar and border: the sub-window's
+// geometry is the child's window rectangle, the child's own widget its client side.
+#include "platform/ui/WindowRect.h"
+
+#include "platform/ui/WindowPlacement.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace dv::detail {
+
+namespace {
+
+// How long a window settles after it shows or changes state (see RectState::settleUntil).
+constexpr int kSettleMs = 2000;
+
+// What the rule keeps for a window beside its link.
+struct RectState {
+    QPointer<QWidget> wrapper;      // carries the rectangle (an MDI child's sub-window)
+    // The outer position and size asked for while no frame was known, placed again once one is
+    // (a move alone holds the position, a sizing alone the size).
+    std::optional<QPoint> heldPosition;
+    std::optional<QSize> heldSize;
+    QMargins frame;                 // the frame the client was last placed with
+    int replacements = 0;           // placings after the frame arrived, while the hold lasts
+    // Until when the hold outlasts a window that stands where it should: a window manager that
+    // restores a window from maximised first reports the maximised frame, then moves it.
+    qint64 settleUntil = 0;
+    bool restoring = false;         // back from maximised or minimised, not placed again yet
+    bool Held() const { return heldPosition || heldSize; }
+};
+
+std::unordered_map<const WndLink*, RectState>& States()
+{
+    static std::unordered_map<const WndLink*, RectState> states;
+    return states;
+}
+
+RectState* StateOf(const WndLink& link)
+{
+    auto it = States().find(&link);
+    return it == States().end() ? nullptr : &it->second;
+}
+
+bool IsNormal(const QWidget* w)
+{
+    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The widget in whose coordinates a child's rectangle counts: the parent window's client.
+QWidget* ParentClientOf(const WndLink& link)
+{
+    CWnd* parent = link.wnd ? link.wnd->GetParent() : nullptr;
+    return parent ? ClientWidgetOf(parent) : nullptr;
+}
+
+// Places a top-level window's client for an outer position, an outer size or both, and the
+// frame known now; what is not given stays as it is.
+void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, std::optional<QSize> size,
+                   bool following = false)
+{
+    const QMargins frame = FrameMarginsOf(w);
+    RectState& state = States()[&link];
+    // Before its frame is known a window reads back its client size as its size: given back
+    // unchanged (a dialog placed at the size of its template), that size is no sizing, and the
+    // frame comes around the client when it arrives.
+    if (frame.isNull() && size && *size == w->size() && !state.heldSize && !following) size.reset();
+    // No frame known: the window has not been shown, or its window manager has not framed it
+    // yet (without one there never is a frame, and the rectangle is right as it is).
+    if (frame.isNull()) {
+        if (position) state.heldPosition = position;
+        if (size) state.heldSize = size;
+        state.replacements = 0;
+    } else if (!following) {
+        state.heldPosition.reset();
+        state.heldSize.reset();
+    }
+    state.frame = frame;
+    const QSize client = size ? QSize(std::max(0, size->width() - frame.left() - frame.right()),
+                                      std::max(0, size->height() - frame.top() - frame.bottom()))
+                              : w->size();
+    const QPoint at = position ? *position + QPoint(frame.left(), frame.top()) : w->geometry().topLeft();
+    link.expectedSize = client;
+    w->setGeometry(QRect(at, client));
+}
+
+// Once a frame is known, or when the window comes back from maximised, the window is placed
+// again until its outer rectangle is the one held (a window manager restoring a window puts it
+// back where it first mapped it, and may do so after the window heard of its new state); a few
+// times at most, so that a window manager that insists on its own place is not fought. A change
+// of the window's rectangle with the frame as it was is someone else's (a person sizing the
+// window): the hold ends there.
+void FollowFrame(WndLink& link)
+{
+    QWidget* w = link.widget;
+    RectState* state = StateOf(link);
+    if (!state || !state->Held() || !w->isWindow() || !w->isVisible() || !IsNormal(w)) return;
+    const QMargins frame = FrameMarginsOf(w);
+    if (frame.isNull()) return;
+    const QRect outer = w->geometry().marginsAdded(frame);
+    const bool placed = (!state->heldPosition || outer.topLeft() == *state->heldPosition) &&
+                        (!state->heldSize || outer.size() == *state->heldSize);
+    if (placed && QDateTime::currentMSecsSinceEpoch() < state->settleUntil) return;
+    if (!placed && (frame != state->frame || state->restoring) && state->replacements < 3) {
+        ++state->replacements;
+        state->restoring = false;
+        const std::optional<QPoint> position = state->heldPosition;
+        const std::optional<QSize> size = state->heldSize;
+        PlaceTopLevel(link, w, position, size, true);
+        return;
+    }
+    state->heldPosition.reset();
+    state->heldSize.reset();
+    state->restoring = false;
+    state->frame = frame;
+}
+
+// A window manager frames a window after it maps it and says so with a property change that
+// reaches Qt but no widget: look again a few times while the window settles.
+void FollowFrameSoon(WndLink& link)
+{
+    QPointer<QWidget> w = link.widget;
+    for (int delay : {20, 100, 400, 1500, kSettleMs + 100}) {
+        QTimer::singleShot(delay, w, [w] {
+            if (WndLink* l = w ? LinkOf(w.data()) : nullptr; l && !l->detached) FollowFrame(*l);
+        });
+    }
+}
+
+} // namespace
+
+void SetRectWidget(WndLink& link, QWidget* wrapper) { States()[&link].wrapper = wrapper; }
+
+QWidget* RectWidgetOf(const WndLink& link)
+{
+    const RectState* state = StateOf(link);
+    return state && state->wrapper ? state->wrapper.data() : link.widget;
+}
+
+QMargins FrameMarginsOf(const QWidget* w)
+{
+    if (!w || !w->isWindow()) return {};
+    QWindow* handle = w->windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : QMargins();
+}
+
+QRect WindowRectOnScreen(const WndLink& link)
+{
+    QWidget* w = RectWidgetOf(link);
+    if (w->isWindow()) return w->geometry().marginsAdded(FrameMarginsOf(w));
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+QRect WindowRectInParent(const WndLink& link)
+{
+    QWidget* w = RectWidgetOf(link);
+    if (w->isWindow()) return WindowRectOnScreen(link);
+    QWidget* parentClient = ParentClientOf(link);
+    if (!parentClient || parentClient == w->parentWidget()) return w->geometry();
+    return {parentClient->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()};
+}
+
+void PlaceWindowRect(WndLink& link, const QRect& rect, bool move, bool size)
+{
+    QWidget* w = RectWidgetOf(link);
+    const QRect r(rect.topLeft(), QSize(std::max(0, rect.width()), std::max(0, rect.height())));
+    if (w->isWindow()) {
+        const std::optional<QPoint> position = move ? std::optional<QPoint>(r.topLeft()) : std::nullopt;
+        const std::optional<QSize> outerSize = size ? std::optional<QSize>(r.size()) : std::nullopt;
+        if (IsNormal(w)) {
+            PlaceTopLevel(link, w, position, outerSize);
+        } else {
+            // A maximised or minimised window takes the rectangle as the one it returns to.
+            RectState& state = States()[&link];
+            if (position) state.heldPosition = position;
+            if (outerSize) state.heldSize = outerSize;
+            state.replacements = 0;
+        }
+        return;
+    }
+    QWidget* parentClient = ParentClientOf(link);
+    if (w == link.widget || !parentClient || parentClient == w->parentWidget()) {
+        SetControlGeometry(w, r);
+        return;
+    }
+    const QPoint at = w->parentWidget()->mapFromGlobal(parentClient->mapToGlobal(r.topLeft()));
+    w->setGeometry(QRect(at, r.size()));
+}
+
+void NoteWindowEvent(WndLink& link, QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::ActivationChange:
+    case QEvent::UpdateRequest: break;
+    default: return;
+    }
+    if (!link.widget->isWindow()) return;
+    const RectState* state = StateOf(link);
+    if (!state || !state->Held()) return;
+    if (type == QEvent::Show || type == QEvent::WindowStateChange) {
+        RectState& settling = States()[&link];
+        settling.settleUntil = QDateTime::currentMSecsSinceEpoch() + kSettleMs;
+        if (type == QEvent::WindowStateChange && IsNormal(link.widget)) settling.restoring = true;
+        FollowFrameSoon(link);
+    }
+    FollowFrame(link);
+}
+
+void ForgetWindowRect(const WndLink& link) { States().erase(&link); }
+
+} // namespace dv::detail
+
+// The geometry functions of CWnd and the placement ---------------------------------------------------
+using dv::detail::LinkOf;
+using dv::detail::WndLink;
+
+namespace {
+
+CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+} // namespace
+
+void CWnd::GetWindowRect(LPRECT rect) const
+{
+    const WndLink* link = LinkOf(this);
+    if (!link || !rect) return;
+    *rect = ToCRect(dv::detail::WindowRectOnScreen(*link));
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return;
+    dv::detail::PlaceWindowRect(*link, QRect(x, y, width, height));
+    if (repaint) dv::detail::InvalidateLink(*link, nullptr);
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    WndLink* link = LinkOf(this);
+    if (!link) return FALSE;
+    QWidget* w = link->widget;
+    const bool move = !(flags & SWP_NOMOVE), size = !(flags & SWP_NOSIZE);
+    if (move || size) {
+        // A move alone keeps the size as it is (and a sizing alone the place): a window whose
+        // frame is not known yet keeps its client size when it is only moved.
+        const QRect now = dv::detail::WindowRectInParent(*link);
+        const QRect r(move ? QPoint(x, y) : now.topLeft(), size ? QSize(cx, cy) : now.size());
+        dv::detail::PlaceWindowRect(*link, r, move, size);
+        if (!(flags & SWP_NOREDRAW)) dv::detail::InvalidateLink(*link, nullptr);
+    }
+    if (!(flags & SWP_NOZORDER) && insertAfter) {
+        QWidget* stacked = dv::detail::RectWidgetOf(*link);
+        if (insertAfter == &wndTop) stacked->raise();
+        else if (insertAfter == &wndBottom) stacked->lower();
+        else if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost) {
+            if (w->isWindow()) {
+                bool visible = w->isVisible();
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+                if (visible) w->show();
+            }
+        } else if (const WndLink* other = LinkOf(insertAfter)) {
+            stacked->stackUnder(dv::detail::RectWidgetOf(*other));
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
+{
+    CWnd* wnd = CWnd::FromHandle(window);
+    const WndLink* link = wnd ? LinkOf(wnd) : nullptr;
+    if (!link || !placement) return FALSE;
+    QWidget* w = dv::detail::RectWidgetOf(*link);
+    const bool framed = w->isWindow() || w != link->widget; // can be minimised and maximised
+    const bool minimized = framed && w->isMinimized(), maximized = framed && w->isMaximized();
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->flags = 0;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    if (!wnd->IsWindowVisible()) placement->showCmd = SW_HIDE;
+    else placement->showCmd = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    QRect normal = dv::detail::WindowRectInParent(*link);
+    if (minimized || maximized) {
+        const dv::detail::RectState* state = dv::detail::StateOf(*link);
+        if (w->isWindow()) {
+            // Qt keeps the client rectangle the window returns to; the frame is the one it had.
+            normal = w->normalGeometry().marginsAdded(state ? state->frame : QMargins());
+        }
+        // Placed while its frame was unknown, or while not normal: it returns there.
+        if (state && state->heldPosition) normal.moveTopLeft(*state->heldPosition);
+        if (state && state->heldSize) normal.setSize(*state->heldSize);
+    }
+    placement->rcNormalPosition = ToCRect(normal);
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement)
+{
+    CWnd* wnd = CWnd::FromHandle(window);
+    WndLink* link = wnd ? LinkOf(wnd) : nullptr;
+    if (!link || !placement) return FALSE;
+    QWidget* w = dv::detail::RectWidgetOf(*link);
+    const bool framed = w->isWindow() || w != link->widget;
+    // The normal rectangle first, then the state: a maximised window returns to the rectangle.
+    if (framed && !dv::detail::IsNormal(w)) w->showNormal();
+    const RECT& r = placement->rcNormalPosition;
+    wnd->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    const UINT command = placement->showCmd;
+    if (framed && !w->isWindow()) {
+        // An MDI child: its sub-window is maximised or minimised inside the MDI client.
+        if (command == SW_HIDE) {
+            wnd->ShowWindow(SW_HIDE);
+            return TRUE;
+        }
+        wnd->ShowWindow(SW_SHOWNA);
+        if (command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE) w->showMaximized();
+        else if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE) w->showMinimized();
+        else w->showNormal();
+        return TRUE;
+    }
+    wnd->ShowWindow(static_cast<int>(command));
+    return TRUE;
+}

@@ -1,0 +1,325 @@
+// The program as a person runs it: the real dravoline binary on an X server of its own (Xvfb)
+// with a window manager (openbox), opened on design files, driven with keys typed through the X
+// server (xdotool) and looked at in screenshots of the whole screen. Nothing in the program is
+// reached from here: what is checked is what a person sees.
+//
+// Each check looks for the six panes of every design window that shows whole (found by the
+// splitter bars between them) and wants curve pixels in each, and for the status bar's
+// "fc(Hz) = <value>" text (found by drawing that text in the status bar's font), within two
+// seconds of the window showing or the keys being typed, without any further input.
+#include "tests/screen/XSession.h"
+#include "tests/shell/app/WindowRectTable.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "tests/TestOutput.h"
+#include "tests/document/GraphFixture.h"
+
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Render.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QImage>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dv::screentest::Screen;
+using dv::screentest::Session;
+
+// The longest a person waits for what the program shows after the window appears or a key.
+constexpr int kPatienceMs = 2000;
+
+std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
+
+// The buck design of the loop-design tests, designed for a crossover frequency, as a design file.
+std::string WriteDesign(const std::string& name, double fc)
+{
+    return dv::testing::WriteBuckDesignFile(Folder() + "/" + name, fc);
+}
+
+// A text as the status bar draws it (its stock font, black on white), cut to its ink.
+QImage StatusText(const CString& text)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* font = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    CFont* oldFont = dc.SelectObject(font);
+    const CSize size = dc.GetTextExtent(text);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, size.cx + 4, size.cy + 4);
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, size.cx + 4, size.cy + 4, RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.TextOut(2, 2, text);
+    dc.SelectObject(oldBitmap);
+    dc.SelectObject(oldFont);
+    const QImage image = dv::BitmapImage(bitmap);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return image.copy(ink);
+}
+
+bool Dark(QRgb c) { return qGray(c) < 100; }
+
+// Where the text's ink stands in the area of the screen, exactly as drawn: every ink pixel dark
+// and every other pixel of its box light.
+std::optional<QPoint> FindText(const QImage& screen, const QImage& text, const QRect& area)
+{
+    std::vector<QPoint> ink, paper;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x) (Dark(text.pixel(x, y)) ? ink : paper).emplace_back(x, y);
+    const QRect within = area.intersected(screen.rect());
+    for (int y = within.top(); y + text.height() <= within.bottom() + 1; ++y) {
+        for (int x = within.left(); x + text.width() <= within.right() + 1; ++x) {
+            auto inkAt = [&](const QPoint& p) { return Dark(screen.pixel(x + p.x(), y + p.y())); };
+            if (!std::all_of(ink.begin(), ink.end(), inkAt)) continue;
+            if (std::none_of(paper.begin(), paper.end(), inkAt)) return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// The splitter bars between panes: seven pixels across, a light line, five of the face colour
+// and a shadow line (see CSplitterWnd's painting), along at least kMinBar pixels.
+constexpr int kGap = 7;
+constexpr int kMinBar = 60;
+
+struct Bar {
+    int at;           // x of a vertical bar, y of a horizontal one (its light line)
+    int from, to;     // the run along the bar, inclusive
+};
+
+bool BarAcross(const QImage& s, int x, int y, bool vertical)
+{
+    auto px = [&](int k) { return vertical ? s.pixel(x + k, y) : s.pixel(x, y + k); };
+    const QRgb light = px(0), face = px(1), shadow = px(kGap - 1);
+    if (light == face || shadow == face || light == shadow) return false;
+    if (qGray(light) <= qGray(face) || qGray(shadow) >= qGray(face)) return false;
+    for (int k = 2; k < kGap - 1; ++k)
+        if (px(k) != face) return false;
+    return true;
+}
+
+std::vector<Bar> FindBars(const QImage& s, const QRect& area, bool vertical)
+{
+    std::vector<Bar> bars;
+    const QRect a = area.intersected(s.rect());
+    const int across0 = vertical ? a.left() : a.top(), across1 = (vertical ? a.right() : a.bottom()) - kGap + 1;
+    const int along0 = vertical ? a.top() : a.left(), along1 = vertical ? a.bottom() : a.right();
+    for (int c = across0; c <= across1; ++c) {
+        int start = -1;
+        for (int l = along0; l <= along1 + 1; ++l) {
+            const bool on = l <= along1 && (vertical ? BarAcross(s, c, l, true) : BarAcross(s, l, c, false));
+            if (on && start < 0) start = l;
+            if (!on && start >= 0) {
+                if (l - start >= kMinBar) bars.push_back({c, start, l - 1});
+                start = -1;
+            }
+        }
+    }
+    return bars;
+}
+
+// The six panes of each design window that shows whole: a horizontal bar cut in three by the two
+// vertical bars that cross it, each of them with a run above and below it.
+std::vector<std::vector<QRect>> FindDesignWindows(const QImage& s, const QRect& area)
+{
+    std::vector<Bar> vertical = FindBars(s, area, true), horizontal = FindBars(s, area, false);
+    std::sort(horizontal.begin(), horizontal.end(),
+              [](const Bar& a, const Bar& b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
+    auto verticalAt = [&](int x, auto&& test) {
+        return std::find_if(vertical.begin(), vertical.end(), [&](const Bar& v) { return v.at == x && test(v); });
+    };
+    std::vector<std::vector<QRect>> windows;
+    for (size_t i = 0; i + 2 < horizontal.size(); ++i) {
+        const Bar& a = horizontal[i];
+        const Bar& b = horizontal[i + 1];
+        const Bar& c = horizontal[i + 2];
+        if (b.at != a.at || c.at != a.at || b.from != a.to + 1 + kGap || c.from != b.to + 1 + kGap) continue;
+        const int y = a.at, crossings[2] = {a.to + 1, b.to + 1};
+        int top = y, bottom = y + kGap;
+        bool whole = true;
+        for (int x : crossings) {
+            auto above = verticalAt(x, [&](const Bar& v) { return v.to == y - 1; });
+            auto below = verticalAt(x, [&](const Bar& v) { return v.from == y + kGap; });
+            if (above == vertical.end() || below == vertical.end()) {
+                whole = false;
+                break;
+            }
+            top = std::max(top == y ? above->from : top, above->from);
+            bottom = std::min(bottom == y + kGap ? below->to : bottom, below->to);
+        }
+        if (!whole) continue;
+        const int lefts[3] = {a.from, crossings[0] + kGap, crossings[1] + kGap};
+        const int rights[3] = {crossings[0] - 1, crossings[1] - 1, c.to};
+        std::vector<QRect> panes;
+        for (int row = 0; row < 2; ++row) {
+            const int y0 = row == 0 ? top : y + kGap, y1 = row == 0 ? y - 1 : bottom;
+            for (int col = 0; col < 3; ++col) panes.emplace_back(QPoint(lefts[col], y0), QPoint(rights[col], y1));
+        }
+        windows.push_back(panes);
+    }
+    return windows;
+}
+
+// Curve pixels: strongly coloured ones (axes, grid, text and backgrounds are black, white or
+// grey), inside the pane away from its edges.
+int CurvePixels(const QImage& s, const QRect& pane)
+{
+    int count = 0;
+    const QRect inner = pane.adjusted(3, 3, -3, -3);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb c = s.pixel(x, y);
+            const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+            if (hi - lo > 80) ++count;
+        }
+    }
+    return count;
+}
+
+struct Look {
+    std::vector<std::vector<QRect>> windows; // the panes of each design window that shows whole
+    std::vector<int> curvePixels;            // per pane, in the order of windows
+    bool statusValue = false;                // the status bar shows "fc(Hz) = <value>"
+    bool statusLabel = false;                // ... or at least its label
+};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Screen().Ready()) << Screen().Error();
+        home = Folder() + "/home-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+    void TearDown() override { session.reset(); }
+
+    // What the screen shows now, judged for the main window's area.
+    Look LookNow(QImage* shot, const CString& expectedStatus)
+    {
+        Look look;
+        *shot = Screen().Grab();
+        const QRect main = session->MainWindowRect();
+        look.windows = FindDesignWindows(*shot, main);
+        for (const auto& w : look.windows)
+            for (const QRect& pane : w) look.curvePixels.push_back(CurvePixels(*shot, pane));
+        const QRect statusStrip(main.left(), main.bottom() - 40, main.width(), 41);
+        look.statusValue = FindText(*shot, StatusText(expectedStatus), statusStrip).has_value();
+        look.statusLabel = look.statusValue || FindText(*shot, StatusText("fc(Hz) ="), statusStrip).has_value();
+        return look;
+    }
+
+    static bool Good(const Look& look, size_t windows)
+    {
+        if (look.windows.size() < windows || !look.statusValue) return false;
+        return std::all_of(look.curvePixels.begin(), look.curvePixels.end(), [](int n) { return n >= 40; });
+    }
+
+    // Waits without input until the screen shows `windows` whole design windows with curves in
+    // every pane and the status value, for at most kPatienceMs; keeps the last screenshot.
+    void ExpectScreen(const std::string& step, size_t windows, const CString& expectedStatus)
+    {
+        SCOPED_TRACE(step);
+        QElapsedTimer clock;
+        clock.start();
+        QImage shot;
+        Look look;
+        do {
+            look = LookNow(&shot, expectedStatus);
+            if (Good(look, windows)) break;
+            QThread::msleep(100);
+        } while (clock.elapsed() < kPatienceMs);
+        const std::string png = Folder() + "/" + step + ".png";
+        shot.save(QString::fromStdString(png));
+        std::cout << "screenshot " << step << ": " << png << "\n";
+        EXPECT_GE(look.windows.size(), windows) << "design windows showing whole; see " << png;
+        for (size_t i = 0; i < look.curvePixels.size(); ++i)
+            EXPECT_GE(look.curvePixels[i], 40) << "pane " << i % 6 << " of window " << i / 6 << "; see " << png;
+        EXPECT_TRUE(look.statusLabel) << "no \"fc(Hz) =\" in the status bar; see " << png;
+        EXPECT_TRUE(look.statusValue) << "the status bar lacks \"" << expectedStatus.c_str() << "\"; see " << png;
+    }
+
+    std::string home;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(ScreenTest, ADesignShowsItsSixPanesAndItsStatusWithoutInput)
+{
+    // Two designs told apart by their crossover frequency, which the status bar shows.
+    const double fc1 = 20000, fc2 = 10000;
+    const std::string first = WriteDesign("buck-20k.tro", fc1);
+    const std::string second = WriteDesign("buck-10k.tro", fc2);
+    const CString status1 = CString("fc(Hz) = ") + NumbToElect(fc1, false);
+    const CString status2 = CString("fc(Hz) = ") + NumbToElect(fc2, false);
+
+    session = std::make_unique<Session>(home, std::vector<std::string>{first});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    ExpectScreen("1-opened", 1, status1);
+
+    // Window > Maximize active window, Tile vertical, Cascade, then File > Save.
+    session->Keys({"alt+w", "m"});
+    ExpectScreen("2-maximize-active-window", 1, status1);
+    session->Keys({"alt+w", "v"});
+    ExpectScreen("3-tile-vertical", 1, status1);
+    session->Keys({"alt+w", "c"});
+    ExpectScreen("4-cascade", 1, status1);
+    session->Keys({"ctrl+s"});
+    ExpectScreen("5-saved", 1, status1);
+
+    // A second design through File > Open, typed into the file dialog.
+    session->Keys({"ctrl+o"});
+    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    session->Type(second);
+    session->Keys({"Return"});
+    ExpectScreen("6-second-design", 1, status2);
+    // Two windows cascaded: the front one shows whole. (Tiled side by side, each window is too
+    // narrow for its third column, as the splitter keeps the first two columns' widths.)
+    session->Keys({"alt+w", "c"});
+    ExpectScreen("7-second-design-cascade", 1, status2);
+
+    // Un-maximising the main window leaves it inside the screen, frame and all.
+    session->Unmaximize();
+    const QRect frame = session->MainWindowFrameRect();
+    EXPECT_TRUE(Screen().Rect().contains(frame)) << "main window frame " << frame.x() << "," << frame.y() << " "
+                                                << frame.width() << "x" << frame.height();
+    ExpectScreen("8-unmaximized", 1, status2);
+}
+
+DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)
+DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kResizableTemplate)
+
+// The window manager frames a window some time after it maps it.
+void SettleUnderTheWindowManager()
+{
+    QEventLoop loop;
+    QTimer::singleShot(350, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(ScreenWindowRects, EachKindOfWindowReadsBackTheRectangleItWasGivenTenTimesOver)
+{
+    ASSERT_TRUE(Screen().Ready()) << Screen().Error();
+    dv::windowrecttest::RunTable(&SettleUnderTheWindowManager);
+}
+
+} // namespace

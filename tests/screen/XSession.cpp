@@ -1,0 +1,272 @@
+#include "tests/screen/XSession.h"
+
+#include "platform/ui/UiApplication.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dv::screentest {
+
+namespace {
+
+// Starts a program with the display set, its output thrown away; answers its process id.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, int keepFd = -1)
+{
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+void End(int& pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+QRect ParseGeometry(const std::string& info)
+{
+    auto field = [&](const char* name) {
+        const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
+        const QRegularExpressionMatch m = re.match(QString::fromStdString(info));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const QString& l : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts)) out.push_back(l.toStdString());
+    return out;
+}
+
+} // namespace
+
+std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status)
+{
+    QProcess p;
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    p.start(QString::fromStdString(program), list);
+    const bool done = p.waitForFinished(15000);
+    if (!done) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (status) *status = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput().toStdString();
+}
+
+XScreen& Screen()
+{
+    static XScreen screen;
+    return screen;
+}
+
+bool XScreen::Start(int& argc, char** argv)
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            m_error = std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+            return false;
+        }
+    }
+    // Xvfb picks a free display and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_error = "no pipe for Xvfb";
+        return false;
+    }
+    m_xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                   "", fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd waitFor{fds[0], POLLIN, 0};
+    while (poll(&waitFor, 1, 10000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        m_error = "Xvfb did not start";
+        return false;
+    }
+    m_display = ":" + number;
+    // The program and this process see the same server with the same settings.
+    setenv("DISPLAY", m_display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("QT_FONT_DPI");
+    unsetenv("WAYLAND_DISPLAY");
+    static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)app;
+    m_wm = Spawn({"openbox", "--sm-disable"}, m_display);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos) {
+            // The pointer in a corner, over no window the program will show.
+            RunTool("xdotool", {"mousemove", "0", "0"});
+            m_ready = true;
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    m_error = "openbox did not start";
+    return false;
+}
+
+void XScreen::Stop()
+{
+    End(m_wm);
+    End(m_xvfb);
+}
+
+QRect XScreen::Rect() const { return QGuiApplication::primaryScreen()->geometry(); }
+
+QImage XScreen::Grab() const
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+Session::Session(const std::string& home, const std::vector<std::string>& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    m_process.start(QString::fromUtf8(DV_PROGRAM_PATH), list);
+}
+
+Session::~Session()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+}
+
+bool Session::WaitForMainWindow()
+{
+    if (!m_process.waitForStarted(5000)) return false;
+    const std::string pid = std::to_string(m_process.processId());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        // The largest window the program shows is its main window.
+        long bestArea = 0;
+        for (const std::string& id : Lines(RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid}))) {
+            const QRect r = ParseGeometry(RunTool("xwininfo", {"-id", id}));
+            if (static_cast<long>(r.width()) * r.height() > bestArea) {
+                bestArea = static_cast<long>(r.width()) * r.height();
+                m_window = id;
+            }
+        }
+        if (bestArea > 400 * 300) {
+            RunTool("xdotool", {"windowactivate", "--sync", m_window});
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+bool Session::WaitForWindowTitled(const std::string& title)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (!Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) {
+            QThread::msleep(200); // the dialog takes the focus as it shows
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void Session::Keys(const std::vector<std::string>& keys)
+{
+    for (const std::string& k : keys) {
+        RunTool("xdotool", {"key", "--clearmodifiers", k});
+        QThread::msleep(150);
+    }
+}
+
+void Session::Type(const std::string& text) { RunTool("xdotool", {"type", "--delay", "20", text}); }
+
+QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id", m_window})); }
+
+QRect Session::MainWindowFrameRect()
+{
+    const QRect client = MainWindowRect();
+    const QString extents = QString::fromStdString(RunTool("xprop", {"-id", m_window, "_NET_FRAME_EXTENTS"}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
+    if (!m.hasMatch()) return client;
+    return client.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+void Session::Unmaximize()
+{
+    // A double click on the middle of the title bar, which openbox takes as maximise and restore.
+    const QRect frame = MainWindowFrameRect();
+    const QRect client = MainWindowRect();
+    const int x = frame.center().x(), y = frame.top() + (client.top() - frame.top()) / 2;
+    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
+    // Moved out of the way again, so the pointer is in no picture and hovers over nothing.
+    RunTool("xdotool", {"mousemove", "0", "0"});
+    QElapsedTimer clock;
+    clock.start();
+    QRect last;
+    while (clock.elapsed() < 3000) {
+        QThread::msleep(250);
+        const QRect now = MainWindowFrameRect();
+        if (now == last && now != frame) break;
+        last = now;
+    }
+}
+
+std::string Session::Log() { return m_process.readAll().toStdString(); }
+
+} // namespace dv::screentest

@@ -1,0 +1,64 @@
+#pragma once
+// An X server of the test's own with a window manager, and the program running on it.
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+
+#include <string>
+#include <vector>
+
+namespace dv::screentest {
+
+// Xvfb on a free display with openbox, and this process's Qt on it (started by main before the
+// tests, ended when the process ends).
+class XScreen {
+public:
+    bool Start(int& argc, char** argv);
+    void Stop();
+    bool Ready() const { return m_ready; }
+    const std::string& Error() const { return m_error; }
+    const std::string& Display() const { return m_display; }
+    QRect Rect() const;
+    // The whole screen as the X server shows it (the root window, frames and all).
+    QImage Grab() const;
+
+private:
+    bool m_ready = false;
+    std::string m_error;
+    std::string m_display;
+    int m_xvfb = -1;
+    int m_wm = -1;
+};
+
+XScreen& Screen();
+
+// Runs a program with arguments; answers its standard output, and its exit status in *status.
+std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status = nullptr);
+
+// The program started with arguments on the screen, with its own settings folders under home.
+class Session {
+public:
+    Session(const std::string& home, const std::vector<std::string>& args);
+    ~Session();
+    // Waits until the program's main window shows; false after ten seconds.
+    bool WaitForMainWindow();
+    // Waits until a window whose title holds `title` shows; false after five seconds.
+    bool WaitForWindowTitled(const std::string& title);
+    // Keys typed in turn into the active window ("alt+w", "m", "ctrl+s", "Return").
+    void Keys(const std::vector<std::string>& keys);
+    void Type(const std::string& text);
+    // Asks the window manager to take the main window out of its maximised state, as its title
+    // bar's double click does, and waits for the window to settle.
+    void Unmaximize();
+    // The main window's client area, and its rectangle with the window manager's frame.
+    QRect MainWindowRect();
+    QRect MainWindowFrameRect();
+    // What the program wrote to its standard error and output so far.
+    std::string Log();
+
+private:
+    QProcess m_process;
+    std::string m_window; // the main window's X id, once found
+};
+
+} // namespace dv::screentest
