@@ -1,5 +1,6 @@
 #include "platform/base/CLocale.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
@@ -7,7 +8,12 @@ namespace dv {
 
 locale_t CLocale()
 {
+    // The first callers may meet on the guard of the static, which can leave EAGAIN in errno.
+    // A caller clears errno before a conversion and reads it after as the conversion's verdict,
+    // and the locale is made between the two: errno is kept as the caller left it.
+    const int saved = errno;
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    errno = saved;
     return c;
 }
 
