@@ -181,6 +181,5 @@ void CCtrolApp::OnAppAbout()
         return;
     }
     // Until the About box is registered, its two lines that say which program this is.
-    AfxMessageBox(GetProductVersionText() + "
-Build: " + __DATE__, MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(GetProductVersionText() + "\nBuild: " + __DATE__, MB_OK | MB_ICONINFORMATION);
 }
