@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,6 +64,37 @@ CMDIFrameWnd::~CMDIFrameWnd()
     delete m_pMDIClient;
 }
 
+namespace {
+
+// A child window that covers the whole client area keeps covering it when the client area
+// changes size. The window manager's frame of the main window often arrives after the first
+// design window was placed over the client area, and takes its height from the client area: the
+// child would otherwise reach below it. A child placed anywhere else stays where it is.
+class CoveringChildren : public QObject {
+public:
+    CoveringChildren(QMdiArea* area) : QObject(area), m_area(area) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && watched == m_area->viewport()) {
+            const auto* resize = static_cast<QResizeEvent*>(e);
+            const QRect before(QPoint(0, 0), resize->oldSize());
+            if (resize->oldSize().isValid() && resize->oldSize() != resize->size()) {
+                for (QMdiSubWindow* sub : m_area->subWindowList()) {
+                    if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) continue;
+                    if (sub->geometry() == before) sub->setGeometry(QRect(QPoint(0, 0), resize->size()));
+                }
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QMdiArea* m_area;
+};
+
+} // namespace
+
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 {
     // The MDI client is the frame's pane: the bars leave it the rest of the client area.
@@ -79,6 +111,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     m_area = new QMdiArea(holder);
     m_area->setObjectName(QStringLiteral("mdiClient"));
     layout->addWidget(m_area);
+    m_area->viewport()->installEventFilter(new CoveringChildren(m_area));
     // A child frame hears that it has the focus (WM_SETFOCUS) whenever the focus comes into it
     // from outside, as the window system tells an MDI child made active before it passes the
     // focus on to its view; Qt gives the focus straight to the widget inside.

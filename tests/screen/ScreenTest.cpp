@@ -196,11 +196,29 @@ int CurvePixels(const QImage& s, const QRect& pane)
     return count;
 }
 
+// Whether the lower row of panes shows whole: the phase and step-response graphs leave a margin
+// under their x-axis titles, so the last rows of such a pane that shows whole hold no text; a pane
+// that reaches below the client area is cut through its title. (The waveform column stacks its
+// graphs down to its bottom edge.)
+bool LowerRowShowsWhole(const QImage& s, const std::vector<QRect>& panes)
+{
+    for (int col = 0; col < 2; ++col) {
+        const QRect& pane = panes[static_cast<size_t>(3 + col)];
+        for (int y = pane.bottom() - 4; y <= pane.bottom() - 2; ++y)
+            for (int x = pane.left() + 3; x <= pane.right() - 3; ++x) {
+                const QRgb c = s.pixel(x, y);
+                if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 60) return false;
+            }
+    }
+    return true;
+}
+
 struct Look {
     std::vector<std::vector<QRect>> windows; // the panes of each design window that shows whole
     std::vector<int> curvePixels;            // per pane, in the order of windows
     bool statusValue = false;                // the status bar shows "fc(Hz) = <value>"
     bool statusLabel = false;                // ... or at least its label
+    bool lowerRowWhole = true;               // every window's lower panes show whole
 };
 
 class ScreenTest : public ::testing::Test {
@@ -221,8 +239,10 @@ protected:
         *shot = Screen().Grab();
         const QRect main = session->MainWindowRect();
         look.windows = FindDesignWindows(*shot, main);
-        for (const auto& w : look.windows)
+        for (const auto& w : look.windows) {
             for (const QRect& pane : w) look.curvePixels.push_back(CurvePixels(*shot, pane));
+            look.lowerRowWhole = look.lowerRowWhole && LowerRowShowsWhole(*shot, w);
+        }
         const QRect statusStrip(main.left(), main.bottom() - 40, main.width(), 41);
         look.statusValue = FindText(*shot, StatusText(expectedStatus), statusStrip).has_value();
         look.statusLabel = look.statusValue || FindText(*shot, StatusText("fc(Hz) ="), statusStrip).has_value();
@@ -231,12 +251,13 @@ protected:
 
     static bool Good(const Look& look, size_t windows)
     {
-        if (look.windows.size() < windows || !look.statusValue) return false;
+        if (look.windows.size() < windows || !look.statusValue || !look.lowerRowWhole) return false;
         return std::all_of(look.curvePixels.begin(), look.curvePixels.end(), [](int n) { return n >= 40; });
     }
 
     // Waits without input until the screen shows `windows` whole design windows with curves in
-    // every pane and the status value, for at most kPatienceMs; keeps the last screenshot.
+    // every pane, its lower panes whole and the status value, for at most kPatienceMs; keeps the
+    // last screenshot.
     void ExpectScreen(const std::string& step, size_t windows, const CString& expectedStatus)
     {
         SCOPED_TRACE(step);
@@ -257,6 +278,7 @@ protected:
             EXPECT_GE(look.curvePixels[i], 40) << "pane " << i % 6 << " of window " << i / 6 << "; see " << png;
         EXPECT_TRUE(look.statusLabel) << "no \"fc(Hz) =\" in the status bar; see " << png;
         EXPECT_TRUE(look.statusValue) << "the status bar lacks \"" << expectedStatus.c_str() << "\"; see " << png;
+        EXPECT_TRUE(look.lowerRowWhole) << "lower panes cut off at the bottom; see " << png;
     }
 
     std::string home;
