@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_WM_SETFOCUS()
     ON_WM_TIMER()
     ON_WM_CLOSE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -148,6 +149,19 @@ void CChildFrame::ActivateFrame(int cmdShow)
     }
 }
 
+void CChildFrame::OnSize(UINT type, int cx, int cy)
+{
+    CMDIChildWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_proportions || !m_splitter.m_hWnd) return;
+    CWnd* parent = GetParent();
+    if (!parent) return;
+    CRect area, window;
+    parent->GetClientRect(&area);
+    GetWindowRect(&window);
+    parent->ScreenToClient(&window);
+    if (window == area) SetPanesSize(*m_proportions);
+}
+
 void CChildFrame::CoverParentClient()
 {
     CWnd* parent = GetParent();
@@ -178,6 +192,7 @@ void CChildFrame::SetPanesSize(int column0, int column1, int column2, int row0, 
 
 void CChildFrame::SetPanesSize(int column0, int column1, int column2, int row0, int row1)
 {
+    m_proportions = PaneSizes{{column0, column1, column2}, {row0, row1}};
     CRect client;
     GetClientRect(&client);
     SetPanesSize(column0, column1, column2, row0, row1, client);

@@ -106,6 +106,7 @@ public:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnClose();
+    afx_msg void OnSize(UINT type, int cx, int cy);
 
     // Shows the frame; the first time it covers the MDI client area.
     void ActivateFrame(int cmdShow = -1) override;
@@ -126,4 +127,8 @@ private:
     bool m_organized = false;
     bool m_forcedClose = false;
     bool m_placed = false;
+    // The proportions the panes were last laid out in. While the window covers the client area,
+    // it keeps them when the client area changes size (the main window settling on the screen);
+    // a window placed anywhere else keeps its panes' sizes, as a splitter does.
+    std::optional<PaneSizes> m_proportions;
 };
