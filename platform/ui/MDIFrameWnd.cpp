@@ -36,8 +36,12 @@ END_MESSAGE_MAP()
 
 void CMDIFrameWnd::OnDestroy()
 {
-    // The area's widgets go after this object: they must not call back into it.
-    if (m_area) QObject::disconnect(m_area, nullptr, nullptr, nullptr);
+    // The area's widgets go after this object: they must not call back into it, nor may the
+    // application's focus changes that hiding them still reports.
+    if (m_area) {
+        QObject::disconnect(m_area, nullptr, nullptr, nullptr);
+        QObject::disconnect(qApp, nullptr, m_area, nullptr);
+    }
     m_area = nullptr;
     m_lastActive = nullptr;
     CFrameWnd::OnDestroy();
