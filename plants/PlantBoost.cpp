@@ -2,7 +2,6 @@
 #include "plants/PlantBoost.h"
 
 #include "plants/DcDcPlant.h"
-#include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -63,49 +62,10 @@ bool CPlantBoost::GetNaturalFrequency(double& f) const
 bool CPlantBoost::IsBoost() const { return true; }
 int CPlantBoost::GetTopologyCode() const { return kTopologyBoost; }
 
-void CPlantBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
-                              CGraphicsSetData* set)
-{
-    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
-}
-
-double CPlantBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Boost); }
-
-double CPlantBoost::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::Boost); }
-
-double CPlantBoost::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Boost); }
-
-double CPlantBoost::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::Boost); }
-
-double CPlantBoost::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::Boost); }
-
-std::vector<CString> CPlantBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-
-double CPlantBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
-
-double CPlantBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
-
-double CPlantBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
-
-double CPlantBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
-
-std::vector<CString> CPlantBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
-
-std::vector<double*> CPlantBoost::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
-
-CheckResult CPlantBoost::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
-
 int CPlantBoost::ComputeOperatingPoint()
 {
     dcdc::BoostOperatingPoint(*this);
     return 1;
-}
-
-std::vector<CString> CPlantBoost::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
-
-std::vector<double> CPlantBoost::GetOperatingPointValues() const
-{
-    return dcdc::VoltageFamilyOperatingValues(*this);
 }
 
 CheckResult CPlantBoost::CheckInputs()
@@ -120,5 +80,4 @@ std::vector<double> CPlantBoost::GetDefaultValues()
     return {311, 1e-9, 0.5e-3, 1e-9, 47e-6, 2000, 100000, 400};
 }
 
-dcdc::Shape CPlantBoost::OutputCurrentShape() const { return dcdc::Shape::Diode; }
-dcdc::Shape CPlantBoost::RippleCurrentShape() const { return dcdc::Shape::Diode; }
+dcdc::Topology CPlantBoost::DcDcTopology() const { return dcdc::Topology::Boost; }

@@ -2,10 +2,9 @@
 // CPlantBoost: what a boost plant knows of its power stage whatever its control structure: the
 // input-current functions of the closed-loop input impedance, the natural frequency that sets the
 // time span of the step responses and the topology code.
-#include "plants/DcDcPlant.h"
-#include "plants/Plant.h"
+#include "plants/PlantDiodeOutput.h"
 
-class CPlantBoost : public virtual CPlant {
+class CPlantBoost : public CPlantDiodeOutput {
 public:
     Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
     Complex EvalSteadyFunc2(Complex s) const override;
@@ -13,37 +12,12 @@ public:
     bool GetNaturalFrequency(double& f) const override;
     bool IsBoost() const override;
     int GetTopologyCode() const override;
-    // The output voltage (65) over a time base with its harmonics prepared once; every other
-    // waveform as the plant base fills it.
-    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
-                      CGraphicsSetData* set) override;
-    // Steady-state waveform quantities of the topology, whatever the structure.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
-    double Filter68(int n, double x, double y) override;
-    double Filter69(int n, double x, double y) override;
-    // Inputs, checks and operating point with Po and Vo given (voltage-mode, double-loop and
-    // peak-current-mode boost); the current-loop plants and those whose values differ have their
-    // own. The texts serve every structure.
-    std::vector<CString> GetInputNames() override;
-    std::vector<double*> GetInputPtrs() override;
+    // Default inputs, their checks and the operating point with Po and Vo given (voltage-mode,
+    // double-loop and peak-current-mode boost); the current-loop plants have their own.
     std::vector<double> GetDefaultValues() override;
     CPlant::CheckResult CheckInputs() override;
     int ComputeOperatingPoint() override;
-    std::vector<CString> GetOperatingPointNames() const override;
-    std::vector<double> GetOperatingPointValues() const override;
-    std::vector<CString> GetOperatingPointTexts() const override;
-    CPlant::CheckResult CheckOperatingPoint() const override;
 
 protected:
-    // The current that feeds the output network (the output voltage's harmonics) and the one the
-    // compensator's ripple is built from: the diode current unless the structure senses the
-    // inductor current.
-    virtual dcdc::Shape OutputCurrentShape() const;
-    virtual dcdc::Shape RippleCurrentShape() const;
+    dcdc::Topology DcDcTopology() const override;
 };

@@ -2,7 +2,6 @@
 #include "plants/PlantBuckBoost.h"
 
 #include "plants/DcDcPlant.h"
-#include "plants/OutputVoltageHarmonics.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -65,39 +64,6 @@ bool CPlantBuckBoost::GetNaturalFrequency(double& f) const
 
 int CPlantBuckBoost::GetTopologyCode() const { return kTopologyBuckBoost; }
 
-void CPlantBuckBoost::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
-                                   CGraphicsSetData* set)
-{
-    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
-}
-
-double CPlantBuckBoost::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::BuckBoost); }
-
-double CPlantBuckBoost::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::BuckBoost); }
-
-double CPlantBuckBoost::GetModelValue60() const
-{
-    return dcdc::AverageInductorCurrent(*this, dcdc::Topology::BuckBoost);
-}
-
-double CPlantBuckBoost::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::BuckBoost); }
-
-double CPlantBuckBoost::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::BuckBoost); }
-
-std::vector<CString> CPlantBuckBoost::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
-
-double CPlantBuckBoost::GetHarmonicAmp1(int n, double D, double D2) { return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2); }
-
-double CPlantBuckBoost::GetHarmonicAmp2(int n, double D, double D2) { return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2); }
-
-double CPlantBuckBoost::Filter68(int n, double x, double y) { return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y); }
-
-double CPlantBuckBoost::Filter69(int n, double x, double y) { return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y); }
-
-std::vector<CString> CPlantBuckBoost::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
-
-std::vector<double*> CPlantBuckBoost::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
-
 // Vin, RL, L, Rc, C, Po, Fsw, Vo.
 std::vector<double> CPlantBuckBoost::GetDefaultValues()
 {
@@ -112,20 +78,4 @@ int CPlantBuckBoost::ComputeOperatingPoint()
     return 1;
 }
 
-std::vector<CString> CPlantBuckBoost::GetOperatingPointNames() const
-{
-    return dcdc::VoltageFamilyOperatingNames();
-}
-
-std::vector<double> CPlantBuckBoost::GetOperatingPointValues() const
-{
-    return dcdc::VoltageFamilyOperatingValues(*this);
-}
-
-CheckResult CPlantBuckBoost::CheckOperatingPoint() const
-{
-    return dcdc::VoltageFamilyCheckOperatingPoint(*this);
-}
-
-dcdc::Shape CPlantBuckBoost::OutputCurrentShape() const { return dcdc::Shape::Diode; }
-dcdc::Shape CPlantBuckBoost::RippleCurrentShape() const { return dcdc::Shape::Diode; }
+dcdc::Topology CPlantBuckBoost::DcDcTopology() const { return dcdc::Topology::BuckBoost; }

@@ -1,0 +1,60 @@
+// CPlantDiodeOutput: the boost's and buck-boost's shared waveforms, harmonics and rows.
+#include "plants/PlantDiodeOutput.h"
+
+#include "plants/OutputVoltageHarmonics.h"
+
+using CheckResult = CPlant::CheckResult;
+
+void CPlantDiodeOutput::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                                     CGraphicsSetData* set)
+{
+    FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
+}
+
+double CPlantDiodeOutput::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::GetModelValue61() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::GetModelValue62() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::GetHarmonicAmp1(int n, double D, double D2)
+{
+    return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2);
+}
+
+double CPlantDiodeOutput::GetHarmonicAmp2(int n, double D, double D2)
+{
+    return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2);
+}
+
+double CPlantDiodeOutput::Filter68(int n, double x, double y)
+{
+    return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y);
+}
+
+double CPlantDiodeOutput::Filter69(int n, double x, double y)
+{
+    return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y);
+}
+
+std::vector<CString> CPlantDiodeOutput::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }
+
+std::vector<double*> CPlantDiodeOutput::GetInputPtrs() { return dcdc::VoltageFamilyInputPtrs(*this); }
+
+std::vector<CString> CPlantDiodeOutput::GetOperatingPointNames() const { return dcdc::VoltageFamilyOperatingNames(); }
+
+std::vector<double> CPlantDiodeOutput::GetOperatingPointValues() const
+{
+    return dcdc::VoltageFamilyOperatingValues(*this);
+}
+
+std::vector<CString> CPlantDiodeOutput::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
+
+CheckResult CPlantDiodeOutput::CheckOperatingPoint() const { return dcdc::VoltageFamilyCheckOperatingPoint(*this); }
+
+dcdc::Shape CPlantDiodeOutput::OutputCurrentShape() const { return dcdc::Shape::Diode; }
+dcdc::Shape CPlantDiodeOutput::RippleCurrentShape() const { return dcdc::Shape::Diode; }
