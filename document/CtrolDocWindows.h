@@ -11,13 +11,17 @@
 //   answers "nothing there"; headless runs (command-line printing, tests) keep it, and every flow
 //   of the document still computes its own state (texts, flags, geometry). The program gives each
 //   design document its host when it makes the document.
+#include "document/MethodPanel.h"
 #include "platform/base/Object.h"
+#include "platform/base/Services.h"
 #include "platform/base/Types.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CCtrolDoc;
+struct SingleLoopInput;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
@@ -95,6 +99,15 @@ public:
     // come back (on reading), and the design window is maximised and its panes organised once
     // the caller has returned.
     virtual void AfterFileTransfer(bool /*reading*/) {}
+
+    // ---- The method panel ----
+    // Makes the document's method panel (its window comes later, on demand); none headless.
+    virtual std::unique_ptr<CMethodPanel> CreateMethodPanel() { return nullptr; }
+
+    // ---- The data-input dialogs ----
+    // Runs the dialog on the input the document filled; IDOK when the user confirmed, the input
+    // then holding the answer. Without the dialog: IDCANCEL, the input untouched.
+    virtual int RunSingleLoopInput(SingleLoopInput& /*input*/) { return IDCANCEL; }
 
     // ---- Commands whose windows are the host's ----
     // The single-loop design flow with a preset plant kind and the dialog flag.
