@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
   libgl-dev fonts-liberation2 locales
-  qt6-qpa-plugins xvfb xauth poppler-utils
+  qt6-qpa-plugins xvfb xauth poppler-utils tidy
   openbox xdotool x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
