@@ -200,7 +200,10 @@ TEST(HelpPages, EveryLinkAndPictureResolves)
                 const auto hash = link.find('#');
                 const std::string file = link.substr(0, hash);
                 const std::string target = file.empty() ? name : file;
-                ASSERT_TRUE(ExistsExactly(HelpFolder() / target)) << "no such page";
+                if (!ExistsExactly(HelpFolder() / target)) {
+                    ADD_FAILURE() << "no such page";
+                    continue;
+                }
                 if (hash != std::string::npos) {
                     const auto ids = Ids(Tags(ReadFile(HelpFolder() / target)));
                     EXPECT_TRUE(ids.count(link.substr(hash + 1))) << "no such element id";
