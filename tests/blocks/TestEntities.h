@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,12 +49,14 @@ public:
     std::vector<std::pair<double, double>> operatingPairs;
     std::vector<int> groupsSeenByCalculate;
 
-    // Sweep.
+    // Sweep: the listed values, or the two inputs when sweepInputs is set.
+    bool sweepInputs = false;
     std::vector<double> sweepValues;
     std::vector<int> sweepIndices;
     std::map<int, bool> logScale;
 
     // What the model asked.
+    std::vector<std::string> calls; // "recalculate", "inputs", "design" in order
     int recalculations = 0;
     int beginEvaluations = 0;
     std::vector<Complex> evaluationPoints;
@@ -68,18 +71,33 @@ public:
     // The first input, a frequency, cannot be zero.
     CheckResult CheckInputs() override { return frequency == 0.0 ? CheckResult{9, 0} : CheckResult{0, 0}; }
 
-    void Recalculate() override { ++recalculations; }
+    void Recalculate() override
+    {
+        ++recalculations;
+        calls.push_back("recalculate");
+    }
     void Calculate() override { groupsSeenByCalculate.push_back(GetEditGroup()); }
-    void NotifyInputsChanged() override { Notify(inputEvents); }
-    void NotifyDesignChanged() override { Notify(designEvents); }
+    void NotifyInputsChanged() override
+    {
+        calls.push_back("inputs");
+        Notify(inputEvents);
+    }
+    void NotifyDesignChanged() override
+    {
+        calls.push_back("design");
+        Notify(designEvents);
+    }
     void NotifyTuningChanged() override { Notify(tuningEvents); }
     bool IsParamZero(int group) override { return paramZero[group]; }
     int GetDesignPointGroup() override { return designPointGroup; }
     void SetOperatingPair(double x, double y) override { operatingPairs.emplace_back(x, y); }
     Complex ApplyTransfer(Complex s) override { return transfer ? transfer(s) : CEntity::ApplyTransfer(s); }
-    std::vector<double> GetSweepValues() override { return sweepValues; }
+    std::vector<double> GetSweepValues() override
+    {
+        return sweepInputs ? std::vector<double>{frequency, gain} : sweepValues;
+    }
     std::vector<int> GetSweepIndices() override { return sweepIndices; }
-    bool HasSweep() override { return !sweepValues.empty(); }
+    bool HasSweep() override { return sweepInputs || !sweepValues.empty(); }
     bool IsLogScale(int i) override { return logScale[i]; }
     CString GetName() override { return name; }
     int GetPictureId() override { return picture; }
