@@ -49,6 +49,8 @@ BOOL CEntityDlg::OnInitDialog()
 {
     CInputDialog::OnInitDialog();
     if (m_entity) SetWindowText(m_entity->GetName());
+    // The blocks designed from a pair of values offer their Sweep window.
+    if (CWnd* sweep = GetDlgItem(IDC_SWEEP); sweep && m_entity && m_entity->HasSweep()) sweep->ShowWindow(SW_SHOW);
     m_pictureEvents = true;
     if (!m_workingCopy) m_workingCopy = MakeCopyOfEntity();
     return TRUE;

@@ -156,6 +156,7 @@ TEST_F(BlockWindows, PictureTitleAndTheirEvents)
     CString title;
     dlg.GetWindowText(title);
     EXPECT_EQ(title, CString("Test Block"));
+    EXPECT_FALSE(dv::test::IsVisible(dlg, CInputDialog::IDC_SWEEP)) << "a block without a sweep";
 
     Block().picture = 206;
     Block().Notify(66); // a dialog refresh
