@@ -48,6 +48,15 @@ std::unique_ptr<CEntity> CEntityDlg::MakeCopyOfEntity()
 BOOL CEntityDlg::OnInitDialog()
 {
     CInputDialog::OnInitDialog();
+    // A window without a place of its own opens at its minimum size, enlarged by the extra
+    // percentages, at the right edge of the work area.
+    if (m_savedRect.left == 0 && m_savedRect.top == 0) {
+        InitLayout();
+        CRect r;
+        GetWindowRect(&r);
+        m_savedRect = {0, 0, r.Width(), r.Height()};
+        PlaceWindow();
+    }
     if (m_entity) SetWindowText(m_entity->GetName());
     // The blocks designed from a pair of values offer their Sweep window.
     if (CWnd* sweep = GetDlgItem(IDC_SWEEP); sweep && m_entity && m_entity->HasSweep()) sweep->ShowWindow(SW_SHOW);
