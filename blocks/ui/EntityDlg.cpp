@@ -12,6 +12,8 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CEntityDlg, CInputDialog)
 
 BEGIN_MESSAGE_MAP(CEntityDlg, CInputDialog)
@@ -48,6 +50,8 @@ std::unique_ptr<CEntity> CEntityDlg::MakeCopyOfEntity()
 BOOL CEntityDlg::OnInitDialog()
 {
     CInputDialog::OnInitDialog();
+    // The blocks designed from a pair of values offer their Sweep window.
+    if (CWnd* sweep = GetDlgItem(IDC_SWEEP); sweep && m_entity && m_entity->HasSweep()) sweep->ShowWindow(SW_SHOW);
     // A window without a place of its own opens at its minimum size, enlarged by the extra
     // percentages, at the right edge of the work area.
     if (m_savedRect.left == 0 && m_savedRect.top == 0) {
@@ -58,8 +62,6 @@ BOOL CEntityDlg::OnInitDialog()
         PlaceWindow();
     }
     if (m_entity) SetWindowText(m_entity->GetName());
-    // The blocks designed from a pair of values offer their Sweep window.
-    if (CWnd* sweep = GetDlgItem(IDC_SWEEP); sweep && m_entity && m_entity->HasSweep()) sweep->ShowWindow(SW_SHOW);
     m_pictureEvents = true;
     if (!m_workingCopy) m_workingCopy = MakeCopyOfEntity();
     return TRUE;
@@ -157,4 +159,26 @@ bool CEntityDlg::MoveControls(int dx, int dy)
     // Sweep stands beside Help and goes with it.
     if (GetDlgItem(IDC_SWEEP)) MoveItem(IDC_SWEEP, dx, dy);
     return true;
+}
+
+int CEntityDlg::GetMinWidth()
+{
+    const int base = CInputDialog::GetMinWidth();
+    if (base == 0 || !m_hWnd) return base;
+    // The buttons sit at the bottom right; the 40 pixels are the margins the grid gets too. The
+    // style, not the screen, says which are shown: the window itself may not show yet.
+    int left = 0, right = 0;
+    bool any = false;
+    const int buttons[] = {IDC_SWEEP, IDHELP, IDCANCEL, IDOK};
+    for (int id : buttons) {
+        CWnd* button = GetDlgItem(id);
+        if (!button || !(button->GetStyle() & WS_VISIBLE)) continue;
+        CRect r;
+        button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        left = any ? std::min<int>(left, r.left) : r.left;
+        right = any ? std::max<int>(right, r.right) : r.right;
+        any = true;
+    }
+    return any ? std::max(base, right - left + 40) : base;
 }

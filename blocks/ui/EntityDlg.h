@@ -44,6 +44,8 @@ public:
     void UpdatePicture() override;
     // The input rows follow only the vertical size change; the buttons follow the corner.
     bool MoveControls(int dx, int dy) override;
+    // Wide enough for the input grid and for the row of buttons shown, Sweep included.
+    int GetMinWidth() override;
 
     // The placement record: window rectangle, the Sweep window's state and rectangle for a block
     // with a sweep, and the input grid's layout.

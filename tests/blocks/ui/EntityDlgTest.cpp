@@ -223,6 +223,10 @@ TEST_F(BlockWindows, PlacementRecordWithAnOpenSweepWindow)
     CTestEntityDlg dlg(converter.get(), &Block());
     dlg.SetSweepParams({{0, {0, 1}}});
     ASSERT_TRUE(dlg.Create(TRUE));
+    // The window opens at its minimum width, which leaves room for Sweep beside Help.
+    EXPECT_TRUE(dv::test::IsVisible(dlg, CInputDialog::IDC_SWEEP));
+    EXPECT_GE(dlg.Rect(CInputDialog::IDC_SWEEP).left, 0);
+    EXPECT_LE(dlg.Rect(CInputDialog::IDC_SWEEP).right, dlg.Rect(IDHELP).left);
     dlg.ToggleSweepWindow();
     ASSERT_TRUE(dlg.IsSweepOpen());
     dlg.GetSweepWindow()->SetWindowRect(700, 20, 1000, 300);

@@ -116,7 +116,8 @@ TEST_F(DiagramWindow, PicturesOfTheWindowsForALook)
     const QImage image = dv::RenderWindow(dlg.get());
     CRect client;
     dlg->GetClientRect(&client);
-    EXPECT_GE(image.width(), client.Width());
+    EXPECT_EQ(image.width(), client.Width());
+    EXPECT_EQ(image.height(), client.Height());
 
     TestFactory tests;
     tests.configure = [](TestEntity& e) {
