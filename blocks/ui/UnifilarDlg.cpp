@@ -36,6 +36,10 @@ BOOL CUnifilarDlg::OnInitDialog()
     return CEntityDlg::OnInitDialog();
 }
 
+void CUnifilarDlg::OnOK() {}
+
+void CUnifilarDlg::OnCancel() {}
+
 void CUnifilarDlg::OnComboChanged(int key)
 {
     CUnifilar* diagram = Diagram();

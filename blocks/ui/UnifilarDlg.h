@@ -17,6 +17,11 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // Every change is applied at once, so Enter has nothing to apply and Escape nothing to take
+    // back: reverting to the values the window opened with would change the design without a word
+    // to the blocks that depend on it.
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
     CUnifilar* Diagram() const;

@@ -89,6 +89,17 @@ TEST_F(DiagramWindow, LeavingDqControlLeavesThePllAndComingBackOffersItAgain)
     EXPECT_FALSE(dv::test::IsEnabled(*dlg, kPllList));
 }
 
+TEST_F(DiagramWindow, EnterAndEscapeNeitherApplyNorTakeBack)
+{
+    ASSERT_TRUE(dv::test::Choose(*dlg, kFilterList, 1));
+    events.heard.clear();
+    dv::test::PressEscape(*dlg);
+    dv::test::PressEnter(*dlg);
+    EXPECT_TRUE(diagram->IsFilterLCL());
+    EXPECT_TRUE(events.heard.empty());
+    EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
 TEST_F(DiagramWindow, DigitalSendsItsEventOnly)
 {
     ASSERT_TRUE(dv::test::Tick(*dlg, kDigital, true));
