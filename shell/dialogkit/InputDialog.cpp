@@ -16,14 +16,15 @@ namespace {
 
 using namespace dv::rc;
 
-// The block dialogs' template. The guides give every generated row its size: a label of 95 x 8
-// units at 10, 23 (so rows lie 23 units apart), its edit box of 40 x 14 at 110, 20, and option
-// rows 140 units wide. The picture fills the space above the rows; Help, Cancel and OK sit at the
-// bottom right, the block dialogs' Sweep button (hidden until they show it) at the bottom left.
+// The block dialogs' template, 549 x 288 units. The guides give every generated row its size: a
+// label of 95 x 8 units at 10, 23 (so rows lie 23 units apart), its edit box of 40 x 14 at 110, 20,
+// and option rows 140 units wide. The picture fills the space above the rows; Help, Cancel and OK
+// sit at the bottom right, 7 units from the edges, with the block dialogs' Sweep button (hidden
+// until they show it) just left of Help.
 const dv::DialogTemplate kEntityTemplate = {
     CInputDialog::IDD_ENTITY,
     "Entity",
-    0, 0, 220, 200,
+    0, 0, 549, 288,
     DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     "MS Shell Dlg",
     8,
@@ -33,10 +34,10 @@ const dv::DialogTemplate kEntityTemplate = {
         RTEXT("Label", CInputDialog::IDC_LABEL_GUIDE, 10, 23, 95, 8).Not(WS_VISIBLE),
         EDITTEXT(CInputDialog::IDC_EDIT_GUIDE, 110, 20, 40, 14, ES_AUTOHSCROLL).Not(WS_VISIBLE),
         COMBOBOX(CInputDialog::IDC_OPTION_GUIDE, 10, 35, 140, 60, CBS_DROPDOWNLIST | WS_VSCROLL).Not(WS_VISIBLE),
-        PUSHBUTTON("&Sweep", CInputDialog::IDC_SWEEP, 7, 179, 40, 14).Not(WS_VISIBLE),
-        PUSHBUTTON("&Help", IDHELP, 55, 179, 50, 14),
-        PUSHBUTTON("&Cancel", IDCANCEL, 109, 179, 50, 14),
-        DEFPUSHBUTTON("&OK", IDOK, 163, 179, 50, 14),
+        PUSHBUTTON("&Sweep", CInputDialog::IDC_SWEEP, 340, 267, 40, 14).Not(WS_VISIBLE),
+        PUSHBUTTON("&Help", IDHELP, 384, 267, 50, 14),
+        PUSHBUTTON("&Cancel", IDCANCEL, 438, 267, 50, 14),
+        DEFPUSHBUTTON("&OK", IDOK, 492, 267, 50, 14),
     },
 };
 DV_REGISTER_DIALOG_TEMPLATE(kEntityTemplate)

@@ -4,8 +4,8 @@
 //   label guide 10, 23, 95 x 8   ->  15, 37 to 158, 50   (row pitch 37, label 143 x 13)
 //   edit guide 110, 20, 40 x 14  -> 165, 33 to 225, 55   (edit 60 x 22, 150 right and 4 up of its label)
 //   column pitch = 225 + 15 = 240
-//   Help 55, 179, 50 x 14        ->  83, 291 to 158, 314
-//   OK 163, 179, 50 x 14         -> 245, 291 to 320, 314
+//   Help 384, 267, 50 x 14       -> 576, 434 to 651, 457
+//   OK 492, 267, 50 x 14         -> 738, 434 to 813, 457
 //   picture 10, 10               ->  15, 16;  control 2033 top 16
 #include "shell/dialogkit/InputDialog.h"
 #include "shell/dialogkit/ConfigureInputDlg.h"
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRowPitch = 37, kColumnPitch = 240, kHelpTop = 291;
+constexpr int kRowPitch = 37, kColumnPitch = 240, kHelpTop = 434;
 
 CRect Shifted(CRect r, CPoint by)
 {
@@ -206,7 +206,7 @@ TEST_F(InputDialog, AnElementThatOffersNothingGivesTheButtonRowAndAFullPicture)
     EXPECT_EQ(dlg.GetDlgItem(CInputDialog::kFirstGeneratedId), nullptr) << "no generated controls";
     EXPECT_TRUE(dlg.CheckInput(&e));
     EXPECT_TRUE(boxes.log.empty());
-    // OK right - Help left + 40 = 320 - 83 + 40; Help height + 20 = 23 + 20, plus the frame.
+    // OK right - Help left + 40 = 813 - 576 + 40; Help height + 20 = 23 + 20, plus the frame.
     CRect client, window;
     dlg.GetClientRect(&client);
     dlg.GetWindowRect(&window);
@@ -223,14 +223,14 @@ TEST_F(InputDialog, AnElementThatOffersNothingGivesTheButtonRowAndAFullPicture)
 TEST_F(InputDialog, ANewDialogOpensAtTheRightEdge)
 {
     // The block template sits at the screen origin, so the window has no position of its own:
-    // it goes to the right edge of the 1920-pixel work area at its top offset, 330 pixels wide.
+    // it goes to the right edge of the 1920-pixel work area at its top offset, 824 pixels wide.
     Bare e;
     CTestInputDialog dlg(&e);
     dlg.m_topOffset = 120;
     ASSERT_TRUE(dlg.Create(FALSE));
     CRect window;
     dlg.GetWindowRect(&window);
-    EXPECT_EQ(window.TopLeft(), CPoint(1920 - 330, 120));
+    EXPECT_EQ(window.TopLeft(), CPoint(1920 - 824, 120));
 }
 
 TEST_F(InputDialog, GeneratedControlsTakeIdsWithoutGapsAndTheGuidesFont)
@@ -290,23 +290,13 @@ struct GridCase {
 };
 
 // Five value rows. By rows with 4 rows a column: the last row starts one pitch above Help, so
-// the first at 291 - 4 x 37 = 143, and the fifth opens a second column 240 to the right. By
-// columns with 2 columns: 3 rows a column from 291 - 3 x 37 = 180. A fixed layout: one column
-// from 16 + 37 = 53 down.
-// The rows that stand on the Help button move up by the frame the platform puts around the dialog
-// when it first shows: the dialog keeps the window rectangle it was laid out for, and the frame
-// comes out of its client area.
-int FrameShift(const CWnd& dlg)
-{
-    CRect window, client;
-    dlg.GetWindowRect(&window);
-    dlg.GetClientRect(&client);
-    return window.Height() - client.Height();
-}
-
+// the first at 434 - 4 x 37 = 286, and the fifth opens a second column 240 to the right. By
+// columns with 2 columns: 3 rows a column from 434 - 3 x 37 = 323. A fixed layout: one column
+// from 16 + 37 = 53 down. The template is wider than any of these grids, so the window keeps its
+// template size when it first shows and the rows stand exactly where the guides put them.
 const GridCase kGrids[] = {
-    {"by rows, 4 rows", true, 4, 1, false, {{15, 143}, {15, 180}, {15, 217}, {15, 254}, {255, 143}}},
-    {"by columns, 2 columns", false, 4, 2, false, {{15, 180}, {15, 217}, {15, 254}, {255, 180}, {255, 217}}},
+    {"by rows, 4 rows", true, 4, 1, false, {{15, 286}, {15, 323}, {15, 360}, {15, 397}, {255, 286}}},
+    {"by columns, 2 columns", false, 4, 2, false, {{15, 323}, {15, 360}, {15, 397}, {255, 323}, {255, 360}}},
     {"fixed layout", true, 4, 1, true, {{15, 53}, {15, 90}, {15, 127}, {15, 164}, {15, 201}}},
 };
 
@@ -321,10 +311,9 @@ TEST_F(InputDialog, LaysTheRowsOutInTheGrid)
         dlg.m_rowCount = c.rowCount;
         dlg.m_columnCount = c.columnCount;
         ASSERT_TRUE(dlg.Create(TRUE));
-        const int shift = c.fixedLayout ? 0 : FrameShift(dlg);
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
-            const CPoint at = c.labels[i] - CPoint(0, shift);
+            const CPoint at = c.labels[i];
             EXPECT_EQ(dlg.Rect(5000 + 2 * i), CRect(at.x, at.y, at.x + 143, at.y + 13));
             EXPECT_EQ(dlg.Rect(5001 + 2 * i), CRect(at.x + 150, at.y - 4, at.x + 210, at.y + 18));
             EXPECT_TRUE(dv::test::IsVisible(dlg, 5000 + 2 * i));
@@ -340,8 +329,8 @@ TEST_F(InputDialog, AFixedSizeDialogMayCountItsCellsFromThePictures)
         CPoint third; // top-left of the third label
     };
     // Three rows, 4 rows a column. Counted as 2 cells in a fixed-size dialog: 2 rows a column from
-    // 291 - 2 x 37 = 217, the third row in the second column. Otherwise 3 rows from 180.
-    const Case cases[] = {{true, 2, {255, 217}}, {true, 0, {15, 254}}, {false, 2, {15, 254}}};
+    // 434 - 2 x 37 = 360, the third row in the second column. Otherwise 3 rows from 323.
+    const Case cases[] = {{true, 2, {255, 360}}, {true, 0, {15, 397}}, {false, 2, {15, 397}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fixedSize) + " " + std::to_string(c.pictureCount));
         Counted e;
@@ -349,7 +338,7 @@ TEST_F(InputDialog, AFixedSizeDialogMayCountItsCellsFromThePictures)
         e.pictureCount = c.pictureCount;
         CTestInputDialog dlg(&e);
         dlg.m_fixedSize = c.fixedSize;
-        dlg.SetWindowRect(100, 100, 430, 425); // the template's own size, 330 x 325
+        dlg.SetWindowRect(100, 100, 924, 568); // the template's own size, 824 x 468
         ASSERT_TRUE(dlg.Create(FALSE));
         EXPECT_EQ(dlg.Rect(5004).TopLeft(), c.third);
     }
@@ -362,7 +351,7 @@ TEST_F(InputDialog, TheMinimumWidthCoversASecondColumn)
     ASSERT_TRUE(dlg.Create(TRUE));
     // Fifth edit box right 255 + 150 + 60 = 465, first label left 15: 465 - 15 + 40.
     EXPECT_EQ(dlg.GetMinWidth(), 490);
-    // Help bottom 314, first row top 143: 314 - 143 + 30, plus the frame.
+    // Help bottom 457, first row top 286: 457 - 286 + 30, plus the frame.
     CRect window, client;
     dlg.GetWindowRect(&window);
     dlg.GetClientRect(&client);
@@ -371,7 +360,7 @@ TEST_F(InputDialog, TheMinimumWidthCoversASecondColumn)
     // The picture reaches 10 pixels above the first row.
     CRect area;
     dlg.GetAreaRect(&area);
-    EXPECT_EQ(area.bottom, 143 - 10 - FrameShift(dlg));
+    EXPECT_EQ(area.bottom, 286 - 10);
 }
 
 TEST_F(InputDialog, OptionsAndCheckBoxesFollowTheValuesInTheGrid)
@@ -384,14 +373,14 @@ TEST_F(InputDialog, OptionsAndCheckBoxesFollowTheValuesInTheGrid)
     e.checkIds = {9};
     CTestInputDialog dlg(&e);
     ASSERT_TRUE(dlg.Create(TRUE));
-    // Three cells from 291 - 3 x 37 = 180: the value, the option, the check box.
-    EXPECT_EQ(dlg.Rect(5000).TopLeft(), CPoint(15, 180));
+    // Three cells from 434 - 3 x 37 = 323: the value, the option, the check box.
+    EXPECT_EQ(dlg.Rect(5000).TopLeft(), CPoint(15, 323));
     const CRect optionGuide = dlg.Rect(CInputDialog::IDC_OPTION_GUIDE);
-    const int yc = 217 - optionGuide.Height() / 2;
+    const int yc = 360 - optionGuide.Height() / 2;
     EXPECT_EQ(dlg.Rect(5002), CRect(15, yc, 15 + 210, yc + 13)) << "option label: guide width, label height";
     EXPECT_EQ(dlg.Rect(5003).TopLeft(), CPoint(15, yc + 13));
     EXPECT_EQ(dlg.Rect(5003).Width(), 210);
-    EXPECT_EQ(dlg.Rect(5006), CRect(15, 254, 15 + 210, 254 + 13)) << "check box: cell width, label height";
+    EXPECT_EQ(dlg.Rect(5006), CRect(15, 397, 15 + 210, 397 + 13)) << "check box: cell width, label height";
     EXPECT_TRUE(dv::test::IsVisible(dlg, 5003));
     EXPECT_FALSE(dv::test::IsVisible(dlg, 5005)) << "an option not listed is hidden";
     EXPECT_FALSE(dv::test::IsVisible(dlg, 5004));
@@ -582,8 +571,8 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     EXPECT_FALSE(items[1].checked);
     EXPECT_EQ(items[2].text, CString("Configure ..."));
     EXPECT_FALSE(dlg.m_byRows);
-    // By one column: all five rows in it, from 291 - 5 x 37 = 106.
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15, 106 + 4 * kRowPitch - FrameShift(dlg)));
+    // By one column: all five rows in it, from 434 - 5 x 37 = 249.
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15, 249 + 4 * kRowPitch));
 
     menus.Choose(CInputDialog::ID_FIX_ROWS); // now the unchecked one
     rightClick();
@@ -592,9 +581,9 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     EXPECT_EQ(menus.ShownMenus()[1].items[1].text, CString("Showing 1 columns"));
     EXPECT_TRUE(menus.ShownMenus()[1].items[1].checked);
     EXPECT_TRUE(dlg.m_byRows);
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + kColumnPitch, 143 - FrameShift(dlg)));
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + kColumnPitch, 286));
 
-    // Configure: 2 rows a column; five rows take three columns from 291 - 2 x 37 = 217.
+    // Configure: 2 rows a column; five rows take three columns from 434 - 2 x 37 = 360.
     dv::ModalScripts scripts;
     scripts.Expect(CConfigureInputDlg::IDD, [&](CDialog& d) {
         EXPECT_EQ(dv::test::Text(d, CConfigureInputDlg::IDC_ROWS_TEXT), CString("4"));
@@ -604,7 +593,7 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     menus.Choose(CInputDialog::ID_CONFIGURE_INPUT);
     rightClick();
     EXPECT_EQ(dlg.m_rowCount, 2);
-    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + 2 * kColumnPitch, 217 - FrameShift(dlg)));
+    EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + 2 * kColumnPitch, 360));
     EXPECT_TRUE(scripts.Problems().empty());
 }
 

@@ -1,0 +1,127 @@
+#pragma once
+// CConverter: the model of one three-phase design. It makes the fourteen blocks with its entity
+// factory, wires them by their observation tables, observes all of them first, gathers the events
+// of one user action into a batch and, when the batch is complete, refreshes exactly the graph
+// sets that the batch touched and tells its observers (the window manager) which are ready.
+//
+// Blocks never hold each other: they read each other through the typed queries below, each of
+// which looks up the block of one fixed type and forwards.
+#include "blocks/EntityFactory.h"
+#include "core/GraphicsSetData.h"
+#include "core/Observer.h"
+#include "core/Subject.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CArchive;
+class CEntity;
+class CMessageController;
+
+class CConverter : public CSubject, public CObserver {
+public:
+    // The entity types 0..13, in the order every visit of all blocks takes.
+    static constexpr int kEntityTypeCount = 14;
+
+    explicit CConverter(EntityFactory factory = CreateEntity);
+    CConverter(const CConverter&) = delete;
+    CConverter& operator=(const CConverter&) = delete;
+    ~CConverter() override;
+
+    void BeginUpdate(int count) override;
+    // Events below 64 join the batch; a complete batch refreshes the touched sets.
+    void Update(CSubject* subject, int eventId) override;
+
+    // The blocks' records in type order, nothing else; loads or stores by the archive's direction.
+    void Serialize(CArchive& ar);
+
+    // --- Full fills, over every block in type order -----------------------------------------------
+    void FillBodeSet(int n, double fmin, double fmax); // then 76
+    void FillEMISet(int n, double fmin, double fmax);  // then 77
+    void FillWaveformSet();                            // then 78
+    void FillNyquistSet();                             // then 79
+    void FillTransientSet();                           // then 82
+    // Each block with a solution map refills its own set and notifies 80; the converter nothing.
+    void FillSolutionMaps();
+
+    // --- Refreshes of a complete batch ------------------------------------------------------------
+    // Updates the Bode curves of the listed blocks in place; always ends with 76.
+    void RefreshBodeCurves(const std::vector<int>& types);
+    // Updates the attenuation curves of the listed blocks in place; always ends with 77.
+    void RefreshEMICurves(const std::vector<int>& types);
+    // Rebuilds the waveform set from the listed blocks and notifies 78; nothing for no blocks.
+    void RebuildWaveforms(const std::vector<int>& types);
+    // Each listed block refills its solution-map set and notifies 80.
+    void RefreshSolutionMaps(const std::vector<int>& types);
+
+    // The block of a type; null for a type without a block.
+    CEntity* GetEntity(int type);
+    // A new block of the type from the converter's factory, not wired into the model (entity
+    // dialogs make their working copies and candidates with it).
+    std::unique_ptr<CEntity> MakeEntity(int type);
+
+    CGraphicsSetData& GetBodeSet() { return m_bodeSet; }
+    CGraphicsSetData& GetAttenuationSet() { return m_attenuationSet; }
+    CGraphicsSetData& GetWaveformSet() { return m_waveformSet; }
+    CGraphicsSetData& GetNyquistSet() { return m_nyquistSet; }
+    CGraphicsSetData& GetTransientSet() { return m_transientSet; }
+    const std::vector<int>& GetChangedPictures() const { return m_changedPictures; }
+    // Entity type -> window id of its solution map.
+    const std::map<int, int>& GetSolutionMapWindows() const { return m_solutionMapWindows; }
+    // Entity types whose events the window manager observes directly.
+    const std::vector<int>& GetDirectlyObserved() const { return m_directlyObserved; }
+    const CMessageController& GetMessageController() const { return *m_controller; }
+    int GetPointCount() const { return m_pointCount; }
+    double GetLowestFrequency() const { return m_lowestFrequency; }
+    double GetHighestFrequency() const { return m_highestFrequency; }
+
+    // --- Typed queries of the single-line diagram -------------------------------------------------
+    bool IsSynchSRF();
+    bool IsSynchQSG();
+    bool IsSynchNone();
+    // No frequency-locked loop is offered.
+    bool IsSynchFLL();
+    bool IsFilterL();
+    bool IsFilterLCL();
+    bool IsFilterLCLActive();
+    bool IsFilterLCLPassive();
+    bool IsAlphaBetaPI();
+    bool IsAlphaBetaPR();
+    bool IsDqControl();
+    bool IsLoadR();
+    bool IsLoadCPL();
+    bool IsEMIStructure1();
+    bool IsEMIStructure2();
+    bool IsEMIStructure3();
+    bool IsEMIStructure4();
+    bool IsEMIFilterNone();
+    bool IsModulatorPWM();
+    bool IsModulatorSVPWM();
+    bool IsModulatorDPWM1();
+    bool IsModulatorDPWMMax();
+    bool IsModulatorDPWMMin();
+    bool IsDigital();
+
+private:
+    void CreateEntities();
+    // The blocks of the types that exist, in the order given.
+    std::vector<CEntity*> EntitiesOf(const std::vector<int>& types);
+
+    EntityFactory m_factory;
+    std::set<int> m_iterationSet;
+    std::map<int, int> m_solutionMapWindows{{6, 17}, {10, 18}, {12, 19}};
+    std::vector<int> m_directlyObserved{6, 2};
+    std::map<int, std::unique_ptr<CEntity>> m_entities;
+    CGraphicsSetData m_bodeSet;
+    CGraphicsSetData m_attenuationSet;
+    CGraphicsSetData m_waveformSet;
+    CGraphicsSetData m_nyquistSet;
+    CGraphicsSetData m_transientSet;
+    std::vector<int> m_changedPictures;
+    std::unique_ptr<CMessageController> m_controller;
+    int m_pointCount = 300;
+    double m_lowestFrequency = 1.0;
+    double m_highestFrequency = 999000.0;
+};
