@@ -25,7 +25,7 @@ const dv::DialogTemplate kTemplate = {
     CMethod::IDD,
     " Method",
     0, 0, 91, 337,
-    DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
     "MS Sans Serif",
     8,
     {
@@ -129,8 +129,6 @@ void CMethod::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_KPLUS_SLIDER, m_KplusSlider);
     DDX_Control(dx, IDC_KP_SLIDER, m_KpSlider);
     DDX_Control(dx, IDC_TI_SLIDER, m_TiSlider);
-    DDX_Text(dx, IDC_KPLUS, m_Kplus);
-    DDV_MinMaxDouble(dx, m_Kplus, 1, 10);
     DDX_Text(dx, IDC_K, m_K);
     DDX_Text(dx, IDC_FI, m_fi);
     DDX_Text(dx, IDC_FP1, m_fp1);
@@ -145,6 +143,9 @@ void CMethod::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, IDC_LOOP_GAIN, m_loopGain);
     DDX_Text(dx, IDC_VO, m_voText);
     DDX_Check(dx, IDC_EDIT_KP_TI, m_editKpTi);
+    // Last, so that a refused K plus leaves the other fields read.
+    DDX_Text(dx, IDC_KPLUS, m_Kplus);
+    DDV_MinMaxDouble(dx, m_Kplus, 1, 10);
 }
 
 BOOL CMethod::OnInitDialog()
@@ -225,6 +226,8 @@ void CMethod::InitControls()
     m_KplusSlider.SetPos(static_cast<int>(m_Kplus * 100));
     m_fcSlider.SetPos(method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
     m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
+
+    UpdateData(FALSE);
 
     m_tabs.DeleteAllItems();
     if (method::HasKMethods(type)) {

@@ -108,8 +108,10 @@ void CMethod::CloseSolutionMap()
     ShowItem(IDC_MAP, true);
 }
 
-void CMethod::SetSolutionMapStatus(const CString& text)
+void CMethod::SetSolutionMapStatus(const CString& status)
 {
+    // The text may be the pending message itself, which is cleared first.
+    const CString text = status;
     m_pendingMessage = "";
     if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
     m_solutionMap->SetStatusText(text);
