@@ -5,6 +5,7 @@
 #include "loopdesign/ui/method/Method.h"
 
 #include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "tests/TestOutput.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -462,6 +463,75 @@ TEST_F(MethodPanel, ExitClearsTheFlag)
     EXPECT_EQ(panel.GetSafeHwnd(), nullptr);
     EXPECT_EQ(R().m_values.methodBoxFlag, 0);
     EXPECT_EQ(panel.GetSolutionMap(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MethodPanel, PiTuningWithKpAndTi)
+{
+    Open(30, {}, true, 2000, 60);
+    double min = 0, max = 0;
+    panel.GetKpRange(min, max);
+    // The range was made around the designed gain.
+    const double kp = R().m_values.piGain;
+    EXPECT_DOUBLE_EQ(panel.GetKp(), kp);
+    EXPECT_DOUBLE_EQ(min, kp * 0.1);
+    EXPECT_DOUBLE_EQ(max, kp * 10);
+    ASSERT_TRUE(dv::test::Tick(panel, M::IDC_EDIT_KP_TI));
+    // The user works in the panel: it is the active window.
+    panel.SetActiveWindow();
+    dv::test::ProcessEvents();
+    struct Case {
+        const char* kp;
+        const char* ti;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {"abc", "1m", "Please, enter an appropriate value for Kp", M::IDC_KP},
+        {"1", "x", "Please, enter an appropriate value for Ti", M::IDC_TI},
+        {"1e9", "1m", "Kp is out of range, please enter an appropriate value or change the range", M::IDC_KP},
+    };
+    for (const Case& c : cases) {
+        boxes.log.clear();
+        dv::test::SetText(panel, M::IDC_KP, c.kp);
+        dv::test::SetText(panel, M::IDC_TI, c.ti);
+        dv::test::Click(panel, M::IDC_APPLY);
+        ASSERT_EQ(boxes.log.size(), 1u) << c.kp;
+        EXPECT_EQ(boxes.log[0].text, CString(c.message));
+        EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(c.focus)) << c.kp;
+    }
+    // A given Kp and Ti inside their ranges are analysed: the design point moves to the loop's
+    // crossing, and the compensator is designed again afterwards.
+    boxes.log.clear();
+    double tiMin = 0, tiMax = 0;
+    panel.GetTiRange(tiMin, tiMax);
+    const double ti = (tiMin + tiMax) / 2;
+    dv::test::SetText(panel, M::IDC_KP, NumbToElect(kp * 2, true));
+    dv::test::SetText(panel, M::IDC_TI, NumbToElect(ti, true));
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_NEAR(R().m_own.givenKp, kp * 2, kp * 2 * 1e-3);
+    EXPECT_EQ(R().m_own.fixedCompensator, 0);
+    EXPECT_NEAR(std::abs(LoopGain(R(), R().m_dat.getFc())), 1.0, 0.05);
+}
+
+TEST_F(MethodPanel, AFailedRecalculationIsShown)
+{
+    Open(4);
+    int result = -1;
+    // No Type 3 reaches 175 degrees of margin.
+    EXPECT_TRUE(panel.SetSolutionPoint(20000, 175, 1, result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Status(), CString(method::kTextSolutionNotFound));
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    EXPECT_EQ(Text(M::IDC_ATTENUATION), CString(""));
+    // A design that works again clears the flag.
+    EXPECT_TRUE(panel.SetSolutionPoint(20000, 60, 1, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(R().m_values.noSolution, 0);
+    EXPECT_EQ(Status(), CString(""));
 }
 
 } // namespace
