@@ -40,6 +40,16 @@ double PhaseMarginAt(const CDocDat& r, double f)
     return 180 + deg;
 }
 
+// The step after the document's solution-map curves, fed flat limits of 20 and 80 degrees over
+// 10 Hz .. 1 MHz.
+void FeedMapOf(CMethod& panel, int compensatorType)
+{
+    std::vector<double> f(100), lo(100, 20), hi(100, 80), extra(100, 0);
+    for (int i = 0; i < 100; ++i) f[i] = std::pow(10.0, 1 + 5.0 * i / 99);
+    panel.FillSolutionMapFrom(f.data(), lo.data(), hi.data(), extra.data(), 100, compensatorType);
+    panel.MarkDesignPoint();
+}
+
 class MethodPanel : public ::testing::Test {
 protected:
     void SetUp() override { dv::dialogkittest::EnsureGui(); }
@@ -70,14 +80,7 @@ protected:
         }
     }
 
-    // What the document's solution-map curves give, until it computes them: flat limits.
-    void FeedMap()
-    {
-        std::vector<double> f(100), lo(100, 20), hi(100, 80), extra(100, 0);
-        for (int i = 0; i < 100; ++i) f[i] = std::pow(10.0, 1 + 5.0 * i / 99);
-        panel.FillSolutionMapFrom(f.data(), lo.data(), hi.data(), extra.data(), 100, CompensatorType());
-        panel.MarkDesignPoint();
-    }
+    void FeedMap() { FeedMapOf(panel, CompensatorType()); }
 
     int CompensatorType() const { return doc.m_outerRecord.m_compensator.m_type; }
     CDocDat& R() { return doc.m_outerRecord; }
@@ -117,6 +120,7 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
         d.m_designType = CCtrolDoc::kDesignSingleLoop;
         dv::testing::VoltageModeBuckLoop(d.m_outerRecord, c.type, 20000, 60);
         d.RelinkNestedRecords();
+        d.CalcSingleLoop(0, 0); // the pictures show a design where there is one
         CMethod p(d);
         ASSERT_TRUE(p.Create());
         CString caption;
@@ -142,6 +146,8 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
             EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
             EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-k.png")));
         }
+        if (c.type == 86)
+            EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type86.png")));
         if (c.type == 30) {
             // The box puts Kp and Ti to work and the design point aside.
             EXPECT_FALSE(dv::test::IsEnabled(p, M::IDC_KP));
@@ -191,6 +197,7 @@ TEST_F(MethodPanel, KplusAndManualTabs)
     dv::test::SetText(panel, M::IDC_KPLUS, "4");
     Apply("10k", "60");
     EXPECT_DOUBLE_EQ(R().m_values.kPlus, 4);
+    EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-kplus.png")));
     EXPECT_NEAR(R().m_ccc.fz1, 2500, 1e-6);
     EXPECT_NEAR(R().m_ccc.fz2, 2500, 1e-6);
 
@@ -358,6 +365,7 @@ TEST_F(MethodPanel, DividerWarning)
         ASSERT_TRUE(p.Create());
         p.SendMessage(WM_TIMER, M::kMapTimer);
         ASSERT_NE(p.GetSolutionMap(), nullptr);
+        FeedMapOf(p, 4);
         dv::test::Click(p, M::IDC_APPLY);
         EXPECT_EQ(p.GetSolutionMap()->GetStatusText(), CString(c.status)) << c.Po;
         EXPECT_EQ(p.GetSolutionMap()->StatusColour(),
