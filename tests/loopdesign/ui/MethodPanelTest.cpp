@@ -543,3 +543,56 @@ TEST_F(MethodPanel, AFailedRecalculationIsShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MethodPanel, KplusSlider)
+{
+    Open(4);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    // K plus 1 has no solution on this design: said on the map, and the panes empty.
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_KPLUS_SLIDER, 100));
+    dv::test::ProcessEvents();
+    EXPECT_DOUBLE_EQ(R().m_values.kPlus, 1);
+    EXPECT_EQ(Status(), CString("Solution not found for Kplus value just introduced.\r\nPlease restore previous value."));
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_KPLUS_SLIDER, 300));
+    dv::test::ProcessEvents();
+    EXPECT_DOUBLE_EQ(R().m_values.kPlus, 3);
+    EXPECT_EQ(Status(), CString(""));
+    EXPECT_EQ(R().m_values.noSolution, 0);
+}
+
+TEST_F(MethodPanel, AManualRangeRefusalKeepsTheNoSolutionFlag)
+{
+    Open(4, {}, false);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    // A failed design shows empty panes; a refused input must not make them look valid.
+    R().m_values.noSolution = 1;
+    dv::test::SetText(panel, M::IDC_FI, "1e11");
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_EQ(R().m_values.noSolution, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
+{
+    Open(4, {}, false);
+    Apply("10k", "60");
+    ASSERT_EQ(R().m_values.noSolution, 0);
+    CString message = "x";
+    // Within 1 % of the loop's crossing the method holds.
+    R().m_dat.setFc(10000 * 1.005);
+    EXPECT_TRUE(panel.CheckCrossFrequency(message));
+    EXPECT_EQ(message, CString(""));
+    R().m_dat.setFc(9800);
+    EXPECT_FALSE(panel.CheckCrossFrequency(message));
+    const std::string text(message);
+    EXPECT_EQ(text.rfind("Frequency imposed (9.8kHz) differs from the real one (10", 0), 0u) << text;
+    EXPECT_NE(text.find("kHz), so the method used is failing. Manual method is recommended."), std::string::npos) << text;
+}
+
+} // namespace
