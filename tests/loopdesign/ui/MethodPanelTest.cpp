@@ -118,7 +118,8 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
         SCOPED_TRACE(c.type);
         CCtrolDoc d;
         d.m_designType = CCtrolDoc::kDesignSingleLoop;
-        dv::testing::VoltageModeBuckLoop(d.m_outerRecord, c.type, 20000, 60);
+        // A PI reaches 60 degrees on this buck only well below its resonance.
+        dv::testing::VoltageModeBuckLoop(d.m_outerRecord, c.type, c.type == 30 ? 2000 : 20000, 60);
         d.RelinkNestedRecords();
         d.CalcSingleLoop(0, 0); // the pictures show a design where there is one
         CMethod p(d);
