@@ -147,8 +147,9 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
             EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
             EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-k.png")));
         }
-        if (c.type == 86)
+        if (c.type == 86) {
             EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type86.png")));
+        }
         if (c.type == 30) {
             // The box puts Kp and Ti to work and the design point aside.
             EXPECT_FALSE(dv::test::IsEnabled(p, M::IDC_KP));
@@ -239,7 +240,9 @@ TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
     Open(4, {}, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        if (panel.GetMethod() != c.tab) ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, c.tab));
+        if (panel.GetMethod() != c.tab) {
+            ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, c.tab));
+        }
         // A design of good values is the reference.
         const char* good[] = {"20k", "60", "1k", "2k", "20k", "50k", "800"};
         const int ids[] = {M::IDC_FC, M::IDC_PHM, M::IDC_FZ1, M::IDC_FZ2, M::IDC_FP1, M::IDC_FP2, M::IDC_FI};
