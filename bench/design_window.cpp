@@ -2,12 +2,17 @@
 // divider, Type 3 at 20 kHz and 60 degrees; 300-point Bode graphs, the 600-point Nyquist diagram,
 // the reference step and the waveforms) repainted at once in a 1600 x 900 design window laid out
 // 35 / 35 / 30 and 50 / 50. Goal: the six within 16 ms.
+//
+// Tuning the same design from its method panel: the cross frequency typed alternately as 20k
+// and 21k and applied, until the six panes have repainted. Goal: 16 ms an edit.
 #include "document/CtrolDoc.h"
+#include "loopdesign/ui/method/Method.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
 
 #include "platform/base/CommandLineInfo.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/UiApplication.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -85,5 +90,31 @@ void BM_RedrawSixPanes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawSixPanes)->Unit(benchmark::kMillisecond);
+
+void BM_MethodPanelApply(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    CCtrolDoc* doc = w.frame ? w.frame->GetCtrolDoc() : nullptr;
+    if (!doc || !w.frame->IsOrganized()) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    static CMethod* panel = [doc] {
+        auto* p = new CMethod(*doc); // kept, as the window is
+        p->Create();
+        return p;
+    }();
+    std::vector<CWnd*> panes;
+    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        dv::test::SetText(*panel, CMethod::IDC_FC, odd ? "21k" : "20k");
+        dv::test::Click(*panel, CMethod::IDC_APPLY);
+        for (CWnd* pane : panes) pane->UpdateWindow();
+    }
+    if (doc->m_outerRecord.m_values.noSolution) state.SkipWithError("the design failed");
+}
+BENCHMARK(BM_MethodPanelApply)->Unit(benchmark::kMillisecond);
 
 } // namespace

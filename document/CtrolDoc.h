@@ -454,6 +454,18 @@ public:
     virtual void ShowInDataWnd(BOOL show);
     virtual void ShowOutDataWnd(BOOL show);
     virtual void ShowWaveformsWnd(BOOL show);
+    // ---- The method box ----
+    // A point picked on the solution map, handed to the method box; false when it refuses it.
+    bool SetDesignPoint(double fc, double phM);
+    // The solution-map window was closed: the method box forgets it.
+    void OnSolutionMapClosed();
+    // A manual-method frequency picked on the Bode magnitude pane (0 fz1, 1 fz2, 2 fp1, 3 fp2,
+    // 4 fi; Hz), handed to the method box.
+    void SetManualFrequency(int index, double frequency);
+    // Fills the solution map's limit arrays (count values each) for the compensator type; 1 on
+    // success, 0 after a message.
+    int CalcRegulatorResponse(int count, double* frequencies, double* lower, double* upper, double* extra,
+                              int compensatorType);
     static constexpr const char* kNoSolutionReport =
         "Results \r\n\r\nUsing data just introduced, \r\na correct solution cannot \r\nbe generated!";
 

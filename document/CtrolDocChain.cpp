@@ -74,7 +74,7 @@ int CCtrolDoc::SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, con
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -111,7 +111,7 @@ int CCtrolDoc::SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, 
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -138,7 +138,7 @@ void StoreInnerLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     inner.m_sensor = sensor;
     inner.m_compensator = compensator;
     inner.m_modulator = modulator;
-    SetDesignPoint(inner, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(inner, fc, fmax, fmin, phM, fShading);
     inner.m_values.loopKind = 1;
     inner.GetPlant()->m_pDoc = &doc;
     inner.TabulateLoopWithoutCompensator();
@@ -159,7 +159,7 @@ void StoreOuterLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     outer.m_compensator = compensator;
     outer.m_modulator = modulator;
     if (multiplier) outer.m_multiplier = *multiplier;
-    SetDesignPoint(outer, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(outer, fc, fmax, fmin, phM, fShading);
     outer.m_values.loopKind = 2;
     stored->m_pDoc = &doc;
     outer.TabulateLoopWithoutCompensator();

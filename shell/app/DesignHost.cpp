@@ -2,6 +2,7 @@
 #include "shell/app/DesignHost.h"
 
 #include "document/CtrolDoc.h"
+#include "loopdesign/ui/method/Method.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
@@ -65,6 +66,8 @@ void CDesignHost::AfterFileTransfer(bool /*reading*/)
     PostToMainFrame(CCtrolDoc::kCommandMaximizeActiveWindow);
     PostToMainFrame(CCtrolDoc::kCommandOrganizePanels);
 }
+
+std::unique_ptr<CMethodPanel> CDesignHost::CreateMethodPanel() { return std::make_unique<CMethodBox>(m_doc); }
 
 void AttachDesignHost(CCtrolDoc& doc) { doc.SetHost(std::make_unique<CDesignHost>(doc)); }
 

@@ -19,6 +19,8 @@ public:
     HMENU__* GetMainMenu() override;
     void OrganizePanelsFirstTime() override;
     void AfterFileTransfer(bool reading) override;
+    // The document's method panel.
+    std::unique_ptr<CMethodPanel> CreateMethodPanel() override;
 
 private:
     CCtrolDoc& m_doc;

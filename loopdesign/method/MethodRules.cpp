@@ -1,0 +1,202 @@
+#include "loopdesign/method/MethodRules.h"
+
+#include "libs/nimbrel/Nimbrel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace method {
+
+const char* const kTextFrequenciesOutOfRange =
+    "Frequencies out of range (0.00001 Hz, 1 GHz) are not allowed.\nPlease, enter correct data and try again.";
+const char* const kTextNoCrossing = "T(s) isn't crossing frequency axis.";
+const char* const kTextUnstable = "Unestable system, phase margin should be greater than zero";
+const char* const kTextSolutionNotFound = "Solution not found.";
+const char* const kTextKplusFailed = "Solution not found for Kplus value just introduced.\r\nPlease restore previous value.";
+const char* const kTextManualOrder =
+    "There isn't solution for frequencies just introduced. Please restore previous value.";
+const char* const kTextManualSelected =
+    "Manual method is selected.\nSo, Cross frequency and Phase margin cannot be modified through the solution "
+    "map.\nInstead, zero and pole frequencies can be varied through Bode diagram.";
+const char* const kTextSaturated = "The external compensator is saturated.\nThe line current and its harmonic "
+                                   "content will be different to the one represented.";
+const char* const kTextZeroCross = "The input current has zero-cross distorsion and it is different from the one "
+                                   "represented.\nThe cross-frequency of the inner loop compensator should be increased.";
+const char* const kTextVoEstimate = "The estimated Vo differs from the specified one in more than 10%. A compensator "
+                                    "with a higher gain at low frequency is recommended.";
+
+bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
+bool IsPairedType2(int type) { return type == 17 || type == 34; }
+bool IsPiKind(int type) { return type == 30 || type == 36 || type == 39; }
+bool IsSinglePoleKind(int type) { return type == 31 || type == 37; }
+bool IsEquationKind(int type) { return type == 86 || type == 87; }
+bool ReadsPhaseMarginOnK(int type)
+{
+    return HasKMethods(type) || IsPiKind(type) || IsSinglePoleKind(type) || IsEquationKind(type);
+}
+
+int FcSliderPosition(double fc, double fmin, double fmax)
+{
+    if (!(fc > 0) || !(fmin > 0) || !(fmax > 0)) return 0;
+    const double lo = std::log10(fmin), hi = std::log10(fmax);
+    if (lo == hi) return 0;
+    return static_cast<int>((std::log10(fc) - lo) * kFcPositions / (hi - lo));
+}
+
+double FcFromSliderPosition(int position, double fmin, double fmax)
+{
+    if (position > kFcPositions || !(fmin > 0) || !(fmax > 0)) return 10000.0;
+    const double lo = std::log10(fmin), hi = std::log10(fmax);
+    return std::pow(10.0, static_cast<double>(position) / kFcPositions * (hi - lo) + lo);
+}
+
+int PhMSliderPosition(double phM)
+{
+    return static_cast<int>(std::min(std::max(phM, 0.0), 360.0) * kPhMPositions / 360.0);
+}
+
+double PhMFromSliderPosition(int position) { return position * 360.0 / kPhMPositions; }
+
+int RangeSliderPosition(double value, double minimum, double maximum)
+{
+    if (value > maximum) return kRangePositions;
+    if (value < minimum) return 0;
+    if (maximum == minimum) return 0;
+    return static_cast<int>((value - minimum) * kRangePositions / (maximum - minimum));
+}
+
+void AdjustRange(double value, double& minimum, double& maximum)
+{
+    if (minimum == maximum) {
+        if (value == 0) {
+            maximum = 1;
+        } else {
+            minimum = value * 0.1;
+            maximum = value * 10;
+        }
+    } else if (minimum > value) {
+        minimum = value;
+    } else if (maximum < value) {
+        maximum = value;
+    }
+}
+
+namespace {
+
+bool FrequencyText(const CString& text)
+{
+    double v = 0;
+    return ElectToNumb(text, v) && v > 0 && v <= 1e11;
+}
+
+} // namespace
+
+CString ValidateMethodTexts(int tab, const MethodTexts& t)
+{
+    if (tab == 0 || tab == 1) {
+        if (!FrequencyText(t.fc)) return "Please, enter an appropriate value for cross frequency";
+        double phM = 0;
+        if (!ElectToNumb(t.phM, phM) || phM < 0 || phM > 360)
+            return "Please, enter an appropriate value for phase margin";
+        return "";
+    }
+    if (tab == 2) {
+        const struct {
+            const CString& text;
+            const char* name;
+        } fields[] = {{t.fz1, "fz1"}, {t.fz2, "fz2"}, {t.fp1, "fp1"}, {t.fp2, "fp2"}, {t.fi, "fi"}};
+        for (const auto& f : fields)
+            if (!FrequencyText(f.text)) return CString("Please, enter an appropriate value for ") + f.name;
+    }
+    return "";
+}
+
+bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies)
+{
+    return std::all_of(frequencies.begin(), frequencies.end(),
+                       [](double f) { return f >= 0.00001 && f <= 1e9; });
+}
+
+bool ManualOrderHasSolution(const std::array<double, 4>& f)
+{
+    const double fz1 = f[0], fz2 = f[1], fp1 = f[2], fp2 = f[3];
+    return !(fz2 < fz1 || fp1 < fz2 || fp1 > fp2);
+}
+
+CString CrossFrequencyMessage(int type, double fc, double found)
+{
+    CString text;
+    text.Format("Frequency imposed (%sHz) differs from the real one (%sHz), so the method used is failing.",
+                static_cast<const char*>(NumbToElect(fc)), static_cast<const char*>(NumbToElect(found)));
+    if (HasKMethods(type)) text += " Manual method is recommended.";
+    return text;
+}
+
+CString DividerMessage(double watts)
+{
+    if (!(watts > 0.25)) return "";
+    CString text;
+    text.Format("Voltage divider is dissipating %g watts", watts);
+    return text;
+}
+
+COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
+{
+    if (text.IsEmpty() || text == "OK") return buttonFace;
+    const CString head = text.Left(9);
+    if (head == "Unestable") return kUnstableColour;
+    if (head == "Voltage d") return kDividerColour;
+    return kWarningRed;
+}
+
+bool AttenuationIsWarning(double dB) { return dB > -10; }
+bool PhaseMarginIsWarning(double degrees) { return degrees < 10 || degrees > 170; }
+
+int HelpTopicOfTab(const CString& tabText)
+{
+    if (tabText.IsEmpty()) return 0;
+    switch (tabText[0]) {
+    case 'K': return tabText.GetLength() > 1 && tabText[1] == 'p' ? 101 : 100;
+    case 'M': return 102;
+    case 'P': return 103;
+    case 'S': return 104;
+    default: return 0;
+    }
+}
+
+bool EstimateOutputVoltage(const VoEstimateInputs& in, double& vest)
+{
+    if (in.R1 == 0) return false;
+    const double Rp = in.Rb * in.R1 / (in.Rb + in.R1);
+    if (Rp == 0 || in.Rac == 0) return false;
+    const double z = in.Km * (in.Rmo / in.Rac) / (in.kff * in.ki * in.kff);
+    const double w = (in.R2 / in.R1) * in.ks * z * in.RL;
+    const double c = (in.R2 / Rp + 1) * 4 * in.Vref * z * in.RL;
+    vest = (std::sqrt(w * w + c) - w) / 2;
+    return true;
+}
+
+bool ReferenceDividerResistance(double Vref, double R1, double Vset, double& Rb)
+{
+    if (Vref == Vset) return false;
+    Rb = Vref * R1 / (Vset - Vref);
+    return true;
+}
+
+bool VoEstimateIsOff(double Vset, double vest) { return std::fabs((Vset - vest) / Vset) > 0.1; }
+
+double EstimateZeroCrossPhase(const ZeroCrossInputs& in)
+{
+    using cplx = std::complex<double>;
+    if (in.fl == 0) return kNoEstimate;
+    const double w = 2 * M_PI * in.fl;
+    const cplx D = in.Vo * in.ki * in.Ri + cplx(0, w * in.L);
+    if (D == cplx(0, 0)) return kNoEstimate;
+    const double a = in.kff * in.Vin;
+    const double H = in.KB * in.Km * in.C / (a * a);
+    const cplx N = 1.0 + in.Vo * H * in.Fm0 * (1.0 + in.Ri);
+    const cplx q = N / D;
+    return std::atan2(q.imag(), q.real()) * 180 / M_PI;
+}
+
+} // namespace method

@@ -1,0 +1,134 @@
+#pragma once
+// The rules of the method panel that need no window: where its sliders stand for a value and
+// what value a slider position gives, the checks of its edit texts, the texts of its warnings and
+// the colours the map's status line takes for them, and the two PFC estimates (the output voltage
+// a single-pole voltage compensator settles at, and the phase of the line current that shows
+// zero-cross distortion).
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+#include <array>
+#include <complex>
+
+namespace method {
+
+// "No value" in the result fields of a failed design.
+constexpr double kNoValue = -51235.895;
+// What the zero-cross estimate answers when it does not apply.
+constexpr double kNoEstimate = 123456.7;
+
+// Slider ranges: cross frequency and phase margin 0..10000, K plus 100..1000, Kp and Ti 0..100.
+constexpr int kFcPositions = 10000;
+constexpr int kPhMPositions = 10000;
+constexpr int kRangePositions = 100;
+
+// Warning colours (COLORREF) of the status line and of the panel's edits.
+constexpr COLORREF kWarningRed = 0x6464FF;
+constexpr COLORREF kUnstableColour = 0x9696FF;
+constexpr COLORREF kDividerColour = 0xB4B4EB;
+// Shaded bands of the solution map: below the lower shading frequency, above the inner loop's
+// cross frequency, above the switching frequency.
+constexpr COLORREF kShadingLow = 0x9696FF;
+constexpr COLORREF kShadingInner = 0xB4B4FF;
+constexpr COLORREF kShadingFsw = 0x96F2FF;
+
+// The compensator kinds by how the panel treats them.
+bool HasKMethods(int type);      // 4, 17, 34, 35: K, K plus and manual placement
+bool IsPairedType2(int type);    // 17, 34: one zero and one pole, their partners kept equal
+bool IsPiKind(int type);         // 30, 36, 39
+bool IsSinglePoleKind(int type); // 31, 37
+bool IsEquationKind(int type);   // 86, 87
+// The kinds whose phase margin method 0 reads (all but the digital PI and PID).
+bool ReadsPhaseMarginOnK(int type);
+
+// Cross-frequency slider: logarithmic over the study range; 0 when fc, fmin or fmax is not
+// positive or the range is a single point.
+int FcSliderPosition(double fc, double fmin, double fmax);
+// 10000 Hz when the position is past the end or the range is not positive.
+double FcFromSliderPosition(int position, double fmin, double fmax);
+// Phase-margin slider: linear over 0..360 degrees.
+int PhMSliderPosition(double phM);
+double PhMFromSliderPosition(int position);
+// Kp and Ti sliders: linear over their range, 0 below it, 100 above. A range of one point holds
+// its only value at position 0 (the division would be 0/0).
+int RangeSliderPosition(double value, double minimum, double maximum);
+// Widens a range to hold the value. A range of one point becomes 0..1 for 0, else value/10 to
+// value·10.
+void AdjustRange(double value, double& minimum, double& maximum);
+
+// The edit texts the panel checks before a calculation.
+struct MethodTexts {
+    CString fc, phM;
+    CString fz1, fz2, fp1, fp2, fi;
+};
+// The message of the first invalid text of the tab (0, 1: fc and PhM; 2: the five manual
+// frequencies), empty when all are valid or for any other tab.
+CString ValidateMethodTexts(int tab, const MethodTexts& texts);
+// The manual frequencies a calculation takes: each within 0.00001 Hz .. 1 GHz.
+bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies);
+// The order of zeros and poles that has a solution: fz1 <= fz2 <= fp1 <= fp2 (fz1 fz2 fp1 fp2).
+bool ManualOrderHasSolution(const std::array<double, 4>& frequencies);
+
+// Warning texts.
+extern const char* const kTextFrequenciesOutOfRange;
+extern const char* const kTextNoCrossing;
+extern const char* const kTextUnstable;
+extern const char* const kTextSolutionNotFound;
+extern const char* const kTextKplusFailed;
+extern const char* const kTextManualOrder;
+extern const char* const kTextManualSelected;
+extern const char* const kTextSaturated;
+extern const char* const kTextZeroCross;
+extern const char* const kTextVoEstimate;
+// "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is
+// failing.", with " Manual method is recommended." for the kinds that have it.
+CString CrossFrequencyMessage(int type, double fc, double found);
+// "Voltage divider is dissipating <W> watts" when the two resistors dissipate above 0.25 W,
+// else empty.
+CString DividerMessage(double watts);
+
+// The status line's background for its text: button face (answered as `buttonFace`) for an
+// empty text or "OK", the unstable and divider colours by the text's first nine characters,
+// red for any other text.
+COLORREF StatusLineColour(const CString& text, COLORREF buttonFace);
+// The attenuation edit turns red above -10 dB; the phase-margin edit below 10 or above 170
+// degrees.
+bool AttenuationIsWarning(double dB);
+bool PhaseMarginIsWarning(double degrees);
+// Help topic of a tab text: "K..." 100, "Kp..." 101, "M..." 102, "P..." 103, "S..." 104; 0 none.
+int HelpTopicOfTab(const CString& tabText);
+
+// The output voltage a PFC design with a single-pole voltage compensator settles at.
+struct VoEstimateInputs {
+    double R1 = 0;   // compensator input resistance
+    double Rb = 0;   // lower divider resistance
+    double Vref = 0; // reference voltage
+    double ks = 1;   // sensor gain
+    double R2 = 0;   // compensator feedback resistance
+    double Km = 0, Rmo = 0, Rac = 0, kff = 0; // multiplier
+    double ki = 0;   // current-sensor gain
+    double RL = 0;   // load resistance
+};
+// False (nothing estimated) when R1, the parallel resistance or Rac is 0. The estimate is the
+// positive root of Vo² + w·Vo − c/4 = 0 (not a number for a negative radicand).
+bool EstimateOutputVoltage(const VoEstimateInputs& in, double& vest);
+// Rb of a compensator that carries its own reference: Vref·R1/(Vset − Vref); false when Vref is
+// Vset.
+bool ReferenceDividerResistance(double Vref, double R1, double Vset, double& Rb);
+// Whether the estimate misses the set voltage by more than 10 %.
+bool VoEstimateIsOff(double Vset, double vest);
+
+// The phase of the line current against the line voltage in a PFC design (degrees); kNoEstimate
+// when the line frequency is 0 or the denominator vanishes.
+struct ZeroCrossInputs {
+    double fl = 0;  // line frequency (Hz)
+    double Fm0 = 0; // modulator at s = 0
+    double Vo = 0, Vin = 0, L = 0;
+    double ki = 0;  // current-sensor gain
+    double KB = 0, Km = 0, kff = 0; // multiplier
+    double C = 0;   // mean output of the voltage compensator
+    std::complex<double> Ri; // inner compensator at s = j·2π·fl
+};
+double EstimateZeroCrossPhase(const ZeroCrossInputs& in);
+
+} // namespace method

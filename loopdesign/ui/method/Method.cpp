@@ -1,0 +1,400 @@
+#include "loopdesign/ui/method/Method.h"
+
+#include "core/AppState.h"
+#include "core/HelpTopics.h"
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/method/MethodRules.h"
+
+#include "platform/base/Screen.h"
+#include "platform/ui/DataExchange.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using M = CMethod;
+
+constexpr DWORD kSlider = TBS_HORZ | TBS_NOTICKS | WS_TABSTOP;
+constexpr DWORD kReadOnly = ES_AUTOHSCROLL | ES_READONLY;
+
+// One column of labels, edits and sliders under the tabs; the manual frequencies share the rows
+// of the K plus, cross-frequency and phase-margin controls, which their tab hides.
+const dv::DialogTemplate kTemplate = {
+    CMethod::IDD,
+    " Method",
+    0, 0, 91, 337,
+    DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+    "MS Sans Serif",
+    8,
+    {
+        dv::rc::CONTROL("", M::IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 2, 2, 87, 14),
+        dv::rc::LTEXT("K", M::IDC_K_LABEL, 6, 23, 30, 8),
+        dv::rc::EDITTEXT(M::IDC_K, 42, 21, 45, 12, kReadOnly),
+        dv::rc::LTEXT("Kplus", M::IDC_KPLUS_LABEL, 6, 39, 30, 8),
+        dv::rc::EDITTEXT(M::IDC_KPLUS, 42, 37, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_KPLUS_SLIDER, TRACKBAR_CLASS, kSlider, 2, 50, 87, 13),
+        dv::rc::LTEXT("fc(Hz)", M::IDC_FC_LABEL, 6, 67, 30, 8),
+        dv::rc::EDITTEXT(M::IDC_FC, 42, 65, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_FC_SLIDER, TRACKBAR_CLASS, kSlider, 2, 78, 87, 13),
+        dv::rc::LTEXT("PhM(\xBA)", M::IDC_PHM_LABEL, 6, 95, 30, 8),
+        dv::rc::EDITTEXT(M::IDC_PHM, 42, 93, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_PHM_SLIDER, TRACKBAR_CLASS, kSlider, 2, 106, 87, 13),
+        dv::rc::AUTOCHECKBOX("Edit Kp and Ti", M::IDC_EDIT_KP_TI, 6, 122, 80, 10),
+        dv::rc::LTEXT("Kp", M::IDC_KP_LABEL, 6, 137, 16, 8),
+        dv::rc::EDITTEXT(M::IDC_KP, 24, 135, 46, 12, ES_AUTOHSCROLL),
+        dv::rc::PUSHBUTTON("< >", M::IDC_KP_RANGE, 72, 135, 16, 12),
+        dv::rc::CONTROL("", M::IDC_KP_SLIDER, TRACKBAR_CLASS, kSlider, 2, 148, 87, 13),
+        dv::rc::LTEXT("Ti(s)", M::IDC_TI_LABEL, 6, 165, 16, 8),
+        dv::rc::EDITTEXT(M::IDC_TI, 24, 163, 46, 12, ES_AUTOHSCROLL),
+        dv::rc::PUSHBUTTON("< >", M::IDC_TI_RANGE, 72, 163, 16, 12),
+        dv::rc::CONTROL("", M::IDC_TI_SLIDER, TRACKBAR_CLASS, kSlider, 2, 176, 87, 13),
+        dv::rc::LTEXT("fz1(Hz)", M::IDC_FZ1_LABEL, 6, 39, 34, 8),
+        dv::rc::EDITTEXT(M::IDC_FZ1, 42, 37, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("fz2(Hz)", M::IDC_FZ2_LABEL, 6, 55, 34, 8),
+        dv::rc::EDITTEXT(M::IDC_FZ2, 42, 53, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("fp1(Hz)", M::IDC_FP1_LABEL, 6, 71, 34, 8),
+        dv::rc::EDITTEXT(M::IDC_FP1, 42, 69, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("fp2(Hz)", M::IDC_FP2_LABEL, 6, 87, 34, 8),
+        dv::rc::EDITTEXT(M::IDC_FP2, 42, 85, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("fi(Hz)", M::IDC_FI_LABEL, 6, 103, 34, 8),
+        dv::rc::EDITTEXT(M::IDC_FI, 42, 101, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("Attenuation (fsw) (dB)", M::IDC_ATTENUATION_LABEL, 4, 196, 84, 8),
+        dv::rc::EDITTEXT(M::IDC_ATTENUATION, 4, 206, 83, 12, kReadOnly),
+        dv::rc::LTEXT("Loop gain (2fl) (dB)", M::IDC_LOOP_GAIN_LABEL, 4, 222, 84, 8),
+        dv::rc::EDITTEXT(M::IDC_LOOP_GAIN, 4, 232, 83, 12, kReadOnly),
+        dv::rc::LTEXT("Estim.Vo(V)", M::IDC_VO_LABEL, 4, 248, 84, 8),
+        dv::rc::EDITTEXT(M::IDC_VO, 4, 258, 83, 12, kReadOnly),
+        dv::rc::DEFPUSHBUTTON("&Apply", M::IDC_APPLY, 4, 278, 40, 22),
+        dv::rc::PUSHBUTTON("Map", M::IDC_MAP, 47, 278, 40, 22),
+        dv::rc::PUSHBUTTON("&Help", M::IDC_HELP, 4, 306, 40, 14),
+        dv::rc::PUSHBUTTON("E&xit", IDCANCEL, 47, 306, 40, 14),
+        dv::rc::PUSHBUTTON("OK", IDOK, 4, 322, 40, 12),
+    },
+};
+DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
+
+// Every control a tab may show; each tab shows its own after all of them were hidden.
+const int kTabControls[] = {
+    M::IDC_K_LABEL, M::IDC_K, M::IDC_KPLUS_LABEL, M::IDC_KPLUS, M::IDC_KPLUS_SLIDER, M::IDC_FC_LABEL, M::IDC_FC,
+    M::IDC_FC_SLIDER, M::IDC_PHM_LABEL, M::IDC_PHM, M::IDC_PHM_SLIDER, M::IDC_EDIT_KP_TI, M::IDC_KP_LABEL, M::IDC_KP,
+    M::IDC_KP_SLIDER, M::IDC_KP_RANGE, M::IDC_TI_LABEL, M::IDC_TI, M::IDC_TI_SLIDER, M::IDC_TI_RANGE,
+    M::IDC_FZ1_LABEL, M::IDC_FZ1, M::IDC_FZ2_LABEL, M::IDC_FZ2, M::IDC_FP1_LABEL, M::IDC_FP1, M::IDC_FP2_LABEL,
+    M::IDC_FP2, M::IDC_FI_LABEL, M::IDC_FI,
+};
+
+// K rounded to four significant digits, as the panel shows it.
+double FourDigits(double k)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g", k);
+    return std::atof(text);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMethod, CDialog)
+    ON_BN_CLICKED(CMethod::IDC_APPLY, &CMethod::OnApply)
+    ON_NOTIFY(TCN_SELCHANGE, CMethod::IDC_TABS, &CMethod::OnSelchangeTabs)
+    ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_KPLUS_SLIDER, &CMethod::OnKplusSlider)
+    ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_FC_SLIDER, &CMethod::OnFcSlider)
+    ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_PHM_SLIDER, &CMethod::OnPhMSlider)
+    ON_WM_HSCROLL()
+    ON_WM_CTLCOLOR()
+    ON_BN_CLICKED(CMethod::IDC_HELP, &CMethod::OnHelp)
+    ON_BN_CLICKED(CMethod::IDC_MAP, &CMethod::OnOpenMap)
+    ON_BN_CLICKED(CMethod::IDC_KP_RANGE, &CMethod::OnKpRange)
+    ON_BN_CLICKED(CMethod::IDC_TI_RANGE, &CMethod::OnTiRange)
+    ON_BN_CLICKED(CMethod::IDC_EDIT_KP_TI, &CMethod::OnEditKpTi)
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CMethod::CMethod(CCtrolDoc& doc) : CDialog(IDD, nullptr), m_doc(doc) {}
+
+CMethod::~CMethod()
+{
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CMethod::Create() { return CDialog::Create(IDD, nullptr); }
+
+void CMethod::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_TABS, m_tabs);
+    DDX_Control(dx, IDC_PHM_SLIDER, m_phMSlider);
+    DDX_Control(dx, IDC_FC_SLIDER, m_fcSlider);
+    DDX_Control(dx, IDC_KPLUS_SLIDER, m_KplusSlider);
+    DDX_Control(dx, IDC_KP_SLIDER, m_KpSlider);
+    DDX_Control(dx, IDC_TI_SLIDER, m_TiSlider);
+    DDX_Text(dx, IDC_K, m_K);
+    DDX_Text(dx, IDC_FI, m_fi);
+    DDX_Text(dx, IDC_FP1, m_fp1);
+    DDX_Text(dx, IDC_FP2, m_fp2);
+    DDX_Text(dx, IDC_FZ1, m_fz1);
+    DDX_Text(dx, IDC_FZ2, m_fz2);
+    DDX_Text(dx, IDC_FC, m_fc);
+    DDX_Text(dx, IDC_ATTENUATION, m_attenuation);
+    DDX_Text(dx, IDC_KP, m_KpText);
+    DDX_Text(dx, IDC_TI, m_TiText);
+    DDX_Text(dx, IDC_PHM, m_phM);
+    DDX_Text(dx, IDC_LOOP_GAIN, m_loopGain);
+    DDX_Text(dx, IDC_VO, m_voText);
+    DDX_Check(dx, IDC_EDIT_KP_TI, m_editKpTi);
+    // Last, so that a refused K plus leaves the other fields read.
+    DDX_Text(dx, IDC_KPLUS, m_Kplus);
+    DDV_MinMaxDouble(dx, m_Kplus, 1, 10);
+}
+
+BOOL CMethod::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_redBrush.CreateSolidBrush(method::kWarningRed);
+    m_faceBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    m_whiteBrush.CreateSolidBrush(0xFFFFFF);
+    ShowItem(IDOK, false);
+
+    m_KplusSlider.SetRange(100, 1000);
+    m_fcSlider.SetRange(0, method::kFcPositions);
+    m_phMSlider.SetRange(0, method::kPhMPositions);
+    m_KpSlider.SetRange(0, method::kRangePositions);
+    m_TiSlider.SetRange(0, method::kRangePositions);
+    m_Kp = m_Ti = 0;
+    m_KpMin = m_KpMax = m_TiMin = m_TiMax = 0;
+
+    InitControls();
+
+    const int outerType = m_doc.m_outerRecord.m_compensator.m_type;
+    if (m_designType == CCtrolDoc::kDesignSingleLoop &&
+        (outerType == 56 || outerType == 57 || method::IsEquationKind(outerType))) {
+        for (int id : {IDC_K, IDC_K_LABEL, IDC_ATTENUATION, IDC_ATTENUATION_LABEL}) ShowItem(id, false);
+    }
+    if (m_designType != CCtrolDoc::kDesignPfc || (m_record && method::IsEquationKind(CompensatorType()))) {
+        ShowItem(IDC_LOOP_GAIN_LABEL, false);
+        ShowItem(IDC_LOOP_GAIN, false);
+    } else {
+        SetDlgItemText(IDC_LOOP_GAIN_LABEL, m_activeLoop == 0 ? "Attenuation (2fl) (dB)" : "Loop gain (2fl) (dB)");
+    }
+
+    m_editKpTi = 0;
+    UpdateData(FALSE);
+    EnableItem(IDC_KP, false);
+    EnableItem(IDC_TI, false);
+    EnableItem(IDC_FC, true);
+    EnableItem(IDC_PHM, true);
+    SetTimer(kMapTimer, kMapDelay);
+    return TRUE;
+}
+
+void CMethod::InitControls()
+{
+    m_designType = m_doc.m_designType;
+    m_activeLoop = m_doc.m_activeLoop;
+    m_panelLoop = m_doc.m_methodBoxLoop;
+    switch (m_designType) {
+    case CCtrolDoc::kDesignSingleLoop:
+    case CCtrolDoc::kDesignPeakCurrentMode: m_record = &m_doc.m_outerRecord; break;
+    case CCtrolDoc::kDesignDoubleLoop:
+    case CCtrolDoc::kDesignPfc: m_record = m_panelLoop == 1 ? &m_doc.m_innerRecord : &m_doc.m_outerRecord; break;
+    default: m_record = nullptr; return;
+    }
+    const int type = CompensatorType();
+    const bool equation = method::IsEquationKind(type);
+    ShowItem(IDC_ATTENUATION, !equation);
+    ShowItem(IDC_ATTENUATION_LABEL, !equation);
+    if (equation) {
+        ShowItem(IDC_LOOP_GAIN, false);
+        ShowItem(IDC_LOOP_GAIN_LABEL, false);
+        for (int id : {int(IDC_APPLY), int(IDC_HELP), int(IDCANCEL), int(IDC_MAP), int(IDC_TABS)}) ShowItem(id, false);
+    }
+    CRect rect;
+    GetWindowRect(&rect);
+    m_doc.m_methodBoxRect = rect;
+
+    DocDatValues& v = m_record->m_values;
+    CDat& dat = m_record->m_dat;
+    m_method = v.designMethod;
+    m_Kplus = v.kPlus;
+    m_phM = NumbToElect(dat.getPhM());
+    m_fc = NumbToElect(dat.getFc());
+    m_K = FourDigits(v.kFactor);
+    CString* manual[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
+    for (int i = 0; i < 5; ++i) *manual[i] = NumbToElect(v.manualFreqs[static_cast<size_t>(i)]);
+
+    m_KplusSlider.SetPos(static_cast<int>(m_Kplus * 100));
+    m_fcSlider.SetPos(method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
+    m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
+
+    UpdateData(FALSE);
+
+    m_tabs.DeleteAllItems();
+    if (method::HasKMethods(type)) {
+        m_tabs.InsertItem(0, "K");
+        m_tabs.InsertItem(1, "Kplus");
+        m_tabs.InsertItem(2, "Manual");
+    } else if (method::IsPiKind(type)) {
+        m_tabs.InsertItem(0, "PI tuning");
+    } else if (method::IsSinglePoleKind(type)) {
+        m_tabs.InsertItem(0, "Single pole tuning");
+    }
+    if (m_tabs.GetItemCount() > 0) m_tabs.SetCurSel(m_method < m_tabs.GetItemCount() ? m_method : 0);
+    ShowTabControls(m_method);
+    ShowResults(1);
+    SyncKpTi();
+
+    if (m_designType == CCtrolDoc::kDesignPfc)
+        SetDlgItemText(IDC_LOOP_GAIN_LABEL, m_panelLoop == 0 ? "Attenuation (2fl) (dB)" : "Loop gain (2fl) (dB)");
+    CString not_ = "not";
+    EstimateOutputVoltage(not_);
+}
+
+void CMethod::ShowItem(int id, bool show)
+{
+    if (CWnd* item = GetDlgItem(id)) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CMethod::EnableItem(int id, bool enable)
+{
+    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(enable ? TRUE : FALSE);
+}
+
+int CMethod::CompensatorType() const { return m_record ? m_record->m_compensator.m_type : 0; }
+
+int CMethod::SelectedTab() const { return m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : -1; }
+
+double CMethod::Parse(const CString& text) const
+{
+    double value = 0;
+    ElectToNumb(text, value);
+    return value;
+}
+
+void CMethod::ShowTabControls(int tab)
+{
+    for (int id : kTabControls) ShowItem(id, false);
+    const int type = CompensatorType();
+    const auto showAll = [this](std::initializer_list<int> ids) {
+        for (int id : ids) ShowItem(id, true);
+    };
+    m_piShown = 0;
+    if (method::IsEquationKind(type)) return;
+    if (tab == 0 || tab == 1 || m_tabs.GetItemCount() == 0) {
+        showAll({IDC_FC_LABEL, IDC_FC, IDC_FC_SLIDER, IDC_PHM_LABEL, IDC_PHM, IDC_PHM_SLIDER});
+        if (tab == 1) {
+            showAll({IDC_KPLUS_LABEL, IDC_KPLUS, IDC_KPLUS_SLIDER});
+        } else if (method::HasKMethods(type)) {
+            showAll({IDC_K_LABEL, IDC_K});
+        } else if (method::IsPiKind(type)) {
+            showAll({IDC_EDIT_KP_TI, IDC_KP_LABEL, IDC_KP, IDC_KP_SLIDER, IDC_KP_RANGE, IDC_TI_LABEL, IDC_TI,
+                     IDC_TI_SLIDER, IDC_TI_RANGE});
+            EnableItem(IDC_KP, m_editKpTi != 0);
+            EnableItem(IDC_TI, m_editKpTi != 0);
+            m_piShown = 1;
+        }
+    } else if (tab == 2 && method::HasKMethods(type)) {
+        showAll({IDC_FZ1_LABEL, IDC_FZ1, IDC_FP1_LABEL, IDC_FP1, IDC_FI_LABEL, IDC_FI});
+        const bool paired = method::IsPairedType2(type);
+        SetDlgItemText(IDC_FZ1_LABEL, paired ? "fz(Hz)" : "fz1(Hz)");
+        SetDlgItemText(IDC_FP1_LABEL, paired ? "fp(Hz)" : "fp1(Hz)");
+        if (!paired) showAll({IDC_FZ2_LABEL, IDC_FZ2, IDC_FP2_LABEL, IDC_FP2});
+    }
+}
+
+void CMethod::OnSelchangeTabs(NMHDR*, LRESULT* result)
+{
+    if (result) *result = 0;
+    const int tab = m_tabs.GetCurSel();
+    ShowTabControls(tab);
+    UpdateData(TRUE);
+    DocDatValues& v = m_record->m_values;
+    CDat& dat = m_record->m_dat;
+    const int type = CompensatorType();
+    const int act = method::IsPiKind(type) || method::IsSinglePoleKind(type) ? 0 : tab;
+    if (act == 0) {
+        dat.setPhM(dat.PhMLastK);
+        dat.setFc(dat.fcLastK);
+        m_phM = NumbToElect(dat.getPhM());
+        m_fc = NumbToElect(dat.getFc());
+        m_method = v.designMethod = 0;
+        UpdateData(FALSE);
+    } else if (act == 1) {
+        if (dat.KLastK >= 1 && dat.KLastK <= 10) m_Kplus = v.kPlus = dat.KLastK;
+        else m_Kplus = v.kPlus;
+        m_phM = NumbToElect(dat.getPhM());
+        m_fc = NumbToElect(dat.getFc());
+        m_method = v.designMethod = 1;
+        UpdateData(FALSE);
+    } else if (act == 2) {
+        v.manualFreqs = v.savedManualFreqs;
+        CString* manual[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
+        for (int i = 0; i < 5; ++i) *manual[i] = NumbToElect(v.manualFreqs[static_cast<size_t>(i)]);
+        UpdateData(FALSE);
+        m_method = v.designMethod = 2;
+    }
+    OnApply();
+}
+
+void CMethod::Recalculate()
+{
+    UpdateData(TRUE);
+    if (!ValidateInputs()) return;
+    m_record->m_values.kPlus = m_Kplus;
+    Calculate(1);
+    SetSliderPositions();
+    UpdateData(FALSE);
+}
+
+void CMethod::UpdateK()
+{
+    if (!m_record || !GetSafeHwnd()) return;
+    m_K = FourDigits(m_record->m_values.kFactor);
+    UpdateData(FALSE);
+}
+
+void CMethod::OnHelp()
+{
+    if (m_designType != CCtrolDoc::kDesignSingleLoop && m_designType != CCtrolDoc::kDesignDoubleLoop &&
+        m_designType != CCtrolDoc::kDesignPfc && m_designType != CCtrolDoc::kDesignPeakCurrentMode)
+        return;
+    const int tab = m_tabs.GetCurSel();
+    if (tab < 0) return;
+    char text[64] = {};
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    if (!m_tabs.GetItem(tab, &item)) return;
+    if (const int topic = method::HelpTopicOfTab(text)) OpenHelpTopic(topic);
+}
+
+void CMethod::OnOK() { Close(); }
+void CMethod::OnCancel() { Close(); }
+
+void CMethod::Close()
+{
+    UpdateData(TRUE);
+    DestroyWindow();
+    m_doc.m_outerRecord.m_values.methodBoxFlag = 0;
+    if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
+}
+
+void CMethod::OnDestroy()
+{
+    KillTimer(kMapTimer);
+    if (m_solutionMap) {
+        if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
+        m_solutionMap.reset();
+    }
+    CDialog::OnDestroy();
+}
+
+void CMethod::OnTimer(UINT_PTR id)
+{
+    if (id == kMapTimer) {
+        KillTimer(kMapTimer);
+        OpenSolutionMap();
+    }
+    CDialog::OnTimer(id);
+}

@@ -1,0 +1,186 @@
+#pragma once
+// CMethod: the method panel of a design. A narrow window beside the design window in which the
+// engineer chooses how the compensator of one loop is designed (K factor, K plus, manual
+// placement of zeros and poles, PI tuning, single-pole tuning) and tunes it live with edits and
+// sliders. Every action ends in one calculation (Calculate) that redesigns the loop through the
+// document, shows the results and collects warnings for the status line of the panel's solution
+// map, on which the design point can be picked.
+//
+// Its code is spread by concern: Method.cpp (template, initialisation, tabs, closing, help),
+// MethodControls.cpp (sliders, Kp and Ti, range buttons, colours), MethodCalc.cpp (the
+// calculation, its checks, warnings and estimates) and MethodMap.cpp (the solution map and the
+// points picked on it or on the Bode pane).
+#include "blocks/ui/SolutionMapDlg.h"
+#include "core/GraphicsSetData.h"
+#include "document/MethodPanel.h"
+
+#include "platform/ui/Brush.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/TabCtrl.h"
+
+#include <memory>
+
+class CCtrolDoc;
+class CDocDat;
+class CMetaFunci;
+
+class CMethod : public CDialog {
+public:
+    enum { IDD = 148 };
+    enum {
+        IDC_KPLUS = 1053, IDC_FZ1 = 1054, IDC_FZ2 = 1055, IDC_FP1 = 1056, IDC_FP2 = 1057, IDC_FI = 1058,
+        IDC_KPLUS_SLIDER = 1059, IDC_APPLY = 1067, IDC_FC_SLIDER = 1068, IDC_FC = 1069, IDC_PHM = 1070,
+        IDC_PHM_SLIDER = 1071, IDC_TI_SLIDER = 1075, IDC_TABS = 1079, IDC_FC_LABEL = 1080,
+        IDC_PHM_LABEL = 1081, IDC_KPLUS_LABEL = 1082, IDC_FZ1_LABEL = 1083, IDC_FZ2_LABEL = 1084,
+        IDC_FI_LABEL = 1085, IDC_FP1_LABEL = 1086, IDC_FP2_LABEL = 1087, IDC_K_LABEL = 1088, IDC_K = 1089,
+        IDC_ATTENUATION = 1268, IDC_HELP = 1286, IDC_KP = 1287, IDC_KP_SLIDER = 1288, IDC_TI = 1289,
+        IDC_KP_LABEL = 1292, IDC_TI_LABEL = 1293, IDC_ATTENUATION_LABEL = 1364, IDC_LOOP_GAIN = 1390,
+        IDC_LOOP_GAIN_LABEL = 1391, IDC_MAP = 1496, IDC_VO = 1534, IDC_VO_LABEL = 1535,
+        IDC_KP_RANGE = 2029, IDC_TI_RANGE = 2030, IDC_EDIT_KP_TI = 2031,
+    };
+    // The timer that opens the map a moment after the panel.
+    static constexpr UINT_PTR kMapTimer = 45;
+    static constexpr UINT kMapDelay = 200; // ms
+
+    explicit CMethod(CCtrolDoc& doc);
+    ~CMethod() override;
+
+    // ---- What the document calls ----
+    BOOL Create();
+    void Recalculate();
+    void SetManualFrequency(int index, double value);
+    bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
+    void ShowSolutionMap(bool show);
+    void CloseSolutionMap();
+    void UpdateK();
+    void SetSolutionMapStatus(const CString& text);
+
+    // ---- The calculation ----
+    int Calculate(int showMessages);
+    void RecalculateAndRefresh(int showMessages, int& result);
+    bool ValidateInputs();
+    bool CheckCrossFrequency(CString& message);
+    void ShowResults(int result);
+    // The estimate of a PFC design with a single-pole voltage compensator; `message` is the
+    // accumulated warning text, or "not" to keep the warning back.
+    int EstimateOutputVoltage(CString& message);
+    double EstimateZeroCrossPhase();
+    // The compensator an equation editor compiled, analysed as given.
+    void ApplyCompensator(const CMetaFunci& compensator);
+
+    // ---- The solution map ----
+    void OpenSolutionMap();
+    void FillSolutionMap();
+    // The step after the limit arrays were computed: the graph set and the shaded bands.
+    void FillSolutionMapFrom(const double* frequencies, const double* lower, const double* upper,
+                             const double* extra, int count, int compensatorType);
+    void MarkDesignPoint();
+    CSolutionMapDlg* GetSolutionMap() const { return m_solutionMap.get(); }
+
+    // ---- State, for the document and tests ----
+    CDocDat* GetRecord() const { return m_record; }
+    int GetMethod() const { return m_method; }
+    double GetKplus() const { return m_Kplus; }
+    double GetKp() const { return m_Kp; }
+    double GetTi() const { return m_Ti; }
+    void GetKpRange(double& min, double& max) const { min = m_KpMin, max = m_KpMax; }
+    void GetTiRange(double& min, double& max) const { min = m_TiMin, max = m_TiMax; }
+    const CString& GetPendingMessage() const { return m_pendingMessage; }
+    double GetEstimatedVo() const { return m_estimatedVo; }
+    // The background colour the edit takes (the control-colour rule); -1 for the default.
+    long EditColour(int id) const;
+
+    afx_msg void OnTimer(UINT_PTR id);
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    afx_msg void OnApply();
+    afx_msg void OnSelchangeTabs(NMHDR* header, LRESULT* result);
+    afx_msg void OnKplusSlider(NMHDR* header, LRESULT* result);
+    afx_msg void OnFcSlider(NMHDR* header, LRESULT* result);
+    afx_msg void OnPhMSlider(NMHDR* header, LRESULT* result);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnHelp();
+    afx_msg void OnOpenMap();
+    afx_msg void OnKpRange();
+    afx_msg void OnTiRange();
+    afx_msg void OnEditKpTi();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InitControls();
+    void ShowTabControls(int tab);
+    void ShowItem(int id, bool show);
+    void EnableItem(int id, bool enable);
+    void SetSliderPositions();
+    void SyncKpTi();
+    void ApplyKpTi();
+    void RefreshDocument();
+    void Close();
+    // Runs the range dialog over one of the two ranges (Kp or Ti).
+    void ModifyRange(double& min, double& max, double value, CSliderCtrl& slider);
+    int CompensatorType() const;
+    int SelectedTab() const;
+    double Parse(const CString& text) const;
+
+    std::unique_ptr<CSolutionMapDlg> m_solutionMap;
+    CGraphicsSetData m_solutionMapGraphs;
+    CCtrolDoc& m_doc;
+    CDocDat* m_record = nullptr;
+    int m_designType = 0;
+    int m_activeLoop = 0;
+    int m_method = 0;
+    int m_panelLoop = 0;
+    double m_Kp = 0;
+    double m_Ti = 0;
+    double m_Kplus = 0;
+    double m_K = 0;
+    double m_KpMin = 0, m_KpMax = 0;
+    double m_TiMin = 0, m_TiMax = 0;
+    CBrush m_redBrush, m_faceBrush, m_whiteBrush;
+    int m_sliderGuard = 0;
+    BYTE m_dragging = 0;
+    BYTE m_piShown = 0;
+    int m_editKpTi = 0;
+    CTabCtrl m_tabs;
+    CSliderCtrl m_phMSlider, m_fcSlider, m_KplusSlider, m_KpSlider, m_TiSlider;
+    CString m_fi, m_fp1, m_fp2, m_fz1, m_fz2, m_fc, m_pendingMessage, m_attenuation, m_KpText, m_TiText, m_phM,
+        m_loopGain, m_voText;
+    // The output voltage of the last estimate (V).
+    double m_estimatedVo = 0;
+};
+
+// The document's method panel: one CMethod, its window made and destroyed on demand. (The panel
+// interface's window calls share their names with the dialog's own, so the dialog is held rather
+// than extended.)
+class CMethodBox final : public CMethodPanel {
+public:
+    explicit CMethodBox(CCtrolDoc& doc) : m_method(doc) {}
+    CMethod& Method() { return m_method; }
+
+    BOOL Create() override { return m_method.Create(); }
+    bool HasWindow() const override { return m_method.GetSafeHwnd() != nullptr; }
+    void ShowWindow(int command) override { m_method.ShowWindow(command); }
+    void MoveWindow(const RECT& rect) override { m_method.MoveWindow(&rect); }
+    void DestroyWindow() override { m_method.DestroyWindow(); }
+    void Recalculate() override { m_method.Recalculate(); }
+    void SetManualFrequency(int index, double frequency) override { m_method.SetManualFrequency(index, frequency); }
+    bool SetSolutionPoint(double fc, double phM, int showMessages, int& result) override
+    {
+        return m_method.SetSolutionPoint(fc, phM, showMessages, result);
+    }
+    void ShowSolutionMap(bool show) override { m_method.ShowSolutionMap(show); }
+    void CloseSolutionMap() override { m_method.CloseSolutionMap(); }
+    void UpdateK() override { m_method.UpdateK(); }
+    void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
+
+private:
+    CMethod m_method;
+};

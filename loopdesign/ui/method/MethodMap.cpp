@@ -1,0 +1,174 @@
+// The solution map of the panel, and the design points picked on it or on the Bode pane.
+#include "loopdesign/ui/method/Method.h"
+
+#include "core/GraphPresets.h"
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/method/MethodRules.h"
+#include "plants/Plant.h"
+
+#include "platform/base/Services.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kMapPoints = 100;
+
+} // namespace
+
+void CMethod::OnOpenMap() { OpenSolutionMap(); }
+
+void CMethod::OpenSolutionMap()
+{
+    if (!m_record || method::IsEquationKind(CompensatorType())) return;
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
+        m_solutionMap->SetActiveWindow();
+    } else {
+        m_solutionMap = std::make_unique<CSolutionMapDlg>();
+        m_solutionMap->ShowStatusLine();
+        if (CWnd* button = GetDlgItem(IDC_MAP)) {
+            CRect rect;
+            button->GetWindowRect(&rect);
+            m_solutionMap->m_buttonBottom = rect.bottom;
+        }
+        const RECT& saved = m_doc.m_solutionMapRect;
+        m_solutionMap->SetWindowRect(saved.left, saved.top, saved.right, saved.bottom);
+        m_solutionMap->m_doc = &m_doc;
+        if (m_solutionMap->Create(TRUE)) {
+            ShowItem(IDC_MAP, false);
+        } else {
+            m_solutionMap.reset();
+            return;
+        }
+    }
+    FillSolutionMap();
+    MarkDesignPoint();
+    m_solutionMap->SetStatusText(m_pendingMessage);
+}
+
+void CMethod::FillSolutionMap()
+{
+    const int type =
+        m_doc.m_methodBoxLoop == 1 ? m_doc.m_innerRecord.m_compensator.m_type : m_doc.m_outerRecord.m_compensator.m_type;
+    std::vector<double> f(kMapPoints), lower(kMapPoints), upper(kMapPoints), extra(kMapPoints);
+    if (!m_doc.CalcRegulatorResponse(kMapPoints, f.data(), lower.data(), upper.data(), extra.data(), type)) return;
+    FillSolutionMapFrom(f.data(), lower.data(), upper.data(), extra.data(), kMapPoints, type);
+}
+
+void CMethod::FillSolutionMapFrom(const double* frequencies, const double* lower, const double* upper,
+                                  const double* extra, int count, int compensatorType)
+{
+    if (!m_record) return;
+    CGraphicsSetData& set = m_solutionMapGraphs;
+    set.RemoveAll();
+    const int g = AddGraphSolutionMap(set);
+    const std::vector<double> x(frequencies, frequencies + count);
+    const auto curve = [&](int c, const double* y) {
+        *set.getXptr(g, c) = x;
+        *set.getYptr(g, c) = std::vector<double>(y, y + count);
+    };
+    curve(AddFunctionFMin(g, count, set), lower);
+    curve(AddFunctionFMax(g, count, set), upper);
+    if (compensatorType == 56 || compensatorType == 57 || compensatorType == 87)
+        curve(AddFunctionF2(g, count, set), extra);
+    if (!m_solutionMap) return;
+    m_solutionMap->m_set = set;
+
+    const bool outerOfDouble =
+        (m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc) && m_panelLoop == 0;
+    std::vector<SolutionMapShading> shading;
+    shading.push_back({m_record->m_dat.fShading, 0, method::kShadingLow});
+    if (outerOfDouble) shading.push_back({m_doc.m_innerRecord.m_dat.getFc(), 1, method::kShadingInner});
+    const CPlant* plant = outerOfDouble ? m_doc.m_innerRecord.GetPlant() : m_record->GetPlant();
+    shading.push_back({plant ? plant->GetFsw() : 0.0, 1, method::kShadingFsw});
+    m_solutionMap->SetShading(shading);
+    m_solutionMap->RefreshGraphs();
+}
+
+void CMethod::MarkDesignPoint()
+{
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd() || !m_record) return;
+    m_solutionMap->SetDesignPoint(m_record->m_dat.getFc(), m_record->m_dat.getPhM());
+    m_solutionMap->ShowDesignPoint();
+    m_solutionMap->RedrawNow();
+}
+
+void CMethod::ShowSolutionMap(bool show)
+{
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) m_solutionMap->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CMethod::CloseSolutionMap()
+{
+    if (m_solutionMap) {
+        if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
+        m_solutionMap.reset();
+    }
+    ShowItem(IDC_MAP, true);
+}
+
+void CMethod::SetSolutionMapStatus(const CString& status)
+{
+    // The text may be the pending message itself, which is cleared first.
+    const CString text = status;
+    m_pendingMessage = "";
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
+    m_solutionMap->SetStatusText(text);
+    if (m_record) m_record->m_values.solutionMapStatus = text;
+}
+
+bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& result)
+{
+    if (!m_record) return false;
+    const int tab = SelectedTab();
+    if (tab == 2) {
+        AfxMessageBox(method::kTextManualSelected, MB_OK);
+        return false;
+    }
+    const int outerType = m_doc.m_outerRecord.m_compensator.m_type;
+    const bool noTabs = m_tabs.GetItemCount() == 0;
+    if (tab == 0 || tab == 1 || (noTabs && (outerType == 56 || outerType == 57 || outerType == 87))) {
+        m_record->m_dat.setFc(fc);
+        m_record->m_dat.setPhM(phM);
+        m_fc = NumbToElect(fc);
+        m_phM = NumbToElect(phM);
+        UpdateData(FALSE);
+        {
+            const int saved = m_sliderGuard;
+            m_sliderGuard = 1;
+            SetSliderPositions();
+            m_sliderGuard = saved;
+        }
+        RecalculateAndRefresh(showMessages, result);
+    }
+    MarkDesignPoint();
+    return true;
+}
+
+void CMethod::SetManualFrequency(int index, double value)
+{
+    if (!m_record || index < 0 || index > 4) return;
+    UpdateData(TRUE);
+    DocDatValues& v = m_record->m_values;
+    std::array<double, 4> f{v.manualFreqs[0], v.manualFreqs[1], v.manualFreqs[2], v.manualFreqs[3]};
+    // A Type 2 keeps its two zeros and its two poles equal, whichever of a pair was picked.
+    const bool paired = method::IsPairedType2(CompensatorType());
+    const int partner = index < 4 && paired ? (index ^ 1) : -1;
+    if (index < 4) f[static_cast<size_t>(index)] = value;
+    if (partner >= 0) f[static_cast<size_t>(partner)] = value;
+    if (!method::ManualOrderHasSolution(f)) {
+        SetSolutionMapStatus(method::kTextManualOrder);
+        UpdateData(FALSE);
+        return;
+    }
+    SetSolutionMapStatus("");
+    UpdateData(FALSE);
+    m_method = v.designMethod = 2;
+    CString* edits[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
+    *edits[index] = NumbToElect(value);
+    if (partner >= 0) *edits[partner] = NumbToElect(value);
+    UpdateData(FALSE);
+    Calculate(1);
+    MarkDesignPoint();
+}

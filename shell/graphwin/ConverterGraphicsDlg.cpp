@@ -1,0 +1,3 @@
+#include "shell/graphwin/ConverterGraphicsDlg.h"
+
+IMPLEMENT_DYNAMIC(CConverterGraphicsDlg, CGraphicsDlg)

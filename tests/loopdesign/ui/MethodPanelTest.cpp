@@ -1,0 +1,602 @@
+// The method panel on a computed design: the voltage-mode buck with its divider and 1.8 V ramp,
+// a Type 3 (or the compensator of the case) with R11 10 kΩ over 10 Hz .. 1 MHz, designed for
+// 20 kHz and 60 degrees, the panel shown as the document shows it and its map opened by its
+// timer. Pictures of the panel and of the map go to $DRAVOLINE_TEST_OUTPUT/method/.
+#include "loopdesign/ui/method/Method.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/method/MethodRules.h"
+#include "tests/TestOutput.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
+
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+
+namespace {
+
+using M = CMethod;
+using dv::testing::kTwoPi;
+
+// The loop gain T = R·A of the record at f (Hz), computed from its elements.
+std::complex<double> LoopGain(const CDocDat& r, double f)
+{
+    const std::complex<double> s(0, kTwoPi * f);
+    return r.m_compensator.Evaluate(0, kTwoPi * f) * r.EvalLoopWithoutCompensator(s);
+}
+
+double PhaseMarginAt(const CDocDat& r, double f)
+{
+    double deg = std::arg(LoopGain(r, f)) * 180 / M_PI;
+    return 180 + deg;
+}
+
+// The step after the document's solution-map curves, fed flat limits of 20 and 80 degrees over
+// 10 Hz .. 1 MHz.
+void FeedMapOf(CMethod& panel, int compensatorType)
+{
+    std::vector<double> f(100), lo(100, 20), hi(100, 80), extra(100, 0);
+    for (int i = 0; i < 100; ++i) f[i] = std::pow(10.0, 1 + 5.0 * i / 99);
+    panel.FillSolutionMapFrom(f.data(), lo.data(), hi.data(), extra.data(), 100, compensatorType);
+    panel.MarkDesignPoint();
+}
+
+class MethodPanel : public ::testing::Test {
+protected:
+    void SetUp() override { dv::dialogkittest::EnsureGui(); }
+    // Windows go before the application does.
+    void TearDown() override
+    {
+        if (panel.GetSafeHwnd()) panel.DestroyWindow();
+        dv::test::ProcessEvents();
+    }
+
+    // The design and its panel; `changes` are buck inputs by position.
+    void Open(int compensatorType, const std::vector<std::pair<int, double>>& changes = {}, bool openMap = true,
+              double fc = 20000, double phM = 60, int designMethod = 0)
+    {
+        doc.m_designType = CCtrolDoc::kDesignSingleLoop;
+        CDocDat& r = doc.m_outerRecord;
+        dv::testing::VoltageModeBuckLoop(r, compensatorType, fc, phM, changes);
+        r.m_values.designMethod = designMethod;
+        r.m_values.manualFreqs = {1000, 1000, 30000, 30000, 500};
+        doc.RelinkNestedRecords();
+        ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
+        r.m_values.methodBoxFlag = 1;
+        ASSERT_TRUE(panel.Create());
+        if (openMap) {
+            panel.SendMessage(WM_TIMER, M::kMapTimer);
+            ASSERT_NE(panel.GetSolutionMap(), nullptr);
+            FeedMap();
+        }
+    }
+
+    void FeedMap() { FeedMapOf(panel, CompensatorType()); }
+
+    int CompensatorType() const { return doc.m_outerRecord.m_compensator.m_type; }
+    CDocDat& R() { return doc.m_outerRecord; }
+    int SliderPos(int id) { return static_cast<CSliderCtrl*>(panel.GetDlgItem(id))->GetPos(); }
+    CString Text(int id) { return dv::test::Text(panel, id); }
+    CString Status() { return panel.GetSolutionMap() ? panel.GetSolutionMap()->GetStatusText() : CString("(no map)"); }
+    void Apply(const char* fc, const char* phM)
+    {
+        dv::test::SetText(panel, M::IDC_FC, fc);
+        dv::test::SetText(panel, M::IDC_PHM, phM);
+        dv::test::Click(panel, M::IDC_APPLY);
+    }
+
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CCtrolDoc doc;
+    CMethod panel{doc};
+};
+
+TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
+{
+    struct Case {
+        int type;
+        std::vector<const char*> tabs;
+        std::vector<int> shown, hidden;
+    } cases[] = {
+        {4, {"K", "Kplus", "Manual"}, {M::IDC_FC, M::IDC_PHM, M::IDC_K, M::IDC_FC_SLIDER, M::IDC_APPLY, M::IDC_ATTENUATION},
+         {M::IDC_KPLUS, M::IDC_FZ1, M::IDC_KP, IDOK, M::IDC_VO, M::IDC_LOOP_GAIN}},
+        {30, {"PI tuning"}, {M::IDC_EDIT_KP_TI, M::IDC_KP, M::IDC_TI_RANGE, M::IDC_FC}, {M::IDC_K, M::IDC_KPLUS}},
+        {31, {"Single pole tuning"}, {M::IDC_FC, M::IDC_PHM}, {M::IDC_KP, M::IDC_K}},
+        {57, {}, {M::IDC_FC, M::IDC_PHM, M::IDC_APPLY}, {M::IDC_K, M::IDC_ATTENUATION}},
+        {86, {}, {}, {M::IDC_TABS, M::IDC_APPLY, M::IDC_HELP, IDCANCEL, M::IDC_MAP, M::IDC_ATTENUATION, M::IDC_FC}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CCtrolDoc d;
+        d.m_designType = CCtrolDoc::kDesignSingleLoop;
+        // A PI reaches 60 degrees on this buck only well below its resonance.
+        dv::testing::VoltageModeBuckLoop(d.m_outerRecord, c.type, c.type == 30 ? 2000 : 20000, 60);
+        d.RelinkNestedRecords();
+        d.CalcSingleLoop(0, 0); // the pictures show a design where there is one
+        CMethod p(d);
+        ASSERT_TRUE(p.Create());
+        CString caption;
+        p.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(" Method"));
+        auto* tabs = static_cast<CTabCtrl*>(p.GetDlgItem(M::IDC_TABS));
+        ASSERT_EQ(tabs->GetItemCount(), static_cast<int>(c.tabs.size()));
+        for (size_t i = 0; i < c.tabs.size(); ++i) {
+            char text[64] = {};
+            TCITEM item;
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            tabs->GetItem(static_cast<int>(i), &item);
+            EXPECT_STREQ(text, c.tabs[i]);
+        }
+        for (int id : c.shown) EXPECT_TRUE(dv::test::IsVisible(p, id)) << id;
+        for (int id : c.hidden) EXPECT_FALSE(dv::test::IsVisible(p, id)) << id;
+        if (c.type == 4) {
+            CRect client;
+            p.GetClientRect(&client);
+            EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Width());
+            EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
+            EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-k.png")));
+        }
+        if (c.type == 86) {
+            EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type86.png")));
+        }
+        if (c.type == 30) {
+            // The box puts Kp and Ti to work and the design point aside.
+            EXPECT_FALSE(dv::test::IsEnabled(p, M::IDC_KP));
+            EXPECT_EQ(p.EditColour(M::IDC_PHM), 0xFFFFFF);
+            dv::test::Click(p, M::IDC_EDIT_KP_TI);
+            EXPECT_TRUE(dv::test::IsEnabled(p, M::IDC_KP));
+            EXPECT_TRUE(dv::test::IsEnabled(p, M::IDC_TI));
+            EXPECT_FALSE(dv::test::IsEnabled(p, M::IDC_FC));
+            EXPECT_FALSE(dv::test::IsEnabled(p, M::IDC_PHM));
+            EXPECT_EQ(p.EditColour(M::IDC_PHM), static_cast<long>(GetSysColor(COLOR_BTNFACE)));
+            EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/pi-kp-ti.png")));
+        }
+    }
+}
+
+TEST_F(MethodPanel, SliderPositionsAtInitialisation)
+{
+    Open(4);
+    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 6602);
+    EXPECT_EQ(SliderPos(M::IDC_PHM_SLIDER), 1666);
+    EXPECT_EQ(SliderPos(M::IDC_KPLUS_SLIDER), 400);
+    EXPECT_EQ(Text(M::IDC_FC), CString("20k"));
+    EXPECT_EQ(Text(M::IDC_PHM), CString("60"));
+}
+
+TEST_F(MethodPanel, ApplyOnTheKTabDesignsTheTypedPoint)
+{
+    Open(4);
+    Apply("15k", "50");
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 15000);
+    EXPECT_DOUBLE_EQ(R().m_dat.getPhM(), 50);
+    EXPECT_NEAR(std::abs(LoopGain(R(), 15000)), 1.0, 1e-6);
+    EXPECT_NEAR(PhaseMarginAt(R(), 15000), 50, 0.05);
+    EXPECT_EQ(Status(), CString(""));
+    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 6352);
+    EXPECT_EQ(SliderPos(M::IDC_PHM_SLIDER), 1388);
+}
+
+TEST_F(MethodPanel, KplusAndManualTabs)
+{
+    Open(4);
+    // K plus 4 at 10 kHz puts both zeros at fc / K.
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    EXPECT_EQ(panel.GetMethod(), 1);
+    EXPECT_TRUE(dv::test::IsVisible(panel, M::IDC_KPLUS));
+    dv::test::SetText(panel, M::IDC_KPLUS, "4");
+    Apply("10k", "60");
+    EXPECT_DOUBLE_EQ(R().m_values.kPlus, 4);
+    EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-kplus.png")));
+    EXPECT_NEAR(R().m_ccc.fz1, 2500, 1e-6);
+    EXPECT_NEAR(R().m_ccc.fz2, 2500, 1e-6);
+
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    EXPECT_EQ(R().m_values.designMethod, 2);
+    const char* typed[] = {"1k", "2k", "20k", "50k", "800"};
+    const int ids[] = {M::IDC_FZ1, M::IDC_FZ2, M::IDC_FP1, M::IDC_FP2, M::IDC_FI};
+    for (int i = 0; i < 5; ++i) dv::test::SetText(panel, ids[i], typed[i]);
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_TRUE(boxes.log.empty());
+    const std::complex<double> R5k = R().m_compensator.Evaluate(0, kTwoPi * 5000);
+    EXPECT_NEAR(R5k.real(), 1.69039021549214, 1e-9);
+    EXPECT_NEAR(R5k.imag(), 1.28037274315667, 1e-9);
+    const std::array<double, 5> expected{1000, 2000, 20000, 50000, 800};
+    EXPECT_EQ(R().m_values.savedManualFreqs, expected);
+    // The design point follows the loop's crossing.
+    EXPECT_NEAR(std::abs(LoopGain(R(), R().m_dat.getFc())), 1.0, 0.02);
+    EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-manual.png")));
+}
+
+TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
+{
+    const char* const kRange = method::kTextFrequenciesOutOfRange;
+    struct Case {
+        int tab;
+        int id;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {0, M::IDC_FC, "abc", "Please, enter an appropriate value for cross frequency"},
+        {0, M::IDC_FC, "0", "Please, enter an appropriate value for cross frequency"},
+        {0, M::IDC_FC, "1.1e11", "Please, enter an appropriate value for cross frequency"},
+        {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin"},
+        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2"},
+        {2, M::IDC_FI, "1e11", kRange},
+        {2, M::IDC_FZ1, "0.000009", kRange},
+    };
+    Open(4, {}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (panel.GetMethod() != c.tab) {
+            ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, c.tab));
+        }
+        // A design of good values is the reference.
+        const char* good[] = {"20k", "60", "1k", "2k", "20k", "50k", "800"};
+        const int ids[] = {M::IDC_FC, M::IDC_PHM, M::IDC_FZ1, M::IDC_FZ2, M::IDC_FP1, M::IDC_FP2, M::IDC_FI};
+        for (int i = 0; i < 7; ++i) panel.SetDlgItemText(ids[i], good[i]);
+        dv::test::Click(panel, M::IDC_APPLY);
+        boxes.log.clear();
+        const double fc = R().m_dat.getFc(), phM = R().m_dat.getPhM();
+        const auto saved = R().m_values.savedManualFreqs;
+        const int noSolution = R().m_values.noSolution;
+        dv::test::SetText(panel, c.id, c.text);
+        dv::test::Click(panel, M::IDC_APPLY);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString(c.message));
+        EXPECT_EQ(R().m_dat.getFc(), fc);
+        EXPECT_EQ(R().m_dat.getPhM(), phM);
+        EXPECT_EQ(R().m_values.savedManualFreqs, saved);
+        EXPECT_EQ(R().m_values.noSolution, noSolution);
+    }
+    // The smallest manual frequency is taken; with messages off a refusal is silent.
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    boxes.log.clear();
+    dv::test::SetText(panel, M::IDC_FZ1, "0.00001");
+    panel.Calculate(0);
+    EXPECT_DOUBLE_EQ(R().m_values.manualFreqs[0], 0.00001);
+    dv::test::SetText(panel, M::IDC_FZ1, "0.000009");
+    EXPECT_EQ(panel.Calculate(0), 0);
+    EXPECT_TRUE(boxes.log.empty());
+
+    // K plus outside 1..10: the exchange's own refusal, nothing run.
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    boxes.log.clear();
+    const double fc = R().m_dat.getFc();
+    dv::test::SetText(panel, M::IDC_KPLUS, "11");
+    dv::test::SetText(panel, M::IDC_FC, "12k");
+    dv::test::Click(panel, M::IDC_APPLY);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(R().m_dat.getFc(), fc);
+    EXPECT_NE(R().m_values.kPlus, 11);
+}
+
+TEST_F(MethodPanel, SlidersRedesign)
+{
+    Open(4);
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_FC_SLIDER, 5000));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(Text(M::IDC_FC), CString("3.162k"));
+    // The calculation re-reads the edit.
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 3162);
+    EXPECT_NEAR(std::abs(LoopGain(R(), 3162)), 1.0, 1e-6);
+    // A later Apply re-reads the edit (3162 Hz) and sets the thumb to 4999, which starts nothing.
+    dv::test::Click(panel, M::IDC_APPLY);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 4999);
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 3162);
+
+    Apply("20k", "50");
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_PHM_SLIDER, 1667));
+    dv::test::ProcessEvents();
+    EXPECT_NEAR(R().m_dat.getPhM(), 60.012, 1e-9);
+    EXPECT_NEAR(PhaseMarginAt(R(), 20000), 60.012, 0.05);
+}
+
+TEST_F(MethodPanel, ManualFrequenciesFromTheBodePane)
+{
+    Open(17, {}, true, 5000, 45, 2);
+    // A Type 2 keeps its pair equal, whichever is picked.
+    panel.SetManualFrequency(0, 2000);
+    EXPECT_EQ(R().m_values.designMethod, 2);
+    EXPECT_DOUBLE_EQ(R().m_values.manualFreqs[0], 2000);
+    EXPECT_DOUBLE_EQ(R().m_values.manualFreqs[1], 2000);
+    EXPECT_NE(Status(), CString(method::kTextManualOrder));
+    // A pole below the zeros has no solution: nothing changes.
+    const auto before = R().m_values.manualFreqs;
+    panel.SetManualFrequency(2, 1500);
+    EXPECT_EQ(Status(), CString(method::kTextManualOrder));
+    EXPECT_EQ(R().m_values.manualFreqs, before);
+}
+
+TEST_F(MethodPanel, Type34PairsItsZerosAndPolesAsType17)
+{
+    Open(34, {}, true, 5000, 45, 2);
+    // A pick of the right-hand member of the pair is kept (the calculation copies the left one
+    // over the right one for both kinds).
+    panel.SetManualFrequency(1, 2000);
+    EXPECT_DOUBLE_EQ(R().m_values.manualFreqs[0], 2000);
+    EXPECT_DOUBLE_EQ(R().m_values.manualFreqs[1], 2000);
+}
+
+TEST_F(MethodPanel, ColoursOfTheEdits)
+{
+    Open(4, {}, false);
+    struct Case {
+        int id;
+        const char* text;
+        long colour;
+    } cases[] = {
+        {M::IDC_ATTENUATION, "-9", 0x6464FF},
+        {M::IDC_ATTENUATION, "-10", static_cast<long>(GetSysColor(COLOR_BTNFACE))},
+        {M::IDC_PHM, "9", 0x6464FF},
+        {M::IDC_PHM, "171", 0x6464FF},
+        {M::IDC_PHM, "90", 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        // The attenuation edit is read-only: its text comes from the design.
+        panel.SetDlgItemText(c.id, c.text);
+        panel.UpdateData(TRUE);
+        EXPECT_EQ(panel.EditColour(c.id), c.colour) << c.text;
+    }
+}
+
+TEST_F(MethodPanel, DividerWarning)
+{
+    // The divider of the 3.3 V output takes Po / 1000 from the stage.
+    struct Case {
+        double Po;
+        const char* status;
+    } cases[] = {{260, "Voltage divider is dissipating 0.26 watts"}, {240, ""}};
+    for (const Case& c : cases) {
+        CCtrolDoc d;
+        d.m_designType = CCtrolDoc::kDesignSingleLoop;
+        dv::testing::VoltageModeBuckLoop(d.m_outerRecord, 4, 20000, 60, {{dv::testing::kPo, c.Po}});
+        d.RelinkNestedRecords();
+        CMethod p(d);
+        ASSERT_TRUE(p.Create());
+        p.SendMessage(WM_TIMER, M::kMapTimer);
+        ASSERT_NE(p.GetSolutionMap(), nullptr);
+        FeedMapOf(p, 4);
+        dv::test::Click(p, M::IDC_APPLY);
+        EXPECT_EQ(p.GetSolutionMap()->GetStatusText(), CString(c.status)) << c.Po;
+        EXPECT_EQ(p.GetSolutionMap()->StatusColour(),
+                  method::StatusLineColour(c.status, GetSysColor(COLOR_BTNFACE)));
+        if (c.Po == 260) {
+            EXPECT_EQ(p.GetSolutionMap()->StatusColour(), 0xB4B4EBu);
+            EXPECT_TRUE(dv::SavePng(p.GetSolutionMap(),
+                                    CString(dv::testing::TestOutputFolder("method") + "/map-divider-warning.png")));
+        }
+    }
+}
+
+TEST_F(MethodPanel, TheMapWindow)
+{
+    Open(4);
+    CSolutionMapDlg* map = panel.GetSolutionMap();
+    CString caption;
+    map->GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Solution map"));
+    CRect window;
+    map->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 400);
+    EXPECT_EQ(window.Height(), 400);
+    EXPECT_FALSE(dv::test::IsVisible(panel, M::IDC_MAP));
+    EXPECT_TRUE(dv::test::IsVisible(*map, CSolutionMapDlg::IDC_STATUS));
+    // The plot ends 10 px above the status line.
+    CRect status;
+    map->GetDlgItem(CSolutionMapDlg::IDC_STATUS)->GetWindowRect(&status);
+    map->ScreenToClient(&status);
+    EXPECT_EQ(map->GetAreaBottom(), status.top - 10);
+
+    // Curves, the design point and the bands in record order.
+    ASSERT_NE(map->GetPlot(), nullptr);
+    CGrafi& plot = *map->GetPlot();
+    ASSERT_EQ(map->m_set.getNumFunctions(0), 2);
+    EXPECT_EQ(map->m_set.getName(0, 0), CString("fMin"));
+    EXPECT_EQ(map->m_set.getName(0, 1), CString("fMax"));
+    EXPECT_EQ(map->m_set.getXptr(0, 0)->size(), 100u);
+    const CDPoint* point = plot.m_DPointLst.getDPointPtr(0);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->m_color, 255u);
+    EXPECT_DOUBLE_EQ(point->m_x, 20000);
+    EXPECT_DOUBLE_EQ(point->m_y, 60);
+    struct Band {
+        double bound;
+        int flag;
+        COLORREF colour;
+    } bands[] = {{R().m_dat.fShading, 0, 0x9696FF}, {R().GetPlant()->GetFsw(), 1, 0x96F2FF}};
+    ASSERT_EQ(plot.m_SombRectLst.getCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CSombRect* band = plot.m_SombRectLst.getSombRectPtr(i);
+        EXPECT_DOUBLE_EQ(band->m_value, bands[i].bound);
+        EXPECT_EQ(band->m_orient, bands[i].flag);
+        EXPECT_EQ(band->m_side, 0);
+        EXPECT_EQ(band->m_color, bands[i].colour);
+    }
+
+    // The window grows: the status line keeps to the bottom and widens.
+    map->SetWindowPos(nullptr, 0, 0, 500, 460, SWP_NOMOVE | SWP_NOZORDER);
+    dv::test::ProcessEvents();
+    CRect moved;
+    map->GetDlgItem(CSolutionMapDlg::IDC_STATUS)->GetWindowRect(&moved);
+    map->ScreenToClient(&moved);
+    EXPECT_EQ(moved.top - status.top, 60);
+    EXPECT_EQ(moved.Width() - status.Width(), 100);
+
+    // The panel forgets a closed map and shows its button again.
+    panel.CloseSolutionMap();
+    EXPECT_EQ(panel.GetSolutionMap(), nullptr);
+    EXPECT_TRUE(dv::test::IsVisible(panel, M::IDC_MAP));
+    EXPECT_EQ(doc.m_solutionMapRect.right - doc.m_solutionMapRect.left, 500);
+}
+
+TEST_F(MethodPanel, PickedPointsOnTheManualTabAreRefused)
+{
+    Open(4);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    boxes.log.clear();
+    const double fc = R().m_dat.getFc();
+    int result = -1;
+    EXPECT_FALSE(panel.SetSolutionPoint(12000, 45, 1, result));
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString(method::kTextManualSelected));
+    EXPECT_EQ(R().m_dat.getFc(), fc);
+
+    // On the K tab the point is designed.
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 0));
+    EXPECT_TRUE(panel.SetSolutionPoint(12000, 45, 1, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_NEAR(std::abs(LoopGain(R(), 12000)), 1.0, 0.02);
+    EXPECT_NEAR(PhaseMarginAt(R(), 12000), 45, 0.5);
+    double x = 0, y = 0;
+    panel.GetSolutionMap()->GetDesignPoint(x, y);
+    EXPECT_DOUBLE_EQ(x, 12000);
+    EXPECT_DOUBLE_EQ(y, 45);
+}
+
+TEST_F(MethodPanel, ExitClearsTheFlag)
+{
+    Open(4);
+    dv::test::Click(panel, IDCANCEL);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(panel.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(R().m_values.methodBoxFlag, 0);
+    EXPECT_EQ(panel.GetSolutionMap(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MethodPanel, PiTuningWithKpAndTi)
+{
+    Open(30, {}, true, 2000, 60);
+    double min = 0, max = 0;
+    panel.GetKpRange(min, max);
+    // The range was made around the designed gain.
+    const double kp = R().m_values.piGain;
+    EXPECT_DOUBLE_EQ(panel.GetKp(), kp);
+    EXPECT_DOUBLE_EQ(min, kp * 0.1);
+    EXPECT_DOUBLE_EQ(max, kp * 10);
+    ASSERT_TRUE(dv::test::Tick(panel, M::IDC_EDIT_KP_TI));
+    // The user works in the panel: it is the active window.
+    panel.SetActiveWindow();
+    dv::test::ProcessEvents();
+    struct Case {
+        const char* kp;
+        const char* ti;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {"abc", "1m", "Please, enter an appropriate value for Kp", M::IDC_KP},
+        {"1", "x", "Please, enter an appropriate value for Ti", M::IDC_TI},
+        {"1e9", "1m", "Kp is out of range, please enter an appropriate value or change the range", M::IDC_KP},
+    };
+    for (const Case& c : cases) {
+        boxes.log.clear();
+        dv::test::SetText(panel, M::IDC_KP, c.kp);
+        dv::test::SetText(panel, M::IDC_TI, c.ti);
+        dv::test::Click(panel, M::IDC_APPLY);
+        ASSERT_EQ(boxes.log.size(), 1u) << c.kp;
+        EXPECT_EQ(boxes.log[0].text, CString(c.message));
+        EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(c.focus)) << c.kp;
+    }
+    // A given Kp and Ti inside their ranges are analysed: the design point moves to the loop's
+    // crossing, and the compensator is designed again afterwards.
+    boxes.log.clear();
+    double tiMin = 0, tiMax = 0;
+    panel.GetTiRange(tiMin, tiMax);
+    const double ti = (tiMin + tiMax) / 2;
+    dv::test::SetText(panel, M::IDC_KP, NumbToElect(kp * 2, true));
+    dv::test::SetText(panel, M::IDC_TI, NumbToElect(ti, true));
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_NEAR(R().m_own.givenKp, kp * 2, kp * 2 * 1e-3);
+    EXPECT_EQ(R().m_own.fixedCompensator, 0);
+    EXPECT_NEAR(std::abs(LoopGain(R(), R().m_dat.getFc())), 1.0, 0.05);
+}
+
+TEST_F(MethodPanel, AFailedRecalculationIsShown)
+{
+    Open(4);
+    int result = -1;
+    // No Type 3 reaches 175 degrees of margin.
+    EXPECT_TRUE(panel.SetSolutionPoint(20000, 175, 1, result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Status(), CString(method::kTextSolutionNotFound));
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    EXPECT_EQ(Text(M::IDC_ATTENUATION), CString(""));
+    // A design that works again clears the flag.
+    EXPECT_TRUE(panel.SetSolutionPoint(20000, 60, 1, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(R().m_values.noSolution, 0);
+    EXPECT_EQ(Status(), CString(""));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MethodPanel, KplusSlider)
+{
+    Open(4);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    // K plus 1 has no solution on this design: said on the map, and the panes empty.
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_KPLUS_SLIDER, 100));
+    dv::test::ProcessEvents();
+    EXPECT_DOUBLE_EQ(R().m_values.kPlus, 1);
+    EXPECT_EQ(Status(), CString("Solution not found for Kplus value just introduced.\r\nPlease restore previous value."));
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_KPLUS_SLIDER, 300));
+    dv::test::ProcessEvents();
+    EXPECT_DOUBLE_EQ(R().m_values.kPlus, 3);
+    EXPECT_EQ(Status(), CString(""));
+    EXPECT_EQ(R().m_values.noSolution, 0);
+}
+
+TEST_F(MethodPanel, AManualRangeRefusalKeepsTheNoSolutionFlag)
+{
+    Open(4, {}, false);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    // A failed design shows empty panes; a refused input must not make them look valid.
+    R().m_values.noSolution = 1;
+    dv::test::SetText(panel, M::IDC_FI, "1e11");
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_EQ(R().m_values.noSolution, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
+{
+    Open(4, {}, false);
+    Apply("10k", "60");
+    ASSERT_EQ(R().m_values.noSolution, 0);
+    CString message = "x";
+    // Within 1 % of the loop's crossing the method holds.
+    R().m_dat.setFc(10000 * 1.005);
+    EXPECT_TRUE(panel.CheckCrossFrequency(message));
+    EXPECT_EQ(message, CString(""));
+    R().m_dat.setFc(9800);
+    EXPECT_FALSE(panel.CheckCrossFrequency(message));
+    const std::string text(message);
+    EXPECT_EQ(text.rfind("Frequency imposed (9.8kHz) differs from the real one (10", 0), 0u) << text;
+    EXPECT_NE(text.find("kHz), so the method used is failing. Manual method is recommended."), std::string::npos) << text;
+}
+
+} // namespace
