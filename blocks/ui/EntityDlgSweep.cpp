@@ -5,6 +5,7 @@
 #include "blocks/ui/SweepDlg.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/ui/Edit.h"
+#include "tools/ui/ModifyRangeDlg.h"
 
 #include <algorithm>
 
@@ -116,4 +117,16 @@ void CEntityDlg::ModifySweepRange(int valueIndex, int row)
     if (ElectToNumb(maximumText, maximum)) m_sweepMax[valueIndex] = maximum;
     if (ElectToNumb(minimumText, minimum)) m_sweepMin[valueIndex] = minimum;
     if (m_sweepDlg) m_sweepDlg->SetSliderPos(row, SliderPosition(valueIndex, row));
+}
+
+bool CEntityDlg::RunRangeDialog(CString& maximumText, CString& minimumText, double current)
+{
+    CModifyRangeDlg dialog(this);
+    dialog.m_maximumText = maximumText;
+    dialog.m_minimumText = minimumText;
+    dialog.m_currentValue = current;
+    if (dialog.DoModal() != IDOK) return false;
+    maximumText = dialog.m_maximumText;
+    minimumText = dialog.m_minimumText;
+    return true;
 }

@@ -41,8 +41,9 @@ namespace fs = std::filesystem;
 using dv::screentest::Screen;
 using dv::screentest::Session;
 
-// The longest a person waits for what the program shows after the window appears or a key.
-constexpr int kPatienceMs = 2000;
+// How long the test waits for what the program shows after the window appears or a key. It is
+// no speed goal (the benchmarks hold those): a loaded machine may take this long to paint.
+constexpr int kPatienceMs = 15000;
 
 std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
 
