@@ -23,6 +23,11 @@ Draw SensorPicture(SensorKind kind, int loop)
         const double xin = small ? 10 : 22;
         const double xout = w - (small ? 8 : 20);
         if (loop != 2) s.Text({w / 2, h - 6}, LoopTag(loop), Align::Centre, kMuted, 0.85);
+        else if (kind == SensorKind::Divider || kind == SensorKind::Embedded) {
+            // In the single-loop dialog the sensed voltage goes on to the compensator's input.
+            s.Block({w - 42, h - 34}, {w - 6, h - 14}, "R_11");
+            s.Text({w - 24, h - 40}, "compensator", Align::Centre, kMuted, 0.75);
+        }
         switch (kind) {
         case SensorKind::Divider:
         case SensorKind::Isolated: {

@@ -47,7 +47,8 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, width, height, kWhite);
     {
-        Sketch sketch(dc, scale, 1, font);
+        // A picture drawn at twice its design grid keeps its lines in proportion.
+        Sketch sketch(dc, scale, static_cast<int>(scale), font);
         draw(sketch, width / scale, height / scale);
     }
     dc.SelectObject(old);

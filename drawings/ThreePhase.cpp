@@ -460,10 +460,17 @@ Draw GenericThreePhaseCompensator()
 {
     return [](Sketch& s, double w, double h) {
         Title(s, "compensator");
-        const double y = h * 0.5;
-        s.Arrow({4, y}, {w * 0.3, y});
-        s.DashedBlock({w * 0.3, y - 18}, {w * 0.7, y + 18}, "R");
-        s.Arrow({w * 0.7, y}, {w - 4, y});
+        const double y = h * 0.45;
+        s.Text({6, y - 10}, "ref", Align::Left, kWire, 0.9);
+        s.Arrow({4, y}, {w * 0.2 - 6, y});
+        s.Sum({w * 0.2, y}, 6, "+-");
+        s.Arrow({w * 0.2 + 6, y}, {w * 0.32, y});
+        s.Block({w * 0.32, y - 20}, {w * 0.68, y + 20}, "R", kFillBlock);
+        s.DashedBlock({w * 0.36, y - 14}, {w * 0.64, y + 14}, "");
+        s.Arrow({w * 0.68, y}, {w - 4, y});
+        s.Wire({{w * 0.85, y}, {w * 0.85, h - 10}, {w * 0.2, h - 10}});
+        s.Arrow({w * 0.2, h - 10}, {w * 0.2, y + 6});
+        s.Text({w * 0.5, h - 18}, "measured", Align::Centre, kMuted, 0.85);
     };
 }
 
