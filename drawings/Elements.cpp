@@ -48,7 +48,7 @@ Draw SensorPicture(SensorKind kind, int loop)
             } else {
                 s.Arrow({xd, mid}, {w - 2, mid});
                 s.Text({w - 3, mid - 8}, "v_s", Align::Right, kAccent, 0.9);
-                if (!small) s.Text({xin - 12, bottom - 4}, "R_b/(R_a+R_b)", Align::Left, kWire, 0.85);
+                if (!small) s.Text({xin - 14, bottom + 2}, "K = R_b / (R_a + R_b )", Align::Left, kWire, 0.8);
             }
             break;
         }
@@ -73,8 +73,9 @@ Draw SensorPicture(SensorKind kind, int loop)
                 s.Circle({xc, y}, 6, kAccent);
             }
             const double yb = h * 0.68;
-            s.Wire({{xc, y + (kind == SensorKind::Hall ? 9 : 6)}, {xc, yb - 8}});
-            s.Block({xc - (small ? 12 : 20), yb - 8}, {xc + (small ? 12 : 20), yb + 8}, small ? "V/A" : (kind == SensorKind::Hall ? "V/A\nf_phall" : "V/A"));
+            s.Wire({{xc, y + (kind == SensorKind::Hall ? 9 : 6)}, {xc, yb - (!small && kind == SensorKind::Hall ? 13 : 8)}});
+            const double bh = !small && kind == SensorKind::Hall ? 13 : 8;
+            s.Block({xc - (small ? 12 : 20), yb - bh}, {xc + (small ? 12 : 20), yb + bh}, small ? "V/A" : (kind == SensorKind::Hall ? "V/A\nf_phall" : "V/A"));
             s.Arrow({xc + (small ? 12 : 20), yb}, {w - 2, yb});
             s.Text({w - 3, yb - 8}, "v_s", Align::Right, kAccent, 0.9);
             break;

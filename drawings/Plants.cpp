@@ -9,9 +9,11 @@ namespace {
 constexpr double kTop = 24, kBottom = 84;
 
 // The input source at x, between the rails.
-void Input(Sketch& s, double x, const std::string& label = "V_in")
+void Input(Sketch& s, double x, bool labelAbove = false)
 {
-    s.Source({x, kBottom}, {x, kTop}, label);
+    s.Source({x, kBottom}, {x, kTop}, labelAbove ? std::string() : std::string("V_in"));
+    // Where parts crowd the source, its name goes above the top rail.
+    if (labelAbove) s.Text({x + 2, kTop - 9}, "V_in", Align::Left, kWire);
 }
 
 // Output filter and load from the top-rail node at x0: C with Rc, load R, and the output mark.
@@ -66,7 +68,7 @@ void Buck(Sketch& s, int marks)
     if (marks & kMarkIL) s.CurrentProbe({136, kTop}, true, CurrentName("i_L", marks));
     if (marks & kMarkISwitch) s.CurrentProbe({22, kTop}, true, "i_sw");
     if (marks & kMarkID) s.CurrentProbe({62, 66}, false, "i_D");
-    if (marks & kPeakCurrent) PeakDrive(s, {41, kTop + 4}, {41, 50});
+    if (marks & kPeakCurrent) PeakDrive(s, {41, kTop + 4}, {44, 66});
 }
 
 void Boost(Sketch& s, int marks)
@@ -103,7 +105,7 @@ void BuckBoost(Sketch& s, int marks)
     if (marks & kMarkIL) s.CurrentProbe({62, 60}, false, CurrentName("i_L", marks));
     if (marks & kMarkID) s.CurrentProbe({132, kTop}, true, CurrentName("i_D", marks));
     if (marks & kMarkISwitch) s.CurrentProbe({20, kTop}, true, "i_sw");
-    if (marks & kPeakCurrent) PeakDrive(s, {39, kTop + 4}, {39, 50});
+    if (marks & kPeakCurrent) PeakDrive(s, {39, kTop + 4}, {42, 66});
 }
 
 void Flyback(Sketch& s, int marks)
@@ -111,7 +113,7 @@ void Flyback(Sketch& s, int marks)
     Input(s, 14);
     s.Wire({{14, kTop}, {50, kTop}});
     s.Transformer({50, kTop}, {50, 60}, {82, kTop}, {82, 60}, "N_t");
-    s.Text({30, 44}, "L, R_L", Align::Centre, kWire, 0.8);
+    s.Text({34, 36}, "L, R_L", Align::Centre, kWire, 0.8);
     s.Switch({50, kBottom}, {50, 60}, (marks & kPeakCurrent) ? "" : "d");
     s.Wire({{14, kBottom}, {50, kBottom}});
     s.Wire({{82, 60}, {82, kBottom}, {150, kBottom}});
@@ -124,7 +126,7 @@ void Flyback(Sketch& s, int marks)
 
 void Forward(Sketch& s, int marks)
 {
-    Input(s, 12);
+    Input(s, 12, true);
     s.Wire({{12, kTop}, {40, kTop}});
     // Reset winding beside the primary, then the primary and the secondary.
     s.Inductor({28, 58}, {28, kTop}, {}, kPart);
@@ -144,13 +146,13 @@ void Forward(Sketch& s, int marks)
     s.Inductor({116, kTop}, {140, kTop}, "L");
     OutputStage(s, 140, marks);
     if (marks & kMarkIL) s.CurrentProbe({145, kTop}, true, CurrentName("i_L", marks));
-    if (marks & kMarkISwitch) s.CurrentProbe({44, 68}, false, "i_p (i_o+i_Lm)");
+    if (marks & kMarkISwitch) s.CurrentProbe({44, 68}, false, "i_p");
     if (marks & kPeakCurrent) PeakDrive(s, {50, 74}, {60, 94});
 }
 
 void PhaseShiftedBridge(Sketch& s, int marks)
 {
-    Input(s, 10);
+    Input(s, 10, true);
     s.Wire({{10, kTop}, {60, kTop}});
     s.Wire({{10, kBottom}, {60, kBottom}});
     for (double x : {28.0, 58.0}) {

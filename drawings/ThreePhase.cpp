@@ -179,7 +179,8 @@ Draw ThreePhasePowerStage(int filter, bool emi)
         s.Wire({{xb + 20, g}, {xd + 50, g}});
         s.Resistor({xd + 10, y - 8}, {xd + 10, (y + g) / 2}, "R_c");
         s.Capacitor({xd + 10, (y + g) / 2}, {xd + 10, g}, "C");
-        s.Load({xd + 44, y - 8}, {xd + 44, g}, "R, P, I");
+        s.Load({xd + 44, y - 8}, {xd + 44, g}, {});
+        s.Text({xd + 40, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
         s.VoltageMark({xd + 50, y - 6}, {xd + 50, g - 2}, "v_dc", 4);
         (void)w;
     };
@@ -352,9 +353,13 @@ Draw ThreePhaseModulator(int scheme, bool digital)
         // The carrier: a triangle against an analog peak, or the counter's steps.
         std::vector<P> carrier;
         const int periods = 12;
-        for (int k = 0; k <= periods * 2; ++k) {
-            const double x = x0 + (x1 - x0) * k / (periods * 2.0);
-            const double v = k % 2 ? amp : -amp;
+        // The counter climbs and falls in steps of its count; the analog carrier is a triangle.
+        const int steps = digital ? 4 : 1;
+        for (int k = 0; k <= periods * 2 * steps; ++k) {
+            const double x = x0 + (x1 - x0) * k / (periods * 2.0 * steps);
+            const int half = k / steps, within = k % steps;
+            const double rise = half % 2 == 0 ? static_cast<double>(within) / steps : 1.0 - static_cast<double>(within) / steps;
+            const double v = -amp + 2 * amp * rise;
             if (digital && k > 0) carrier.push_back({x, carrier.back().y});
             carrier.push_back({x, yc - v});
         }
