@@ -48,7 +48,7 @@ Draw SensorPicture(SensorKind kind, int loop)
             } else {
                 s.Arrow({xd, mid}, {w - 2, mid});
                 s.Text({w - 3, mid - 8}, "v_s", Align::Right, kAccent, 0.9);
-                if (!small) s.Text({xin - 14, bottom + 2}, "K = R_b / (R_a + R_b )", Align::Left, kWire, 0.8);
+                if (!small) s.Text({2, (mid + bottom) / 2}, "K = R_b / (R_a + R_b )", Align::Left, kWire, 0.75);
             }
             break;
         }

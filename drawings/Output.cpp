@@ -48,7 +48,7 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
     dc.FillSolidRect(0, 0, width, height, kWhite);
     {
         // A picture drawn at twice its design grid keeps its lines in proportion.
-        Sketch sketch(dc, scale, static_cast<int>(scale), font);
+        Sketch sketch(dc, scale, std::max(1, static_cast<int>(scale)), font);
         draw(sketch, width / scale, height / scale);
     }
     dc.SelectObject(old);

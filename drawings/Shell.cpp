@@ -44,10 +44,6 @@ void Bode(Sketch& s, double x, double y, double w, double h, COLORREF c = kRed)
 {
     s.Polyline({{x, y + h * 0.3}, {x + w * 0.45, y + h * 0.3}, {x + w, y + h}}, c);
 }
-void Ramp(Sketch& s, double x, double y, double w, double h)
-{
-    s.Polyline({{x, y + h}, {x + w * 0.6, y}, {x + w * 0.6, y + h}, {x + w, y + h * 0.4}}, kRed);
-}
 void Step(Sketch& s, double x, double y, double w, double h, COLORREF c)
 {
     s.Polyline({{x, y + h}, {x + w * 0.3, y + h}, {x + w * 0.3, y}, {x + w, y}}, kMuted);
@@ -225,26 +221,7 @@ bool Save(const QImage& image, const std::string& path)
 
 QImage IconAt(int size)
 {
-    CBitmap bitmap;
-    bitmap.CreateBitmap(size, size, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, size, size, kWhite);
-    {
-        Sketch s(dc, size / 48.0, std::max(1, size / 48), 8);
-        DrawIcon(s);
-    }
-    dc.SelectObject(old);
-    std::vector<BYTE> bits(static_cast<size_t>(size) * size * 4);
-    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-    QImage image(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const BYTE* q = bits.data() + (static_cast<size_t>(y) * size + x) * 4;
-            image.setPixel(x, y, qRgb(q[2], q[1], q[0]));
-        }
-    return image;
+    return DrawBitmap(size, size, [](Sketch& s, double, double) { DrawIcon(s); }, 8, true, size / 48.0);
 }
 
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};

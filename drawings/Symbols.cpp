@@ -24,29 +24,25 @@ struct Piece {
     std::string main, sub;
 };
 
-// "V_ref" -> {"V", "ref"}; words separated by blanks each take their own subscript.
+// "V_ref" -> {"V", "ref"}: a subscript runs from the '_' to the end of its word.
 std::vector<Piece> Pieces(const std::string& label)
 {
     std::vector<Piece> out;
-    size_t i = 0;
-    while (i < label.size()) {
-        size_t space = label.find(' ', i);
-        std::string word = label.substr(i, space == std::string::npos ? std::string::npos : space - i + 1);
-        i = space == std::string::npos ? label.size() : space + 1;
-        size_t u = word.find('_');
-        if (u == std::string::npos) {
-            out.push_back({word, {}});
-        } else {
-            std::string sub = word.substr(u + 1);
-            std::string trail;
-            if (!sub.empty() && sub.back() == ' ') {
-                sub.pop_back();
-                trail = " ";
-            }
-            out.push_back({word.substr(0, u), sub});
-            if (!trail.empty()) out.push_back({trail, {}});
+    Piece current;
+    bool inSub = false;
+    for (char c : label) {
+        if (c == ' ' && inSub) {
+            out.push_back(current);
+            current = Piece{};
+            inSub = false;
         }
+        if (c == '_' && !inSub) {
+            inSub = true;
+            continue;
+        }
+        (inSub ? current.sub : current.main) += c;
     }
+    if (!current.main.empty() || !current.sub.empty()) out.push_back(current);
     return out;
 }
 
@@ -167,6 +163,17 @@ void Sketch::Ground(P p)
     Polyline({{p.x - 2, p.y + 7}, {p.x + 2, p.y + 7}}, kWire);
 }
 
+void Sketch::PartLabel(P a, P b, const std::string& label, double side, double gap, bool above)
+{
+    if (label.empty()) return;
+    const P mid = Along(a, b, 0.5);
+    // A vertical part is named on its right, a horizontal one above it (a switch below, where its
+    // drive comes from).
+    if (std::fabs(b.y - a.y) > std::fabs(b.x - a.x)) Text({mid.x + side, mid.y}, label, Align::Left, kWire);
+    else if (above) Text({mid.x, mid.y - gap - m_font * 0.5}, label, Align::Centre, kWire);
+    else Text({mid.x, mid.y + gap + m_font * 0.5}, label, Align::Centre, kWire);
+}
+
 void Sketch::Resistor(P a, P b, const std::string& label, COLORREF colour)
 {
     const double d = Dist(a, b), body = std::min(d * 0.7, 16.0);
@@ -178,12 +185,7 @@ void Sketch::Resistor(P a, P b, const std::string& label, COLORREF colour)
     for (int i = 0; i < teeth; ++i) zig.push_back(Along(a, b, t0 + (t1 - t0) * (i + 0.5) / teeth, (i % 2 ? -3.0 : 3.0)));
     zig.push_back(Along(a, b, t1));
     Polyline(zig, colour);
-    if (!label.empty()) {
-        const bool vertical = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        P mid = Along(a, b, 0.5);
-        if (vertical) Text({mid.x + 5, mid.y}, label, Align::Left, kWire);
-        else Text({mid.x, mid.y - 4 - m_font * 0.5}, label, Align::Centre, kWire);
-    }
+    PartLabel(a, b, label, 5, 4, true);
 }
 
 void Sketch::Capacitor(P a, P b, const std::string& label, COLORREF colour)
@@ -194,12 +196,7 @@ void Sketch::Capacitor(P a, P b, const std::string& label, COLORREF colour)
     Polyline({Along(a, b, t1), b}, kWire);
     Polyline({Along(a, b, t0, 6), Along(a, b, t0, -6)}, colour);
     Polyline({Along(a, b, t1, 6), Along(a, b, t1, -6)}, colour);
-    if (!label.empty()) {
-        const bool vertical = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        P mid = Along(a, b, 0.5);
-        if (vertical) Text({mid.x + 8, mid.y}, label, Align::Left, kWire);
-        else Text({mid.x, mid.y - 8 - m_font * 0.5}, label, Align::Centre, kWire);
-    }
+    PartLabel(a, b, label, 8, 8, true);
 }
 
 void Sketch::Inductor(P a, P b, const std::string& label, COLORREF colour)
@@ -217,12 +214,7 @@ void Sketch::Inductor(P a, P b, const std::string& label, COLORREF colour)
         coil.push_back(Along(a, b, t0 + (t1 - t0) * u, bump));
     }
     Polyline(coil, colour);
-    if (!label.empty()) {
-        const bool vertical = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        P mid = Along(a, b, 0.5);
-        if (vertical) Text({mid.x + 7, mid.y}, label, Align::Left, kWire);
-        else Text({mid.x, mid.y - 6 - m_font * 0.5}, label, Align::Centre, kWire);
-    }
+    PartLabel(a, b, label, 7, 6, true);
 }
 
 void Sketch::Diode(P a, P b, const std::string& label, COLORREF colour)
@@ -233,12 +225,7 @@ void Sketch::Diode(P a, P b, const std::string& label, COLORREF colour)
     Polyline({Along(a, b, t1), b}, kWire);
     Polygon({Along(a, b, t0, 4), Along(a, b, t0, -4), Along(a, b, t1)}, colour, colour);
     Polyline({Along(a, b, t1, 4), Along(a, b, t1, -4)}, colour);
-    if (!label.empty()) {
-        const bool vertical = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        P mid = Along(a, b, 0.5);
-        if (vertical) Text({mid.x + 6, mid.y}, label, Align::Left, kWire);
-        else Text({mid.x, mid.y - 6 - m_font * 0.5}, label, Align::Centre, kWire);
-    }
+    PartLabel(a, b, label, 6, 6, true);
 }
 
 void Sketch::Switch(P a, P b, const std::string& label, COLORREF colour)
@@ -250,12 +237,7 @@ void Sketch::Switch(P a, P b, const std::string& label, COLORREF colour)
     Circle(Along(a, b, t0), 1.2, colour, true);
     Polyline({Along(a, b, t0), Along(a, b, t1, 5)}, colour);
     Polyline({Along(a, b, t1, 1), Along(a, b, t1)}, colour);
-    if (!label.empty()) {
-        const bool vertical = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        P mid = Along(a, b, 0.5);
-        if (vertical) Text({mid.x + 6, mid.y}, label, Align::Left, kWire);
-        else Text({mid.x, mid.y + 5 + m_font * 0.5}, label, Align::Centre, kWire);
-    }
+    PartLabel(a, b, label, 6, 5, false);
 }
 
 void Sketch::Source(P minus, P plus, const std::string& label)

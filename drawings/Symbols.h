@@ -93,6 +93,9 @@ public:
     double FontHeight() const { return m_font; }
 
 private:
+    // The name of a two-terminal part from a to b: side units right of a vertical part, gap
+    // units above (or below) a horizontal one.
+    void PartLabel(P a, P b, const std::string& label, double side, double gap, bool above);
     CPen* PenOf(COLORREF colour, int width, int style = PS_SOLID);
     CBrush* BrushOf(COLORREF colour);
     CFont* FontOf(int pixels, bool bold);
