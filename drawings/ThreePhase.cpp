@@ -127,30 +127,33 @@ Draw SingleLineDiagram(int filter)
         const char* names[] = {"L filter", "LCL filter", "LCL filter, passive damping", "LCL filter, active damping"};
         Title(s, std::string("single-line diagram, ") + names[filter]);
         const double y = 40, g = 78;
-        s.AcSource({14, g}, {14, y}, "e");
-        Line3(s, {14, y}, {30, y});
-        s.Block({30, y - 12}, {62, y + 12}, "EMI");
+        s.AcSource({16, g}, {16, y}, "e");
+        s.Ground({16, g});
+        Line3(s, {16, y}, {40, y});
+        s.Block({40, y - 12}, {80, y + 12}, "EMI\nfilter");
         double end = 0;
-        FilterSymbols(s, 70, y, g, filter, &end);
-        Line3(s, {62, y}, {70, y});
-        Line3(s, {end, y}, {end + 14, y});
-        s.Block({end + 14, y - 16}, {end + 56, y + 16}, "3-phase\nbridge");
-        const double xd = end + 56;
-        s.Wire({{xd, y}, {xd + 60, y}});
-        s.Capacitor({xd + 24, y}, {xd + 24, g}, "C");
-        s.Dot({xd + 24, y});
-        s.Load({xd + 54, y}, {xd + 54, g}, "load");
-        s.Wire({{xd, g}, {xd + 60, g}});
-        s.Text({xd + 30, y - 10}, "v_dc", Align::Centre, kAccent);
+        FilterSymbols(s, 104, y, g, filter, &end);
+        Line3(s, {80, y}, {104, y});
+        Line3(s, {end, y}, {end + 22, y});
+        const double xb = end + 22;
+        s.Block({xb, y - 16}, {xb + 52, y + 16}, "3-phase\nbridge");
+        const double xd = xb + 52;
+        s.Wire({{xd, y}, {w - 14, y}});
+        s.Wire({{xd, g}, {w - 14, g}});
+        s.Wire({{xd + 8, y + 16}, {xd + 8, g}});
+        s.Capacitor({xd + 36, y}, {xd + 36, g}, "C");
+        s.Dot({xd + 36, y});
+        s.Dot({xd + 36, g});
+        s.Load({w - 30, y}, {w - 30, g}, "load");
+        s.Text({xd + 58, y - 10}, "v_dc", Align::Centre, kAccent);
         // Sensors and the control under the power path.
         const double yc = h - 18;
-        s.Block({end - 30, yc - 10}, {end + 60, yc + 10}, "control", kFillDigital);
-        s.CurrentProbe({64, y}, true, "i");
-        s.Arrow({66, y + 8}, {end - 30, yc});
-        s.Arrow({20, y}, {end - 30, yc - 4}, kAccent);
-        s.Arrow({xd + 40, y + 6}, {end + 60, yc}, kAccent);
-        s.Arrow({end + 35, yc - 10}, {end + 35, y + 16});
-        (void)w;
+        s.Block({xb - 60, yc - 10}, {xb + 40, yc + 10}, "control", kFillDigital);
+        s.CurrentProbe({92, y}, true, "i");
+        s.Arrow({92, y + 4}, {xb - 50, yc - 10}, kAccent);
+        s.Arrow({28, y}, {xb - 60, yc}, kAccent);
+        s.Arrow({xd + 58, y + 4}, {xb + 40, yc}, kAccent);
+        s.Arrow({xb + 26, yc - 10}, {xb + 26, y + 16});
     };
 }
 
@@ -438,16 +441,17 @@ Draw ThreePhaseCompensator(int form)
         s.Arrow({4, y}, {20, y});
         const COLORREF fill = form == 2 || form == 4 ? kFillDigital : kFillBlock;
         if (form == 2 || form == 4) {
-            s.Block({20, y - 18}, {w - 30, y + 18}, form == 2 ? "K_z (z - R_z)/(z - 1)" : "(b_0 + b_1 z^-1 + b_2 z^-2)\n/(1 + a_1 z^-1 + a_2 z^-2)", fill);
+            s.Block({20, y - 18}, {w - 30, y + 18}, form == 2 ? "K_z (z - R_z ) / (z - 1)" : "(b_0 + b_1 z^-1 + b_2 z^-2)\n/ (1 + a_1 z^-1 + a_2 z^-2)", fill);
             s.Arrow({w - 30, y}, {w - 6, y});
             return;
         }
-        const double xs = 30, xe = w - 34;
+        // Two paths summed: the standard form scales 1 + 1/(Ti s) by Kp after the sum.
+        const double xs = 30, xe = form == 0 ? w - 70 : w - 34;
         s.Dot({xs, y});
         s.Wire({{20, y}, {xs, y}});
         s.Wire({{xs, y}, {xs, y + 24}});
-        const std::string top = form == 0 ? "K_p" : form == 1 ? "K_p" : "K_p";
-        const std::string bottom = form == 0 ? "1/(T_i s)" : form == 1 ? "K_i / s" : "K_i s/(s^2 + w_0^2)";
+        const std::string top = form == 0 ? "1" : "K_p";
+        const std::string bottom = form == 0 ? "1 / (T_i s)" : form == 1 ? "K_i / s" : "K_i s / (s\xB2 + w_0 \xB2)";
         s.Arrow({xs, y}, {xs + 20, y});
         s.Block({xs + 20, y - 10}, {xs + 70, y + 10}, top);
         s.Arrow({xs, y + 24}, {xs + 20, y + 24});
@@ -456,8 +460,13 @@ Draw ThreePhaseCompensator(int form)
         s.Wire({{xe - 20, y + 24}, {xe, y + 24}});
         s.Arrow({xe, y + 24}, {xe, y + 5});
         s.Sum({xe, y}, 5, "++");
-        s.Arrow({xe + 5, y}, {w - 4, y});
-        if (form == 0) s.Text({xe - 10, y - 16}, "x K_p", Align::Right, kWire, 0.8);
+        if (form == 0) {
+            s.Arrow({xe + 5, y}, {xe + 16, y});
+            s.Block({xe + 16, y - 10}, {xe + 50, y + 10}, "K_p");
+            s.Arrow({xe + 50, y}, {w - 4, y});
+        } else {
+            s.Arrow({xe + 5, y}, {w - 4, y});
+        }
     };
 }
 
