@@ -53,8 +53,8 @@ void ControlLoop(Sketch& s, P gate)
     s.Resistor({240, 165}, {190, 165}, {});
     s.Dot({240, 165});
     s.Wire({{240, 165}, {240, 135}});
-    s.Resistor({240, 135}, {215, 135}, {});
-    s.Capacitor({215, 135}, {190, 135}, {});
+    s.Capacitor({240, 135}, {215, 135}, {});
+    s.Resistor({215, 135}, {190, 135}, {});
     s.Wire({{190, 135}, {190, 165}});
     s.Dot({190, 165});
     Sketch::Amp amp = LeftAmp(s, {150, 170}, 22);
@@ -69,15 +69,15 @@ void ControlLoop(Sketch& s, P gate)
     s.Capacitor({170, 141}, {137.5, 141}, {});
     s.Resistor({137.5, 141}, {102.5, 141}, {});
     // The reference at the plus input.
-    s.Wire({amp.plus, {165, amp.plus.y}, {165, 183}});
-    s.Source({165, 200}, {165, 183}, {});
-    s.Ground({165, 200});
+    s.Wire({amp.plus, {175, amp.plus.y}, {175, 183}});
+    s.Source({175, 200}, {175, 183}, {});
+    s.Ground({175, 200});
     // PWM comparator: compensator output against the ramp, then the clocked latch to the gate.
     s.Dot({102.5, amp.out.y});
     s.Wire({{102.5, amp.out.y}, {95, amp.out.y}, {95, 165}});
     s.Polygon({{95, 161}, {95, 176}, {83, 168.5}}, kPart, kWhite);
-    s.Polyline({{115, 196}, {120, 186}, {120, 196}, {125, 186}, {125, 196}}, kPart);
-    s.Wire({{115, 191}, {98, 191}, {98, 173}, {95, 173}});
+    s.Polyline({{112, 200}, {117, 190}, {117, 200}, {122, 190}, {122, 200}}, kPart);
+    s.Wire({{112, 195}, {98, 195}, {98, 173}, {95, 173}});
     s.Wire({{83, 168.5}, {75, 168.5}, {75, 188}});
     s.Rect({60, 188}, {78, 202}, kPart, kFillBlock);
     s.Wire({{60, 195}, {54, 195}, {54, gate.y + 20}, {gate.x, gate.y + 20}});
@@ -125,13 +125,16 @@ Draw CompleteDesign(int topology)
             OutputFilter(s, 172.5, xs);
             ControlLoop(s, {85, kTopRail + 4});
             break;
-        case 3: { // flyback: RC snubber across the primary, the switch below it.
+        case 3: { // flyback: the clamp Cs parallel to Rs from the input, fed by the snubber diode from the switch node.
             s.Wire({{xs, kTopRail}, {115, kTopRail}});
             s.Transformer({115, kTopRail}, {115, 60}, {140, kTopRail}, {140, 60}, {});
-            s.Dot({80, kTopRail});
-            s.Capacitor({80, kTopRail}, {80, 60}, {});
-            s.Wire({{80, 60}, {87.5, 60}});
-            s.Resistor({87.5, 60}, {115, 60}, {});
+            s.Dot({74, kTopRail});
+            s.Dot({88, kTopRail});
+            s.Capacitor({74, kTopRail}, {74, 50}, {});
+            s.Resistor({88, kTopRail}, {88, 50}, {});
+            s.Wire({{74, 50}, {88, 50}, {88, 60}});
+            s.Dot({88, 50});
+            s.Diode({115, 60}, {88, 60}, {});
             s.Dot({115, 60});
             s.Switch({115, kBottomRail}, {115, 60}, {});
             s.Wire({{140, 60}, {140, kBottomRail}});
