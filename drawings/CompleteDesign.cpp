@@ -171,11 +171,11 @@ Draw EfficiencyPicture(int topology)
         // Power flow: Pin on the left to Pout on the right, the losses branching down.
         const double y = 98;
         s.Polygon({{60, y - 14}, {520, y - 14}, {520, y - 26}, {556, y}, {520, y + 26}, {520, y + 14}, {330, y + 14},
-                   {330, 170}, {344, 170}, {310, 196}, {276, 170}, {290, 170}, {290, y + 14}, {60, y + 14}},
+                   {330, 150}, {344, 150}, {310, 176}, {276, 150}, {290, 150}, {290, y + 14}, {60, y + 14}},
                   kPart, RGB(214, 226, 246));
         s.Text({28, 90}, "P_in", Align::Centre, kPart, 1.1, true);
         s.Text({578, 90}, "P_out", Align::Centre, kPart, 1.1, true);
-        s.Text({310, 206}, "losses", Align::Centre, kAccent, 1.0, true);
+        s.Text({350, 160}, "losses", Align::Left, kAccent, 1.0, true);
         // Bars hang from the top line at 239; their names sit above each bar's centre.
         struct Bar {
             double x;
@@ -224,7 +224,8 @@ Draw EfficiencyPicture(int topology)
             while (j + 1 < bars.size() && bars[j + 1].group == bars[i].group) ++j;
             const COLORREF c = bars[i].group == 1 ? RGB(170, 120, 0) : colours[bars[i].group];
             s.Wire({{bars[i].x - 12, top - 20}, {bars[j].x + 12, top - 20}}, c);
-            s.Text({(bars[i].x + bars[j].x) / 2, top - 29}, groups[bars[i].group], Align::Centre, c, 0.85, true);
+            // A group of one bar is named by its bar.
+            if (j > i) s.Text({(bars[i].x + bars[j].x) / 2, top - 29}, groups[bars[i].group], Align::Centre, c, 0.85, true);
             i = j + 1;
         }
         (void)w;
