@@ -240,13 +240,19 @@ void Sketch::Switch(P a, P b, const std::string& label, COLORREF colour)
     PartLabel(a, b, label, 6, 5, false);
 }
 
+double Sketch::SourceRing(P a, P b)
+{
+    const double d = Dist(a, b), r = std::min(7.0, d * 0.35);
+    Polyline({a, Along(a, b, (d / 2 - r) / d)}, kWire);
+    Polyline({Along(a, b, (d / 2 + r) / d), b}, kWire);
+    Circle(Along(a, b, 0.5), r, kPart);
+    return r;
+}
+
 void Sketch::Source(P minus, P plus, const std::string& label)
 {
-    const double d = Dist(minus, plus), r = std::min(7.0, d * 0.35);
-    P c = Along(minus, plus, 0.5);
-    Polyline({minus, Along(minus, plus, (d / 2 - r) / d)}, kWire);
-    Polyline({Along(minus, plus, (d / 2 + r) / d), plus}, kWire);
-    Circle(c, r, kPart);
+    const double d = Dist(minus, plus), r = SourceRing(minus, plus);
+    const P c = Along(minus, plus, 0.5);
     P p = Along(c, plus, 0.45 * r / (d / 2));
     Polyline({{p.x - 2, p.y}, {p.x + 2, p.y}}, kPart);
     Polyline({{p.x, p.y - 2}, {p.x, p.y + 2}}, kPart);
@@ -257,11 +263,8 @@ void Sketch::Source(P minus, P plus, const std::string& label)
 
 void Sketch::AcSource(P a, P b, const std::string& label)
 {
-    const double d = Dist(a, b), r = std::min(7.0, d * 0.35);
-    P c = Along(a, b, 0.5);
-    Polyline({a, Along(a, b, (d / 2 - r) / d)}, kWire);
-    Polyline({Along(a, b, (d / 2 + r) / d), b}, kWire);
-    Circle(c, r, kPart);
+    const double r = SourceRing(a, b);
+    const P c = Along(a, b, 0.5);
     std::vector<P> wave;
     for (int i = 0; i <= 12; ++i) wave.push_back({c.x - r * 0.6 + r * 1.2 * i / 12, c.y - r * 0.35 * std::sin(2 * M_PI * i / 12)});
     Polyline(wave, kPart);

@@ -96,6 +96,8 @@ private:
     // The name of a two-terminal part from a to b: side units right of a vertical part, gap
     // units above (or below) a horizontal one.
     void PartLabel(P a, P b, const std::string& label, double side, double gap, bool above);
+    // The ring of a source between a and b with its two leads; answers its radius.
+    double SourceRing(P a, P b);
     CPen* PenOf(COLORREF colour, int width, int style = PS_SOLID);
     CBrush* BrushOf(COLORREF colour);
     CFont* FontOf(int pixels, bool bold);
