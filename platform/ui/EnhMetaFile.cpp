@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -25,6 +26,29 @@ constexpr UINT kMaxMetafileBytes = 64u << 20;
 
 Metafile* Of(HENHMETAFILE h) { return reinterpret_cast<Metafile*>(h); }
 
+// A length of the picture's root element in pixels at 96 per inch. The SVG renderer converts
+// physical units at 90 per inch, which would make every picture written in millimetres (as the
+// SVG context writes them) 6 % smaller than its frame; absent or relative lengths give 0.
+double RootLength(const QByteArray& bytes, const char* name)
+{
+    const qsizetype open = bytes.indexOf("<svg");
+    if (open < 0) return 0;
+    const qsizetype close = bytes.indexOf('>', open);
+    const QString tag = QString::fromUtf8(bytes.mid(open, close < 0 ? -1 : close - open));
+    const QRegularExpression re(QStringLiteral("\\s%1\\s*=\\s*[\"']\\s*([0-9]*\\.?[0-9]+)\\s*(mm|cm|in|pt|pc|px)?\\s*[\"']")
+                                    .arg(QLatin1String(name)));
+    const QRegularExpressionMatch m = re.match(tag);
+    if (!m.hasMatch()) return 0;
+    const double v = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    if (unit == "mm") return v * 96.0 / 25.4;
+    if (unit == "cm") return v * 96.0 / 2.54;
+    if (unit == "in") return v * 96.0;
+    if (unit == "pt") return v * 96.0 / 72.0;
+    if (unit == "pc") return v * 16.0;
+    return v;
+}
+
 } // namespace
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
@@ -34,8 +58,9 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
     m->bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     m->renderer = std::make_unique<QSvgRenderer>(m->bytes);
     if (!m->renderer->isValid()) return nullptr;
+    const QSizeF given(RootLength(m->bytes, "width"), RootLength(m->bytes, "height"));
     QSize def = m->renderer->defaultSize();
-    m->size = def.isEmpty() ? m->renderer->viewBoxF().size() : QSizeF(def);
+    m->size = !given.isEmpty() ? given : def.isEmpty() ? m->renderer->viewBoxF().size() : QSizeF(def);
     if (m->size.isEmpty()) return nullptr;
     return reinterpret_cast<HENHMETAFILE>(m.release());
 }

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "libs/pixoran/Pixoran.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/DesignHost.h"
 #include "shell/app/MainFrame.h"
@@ -69,8 +70,10 @@ BOOL CCtrolApp::InitInstance()
     SetZeltRequestPending(0);
     m_skipNextNew = true;
 
-    // 2. Nothing to start for controls or rich edits on this platform.
+    // 2. Nothing to start for controls or rich edits on this platform. The picture library
+    // registered its pictures when it loaded; a missing picture folder is said once here.
     CWinApp::InitInstance();
+    CheckPixoranPictures();
 
     // 3. The please-wait thread exists before any window.
     GetShellWindows().StartMsgThread();

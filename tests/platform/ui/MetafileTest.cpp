@@ -44,6 +44,29 @@ TEST(Metafile, HeaderGivesTheFrameOfThePicture)
     EXPECT_EQ(GetEnhMetaFileHeader(nullptr, sizeof h, &h), 0u);
 }
 
+// A picture's size in physical units counts at 96 pixels per inch, as the SVG context writes it
+// (the SVG renderer alone would read millimetres at 90 per inch).
+TEST(Metafile, SizeInPhysicalUnitsCountsAt96PixelsPerInch)
+{
+    struct {
+        const char* width;
+        const char* height;
+        int pixelsWide, pixelsHigh;
+    } cases[] = {{"142.875mm", "52.9167mm", 540, 200}, {"14.2875cm", "5.29167cm", 540, 200}, {"5.625in", "2.08333in", 540, 200},
+                 {"405pt", "150pt", 540, 200},       {"540px", "200px", 540, 200},          {"540", "200", 540, 200}};
+    for (const auto& c : cases) {
+        const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='") + c.width + "' height='" +
+                                c.height + "' viewBox='0 0 540 200'><rect width='540' height='200' fill='black'/></svg>";
+        HENHMETAFILE m = SetEnhMetaFileBits(static_cast<UINT>(svg.size()), reinterpret_cast<const BYTE*>(svg.data()));
+        ASSERT_NE(m, nullptr) << c.width;
+        ENHMETAHEADER h;
+        GetEnhMetaFileHeader(m, sizeof h, &h);
+        EXPECT_EQ(h.rclBounds.right + 1, c.pixelsWide) << c.width;
+        EXPECT_EQ(h.rclBounds.bottom + 1, c.pixelsHigh) << c.height;
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST(Metafile, StaysSmoothAtEveryScaleOnABitmap)
 {
     HENHMETAFILE m = Triangle();

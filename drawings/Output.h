@@ -1,0 +1,25 @@
+#pragma once
+// Writing the drawings: a memory bitmap saved as PNG, an SVG picture context, contact sheets.
+#include "drawings/Catalogue.h"
+
+#include <string>
+
+class QImage;
+
+namespace pictures {
+
+// Draws the entry and writes <data>/pixoran/bmp/<id>.png or <data>/pixoran/emf/<id>.svg.
+bool WritePicture(const Entry& entry, const std::string& data);
+// A bitmap of width x height drawn by draw on a white ground at scale 1, made fit for a button
+// picture: no pixel in the three greys the buttons turn into face colours (unless keepFace, for
+// toolbar strips whose ground is that face grey), the last row and column white.
+QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, double, double)>& draw, double font,
+                  bool keepFace = false, double scale = 1.0);
+// The toolbar strips and the program icon.
+bool WriteShellPictures(const std::string& data);
+// The contact sheet of the toolbar strips and the icon sizes.
+bool WriteShellSheet(const std::string& data, const std::string& dir);
+// Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.
+bool WriteContactSheets(const std::string& data, const std::string& dir);
+
+} // namespace pictures

@@ -1,0 +1,491 @@
+// The three-phase blocks' metafiles: single-line diagrams, power stages, EMI filters, control
+// structures, phase-locked loops, modulators, sensors and compensators. Drawn on a grid of half
+// the frame, signals left to right.
+#include "drawings/Families.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pictures {
+
+namespace {
+
+struct Blk {
+    std::string text;
+    double width;
+    COLORREF fill = kFillBlock;
+    bool dashed = false;
+};
+
+// Blocks in a row joined by arrows, from x0 at height y; answers the right end.
+double Chain(Sketch& s, double x0, double y, double h, const std::vector<Blk>& blocks, double gap = 10)
+{
+    double x = x0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Blk& b = blocks[i];
+        if (i > 0) {
+            s.Arrow({x, y}, {x + gap, y});
+            x += gap;
+        }
+        if (b.dashed) s.DashedBlock({x, y - h / 2}, {x + b.width, y + h / 2}, b.text);
+        else s.Block({x, y - h / 2}, {x + b.width, y + h / 2}, b.text, b.fill);
+        x += b.width;
+    }
+    return x;
+}
+
+void Title(Sketch& s, const std::string& text)
+{
+    s.Text({4, 7}, text, Align::Left, kMuted, 0.85);
+}
+
+// A three-phase line: a wire with the three-conductor slash.
+void Line3(Sketch& s, P a, P b)
+{
+    s.Wire({a, b});
+    const double mx = (a.x + b.x) / 2;
+    s.Polyline({{mx - 2, a.y + 3}, {mx + 2, a.y - 3}}, kWire);
+    s.Text({mx, a.y - 7}, "3", Align::Centre, kWire, 0.7);
+}
+
+void SixSwitchBridge(Sketch& s, double x, double top, double bottom)
+{
+    const double mid = (top + bottom) / 2;
+    for (int k = 0; k < 3; ++k) {
+        const double lx = x + 10.0 * k;
+        s.Switch({lx, mid}, {lx, top}, {});
+        s.Switch({lx, bottom}, {lx, mid}, {});
+        s.Dot({lx, mid});
+    }
+    s.Wire({{x, top}, {x + 20, top}});
+    s.Wire({{x, bottom}, {x + 20, bottom}});
+}
+
+void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, double* end)
+{
+    if (filter == 0) {
+        s.Resistor({x, y}, {x + 18, y}, "R_L");
+        s.Inductor({x + 18, y}, {x + 40, y}, "L");
+        *end = x + 40;
+        return;
+    }
+    s.Inductor({x, y}, {x + 22, y}, "L_1");
+    s.Dot({x + 28, y});
+    s.Wire({{x + 22, y}, {x + 34, y}});
+    s.Capacitor({x + 28, y}, {x + 28, ground - 12}, "C_f");
+    s.Resistor({x + 28, ground - 12}, {x + 28, ground}, {});
+    s.Text({x + 24, ground - 6}, "R_cf", Align::Right, kWire, 0.7);
+    if (filter == 2) {
+        s.Wire({{x + 28, y}, {x + 28, y + 4}, {x + 44, y + 4}});
+        s.Resistor({x + 44, y + 4}, {x + 44, ground - 14}, {});
+        s.Capacitor({x + 44, ground - 14}, {x + 44, ground}, {});
+        s.Text({x + 48, (y + ground) / 2}, "R_d C_d", Align::Left, kWire, 0.7);
+    }
+    s.Inductor({x + 34, y}, {x + 58, y}, "L_2");
+    if (filter == 3) {
+        s.CurrentProbe({x + 28, y + 18}, false, "i_C");
+        s.Text({x + 48, ground - 4}, "K_d", Align::Left, kAccent, 0.8);
+    }
+    *end = x + 58;
+}
+
+} // namespace
+
+Draw ThreePhaseOverview()
+{
+    return [](Sketch& s, double w, double h) {
+        Title(s, "three-phase PFC rectifier: the design's blocks");
+        const double y = 50;
+        double x = Chain(s, 12, y, 30, {{"grid", 34}, {"EMI\nfilter", 40}, {"power\nstage", 56}, {"DC link\nand load", 56}}, 14);
+        (void)x;
+        s.Block({30, 110}, {100, 140}, "sensors");
+        s.Block({120, 110}, {190, 140}, "PLL");
+        s.Block({210, 110}, {280, 140}, "modulator");
+        s.Block({90, 160}, {230, 188}, "control structure and compensators");
+        s.Arrow({65, 110}, {65, 65});
+        s.Arrow({65, 140}, {110, 160});
+        s.Arrow({155, 140}, {155, 160});
+        s.Arrow({210, 160}, {245, 140});
+        s.Arrow({245, 110}, {160, 65});
+        (void)w;
+        (void)h;
+    };
+}
+
+Draw BlockDefault()
+{
+    return [](Sketch& s, double w, double h) {
+        s.Dashed({{10, 10}, {w - 10, 10}, {w - 10, h - 10}, {10, h - 10}, {10, 10}});
+        s.Text({w / 2, h / 2 - 8}, "not used in this configuration", Align::Centre, kMuted, 1.1);
+        s.Arrow({w / 2 - 40, h / 2 + 14}, {w / 2 + 40, h / 2 + 14}, kMuted);
+    };
+}
+
+Draw SingleLineDiagram(int filter)
+{
+    return [filter](Sketch& s, double w, double h) {
+        const char* names[] = {"L filter", "LCL filter", "LCL filter, passive damping", "LCL filter, active damping"};
+        Title(s, std::string("single-line diagram, ") + names[filter]);
+        const double y = 40, g = 78;
+        s.AcSource({16, g}, {16, y}, "e");
+        s.Ground({16, g});
+        Line3(s, {16, y}, {40, y});
+        s.Block({40, y - 12}, {80, y + 12}, "EMI\nfilter");
+        double end = 0;
+        FilterSymbols(s, 104, y, g, filter, &end);
+        Line3(s, {80, y}, {104, y});
+        Line3(s, {end, y}, {end + 22, y});
+        const double xb = end + 22;
+        s.Block({xb, y - 16}, {xb + 52, y + 16}, "3-phase\nbridge");
+        const double xd = xb + 52;
+        s.Wire({{xd, y}, {w - 14, y}});
+        s.Wire({{xd, g}, {w - 14, g}});
+        s.Wire({{xd + 8, y + 16}, {xd + 8, g}});
+        s.Capacitor({xd + 36, y}, {xd + 36, g}, "C");
+        s.Dot({xd + 36, y});
+        s.Dot({xd + 36, g});
+        s.Load({w - 30, y}, {w - 30, g}, "load");
+        s.Text({xd + 58, y - 10}, "v_dc", Align::Centre, kAccent);
+        // Sensors and the control under the power path.
+        const double yc = h - 18;
+        s.Block({xb - 60, yc - 10}, {xb + 40, yc + 10}, "control", kFillDigital);
+        s.CurrentProbe({92, y}, true, "i");
+        s.Arrow({92, y + 4}, {xb - 50, yc - 10}, kAccent);
+        s.Arrow({28, y}, {xb - 60, yc}, kAccent);
+        s.Arrow({xd + 58, y + 4}, {xb + 40, yc}, kAccent);
+        s.Arrow({xb + 26, yc - 10}, {xb + 26, y + 16});
+    };
+}
+
+Draw ThreePhasePowerStage(int filter, bool emi)
+{
+    return [filter, emi](Sketch& s, double w, double h) {
+        const char* names[] = {"L", "LCL", "LCL with passive damping"};
+        Title(s, std::string("power stage, ") + names[filter] + " filter" + (emi ? ", EMI filter" : ""));
+        const double y = 30, g = h - 14;
+        s.AcSource({12, g}, {12, y}, "E");
+        double x = 12;
+        if (emi) {
+            Line3(s, {12, y}, {22, y});
+            s.Block({22, y - 10}, {48, y + 10}, "EMI");
+            x = 48;
+        }
+        Line3(s, {x, y}, {x + 12, y});
+        double end = 0;
+        FilterSymbols(s, x + 12, y, g, filter == 2 ? 2 : filter, &end);
+        Line3(s, {end, y}, {end + 10, y});
+        const double xb = end + 16;
+        s.Wire({{end + 10, y}, {xb + 10, y}, {xb + 10, (y + g) / 2}});
+        SixSwitchBridge(s, xb, y - 8, g);
+        const double xd = xb + 34;
+        s.Wire({{xb + 20, y - 8}, {xd + 50, y - 8}});
+        s.Wire({{xb + 20, g}, {xd + 50, g}});
+        s.Resistor({xd + 10, y - 8}, {xd + 10, (y + g) / 2}, "R_c");
+        s.Capacitor({xd + 10, (y + g) / 2}, {xd + 10, g}, "C");
+        s.Load({xd + 44, y - 8}, {xd + 44, g}, {});
+        s.Text({xd + 40, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
+        s.VoltageMark({xd + 50, y - 6}, {xd + 50, g - 2}, "v_dc", 4);
+        (void)w;
+    };
+}
+
+Draw EmiFilter(int structure)
+{
+    return [structure](Sketch& s, double w, double h) {
+        Title(s, "EMI filter, structure " + std::to_string(structure + 1));
+        const double y = 34, g = h - 20;
+        s.Block({6, y - 12}, {34, g}, "LISN");
+        double x = 34;
+        const int stages = structure >= 2 ? 2 : 1;
+        for (int k = 1; k <= stages; ++k) {
+            const std::string n = std::to_string(k);
+            s.Inductor({x, y}, {x + 24, y}, "L_dm" + n);
+            s.Text({x + 12, y + 9}, "rL_dm" + n, Align::Centre, kWire, 0.6);
+            s.Dot({x + 30, y});
+            s.Wire({{x + 24, y}, {x + 36, y}});
+            s.Capacitor({x + 30, y}, {x + 30, y + 26}, "C_dm" + n);
+            s.Resistor({x + 30, y + 26}, {x + 30, y + 40}, {});
+            if (structure == 1 && k == 1) {
+                s.Wire({{x + 30, y}, {x + 30, y - 6}, {x + 46, y - 6}});
+                s.Resistor({x + 46, y - 6}, {x + 46, y + 18}, {});
+                s.Capacitor({x + 46, y + 18}, {x + 46, y + 40}, {});
+                s.Text({x + 50, y + 8}, "rC_damp C_damp", Align::Left, kWire, 0.6);
+                s.Wire({{x + 30, y + 40}, {x + 46, y + 40}});
+            }
+            const double xc = x + (structure == 1 && k == 1 ? 60 : 42);
+            s.Wire({{x + 36, y}, {xc, y}});
+            s.Transformer({xc, y}, {xc + 1, y}, {xc + 14, y}, {xc + 15, y}, {});
+            s.Inductor({xc, y}, {xc + 20, y}, {});
+            s.Inductor({xc, y + 8}, {xc + 20, y + 8}, {});
+            s.Text({xc + 10, y - 12}, "L_cm" + n + " L_lk,cm" + n, Align::Centre, kWire, 0.6);
+            const double xy = xc + 28;
+            s.Wire({{xc + 20, y}, {xy + 8, y}});
+            s.Dot({xy, y});
+            const double ystar = structure == 3 ? y + 40 : y;
+            if (structure == 3) s.Wire({{x + 30, y + 40}, {xy, y + 40}});
+            s.Capacitor({xy, ystar}, {xy, g - 10}, "C_cm" + n);
+            s.Resistor({xy, g - 10}, {xy, g}, {});
+            x = xy + 8;
+        }
+        s.Wire({{6, g}, {x + 30, g}});
+        s.Ground({x - 20, g});
+        s.Block({x, y - 12}, {x + 44, g - 6}, "converter\nC_mos");
+        s.Capacitor({x + 52, g - 6}, {x + 52, g}, {});
+        s.Text({x + 56, g - 4}, "C_r_gnd", Align::Left, kWire, 0.6);
+        (void)w;
+    };
+}
+
+Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
+{
+    return [dq, pr, digital, alignQ, filter](Sketch& s, double w, double h) {
+        const char* fnames[] = {"L filter", "LCL filter", "", "LCL filter, active damping"};
+        const std::string frame = dq ? "dq" : pr ? "alpha-beta, PR" : "alpha-beta, PI";
+        Title(s, "control structure: " + frame + (digital ? ", digital" : ", analog") + ", " + fnames[filter]);
+        const COLORREF fill = digital ? kFillDigital : kFillBlock;
+        const double y1 = 40;
+        s.Text({8, y1 - 10}, "v_dc,ref", Align::Left);
+        s.Arrow({8, y1}, {30, y1});
+        s.Sum({35, y1}, 5, "+-");
+        s.Text({39, y1 + 16}, "v_dc", Align::Left, kAccent, 0.85);
+        s.Arrow({35, y1 + 20}, {35, y1 + 5}, kAccent);
+        s.Arrow({40, y1}, {52, y1});
+        s.Block({52, y1 - 12}, {88, y1 + 12}, "PI_v", fill);
+        s.Arrow({88, y1}, {104, y1});
+        s.Text({96, y1 - 10}, dq ? "i_d,ref" : "I_ref", Align::Centre, kWire, 0.8);
+        // Current controllers.
+        const double yi = dq ? 72 : 80;
+        if (dq) {
+            for (int k = 0; k < 2; ++k) {
+                const double yy = yi + 34.0 * k;
+                s.Sum({110, yy}, 5, "+-");
+                s.Block({124, yy - 12}, {164, yy + 12}, k == 0 ? "PI_d" : "PI_q", fill);
+                s.Arrow({115, yy}, {124, yy});
+                s.Arrow({164, yy}, {186, yy});
+            }
+            s.Wire({{104, y1}, {110, y1}});
+            s.Arrow({110, y1}, {110, yi - 5});
+            s.Text({92, yi + 34}, "i_q,ref = 0", Align::Right, kWire, 0.8);
+            s.Arrow({96, yi + 34}, {105, yi + 34});
+            s.Block({186, yi - 14}, {222, yi + 48}, "dq\nto\nabc");
+            s.Block({124, yi + 56}, {164, yi + 74}, "omega L", fill);
+            s.Dashed({{144, yi + 56}, {144, yi + 12}});
+        } else {
+            s.Block({104, y1 - 10}, {140, y1 + 10}, "x sin", fill);
+            s.Sum({110, yi}, 5, "+-");
+            s.Arrow({122, y1 + 10}, {110, yi - 5});
+            s.Block({124, yi - 16}, {178, yi + 16}, pr ? "PR\nK_p + K_r s/(s^2+w^2)" : "PI\nalpha-beta", fill);
+            s.Arrow({115, yi}, {124, yi});
+            s.Arrow({178, yi}, {186, yi});
+            s.Block({186, yi - 14}, {222, yi + 14}, "alpha-beta\nto abc");
+        }
+        s.Arrow({222, yi + 10}, {234, yi + 10});
+        s.Block({234, yi - 4}, {284, yi + 24}, digital ? "DPWM\nN_r" : "PWM\nV_p", fill);
+        s.Arrow({259, yi - 4}, {259, 58});
+        s.Block({234, 34}, {284, 58}, "bridge\n" + std::string(fnames[filter]));
+        // The PLL gives the angle; its alignment sets which grid-voltage axis it holds at zero.
+        const double yp = h - 24;
+        s.Block({20, yp - 14}, {90, yp + 14}, dq ? (alignQ ? "PLL\nv_q = 0" : "PLL\nv_d = 0") : "PLL\nangle", fill);
+        s.Text({8, yp - 20}, "e_abc", Align::Left, kAccent, 0.85);
+        s.Arrow({8, yp}, {20, yp}, kAccent);
+        s.Arrow({90, yp}, {204, yp});
+        s.Arrow({204, yp}, {204, dq ? yi + 48 : yi + 14});
+        s.Text({150, yp - 8}, "theta", Align::Centre, kWire, 0.85);
+        s.Text({110, yp + 12}, "i_abc", Align::Left, kAccent, 0.85);
+        s.Arrow({106, yp + 4}, {106, dq ? yi + 39 : yi + 5}, kAccent);
+        if (filter == 3) {
+            s.Block({236, yp - 12}, {284, yp + 12}, "K_d i_C", fill);
+            s.Arrow({260, yp - 12}, {260, yi + 24});
+        }
+        (void)w;
+    };
+}
+
+Draw GenericControlStructure()
+{
+    return [](Sketch& s, double w, double h) {
+        Title(s, "control structure: dq current control with PLL");
+        const double y = h * 0.42;
+        Chain(s, 14, y, 32, {{"v_dc\ncontrol", 50, kFillBlock, true}, {"current\ncontrol (dq)", 62, kFillBlock, true},
+                             {"modulator", 56, kFillBlock, true}, {"bridge", 44}}, 12);
+        s.DashedBlock({60, h - 46}, {140, h - 18}, "PLL");
+        s.Arrow({140, h - 32}, {120, y + 16});
+        (void)w;
+    };
+}
+
+Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
+{
+    return [qsg, digital, normalised, alignQ](Sketch& s, double w, double h) {
+        Title(s, std::string(qsg ? "QSG SRF PLL" : "SRF PLL") + (digital ? ", digital" : ", analog") +
+                     (normalised ? ", normalised" : "") + (alignQ ? ", aligned to q" : ", aligned to d"));
+        const COLORREF fill = digital ? kFillDigital : kFillBlock;
+        const double y = h * 0.5;
+        s.Text({4, y - 10}, "e_abc", Align::Left, kAccent, 0.85);
+        std::vector<Blk> blocks;
+        if (digital) blocks.push_back({"ADC", 22, fill});
+        blocks.push_back({"abc\nto alpha-beta", 42});
+        if (qsg) blocks.push_back({"QSG", 24, fill});
+        blocks.push_back({"alpha-beta\nto dq", 40});
+        blocks.push_back({alignQ ? "v_q" : "v_d", 20});
+        if (normalised) blocks.push_back({"/ |v|", 22, fill});
+        blocks.push_back({"PI", 20, fill});
+        blocks.push_back({digital ? "T_s /(z-1)" : "1/s", digital ? 32.0 : 20.0, fill});
+        s.Arrow({4, y}, {16, y});
+        const double end = Chain(s, 16, y, 28, blocks, 7);
+        s.Arrow({end, y}, {w - 8, y});
+        s.Text({w - 10, y - 10}, "theta", Align::Right, kAccent, 0.9);
+        // The angle back to the Park transform.
+        // The Park transform's centre, past the blocks before it.
+        const double xp = 16 + (digital ? 29 : 0) + 49 + (qsg ? 31 : 0) + 20;
+        s.Wire({{w - 14, y}, {w - 14, h - 8}, {xp, h - 8}});
+        s.Arrow({xp, h - 8}, {xp, y + 14});
+    };
+}
+
+Draw ThreePhaseModulator(int scheme, bool digital)
+{
+    return [scheme, digital](Sketch& s, double w, double h) {
+        const char* names[] = {"sinusoidal PWM", "SVPWM", "DPWM min", "DPWM max", "DPWM1"};
+        Title(s, std::string(names[scheme]) + (digital ? ", digital counter N_r" : ", analog carrier V_p"));
+        const double x0 = 16, x1 = w - 10, yc = h * 0.34, amp = h * 0.2;
+        const double yd = h * 0.8, ampd = h * 0.11;
+        s.Wire({{x0, yc}, {x1, yc}}, kMuted);
+        s.Wire({{x0, yc - amp}, {x0, yc + amp}}, kMuted);
+        s.Text({x0 - 2, yc - amp}, digital ? "N_r" : "V_p", Align::Right, kWire, 0.75);
+        // The carrier: a triangle against an analog peak, or the counter's steps.
+        std::vector<P> carrier;
+        const int periods = 12;
+        // The counter climbs and falls in steps of its count; the analog carrier is a triangle.
+        const int steps = digital ? 4 : 1;
+        for (int k = 0; k <= periods * 2 * steps; ++k) {
+            const double x = x0 + (x1 - x0) * k / (periods * 2.0 * steps);
+            const int half = k / steps, within = k % steps;
+            const double rise = half % 2 == 0 ? static_cast<double>(within) / steps : 1.0 - static_cast<double>(within) / steps;
+            const double v = -amp + 2 * amp * rise;
+            if (digital && k > 0) carrier.push_back({x, carrier.back().y});
+            carrier.push_back({x, yc - v});
+        }
+        s.Polyline(carrier, kMuted);
+        const double m = 0.85;
+        const COLORREF colours[] = {kAccent, kPart, RGB(20, 130, 60)};
+        for (int ph = 0; ph < 3; ++ph) {
+            std::vector<P> mod, duty;
+            for (int k = 0; k <= 120; ++k) {
+                const double t = 2 * M_PI * k / 120.0;
+                double v[3];
+                for (int j = 0; j < 3; ++j) v[j] = m * std::sin(t - 2 * M_PI * j / 3);
+                const double mx = std::max({v[0], v[1], v[2]}), mn = std::min({v[0], v[1], v[2]});
+                double z = 0;
+                if (scheme == 1) z = -(mx + mn) / 2;
+                else if (scheme == 2) z = -1 - mn;
+                else if (scheme == 3) z = 1 - mx;
+                else if (scheme == 4) z = std::fabs(mx) >= std::fabs(mn) ? 1 - mx : -1 - mn;
+                const double u = std::clamp(v[ph] + z, -1.0, 1.0);
+                const double x = x0 + (x1 - x0) * k / 120.0;
+                mod.push_back({x, yc - amp * u});
+                duty.push_back({x, yd - ampd * (u + 1) + ampd});
+            }
+            s.Polyline(mod, colours[ph]);
+            s.Polyline(duty, colours[ph]);
+        }
+        s.Wire({{x0, yd + ampd}, {x1, yd + ampd}}, kMuted);
+        s.Text({x0 + 2, yd - ampd - 6}, "d_a  d_b  d_c", Align::Left, kWire, 0.8);
+    };
+}
+
+Draw SensorChain(int kind, bool digital, bool synchronised, int filter, int options)
+{
+    return [kind, digital, synchronised, filter, options](Sketch& s, double w, double h) {
+        const char* inputs[] = {"i_L", "v_dc", "e_abc"};
+        const char* titles[] = {"inductor current sensor", "output voltage sensor", "grid voltage sensor"};
+        Title(s, std::string(titles[kind]) + (digital ? ", digital" : ", analog"));
+        const double y = h * 0.5;
+        s.Text({4, y - 10}, inputs[kind], Align::Left, kAccent, 0.9);
+        s.Arrow({4, y}, {18, y}, kAccent);
+        std::vector<Blk> blocks;
+        blocks.push_back({kind == 0 ? "K_ct F_ct\nV_offset" : kind == 1 ? "K_vs\nF_vs" : "K_es", 36});
+        if (options & 1) blocks.push_back({"signal\ncond.", 30});
+        if (options & 2) blocks.push_back({"low-pass\nfilter", 32});
+        if (digital) blocks.push_back({filter >= 0 ? (synchronised ? "ADC\nsync." : "ADC\noversampl.") : "ADC\nN_bits", 34, kFillDigital});
+        if (digital && filter >= 0) {
+            const char* f[] = {"FIR\nmov. avg.", "IIR\n2nd order", "IIR\n1st order"};
+            blocks.push_back({f[filter], 34, kFillDigital});
+        }
+        if (options & 4) blocks.push_back({"1/gain", 28, digital ? kFillDigital : kFillBlock});
+        const double end = Chain(s, 18, y, 30, blocks, 7);
+        s.Arrow({end, y}, {w - 4, y});
+        s.Text({w - 6, y - 10}, "out", Align::Right, kWire, 0.8);
+    };
+}
+
+Draw GenericSensor(int kind)
+{
+    return [kind](Sketch& s, double w, double h) {
+        Title(s, kind == 0 ? "current sensor" : "voltage sensor");
+        const double y = h * 0.5;
+        s.Text({4, y - 10}, kind == 0 ? "i" : "v", Align::Left, kAccent, 0.9);
+        s.Arrow({4, y}, {18, y}, kAccent);
+        const double end = Chain(s, 18, y, 30, {{kind == 0 ? "K_ct" : "K_vs", 36}, {"options", 80, kFillBlock, true}}, 10);
+        s.Arrow({end, y}, {w - 4, y});
+    };
+}
+
+Draw ThreePhaseCompensator(int form)
+{
+    return [form](Sketch& s, double w, double h) {
+        const char* titles[] = {"PI, standard form", "PI, parallel form", "PI, digital", "P-resonant", "P-resonant, digital"};
+        Title(s, titles[form]);
+        const double y = h * 0.45;
+        s.Text({4, y - 10}, "e", Align::Left, kWire);
+        s.Arrow({4, y}, {20, y});
+        const COLORREF fill = form == 2 || form == 4 ? kFillDigital : kFillBlock;
+        if (form == 2 || form == 4) {
+            s.Block({20, y - 18}, {w - 30, y + 18}, form == 2 ? "K_z (z - R_z ) / (z - 1)" : "(b_0 + b_1 z^-1 + b_2 z^-2)\n/ (1 + a_1 z^-1 + a_2 z^-2)", fill);
+            s.Arrow({w - 30, y}, {w - 6, y});
+            return;
+        }
+        // Two paths summed: the standard form scales 1 + 1/(Ti s) by Kp after the sum.
+        const double xs = 30, xe = form == 0 ? w - 70 : w - 34;
+        s.Dot({xs, y});
+        s.Wire({{20, y}, {xs, y}});
+        s.Wire({{xs, y}, {xs, y + 24}});
+        const std::string top = form == 0 ? "1" : "K_p";
+        const std::string bottom = form == 0 ? "1 / (T_i s)" : form == 1 ? "K_i / s" : "K_i s / (s\xB2 + w_0 \xB2)";
+        s.Arrow({xs, y}, {xs + 20, y});
+        s.Block({xs + 20, y - 10}, {xs + 70, y + 10}, top);
+        s.Arrow({xs, y + 24}, {xs + 20, y + 24});
+        s.Block({xs + 20, y + 14}, {xe - 20, y + 34}, bottom);
+        s.Arrow({xs + 70, y}, {xe - 5, y});
+        s.Wire({{xe - 20, y + 24}, {xe, y + 24}});
+        s.Arrow({xe, y + 24}, {xe, y + 5});
+        s.Sum({xe, y}, 5, "++");
+        if (form == 0) {
+            s.Arrow({xe + 5, y}, {xe + 16, y});
+            s.Block({xe + 16, y - 10}, {xe + 50, y + 10}, "K_p");
+            s.Arrow({xe + 50, y}, {w - 4, y});
+        } else {
+            s.Arrow({xe + 5, y}, {w - 4, y});
+        }
+    };
+}
+
+Draw GenericThreePhaseCompensator()
+{
+    return [](Sketch& s, double w, double h) {
+        Title(s, "compensator");
+        const double y = h * 0.45;
+        s.Text({6, y - 10}, "ref", Align::Left, kWire, 0.9);
+        s.Arrow({4, y}, {w * 0.2 - 6, y});
+        s.Sum({w * 0.2, y}, 6, "+-");
+        s.Arrow({w * 0.2 + 6, y}, {w * 0.32, y});
+        s.Block({w * 0.32, y - 20}, {w * 0.68, y + 20}, "R", kFillBlock);
+        s.DashedBlock({w * 0.36, y - 14}, {w * 0.64, y + 14}, "");
+        s.Arrow({w * 0.68, y}, {w - 4, y});
+        s.Wire({{w * 0.85, y}, {w * 0.85, h - 10}, {w * 0.2, h - 10}});
+        s.Arrow({w * 0.2, h - 10}, {w * 0.2, y + 6});
+        s.Text({w * 0.5, h - 18}, "measured", Align::Centre, kMuted, 0.85);
+    };
+}
+
+} // namespace pictures
