@@ -10,6 +10,10 @@
 // CtrolDocAccess.cpp (lookups, accessors, status bar).
 #include "core/GraphicsSetData.h"
 #include "document/CtrolDocWindows.h"
+#include "document/tables/TcDL.h"
+#include "document/tables/TcPFC.h"
+#include "document/tables/TcPeak.h"
+#include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
 
 #include "platform/base/Document.h"
@@ -298,6 +302,11 @@ public:
     CDocDat m_scratchRecord1;
     CDocDat m_scratchRecord2;
     RECT m_methodBoxRect{0, 0, 0, 0};
+    // Which elements may be put together, per design type; filled once by the constructor.
+    CTcSL m_tcSL;
+    CTcDL m_tcDL;
+    CTcPeak m_tcPeak;
+    CTcPFC m_tcPFC;
     CString m_identifier;
     int m_paramSweepActive = 0;
     int m_regulatorSweepActive = 0;
