@@ -399,26 +399,26 @@ public:
     // a design (a saved manual frequency other than 0, NaN included); No changes nothing.
     int SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& compensator,
                        const CMetaFunci& modulator, double fc, double fmax, double fmin, double phM,
-                       double fShading, int digitalChoice);
+                       double phMmin, int digitalChoice);
     int SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, const CMetaFunci& currentSensor,
                          const CMetaFunci& pcmcModulator, const CTrafunci0& pcmcSet,
                          const std::array<double, 9>& operatingValues, const CMetaFunci& sensor,
                          const CMetaFunci& compensator, const CMetaFunci& modulator, double fc,
-                         double fmax, double fmin, double phM, double fShading);
+                         double fmax, double fmin, double phM, double phMmin);
     // Inner-loop data; designs the inner compensator and answers its result.
     int SetInputDataInner(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
                           const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM,
-                          double fShading, BOOL ask);
+                          double phMmin, BOOL ask);
     int SetInputDataDL(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
                        const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                        const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator, double innerFc,
                        double innerPhM, double outerFc, double outerPhM, double fmax, double fmin,
-                       double fShading, BOOL ask, BOOL designOuter);
+                       double phMmin, BOOL ask, BOOL designOuter);
     int SetInputDataPFC(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
                         const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                         const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator,
                         const CMetaFunci& multiplier, double innerFc, double innerPhM, double outerFc,
-                        double outerPhM, double fmax, double fmin, double fShading, BOOL ask,
+                        double outerPhM, double fmax, double fmin, double phMmin, BOOL ask,
                         BOOL designOuter);
     // Designs the outer (only) loop with the two design flags; 1 and the refresh tail on success.
     int CalcSingleLoop(int mode, int showMessages);

@@ -39,14 +39,14 @@ public:
     // No status value: the status bar has no pane for it.
     void setLoopGain2fl(double gain);
 
-    // 88 bytes: fmin, fmax, fc, PhM, shading frequency, gain margin, attenuation, the last
+    // 88 bytes: fmin, fmax, fc, PhM, PhMmin, gain margin, attenuation, the last
     // K-method fc, PhM and K, loop gain at 2·fline. No tag, no version.
     void Serialize(CArchive& ar) override;
 
     // Read and written directly by the design, the method panel and the data-input flows.
     double fmin;     // Hz, lower end of the study range
     double fmax;     // Hz, upper end of the study range
-    double fShading; // Hz, lower shading frequency of the solution map
+    double PhMmin;   // degrees, minimum phase margin: the solution maps shade below it
     double fcLastK;  // Hz, cross frequency of the last K-method solution
     double PhMLastK; // degrees, phase margin of the last K-method solution
     double KLastK;   // K factor of the last K-method solution
