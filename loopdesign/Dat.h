@@ -2,7 +2,8 @@
 // CDat: the design point of one loop. The frequency range under study, the cross frequency and
 // phase margin the compensator is designed for, the results the design reports back (gain
 // margin, attenuation at the switching frequency, loop gain at twice the line frequency), the
-// lower shading frequency of the solution map and the last solution of the K factor method.
+// minimum phase margin below which the solution maps shade and the last solution of the K factor
+// method.
 //
 // Setting fc, PhM, the gain margin or the attenuation also updates the status-bar value of the
 // same name; kStatusNoValue (-51235.895) there shows an empty pane.
