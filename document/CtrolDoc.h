@@ -422,6 +422,10 @@ public:
                         BOOL designOuter);
     // Designs the outer (only) loop with the two design flags; 1 and the refresh tail on success.
     int CalcSingleLoop(int mode, int showMessages);
+    // Stores the design-method number (0 K factor, 1 K plus, 2 manual) in the outer record.
+    void SetDesignMethod(int method);
+    // Brings the method box back after a design from a data-input dialog.
+    void ReopenMethodBox();
     // Designs the inner loop first when `innerFirst` is 1, then the outer loop with the inner
     // record as context; a PFC design also needs its line model. 1 and the refresh tail on success.
     int CalcDoubleLoop(int outerMode, int innerMode, int showMessages, int innerFirst);
