@@ -19,6 +19,8 @@ public:
     HMENU__* GetMainMenu() override;
     void OrganizePanelsFirstTime() override;
     void AfterFileTransfer(bool reading) override;
+    // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
+    int RunSingleLoopInput(SingleLoopInput& input) override;
 
 private:
     CCtrolDoc& m_doc;
