@@ -315,3 +315,106 @@ TEST(FrecPhas, MapLayoutByResolution)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrecPhas, BuildMapCurvesBandsAndLines)
+{
+    const struct {
+        int type;
+        int loopKind;
+        double fsw;
+        int curves;
+        bool shaded;
+        std::vector<COLORREF> bands;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {4, 0, 50000, 2, true, {0x9696FF, 0x96F2FF}, {"PhMmin", "Fsw"}},
+        {31, 0, 50000, 2, true, {0x9696FF, 0x96F2FF}, {"PhMmin", "Fsw"}},
+        {86, 0, 50000, 2, false, {0x9696FF, 0x96F2FF}, {"PhMmin", "Fsw"}},
+        {4, 0, 100000, 2, true, {0x9696FF, 0x96F2FF}, {"PhMmin"}}, // the sweep ends at Fsw
+        {57, 0, 50000, 3, true, {0x9696FF, 0x96F2FF}, {"PhMmin", "Fsw"}},
+        {87, 0, 50000, 3, false, {0x9696FF, 0x96F2FF}, {"PhMmin", "Fsw"}},
+        {17, 2, 50000, 2, true, {0x9696FF, 0xB4B4FF, 0x96F2FF}, {"PhMmin", "Fsw", "fci"}},
+    };
+    for (const auto& c : cases) {
+        SmallSweep s;
+        CFrecPhas d;
+        s.Into(d);
+        d.m_compensatorType = c.type;
+        d.m_loopKind = c.loopKind;
+        d.m_fci = 2000;
+        d.m_Fsw = c.fsw;
+        d.m_fc = 1000;
+        d.m_PhM = 60;
+        EXPECT_EQ(d.BuildMap(), 1);
+        const CGrafi& g = d.m_grafi;
+        EXPECT_EQ(std::string(g.getTitle()), "Phase margin vs Cross frequency");
+        EXPECT_EQ(std::string(g.m_ejeX.getTitle()), "Cross frequency(Hz)");
+        EXPECT_TRUE(g.m_ejeX.IsLog());
+        EXPECT_EQ(std::string(g.m_ejeY.getTitle()), "Phase margin");
+        EXPECT_FALSE(g.m_ejeY.IsLog());
+        ASSERT_EQ(g.getnNumFuncis(), c.curves) << c.type;
+        const struct {
+            const char* name;
+            COLORREF colour;
+            int style;
+            int shade;
+        } curves[] = {
+            {"f0", 0x00F000, c.shaded ? 21 : g.getPtrFunci(0)->getTipoGraf(), c.shaded ? 2 : 0},
+            {"f1", 0xF00000, 21, c.shaded ? 1 : 0},
+            {"mf2", 0x00A0FA, 11, 0},
+        };
+        for (int i = 0; i < c.curves; ++i) {
+            const CFunci* f = g.getPtrFunci(i);
+            EXPECT_EQ(std::string(f->getName()), curves[i].name) << c.type;
+            EXPECT_EQ(f->getColor(), curves[i].colour) << c.type << " " << i;
+            EXPECT_EQ(f->getTipoGraf(), curves[i].style) << c.type << " " << i;
+            EXPECT_EQ(f->m_shadeMode, curves[i].shade) << c.type << " " << i;
+            if (curves[i].shade) EXPECT_EQ(f->m_shadeColor, 0xD2D2FFu);
+            EXPECT_EQ(f->getnNumPoints(), 5);
+        }
+        std::vector<COLORREF> bands;
+        for (int i = 0; i < g.m_SombRectLst.getCount(); ++i) bands.push_back(g.m_SombRectLst.getSombRectPtr(i)->m_color);
+        EXPECT_EQ(bands, c.bands) << c.type;
+        std::vector<std::string> lines;
+        for (int i = 0; i < g.m_LineaLst.getCount(); ++i) lines.emplace_back(g.m_LineaLst.getLineaPtr(i)->m_text);
+        EXPECT_EQ(lines, c.lines) << c.type;
+        EXPECT_EQ(g.GetNumPuntos(), 1);
+        EXPECT_TRUE(g.IsPaintEnable());
+        EXPECT_EQ(g.m_cursor1.shown, 1);
+    }
+}
+
+TEST(FrecPhas, DigitalCompensatorsHideTheAttenuation)
+{
+    dv::inputdlgtest::EnsureGui();
+    for (int type : {4, 56, 57, 87}) {
+        SmallSweep s;
+        CFrecPhas d;
+        s.Into(d);
+        d.m_compensatorType = type;
+        d.m_fc = 1000;
+        d.m_PhM = 60;
+        d.BuildMap();
+        dv::ModalScripts scripts;
+        bool edit = false, label = false;
+        CString advice;
+        scripts.Expect(CFrecPhas::IDD, [&](CDialog& dlg) {
+            edit = dv::test::IsVisible(dlg, CFrecPhas::IDC_ATTENUATION);
+            label = dv::test::IsVisible(dlg, CFrecPhas::IDC_ATTENUATION_LABEL);
+            advice = dv::test::Text(dlg, CFrecPhas::IDC_ADVICE);
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(d.DoModal(), IDCANCEL);
+        const bool digital = type != 4;
+        EXPECT_EQ(edit, !digital) << type;
+        EXPECT_EQ(label, !digital) << type;
+        EXPECT_EQ(std::string(advice),
+                  "It's highly recommended to click on the unshadowed (white) region for selecting an appropriate "
+                  "(Cross frequency,Phase margin) couple of values.\r\n\r\nTake care also of attenuation "
+                  "(|K(s)*R(s)| at Fsw) and Phase margin edit boxes, when their backgrounds are red painted!");
+    }
+}
+
+} // namespace
