@@ -10,6 +10,7 @@
 // pictures), DataInpuMap.cpp (the solution-map data, the small map, "Set...", painting) and
 // DataInpuStore.cpp (the checks, OK and "Start calculations").
 #include "core/MetaFunci.h"
+#include "inputdlg/SolutionMapData.h"
 #include "libs/orvand/Grafi.h"
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
@@ -20,18 +21,6 @@
 
 class CCtrolDoc;
 class CPlant;
-
-// The sweep of the solution map: frequencies with the limits of the phase margin, the digital
-// maps' third curve and the uncompensated loop there.
-struct SolutionMapData {
-    static constexpr int kPoints = 100;
-    std::vector<double> frequency; // Hz, log-spaced from fmin to fmax
-    std::vector<double> lower;     // degrees
-    std::vector<double> upper;     // degrees
-    std::vector<double> third;     // digital compensators only
-    std::vector<double> phase;     // degrees, unwrapped
-    std::vector<double> magnitude; // linear
-};
 
 class CDataInpu : public CDialog {
     DECLARE_DYNAMIC(CDataInpu)

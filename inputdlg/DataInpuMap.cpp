@@ -3,11 +3,8 @@
 #include "inputdlg/DataInpu.h"
 
 #include "core/CompensatorKinds.h"
-#include "core/DigitalCompAlgor.h"
 #include "core/HelpTopics.h"
-#include "core/NumericHelpers.h"
 #include "document/CtrolDoc.h"
-#include "document/ReportValues.h"
 #include "inputdlg/FrecPhas.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
@@ -19,9 +16,6 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Pen.h"
 
-#include <cmath>
-#include <complex>
-#include <numbers>
 
 namespace {
 
@@ -54,34 +48,7 @@ bool CDataInpu::ComputeSolutionMapData(SolutionMapData& data)
         AfxMessageBox("Maximum frequency should be greater than Minimum one");
         return false;
     }
-    constexpr int n = SolutionMapData::kPoints;
-    data.frequency.assign(n, 0.0);
-    data.lower.assign(n, 0.0);
-    data.upper.assign(n, 0.0);
-    data.third.assign(n, 0.0);
-    data.phase.assign(n, 0.0);
-    data.magnitude.assign(n, 0.0);
-    const double l0 = std::log10(m_fmin);
-    const double step = (std::log10(m_fmax) - l0) / (n - 1);
-    for (int i = 0; i < n; ++i) {
-        const double f = std::pow(10.0, l0 + i * step);
-        const double w = 2.0 * std::numbers::pi * f;
-        const std::complex<double> a = m_pPlant->Evaluate(0.0, w) * m_sensor.Evaluate(0.0, w) * m_modulator.Evaluate(0.0, w);
-        data.frequency[i] = f;
-        data.phase[i] = std::atan2(a.imag(), a.real()) * 180.0 / std::numbers::pi;
-        data.magnitude[i] = std::abs(a);
-    }
-    UnwrapPhase(data.phase);
-    const int type = m_compensator.m_type;
-    if (IsDigitalCompensator(type)) {
-        CDigitalCompAlgor digital;
-        digital.Fsamp = m_compensator.m_fs;
-        digital.m_dpwmType = static_cast<std::int32_t>(report_values::Digital(m_compensator, report_values::kDpwmType));
-        digital.SolutionMapSweep(n, data.frequency.data(), data.magnitude.data(), data.phase.data(), data.lower.data(),
-                                 data.upper.data(), data.third.data(), type);
-    } else {
-        for (int i = 0; i < n; ++i) CalPhaseMarginRange(data.lower[i], data.upper[i], data.phase[i], type);
-    }
+    data.Compute(*m_pPlant, m_sensor, m_modulator, m_compensator, m_fmin, m_fmax);
     return true;
 }
 
