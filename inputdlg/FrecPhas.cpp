@@ -8,6 +8,7 @@
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PaintDC.h"
 
@@ -327,6 +328,7 @@ void CFrecPhas::OnOK()
     UpdateData(TRUE);
     m_fc = fc;
     m_PhM = phM;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     EndDialog(IDOK);
 }
 
@@ -346,10 +348,18 @@ void CFrecPhas::OnPaint()
     if (m_grafi.IsPaintEnable()) m_grafi.Dibuja(&dc, 400, 300, 0, 0, 21, 0, 0);
 }
 
-void CFrecPhas::OnMouseMove(UINT /*flags*/, CPoint /*point*/)
+void CFrecPhas::OnMouseMove(UINT /*flags*/, CPoint point)
 {
-    // The pointer's shape over the map (refused or accepted point) waits for the platform's
-    // cursors; the test of a point is IsPointSelectable.
+    int left, right, top, bottom;
+    m_grafi.getCotasInLogicalCoord(&left, &right, &top, &bottom);
+    if (point.x < left || point.x > right || point.y < top || point.y > bottom) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return;
+    }
+    double f = 0;
+    double p = 0;
+    const bool selectable = PixelToPoint(point.x, point.y, f, p) && IsPointSelectable(f, p);
+    ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(selectable ? IDC_CURSOR_ACCEPTED : IDC_CURSOR_REFUSED)));
 }
 
 void CFrecPhas::OnLButtonDown(UINT /*flags*/, CPoint point)

@@ -27,6 +27,8 @@ public:
         IDC_UPDATE = 1269,
         IDC_HELP_BUTTON = 1286,
     };
+    // The pointers over the map: a point the mouse may not pick, and one it may.
+    enum { IDC_CURSOR_REFUSED = 1006, IDC_CURSOR_ACCEPTED = 1007 };
     static constexpr COLORREF kWarningColor = 0x6464FF; // red, behind a value worth a second look
     static constexpr COLORREF kWhite = 0xFFFFFF;
 

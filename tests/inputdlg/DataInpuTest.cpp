@@ -155,7 +155,9 @@ TEST(DataInpuTemplate, EveryControlOfTheDialog)
         const dv::DialogControl& c = *byId[r.id];
         EXPECT_STREQ(c.className, r.className) << r.id;
         EXPECT_STREQ(c.text, r.text) << r.id;
-        if (r.kind) EXPECT_EQ(c.style & 0xF, r.kind) << r.id;
+        if (r.kind) {
+            EXPECT_EQ(c.style & 0xF, r.kind) << r.id;
+        }
     }
     EXPECT_TRUE(byId[1043]->style & WS_DISABLED);
     EXPECT_TRUE(byId[1044]->style & WS_DISABLED);
@@ -314,7 +316,9 @@ TEST_F(DataInpuTest, InputLevels)
                 << c.level;
             EXPECT_FALSE(dv::test::IsEnabled(dlg, CDataInpu::IDC_FC)) << c.level;
             EXPECT_EQ(d.m_fc, c.level == 3 ? 20e3 : 0) << c.level;
-            if (c.level < 3) EXPECT_EQ(dv::test::Text(dlg, CDataInpu::IDC_FC), "0") << c.level;
+            if (c.level < 3) {
+                EXPECT_EQ(dv::test::Text(dlg, CDataInpu::IDC_FC), "0") << c.level;
+            }
             // "Set..." follows the elements defined, not the level.
             EXPECT_TRUE(dv::test::IsEnabled(dlg, CDataInpu::IDC_SET)) << c.level;
         }

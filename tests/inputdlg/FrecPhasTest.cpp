@@ -6,6 +6,7 @@
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Screen.h"
+#include "platform/ui/Cursor.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -371,7 +372,9 @@ TEST(FrecPhas, BuildMapCurvesBandsAndLines)
             EXPECT_EQ(f->getColor(), curves[i].colour) << c.type << " " << i;
             EXPECT_EQ(f->getTipoGraf(), curves[i].style) << c.type << " " << i;
             EXPECT_EQ(f->m_shadeMode, curves[i].shade) << c.type << " " << i;
-            if (curves[i].shade) EXPECT_EQ(f->m_shadeColor, 0xD2D2FFu);
+            if (curves[i].shade) {
+                EXPECT_EQ(f->m_shadeColor, 0xD2D2FFu);
+            }
             EXPECT_EQ(f->getnNumPoints(), 5);
         }
         std::vector<COLORREF> bands;
@@ -415,6 +418,40 @@ TEST(FrecPhas, DigitalCompensatorsHideTheAttenuation)
                   "(Cross frequency,Phase margin) couple of values.\r\n\r\nTake care also of attenuation "
                   "(|K(s)*R(s)| at Fsw) and Phase margin edit boxes, when their backgrounds are red painted!");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrecPhas, PointerShowsWhetherThePointMayBePicked)
+{
+    dv::inputdlgtest::EnsureGui();
+    BuckSweep s;
+    CFrecPhas d;
+    IntoBuck(d, s);
+    d.m_fc = 20e3;
+    d.m_PhM = 60;
+    d.BuildMap();
+    const CPoint accepted(d.m_grafi.m_cursor1.x, d.m_grafi.m_cursor1.y); // (20 kHz, 60): inside the limits
+    const CPoint tooHigh(d.m_grafi.m_cursor1.x, 40);                     // near 250 degrees at 20 kHz
+    const CPoint outside(5, 5);
+    std::vector<HCURSOR> shown;
+    dv::ModalScripts scripts;
+    scripts.Expect(CFrecPhas::IDD, [&](CDialog& dlg) {
+        for (CPoint p : {accepted, tooHigh, outside}) {
+            dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+            shown.push_back(GetCursor());
+        }
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    const std::vector<HCURSOR> expected{LoadCursor(nullptr, MAKEINTRESOURCE(CFrecPhas::IDC_CURSOR_ACCEPTED)),
+                                        LoadCursor(nullptr, MAKEINTRESOURCE(CFrecPhas::IDC_CURSOR_REFUSED)),
+                                        LoadCursor(nullptr, IDC_ARROW)};
+    EXPECT_NE(expected[0], nullptr);
+    EXPECT_NE(expected[1], nullptr);
+    EXPECT_EQ(shown, expected);
 }
 
 } // namespace
