@@ -4,62 +4,38 @@
 #include "inputdlg/FrecPhas.h"
 #include "inputdlg/SolutionMapData.h"
 
-#include "plants/Plant.h"
-#include "plants/PlantFactory.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
-#include "platform/ui/UiApplication.h"
+
+#include "tests/inputdlg/InputDlgFixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
-void EnsureGui()
-{
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bench_inputdlg";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
-}
+using namespace dv::inputdlgtest;
 
 // The voltage-mode buck with its defaults, a 2.5 V / 3.3 V divider, the 0.4 modulator and a
 // Type 3, over 1 Hz to 999 kHz.
 struct BuckLoop {
-    std::unique_ptr<CPlant> plant{CreatePlant(3)};
+    std::unique_ptr<CPlant> plant = DefaultPlant(3);
     CMetaFunci sensor, modulator, compensator;
     BuckLoop()
     {
-        const std::vector<double*> all = plant->GetAllValuePtrs();
-        const std::vector<double> values = plant->GetDefaultValues();
-        for (size_t i = 0; i < all.size() && i < values.size(); ++i) *all[i] = values[i];
-        plant->ValidateInputs();
-        const double divider[3] = {2.5 / 3.3, 2.5, 0};
-        sensor.SetParameters(18, 0, 3, divider);
-        const double gain[6] = {0, 0, 0.4, 0, 0, 1};
-        modulator.SetParameters(23, 0, 6, gain);
-        compensator.m_type = 4;
+        SetDivider(sensor);
+        SetModulator(modulator);
+        SetType3(compensator);
     }
     void Compute(SolutionMapData& data) const { data.Compute(*plant, sensor, modulator, compensator, 1, 999e3); }
 };
 
-void Into(CFrecPhas& map, SolutionMapData& data)
+// The map dialog on the data, at 20 kHz and 60 degrees with Fsw 250 kHz.
+void Prepare(CFrecPhas& map, const BuckLoop& loop, SolutionMapData& data)
 {
-    map.m_n = SolutionMapData::kPoints;
-    map.m_frequencies = data.frequency.data();
-    map.m_lower = data.lower.data();
-    map.m_upper = data.upper.data();
-    map.m_third = data.third.data();
-    map.m_phase = data.phase.data();
-    map.m_magnitude = data.magnitude.data();
+    loop.Compute(data);
+    map.SetSweep(data);
     map.m_fmin = 1;
     map.m_fmax = 999e3;
     map.m_Fsw = 250e3;
@@ -85,7 +61,7 @@ void BM_MapDataAndBuild(benchmark::State& state)
     const BuckLoop loop;
     SolutionMapData data;
     CFrecPhas map;
-    Into(map, data);
+    Prepare(map, loop, data);
     for (auto _ : state) {
         loop.Compute(data);
         map.BuildMap();
@@ -100,7 +76,7 @@ void BM_MapDataBuildAndPaint(benchmark::State& state)
     const BuckLoop loop;
     SolutionMapData data;
     CFrecPhas map;
-    Into(map, data);
+    Prepare(map, loop, data);
     // The map's whole area: 55 + 400 + 5 by 35 + 300 + 45 pixels.
     constexpr int kWidth = 460, kHeight = 380;
     CDC dc;

@@ -167,22 +167,7 @@ void CDataInpu::KeepCompensatorSettings()
     // A design reopened for changes keeps how its compensator is built (type, carrier, delays,
     // digital settings, the reference it regulates to); what the last design computed from them
     // is cleared.
-    CMetaFunci kept;
-    kept.m_type = m_compensator.m_type;
-    kept.m_D = m_compensator.m_D;
-    kept.m_td = m_compensator.m_td;
-    kept.m_R11 = m_compensator.m_R11;
-    kept.m_K1 = m_compensator.m_K1;
-    kept.m_K2 = m_compensator.m_K2;
-    kept.m_K3 = m_compensator.m_K3;
-    kept.m_Mn[0] = m_compensator.m_Mn[0];
-    kept.m_X3 = m_compensator.m_X3;
-    kept.m_digital = m_compensator.m_digital;
-    kept.m_fs = m_compensator.m_fs;
-    kept.m_bits = m_compensator.m_bits;
-    kept.m_aux = m_compensator.m_aux;
-    std::copy(std::begin(m_compensator.m_digitalParams), std::end(m_compensator.m_digitalParams),
-              std::begin(kept.m_digitalParams));
+    const CMetaFunci kept = m_compensator;
     m_compensator.Clear();
     m_compensator.m_type = kept.m_type;
     m_compensator.m_D = kept.m_D;

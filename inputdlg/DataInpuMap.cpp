@@ -75,36 +75,9 @@ bool CDataInpu::BuildSmallMap()
     g.m_ejeY.setSize(m_mapRect.Height());
     g.setMargPrint(300, 200);
     g.setMargenes(m_mapRect.top, 0, m_mapRect.left, 0);
-    g.setPeriBkColor(GetSysColor(COLOR_BTNFACE));
-    g.setBkColor(0xFFFFFF);
-    g.setAxesColor(0x000000);
-    g.setDivMayorColor(0x969696);
-    g.setDivMenorColor(0xF0F0F0);
-    g.setTextGColor(0x000000);
-    g.AllocNumFuncis(digital ? 3 : 2);
-    CFunci* lower = g.getPtrFunci(0);
-    lower->LoadFunci(n, data.frequency.data(), data.lower.data());
-    lower->setName("f0");
-    lower->setColor(0x00F000);
-    CFunci* upper = g.getPtrFunci(1);
-    upper->LoadFunci(n, data.frequency.data(), data.upper.data());
-    upper->setName("f1");
-    upper->setColor(0xF00000);
-    upper->setTipoGraf(20);
-    if (IsShadedSmallMap(type)) {
-        lower->setTipoGraf(20);
-        lower->m_shadeMode = 2;
-        lower->m_shadeColor = 0xD2D2FF;
-        upper->m_shadeMode = 1;
-        upper->m_shadeColor = 0xD2D2FF;
-    }
-    if (digital) {
-        CFunci* third = g.getPtrFunci(2);
-        third->LoadFunci(n, data.frequency.data(), data.third.data());
-        third->setName("mf2");
-        third->setColor(0x00A0FA);
-        third->setTipoGraf(11);
-    }
+    SetSolutionMapColours(g);
+    LoadSolutionMapCurves(g, n, data.frequency.data(), data.lower.data(), data.upper.data(), data.third.data(), 20,
+                          IsShadedSmallMap(type), digital);
     g.CalMinMaxDivMayMen();
     const CDocDat* record = m_pDoc ? m_pDoc->GetActiveDocDat() : nullptr;
     g.m_SombRectLst.AddSombRect(record ? record->m_dat.PhMmin : m_PhMmin, 0, 0, 0x9696FF, 0);
@@ -146,13 +119,7 @@ void CDataInpu::OnSet()
     map.m_PhM = m_PhM;
     map.m_compensatorType = m_compensator.m_type;
     map.m_R11 = m_compensator.m_R11;
-    map.m_n = SolutionMapData::kPoints;
-    map.m_frequencies = data.frequency.data();
-    map.m_lower = data.lower.data();
-    map.m_upper = data.upper.data();
-    map.m_third = data.third.data();
-    map.m_phase = data.phase.data();
-    map.m_magnitude = data.magnitude.data();
+    map.SetSweep(data);
     map.m_PhMmin = m_PhMmin;
     map.m_Fsw = m_pPlant->GetFsw();
     {

@@ -4,6 +4,7 @@
 #include "core/HelpTopics.h"
 #include "core/NumericHelpers.h"
 #include "inputdlg/EstimateAttenuationAtFsw.h"
+#include "inputdlg/SolutionMapData.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/base/Screen.h"
@@ -95,6 +96,45 @@ int UpperNeighbour(const double* frequencies, int n, double f)
 
 } // namespace
 
+void SetSolutionMapColours(CGrafi& g)
+{
+    g.setPeriBkColor(GetSysColor(COLOR_BTNFACE));
+    g.setBkColor(0xFFFFFF);
+    g.setAxesColor(0x000000);
+    g.setDivMayorColor(0x969696);
+    g.setDivMenorColor(0xF0F0F0);
+    g.setTextGColor(0x000000);
+}
+
+void LoadSolutionMapCurves(CGrafi& g, int n, const double* frequencies, const double* lower, const double* upper,
+                           const double* third, int style, bool shaded, bool digital)
+{
+    g.AllocNumFuncis(digital ? 3 : 2);
+    CFunci* f0 = g.getPtrFunci(0);
+    f0->LoadFunci(n, frequencies, lower);
+    f0->setName("f0");
+    f0->setColor(0x00F000);
+    CFunci* f1 = g.getPtrFunci(1);
+    f1->LoadFunci(n, frequencies, upper);
+    f1->setName("f1");
+    f1->setColor(0xF00000);
+    f1->setTipoGraf(style);
+    if (shaded) {
+        f0->setTipoGraf(style);
+        f0->m_shadeMode = 2; // below the lowest reachable margin
+        f0->m_shadeColor = 0xD2D2FF;
+        f1->m_shadeMode = 1; // above the highest
+        f1->m_shadeColor = 0xD2D2FF;
+    }
+    if (digital) {
+        CFunci* mf2 = g.getPtrFunci(2);
+        mf2->LoadFunci(third ? n : 0, frequencies, third);
+        mf2->setName("mf2");
+        mf2->setColor(0x00A0FA);
+        mf2->setTipoGraf(11);
+    }
+}
+
 IMPLEMENT_DYNAMIC(CFrecPhas, CDialog)
 
 BEGIN_MESSAGE_MAP(CFrecPhas, CDialog)
@@ -133,40 +173,11 @@ int CFrecPhas::BuildMap()
     g.m_ejeY.setSize(static_cast<int>(m_scaleY * 300));
     g.setMargPrint(300, 200);
     g.setMargenes(static_cast<int>(m_scaleY * 35), 45, static_cast<int>(m_scaleX * 55), 5);
-    g.setPeriBkColor(GetSysColor(COLOR_BTNFACE));
-    g.setBkColor(0xFFFFFF);
-    g.setAxesColor(0x000000);
-    g.setDivMayorColor(0x969696);
-    g.setDivMenorColor(0xF0F0F0);
-    g.setTextGColor(0x000000);
+    SetSolutionMapColours(g);
 
-    const bool digital = HasDigitalCurve();
-    const bool shaded = IsShadedType(m_compensatorType);
-    g.AllocNumFuncis(digital ? 3 : 2);
     const int n = m_frequencies ? m_n : 0;
-    CFunci* lower = g.getPtrFunci(0);
-    lower->LoadFunci(n, m_frequencies, m_lower);
-    lower->setName("f0");
-    lower->setColor(0x00F000);
-    CFunci* upper = g.getPtrFunci(1);
-    upper->LoadFunci(n, m_frequencies, m_upper);
-    upper->setName("f1");
-    upper->setColor(0xF00000);
-    upper->setTipoGraf(21);
-    if (shaded) {
-        lower->setTipoGraf(21);
-        lower->m_shadeMode = 2; // below the lowest reachable margin
-        lower->m_shadeColor = 0xD2D2FF;
-        upper->m_shadeMode = 1; // above the highest
-        upper->m_shadeColor = 0xD2D2FF;
-    }
-    if (digital) {
-        CFunci* third = g.getPtrFunci(2);
-        third->LoadFunci(m_third ? n : 0, m_frequencies, m_third);
-        third->setName("mf2");
-        third->setColor(0x00A0FA);
-        third->setTipoGraf(11);
-    }
+    LoadSolutionMapCurves(g, n, m_frequencies, m_lower, m_upper, m_third, 21, IsShadedType(m_compensatorType),
+                          HasDigitalCurve());
     g.CalMinMaxDivMayMen();
 
     // The cross at the current design point.
@@ -192,6 +203,17 @@ int CFrecPhas::BuildMap()
     g.setPunto(0, m_fc, m_PhM, 1, 0x0000FF);
     g.setEnablePaint(1);
     return 1;
+}
+
+void CFrecPhas::SetSweep(const SolutionMapData& data)
+{
+    m_n = static_cast<int>(data.frequency.size());
+    m_frequencies = data.frequency.data();
+    m_lower = data.lower.data();
+    m_upper = data.upper.data();
+    m_third = data.third.data();
+    m_phase = data.phase.data();
+    m_magnitude = data.magnitude.data();
 }
 
 double CFrecPhas::LimitAt(const double* values, double f) const

@@ -13,6 +13,15 @@
 #include "platform/ui/Dialog.h"
 
 class CCtrolDoc;
+struct SolutionMapData;
+
+// What every solution map shares: its colours (the surround in the button face, a white plot,
+// black axes and texts, grey divisions) and its curves: "f0" the lower limit in green, "f1" the
+// upper limit in red, both drawn in `style` and, when `shaded`, shaded outside (below f0, above
+// f1), and for digital compensators "mf2", the third curve, in orange.
+void SetSolutionMapColours(CGrafi& g);
+void LoadSolutionMapCurves(CGrafi& g, int n, const double* frequencies, const double* lower, const double* upper,
+                           const double* third, int style, bool shaded, bool digital);
 
 class CFrecPhas : public CDialog {
     DECLARE_DYNAMIC(CFrecPhas)
@@ -34,6 +43,8 @@ public:
 
     explicit CFrecPhas(CWnd* parent = nullptr);
 
+    // Points the sweep inputs below at the data (which must outlive the dialog's use of them).
+    void SetSweep(const SolutionMapData& data);
     // (Re)builds the map from the inputs below; answers 1.
     int BuildMap();
     // Checks a point, asking about doubtful ones; an accepted point becomes fc and PhM, shows in

@@ -48,20 +48,16 @@ protected:
     bool EditPresetPlant(int, bool) override { return Run("preset plant", presetPlantEditor); }
 };
 
-// The buck with a 2.5 V / 3.3 V divider, the 0.4 modulator and a Type 3 with R11 10 kΩ, Vref
-// 2.5 V and a carrier of 2.5 V, 0 V and 100 ns.
+// The buck with a 2.5 V / 3.3 V divider, the 0.4 modulator and the Type 3 settings on a compensator
+// of the type given.
 void FillBuck(CDataInpu& d, CCtrolDoc& doc, int compensator = 4)
 {
     d.m_pDoc = &doc;
     d.SetPlant(*DefaultPlant(3));
     dv::inputdlgtest::SetDivider(d.m_sensor);
     dv::inputdlgtest::SetModulator(d.m_modulator);
+    dv::inputdlgtest::SetType3(d.m_compensator);
     d.m_compensator.m_type = compensator;
-    d.m_compensator.m_R11 = 10000;
-    d.m_compensator.m_aux = 2.5;
-    d.m_compensator.m_K1 = 2.5;
-    d.m_compensator.m_K2 = 0;
-    d.m_compensator.m_K3 = 100e-9;
     d.m_fmin = 1;
     d.m_fmax = 999e3;
     d.m_fc = 20e3;

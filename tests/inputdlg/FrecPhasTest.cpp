@@ -47,13 +47,7 @@ struct SmallSweep {
 
 void IntoBuck(CFrecPhas& d, BuckSweep& s)
 {
-    d.m_n = BuckSweep::n;
-    d.m_frequencies = s.f.data();
-    d.m_lower = s.lower.data();
-    d.m_upper = s.upper.data();
-    d.m_third = s.third.data();
-    d.m_phase = s.phase.data();
-    d.m_magnitude = s.magnitude.data();
+    d.SetSweep(s);
     d.m_fmin = 1;
     d.m_fmax = 999e3;
     d.m_Fsw = 250e3;

@@ -2,6 +2,7 @@
 // What the data-input dialog tests share: the Qt application on the offscreen platform with the
 // headless services, and the buck's solution-map sweep computed apart from the dialogs.
 #include "core/MetaFunci.h"
+#include "inputdlg/SolutionMapData.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
@@ -57,12 +58,23 @@ inline void SetModulator(CMetaFunci& e)
     e.SetParameters(23, 0, 6, p);
 }
 
+// The Type 3 of the buck's tests: R11 10 kOhm, Vref 2.5 V, a carrier of 2.5 V, 0 V and 100 ns.
+inline void SetType3(CMetaFunci& e)
+{
+    e.m_type = 4;
+    e.m_R11 = 10000;
+    e.m_aux = 2.5;
+    e.m_K1 = 2.5;
+    e.m_K2 = 0;
+    e.m_K3 = 100e-9;
+}
+
 // The buck's solution-map sweep: 100 log-spaced points from 1 Hz to 999 kHz, the loop plant x
 // divider x modulator, and the Type 3 limits written out here: phi + 90 and
 // phi + atan(8)·720/pi - 90, each raised to 0.
-struct BuckSweep {
-    static constexpr int n = 100;
-    std::vector<double> f, lower, upper, third, phase, magnitude;
+struct BuckSweep : SolutionMapData {
+    static constexpr int n = kPoints;
+    std::vector<double>& f = frequency;
     BuckSweep()
     {
         const std::unique_ptr<CPlant> plant = DefaultPlant(3);

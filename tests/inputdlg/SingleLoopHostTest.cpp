@@ -18,11 +18,7 @@ void FillInput(SingleLoopInput& input)
     input.plant = dv::inputdlgtest::DefaultPlant(3);
     dv::inputdlgtest::SetDivider(input.sensor);
     dv::inputdlgtest::SetModulator(input.modulator);
-    input.compensator.m_type = 4;
-    input.compensator.m_R11 = 10000;
-    input.compensator.m_aux = 2.5;
-    input.compensator.m_K1 = 2.5;
-    input.compensator.m_K3 = 100e-9;
+    dv::inputdlgtest::SetType3(input.compensator);
     input.fmin = 1;
     input.fmax = 999e3;
     input.fc = 20e3;
