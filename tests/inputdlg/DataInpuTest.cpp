@@ -582,3 +582,32 @@ TEST_F(DataInpuTest, RefusedStartLeavesANewDocumentUntyped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataInpuTest, AClosedLoopPlantLosesTheOuterModulatorOnlyWhenAllowed)
+{
+    const char* question = "Converter's plant is another coverter.\nIf you continue, outer modulator will be "
+                           "eliminated.\nDo you wish to continue?";
+    for (int answer : {IDNO, IDYES}) {
+        ScriptedDataInpu d;
+        FillBuck(d, doc);
+        // The buck's current-loop plant of a double loop is no single-loop plant.
+        d.SetPlant(*DefaultPlant(40));
+        ASSERT_FALSE(d.PlantCopy().IsSingleLoop());
+        bool valid = answer == IDNO;
+        scripts.Add([&](CDialog& dlg) {
+            boxes.log.clear();
+            boxes.Answer(answer);
+            valid = d.ValidateInput();
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(std::string(boxes.log[0].text), question);
+        EXPECT_EQ(valid, answer == IDYES);
+        EXPECT_EQ(d.m_modulator.Evaluate(0, 0).real(), answer == IDYES ? 1.0 : dv::inputdlgtest::kModulatorGain);
+    }
+}
+
+} // namespace
