@@ -44,6 +44,10 @@ CCtrolDoc::CCtrolDoc()
     ResetLoopRecord(m_outerRecord);
     ResetLoopRecord(m_innerRecord);
     m_identifier = kIdentifier;
+    m_tcSL.Init();
+    m_tcDL.Init();
+    m_tcPeak.Init();
+    m_tcPFC.Init();
     FillNameTables();
     UpdateStatusBar(FALSE);
     m_cursorCurve = -1;

@@ -10,6 +10,10 @@
 // CtrolDocAccess.cpp (lookups, accessors, status bar).
 #include "core/GraphicsSetData.h"
 #include "document/CtrolDocWindows.h"
+#include "document/tables/TcDL.h"
+#include "document/tables/TcPFC.h"
+#include "document/tables/TcPeak.h"
+#include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
 
 #include "platform/base/Document.h"
@@ -298,6 +302,11 @@ public:
     CDocDat m_scratchRecord1;
     CDocDat m_scratchRecord2;
     RECT m_methodBoxRect{0, 0, 0, 0};
+    // Which elements may be put together, per design type; filled once by the constructor.
+    CTcSL m_tcSL;
+    CTcDL m_tcDL;
+    CTcPeak m_tcPeak;
+    CTcPFC m_tcPFC;
     CString m_identifier;
     int m_paramSweepActive = 0;
     int m_regulatorSweepActive = 0;
@@ -390,29 +399,33 @@ public:
     // a design (a saved manual frequency other than 0, NaN included); No changes nothing.
     int SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& compensator,
                        const CMetaFunci& modulator, double fc, double fmax, double fmin, double phM,
-                       double fShading, int digitalChoice);
+                       double phMmin, int digitalChoice);
     int SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, const CMetaFunci& currentSensor,
                          const CMetaFunci& pcmcModulator, const CTrafunci0& pcmcSet,
                          const std::array<double, 9>& operatingValues, const CMetaFunci& sensor,
                          const CMetaFunci& compensator, const CMetaFunci& modulator, double fc,
-                         double fmax, double fmin, double phM, double fShading);
+                         double fmax, double fmin, double phM, double phMmin);
     // Inner-loop data; designs the inner compensator and answers its result.
     int SetInputDataInner(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
                           const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM,
-                          double fShading, BOOL ask);
+                          double phMmin, BOOL ask);
     int SetInputDataDL(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
                        const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                        const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator, double innerFc,
                        double innerPhM, double outerFc, double outerPhM, double fmax, double fmin,
-                       double fShading, BOOL ask, BOOL designOuter);
+                       double phMmin, BOOL ask, BOOL designOuter);
     int SetInputDataPFC(const CPlant& plant, const CMetaFunci& innerSensor, const CMetaFunci& innerModulator,
                         const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                         const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator,
                         const CMetaFunci& multiplier, double innerFc, double innerPhM, double outerFc,
-                        double outerPhM, double fmax, double fmin, double fShading, BOOL ask,
+                        double outerPhM, double fmax, double fmin, double phMmin, BOOL ask,
                         BOOL designOuter);
     // Designs the outer (only) loop with the two design flags; 1 and the refresh tail on success.
     int CalcSingleLoop(int mode, int showMessages);
+    // Stores the design-method number (0 K factor, 1 K plus, 2 manual) in the outer record.
+    void SetDesignMethod(int method);
+    // Brings the method box back after a design from a data-input dialog.
+    void ReopenMethodBox();
     // Designs the inner loop first when `innerFirst` is 1, then the outer loop with the inner
     // record as context; a PFC design also needs its line model. 1 and the refresh tail on success.
     int CalcDoubleLoop(int outerMode, int innerMode, int showMessages, int innerFirst);

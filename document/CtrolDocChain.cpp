@@ -21,13 +21,13 @@ bool HoldsDesign(const CDocDat& record)
     return false;
 }
 
-void SetDesignPoint(CDocDat& record, double fc, double fmax, double fmin, double phM, double fShading)
+void SetDesignPoint(CDocDat& record, double fc, double fmax, double fmin, double phM, double phMmin)
 {
     record.m_dat.setFc(fc);
     record.m_dat.fmax = fmax;
     record.m_dat.fmin = fmin;
     record.m_dat.setPhM(phM);
-    record.m_dat.fShading = fShading;
+    record.m_dat.PhMmin = phMmin;
 }
 
 void ShowGAndT(CDocDat& record)
@@ -62,7 +62,7 @@ void CCtrolDoc::RestoreVariables()
 
 int CCtrolDoc::SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& compensator,
                               const CMetaFunci& modulator, double fc, double fmax, double fmin, double phM,
-                              double fShading, int digitalChoice)
+                              double phMmin, int digitalChoice)
 {
     // The complete-design flow repeats its own design without asking each time.
     if (m_completeDesignRepeat != 1 && !ConfirmReset(m_outerRecord)) return 0;
@@ -74,7 +74,7 @@ int CCtrolDoc::SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, con
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -94,7 +94,7 @@ int CCtrolDoc::SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, 
                                 const CMetaFunci& pcmcModulator, const CTrafunci0& pcmcSet,
                                 const std::array<double, 9>& operatingValues, const CMetaFunci& sensor,
                                 const CMetaFunci& compensator, const CMetaFunci& modulator, double fc,
-                                double fmax, double fmin, double phM, double fShading)
+                                double fmax, double fmin, double phM, double phMmin)
 {
     if (!ConfirmReset(m_outerRecord)) return 0;
     SaveVariables();
@@ -111,7 +111,7 @@ int CCtrolDoc::SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, 
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -130,7 +130,7 @@ namespace {
 
 // The inner record's data, up to its tabulated loop.
 void StoreInnerLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
-                    const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM, double fShading)
+                    const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM, double phMmin)
 {
     CDocDat& inner = doc.m_innerRecord;
     inner.ResetContent();
@@ -138,7 +138,7 @@ void StoreInnerLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     inner.m_sensor = sensor;
     inner.m_compensator = compensator;
     inner.m_modulator = modulator;
-    ::SetDesignPoint(inner, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(inner, fc, fmax, fmin, phM, phMmin);
     inner.m_values.loopKind = 1;
     inner.GetPlant()->m_pDoc = &doc;
     inner.TabulateLoopWithoutCompensator();
@@ -147,7 +147,7 @@ void StoreInnerLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
 // The outer record of a double loop: the same plant, seen through the closed inner loop.
 void StoreOuterLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
                     const CMetaFunci& compensator, const CMetaFunci* multiplier, double fc, double phM,
-                    double fmax, double fmin, double fShading)
+                    double fmax, double fmin, double phMmin)
 {
     CDocDat& outer = doc.m_outerRecord;
     outer.ResetContent();
@@ -159,7 +159,7 @@ void StoreOuterLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     outer.m_compensator = compensator;
     outer.m_modulator = modulator;
     if (multiplier) outer.m_multiplier = *multiplier;
-    ::SetDesignPoint(outer, fc, fmax, fmin, phM, fShading);
+    ::SetDesignPoint(outer, fc, fmax, fmin, phM, phMmin);
     outer.m_values.loopKind = 2;
     stored->m_pDoc = &doc;
     outer.TabulateLoopWithoutCompensator();
@@ -169,10 +169,10 @@ void StoreOuterLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
 
 int CCtrolDoc::SetInputDataInner(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
                                  const CMetaFunci& compensator, double fc, double fmax, double fmin, double phM,
-                                 double fShading, BOOL ask)
+                                 double phMmin, BOOL ask)
 {
     if (ask && !ConfirmReset(m_innerRecord)) return 0;
-    StoreInnerLoop(*this, plant, sensor, modulator, compensator, fc, fmax, fmin, phM, fShading);
+    StoreInnerLoop(*this, plant, sensor, modulator, compensator, fc, fmax, fmin, phM, phMmin);
     return m_innerRecord.CalculateRegulator(0, 1, nullptr);
 }
 
@@ -180,16 +180,16 @@ int CCtrolDoc::SetInputDataDL(const CPlant& plant, const CMetaFunci& innerSensor
                               const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                               const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator,
                               double innerFc, double innerPhM, double outerFc, double outerPhM, double fmax,
-                              double fmin, double fShading, BOOL ask, BOOL designOuter)
+                              double fmin, double phMmin, BOOL ask, BOOL designOuter)
 {
     if (ask && !ConfirmReset(m_outerRecord)) return 0;
     StoreInnerLoop(*this, plant, innerSensor, innerModulator, innerCompensator, innerFc, fmax, fmin, innerPhM,
-                   fShading);
+                   phMmin);
     ShowGAndT(m_innerRecord);
     // The outer loop is seen through the inner one: without an inner design it stays as it was.
     if (!m_innerRecord.CalculateRegulator(0, 1, nullptr)) return 0;
     StoreOuterLoop(*this, plant, outerSensor, outerModulator, outerCompensator, nullptr, outerFc, outerPhM, fmax,
-                   fmin, fShading);
+                   fmin, phMmin);
     if (designOuter) {
         ShowGAndT(m_outerRecord);
         if (!m_outerRecord.CalculateRegulator(0, 1, &m_innerRecord)) return 0;
@@ -201,16 +201,16 @@ int CCtrolDoc::SetInputDataPFC(const CPlant& plant, const CMetaFunci& innerSenso
                                const CMetaFunci& innerCompensator, const CMetaFunci& outerSensor,
                                const CMetaFunci& outerModulator, const CMetaFunci& outerCompensator,
                                const CMetaFunci& multiplier, double innerFc, double innerPhM, double outerFc,
-                               double outerPhM, double fmax, double fmin, double fShading, BOOL ask,
+                               double outerPhM, double fmax, double fmin, double phMmin, BOOL ask,
                                BOOL designOuter)
 {
     if (ask && !ConfirmReset(m_outerRecord)) return 0;
     StoreInnerLoop(*this, plant, innerSensor, innerModulator, innerCompensator, innerFc, fmax, fmin, innerPhM,
-                   fShading);
+                   phMmin);
     ShowGAndT(m_innerRecord);
     if (!m_innerRecord.CalculateRegulator(0, 1, nullptr)) return 0;
     StoreOuterLoop(*this, plant, outerSensor, outerModulator, outerCompensator, &multiplier, outerFc, outerPhM,
-                   fmax, fmin, fShading);
+                   fmax, fmin, phMmin);
     if (designOuter) {
         ShowGAndT(m_outerRecord);
         if (!m_outerRecord.CalculateRegulator(0, 1, &m_innerRecord)) return 0;

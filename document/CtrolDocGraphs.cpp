@@ -2,21 +2,14 @@
 // which design and in what order, and the enable rule of the simulator exports.
 #include "document/CtrolDoc.h"
 
+#include "core/CompensatorKinds.h"
 #include "core/GraphicInterface.h"
 #include "document/PanelStyle.h"
 #include "plants/Plant.h"
 
 namespace {
 
-// Compensators implemented digitally, whose design waveforms are the sampling and timing panels.
-bool IsDigitalCompensatorType(int type) { return type == 56 || type == 57 || type == 87; }
-
 bool HasRows(const CMatrix& m) { return m.GetRowCount() > 0; }
-
-// The equation editor's "User Modulator" command sets this byte of the compensator element (with
-// the user gain beside it); its "PWM Modulator" and digital settings clear it. It is the byte that
-// the components setter is handed back unchanged and that the element record stores.
-bool HasUserModulator(const CMetaFunci& compensator) { return compensator.m_X3; }
 
 } // namespace
 
@@ -58,7 +51,7 @@ void CCtrolDoc::RefreshGraphs()
         BuildWaveformPanelC();
         BuildWaveformPanelB();
     }
-    if (IsDigitalCompensatorType(m_outerRecord.m_compensator.m_type)) {
+    if (IsDigitalCompensator(m_outerRecord.m_compensator.m_type)) {
         BuildDigitalPanelA();
         BuildDigitalPanelB();
     } else {

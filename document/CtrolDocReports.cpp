@@ -3,6 +3,7 @@
 #include "document/CtrolDoc.h"
 #include "document/ReportValues.h"
 
+#include "core/CompensatorKinds.h"
 #include "core/NumericHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
@@ -22,8 +23,6 @@ constexpr const char* kLoopSeparator = "________________________________________
 constexpr double kTwoPi = 6.283185307179586;
 
 bool IsDoubleLoopDesign(int type) { return type == CCtrolDoc::kDesignDoubleLoop || type == CCtrolDoc::kDesignPfc; }
-bool IsDigitalOrEquationDigital(int type) { return type == 56 || type == 57 || type == 87; }
-bool IsEquation(int type) { return type == 86 || type == 87; }
 bool HasPlant(const CDocDat& record) { return record.GetPlant() && !record.GetPlant()->IsEmpty(); }
 
 // A report text under construction: every added line ends with CR LF.
@@ -127,7 +126,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
     r.Line();
     r.Rule();
     r.Line(CString("    Frequency range (Hz) : (") + rv::En(point.fmin) + ", " + rv::En(point.fmax) + ")");
-    if (!IsEquation(compensatorType)) {
+    if (!IsEquationCompensator(compensatorType)) {
         r.Line(CString("    Cross frequency (Hz) = ") + rv::En(point.getFc()));
         r.G("    Phase margin     (\xBA) = %g", point.getPhM());
     }
@@ -178,7 +177,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
 
         // The compensator output that holds the operating point's duty cycle on the carrier.
         const bool singleLoopVcomp =
-            plant.IsSingleLoop() && !IsDigitalOrEquationDigital(m_outerRecord.m_compensator.m_type);
+            plant.IsSingleLoop() && !IsDigitalCompensator(m_outerRecord.m_compensator.m_type);
         if (singleLoopVcomp || plant.IsDoubleLoop()) {
             const CMetaFunci& carrier = plant.IsDoubleLoop() ? m_innerRecord.m_compensator : m_outerRecord.m_compensator;
             r.S("        Vcomp(V)  = %s", rv::SteadyControlVoltage(carrier, plant.m_Fsw, plant.GetParamC()));
@@ -286,14 +285,14 @@ CString CCtrolDoc::BuildInputReport(int loop)
             break;
         default: break;
         }
-        if (!IsDigitalOrEquationDigital(compensatorType) && (m_designType == kDesignSingleLoop || loop == 1)) {
+        if (!IsDigitalCompensator(compensatorType) && (m_designType == kDesignSingleLoop || loop == 1)) {
             r.G("        Vp(V)     = %g", rv::CarrierPeak(compensator));
             r.G("        Vv(V)     = %g", rv::CarrierValley(compensator));
             r.G("        tr(sec)   = %g", rv::CarrierRiseTime(compensator));
         }
-        if (!IsDigitalOrEquationDigital(compensatorType) && loop != 1)
+        if (!IsDigitalCompensator(compensatorType) && loop != 1)
             r.G("        Vref(V)   = %g", GetReferenceVoltage());
-        if (loop == 0 && !IsEquation(compensatorType)) {
+        if (loop == 0 && !IsEquationCompensator(compensatorType)) {
             if (m_designType == kDesignPfc)
                 r.G("        Vsat(V)   = %g", rv::Saturation(compensator));
             else if (m_designType == kDesignDoubleLoop)
@@ -302,7 +301,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
     }
 
     // Steady-state levels of the compensator's capacitors (also without a compensator).
-    if (!IsDigitalOrEquationDigital(compensatorType)) {
+    if (!IsDigitalCompensator(compensatorType)) {
         const CString steady = GetSteadyStateText(loop);
         if (!steady.IsEmpty()) {
             r.Append(steady);
@@ -335,7 +334,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     r.Line("RESULTS");
     r.Line();
 
-    if (IsDigitalOrEquationDigital(type)) {
+    if (IsDigitalCompensator(type)) {
         r.Line(type == 56   ? "    Compensator (PI-digital):"
                : type == 57 ? "    Compensator (PID-digital):"
                             : "    Compensator (Equation digital):");
@@ -400,7 +399,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     r.Line("    Loop performance parameters:");
     r.Rule();
     r.Line();
-    if (IsEquation(type)) {
+    if (IsEquationCompensator(type)) {
         r.Line(CString("    Crossover frequency (Hz) = ") + rv::En(point.getFc()));
         r.G("    Phase margin (\xBA) = %g", point.getPhM());
         r.Line();

@@ -16,7 +16,7 @@ constexpr double kNewKLastK = 4.0;
 // The three design results start as "no value" (the loop gain at 2·fline as 0 dB) so that a
 // design point stored before its first design writes the same bytes every time.
 CDat::CDat()
-    : fmin(kNewFmin), fmax(kNewFmax), fShading(0.0), fcLastK(kNewFcLastK), PhMLastK(kNewPhMLastK),
+    : fmin(kNewFmin), fmax(kNewFmax), PhMmin(0.0), fcLastK(kNewFcLastK), PhMLastK(kNewPhMLastK),
       KLastK(kNewKLastK), m_fc(10000.0), m_PhM(60.0), m_gainMargin(kStatusNoValue),
       m_attenuationFsw(kStatusNoValue), m_loopGain2fl(0.0)
 {
@@ -32,7 +32,7 @@ CDat& CDat::operator=(const CDat& o)
     m_PhM = o.m_PhM;
     fmin = o.fmin;
     fmax = o.fmax;
-    fShading = o.fShading;
+    PhMmin = o.PhMmin;
     fcLastK = o.fcLastK;
     PhMLastK = o.PhMLastK;
     KLastK = o.KLastK;
@@ -45,7 +45,7 @@ void CDat::ResetContent()
     m_PhM = 0.0;
     fmin = kNewFmin;
     fmax = kNewFmax;
-    fShading = 0.0;
+    PhMmin = 0.0;
     fcLastK = kNewFcLastK;
     PhMLastK = kNewPhMLastK;
     KLastK = kNewKLastK;
@@ -79,7 +79,7 @@ void CDat::setLoopGain2fl(double gain) { m_loopGain2fl = gain; }
 
 void CDat::Serialize(CArchive& ar)
 {
-    double* const order[] = {&fmin,           &fmax,    &m_fc,     &m_PhM,  &fShading,      &m_gainMargin,
+    double* const order[] = {&fmin,           &fmax,    &m_fc,     &m_PhM,  &PhMmin,      &m_gainMargin,
                              &m_attenuationFsw, &fcLastK, &PhMLastK, &KLastK, &m_loopGain2fl};
     if (ar.IsStoring()) {
         for (double* v : order) ar << *v;

@@ -2,7 +2,8 @@
 // CDat: the design point of one loop. The frequency range under study, the cross frequency and
 // phase margin the compensator is designed for, the results the design reports back (gain
 // margin, attenuation at the switching frequency, loop gain at twice the line frequency), the
-// lower shading frequency of the solution map and the last solution of the K factor method.
+// minimum phase margin below which the solution maps shade and the last solution of the K factor
+// method.
 //
 // Setting fc, PhM, the gain margin or the attenuation also updates the status-bar value of the
 // same name; kStatusNoValue (-51235.895) there shows an empty pane.
@@ -39,14 +40,14 @@ public:
     // No status value: the status bar has no pane for it.
     void setLoopGain2fl(double gain);
 
-    // 88 bytes: fmin, fmax, fc, PhM, shading frequency, gain margin, attenuation, the last
+    // 88 bytes: fmin, fmax, fc, PhM, PhMmin, gain margin, attenuation, the last
     // K-method fc, PhM and K, loop gain at 2·fline. No tag, no version.
     void Serialize(CArchive& ar) override;
 
     // Read and written directly by the design, the method panel and the data-input flows.
     double fmin;     // Hz, lower end of the study range
     double fmax;     // Hz, upper end of the study range
-    double fShading; // Hz, lower shading frequency of the solution map
+    double PhMmin;   // degrees, minimum phase margin: the solution maps shade below it
     double fcLastK;  // Hz, cross frequency of the last K-method solution
     double PhMLastK; // degrees, phase margin of the last K-method solution
     double KLastK;   // K factor of the last K-method solution

@@ -2,6 +2,7 @@
 // margin, and the results that depend on the compensator.
 #include "loopdesign/DocDat.h"
 
+#include "core/CompensatorKinds.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
 #include "document/CtrolDoc.h"
@@ -25,7 +26,6 @@ constexpr const char* kRegulatorMessage =
 
 cplx evalAt(const CMetaFunci& e, double w) { return e.Evaluate(0.0, w); }
 
-bool isDigitalDivider(int type) { return type == 56 || type == 57 || type == 87; }
 
 // The record whose plant gives the outer loop of a double loop its output voltage and power: the
 // inner record of the record's own document, or the given inner record without a document.
@@ -252,7 +252,7 @@ int CDocDat::CalculateKplusFactors(int type, double& alfa, double& beta)
 int CDocDat::DesignSensorDivider()
 {
     const int type = m_compensator.m_type;
-    const bool digital = isDigitalDivider(type);
+    const bool digital = IsDigitalCompensator(type);
     const bool analog = type == 17 || type == 4 || type == 30 || type == 39 || type == 31;
     if (m_sensor.m_type != 18 || !(analog || digital) || m_plant->IsEmpty()) return 0;
     // The divider's resistors and their dissipations: J1 upper, J2 lower (the sensor's Rb), J3 and

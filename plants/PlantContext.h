@@ -4,6 +4,7 @@
 // component values of the compensator, and the modulator's carrier. Every accessor accepts a null
 // record and then answers "nothing": a null element, 0, or false.
 #include "core/ComplexDivision.h"
+#include "core/CompensatorKinds.h"
 #include "core/MetaFunci.h"
 
 #include <complex>
@@ -57,9 +58,6 @@ inline bool IsDirectCompensator(int type)
     }
 }
 
-// The digital compensators: a loop closed through one of them is answered by the digital closed
-// loop.
-inline bool IsDigitalCompensator(int type) { return type == 56 || type == 57 || type == 87; }
 
 inline int TypeOf(const CMetaFunci* element) { return element ? element->m_type : 0; }
 

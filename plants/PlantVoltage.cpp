@@ -81,7 +81,7 @@ Complex CPlantVoltage::EvaluateKind(Complex s, int stepKind, CDocDat* record, CD
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const int compensatorType = plant_context::TypeOf(compensator);
     // A digital compensator answers every step with the digital closed loop.
-    if (compensatorType == 56 || compensatorType == 57 || compensatorType == 87)
+    if (IsDigitalCompensator(compensatorType))
         return EvalReferenceToOutput(s, record);
     const VoltageLoop l = voltageLoop(*this, s, record, m_stepSampling ? &m_stepFm0 : nullptr);
     switch (stepKind) {
@@ -122,7 +122,7 @@ void CPlantVoltage::EvaluateStepOnAxis(int stepKind, const double* w, int n, Com
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const int compensatorType = plant_context::TypeOf(compensator);
     const int sensorType = plant_context::TypeOf(plant_context::Sensor(record));
-    const bool digital = compensatorType == 56 || compensatorType == 57 || compensatorType == 87;
+    const bool digital = IsDigitalCompensator(compensatorType);
     if (stepKind != 0 || digital || !m_stepSampling || n <= 0 ||
         (sensorType != 18 && sensorType != 50 && sensorType != 85)) {
         CGraphicInterface::EvaluateStepOnAxis(stepKind, w, n, out, record, otherRecord);

@@ -21,6 +21,8 @@ public:
     void AfterFileTransfer(bool reading) override;
     // The document's method panel.
     std::unique_ptr<CMethodPanel> CreateMethodPanel() override;
+    // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
+    int RunSingleLoopInput(SingleLoopInput& input) override;
 
 private:
     CCtrolDoc& m_doc;

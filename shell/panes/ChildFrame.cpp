@@ -1,6 +1,7 @@
 #include "shell/panes/ChildFrame.h"
 
 #include "core/AppState.h"
+#include "core/CompensatorKinds.h"
 #include "core/MetaFunci.h"
 #include "document/CtrolDoc.h"
 #include "shell/app/CtrolApp.h"
@@ -61,9 +62,6 @@ bool IsTwoDimensionalDesign(int type)
     return type == CCtrolDoc::kDesignSingleLoop || type == CCtrolDoc::kDesignDoubleLoop ||
            type == CCtrolDoc::kDesignPfc || type == CCtrolDoc::kDesignPeakCurrentMode;
 }
-
-// The equation editor's "User Modulator" command sets this byte of the compensator element.
-bool HasUserModulator(const CMetaFunci& compensator) { return compensator.m_X3; }
 
 } // namespace
 

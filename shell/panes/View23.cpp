@@ -1,6 +1,7 @@
 // The bottom waveform pane: drawing, read-out and curve pick.
 #include "shell/panes/View23.h"
 
+#include "core/CompensatorKinds.h"
 #include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"
@@ -12,9 +13,6 @@
 #include "platform/ui/UiServices.h"
 
 namespace {
-
-// Compensators implemented digitally.
-bool IsDigitalCompensatorType(int type) { return type == 56 || type == 57 || type == 87; }
 
 // The twelfth digital-compensator value: 3 leaves the upper extra graph out.
 constexpr int kUpperGraphSetting = 11;
@@ -91,7 +89,7 @@ void CView23::DrawGraphs(CDC* dc, const CRect& client)
     const CDocDat& outer = doc->m_outerRecord;
     if (!paint0 && !paint1) {
         // An empty pane of a digital design keeps the colour of the digital panels.
-        const COLORREF fill = IsDigitalCompensatorType(outer.m_compensator.m_type) ? GetSysColor(COLOR_BTNFACE)
+        const COLORREF fill = IsDigitalCompensator(outer.m_compensator.m_type) ? GetSysColor(COLOR_BTNFACE)
                                                                                    : RGB(255, 255, 255);
         CBrush brush(fill);
         dc->FillRect(&client, &brush);

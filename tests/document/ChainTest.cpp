@@ -73,7 +73,7 @@ TEST(Chain, SingleLoopStoresDesignsAndRefreshesInOrder)
     EXPECT_EQ(r.m_dat.fmax, 1e6);
     EXPECT_EQ(r.m_dat.fmin, 10);
     EXPECT_EQ(r.m_dat.getPhM(), 60);
-    EXPECT_EQ(r.m_dat.fShading, 5);
+    EXPECT_EQ(r.m_dat.PhMmin, 5);
     EXPECT_EQ(r.m_values.loopKind, 0);
     EXPECT_EQ(r.m_values.showG, 1);
     EXPECT_EQ(r.m_values.showLoop[DocDatValues::kShowT], 1);

@@ -27,12 +27,12 @@ Bytes fixture(const std::string& name)
 
 // The eleven members in file order.
 struct DatMembers {
-    double fmin, fmax, fc, PhM, fShading, gm, att, fcLastK, PhMLastK, KLastK, lg2fl;
+    double fmin, fmax, fc, PhM, PhMmin, gm, att, fcLastK, PhMLastK, KLastK, lg2fl;
 };
 
 DatMembers membersOf(const CDat& d)
 {
-    return {d.fmin,     d.fmax,    d.getFc(),  d.getPhM(),      d.fShading,   d.getGainMargin(),
+    return {d.fmin,     d.fmax,    d.getFc(),  d.getPhM(),      d.PhMmin,   d.getGainMargin(),
             d.getAttenuationFsw(), d.fcLastK, d.PhMLastK, d.KLastK, d.getLoopGain2fl()};
 }
 
@@ -43,7 +43,7 @@ void expectMembers(const CDat& d, const DatMembers& e)
     EXPECT_EQ(m.fmax, e.fmax);
     EXPECT_EQ(m.fc, e.fc);
     EXPECT_EQ(m.PhM, e.PhM);
-    EXPECT_EQ(m.fShading, e.fShading);
+    EXPECT_EQ(m.PhMmin, e.PhMmin);
     EXPECT_EQ(m.gm, e.gm);
     EXPECT_EQ(m.att, e.att);
     EXPECT_EQ(m.fcLastK, e.fcLastK);
@@ -61,7 +61,7 @@ void setAll(CDat& d, const DatMembers& v)
     d.fmax = v.fmax;
     d.setFc(v.fc);
     d.setPhM(v.PhM);
-    d.fShading = v.fShading;
+    d.PhMmin = v.PhMmin;
     d.setGainMargin(v.gm);
     d.setAttenuationFsw(v.att);
     d.fcLastK = v.fcLastK;

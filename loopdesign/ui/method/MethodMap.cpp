@@ -78,7 +78,7 @@ void CMethod::FillSolutionMapFrom(const double* frequencies, const double* lower
     const bool outerOfDouble =
         (m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc) && m_panelLoop == 0;
     std::vector<SolutionMapShading> shading;
-    shading.push_back({m_record->m_dat.fShading, 0, method::kShadingLow});
+    shading.push_back({m_record->m_dat.PhMmin, 0, method::kShadingLow});
     if (outerOfDouble) shading.push_back({m_doc.m_innerRecord.m_dat.getFc(), 1, method::kShadingInner});
     const CPlant* plant = outerOfDouble ? m_doc.m_innerRecord.GetPlant() : m_record->GetPlant();
     shading.push_back({plant ? plant->GetFsw() : 0.0, 1, method::kShadingFsw});

@@ -417,7 +417,7 @@ TEST_F(MethodPanel, TheMapWindow)
         double bound;
         int flag;
         COLORREF colour;
-    } bands[] = {{R().m_dat.fShading, 0, 0x9696FF}, {R().GetPlant()->GetFsw(), 1, 0x96F2FF}};
+    } bands[] = {{R().m_dat.PhMmin, 0, 0x9696FF}, {R().GetPlant()->GetFsw(), 1, 0x96F2FF}};
     ASSERT_EQ(plot.m_SombRectLst.getCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const CSombRect* band = plot.m_SombRectLst.getSombRectPtr(i);

@@ -1,0 +1,44 @@
+#include "inputdlg/SolutionMapData.h"
+
+#include "core/CompensatorKinds.h"
+#include "core/DigitalCompAlgor.h"
+#include "core/NumericHelpers.h"
+#include "document/ReportValues.h"
+#include "plants/Plant.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+void SolutionMapData::Compute(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
+                              const CMetaFunci& compensator, double fmin, double fmax)
+{
+    constexpr int n = kPoints;
+    frequency.assign(n, 0.0);
+    lower.assign(n, 0.0);
+    upper.assign(n, 0.0);
+    third.assign(n, 0.0);
+    phase.assign(n, 0.0);
+    magnitude.assign(n, 0.0);
+    const double l0 = std::log10(fmin);
+    const double step = (std::log10(fmax) - l0) / (n - 1);
+    for (int i = 0; i < n; ++i) {
+        const double f = std::pow(10.0, l0 + i * step);
+        const double w = 2.0 * std::numbers::pi * f;
+        const std::complex<double> a = plant.Evaluate(0.0, w) * sensor.Evaluate(0.0, w) * modulator.Evaluate(0.0, w);
+        frequency[i] = f;
+        phase[i] = std::atan2(a.imag(), a.real()) * 180.0 / std::numbers::pi;
+        magnitude[i] = std::abs(a);
+    }
+    UnwrapPhase(phase);
+    const int type = compensator.m_type;
+    if (IsDigitalCompensator(type)) {
+        CDigitalCompAlgor digital;
+        digital.Fsamp = compensator.m_fs;
+        digital.m_dpwmType = static_cast<std::int32_t>(report_values::Digital(compensator, report_values::kDpwmType));
+        digital.SolutionMapSweep(n, frequency.data(), magnitude.data(), phase.data(), lower.data(), upper.data(),
+                                 third.data(), type);
+    } else {
+        for (int i = 0; i < n; ++i) CalPhaseMarginRange(lower[i], upper[i], phase[i], type);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The sweep behind a solution map: for every frequency the lowest and the highest phase margin
+// the chosen compensator can reach there, from the uncompensated loop plant x sensor x modulator.
+#include <vector>
+
+class CMetaFunci;
+class CPlant;
+
+struct SolutionMapData {
+    static constexpr int kPoints = 100;
+    std::vector<double> frequency; // Hz, log-spaced from fmin to fmax, both ends included
+    std::vector<double> lower;     // degrees
+    std::vector<double> upper;     // degrees
+    std::vector<double> third;     // digital compensators only
+    std::vector<double> phase;     // degrees, unwrapped
+    std::vector<double> magnitude; // linear
+
+    // Fills the sweep for 0 < fmin < fmax: analog compensators by their closed-form range, the
+    // digital ones (56, 57, 87) by the digital sweep at their sampling frequency and DPWM kind.
+    void Compute(const CPlant& plant, const CMetaFunci& sensor, const CMetaFunci& modulator,
+                 const CMetaFunci& compensator, double fmin, double fmax);
+};
