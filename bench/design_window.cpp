@@ -2,12 +2,19 @@
 // divider, Type 3 at 20 kHz and 60 degrees; 300-point Bode graphs, the 600-point Nyquist diagram,
 // the reference step and the waveforms) repainted at once in a 1600 x 900 design window laid out
 // 35 / 35 / 30 and 50 / 50. Goal: the six within 16 ms.
+// One idle update pass of the design window's commands: both toolbars of the main window (the
+// main one and the transfer-function one) and the items of the open View menu, each asking the
+// document's rules through the command route. Goal: 0.2 ms.
 #include "document/CtrolDoc.h"
+#include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
 
 #include "platform/base/CommandLineInfo.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/UiApplication.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -85,5 +92,33 @@ void BM_RedrawSixPanes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawSixPanes)->Unit(benchmark::kMillisecond);
+
+void BM_CommandUpdatePass(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    CMainFrame* main = GetMainFrame();
+    CMenu menu;
+    if (!w.frame || !main || !menu.LoadMenu(IDR_CONTROLTYPE)) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    CMenu* view = menu.GetSubMenu(2); // "&View"
+    const int count = view ? view->GetMenuItemCount() : 0;
+    for (auto _ : state) {
+        main->MainToolBar().OnUpdateCmdUI(main, TRUE);
+        main->TransferToolBar().OnUpdateCmdUI(main, TRUE);
+        CCmdUI item;
+        item.m_pMenu = view;
+        item.m_nIndexMax = static_cast<UINT>(count);
+        for (int i = 0; i < count; ++i) {
+            item.m_nIndex = static_cast<UINT>(i);
+            item.m_nID = view->GetMenuItemID(i);
+            item.DoUpdate(main, TRUE);
+        }
+    }
+    state.counters["items"] = static_cast<double>(dv::shell::MainToolBarItems().size() +
+                                                  dv::shell::TransferToolBarItems().size() + static_cast<size_t>(count));
+}
+BENCHMARK(BM_CommandUpdatePass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
