@@ -250,14 +250,18 @@ void COffsetTransi::OnOK()
 
 void COffsetTransi::OnApply() { Apply(); }
 
-void COffsetTransi::OnTimesTwo()
+bool COffsetTransi::ReadTypedStep(int& step)
 {
     UpdateData(TRUE);
+    if (ReadStep(step)) return true;
+    Refuse("Decimation factor should be an integer.", IDC_PRINT_STEP);
+    return false;
+}
+
+void COffsetTransi::OnTimesTwo()
+{
     int step = 0;
-    if (!ReadStep(step)) {
-        Refuse("Decimation factor should be an integer.", IDC_PRINT_STEP);
-        return;
-    }
+    if (!ReadTypedStep(step)) return;
     const long long twice = 2LL * step;
     if (twice <= 0 || Rows() / twice < 4) return;
     m_countText = Number(static_cast<int>(Rows() / twice));
@@ -268,12 +272,8 @@ void COffsetTransi::OnTimesTwo()
 
 void COffsetTransi::OnHalf()
 {
-    UpdateData(TRUE);
     int step = 0;
-    if (!ReadStep(step)) {
-        Refuse("Decimation factor should be an integer.", IDC_PRINT_STEP);
-        return;
-    }
+    if (!ReadTypedStep(step)) return;
     const int half = step / 2;
     if (half < 1) return;
     m_countText = Number(Rows() / half);

@@ -68,6 +68,8 @@ private:
     bool ReadStep(int& step) const;
     void BuildPreviewTable();
     void BuildPreviewGraph();
+    // The buttons "x 2" and "/ 2" read the controls first; a step that is no number is refused.
+    bool ReadTypedStep(int& step);
     // Refuses with the message and the focus on the edit.
     void Refuse(const char* message, int edit);
 };
