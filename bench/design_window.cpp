@@ -7,12 +7,20 @@
 // and 21k and applied, until the six panes have repainted. Goal: 16 ms an edit.
 #include "document/CtrolDoc.h"
 #include "loopdesign/ui/method/Method.h"
+// One idle update pass of the design window's commands: both toolbars of the main window (the
+// main one and the transfer-function one) and the items of the open View menu, each asking the
+// document's rules through the command route. Goal: 0.2 ms.
+#include "document/CtrolDoc.h"
+#include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
 
 #include "platform/base/CommandLineInfo.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/UiApplication.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"
@@ -116,5 +124,32 @@ void BM_MethodPanelApply(benchmark::State& state)
     if (doc->m_outerRecord.m_values.noSolution) state.SkipWithError("the design failed");
 }
 BENCHMARK(BM_MethodPanelApply)->Unit(benchmark::kMillisecond);
+void BM_CommandUpdatePass(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    CMainFrame* main = GetMainFrame();
+    CMenu menu;
+    if (!w.frame || !main || !menu.LoadMenu(IDR_CONTROLTYPE)) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    CMenu* view = menu.GetSubMenu(2); // "&View"
+    const int count = view ? view->GetMenuItemCount() : 0;
+    for (auto _ : state) {
+        main->MainToolBar().OnUpdateCmdUI(main, TRUE);
+        main->TransferToolBar().OnUpdateCmdUI(main, TRUE);
+        CCmdUI item;
+        item.m_pMenu = view;
+        item.m_nIndexMax = static_cast<UINT>(count);
+        for (int i = 0; i < count; ++i) {
+            item.m_nIndex = static_cast<UINT>(i);
+            item.m_nID = view->GetMenuItemID(i);
+            item.DoUpdate(main, TRUE);
+        }
+    }
+    state.counters["items"] = static_cast<double>(dv::shell::MainToolBarItems().size() +
+                                                  dv::shell::TransferToolBarItems().size() + static_cast<size_t>(count));
+}
+BENCHMARK(BM_CommandUpdatePass)->Unit(benchmark::kMicrosecond);
 
 } // namespace

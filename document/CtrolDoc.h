@@ -498,6 +498,106 @@ public:
     static constexpr int kCommandOrganizePanels = 32853;       // "Organize &panels"
     // ---- end of the recalculation chain ----
 
+    // ---- Commands of the design window ----
+    // Every menu item, pane menu item, button and key of a design window that the main window
+    // does not take reaches the document through its map (CtrolDocCommands.cpp). An update rule
+    // decides from the document's state alone whether its item is enabled and ticked; a command
+    // whose work is not built yet waits: greyed whatever its rule, doing nothing.
+    struct CommandState {
+        bool enabled = true;
+        int check = -1; // 0 or 1 for a command its rule ticks; -1 for one it never ticks
+    };
+    // The rule of a command as written, waiting or not; false for a command without a rule. The
+    // rule of "Re&ference step transient" switches the reference step off on a plant without it.
+    bool GetCommandRule(UINT id, CommandState& state);
+    // What the item shows: the rule, greyed while the command waits (the simulator drop-down
+    // while none of its four exports can run); false for a command without a rule that does not
+    // wait either.
+    bool GetCommandState(UINT id, CommandState& state);
+    // What a waiting command waits for (its status-bar prompt says so); null for the others.
+    static const char* GetWaitingReason(UINT id);
+    // The command ids of the map, in map order, and those with an update entry.
+    static std::vector<UINT> GetMappedCommands();
+    static std::vector<UINT> GetRuledCommands();
+    void OnUpdateCommand(dv::CommandItem* item);
+
+    // Display toggles of the active record's curves (CtrolDocDisplay.cpp): refused with a message
+    // while the element the curve needs is missing; otherwise the flag flips (anything but 0
+    // becomes 0) and the graphs and windows follow. None marks the document modified.
+    void ToggleShowG();
+    void ToggleShowK();
+    void ToggleShowR();
+    void ToggleShowKR();
+    void ToggleShowA();
+    void ToggleShowT();
+    void ToggleShowCL();
+    void ToggleShowDigitalR();
+    void ToggleShowDigitalT();
+    void ToggleShowDigitalCL();
+    void ToggleShowImported();
+    void ToggleShowZi();
+    void ToggleShowZiOl();
+    // The additional plant functions; those a plant may not offer are refused on such a plant.
+    void ToggleShowGvv();
+    void ToggleShowGvi();
+    void ToggleShowGiLvi();
+    void ToggleShowGiLio();
+    void ToggleShowGiDvi();
+    void ToggleShowGi2viOl();
+    void ToggleShowGtvvi();
+    void ToggleShowGtvio();
+    void ToggleShowGtivi();
+    void ToggleShowGtiio();
+    void ToggleShowGi2viCl();
+    // Whether the active loop's plant offers a transfer function of the catalogue; never on the
+    // inner loop of a double loop.
+    bool IsPlantFunctionOffered(int functionId);
+    // The outer record's input-voltage and output-current step switches.
+    void ToggleInputVoltageStep();
+    void ToggleOutputCurrentStep();
+    // At least one of the outer record's three step switches is on.
+    BOOL HasTransients();
+
+    // Pane commands (CtrolDocPaneCommands.cpp).
+    void CopyMagnitudePicture();
+    void CopyPhasePicture();
+    void CopyNyquistPicture();
+    void CopyTransientsPicture();
+    void CopyWaveformPicture();
+    void CopyWaveformExtraPicture();
+    void PrintMagnitude();
+    void PrintPhase();
+    void PrintNyquist();
+    void PrintTransients();
+    void PreviewMagnitude();
+    void PreviewPhase();
+    void PreviewNyquist();
+    void PreviewTransients();
+    void OnHelpContents();
+    void OnPfcCompensatorPaneHelp();
+    void OnPfcWaveformPaneHelp();
+    void OnPfcMagnitudePaneHelp();
+    void OnWaveformHelp();
+    void OnComments();
+    void OnPhaseTranslations();
+    // The floating graph windows tell the document they were closed: the shown flag goes, and
+    // the window too when there is one.
+    void CloseTransferFunctionsWnd();
+    void CloseWaveformsWnd();
+
+    // File commands (CtrolDocFileCommands.cpp).
+    void OnImportMerge();
+    void OnOpenTxtFiles();
+    // The toolbar's export button: the File menu's export popup at the button.
+    void OnExportMenuKeys();
+    // The toolbar's simulator export button: its drop-down at the button.
+    void OnExportToSimulators();
+    // A transient (kinds 0..5: reference, output-current and input-voltage step of the outer,
+    // then of the inner loop), the PFC line current (6) or the internal compensator output (7):
+    // the export dialog on its table, then the file with the shift and step typed there.
+    void ExportTransient(int kind);
+    // ---- end of the commands ----
+
 private:
     // The refresh tail shared by both calculations.
     void RefreshAfterDesign();
@@ -512,6 +612,10 @@ private:
 
     int m_nyquistViewMode = 0;
     std::unique_ptr<CtrolDocHost> m_host;
+
+protected:
+    static const dv::MessageMap* GetThisMessageMap();
+    const dv::MessageMap* GetMessageMap() const override;
     static inline CtrolDocHost s_nullHost;
 };
 

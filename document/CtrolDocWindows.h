@@ -14,6 +14,7 @@
 #include "document/MethodPanel.h"
 #include "platform/base/Object.h"
 #include "platform/base/Services.h"
+#include "platform/base/String.h"
 #include "platform/base/Types.h"
 
 #include <memory>
@@ -21,6 +22,8 @@
 #include <vector>
 
 class CCtrolDoc;
+class CDocDat;
+class CMatrix;
 struct SingleLoopInput;
 class CDocumentView;
 class CGraphicsSetData;
@@ -35,6 +38,7 @@ enum class DocFloatingWindow {
     InputReport,
     OutputReport,
     Waveforms,
+    TransferFunctions,
 };
 
 // The hint of UpdateAllViews that asks panes to repaint; its hint object is a PaneRepaint.
@@ -56,6 +60,15 @@ private:
     std::vector<CDocumentView*> m_panes;
     bool m_erase;
     bool m_now;
+};
+
+// What the transient export dialog is given and answers: the table to export (time, value), the
+// kind (0..7, which titles and colours the preview) and the typed time shift and print step.
+struct TransientExportInput {
+    const CMatrix* table = nullptr;
+    int kind = 0;
+    CString offsetText;
+    CString scaleText;
 };
 
 class CtrolDocHost {
@@ -93,6 +106,36 @@ public:
     // set), and makes it recompute and redraw.
     virtual void RefreshWaveforms(CGraphicsSetData& /*graphs*/) {}
     virtual void RefreshTransferFunctions(CGraphicsSetData& /*graphs*/) {}
+
+    // The results window: made with the document's stored place and shown (false when it cannot
+    // be made), or destroyed when it exists. The document fills it and keeps its shown flag.
+    virtual bool CreateOutputReportWindow() { return false; }
+    virtual void DestroyOutputReportWindow() {}
+    // Destroys one of the document's floating windows when it exists.
+    virtual void DestroyFloatingWindow(DocFloatingWindow /*window*/) {}
+
+    // ---- The panes ----
+    // The pane's picture as a device-independent bitmap (header and pixels); empty without one.
+    virtual std::vector<BYTE> CapturePaneDIB(CDocumentView* /*pane*/) { return {}; }
+    // Puts a copy of the bitmap on the clipboard as a DIB; false when the clipboard cannot be
+    // opened.
+    virtual bool PutClipboardDIB(const std::vector<BYTE>& /*dib*/) { return false; }
+    // The platform's print, or print preview, of the pane.
+    virtual void PrintPane(CDocumentView* /*pane*/, bool /*preview*/) {}
+
+    // ---- Drop-down menus at the main toolbar ----
+    // Tracks the File menu's export popup (its inner-loop part alone with `innerLoop`) or the
+    // simulator-export drop-down at its button; the chosen command, 0 when dismissed.
+    virtual UINT TrackExportMenu(bool /*innerLoop*/) { return 0; }
+    virtual UINT TrackSimulatorExportMenu() { return 0; }
+
+    // ---- Modal dialogs of the commands ----
+    // Each answers IDOK when the user confirmed (the argument then holding the answer); without
+    // the dialog IDCANCEL, the argument untouched.
+    virtual int RunTransientExport(TransientExportInput& /*input*/) { return IDCANCEL; }
+    virtual int RunCommentsBoard(CString& /*text*/, const CString& /*caption*/) { return IDCANCEL; }
+    virtual int RunPhaseTranslations(std::vector<double>& /*values*/) { return IDCANCEL; }
+    virtual int RunMergeDialog(CDocDat& /*record*/) { return IDCANCEL; }
 
     // ---- The design file ----
     // The document's records were read (`reading`) or written: the windows the file had open

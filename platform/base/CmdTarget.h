@@ -40,6 +40,31 @@ inline constexpr UINT kMsgReflectBase = 0xBC00;      // WM_REFLECT_BASE: a notif
 
 } // namespace dv
 
+namespace dv {
+
+// The item of a command (menu item, bar button, pane, control) while an update handler decides how
+// it looks. The window layer's CCmdUI is one; a target free of any window (a document) reaches its
+// items through this alone, and its tests give it items of their own. With CN_UPDATE_COMMAND_UI,
+// OnCmdMsg's `extra` points at one (a CommandItem*, converted to void*).
+class CommandItem {
+public:
+    CommandItem() = default;
+    virtual ~CommandItem() = default;
+    CommandItem(const CommandItem&) = default;
+    CommandItem& operator=(const CommandItem&) = default;
+
+    UINT m_nID = 0;                  // the command
+    BOOL m_bContinueRouting = FALSE; // the handler asked that the next target decide too
+
+    virtual void Enable(BOOL on = TRUE) = 0;
+    // 0 clear, 1 ticked, 2 indeterminate (a menu shows 2 as ticked).
+    virtual void SetCheck(int check = 1) = 0;
+    // Lets the targets after the one whose handler runs have their say too.
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+};
+
+} // namespace dv
+
 // Command routing codes of OnCmdMsg.
 inline constexpr int CN_COMMAND = 0;
 inline constexpr int CN_UPDATE_COMMAND_UI = -1;
@@ -54,7 +79,7 @@ class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     // Routes a command (code CN_COMMAND or a control notification code) to the map. With
-    // CN_UPDATE_COMMAND_UI, extra is the CCmdUI of the item; with a handlerInfo
+    // CN_UPDATE_COMMAND_UI, extra is the dv::CommandItem of the item; with a handlerInfo
     // (AFX_CMDHANDLERINFO*) nothing is called and the answer says whether a handler exists.
     // Classes that pass commands on to other targets (frames, views) override it.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);

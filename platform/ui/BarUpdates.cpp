@@ -68,7 +68,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = m_buttons[i].id;
         // The bar's own map may answer first, then the frame's road.
-        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
+        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&state), nullptr)) continue;
         state.DoUpdate(target, disableIfNoHandler);
     }
 }
@@ -81,7 +81,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = m_panes[i].id;
         if (state.m_nID == ID_SEPARATOR) continue;
-        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
+        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&state), nullptr)) continue;
         // A pane is never greyed for want of a handler: its text is whatever was set last.
         if (state.DoUpdate(target, FALSE)) continue;
         // The lock-key panes show their text while the key is on, unless a handler decides.

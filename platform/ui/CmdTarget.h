@@ -54,7 +54,7 @@ protected:                                                       \
 #define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                      \
     {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(first), static_cast<UINT>(last), \
      [](CCmdTarget* target_, UINT, WPARAM, LPARAM lParam, LRESULT*) -> bool {                              \
-         auto* item_ = reinterpret_cast<CCmdUI*>(lParam);                                                  \
+         auto* item_ = static_cast<CCmdUI*>(reinterpret_cast<::dv::CommandItem*>(lParam));                                                  \
          if (!item_) return false;                                                                         \
          item_->m_bContinueRouting = FALSE;                                                                \
          (static_cast<ThisClass*>(target_)->*(fn))(item_);                                                 \

@@ -57,7 +57,7 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
     // Separators and items without a command have nothing to update.
     if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF || !target) return TRUE;
     m_bEnableChanged = FALSE;
-    BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(this), nullptr);
     if (disableIfNoHandler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info;
         Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));

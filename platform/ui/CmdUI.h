@@ -3,20 +3,20 @@
 // a dialog control) while its command's update handler decides how it looks. Menus are updated
 // before their popup opens, bars while the program is idle. The base class works on a menu item
 // (m_pMenu, m_nIndex) or a window (m_pOther); the bars derive their own kinds.
+#include "platform/base/CmdTarget.h"
 #include "platform/ui/WinDefs.h"
 
 class CCmdTarget;
 class CMenu;
 class CWnd;
 
-class CCmdUI {
+class CCmdUI : public dv::CommandItem {
 public:
     CCmdUI() = default;
     virtual ~CCmdUI() = default;
     CCmdUI(const CCmdUI&) = default;
     CCmdUI& operator=(const CCmdUI&) = default;
 
-    UINT m_nID = 0;            // the command
     UINT m_nIndex = 0;         // position of the item in its menu or bar
     UINT m_nIndexMax = 0;      // number of items in the menu or bar
     CMenu* m_pMenu = nullptr;  // the menu that holds the item (null for other items)
@@ -24,16 +24,13 @@ public:
     CMenu* m_pParentMenu = nullptr; // the menu that holds m_pMenu, when it is a popup
     CWnd* m_pOther = nullptr;  // the window that stands for the item (a bar or a control)
     BOOL m_bEnableChanged = FALSE;  // the handler called Enable
-    BOOL m_bContinueRouting = FALSE; // the handler asked that the next target decide too
 
-    virtual void Enable(BOOL on = TRUE);
+    void Enable(BOOL on = TRUE) override;
     // 0 clear, 1 ticked, 2 indeterminate (a menu shows 2 as ticked).
-    virtual void SetCheck(int check = 1);
+    void SetCheck(int check = 1) override;
     // A bullet instead of a tick.
     virtual void SetRadio(BOOL on = TRUE);
     virtual void SetText(LPCTSTR text);
-    // Lets the targets after the one whose handler runs have their say too.
-    void ContinueRouting() { m_bContinueRouting = TRUE; }
 
     // Offers the item to target's update handlers (target routes further as it does commands).
     // When no update handler decided on enabling and disableIfNoHandler is set, the item is

@@ -40,28 +40,123 @@ const dv::MenuTemplate kMainMenu = {
      POPUP("&Help", {MENUITEM("What is new in this version", ID_WHAT_IS_NEW), SEPARATOR(),
                      MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
 
-// Shown while a design window is active. The design, view, tools and warehouse popups take the
-// document's commands; they are empty until the document's command table exists.
-// The design window's File popup: the frame's, with the print and preview of the panes.
+// Shown while a design window is active. Besides the frame's commands, its items are the design
+// document's commands (their texts are those the document's command table names).
+// "\xBA" is the Windows-1252 degree sign the texts are kept in.
+std::vector<dv::MenuItemTemplate> PanePrintItems(UINT magnitude, UINT phase, UINT nyquist, UINT transients)
+{
+    return {MENUITEM("Transfer function magnitudes (dB)...", magnitude),
+            MENUITEM("Transfer functions phases (\xBA)...", phase), MENUITEM("Nyquist diagram...", nyquist),
+            MENUITEM("Transients...", transients)};
+}
+
+std::vector<dv::MenuItemTemplate> TransientExportItems(UINT reference, UINT outputCurrent, UINT inputVoltage)
+{
+    return {MENUITEM("&Reference step...", reference), MENUITEM("Output &current...", outputCurrent),
+            MENUITEM("Input &voltage...", inputVoltage)};
+}
+
+std::vector<dv::MenuItemTemplate> ExportItems()
+{
+    std::vector<dv::MenuItemTemplate> transients = TransientExportItems(33009, 33010, 33011);
+    transients.push_back(POPUP("&Inner loop", TransientExportItems(33013, 33014, 33015)));
+    return {MENUITEM("Transfer functions...", 33304),
+            MENUITEM("Waveforms...", 33119),
+            POPUP("Tr&ansient responses", std::move(transients)),
+            POPUP("&Digital transfer functions", {MENUITEM("Rz(f)    Digital compensator", 32975),
+                                                  MENUITEM("Tz(f)    Digital control to output", 32976),
+                                                  MENUITEM("CLz(f)   Digital reference to output", 32977)}),
+            MENUITEM("Line &current...", 33028),
+            MENUITEM("&Internal compensator output...", 33029),
+            MENUITEM("&Global...\tCtrl+G", 33037),
+            SEPARATOR(),
+            POPUP("To &Zelt", {MENUITEM("&Schematic\tCtrl + Shift + S", 32955),
+                               MENUITEM("&Parameters file\tCtrl + Shift + P", 32957),
+                               MENUITEM("&Update parameters file\tCtrl + Shift + R", 32956)}),
+            MENUITEM("To SIMBA", 33328),
+            MENUITEM("&to FPGA...\tShift+A", 33182)};
+}
+
+// The design window's File popup: the frame's, with the document's own commands.
 std::vector<dv::MenuItemTemplate> DocumentFileItems()
 {
     std::vector<dv::MenuItemTemplate> items = FileItems();
+    const auto after = [&](UINT id) {
+        return std::find_if(items.begin(), items.end(), [id](const dv::MenuItemTemplate& i) { return i.id == id; }) + 1;
+    };
+    items.insert(after(ID_FILE_OPEN), MENUITEM("&Close", ID_FILE_CLOSE));
+    items.insert(after(ID_OPEN_DEFAULT),
+                 {SEPARATOR(), MENUITEM("&Save\tCtrl+S", ID_FILE_SAVE), MENUITEM("Save &As...", ID_FILE_SAVE_AS),
+                  SEPARATOR(), MENUITEM("Import (m&erge)...\tCtrl+E", 32847), POPUP("E&xport", ExportItems()),
+                  POPUP("&Generate report", {MENUITEM("To &Notepad", 32981), MENUITEM("To t&xt file", 32982)}),
+                  MENUITEM("Open &txt files...", 32983)});
     const auto setup = std::find_if(items.begin(), items.end(),
                                     [](const dv::MenuItemTemplate& i) { return i.id == ID_FILE_PRINT_SETUP; });
-    items.insert(setup, {POPUP("Print preview", {MENUITEM("Transfer function magnitudes (dB)...", 32801)}),
-                         POPUP("&Print", {MENUITEM("Transfer function magnitudes (dB)...", 32802)})});
+    items.insert(setup, {POPUP("Print preview", PanePrintItems(32801, 32888, 32889, 32890)),
+                         POPUP("&Print", PanePrintItems(32802, 32893, 32894, 32895))});
     return items;
+}
+
+std::vector<dv::MenuItemTemplate> DesignItems()
+{
+    return {POPUP("Prede&fined topologies",
+                  {MENUITEM("&Complete design...", ID_DESIGN_COMPLETE),
+                   POPUP("&DC-DC converters", {MENUITEM("&Single loop...", ID_DESIGN_SINGLE_LOOP),
+                                               MENUITEM("&Peak Current Mode Control", ID_DESIGN_PEAK_CURRENT),
+                                               MENUITEM("&Average current control...", ID_DESIGN_AVERAGE_CURRENT)}),
+                   POPUP("&AC-DC converters", {MENUITEM("&PFC Boost converter...", ID_DESIGN_PFC_BOOST),
+                                               MENUITEM("Three-Phase PFC Boost Converter", ID_DESIGN_THREE_PHASE_PFC)})}),
+            MENUITEM("Generic &control system...", ID_DESIGN_GENERIC_CONTROL),
+            SEPARATOR(),
+            MENUITEM("&Modify data...\tCtrl+D", 32926),
+            MENUITEM("Mod&ify data (1)...\tCtrl+M", 33162),
+            MENUITEM("&Digital control", 32973),
+            POPUP("&Parametric sweep", {MENUITEM("&Input parameters", 32864), MENUITEM("Compensato&r components", 32884),
+                                        MENUITEM("&Digital factors", 32971), MENUITEM("&Source code variables", 33192)}),
+            SEPARATOR(),
+            MENUITEM("&Reset all...", 32817)};
+}
+
+std::vector<dv::MenuItemTemplate> ViewItems()
+{
+    return {POPUP("Transfer &functions",
+                  {MENUITEM("&Plant transfer function, G(s)", 32787),
+                   MENUITEM("&Sensor transfer function, K(s) ", 32788),
+                   MENUITEM("Compensato&r transfer function, R(s)", 32789),
+                   MENUITEM("Sensor-Compensator transfer function, K(s)*R(s)", 32879),
+                   MENUITEM("Control to output with&out compensator transfer function, A(s)", 32823),
+                   MENUITEM("Control to output &with compensator transfer function, T(s)", 32820),
+                   MENUITEM("Referen&ce-to-output transfer function, CL(s)", 32821), SEPARATOR(),
+                   MENUITEM("Digital compensator transfer function", 32965),
+                   MENUITEM("Digital control to output transfer function", 32966),
+                   MENUITEM("Digital reference-to-output transfer function", 32967)}),
+            POPUP("Additional transfer functions",
+                  {MENUITEM("Gvv(s)", 33041), MENUITEM("Gvi(s)", 33053), MENUITEM("GiLvi(s)", 33054),
+                   MENUITEM("GiLio(s)", 33055), MENUITEM("GiDvi(s)", 33056), MENUITEM("Gi2vi_ol(s)", 33283),
+                   MENUITEM("Zi_ol(s)", 33210), SEPARATOR(), MENUITEM("Gtvvi(s)", 33057), MENUITEM("Gtvio(s)", 33058),
+                   MENUITEM("Gtivi(s)", 33059), MENUITEM("Gtiio(s)", 33060), MENUITEM("Gi2vi_cl(s)", 33284),
+                   MENUITEM("Zi(s)", 33194)}),
+            MENUITEM("I&mported generic transfer functions", 33158),
+            POPUP("&Transients", {MENUITEM("Re&ference step transient", 32833),
+                                  MENUITEM("&Output current step transient", 32832),
+                                  MENUITEM("&Input voltage step transient", 32831)}),
+            POPUP("&Loop", {MENUITEM("&Outer", 32872), MENUITEM("&Inner", 32873)}),
+            SEPARATOR(),
+            MENUITEM("Waveforms ...", 33211),
+            MENUITEM("&Input data", 33017),
+            MENUITEM("&Output data", 33018),
+            MENUITEM("&Comments", 32985)};
 }
 
 const dv::MenuTemplate kDocumentMenu = {
     IDR_CONTROLTYPE,
     {POPUP("&File", DocumentFileItems()),
-     POPUP("&Design", {}),
-     POPUP("&View", {}),
-     POPUP("&Tools", {}),
+     POPUP("&Design", DesignItems()),
+     POPUP("&View", ViewItems()),
+     POPUP("&Tools", {MENUITEM("&Equation editor...", 33157)}),
      POPUP("&Options", {MENUITEM("Settings...", ID_SETTINGS), SEPARATOR(),
                         MENUITEM("Check for Updates...", ID_CHECK_FOR_UPDATES)}),
-     POPUP("W&arehouse", {}),
+     POPUP("W&arehouse", {MENUITEM("&Update", 33176)}),
      POPUP("&Window", {MENUITEM("&New window", ID_WINDOW_NEW),
                        MENUITEM("&Maximize active window", ID_MAXIMIZE_ACTIVE_WINDOW), SEPARATOR(),
                        MENUITEM("&Cascade", ID_WINDOW_CASCADE), MENUITEM("&Tile horizontal", ID_WINDOW_TILE_HORZ),
@@ -73,8 +168,16 @@ const dv::MenuTemplate kDocumentMenu = {
                      MENUITEM("&Contents", ID_HELP_CONTENTS), SEPARATOR(),
                      MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
 
+// The drop-down of the main toolbar's simulator export button.
+const dv::MenuTemplate kSimulatorExportMenu = {
+    IDR_SIMULATOR_EXPORTS,
+    {POPUP("Simulators", {POPUP("To Zelt", {MENUITEM("Schematic", 32955), MENUITEM("Parameters file", 32957),
+                                            SEPARATOR(), MENUITEM("Update parameters file", 32956)}),
+                          SEPARATOR(), POPUP("To SIMBA", {MENUITEM("Project", 33328)})})}};
+
 const dv::MenuTemplateRegistrar kRegisterMainMenu(kMainMenu);
 const dv::MenuTemplateRegistrar kRegisterDocumentMenu(kDocumentMenu);
+const dv::MenuTemplateRegistrar kRegisterSimulatorExportMenu(kSimulatorExportMenu);
 
 const dv::ToolBarTemplate kMainToolBar = {
     IDR_MAINFRAME, 17, 15,

@@ -14,6 +14,7 @@ inline constexpr UINT IDR_MAINFRAME = 128;     // menu, toolbar, accelerators, i
 inline constexpr UINT IDR_CONTROLTYPE = 129;   // the document template: menu and document string
 inline constexpr UINT IDR_TRANSFERBAR = 135;   // transfer functions of a classic design
 inline constexpr UINT IDR_BLOCKBAR = 291;      // windows of a three-phase design
+inline constexpr UINT IDR_SIMULATOR_EXPORTS = 313; // the simulator export button's drop-down
 
 // Window class of the main frame: the circuit simulator finds the program's window by it.
 inline constexpr const char* kMainFrameClassName = "DravolineFrame1";

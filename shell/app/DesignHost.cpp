@@ -7,9 +7,14 @@
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
 #include "shell/panes/ViewBlank.h"
+#include "shell/panes/ViewPane.h"
+#include "document/ui/OffsetTransi.h"
+#include "document/ui/OutData.h"
 
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/UiServices.h"
 
 #include <memory>
 
@@ -68,6 +73,134 @@ void CDesignHost::AfterFileTransfer(bool /*reading*/)
 }
 
 std::unique_ptr<CMethodPanel> CDesignHost::CreateMethodPanel() { return std::make_unique<CMethodBox>(m_doc); }
+std::vector<BYTE> CDesignHost::CapturePaneDIB(CDocumentView* pane)
+{
+    auto* view = dynamic_cast<CViewPane*>(pane);
+    return view ? view->CaptureDIB() : std::vector<BYTE>{};
+}
+
+bool CDesignHost::PutClipboardDIB(const std::vector<BYTE>& dib)
+{
+    dv::Clipboard& clipboard = dv::ClipboardService();
+    clipboard.Empty();
+    return clipboard.SetDib(dib);
+}
+
+void CDesignHost::PrintPane(CDocumentView* pane, bool preview)
+{
+    if (auto* view = dynamic_cast<CViewPane*>(pane)) view->PrintPane(preview);
+}
+
+namespace {
+
+// Tracks a popup below a button of the main toolbar, left-aligned; the chosen command, 0 when
+// dismissed or without the button.
+UINT TrackAtMainToolBarButton(CMenu* popup, UINT button)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !popup) return 0;
+    CToolBar& bar = frame->MainToolBar();
+    const int index = bar.CommandToIndex(button);
+    if (index < 0) return 0;
+    RECT item{};
+    bar.GetItemRect(index, &item);
+    bar.ClientToScreen(&item);
+    return static_cast<UINT>(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, item.left, item.bottom, frame));
+}
+
+// A popup of a menu found by its items' texts, from the top.
+CMenu* FindPopup(CMenu* menu, std::initializer_list<const char*> path)
+{
+    for (const char* text : path) {
+        CMenu* found = nullptr;
+        for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+            CString itemText;
+            menu->GetMenuString(static_cast<UINT>(i), itemText, MF_BYPOSITION);
+            if (itemText == CString(text)) found = menu->GetSubMenu(i);
+        }
+        menu = found;
+    }
+    return menu;
+}
+
+constexpr UINT kExportButton = 32940;
+constexpr UINT kSimulatorExportButton = 33332;
+
+} // namespace
+
+UINT CDesignHost::TrackExportMenu(bool innerLoop)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_CONTROLTYPE)) return 0;
+    CMenu* popup = innerLoop ? FindPopup(&menu, {"&File", "E&xport", "Tr&ansient responses", "&Inner loop"})
+                             : FindPopup(&menu, {"&File", "E&xport"});
+    const UINT chosen = TrackAtMainToolBarButton(popup, kExportButton);
+    menu.DestroyMenu();
+    return chosen;
+}
+
+UINT CDesignHost::TrackSimulatorExportMenu()
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_SIMULATOR_EXPORTS)) return 0;
+    const UINT chosen = TrackAtMainToolBarButton(menu.GetSubMenu(0), kSimulatorExportButton);
+    menu.DestroyMenu();
+    return chosen;
+}
+
+int CDesignHost::RunTransientExport(TransientExportInput& input)
+{
+    COffsetTransi dialog;
+    dialog.m_source = input.table;
+    dialog.m_kind = input.kind;
+    dialog.m_offsetText = input.offsetText;
+    dialog.m_scaleText = input.scaleText;
+    const int answer = static_cast<int>(dialog.DoModal());
+    if (answer == IDOK) {
+        input.offsetText = dialog.m_offsetText;
+        input.scaleText = dialog.m_scaleText;
+    }
+    return answer;
+}
+
+CDesignHost::~CDesignHost() { DestroyOutputReportWindow(); }
+
+bool CDesignHost::CreateOutputReportWindow()
+{
+    if (m_outputReport) return true;
+    auto* window = new COutData(nullptr);
+    window->m_pDoc = &m_doc;
+    window->m_onGone = [this] { m_outputReport = nullptr; };
+    if (!window->Create()) {
+        delete window;
+        return false;
+    }
+    m_outputReport = window;
+    window->ShowWindow(SW_SHOW);
+    return true;
+}
+
+void CDesignHost::DestroyOutputReportWindow()
+{
+    COutData* window = m_outputReport;
+    m_outputReport = nullptr;
+    if (!window) return;
+    window->m_onGone = nullptr;
+    window->DestroyWindow();
+}
+
+bool CDesignHost::HasReportWindows() { return m_outputReport != nullptr; }
+
+void CDesignHost::SetReportTexts(const CString& /*input*/, const CString& output)
+{
+    if (m_outputReport) m_outputReport->SetText(output);
+}
+
+void CDesignHost::ShowFloatingWindow(DocFloatingWindow window, bool show)
+{
+    if (window == DocFloatingWindow::OutputReport && m_outputReport)
+        m_outputReport->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
 
 void AttachDesignHost(CCtrolDoc& doc) { doc.SetHost(std::make_unique<CDesignHost>(doc)); }
 

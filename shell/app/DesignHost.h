@@ -5,6 +5,7 @@
 
 class CCtrolDoc;
 class CDocTemplate;
+class COutData;
 
 // The windows of one design document. The main window's placement and menu, the first layout of
 // the design window and the commands posted after a file was read or written are the main
@@ -24,8 +25,24 @@ public:
     // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
     int RunSingleLoopInput(SingleLoopInput& input) override;
 
+    std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
+    bool PutClipboardDIB(const std::vector<BYTE>& dib) override;
+    void PrintPane(CDocumentView* pane, bool preview) override;
+    UINT TrackExportMenu(bool innerLoop) override;
+    UINT TrackSimulatorExportMenu() override;
+    int RunTransientExport(TransientExportInput& input) override;
+    bool CreateOutputReportWindow() override;
+    void DestroyOutputReportWindow() override;
+    bool HasReportWindows() override;
+    void SetReportTexts(const CString& input, const CString& output) override;
+    void ShowFloatingWindow(DocFloatingWindow window, bool show) override;
+    ~CDesignHost() override;
+    // The results window while it is open.
+    COutData* GetOutputReportWindow() const { return m_outputReport; }
+
 private:
     CCtrolDoc& m_doc;
+    COutData* m_outputReport = nullptr; // deletes itself when its window goes
 };
 
 // Gives the document the program's host. The design template does it for every document it

@@ -18,19 +18,10 @@ namespace {
 
 constexpr COLORREF kInfoTextColor = RGB(120, 120, 120);
 
-bool HasRows(const CMatrix& m) { return m.GetRowCount() > 0; }
-
 // Whether one of the four transient switches of the record is on.
 bool AnyTransientSwitch(const DocDatValues& v)
 {
     return v.refStepEnable || v.vinStepEnable || v.ioStepEnable || v.rampEnable;
-}
-
-// The transients the File menu exports: reference step, input-voltage and output-current step.
-bool HasTransients(const CCtrolDoc& doc)
-{
-    const DocDatValues& v = doc.m_outerRecord.m_values;
-    return v.refStepEnable || v.vinStepEnable || v.ioStepEnable;
 }
 
 } // namespace
@@ -42,8 +33,6 @@ BEGIN_MESSAGE_MAP(CBCView, CViewPane)
     ON_WM_RBUTTONUP()
     ON_COMMAND(pane_ids::kExportTransients, &CBCView::OnExport)
     ON_UPDATE_COMMAND_UI(pane_ids::kExportTransients, &CBCView::OnUpdateExport)
-    ON_UPDATE_COMMAND_UI_RANGE(pane_ids::kExportReferenceStep, pane_ids::kExportInputVoltageStep,
-                               &CBCView::OnUpdateTransientExport)
     ON_COMMAND(pane_ids::kHelpTransients, &CBCView::OnHelpTransients)
 END_MESSAGE_MAP()
 
@@ -214,22 +203,5 @@ void CBCView::OnExport()
 void CBCView::OnUpdateExport(CCmdUI* ui)
 {
     CCtrolDoc* doc = GetCtrolDoc();
-    ui->Enable(doc && HasTransients(*doc));
-}
-
-void CBCView::OnUpdateTransientExport(CCmdUI* ui)
-{
-    // Each export has something to write once its response has points, outside the PFC design.
-    CCtrolDoc* doc = GetCtrolDoc();
-    bool enable = false;
-    if (doc && doc->m_designType != CCtrolDoc::kDesignPfc) {
-        const CDocDat& outer = doc->m_outerRecord;
-        switch (ui->m_nID) {
-        case pane_ids::kExportReferenceStep: enable = HasRows(outer.m_refStep); break;
-        case pane_ids::kExportOutputCurrentStep: enable = HasRows(outer.m_ioStep); break;
-        case pane_ids::kExportInputVoltageStep: enable = HasRows(outer.m_vinStep); break;
-        default: break;
-        }
-    }
-    ui->Enable(enable);
+    ui->Enable(doc && doc->HasTransients());
 }

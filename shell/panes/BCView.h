@@ -34,7 +34,6 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnExport();
     afx_msg void OnUpdateExport(CCmdUI* ui);
-    afx_msg void OnUpdateTransientExport(CCmdUI* ui);
     afx_msg void OnHelpTransients();
     DECLARE_MESSAGE_MAP()
 

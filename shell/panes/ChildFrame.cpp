@@ -32,9 +32,6 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_UPDATE_COMMAND_UI_RANGE(CChildFrame::kCmdEnhanceFirst, CChildFrame::kCmdEnhanceLast,
                                &CChildFrame::OnUpdatePaneCommand)
     ON_COMMAND(CChildFrame::kCmdMaximizeActiveWindow, &CChildFrame::OnMaximizeActiveWindow)
-    ON_COMMAND_RANGE(CChildFrame::kCmdPreviewMagnitude, CChildFrame::kCmdPrintMagnitude, &CChildFrame::OnPrintMagnitude)
-    ON_UPDATE_COMMAND_UI_RANGE(CChildFrame::kCmdPreviewMagnitude, CChildFrame::kCmdPrintMagnitude,
-                               &CChildFrame::OnUpdatePaneCommand)
     ON_WM_MDIACTIVATE()
     ON_WM_SETFOCUS()
     ON_WM_TIMER()
@@ -250,12 +247,6 @@ void CChildFrame::OnEnhancePane(UINT id)
 }
 
 void CChildFrame::OnUpdatePaneCommand(CCmdUI* item) { item->Enable(PaneCommandsEnabled(DesignType())); }
-
-void CChildFrame::OnPrintMagnitude(UINT id)
-{
-    if (CWnd* magnitude = GetPane(0, 0))
-        magnitude->SendMessage(WM_COMMAND, id == kCmdPreviewMagnitude ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
-}
 
 void CChildFrame::OnMaximizeActiveWindow()
 {

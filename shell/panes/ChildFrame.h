@@ -44,7 +44,8 @@ public:
     static constexpr UINT kCmdEnhanceFirst = 32942;         // Bode magnitude ... right-bottom pane
     static constexpr UINT kCmdEnhanceLast = 32947;
     // File > "Print preview" and "&Print" > "Transfer function magnitudes (dB)...": the standard
-    // preview and print of the Bode magnitude pane.
+    // preview and print of the Bode magnitude pane (the document runs them, as it does those of
+    // the other panes).
     static constexpr UINT kCmdPreviewMagnitude = 32801;
     static constexpr UINT kCmdPrintMagnitude = 32802;
     // The status values are filled this long after the frame got the focus, once.
@@ -101,7 +102,6 @@ public:
     afx_msg void OnEnhancePane(UINT id);
     afx_msg void OnUpdatePaneCommand(CCmdUI* item);
     afx_msg void OnMaximizeActiveWindow();
-    afx_msg void OnPrintMagnitude(UINT id);
     afx_msg void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnTimer(UINT_PTR id);

@@ -127,6 +127,12 @@ BOOL CViewPane::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+void CViewPane::PrintPane(bool preview)
+{
+    if (preview) CView::OnFilePrintPreview();
+    else CView::OnFilePrint();
+}
+
 void CViewPane::OnHelpKey() { SendMessage(WM_COMMAND, GetHelpCommand(), 0); }
 
 CCtrolDoc* CViewPane::GetCtrolDoc() const { return dynamic_cast<CCtrolDoc*>(GetDocument()); }

@@ -136,6 +136,9 @@ public:
     // B, G, R rows of DibRowStride(width) bytes) as the pane paints it; empty when the pane
     // cannot be captured. The pane renders itself synchronously into the buffer.
     std::vector<BYTE> CaptureDIB();
+    // The platform's print of the pane (asking for the printer), or its print preview: what the
+    // File menu's pane print commands run, whichever pane answers Ctrl+P itself.
+    void PrintPane(bool preview);
 
     // File Print, Print Direct and Print Preview belong to the pane that answers them itself
     // (AnswersPrintCommands); the other panes leave them to the document's route, so that the

@@ -8,7 +8,7 @@
 
 #include "platform/ui/DC.h"
 #include "platform/ui/Render.h"
-#include "platform/ui/UiApplication.h"
+#include "tests/document/ui/Gui.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,7 @@ namespace {
 
 constexpr int kW = 700, kH = 420;
 
-void EnsureGui()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_document";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
-}
+using dv::testing::EnsureGui;
 
 // Draws the graph into a white bitmap and writes it; answers how many pixels of the last series'
 // colour the picture holds.

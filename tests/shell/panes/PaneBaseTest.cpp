@@ -459,9 +459,11 @@ TEST_F(PaneFixture, TheMagnitudePaneHandlesPrintCommandsBeforeTheDocument)
         EXPECT_TRUE(Magnitude()->OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
         EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(Magnitude())) << id;
     }
-    // The preview is the magnitude pane's alone.
+    // The preview is the magnitude pane's alone: the other panes leave it to the document,
+    // which swallows it.
     AFX_CMDHANDLERINFO info{};
-    EXPECT_FALSE(Phase()->OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, &info));
+    EXPECT_TRUE(Phase()->OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(doc.get()));
 }
 
 } // namespace

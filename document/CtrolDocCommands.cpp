@@ -1,0 +1,550 @@
+// The command table of the design window: which command runs what, the rule that enables and
+// ticks each item, and the commands that wait for work not built yet.
+#include "document/CommandIds.h"
+#include "document/CtrolDoc.h"
+
+#include "loopdesign/DocDat.h"
+#include "plants/Plant.h"
+
+#include "platform/base/StringTable.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+using namespace doc_cmd;
+
+namespace {
+
+using Run = void (*)(CCtrolDoc&);
+
+// A command whose work is not built yet: it does nothing (and its item is greyed).
+void Waits(CCtrolDoc&) {}
+// Ctrl+P and the framework's print preview: a design window prints through its panes' commands.
+void Swallowed(CCtrolDoc&) {}
+
+struct CommandRow {
+    UINT id;
+    Run run; // null: the update rule alone is the document's (the command is the main window's)
+};
+
+// In map order.
+const CommandRow kCommands[] = {
+    {kCmdShowG, [](CCtrolDoc& d) { d.ToggleShowG(); }},
+    {kCmdShowK, [](CCtrolDoc& d) { d.ToggleShowK(); }},
+    {kCmdShowR, [](CCtrolDoc& d) { d.ToggleShowR(); }},
+    {kCmdFilePrintPreview, Swallowed},
+    {kCmdFilePrint, Swallowed},
+    {kCmdResetAll, Waits}, // ResetAll
+    {kCmdShowA, [](CCtrolDoc& d) { d.ToggleShowA(); }},
+    {kCmdShowT, [](CCtrolDoc& d) { d.ToggleShowT(); }},
+    {kCmdShowCL, [](CCtrolDoc& d) { d.ToggleShowCL(); }},
+    {kCmdOuterMethodBox, Waits}, // ToggleOuterMethodBox
+    {kCmdInnerMethodBox, Waits}, // ToggleInnerMethodBox
+    {kCmdInputVoltageStep, [](CCtrolDoc& d) { d.ToggleInputVoltageStep(); }},
+    {kCmdOutputCurrentStep, [](CCtrolDoc& d) { d.ToggleOutputCurrentStep(); }},
+    {kCmdReferenceStep, [](CCtrolDoc& d) { d.ToggleReferenceStep(); }},
+    {kCmdOrganizeAll, [](CCtrolDoc& d) { d.OrganizeAll(); }},
+    {kCmdNewWindow, nullptr},
+    {kCmdImportMerge, [](CCtrolDoc& d) { d.OnImportMerge(); }},
+    {kCmdSweepInputParameters, Waits}, // OnSweepInputParameters
+    {kCmdOuterLoop, [](CCtrolDoc& d) { d.SelectOuterLoop(); }},
+    {kCmdInnerLoop, [](CCtrolDoc& d) { d.SelectInnerLoop(); }},
+    {kCmdShowKR, [](CCtrolDoc& d) { d.ToggleShowKR(); }},
+    {kCmdSweepCompensator, Waits}, // OnSweepCompensator
+    {kCmdHelpContents, [](CCtrolDoc& d) { d.OnHelpContents(); }},
+    {kCmdPreviewMagnitude, [](CCtrolDoc& d) { d.PreviewMagnitude(); }},
+    {kCmdPreviewPhase, [](CCtrolDoc& d) { d.PreviewPhase(); }},
+    {kCmdPreviewNyquist, [](CCtrolDoc& d) { d.PreviewNyquist(); }},
+    {kCmdPreviewTransients, [](CCtrolDoc& d) { d.PreviewTransients(); }},
+    {kCmdPrintMagnitude, [](CCtrolDoc& d) { d.PrintMagnitude(); }},
+    {kCmdPrintPhase, [](CCtrolDoc& d) { d.PrintPhase(); }},
+    {kCmdPrintNyquist, [](CCtrolDoc& d) { d.PrintNyquist(); }},
+    {kCmdPrintTransients, [](CCtrolDoc& d) { d.PrintTransients(); }},
+    {kCmdCopyMagnitude, [](CCtrolDoc& d) { d.CopyMagnitudePicture(); }},
+    {kCmdCopyPhase, [](CCtrolDoc& d) { d.CopyPhasePicture(); }},
+    {kCmdCopyNyquist, [](CCtrolDoc& d) { d.CopyNyquistPicture(); }},
+    {kCmdCopyTransients, [](CCtrolDoc& d) { d.CopyTransientsPicture(); }},
+    {kCmdTransientParameters, Waits}, // OnTransientParameters
+    {kCmdModifyData, Waits},          // ModifyData
+    {kCmdExportMenu, [](CCtrolDoc& d) { d.OnExportMenuKeys(); }},
+    {kCmdZeltSchematic, Waits},       // RunZeltSchematicExport
+    {kCmdZeltParamFile, Waits},       // RunZeltParamFileExport
+    {kCmdZeltUpdateParamFile, Waits}, // UpdateZeltParamFile
+    {kCmdSimbaExport, Waits},         // RunSimbaExport
+    {kCmdSimulatorExports, [](CCtrolDoc& d) { d.OnExportToSimulators(); }},
+    {kCmdShowDigitalR, [](CCtrolDoc& d) { d.ToggleShowDigitalR(); }},
+    {kCmdShowDigitalT, [](CCtrolDoc& d) { d.ToggleShowDigitalT(); }},
+    {kCmdShowDigitalCL, [](CCtrolDoc& d) { d.ToggleShowDigitalCL(); }},
+    {kCmdDigitalControl, Waits},      // OnDigitalControl
+    {kCmdSweepDigitalFactors, Waits}, // OnSweepDigitalFactors
+    {kCmdExportDigitalR, Waits},
+    {kCmdExportDigitalCL, Waits},
+    {kCmdExportDigitalT, Waits},
+    {kCmdReportToNotepad, [](CCtrolDoc& d) { d.OnReportToNotepad(); }},
+    {kCmdReportToTextFile, [](CCtrolDoc& d) { d.OnReportToTextFile(); }},
+    {kCmdOpenTxtFiles, [](CCtrolDoc& d) { d.OnOpenTxtFiles(); }},
+    {kCmdComments, [](CCtrolDoc& d) { d.OnComments(); }},
+    {kCmdExportReferenceStep, [](CCtrolDoc& d) { d.ExportTransient(0); }},
+    {kCmdExportOutputCurrentStep, [](CCtrolDoc& d) { d.ExportTransient(1); }},
+    {kCmdExportInputVoltageStep, [](CCtrolDoc& d) { d.ExportTransient(2); }},
+    {kCmdExportInnerReferenceStep, [](CCtrolDoc& d) { d.ExportTransient(3); }},
+    {kCmdExportInnerOutputCurrentStep, [](CCtrolDoc& d) { d.ExportTransient(4); }},
+    {kCmdExportInnerInputVoltageStep, [](CCtrolDoc& d) { d.ExportTransient(5); }},
+    {kCmdViewInputData, Waits},  // OnViewInputData
+    {kCmdViewOutputData, Waits}, // OnViewOutputData
+    {kCmdCopyPfcTransients, [](CCtrolDoc& d) { d.CopyTransientsPicture(); }},
+    {kCmdCopyPfcWaveformTop, [](CCtrolDoc& d) { d.CopyWaveformPicture(); }},
+    {kCmdCopyPfcWaveformBottom, [](CCtrolDoc& d) { d.CopyWaveformExtraPicture(); }},
+    {kCmdLineCurrentFft, Waits}, // OnLineCurrentFft
+    {kCmdHelpPfcCompensatorPane, [](CCtrolDoc& d) { d.OnPfcCompensatorPaneHelp(); }},
+    {kCmdHelpPfcMagnitudePane, [](CCtrolDoc& d) { d.OnPfcMagnitudePaneHelp(); }},
+    {kCmdHelpPfcWaveformPane, [](CCtrolDoc& d) { d.OnPfcWaveformPaneHelp(); }},
+    {kCmdExportLineCurrent, [](CCtrolDoc& d) { d.ExportTransient(6); }},
+    {kCmdExportCompensatorOutput, [](CCtrolDoc& d) { d.ExportTransient(7); }},
+    {kCmdQuickHelpTransients, Waits}, // OnQuickHelpTransients
+    {kCmdQuickHelpPhase, Waits},      // OnQuickHelpPhase
+    {kCmdQuickHelpMagnitude, Waits},  // OnQuickHelpMagnitude
+    {kCmdQuickHelpNyquist, Waits},    // OnQuickHelpNyquist
+    {kCmdExportGlobal, Waits},
+    {kCmdShowGvv, [](CCtrolDoc& d) { d.ToggleShowGvv(); }},
+    {kCmdShowGvi, [](CCtrolDoc& d) { d.ToggleShowGvi(); }},
+    {kCmdShowGiLvi, [](CCtrolDoc& d) { d.ToggleShowGiLvi(); }},
+    {kCmdShowGiLio, [](CCtrolDoc& d) { d.ToggleShowGiLio(); }},
+    {kCmdShowGiDvi, [](CCtrolDoc& d) { d.ToggleShowGiDvi(); }},
+    {kCmdShowGtvvi, [](CCtrolDoc& d) { d.ToggleShowGtvvi(); }},
+    {kCmdShowGtvio, [](CCtrolDoc& d) { d.ToggleShowGtvio(); }},
+    {kCmdShowGtivi, [](CCtrolDoc& d) { d.ToggleShowGtivi(); }},
+    {kCmdShowGtiio, [](CCtrolDoc& d) { d.ToggleShowGtiio(); }},
+    {kCmdShowZiOl, [](CCtrolDoc& d) { d.ToggleShowZiOl(); }},
+    {kCmdShowZi, [](CCtrolDoc& d) { d.ToggleShowZi(); }},
+    {kCmdShowGi2viOl, [](CCtrolDoc& d) { d.ToggleShowGi2viOl(); }},
+    {kCmdShowGi2viCl, [](CCtrolDoc& d) { d.ToggleShowGi2viCl(); }},
+    {kCmdCompleteDesign, Waits},       // OnCompleteDesign
+    {kCmdSingleLoop, Waits},           // OnSingleLoop
+    {kCmdPeakCurrentMode, Waits},      // OnPeakCurrentModeControl
+    {kCmdAverageCurrent, Waits},       // OnAverageCurrentControl
+    {kCmdPfcBoost, Waits},             // OnPfcBoostConverter
+    {kCmdThreePhasePfc, Waits},        // OnThreePhasePfc
+    {kCmdGenericControlSystem, Waits}, // OnGenericControlSystem
+    {kCmdExportWaveforms, Waits},           // OnExportWaveforms
+    {kCmdExportTransferFunctions, Waits},   // OnExportTransferFunctions
+    {kCmdCopyWaveformTop, [](CCtrolDoc& d) { d.CopyWaveformPicture(); }},
+    {kCmdCopyWaveformBottom, [](CCtrolDoc& d) { d.CopyWaveformExtraPicture(); }},
+    {kCmdHelpWaveformTop, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
+    {kCmdHelpWaveformBottom, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
+    {kCmdEquationEditor, Waits}, // OnEquationEditor
+    {kCmdEmiFilter, Waits},      // OnEmiFilter
+    {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
+    {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
+    {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
+    {kCmdMergeMagnitude, Waits},       // SendMergeKeys
+    {kCmdMergePhase, Waits},           // SendMergeKeys
+    {kCmdExportFpga, Waits},
+    {kCmdFpgaStep, Waits},        // OnFpgaStep
+    {kCmdSweepSourceCode, Waits}, // OnSweepSourceCode
+    {kCmdWaveformsWindow, Waits}, // ToggleWaveformsWnd
+    {kCmdZurorezor, Waits},       // OnZurorezor
+};
+
+// The commands with an update rule (the rules are in CCtrolDoc::GetCommandRule).
+constexpr UINT kRuled[] = {
+    kCmdShowG, kCmdShowK, kCmdShowR, kCmdResetAll, kCmdShowA, kCmdShowT, kCmdShowCL, kCmdOuterMethodBox,
+    kCmdInnerMethodBox, kCmdInputVoltageStep, kCmdOutputCurrentStep, kCmdReferenceStep, kCmdOrganizeAll,
+    kCmdNewWindow, kCmdImportMerge, kCmdSweepInputParameters, kCmdOuterLoop, kCmdInnerLoop, kCmdShowKR,
+    kCmdSweepCompensator, kCmdPreviewMagnitude, kCmdPreviewPhase, kCmdPreviewNyquist, kCmdPreviewTransients,
+    kCmdPrintMagnitude, kCmdPrintPhase, kCmdPrintNyquist, kCmdPrintTransients, kCmdCopyMagnitude, kCmdCopyPhase,
+    kCmdModifyData, kCmdExportMenu, kCmdZeltSchematic, kCmdZeltParamFile, kCmdZeltUpdateParamFile,
+    kCmdSimbaExport, kCmdSimulatorExports, kCmdShowDigitalR, kCmdShowDigitalT, kCmdShowDigitalCL,
+    kCmdDigitalControl, kCmdSweepDigitalFactors, kCmdExportDigitalR, kCmdExportDigitalCL, kCmdExportDigitalT,
+    kCmdReportToNotepad, kCmdReportToTextFile, kCmdComments, kCmdExportReferenceStep,
+    kCmdExportOutputCurrentStep, kCmdExportInputVoltageStep, kCmdExportInnerReferenceStep,
+    kCmdExportInnerOutputCurrentStep, kCmdExportInnerInputVoltageStep, kCmdViewInputData, kCmdViewOutputData,
+    kCmdExportLineCurrent, kCmdExportCompensatorOutput, kCmdExportGlobal, kCmdShowGvv, kCmdShowGvi,
+    kCmdShowGiLvi, kCmdShowGiLio, kCmdShowGiDvi, kCmdShowGtvvi, kCmdShowGtvio, kCmdShowGtivi, kCmdShowGtiio,
+    kCmdShowZiOl, kCmdShowZi, kCmdShowGi2viOl, kCmdShowGi2viCl, kCmdCompleteDesign, kCmdSingleLoop,
+    kCmdPeakCurrentMode, kCmdAverageCurrent, kCmdPfcBoost, kCmdThreePhasePfc, kCmdGenericControlSystem,
+    kCmdExportWaveforms, kCmdExportTransferFunctions, kCmdCopyWaveformTop, kCmdCopyWaveformBottom,
+    kCmdShowImported, kCmdModifyCompleteDesign, kCmdExportFpga, kCmdSweepSourceCode, kCmdWaveformsWindow,
+};
+
+// The waiting table: each command whose work is not built yet, with what it waits for (its
+// status-bar prompt) and the tool tip of its toolbar button. A row goes when the work lands.
+struct WaitingRow {
+    UINT id;
+    const char* needs;
+    const char* tip;
+};
+const WaitingRow kWaiting[] = {
+    {kCmdOuterMethodBox, "the method panel", "Launch method box"},
+    {kCmdInnerMethodBox, "the method panel", "Launch inner method box"},
+    {kCmdDigitalControl, "the digital settings dialog", "Set digital factors"},
+    {kCmdSweepDigitalFactors, "the digital factors sweep", "Digital factors"},
+    {kCmdSingleLoop, "the single-loop design flow", "Single loop DC-DC converter"},
+    {kCmdAverageCurrent, "the double-loop design flow", "DC-DC converter (Average Current Mode Control)"},
+    {kCmdPeakCurrentMode, "the peak-current-mode design flow", "Single loop DC-DC converter (Peak Current Mode Control)"},
+    {kCmdPfcBoost, "the PFC design flow", "PFC Boost converter"},
+    {kCmdModifyData, "the design flows", "Modify data"},
+    {kCmdResetAll, "the reset of the design", nullptr},
+    {kCmdPhaseTranslations, "the phase translations dialog", nullptr},
+    {kCmdComments, "the comments board", "View document comments"},
+    {kCmdViewInputData, "the input-data window", "View input data"},
+    {kCmdViewOutputData, "the output-data command", "View output data"},
+    {kCmdQuickHelpTransients, "the quick-help dialog", nullptr},
+    {kCmdQuickHelpPhase, "the quick-help dialog", nullptr},
+    {kCmdQuickHelpMagnitude, "the quick-help dialog", nullptr},
+    {kCmdQuickHelpNyquist, "the quick-help dialog", nullptr},
+    {kCmdWaveformsWindow, "the Waveforms window", "Waveforms ..."},
+    {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
+    {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},
+    {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},
+    {kCmdEquationEditor, "the equation editor", nullptr},
+    {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
+    {kCmdMergeMagnitude, "the merge dialog", nullptr},
+    {kCmdMergePhase, "the merge dialog", nullptr},
+    {kCmdTransientParameters, "the transient parameters dialog", nullptr},
+    {kCmdLineCurrentFft, "the line-current spectrum window", nullptr},
+    {kCmdExportTransferFunctions, "the transfer-function export dialog", nullptr},
+    {kCmdExportWaveforms, "the waveform export dialog", nullptr},
+    {kCmdExportDigitalR, "the digital transfer-function export", nullptr},
+    {kCmdExportDigitalT, "the digital transfer-function export", nullptr},
+    {kCmdExportDigitalCL, "the digital transfer-function export", nullptr},
+    {kCmdSweepSourceCode, "the source code variables sweep", "Source code variables"},
+    {kCmdZeltSchematic, "the simulator link", nullptr},
+    {kCmdZeltUpdateParamFile, "the simulator link", nullptr},
+    {kCmdZeltParamFile, "the simulator link", nullptr},
+    {kCmdSimbaExport, "the simulator link", nullptr},
+    {kCmdExportGlobal, "the global export", nullptr},
+    {kCmdExportFpga, "the FPGA link", nullptr},
+    {kCmdFpgaStep, "the FPGA link", nullptr},
+    {kCmdZurorezor, "the component warehouse", nullptr},
+    {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
+    {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
+    {kCmdThreePhasePfc, "the three-phase design", "Three-Phase PFC Boost Converter"},
+    {kCmdEmiFilter, "the EMI filter dialog", nullptr},
+};
+
+// The status-bar prompts of the waiting commands ("Not available yet: needs ..." and the tool
+// tip). Registered with the model, before the program's own strings, so they win over them.
+struct WaitingPrompts {
+    std::vector<CString> texts;
+    std::vector<dv::StringResource> entries;
+    std::unique_ptr<dv::StringTableRegistration> registration;
+    WaitingPrompts()
+    {
+        texts.reserve(std::size(kWaiting));
+        for (const WaitingRow& row : kWaiting) {
+            CString text = CString("Not available yet: needs ") + row.needs;
+            if (row.tip) text += CString("\n") + row.tip;
+            texts.push_back(text);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) entries.push_back({kWaiting[i].id, texts[i].c_str()});
+        registration = std::make_unique<dv::StringTableRegistration>(entries.data(), entries.size());
+    }
+};
+const WaitingPrompts kWaitingPrompts;
+
+const CommandRow* FindCommand(UINT id)
+{
+    for (const CommandRow& row : kCommands)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool IsRuled(UINT id) { return std::find(std::begin(kRuled), std::end(kRuled), id) != std::end(kRuled); }
+
+// ---- Terms of the rules ----
+bool Loaded(const CMetaFunci& f) { return !f.IsEmpty(); }
+bool PlantLoaded(const CDocDat& r) { return r.GetPlant() && !r.GetPlant()->IsEmpty(); }
+bool Digital(const CMetaFunci& f) { return f.m_digital != 0; }
+bool HasPoints(const CMatrix& m) { return m.GetRowCount() > 0; }
+bool OneOf(int value, std::initializer_list<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+int Tick(int flag) { return flag ? 1 : 0; }
+
+// The rule's pieces of every additional plant function: the catalogue ids, either of which
+// offers it, and the record's display flag.
+struct AdditionalRule {
+    UINT id;
+    int functionA;
+    int functionB;
+    int flag;
+};
+const AdditionalRule kAdditional[] = {
+    {kCmdShowGvv, 2, 19, DocDatValues::kShowGvv},        {kCmdShowGvi, 3, 20, DocDatValues::kShowGvi},
+    {kCmdShowGiLvi, 4, 0, DocDatValues::kShowGiLvi},     {kCmdShowGiLio, 5, 0, DocDatValues::kShowGiLio},
+    {kCmdShowGiDvi, 6, 0, DocDatValues::kShowGiDvi},     {kCmdShowGi2viOl, 7, 0, DocDatValues::kShowGi2viOl},
+    {kCmdShowZiOl, 8, 0, DocDatValues::kShowZiOl},       {kCmdShowGtvvi, 42, 51, DocDatValues::kShowGtvvi},
+    {kCmdShowGtvio, 43, 52, DocDatValues::kShowGtvio},   {kCmdShowGtivi, 44, 0, DocDatValues::kShowGtivi},
+    {kCmdShowGtiio, 45, 0, DocDatValues::kShowGtiio},    {kCmdShowGi2viCl, 46, 0, DocDatValues::kShowGi2viCl},
+    {kCmdShowZi, 47, 53, DocDatValues::kShowZi},
+};
+
+// ---- The map's thunks ----
+bool RunCommand(CCmdTarget* target, UINT, WPARAM wParam, LPARAM, LRESULT*)
+{
+    const UINT id = static_cast<UINT>(wParam & 0xFFFF); // the command id travels in the low word
+    const CommandRow* row = FindCommand(id);
+    if (!row || !row->run) return false;
+    // A waiting command does nothing, even from a key that no greyed item stopped.
+    if (!CCtrolDoc::GetWaitingReason(id)) row->run(*static_cast<CCtrolDoc*>(target));
+    return true;
+}
+
+bool UpdateCommand(CCmdTarget* target, UINT, WPARAM, LPARAM lParam, LRESULT*)
+{
+    auto* item = reinterpret_cast<dv::CommandItem*>(lParam);
+    if (!item) return false;
+    item->m_bContinueRouting = FALSE;
+    static_cast<CCtrolDoc*>(target)->OnUpdateCommand(item);
+    return !item->m_bContinueRouting;
+}
+
+} // namespace
+
+const dv::MessageMap* CCtrolDoc::GetMessageMap() const { return GetThisMessageMap(); }
+
+const dv::MessageMap* CCtrolDoc::GetThisMessageMap()
+{
+    static const std::vector<dv::MessageMapEntry> entries = [] {
+        std::vector<dv::MessageMapEntry> e;
+        const UINT command = dv::detail::kMsgCommand;
+        for (const CommandRow& row : kCommands) {
+            if (row.run) e.push_back({command, static_cast<UINT>(CN_COMMAND), row.id, row.id, RunCommand, nullptr});
+            // A waiting command has an update entry even without a rule: it is greyed.
+            if (IsRuled(row.id) || GetWaitingReason(row.id))
+                e.push_back({command, static_cast<UINT>(CN_UPDATE_COMMAND_UI), row.id, row.id, UpdateCommand, nullptr});
+        }
+        e.push_back({0, 0, 0, 0, nullptr, nullptr});
+        return e;
+    }();
+    static const dv::MessageMap map = {&CDocument::GetThisMessageMap, entries.data()};
+    return &map;
+}
+
+std::vector<UINT> CCtrolDoc::GetMappedCommands()
+{
+    std::vector<UINT> ids;
+    for (const CommandRow& row : kCommands) ids.push_back(row.id);
+    return ids;
+}
+
+std::vector<UINT> CCtrolDoc::GetRuledCommands() { return {std::begin(kRuled), std::end(kRuled)}; }
+
+const char* CCtrolDoc::GetWaitingReason(UINT id)
+{
+    for (const WaitingRow& row : kWaiting)
+        if (row.id == id) return row.needs;
+    return nullptr;
+}
+
+void CCtrolDoc::OnUpdateCommand(dv::CommandItem* item)
+{
+    CommandState state;
+    if (!GetCommandState(item->m_nID, state)) {
+        item->ContinueRouting();
+        return;
+    }
+    item->Enable(state.enabled ? TRUE : FALSE);
+    if (state.check >= 0) item->SetCheck(state.check);
+}
+
+bool CCtrolDoc::GetCommandState(UINT id, CommandState& state)
+{
+    const bool ruled = GetCommandRule(id, state);
+    if (id == kCmdSimulatorExports) {
+        // The drop-down offers what its four exports can do now.
+        state.enabled = false;
+        for (UINT e : {kCmdZeltSchematic, kCmdZeltParamFile, kCmdZeltUpdateParamFile, kCmdSimbaExport}) {
+            CommandState s;
+            if (GetCommandState(e, s) && s.enabled) state.enabled = true;
+        }
+        return true;
+    }
+    if (GetWaitingReason(id)) {
+        state.enabled = false;
+        return true;
+    }
+    return ruled;
+}
+
+bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
+{
+    state = CommandState{};
+    const int type = m_designType;
+    const bool designed = type > kDesignNone && type != kDesignThreePhasePfc;
+    const bool noSweep = m_paramSweepActive == 0 && m_regulatorSweepActive == 0;
+    CDocDat& outer = m_outerRecord;
+    CDocDat& inner = m_innerRecord;
+    CDocDat* active = GetActiveDocDat();
+    const bool outerPlant = PlantLoaded(outer);
+    const CPlant* plant = outer.GetPlant();
+    const bool steppable = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) &&
+                           Loaded(outer.m_compensator) && noSweep && !IsTableOrEquationPlant(outer) && outerPlant;
+    // The element rules of the active record's curves.
+    auto activeRule = [&](bool (*need)(const CDocDat&), int flag) {
+        state.enabled = active && need(*active);
+        state.check = active ? Tick(flag) : 0;
+    };
+    const DocDatValues* av = active ? &active->m_values : nullptr;
+    auto loop = [&](int curve) { return av ? av->showLoop[static_cast<size_t>(curve)] : 0; };
+    auto withCompensator = [](const CDocDat& r) { return Loaded(r.m_compensator); };
+    auto withDigital = [](const CDocDat& r) { return Loaded(r.m_compensator) && Digital(r.m_compensator); };
+    auto withAll = [](const CDocDat& r) {
+        return Digital(r.m_compensator) && PlantLoaded(r) && Loaded(r.m_sensor) && Loaded(r.m_modulator) &&
+               Loaded(r.m_compensator);
+    };
+    const int outerCompensator = outer.m_compensator.m_type;
+
+    for (const AdditionalRule& rule : kAdditional) {
+        if (rule.id != id) continue;
+        state.enabled = IsPlantFunctionOffered(rule.functionA) || (rule.functionB && IsPlantFunctionOffered(rule.functionB));
+        state.check = av ? Tick(av->additionalShow[static_cast<size_t>(rule.flag)]) : 0;
+        return true;
+    }
+
+    switch (id) {
+    case kCmdShowG: activeRule(PlantLoaded, av ? av->showG : 0); return true;
+    case kCmdShowK: activeRule([](const CDocDat& r) { return Loaded(r.m_sensor); }, av ? av->showK : 0); return true;
+    case kCmdShowR: activeRule(withCompensator, loop(DocDatValues::kShowR)); return true;
+    case kCmdShowA: activeRule(withCompensator, loop(DocDatValues::kShowA)); return true;
+    case kCmdShowT: activeRule(withCompensator, loop(DocDatValues::kShowT)); return true;
+    case kCmdShowCL: activeRule(withCompensator, loop(DocDatValues::kShowCL)); return true;
+    case kCmdShowKR:
+        activeRule([](const CDocDat& r) { return Loaded(r.m_sensor) && Loaded(r.m_compensator); },
+                   loop(DocDatValues::kShowKR));
+        return true;
+    case kCmdShowDigitalR: activeRule(withDigital, loop(DocDatValues::kShowDigitalR)); return true;
+    case kCmdShowDigitalT: activeRule(withDigital, loop(DocDatValues::kShowDigitalT)); return true;
+    case kCmdShowDigitalCL: activeRule(withDigital, loop(DocDatValues::kShowDigitalCL)); return true;
+    case kCmdShowImported:
+        activeRule([](const CDocDat& r) { return CountImportedKind10(r) > 0; },
+                   av ? av->additionalShow[DocDatValues::kShowImported] : 0);
+        return true;
+    case kCmdResetAll: state.enabled = designed && noSweep; return true;
+    case kCmdOuterMethodBox:
+        state.enabled = outerPlant && Loaded(outer.m_sensor) && noSweep;
+        state.check = Tick(outer.m_values.methodBoxFlag && m_methodBoxLoop == 0);
+        return true;
+    case kCmdInnerMethodBox:
+        state.enabled = HasInnerLoop() && PlantLoaded(inner) && Loaded(inner.m_sensor) && noSweep;
+        state.check = Tick(outer.m_values.methodBoxFlag && m_methodBoxLoop == 1);
+        return true;
+    case kCmdInputVoltageStep:
+        // The plant base's answer: the plant class may say otherwise for the output-current step.
+        state.enabled = steppable && plant->CPlant::CanOutputCurrentStep();
+        state.check = Tick(outer.m_values.vinStepEnable);
+        return true;
+    case kCmdOutputCurrentStep:
+        state.enabled = steppable && plant->CanOutputCurrentStep();
+        state.check = Tick(outer.m_values.ioStepEnable);
+        return true;
+    case kCmdReferenceStep: {
+        // A plant without the reference step never keeps its switch on.
+        const bool available = outerPlant && plant->IsReferenceStepAvailable();
+        if (!available) outer.m_values.refStepEnable = 0;
+        state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) &&
+                        Loaded(outer.m_compensator) && noSweep && available;
+        state.check = Tick(outer.m_values.refStepEnable);
+        return true;
+    }
+    case kCmdOrganizeAll:
+    case kCmdPreviewMagnitude:
+    case kCmdPreviewPhase:
+    case kCmdPreviewNyquist:
+    case kCmdPreviewTransients:
+    case kCmdPrintMagnitude:
+    case kCmdPrintPhase:
+    case kCmdPrintNyquist:
+    case kCmdPrintTransients: state.enabled = designed; return true;
+    case kCmdNewWindow: state.enabled = type != kDesignThreePhasePfc; return true;
+    case kCmdImportMerge: state.enabled = outerPlant && noSweep; return true;
+    case kCmdSweepInputParameters:
+    case kCmdSweepCompensator:
+        state.enabled = outerPlant && noSweep && outer.m_values.noSolution == 0 &&
+                        !OneOf(outerCompensator, {56, 57, 87}) && (id != kCmdSweepCompensator || outerCompensator != 39);
+        return true;
+    case kCmdOuterLoop:
+        state.enabled = HasInnerLoop() != 0;
+        state.check = Tick(m_activeLoop == 0);
+        return true;
+    case kCmdInnerLoop:
+        state.enabled = HasInnerLoop() != 0;
+        state.check = Tick(m_activeLoop == 1);
+        return true;
+    case kCmdCopyMagnitude:
+    case kCmdCopyPhase:
+    case kCmdExportMenu:
+    case kCmdExportGlobal: state.enabled = outerPlant; return true;
+    case kCmdModifyData: state.enabled = outerPlant && type > kDesignNone; return true;
+    case kCmdZeltSchematic: state.enabled = CanExportToZelt(); return true;
+    case kCmdZeltParamFile: state.enabled = IsSimulatorExportEnabled(); return true;
+    case kCmdZeltUpdateParamFile: state.enabled = !m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
+    case kCmdSimbaExport: state.enabled = CanExportToSimba(); return true;
+    case kCmdSimulatorExports:
+        state.enabled = CanExportToZelt() || IsSimulatorExportEnabled() ||
+                        (!m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
+        return true;
+    case kCmdDigitalControl:
+        state.enabled = Loaded(outer.m_compensator) && !OneOf(outerCompensator, {86, 87});
+        state.check = Tick(Digital(outer.m_compensator));
+        return true;
+    case kCmdSweepDigitalFactors: state.enabled = withDigital(outer); return true;
+    case kCmdExportDigitalR: state.enabled = active && withDigital(*active); return true;
+    case kCmdExportDigitalT:
+    case kCmdExportDigitalCL: state.enabled = active && withAll(*active); return true;
+    case kCmdReportToNotepad:
+    case kCmdReportToTextFile:
+    case kCmdComments: state.enabled = outerPlant || type == kDesignThreePhasePfc; return true;
+    case kCmdExportReferenceStep: state.enabled = HasPoints(outer.m_refStep) && type != kDesignPfc; return true;
+    case kCmdExportOutputCurrentStep: state.enabled = HasPoints(outer.m_ioStep) && type != kDesignPfc; return true;
+    case kCmdExportInputVoltageStep: state.enabled = HasPoints(outer.m_vinStep) && type != kDesignPfc; return true;
+    case kCmdExportInnerReferenceStep: state.enabled = HasPoints(inner.m_refStep) && type != kDesignPfc; return true;
+    case kCmdExportInnerOutputCurrentStep: state.enabled = HasPoints(inner.m_ioStep) && type != kDesignPfc; return true;
+    case kCmdExportInnerInputVoltageStep: state.enabled = HasPoints(inner.m_vinStep) && type != kDesignPfc; return true;
+    case kCmdViewInputData:
+        state.enabled = type > kDesignNone;
+        state.check = Tick(m_inputReportShown);
+        return true;
+    case kCmdViewOutputData:
+        state.enabled = type > kDesignNone;
+        state.check = Tick(m_outputReportShown);
+        return true;
+    case kCmdExportLineCurrent:
+    case kCmdExportCompensatorOutput: state.enabled = type == kDesignPfc; return true;
+    case kCmdCompleteDesign:
+    case kCmdSingleLoop:
+    case kCmdPeakCurrentMode:
+    case kCmdAverageCurrent:
+    case kCmdPfcBoost:
+    case kCmdThreePhasePfc:
+    case kCmdGenericControlSystem: state.enabled = type == kDesignNone; return true;
+    case kCmdExportWaveforms:
+        state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode, kDesignThreePhasePfc}) &&
+                        GetUserPlantKind() == -1;
+        return true;
+    case kCmdExportTransferFunctions: state.enabled = true; return true;
+    case kCmdCopyWaveformTop:
+    case kCmdCopyWaveformBottom:
+        state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) && GetUserPlantKind() == -1;
+        return true;
+    case kCmdModifyCompleteDesign: state.enabled = IsCompleteDesignCase(); return true;
+    case kCmdExportFpga:
+        state.enabled = type == kDesignSingleLoop && Loaded(outer.m_compensator) &&
+                        (Digital(outer.m_compensator) || OneOf(outerCompensator, {56, 57, 87}));
+        return true;
+    case kCmdSweepSourceCode:
+        state.enabled = type == kDesignSingleLoop && ((outerPlant && plant->m_type == 2) ||
+                                                      (Loaded(outer.m_sensor) && outer.m_sensor.m_type == 85));
+        return true;
+    case kCmdWaveformsWindow: {
+        const CPlant* p = active ? active->GetPlant() : nullptr;
+        state.enabled = p && !OneOf(p->m_type, {0, 16, 26, 27, 2, 38});
+        state.check = Tick(m_waveformsShown);
+        return true;
+    }
+    default: return false;
+    }
+}
