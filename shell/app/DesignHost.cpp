@@ -56,15 +56,15 @@ void CDesignHost::OrganizePanelsFirstTime() { CChildFrame::OrganizeActiveFirstTi
 
 void CDesignHost::AfterFileTransfer(bool /*reading*/)
 {
-    // A design saved with its method box open opens it again. The report windows a file had open
-    // (m_inputReportShown, m_outputReportShown) are to come back, filled, on reading, when those
-    // windows join this host.
-    if (m_doc.m_outerRecord.m_values.methodBoxFlag) OpenMethodBox();
-    // Posted, not sent: the design window is maximised and its panes organised once the file's
-    // reading or writing has returned and the window shows the document.
-    PostToMainFrame(CCtrolDoc::kCommandMaximizeActiveWindow);
-    PostToMainFrame(CCtrolDoc::kCommandOrganizePanels);
+    // The report windows a file had open (m_inputReportShown, m_outputReportShown) are to come
+    // back, filled, on reading, when those windows join this host. Posted, not sent: the design
+    // window is maximised and its panes organised once the file's reading or writing has returned
+    // and the window shows the document.
+    PostMainFrameCommand(CCtrolDoc::kCommandMaximizeActiveWindow);
+    PostMainFrameCommand(CCtrolDoc::kCommandOrganizePanels);
 }
+
+void CDesignHost::PostMainFrameCommand(int id) { PostToMainFrame(id); }
 
 void AttachDesignHost(CCtrolDoc& doc) { doc.SetHost(std::make_unique<CDesignHost>(doc)); }
 

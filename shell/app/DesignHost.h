@@ -19,6 +19,7 @@ public:
     HMENU__* GetMainMenu() override;
     void OrganizePanelsFirstTime() override;
     void AfterFileTransfer(bool reading) override;
+    void PostMainFrameCommand(int id) override;
 
 private:
     CCtrolDoc& m_doc;
