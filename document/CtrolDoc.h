@@ -519,7 +519,7 @@ public:
     void ApplyDigitalControlInput(const DigitalControlInput& input);
     // "Reset all": both records back to empty, the design type kept; nothing is asked.
     void ResetAll();
-    // What a flow saves before its dialog may store data, and puts back on Cancel.
+    // What a flow saves before its dialog may store data, and puts back (and shows) on Cancel.
     void SaveRecordsForCancel();
     void RestoreRecordsAfterCancel();
     // A loop record copied whole: the plants first take the source's class, and the design
@@ -529,6 +529,8 @@ public:
     // The end of every finished flow: modified, method box re-created, the design window
     // maximised and its panels organised once the flow has returned.
     void FinishDesignFlow();
+    // The double loops' end: graphs, reports and windows first, whatever the design gave.
+    void RefreshAndFinishDesignFlow();
     static constexpr const char* kCompleteDesignQuestion =
         "If you enter to this modifying data dialog box, you will not to be able to get again into the DC-DC "
         "complete design.\nDo you wish to continue anyway?";

@@ -60,6 +60,20 @@ void CCtrolDoc::RestoreRecordsAfterCancel()
     m_methodBoxLoop = m_savedMethodBoxLoop;
     CopyLoopRecord(m_outerRecord, m_savedOuterRecord);
     CopyLoopRecord(m_innerRecord, m_savedInnerRecord);
+    // Shown again, not recalculated.
+    MakeInputReport();
+    MakeOutputReport();
+    SetModifiedFlag(TRUE);
+    UpdateAllWindows(nullptr, 0, nullptr);
+}
+
+void CCtrolDoc::RefreshAndFinishDesignFlow()
+{
+    RefreshGraphs();
+    MakeInputReport();
+    MakeOutputReport();
+    UpdateAllWindows(nullptr, 0, nullptr);
+    FinishDesignFlow();
 }
 
 void CCtrolDoc::FinishDesignFlow()
@@ -159,10 +173,6 @@ void CCtrolDoc::ApplyDoubleLoopInput(int result, const DoubleLoopInput& input)
 {
     if (result == IDCANCEL) {
         RestoreRecordsAfterCancel();
-        MakeInputReport();
-        MakeOutputReport();
-        SetModifiedFlag(TRUE);
-        UpdateAllWindows(nullptr, 0, nullptr);
         return;
     }
     double innerFc = 0;
@@ -174,11 +184,7 @@ void CCtrolDoc::ApplyDoubleLoopInput(int result, const DoubleLoopInput& input)
     SetInputDataDL(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator, input.outerSensor,
                    input.outerModulator, input.outerCompensator, innerFc, input.innerPhM, outerFc, input.outerPhM,
                    input.fmax, input.fmin, input.phMmin, TRUE, TRUE);
-    RefreshGraphs();
-    MakeInputReport();
-    MakeOutputReport();
-    UpdateAllWindows(nullptr, 0, nullptr);
-    FinishDesignFlow();
+    RefreshAndFinishDesignFlow();
 }
 
 void CCtrolDoc::DesignDoubleLoop()

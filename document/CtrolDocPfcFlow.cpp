@@ -32,10 +32,6 @@ void CCtrolDoc::ApplyPfcInput(int result, const PfcInput& input)
 {
     if (result == IDCANCEL) {
         RestoreRecordsAfterCancel();
-        MakeInputReport();
-        MakeOutputReport();
-        SetModifiedFlag(TRUE);
-        UpdateAllWindows(nullptr, 0, nullptr);
         return;
     }
     double fmin = 0, fmax = 0, innerFc = 0, innerPhM = 0, outerFc = 0, outerPhM = 0;
@@ -52,11 +48,7 @@ void CCtrolDoc::ApplyPfcInput(int result, const PfcInput& input)
     SetInputDataPFC(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator, input.outerSensor,
                     input.outerModulator, input.outerCompensator, input.multiplier, innerFc, innerPhM, outerFc,
                     outerPhM, fmax, fmin, input.phMmin, TRUE, TRUE);
-    RefreshGraphs();
-    MakeInputReport();
-    MakeOutputReport();
-    UpdateAllWindows(nullptr, 0, nullptr);
-    FinishDesignFlow();
+    RefreshAndFinishDesignFlow();
 }
 
 void CCtrolDoc::DesignPfc()

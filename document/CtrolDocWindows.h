@@ -102,9 +102,9 @@ public:
     virtual void PostMainFrameCommand(int /*id*/) {}
 
     // ---- The design file ----
-    // The document's records were read (`reading`) or written: the windows the file had open
-    // come back (on reading), and the design window is maximised and its panes organised once
-    // the caller has returned.
+    // The document's records were read (`reading`) or written: the report windows the file had
+    // open come back (on reading; the document brings its method box back itself), and the design
+    // window is maximised and its panes organised once the caller has returned.
     virtual void AfterFileTransfer(bool /*reading*/) {}
 
     // ---- The method panel ----

@@ -52,13 +52,6 @@ private:
     }
 };
 
-// Gives the document a flow host and answers it (the document owns it).
-inline FlowHost& AttachFlowHost(CCtrolDoc& doc)
-{
-    auto host = std::make_unique<FlowHost>();
-    FlowHost& ref = *host;
-    doc.SetHost(std::move(host));
-    return ref;
-}
+inline FlowHost& AttachFlowHost(CCtrolDoc& doc) { return RecordHost<FlowHost>(doc); }
 
 } // namespace dv::testing

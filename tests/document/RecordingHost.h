@@ -90,11 +90,13 @@ public:
     RecordingPanel* panel = nullptr;
 };
 
-// Gives the document a recording host and answers it (the document owns it).
-inline RecordingHost& RecordHost(CCtrolDoc& doc)
+// Gives the document a recording host (or one derived from it) and answers it; the document owns
+// it.
+template <class Host = RecordingHost>
+Host& RecordHost(CCtrolDoc& doc)
 {
-    auto host = std::make_unique<RecordingHost>();
-    RecordingHost& ref = *host;
+    auto host = std::make_unique<Host>();
+    Host& ref = *host;
     doc.SetHost(std::move(host));
     return ref;
 }
