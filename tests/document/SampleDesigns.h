@@ -29,12 +29,13 @@ struct SingleLoopAnswer {
     double fc = 20000;
     double phM = 60;
     double currentSensorGain = 0; // 0: a voltage divider
+    double outputVoltage = 0;     // 0: the plant's own
     std::function<void(SingleLoopInput&)> more;
 
     int operator()(SingleLoopInput& in) const
     {
         CopyPlantInto(in.plant, *DefaultPlant(plant));
-        const double vo = in.plant->m_Vo;
+        const double vo = outputVoltage != 0 ? outputVoltage : in.plant->m_Vo;
         if (currentSensorGain != 0) {
             SetCurrentSensor(in.sensor, currentSensorGain);
         } else {
@@ -84,6 +85,25 @@ inline std::vector<SampleDesign> SampleDesigns()
     SingleLoopAnswer buckBoost;
     buckBoost.plant = 9;
     buckBoost.fc = 2000;
+
+    auto voltageMode = [](int plant, double fc) {
+        SingleLoopAnswer answer;
+        answer.plant = plant;
+        answer.fc = fc;
+        return answer;
+    };
+
+    // The voltage-mode equation plant with its own default text (the buck's output filter), its
+    // table sampled from the text as the equation editor does.
+    SingleLoopAnswer equation;
+    equation.plant = 26;
+    equation.fc = 5000;
+    equation.outputVoltage = 3.3;
+    equation.more = [](SingleLoopInput& in) {
+        const CString text = in.plant->GetDefaultSource();
+        in.plant->LoadTableFromEquation(201, in.fmin, in.fmax, text);
+        in.plant->m_equation = text;
+    };
 
     auto doubleLoop = [](CCtrolDoc& doc, FlowHost& host) {
         host.doubleLoop = [](DoubleLoopInput& in) {
@@ -164,6 +184,11 @@ inline std::vector<SampleDesign> SampleDesigns()
         {"examples/Double loop buck (average current).tro", doubleLoop},
         {"examples/Peak current mode buck.tro", peak},
         {"examples/PFC boost.tro", pfc},
+        {"examples/Flyback (voltage mode).tro", single(voltageMode(12, 2000))},
+        {"examples/Forward (voltage mode).tro", single(voltageMode(32, 5000))},
+        {"examples/Full bridge.tro", single(voltageMode(301, 5000))},
+        {"examples/Dual active bridge.tro", single(voltageMode(302, 5000))},
+        {"examples/Equation plant (voltage mode).tro", single(equation)},
     };
 }
 
