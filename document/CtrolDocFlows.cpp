@@ -157,15 +157,10 @@ void CCtrolDoc::FillDoubleLoopInput(DoubleLoopInput& input)
     input.innerPhM = inner.m_dat.getPhM();
     input.phMmin = inner.m_dat.fShading;
     CopyPlantInto(input.plant, *inner.GetPlant());
-    input.innerSensor = inner.m_sensor;
-    input.innerCompensator = inner.m_compensator;
-    input.innerModulator = inner.m_modulator;
     input.outerFc = NumbToElect(outer.m_dat.getFc(), false);
     input.outerPhM = outer.m_dat.getPhM();
     CopyPlantInto(input.outerPlant, *outer.GetPlant());
-    input.outerSensor = outer.m_sensor;
-    input.outerCompensator = outer.m_compensator;
-    input.outerModulator = outer.m_modulator;
+    CopyElementsToInput(input, inner, outer);
     input.title = kDoubleLoopTitle;
 }
 

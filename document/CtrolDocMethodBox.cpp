@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 void CCtrolDoc::SetHost(std::unique_ptr<CtrolDocHost> host)
@@ -182,7 +183,7 @@ int CCtrolDoc::CalcRegulatorResponse(int count, double* frequencies, double* low
 
     std::vector<double> magnitudes(n);
     for (size_t i = 0; i < n; ++i) {
-        const std::complex<double> s(0.0, 2.0 * M_PI * f[i]);
+        const std::complex<double> s(0.0, 2.0 * std::numbers::pi * f[i]);
         magnitudes[i] = std::abs(plant.EvaluateKind(CPlant::kLoopWithoutCompensator, s, record, &m_innerRecord));
     }
     UnwrapPhase(phases);

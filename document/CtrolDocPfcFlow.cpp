@@ -16,15 +16,10 @@ void CCtrolDoc::FillPfcInput(PfcInput& input)
     input.innerPhM = NumbToElect(inner.m_dat.getPhM(), false);
     input.phMmin = inner.m_dat.fShading;
     CopyPlantInto(input.plant, *inner.GetPlant());
-    input.innerSensor = inner.m_sensor;
-    input.innerCompensator = inner.m_compensator;
-    input.innerModulator = inner.m_modulator;
     input.outerFc = NumbToElect(outer.m_dat.getFc(), false);
     input.outerPhM = NumbToElect(outer.m_dat.getPhM(), false);
     CopyPlantInto(input.secondPlant, *outer.GetPlant());
-    input.outerSensor = outer.m_sensor;
-    input.outerCompensator = outer.m_compensator;
-    input.outerModulator = outer.m_modulator;
+    CopyElementsToInput(input, inner, outer);
     input.multiplier = outer.m_multiplier;
 }
 

@@ -36,23 +36,27 @@ struct SingleLoopInput {
     int openMode = 0;    // handed through to the equation editor
 };
 
-// The double-loop dialog: one converter plant (the inner loop's) and the outer record's plant,
-// the six elements, the range, both design points (cross frequencies as engineering-notation
-// texts) and the minimum phase margin of the maps.
-struct DoubleLoopInput {
-    DoubleLoopInput();
-    ~DoubleLoopInput();
-    DoubleLoopInput(const DoubleLoopInput&) = delete;
-    DoubleLoopInput& operator=(const DoubleLoopInput&) = delete;
+// (The inputs holding plants are not copied: the plants are owned.)
 
-    std::unique_ptr<CPlant> plant;      // the converter, seen by the inner loop
-    std::unique_ptr<CPlant> outerPlant; // the outer record's plant, shown only
+// The elements of the two loops of a double-loop dialog.
+struct DoubleLoopElements {
     CMetaFunci innerSensor;
     CMetaFunci innerCompensator;
     CMetaFunci innerModulator;
     CMetaFunci outerSensor;
     CMetaFunci outerCompensator;
     CMetaFunci outerModulator;
+};
+
+// The double-loop dialog: one converter plant (the inner loop's) and the outer record's plant,
+// the six elements, the range, both design points (cross frequencies as engineering-notation
+// texts) and the minimum phase margin of the maps.
+struct DoubleLoopInput : DoubleLoopElements {
+    DoubleLoopInput();
+    ~DoubleLoopInput();
+
+    std::unique_ptr<CPlant> plant;      // the converter, seen by the inner loop
+    std::unique_ptr<CPlant> outerPlant; // the outer record's plant, shown only
     double fmin = 0;
     double fmax = 0;
     CString innerFc;
@@ -68,8 +72,6 @@ struct DoubleLoopInput {
 struct PeakInput {
     PeakInput();
     ~PeakInput();
-    PeakInput(const PeakInput&) = delete;
-    PeakInput& operator=(const PeakInput&) = delete;
 
     std::unique_ptr<CPlant> outerPlant;
     std::unique_ptr<CPlant> innerPlant;
@@ -89,21 +91,13 @@ struct PeakInput {
 
 // The PFC dialog: the inner record's plant and the outer record's, the seven elements, the range
 // and both design points as engineering-notation texts, the minimum phase margin of the maps.
-struct PfcInput {
+struct PfcInput : DoubleLoopElements {
     PfcInput();
     ~PfcInput();
-    PfcInput(const PfcInput&) = delete;
-    PfcInput& operator=(const PfcInput&) = delete;
 
     std::unique_ptr<CPlant> plant;
     std::unique_ptr<CPlant> secondPlant;
-    CMetaFunci innerSensor;
-    CMetaFunci innerCompensator;
-    CMetaFunci innerModulator;
     CMetaFunci multiplier;
-    CMetaFunci outerSensor;
-    CMetaFunci outerCompensator;
-    CMetaFunci outerModulator;
     CString fmin;
     CString fmax;
     CString innerFc;
@@ -136,6 +130,18 @@ struct DigitalSweepInput {
     CDocDat* record = nullptr;
     std::array<CString, 9> values;
 };
+
+// The six loop elements of a double-loop input from the inner and outer records.
+template <class Record>
+void CopyElementsToInput(DoubleLoopElements& input, const Record& inner, const Record& outer)
+{
+    input.innerSensor = inner.m_sensor;
+    input.innerCompensator = inner.m_compensator;
+    input.innerModulator = inner.m_modulator;
+    input.outerSensor = outer.m_sensor;
+    input.outerCompensator = outer.m_compensator;
+    input.outerModulator = outer.m_modulator;
+}
 
 // Copies the plant into the slot, first replacing the slot's object by one of the source's type
 // from the plant factory when its class or type id differs (what the dialogs' SetPlant does).
