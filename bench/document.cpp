@@ -2,6 +2,7 @@
 // the default point counts -- 300 Bode, 600 Nyquist, the step responses, 300 waveform samples -- and
 // both reports), and the graph refresh alone.
 #include "document/CtrolDoc.h"
+#include "document/DesignInputs.h"
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -208,5 +209,45 @@ void BM_CalcPfc(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CalcPfc)->Unit(benchmark::kMicrosecond);
+
+// The single-loop flow once the dialog answered OK (goal: 3 ms): the input stored, the design
+// method set, the design with every graph and both reports, the method box made again.
+void BM_SingleLoopFlowAfterOk(benchmark::State& state)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    SingleLoopInput input;
+    CopyPlantInto(input.plant, *DefaultPlant(3));
+    SetDivider(input.sensor, 2.5 / 3.3, 3.3);
+    SetGain(input.modulator, 1 / 1.8);
+    SetCompensatorType(input.compensator, 4, 10000, 2.5);
+    input.fc = 20000;
+    input.fmax = 1e6;
+    input.fmin = 10;
+    input.phM = 60;
+    for (auto _ : state) {
+        // A record that holds a design would ask before it is replaced.
+        doc.m_outerRecord.m_values.savedManualFreqs = {};
+        doc.ApplySingleLoopInput(input);
+        benchmark::ClobberMemory();
+    }
+    if (doc.m_outerRecord.m_values.calculated != 1) state.SkipWithError("design failed");
+}
+BENCHMARK(BM_SingleLoopFlowAfterOk)->Unit(benchmark::kMicrosecond);
+
+// The method box's solution-map limits over 100 points for the designed buck (goal: 0.2 ms).
+void BM_CalcRegulatorResponse(benchmark::State& state)
+{
+    CCtrolDoc doc;
+    buildSingleLoop(doc);
+    std::vector<double> f(100), lower(100), upper(100), extra(100);
+    for (auto _ : state) {
+        if (doc.CalcRegulatorResponse(100, f.data(), lower.data(), upper.data(), extra.data(), 4) != 1)
+            state.SkipWithError("no limits");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CalcRegulatorResponse)->Unit(benchmark::kMicrosecond);
 
 } // namespace

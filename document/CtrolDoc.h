@@ -31,6 +31,11 @@ struct LoopDesignContext;
 class CGraphicInterface;
 class CMatrix;
 class CPlant;
+struct SingleLoopInput;
+struct DoubleLoopInput;
+struct PeakInput;
+struct PfcInput;
+struct DigitalControlInput;
 
 // A table of type ids and the names the input dialogs show for them, in display order.
 struct DocNameTable {
@@ -234,7 +239,10 @@ public:
     // The host of the document's floating windows; the null host until the program gives the
     // document its own.
     CtrolDocHost& Host() { return m_host ? *m_host : s_nullHost; }
-    void SetHost(std::unique_ptr<CtrolDocHost> host) { m_host = std::move(host); }
+    // Takes the host and has it make the document's method panel (none headless).
+    void SetHost(std::unique_ptr<CtrolDocHost> host);
+    // The method panel the host made; null headless.
+    CMethodPanel* GetMethodPanel() const { return m_methodPanel.get(); }
 
     // ---- Accessors and lookups ----
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
@@ -422,10 +430,6 @@ public:
                         BOOL designOuter);
     // Designs the outer (only) loop with the two design flags; 1 and the refresh tail on success.
     int CalcSingleLoop(int mode, int showMessages);
-    // Stores the design-method number (0 K factor, 1 K plus, 2 manual) in the outer record.
-    void SetDesignMethod(int method);
-    // Brings the method box back after a design from a data-input dialog.
-    void ReopenMethodBox();
     // Designs the inner loop first when `innerFirst` is 1, then the outer loop with the inner
     // record as context; a PFC design also needs its line model. 1 and the refresh tail on success.
     int CalcDoubleLoop(int outerMode, int innerMode, int showMessages, int innerFirst);
@@ -467,18 +471,6 @@ public:
     virtual void ShowInDataWnd(BOOL show);
     virtual void ShowOutDataWnd(BOOL show);
     virtual void ShowWaveformsWnd(BOOL show);
-    // ---- The method box ----
-    // A point picked on the solution map, handed to the method box; false when it refuses it.
-    bool SetDesignPoint(double fc, double phM);
-    // The solution-map window was closed: the method box forgets it.
-    void OnSolutionMapClosed();
-    // A manual-method frequency picked on the Bode magnitude pane (0 fz1, 1 fz2, 2 fp1, 3 fp2,
-    // 4 fi; Hz), handed to the method box.
-    void SetManualFrequency(int index, double frequency);
-    // Fills the solution map's limit arrays (count values each) for the compensator type; 1 on
-    // success, 0 after a message.
-    int CalcRegulatorResponse(int count, double* frequencies, double* lower, double* upper, double* extra,
-                              int compensatorType);
     static constexpr const char* kNoSolutionReport =
         "Results \r\n\r\nUsing data just introduced, \r\na correct solution cannot \r\nbe generated!";
 
@@ -597,6 +589,113 @@ public:
     // the export dialog on its table, then the file with the shift and step typed there.
     void ExportTransient(int kind);
     // ---- end of the commands ----
+    // ---- Design commands and input flows (CtrolDocFlows.cpp, CtrolDocPfcFlow.cpp) ----
+    // Each flow fills the input of its data-input dialog from the records, has the host run the
+    // dialog, and applies the answer. The fill and apply halves are public so that a flow can be
+    // driven without its dialog.
+    // The new-design commands.
+    void OnSingleLoop();
+    void OnGenericControlSystem();
+    void OnPeakCurrentModeControl();
+    void OnAverageCurrentControl();
+    void OnPfcBoostConverter();
+    void OnThreePhasePfc();
+    // The single-loop flow with a plant-kind code (1 predefined converters, 12 and 13 s-domain
+    // models, 16 generic control system, 202 and 203 frequency-response files) and the flag handed
+    // to the plant's element dialog.
+    void DesignSingleLoop(int code, int equationFlag);
+    // The preset plant kind the single-loop dialog starts from for a code; -1 for an unknown code.
+    static int SingleLoopPresetKind(int code);
+    void FillSingleLoopInput(SingleLoopInput& input, int code, int equationFlag);
+    void ApplySingleLoopInput(const SingleLoopInput& input);
+    void DesignDoubleLoop();
+    void FillDoubleLoopInput(DoubleLoopInput& input);
+    // Cancel puts back what the flow saved before the dialog ran; OK stores and designs.
+    void ApplyDoubleLoopInput(int result, const DoubleLoopInput& input);
+    void DesignPeakCurrentMode();
+    void FillPeakInput(PeakInput& input);
+    void ApplyPeakInput(const PeakInput& input);
+    void DesignPfc();
+    void FillPfcInput(PfcInput& input);
+    void ApplyPfcInput(int result, const PfcInput& input);
+    // "Modify data": reopens the flow of the current design.
+    void ModifyData();
+    // "Digital control": the digital settings of the compensators.
+    void OnDigitalControl();
+    // False after the "not available" message: the command ends with nothing changed.
+    bool FillDigitalControlInput(DigitalControlInput& input);
+    void ApplyDigitalControlInput(const DigitalControlInput& input);
+    // "Reset all": both records back to empty, the design type kept; nothing is asked.
+    void ResetAll();
+    // What a flow saves before its dialog may store data, and puts back (and shows) on Cancel.
+    void SaveRecordsForCancel();
+    void RestoreRecordsAfterCancel();
+    // A loop record copied whole: the plants first take the source's class, and the design
+    // point's gain margin, attenuation and loop gain at twice the line frequency come along
+    // (assignment keeps those of the target).
+    static void CopyLoopRecord(CDocDat& target, const CDocDat& source);
+    // The end of every finished flow: modified, method box re-created, the design window
+    // maximised and its panels organised once the flow has returned.
+    void FinishDesignFlow();
+    // The double loops' end: graphs, reports and windows first, whatever the design gave.
+    void RefreshAndFinishDesignFlow();
+    static constexpr const char* kCompleteDesignQuestion =
+        "If you enter to this modifying data dialog box, you will not to be able to get again into the DC-DC "
+        "complete design.\nDo you wish to continue anyway?";
+    static constexpr const char* kMultiplierNotAvailable = "This option is not available for UC3854 multiplier";
+    static constexpr const char* kSingleLoopTitle = "Single loop DC-DC converter";
+    static constexpr const char* kDoubleLoopTitle = "Double loop DC-DC converter (Average Current Mode Control)";
+    // ---- end of the design flows ----
+
+    // ---- Method box (CtrolDocMethodBox.cpp) ----
+    // The method box's window shown (made when missing) for the outer record's status, or
+    // destroyed; the method-box flag of the outer record follows it.
+    void ShowMethodBox(BOOL show);
+    // Stores the design method; a shown method box is rebuilt around a change.
+    void SetDesignMethod(int method);
+    // A point picked on a solution map, for the method box; false when the box refuses it (or
+    // there is none).
+    bool SetDesignPoint(double fc, double phM);
+    // "Launch method box" and "Launch inner method box".
+    void ToggleOuterMethodBox();
+    void ToggleInnerMethodBox();
+    // Destroys and re-creates the method box's window with the current design's values.
+    void ReopenMethodBox();
+    // A manual-method frequency picked on the Bode magnitude pane (0 fz1, 1 fz2, 2 fp1, 3 fp2,
+    // 4 fi; Hz).
+    void SetManualFrequency(int index, double frequency);
+    // Makes the shown method box's values effective; 1 when it is shown.
+    int ApplyMethodBox();
+    // The solution-map window closed; 1 when the method panel was told.
+    int OnSolutionMapClosed();
+    // The phase-margin limits of the method box's solution map over `count` log-spaced frequencies
+    // of the method-box record's range: `lower` and `upper` always, `extra` (the conditional-
+    // stability limit) for the digital compensators 56, 57 and 87 only. 1 on success; 0 after a
+    // message (or, for a count below 2, silently) with the arrays untouched.
+    int CalcRegulatorResponse(int count, double* frequencies, double* lower, double* upper, double* extra,
+                              int compensatorType);
+    static constexpr const char* kFminNotPositive = "Minimum frequency should be greater than zero";
+    static constexpr const char* kFmaxNotPositive = "Maximum frequency should be greater than zero";
+    static constexpr const char* kFmaxNotAboveFmin = "Maximum frequency should be greater than Minimum one";
+    // ---- end of the method box ----
+
+    // ---- Sweeps (CtrolDocSweeps.cpp) ----
+    // The sweep windows end: result 1 keeps the swept design, 2 puts back the one saved at the
+    // start. A method box open at the start comes back.
+    void EndParamSweep(int result);
+    void EndRegulatorSweep(int result);
+    // "Digital factors": the digital-factors sweep of the active record's compensator.
+    void OnSweepDigitalFactors();
+    // ---- end of the sweeps ----
+
+    // ---- Report windows and closing (CtrolDocWindows.cpp) ----
+    // "&Output data": opens the window, or closes it when it is open.
+    void OnViewOutputData();
+    // The output window closed itself.
+    void ClearOutDataWnd();
+    // Closes every floating window (a sweep without its end-of-sweep restore) before the
+    // document goes.
+    void OnCloseDocument() override;
 
 private:
     // The refresh tail shared by both calculations.
@@ -616,6 +715,12 @@ private:
 protected:
     static const dv::MessageMap* GetThisMessageMap();
     const dv::MessageMap* GetMessageMap() const override;
+    // After the host: the panel (made by the host) goes first.
+    std::unique_ptr<CMethodPanel> m_methodPanel;
+    // What SaveRecordsForCancel remembers besides the two records.
+    int m_savedDesignType = kDesignNone;
+    int m_savedActiveLoop = 0;
+    int m_savedMethodBoxLoop = 0;
     static inline CtrolDocHost s_nullHost;
 };
 

@@ -21,7 +21,7 @@ bool HoldsDesign(const CDocDat& record)
     return false;
 }
 
-void SetDesignPoint(CDocDat& record, double fc, double fmax, double fmin, double phM, double phMmin)
+void StoreDesignPoint(CDocDat& record, double fc, double fmax, double fmin, double phM, double phMmin)
 {
     record.m_dat.setFc(fc);
     record.m_dat.fmax = fmax;
@@ -74,7 +74,7 @@ int CCtrolDoc::SetInputDataSL(const CPlant& plant, const CMetaFunci& sensor, con
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
+    StoreDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -111,7 +111,7 @@ int CCtrolDoc::SetInputDataPeak(const CPlant& plant, const CPlant& secondPlant, 
     m_outerRecord.m_sensor = sensor;
     m_outerRecord.m_compensator = compensator;
     m_outerRecord.m_modulator = modulator;
-    ::SetDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
+    StoreDesignPoint(m_outerRecord, fc, fmax, fmin, phM, phMmin);
     m_outerRecord.m_values.loopKind = 0;
     m_outerRecord.GetPlant()->m_pDoc = this;
     m_outerRecord.TabulateLoopWithoutCompensator();
@@ -138,7 +138,7 @@ void StoreInnerLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     inner.m_sensor = sensor;
     inner.m_compensator = compensator;
     inner.m_modulator = modulator;
-    ::SetDesignPoint(inner, fc, fmax, fmin, phM, phMmin);
+    StoreDesignPoint(inner, fc, fmax, fmin, phM, phMmin);
     inner.m_values.loopKind = 1;
     inner.GetPlant()->m_pDoc = &doc;
     inner.TabulateLoopWithoutCompensator();
@@ -159,7 +159,7 @@ void StoreOuterLoop(CCtrolDoc& doc, const CPlant& plant, const CMetaFunci& senso
     outer.m_compensator = compensator;
     outer.m_modulator = modulator;
     if (multiplier) outer.m_multiplier = *multiplier;
-    ::SetDesignPoint(outer, fc, fmax, fmin, phM, phMmin);
+    StoreDesignPoint(outer, fc, fmax, fmin, phM, phMmin);
     outer.m_values.loopKind = 2;
     stored->m_pDoc = &doc;
     outer.TabulateLoopWithoutCompensator();
@@ -224,8 +224,8 @@ int CCtrolDoc::CalcSingleLoop(int mode, int showMessages)
     if (!m_outerRecord.CalculateRegulator(mode, showMessages, nullptr)) return 0;
     SetModifiedFlag();
     // The method box shows the K factor of the K method's last design.
-    if (m_outerRecord.m_values.designMethod == 0 && m_outerRecord.m_values.methodBoxFlag)
-        Host().UpdateMethodBoxK(m_outerRecord.m_values.kFactor);
+    if (m_outerRecord.m_values.designMethod == 0 && m_outerRecord.m_values.methodBoxFlag && m_methodPanel)
+        m_methodPanel->UpdateK();
     RefreshAfterDesign();
     return 1;
 }

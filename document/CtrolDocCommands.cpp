@@ -35,12 +35,12 @@ const CommandRow kCommands[] = {
     {kCmdShowR, [](CCtrolDoc& d) { d.ToggleShowR(); }},
     {kCmdFilePrintPreview, Swallowed},
     {kCmdFilePrint, Swallowed},
-    {kCmdResetAll, Waits}, // ResetAll
+    {kCmdResetAll, [](CCtrolDoc& d) { d.ResetAll(); }},
     {kCmdShowA, [](CCtrolDoc& d) { d.ToggleShowA(); }},
     {kCmdShowT, [](CCtrolDoc& d) { d.ToggleShowT(); }},
     {kCmdShowCL, [](CCtrolDoc& d) { d.ToggleShowCL(); }},
-    {kCmdOuterMethodBox, Waits}, // ToggleOuterMethodBox
-    {kCmdInnerMethodBox, Waits}, // ToggleInnerMethodBox
+    {kCmdOuterMethodBox, [](CCtrolDoc& d) { d.ToggleOuterMethodBox(); }},
+    {kCmdInnerMethodBox, [](CCtrolDoc& d) { d.ToggleInnerMethodBox(); }},
     {kCmdInputVoltageStep, [](CCtrolDoc& d) { d.ToggleInputVoltageStep(); }},
     {kCmdOutputCurrentStep, [](CCtrolDoc& d) { d.ToggleOutputCurrentStep(); }},
     {kCmdReferenceStep, [](CCtrolDoc& d) { d.ToggleReferenceStep(); }},
@@ -66,7 +66,7 @@ const CommandRow kCommands[] = {
     {kCmdCopyNyquist, [](CCtrolDoc& d) { d.CopyNyquistPicture(); }},
     {kCmdCopyTransients, [](CCtrolDoc& d) { d.CopyTransientsPicture(); }},
     {kCmdTransientParameters, Waits}, // OnTransientParameters
-    {kCmdModifyData, Waits},          // ModifyData
+    {kCmdModifyData, [](CCtrolDoc& d) { d.ModifyData(); }},
     {kCmdExportMenu, [](CCtrolDoc& d) { d.OnExportMenuKeys(); }},
     {kCmdZeltSchematic, Waits},       // RunZeltSchematicExport
     {kCmdZeltParamFile, Waits},       // RunZeltParamFileExport
@@ -76,8 +76,8 @@ const CommandRow kCommands[] = {
     {kCmdShowDigitalR, [](CCtrolDoc& d) { d.ToggleShowDigitalR(); }},
     {kCmdShowDigitalT, [](CCtrolDoc& d) { d.ToggleShowDigitalT(); }},
     {kCmdShowDigitalCL, [](CCtrolDoc& d) { d.ToggleShowDigitalCL(); }},
-    {kCmdDigitalControl, Waits},      // OnDigitalControl
-    {kCmdSweepDigitalFactors, Waits}, // OnSweepDigitalFactors
+    {kCmdDigitalControl, [](CCtrolDoc& d) { d.OnDigitalControl(); }},
+    {kCmdSweepDigitalFactors, [](CCtrolDoc& d) { d.OnSweepDigitalFactors(); }},
     {kCmdExportDigitalR, Waits},
     {kCmdExportDigitalCL, Waits},
     {kCmdExportDigitalT, Waits},
@@ -92,7 +92,7 @@ const CommandRow kCommands[] = {
     {kCmdExportInnerOutputCurrentStep, [](CCtrolDoc& d) { d.ExportTransient(4); }},
     {kCmdExportInnerInputVoltageStep, [](CCtrolDoc& d) { d.ExportTransient(5); }},
     {kCmdViewInputData, Waits},  // OnViewInputData
-    {kCmdViewOutputData, Waits}, // OnViewOutputData
+    {kCmdViewOutputData, [](CCtrolDoc& d) { d.OnViewOutputData(); }},
     {kCmdCopyPfcTransients, [](CCtrolDoc& d) { d.CopyTransientsPicture(); }},
     {kCmdCopyPfcWaveformTop, [](CCtrolDoc& d) { d.CopyWaveformPicture(); }},
     {kCmdCopyPfcWaveformBottom, [](CCtrolDoc& d) { d.CopyWaveformExtraPicture(); }},
@@ -121,12 +121,12 @@ const CommandRow kCommands[] = {
     {kCmdShowGi2viOl, [](CCtrolDoc& d) { d.ToggleShowGi2viOl(); }},
     {kCmdShowGi2viCl, [](CCtrolDoc& d) { d.ToggleShowGi2viCl(); }},
     {kCmdCompleteDesign, Waits},       // OnCompleteDesign
-    {kCmdSingleLoop, Waits},           // OnSingleLoop
-    {kCmdPeakCurrentMode, Waits},      // OnPeakCurrentModeControl
-    {kCmdAverageCurrent, Waits},       // OnAverageCurrentControl
-    {kCmdPfcBoost, Waits},             // OnPfcBoostConverter
-    {kCmdThreePhasePfc, Waits},        // OnThreePhasePfc
-    {kCmdGenericControlSystem, Waits}, // OnGenericControlSystem
+    {kCmdSingleLoop, [](CCtrolDoc& d) { d.OnSingleLoop(); }},
+    {kCmdPeakCurrentMode, [](CCtrolDoc& d) { d.OnPeakCurrentModeControl(); }},
+    {kCmdAverageCurrent, [](CCtrolDoc& d) { d.OnAverageCurrentControl(); }},
+    {kCmdPfcBoost, [](CCtrolDoc& d) { d.OnPfcBoostConverter(); }},
+    {kCmdThreePhasePfc, [](CCtrolDoc& d) { d.OnThreePhasePfc(); }},
+    {kCmdGenericControlSystem, [](CCtrolDoc& d) { d.OnGenericControlSystem(); }},
     {kCmdExportWaveforms, Waits},           // OnExportWaveforms
     {kCmdExportTransferFunctions, Waits},   // OnExportTransferFunctions
     {kCmdCopyWaveformTop, [](CCtrolDoc& d) { d.CopyWaveformPicture(); }},
@@ -176,20 +176,16 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdOuterMethodBox, "the method panel", "Launch method box"},
-    {kCmdInnerMethodBox, "the method panel", "Launch inner method box"},
     {kCmdDigitalControl, "the digital settings dialog", "Set digital factors"},
     {kCmdSweepDigitalFactors, "the digital factors sweep", "Digital factors"},
-    {kCmdSingleLoop, "the single-loop design flow", "Single loop DC-DC converter"},
-    {kCmdAverageCurrent, "the double-loop design flow", "DC-DC converter (Average Current Mode Control)"},
-    {kCmdPeakCurrentMode, "the peak-current-mode design flow", "Single loop DC-DC converter (Peak Current Mode Control)"},
-    {kCmdPfcBoost, "the PFC design flow", "PFC Boost converter"},
-    {kCmdModifyData, "the design flows", "Modify data"},
-    {kCmdResetAll, "the reset of the design", nullptr},
+    {kCmdSingleLoop, "the element dialogs", "Single loop DC-DC converter"},
+    {kCmdAverageCurrent, "the double-loop data-input dialog", "DC-DC converter (Average Current Mode Control)"},
+    {kCmdPeakCurrentMode, "the peak-current-mode data-input dialog", "Single loop DC-DC converter (Peak Current Mode Control)"},
+    {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
+    {kCmdModifyData, "the element dialogs", "Modify data"},
     {kCmdPhaseTranslations, "the phase translations dialog", nullptr},
     {kCmdComments, "the comments board", "View document comments"},
     {kCmdViewInputData, "the input-data window", "View input data"},
-    {kCmdViewOutputData, "the output-data command", "View output data"},
     {kCmdQuickHelpTransients, "the quick-help dialog", nullptr},
     {kCmdQuickHelpPhase, "the quick-help dialog", nullptr},
     {kCmdQuickHelpMagnitude, "the quick-help dialog", nullptr},

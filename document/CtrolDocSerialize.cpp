@@ -201,6 +201,7 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
     }
     // The method box and the report windows the file had open come back; the design window is
     // arranged after the load.
+    if (loading && m_outerRecord.m_values.methodBoxFlag != 0) ShowMethodBox(TRUE);
     Host().AfterFileTransfer(loading);
     if (GetOrganizeOnLoad() == 1)
         OrganizeAll();

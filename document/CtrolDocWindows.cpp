@@ -39,7 +39,7 @@ void CCtrolDoc::OrganizeAll()
     const OrganizeLayout layout =
         ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0, m_methodBoxRect);
     Host().MoveMainFrame(layout.mainFrame);
-    if (layout.moveMethodBox) Host().MoveMethodBox(layout.methodBox);
+    if (layout.moveMethodBox && m_methodPanel) m_methodPanel->MoveWindow(layout.methodBox);
 }
 
 void CCtrolDoc::UpdateAllWindows(CDocumentView* sender, long hint, CObject* hintObject)
@@ -104,7 +104,9 @@ void CCtrolDoc::UpdatePaneWindows()
 
 void CCtrolDoc::ShowMethodBoxWnd(BOOL show)
 {
-    if (m_outerRecord.m_values.methodBoxFlag != 0) Host().ShowFloatingWindow(DocFloatingWindow::MethodBox, show);
+    if (m_outerRecord.m_values.methodBoxFlag == 0 || !m_methodPanel) return;
+    m_methodPanel->ShowWindow(show ? CMethodPanel::kShowNoActivate : CMethodPanel::kHide);
+    m_methodPanel->ShowSolutionMap(show != FALSE);
 }
 
 void CCtrolDoc::ShowParamSweepWnd(BOOL show)
@@ -120,7 +122,41 @@ void CCtrolDoc::ShowRegulatorSweepWnd(BOOL show)
 // The report windows are shown while they exist, which only the host knows.
 void CCtrolDoc::ShowInDataWnd(BOOL show) { Host().ShowFloatingWindow(DocFloatingWindow::InputReport, show); }
 
-void CCtrolDoc::ShowOutDataWnd(BOOL show) { Host().ShowFloatingWindow(DocFloatingWindow::OutputReport, show); }
+void CCtrolDoc::ShowOutDataWnd(BOOL show)
+{
+    if (Host().HasOutputReportWindow()) Host().ShowOutputReportWindow(show != FALSE);
+}
+
+void CCtrolDoc::OnViewOutputData()
+{
+    if (Host().HasOutputReportWindow()) {
+        Host().CloseOutputReportWindow();
+        ClearOutDataWnd();
+        return;
+    }
+    if (!Host().OpenOutputReportWindow()) return;
+    UpdateReportWindows();
+    m_outputReportShown = 1;
+}
+
+void CCtrolDoc::ClearOutDataWnd() { m_outputReportShown = 0; }
+
+void CCtrolDoc::OnCloseDocument()
+{
+    // Every floating window goes before the document: a window left open would call a document
+    // that no longer exists. The sweeps end without their restore.
+    Host().CloseAllWindows();
+    m_waveformsShown = false;
+    m_transferFunctionsShown = false;
+    m_paramSweepActive = 0;
+    m_regulatorSweepActive = 0;
+    if (m_methodPanel) {
+        m_methodPanel->CloseSolutionMap();
+        m_methodPanel->DestroyWindow();
+    }
+    m_outerRecord.m_values.methodBoxFlag = 0;
+    CDocument::OnCloseDocument();
+}
 
 void CCtrolDoc::ShowWaveformsWnd(BOOL show)
 {

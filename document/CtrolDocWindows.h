@@ -25,18 +25,22 @@ class CCtrolDoc;
 class CDocDat;
 class CMatrix;
 struct SingleLoopInput;
+struct DoubleLoopInput;
+struct PeakInput;
+struct PfcInput;
+struct DigitalControlInput;
+struct DigitalSweepInput;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
 struct HMENU__;
 
 // The floating windows a design shows only while its design window is the active one.
+// (The method box and the output window are shown by the document itself.)
 enum class DocFloatingWindow {
-    MethodBox, // with its solution-map window
     ParamSweep,
     RegulatorSweep,
     InputReport,
-    OutputReport,
     Waveforms,
     TransferFunctions,
 };
@@ -90,15 +94,6 @@ public:
     // Shows one of the document's floating windows without activating it, or hides it; a window
     // that does not exist stays away.
     virtual void ShowFloatingWindow(DocFloatingWindow /*window*/, bool /*show*/) {}
-    // Brings the method box up (made when missing) for the manual method's frequencies.
-    virtual void OpenMethodBox() {}
-    // Moves the method box, when there is one, to the rectangle and repaints it.
-    virtual void MoveMethodBox(const RECT& /*rect*/) {}
-    // Hands the K factor of the last design to the method box, when there is one.
-    virtual void UpdateMethodBoxK(double /*k*/) {}
-    // Hands one manual-method frequency (0 fz1, 1 fz2, 2 fp1, 3 fp2, 4 fi; Hz) to the method box,
-    // which checks the order of the frequencies and recalculates the design.
-    virtual void SetManualFrequency(int /*index*/, double /*frequency*/) {}
     // Whether an input-data or results window is open, and their new texts.
     virtual bool HasReportWindows() { return false; }
     virtual void SetReportTexts(const CString& /*input*/, const CString& /*output*/) {}
@@ -106,11 +101,20 @@ public:
     // set), and makes it recompute and redraw.
     virtual void RefreshWaveforms(CGraphicsSetData& /*graphs*/) {}
     virtual void RefreshTransferFunctions(CGraphicsSetData& /*graphs*/) {}
+    // The "Output data" window: whether it exists; made with the document's stored place and
+    // shown (false when it could not be); destroyed; shown without activation or hidden. The
+    // document fills it and keeps its shown flag.
+    virtual bool HasOutputReportWindow() { return false; }
+    virtual bool OpenOutputReportWindow() { return false; }
+    virtual void CloseOutputReportWindow() {}
+    virtual void ShowOutputReportWindow(bool /*show*/) {}
+    // Destroys every floating window the host made for the document (Waveforms, transfer
+    // functions, the report windows, the sweeps; a sweep without its end-of-sweep call): the
+    // document is closing and they must not call it any more.
+    virtual void CloseAllWindows() {}
+    // Posts a command to the main window, to run once the caller has returned.
+    virtual void PostMainFrameCommand(int /*id*/) {}
 
-    // The results window: made with the document's stored place and shown (false when it cannot
-    // be made), or destroyed when it exists. The document fills it and keeps its shown flag.
-    virtual bool CreateOutputReportWindow() { return false; }
-    virtual void DestroyOutputReportWindow() {}
     // Destroys one of the document's floating windows when it exists.
     virtual void DestroyFloatingWindow(DocFloatingWindow /*window*/) {}
 
@@ -138,9 +142,9 @@ public:
     virtual int RunMergeDialog(CDocDat& /*record*/) { return IDCANCEL; }
 
     // ---- The design file ----
-    // The document's records were read (`reading`) or written: the windows the file had open
-    // come back (on reading), and the design window is maximised and its panes organised once
-    // the caller has returned.
+    // The document's records were read (`reading`) or written: the report windows the file had
+    // open come back (on reading; the document brings its method box back itself), and the design
+    // window is maximised and its panes organised once the caller has returned.
     virtual void AfterFileTransfer(bool /*reading*/) {}
 
     // ---- The method panel ----
@@ -151,10 +155,17 @@ public:
     // Runs the dialog on the input the document filled; IDOK when the user confirmed, the input
     // then holding the answer. Without the dialog: IDCANCEL, the input untouched.
     virtual int RunSingleLoopInput(SingleLoopInput& /*input*/) { return IDCANCEL; }
+    // The same for the double-loop, peak-current-mode and PFC dialogs. The double-loop and PFC
+    // dialogs may store data into the document while they run; the document undoes that on Cancel.
+    virtual int RunDoubleLoopInput(DoubleLoopInput& /*input*/) { return IDCANCEL; }
+    virtual int RunPeakInput(PeakInput& /*input*/) { return IDCANCEL; }
+    virtual int RunPfcInput(PfcInput& /*input*/) { return IDCANCEL; }
+    // The digital-control settings dialog.
+    virtual int RunDigitalControlInput(DigitalControlInput& /*input*/) { return IDCANCEL; }
+    // The digital-factors sweep dialog; it stores what the user changes itself.
+    virtual int RunDigitalSweep(DigitalSweepInput& /*input*/) { return IDCANCEL; }
 
     // ---- Commands whose windows are the host's ----
-    // The single-loop design flow with a preset plant kind and the dialog flag.
-    virtual void DesignSingleLoop(int /*plantKind*/, int /*flag*/) {}
     // The document's settings sheet.
     virtual void ShowSettings() {}
     // Whether the settings sheet exists to be shown (its command is greyed otherwise).

@@ -11,6 +11,12 @@ class CMethodPanel {
 public:
     virtual ~CMethodPanel() = default;
 
+    // The show commands the document uses, with the values of the window layer's SW_HIDE,
+    // SW_SHOW and SW_SHOWNA (the model does not see that layer).
+    static constexpr int kHide = 0;
+    static constexpr int kShow = 5;
+    static constexpr int kShowNoActivate = 8;
+
     // The panel's window: made without a parent window (false when it could not be made),
     // whether it exists, shown (SW_SHOW), shown without activation (SW_SHOWNA) or hidden
     // (SW_HIDE), moved, destroyed.

@@ -62,14 +62,12 @@ void CDesignHost::OrganizePanelsFirstTime() { CChildFrame::OrganizeActiveFirstTi
 
 void CDesignHost::AfterFileTransfer(bool /*reading*/)
 {
-    // A design saved with its method box open opens it again. The report windows a file had open
-    // (m_inputReportShown, m_outputReportShown) are to come back, filled, on reading, when those
-    // windows join this host.
-    if (m_doc.m_outerRecord.m_values.methodBoxFlag) OpenMethodBox();
-    // Posted, not sent: the design window is maximised and its panes organised once the file's
-    // reading or writing has returned and the window shows the document.
-    PostToMainFrame(CCtrolDoc::kCommandMaximizeActiveWindow);
-    PostToMainFrame(CCtrolDoc::kCommandOrganizePanels);
+    // The report windows a file had open (m_inputReportShown, m_outputReportShown) are to come
+    // back, filled, on reading, when those windows join this host. Posted, not sent: the design
+    // window is maximised and its panes organised once the file's reading or writing has returned
+    // and the window shows the document.
+    PostMainFrameCommand(CCtrolDoc::kCommandMaximizeActiveWindow);
+    PostMainFrameCommand(CCtrolDoc::kCommandOrganizePanels);
 }
 
 std::unique_ptr<CMethodPanel> CDesignHost::CreateMethodPanel() { return std::make_unique<CMethodBox>(m_doc); }
@@ -163,9 +161,9 @@ int CDesignHost::RunTransientExport(TransientExportInput& input)
     return answer;
 }
 
-CDesignHost::~CDesignHost() { DestroyOutputReportWindow(); }
+CDesignHost::~CDesignHost() { CloseOutputReportWindow(); }
 
-bool CDesignHost::CreateOutputReportWindow()
+bool CDesignHost::OpenOutputReportWindow()
 {
     if (m_outputReport) return true;
     auto* window = new COutData(nullptr);
@@ -180,7 +178,7 @@ bool CDesignHost::CreateOutputReportWindow()
     return true;
 }
 
-void CDesignHost::DestroyOutputReportWindow()
+void CDesignHost::CloseOutputReportWindow()
 {
     COutData* window = m_outputReport;
     m_outputReport = nullptr;
@@ -196,11 +194,13 @@ void CDesignHost::SetReportTexts(const CString& /*input*/, const CString& output
     if (m_outputReport) m_outputReport->SetText(output);
 }
 
-void CDesignHost::ShowFloatingWindow(DocFloatingWindow window, bool show)
+bool CDesignHost::HasOutputReportWindow() { return m_outputReport != nullptr; }
+
+void CDesignHost::ShowOutputReportWindow(bool show)
 {
-    if (window == DocFloatingWindow::OutputReport && m_outputReport)
-        m_outputReport->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (m_outputReport) m_outputReport->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
+void CDesignHost::PostMainFrameCommand(int id) { PostToMainFrame(id); }
 
 void AttachDesignHost(CCtrolDoc& doc) { doc.SetHost(std::make_unique<CDesignHost>(doc)); }
 

@@ -31,14 +31,16 @@ public:
     UINT TrackExportMenu(bool innerLoop) override;
     UINT TrackSimulatorExportMenu() override;
     int RunTransientExport(TransientExportInput& input) override;
-    bool CreateOutputReportWindow() override;
-    void DestroyOutputReportWindow() override;
+    bool HasOutputReportWindow() override;
+    bool OpenOutputReportWindow() override;
+    void CloseOutputReportWindow() override;
+    void ShowOutputReportWindow(bool show) override;
     bool HasReportWindows() override;
     void SetReportTexts(const CString& input, const CString& output) override;
-    void ShowFloatingWindow(DocFloatingWindow window, bool show) override;
     ~CDesignHost() override;
     // The results window while it is open.
     COutData* GetOutputReportWindow() const { return m_outputReport; }
+    void PostMainFrameCommand(int id) override;
 
 private:
     CCtrolDoc& m_doc;

@@ -18,9 +18,9 @@ void RunDocumentCommand(UINT id)
     if (CCtrolDoc* doc = GetActiveCtrolDoc()) doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
 }
 
-void DesignSingleLoop(int plantKind, int flag)
+void DesignSingleLoop(int code, int flag)
 {
-    if (CCtrolDoc* doc = GetActiveCtrolDoc()) doc->Host().DesignSingleLoop(plantKind, flag);
+    if (CCtrolDoc* doc = GetActiveCtrolDoc()) doc->DesignSingleLoop(code, flag);
 }
 
 // Plant-kind codes of the single-loop flow.

@@ -302,8 +302,8 @@ void CCtrolView::MoveManualFrequency(CPoint point, bool press)
     double f = 0;
     if (!FrequencyAt(point, &f)) return;
     if (press) m_selectedManualFrequency = FindNearestManualFrequency(f);
-    if (press || !record->m_values.methodBoxFlag) doc->Host().OpenMethodBox();
-    doc->Host().SetManualFrequency(m_selectedManualFrequency, f);
+    if (press || !record->m_values.methodBoxFlag) doc->ShowMethodBox(TRUE);
+    doc->SetManualFrequency(m_selectedManualFrequency, f);
 }
 
 void CCtrolView::ClearReadout(CCtrolDoc& doc, CGrafi& magnitude, CGrafi* phase, CPoint point)

@@ -320,7 +320,7 @@ TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
         ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
         // The K method's factor goes to the method box first.
         ASSERT_FALSE(host.calls.empty());
-        EXPECT_EQ(host.calls.front(), "K " + std::to_string(doc->m_outerRecord.m_values.kFactor));
+        EXPECT_EQ(host.calls.front(), "K");
         host.calls.erase(host.calls.begin());
         if (option == 1) {
             EXPECT_EQ(host.calls, (std::vector<std::string>{"main", "box", "panels"}));

@@ -327,10 +327,10 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
 {
     CCtrolDoc doc;
     // Each waiting command's prompt tells what it needs, and a toolbar button keeps its tip.
-    const char* reason = CCtrolDoc::GetWaitingReason(32829);
+    const char* reason = CCtrolDoc::GetWaitingReason(32868);
     ASSERT_NE(reason, nullptr);
-    EXPECT_EQ(dv::CommandPrompt(32829), CString("Not available yet: needs ") + reason);
-    EXPECT_EQ(dv::CommandTip(32829), CString("Launch method box"));
+    EXPECT_EQ(dv::CommandPrompt(32868), CString("Not available yet: needs ") + reason);
+    EXPECT_EQ(dv::CommandTip(32868), CString("DC-DC converter (Average Current Mode Control)"));
     // The simulator drop-down is greyed while its four exports wait, whatever its rule says.
     CCtrolDoc::CommandState state;
     doc.m_simSchematicPath = "schematic.asc";

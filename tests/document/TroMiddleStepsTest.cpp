@@ -65,6 +65,8 @@ public:
 TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
 {
     const int organize = GetOrganizeOnLoad();
+    const int organizeOnChange = GetOrganizeOnChange();
+    SetOrganizeOnChange(0);
 
     // A double loop with an inner plant, the method box shown and the input report open.
     auto saved = std::make_unique<CountingDoc>();
@@ -84,7 +86,9 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
     dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
     EXPECT_EQ(dv::testing::load(*doc, file), 0u);
     EXPECT_EQ(doc->log, (std::vector<std::string>{"input", "output"}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"after reading", "main", "box"}));
+    // The method box the file had open comes back (organising is the load's, not the box's here).
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"status ", "create", "show 5", "after reading", "main", "box"}));
     // What the host reopens the file records.
     EXPECT_EQ(doc->m_inputReportShown, 1);
     EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
@@ -101,6 +105,7 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
     EXPECT_EQ(backHost.calls, (std::vector<std::string>{"after reading"}));
 
     SetOrganizeOnLoad(organize);
+    SetOrganizeOnChange(organizeOnChange);
 }
 
 // The first files kept no reference for a current sensor: reading one below version 2 sets it to

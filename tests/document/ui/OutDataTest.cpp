@@ -56,7 +56,7 @@ TEST(OutData, StoredPlaceIsUsedOnlyStrictlyInsideTheWorkArea)
 TEST_F(OutDataFixture, OpensAtTheStoredPlaceAndRemembersWhereItWasMoved)
 {
     doc->m_outputReportRect = RECT{360, 105, 710, 1038};
-    ASSERT_TRUE(doc->Host().CreateOutputReportWindow());
+    ASSERT_TRUE(doc->Host().OpenOutputReportWindow());
     doc->m_outputReportShown = 1;
     EXPECT_TRUE(doc->Host().HasReportWindows());
     COutData* out = OpenWindow();
@@ -91,19 +91,19 @@ TEST_F(OutDataFixture, OpensAtTheStoredPlaceAndRemembersWhereItWasMoved)
     EXPECT_EQ(doc->m_outputReportShown, 0);
     EXPECT_FALSE(doc->Host().HasReportWindows());
     EXPECT_EQ(OpenWindow(), nullptr);
-    ASSERT_TRUE(doc->Host().CreateOutputReportWindow());
+    ASSERT_TRUE(doc->Host().OpenOutputReportWindow());
     out = OpenWindow();
     ASSERT_NE(out, nullptr);
     out->GetWindowRect(&place);
     EXPECT_EQ(place, CRect(400, 200, 750, 800));
-    doc->Host().DestroyOutputReportWindow();
+    doc->Host().CloseOutputReportWindow();
     EXPECT_EQ(OpenWindow(), nullptr);
 }
 
 TEST_F(OutDataFixture, APlaceTouchingTheEdgeKeepsTheTemplatesPlace)
 {
     doc->m_outputReportRect = RECT{0, 105, 710, 1038};
-    ASSERT_TRUE(doc->Host().CreateOutputReportWindow());
+    ASSERT_TRUE(doc->Host().OpenOutputReportWindow());
     COutData* out = OpenWindow();
     ASSERT_NE(out, nullptr);
     CRect place;
@@ -115,7 +115,7 @@ TEST_F(OutDataFixture, APlaceTouchingTheEdgeKeepsTheTemplatesPlace)
     const CRect templateClient = dv::DialogUnitsToPixels(RECT{0, 0, 240, 198});
     EXPECT_EQ(client.Width(), templateClient.Width());
     EXPECT_EQ(client.Height(), templateClient.Height());
-    doc->Host().DestroyOutputReportWindow();
+    doc->Host().CloseOutputReportWindow();
 }
 
 } // namespace

@@ -245,11 +245,11 @@ TEST_F(FrameCommands, GenericTopologyCommandsDesignInTheActiveDocument)
         Calls log;
     };
     const Case cases[] = {
-        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 0, {"genericDialog s", "design 12 1"}},
-        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 1, {"genericDialog s", "design 13 1"}},
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 0, {"genericDialog s", "singleLoop 26 1"}},
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, IDOK, 1, {"genericDialog s", "singleLoop 27 1"}},
         {ID_GENERIC_TOPOLOGY_SDOMAIN, IDCANCEL, 0, {"genericDialog s"}},
-        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 0, {"genericDialog txt", "design 202 0"}},
-        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 1, {"genericDialog txt", "design 203 0"}},
+        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 0, {"genericDialog txt", "singleLoop 2 0"}},
+        {ID_GENERIC_TOPOLOGY_TXTFILE, IDOK, 1, {"genericDialog txt", "singleLoop 38 0"}},
         {ID_GENERIC_TOPOLOGY_TXTFILE, IDCANCEL, 1, {"genericDialog txt"}},
     };
     for (const Case& c : cases) {

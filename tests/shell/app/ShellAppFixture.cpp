@@ -1,5 +1,6 @@
 #include "tests/shell/app/ShellAppFixture.h"
 
+#include "document/DesignInputs.h"
 #include "shell/app/DesignHost.h"
 
 #include "platform/ui/DocTemplate.h"
@@ -46,13 +47,15 @@ IMPLEMENT_DYNCREATE(CLoggingDoc, CCtrolDoc)
 
 namespace {
 
-// The program's host, logging the design flows it is asked to run (their windows are not built).
+// The program's host, logging the dialogs of the design flows it is asked to run.
 class LoggingHost : public CDesignHost {
 public:
     using CDesignHost::CDesignHost;
-    void DesignSingleLoop(int kind, int flag) override
+    // The single-loop dialog: the preset plant kind and open mode it was filled with.
+    int RunSingleLoopInput(SingleLoopInput& input) override
     {
-        Log().push_back("design " + std::to_string(kind) + " " + std::to_string(flag));
+        Log().push_back("singleLoop " + std::to_string(input.presetKind) + " " + std::to_string(input.openMode));
+        return IDCANCEL;
     }
     void ShowSettings() override { Log().push_back("settings"); }
     bool HasSettings() override { return !Answers().settingsMissing; }

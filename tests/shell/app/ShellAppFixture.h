@@ -27,7 +27,7 @@ namespace shelltest {
 void EnsureGui();
 
 // Every call the shell made into its windows, a document's host or a document command, in order
-// ("whatIsNew 0", "doc 33139", "design 202 0" ...).
+// ("whatIsNew 0", "doc 33139", "singleLoop 2 0" ...).
 std::vector<std::string>& Log();
 // The log without the commands the test window's view and document saw on their way.
 std::vector<std::string> HookCalls();

@@ -28,8 +28,8 @@ void PrintTo(const StartState& s, std::ostream* os) { *os << s.name; }
 // dialog is closed with Close (so it makes nothing).
 const StartState kStates[] = {
     {"plain start", 1, false, 0, 0, "", {"whatIsNew 0", "autoUpdate", "initialShouldOpen", "initialDialog"}},
-    {"simulator request before the tick", 0, false, 1, 1, "/tmp/response.txt", {"autoUpdate", "design 202 0"}},
-    {"current-mode request", 0, false, 2, 1, "/tmp/response.txt", {"autoUpdate", "design 203 0"}},
+    {"simulator request before the tick", 0, false, 1, 1, "/tmp/response.txt", {"autoUpdate", "singleLoop 2 0"}},
+    {"current-mode request", 0, false, 2, 1, "/tmp/response.txt", {"autoUpdate", "singleLoop 38 0"}},
     {"request with an empty data file", 0, false, 1, 1, "", {"autoUpdate"}},
     {"request already taken", 0, false, 1, 0, "/tmp/response.txt", {"autoUpdate"}},
     {"request of an unknown kind", 0, false, 3, 1, "/tmp/response.txt", {"autoUpdate"}},
@@ -101,7 +101,7 @@ TEST_F(StartupOnce, AnUpdateThatReturnsWithoutUpdatingLeavesTheRestToRun)
     shelltest::Answers().updated = false;
     Log().clear();
     Tick();
-    EXPECT_EQ(Log(), (Calls{"whatIsNew 0", "autoUpdate", "initialShouldOpen", "initialDialog", "design 202 0"}));
+    EXPECT_EQ(Log(), (Calls{"whatIsNew 0", "autoUpdate", "initialShouldOpen", "initialDialog", "singleLoop 2 0"}));
     EXPECT_NE(GetMainMenu().GetSafeHmenu(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "libs/orvand/Grafi.h"
 #include "plants/Plant.h"
+#include "tests/document/RecordingHost.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <cmath>
@@ -177,12 +178,16 @@ TEST_F(BodeReadout, TheFollowedPhaseIsMovedOntoItsDrawnSeries)
 }
 
 // ---- Manual frequencies ----
-// The program's host, with the method box (not built yet) replaced by a record of what it is
-// handed.
+// The program's host, with a method panel that records the frequencies it is handed.
 struct ManualCalls : CDesignHost {
     static inline std::vector<std::pair<int, double>> calls;
     using CDesignHost::CDesignHost;
-    void SetManualFrequency(int index, double f) override { calls.emplace_back(index, f); }
+    struct Panel : dv::testing::RecordingPanel {
+        std::vector<std::string> log;
+        Panel() : RecordingPanel(log) {}
+        void SetManualFrequency(int index, double f) override { calls.emplace_back(index, f); }
+    };
+    std::unique_ptr<CMethodPanel> CreateMethodPanel() override { return std::make_unique<Panel>(); }
 };
 
 struct ManualFrequency : BodeReadout {

@@ -1,0 +1,222 @@
+#pragma once
+// The sample designs the program ships (data/Default.tro and data/examples/), each made by its
+// design flow with the dialog's answers scripted, and written by the document's own save. The
+// sample tool writes them into the data folder; a test makes them again apart and compares.
+#include "document/CtrolDoc.h"
+#include "document/DesignInputs.h"
+#include "tests/document/FlowHost.h"
+
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+#include "platform/base/Services.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dv::testing {
+
+// A single-loop answer: the plant with its defaults, a divider to 2.5 V of its output voltage (or
+// the given current sensor), a 1.8 V ramp, the compensator with R11 = 10 kOhm, the design point
+// over 10 Hz to 1 MHz.
+struct SingleLoopAnswer {
+    int plant = 3;
+    int compensator = 4;
+    double fc = 20000;
+    double phM = 60;
+    double currentSensorGain = 0; // 0: a voltage divider
+    double outputVoltage = 0;     // 0: the plant's own
+    std::function<void(SingleLoopInput&)> more;
+
+    int operator()(SingleLoopInput& in) const
+    {
+        CopyPlantInto(in.plant, *DefaultPlant(plant));
+        const double vo = outputVoltage != 0 ? outputVoltage : in.plant->m_Vo;
+        if (currentSensorGain != 0) {
+            SetCurrentSensor(in.sensor, currentSensorGain);
+        } else {
+            SetDivider(in.sensor, 2.5 / vo, vo);
+        }
+        SetGain(in.modulator, 1 / 1.8);
+        SetCompensatorType(in.compensator, compensator, 10000, currentSensorGain != 0 ? 1.0 : 2.5);
+        in.fmin = 10;
+        in.fmax = 1e6;
+        in.fc = fc;
+        in.phM = phM;
+        in.phMmin = 0;
+        in.digital = 0;
+        if (more) more(in);
+        return IDOK;
+    }
+};
+
+struct SampleDesign {
+    const char* file; // under the data folder
+    std::function<void(CCtrolDoc&, FlowHost&)> run;
+};
+
+inline std::vector<SampleDesign> SampleDesigns()
+{
+    auto single = [](SingleLoopAnswer answer) {
+        return [answer](CCtrolDoc& doc, FlowHost& host) {
+            host.singleLoop = answer;
+            doc.OnSingleLoop();
+        };
+    };
+    SingleLoopAnswer digital;
+    digital.compensator = 56;
+    digital.more = [](SingleLoopInput& in) {
+        const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
+        in.compensator.Clear();
+        in.compensator.SetParameters(56, 0, 13, p);
+        in.compensator.m_type = 56;
+        in.digital = 1;
+    };
+    SingleLoopAnswer sensedCurrent;
+    sensedCurrent.plant = 6;
+    sensedCurrent.currentSensorGain = 0.1;
+    SingleLoopAnswer boost;
+    boost.plant = 5;
+    boost.fc = 2000;
+    SingleLoopAnswer buckBoost;
+    buckBoost.plant = 9;
+    buckBoost.fc = 2000;
+
+    auto voltageMode = [](int plant, double fc) {
+        SingleLoopAnswer answer;
+        answer.plant = plant;
+        answer.fc = fc;
+        return answer;
+    };
+
+    // The voltage-mode equation plant with its own default text (the buck's output filter), its
+    // table sampled from the text as the equation editor does.
+    SingleLoopAnswer equation;
+    equation.plant = 26;
+    equation.fc = 5000;
+    equation.outputVoltage = 3.3;
+    equation.more = [](SingleLoopInput& in) {
+        const CString text = in.plant->GetDefaultSource();
+        in.plant->LoadTableFromEquation(201, in.fmin, in.fmax, text);
+        in.plant->m_equation = text;
+    };
+
+    auto doubleLoop = [](CCtrolDoc& doc, FlowHost& host) {
+        host.doubleLoop = [](DoubleLoopInput& in) {
+            CopyPlantInto(in.plant, *DefaultPlant(40));
+            SetCurrentSensor(in.innerSensor, 0.1);
+            SetGain(in.innerModulator, 1 / 1.8);
+            SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
+            SetDivider(in.outerSensor, 2.5 / 3.3, 3.3);
+            SetGain(in.outerModulator, 1.0);
+            SetCompensatorType(in.outerCompensator, 4, 10000, 2.5);
+            in.fmin = 10;
+            in.fmax = 1e6;
+            in.innerFc = "20k";
+            in.innerPhM = 60;
+            in.outerFc = "2k";
+            in.outerPhM = 60;
+            return IDOK;
+        };
+        doc.OnAverageCurrentControl();
+    };
+    auto pfc = [](CCtrolDoc& doc, FlowHost& host) {
+        host.pfc = [](PfcInput& in) {
+            std::unique_ptr<CPlant> plant(CreatePlant(52));
+            plant->SetDefaults();
+            plant->ValidateInputs();
+            CopyPlantInto(in.plant, *plant);
+            SetCurrentSensor(in.innerSensor, 0.25);
+            SetGain(in.innerModulator, 1 / 5.0);
+            SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
+            SetDivider(in.outerSensor, 2.5 / 400, 400);
+            SetGain(in.outerModulator, 1.0);
+            SetCompensatorType(in.outerCompensator, 31, 100000, 2.5);
+            in.multiplier.m_type = 61, in.multiplier.m_KB = 1.0, in.multiplier.m_Km = 1.0, in.multiplier.m_V = 0.1;
+            in.multiplier.m_feedForward = 0;
+            in.fmin = "1";
+            in.fmax = "1M";
+            in.innerFc = "5k";
+            in.innerPhM = "60";
+            in.outerFc = "5";
+            in.outerPhM = "60";
+            return IDOK;
+        };
+        doc.OnPfcBoostConverter();
+    };
+    auto peak = [](CCtrolDoc& doc, FlowHost& host) {
+        host.peak = [](PeakInput& in) {
+            std::unique_ptr<CPlant> plant(CreatePlant(80));
+            plant->SetDefaults();
+            plant->ValidateInputs();
+            plant->GetPcmcFlag(0.25, 40000.0);
+            CopyPlantInto(in.outerPlant, *plant);
+            CopyPlantInto(in.innerPlant, *plant);
+            const double rs[] = {0.25};
+            in.currentSensor.SetParameters(73, 0.0, 1, rs);
+            const double ramp[] = {40000.0, 1.0};
+            in.pcmcModulator.SetParameters(72, 0.0, 2, ramp);
+            in.pcmcModulator.m_sensorGain = 1.0;
+            in.pcmcSet = plant->m_pcmc;
+            in.operatingValues = {0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
+            SetDivider(in.sensor, 2.5 / 3.3, 3.3);
+            SetCompensatorType(in.compensator, 17, 10000, 2.5);
+            SetGain(in.modulator, 1.0);
+            in.fmin = 10;
+            in.fmax = 1e6;
+            in.fc = 10000;
+            in.phM = 60;
+            return IDOK;
+        };
+        doc.OnPeakCurrentModeControl();
+    };
+    return {
+        {"Default.tro", single(SingleLoopAnswer{})},
+        {"examples/Buck (voltage mode).tro", single(SingleLoopAnswer{})},
+        {"examples/Boost (voltage mode).tro", single(boost)},
+        {"examples/Buck-boost (voltage mode).tro", single(buckBoost)},
+        {"examples/Buck (sensed current).tro", single(sensedCurrent)},
+        {"examples/Buck (PI digital).tro", single(digital)},
+        {"examples/Double loop buck (average current).tro", doubleLoop},
+        {"examples/Peak current mode buck.tro", peak},
+        {"examples/PFC boost.tro", pfc},
+        {"examples/Flyback (voltage mode).tro", single(voltageMode(12, 2000))},
+        {"examples/Forward (voltage mode).tro", single(voltageMode(32, 5000))},
+        {"examples/Full bridge.tro", single(voltageMode(301, 5000))},
+        {"examples/Dual active bridge.tro", single(voltageMode(302, 5000))},
+        {"examples/Equation plant (voltage mode).tro", single(equation)},
+    };
+}
+
+// Makes the sample by its flow and writes it to `path`; an empty text when it was written, else
+// what went wrong.
+inline std::string WriteSampleDesign(const SampleDesign& sample, const std::string& path)
+{
+    ScriptedMessageBoxes boxes;
+    MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    FlowHost& host = RecordHost<FlowHost>(doc);
+    sample.run(doc, host);
+    if (doc.m_designType == CCtrolDoc::kDesignNone) return "no design";
+    for (CDocDat* record : {&doc.m_outerRecord, &doc.m_innerRecord}) {
+        if (record == &doc.m_innerRecord && doc.m_designType != CCtrolDoc::kDesignDoubleLoop &&
+            doc.m_designType != CCtrolDoc::kDesignPfc)
+            break;
+        // A designed record keeps the frequencies of its design, or (digital compensators, and
+        // loops whose transients were computed) says it was calculated.
+        const auto& saved = record->m_values.savedManualFreqs;
+        const bool designed = record->m_values.calculated == 1 ||
+                              std::any_of(saved.begin(), saved.end(), [](double f) { return f != 0; });
+        if (!designed || record->m_values.noSolution != 0)
+            return std::string("the ") + (record == &doc.m_outerRecord ? "outer" : "inner") + " loop has no design";
+    }
+    if (!boxes.log.empty()) return "a message: " + std::string(boxes.log.front().text);
+    if (!doc.OnSaveDocument(path.c_str())) return "not written";
+    return std::string();
+}
+
+} // namespace dv::testing
