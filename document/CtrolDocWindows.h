@@ -22,6 +22,7 @@
 
 class CCtrolDoc;
 struct SingleLoopInput;
+struct SettingsSheetInput;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
@@ -114,8 +115,21 @@ public:
     virtual void DesignSingleLoop(int /*plantKind*/, int /*flag*/) {}
     // The document's settings sheet.
     virtual void ShowSettings() {}
+    // Runs the settings sheet filled with `input`; its pages apply themselves to the document
+    // (and save its settings file) on OK. IDOK or IDCANCEL; without the sheet IDCANCEL.
+    virtual int RunSettingsSheet(CCtrolDoc& /*doc*/, const SettingsSheetInput& /*input*/) { return IDCANCEL; }
     // Whether the settings sheet exists to be shown (its command is greyed otherwise).
     virtual bool HasSettings() { return false; }
+};
+
+// What the settings sheet opens with: the default frequency range as engineering-notation texts
+// and the two window-organisation options.
+struct SettingsSheetInput {
+    bool operator==(const SettingsSheetInput&) const = default;
+    CString minimumFrequency;
+    CString maximumFrequency;
+    int organizeOnLoad = 0;
+    int organizeOnChange = 0;
 };
 
 // Where OrganizeAll puts the main window and the method box.

@@ -19,6 +19,10 @@ public:
     HMENU__* GetMainMenu() override;
     void OrganizePanelsFirstTime() override;
     void AfterFileTransfer(bool reading) override;
+    // The Settings sheet (shell/settings/DesignHostSettings.cpp).
+    void ShowSettings() override;
+    bool HasSettings() override;
+    int RunSettingsSheet(CCtrolDoc& doc, const SettingsSheetInput& input) override;
 
 private:
     CCtrolDoc& m_doc;
