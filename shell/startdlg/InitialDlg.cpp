@@ -86,6 +86,7 @@ BEGIN_MESSAGE_MAP(CInitialDlg, CDialog)
     ON_BN_CLICKED(CInitialDlg::IDC_DO_NOT_OPEN, &CInitialDlg::OnDoNotOpen)
     ON_BN_CLICKED(CInitialDlg::IDC_HELP_BUTTON, &CInitialDlg::OnHelpButton)
     ON_BN_CLICKED(CInitialDlg::IDC_CLOSE, &CInitialDlg::OnButtonClose)
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CInitialDlg::CInitialDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -119,12 +120,24 @@ BOOL CInitialDlg::OnInitDialog()
         if (button && picture.LoadBitmap(c.bitmapId)) button->SetBitmap(picture);
     }
     UpdateData(FALSE);
-    // Centred on the desktop's work area, wherever its task bar lies.
+    CentreOnWorkArea();
+    return TRUE;
+}
+
+// Centred on the desktop's work area, wherever its task bar lies. Once more when the window is
+// shown: only then does the window system know the frame around the dialog's client area.
+void CInitialDlg::CentreOnWorkArea()
+{
     CRect window;
     GetWindowRect(&window);
     const CPoint at = CentredIn(dv::Screen().WorkArea(), window.Size());
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
+}
+
+void CInitialDlg::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    if (show) CentreOnWorkArea();
 }
 
 BOOL CInitialDlg::OnCommand(WPARAM wParam, LPARAM lParam)

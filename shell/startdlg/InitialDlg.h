@@ -41,5 +41,9 @@ protected:
     afx_msg void OnDoNotOpen();
     afx_msg void OnHelpButton();
     afx_msg void OnButtonClose();
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
+
+private:
+    void CentreOnWorkArea();
 };
