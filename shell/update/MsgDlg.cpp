@@ -78,8 +78,10 @@ void CMsgDlg::OnTimer(UINT_PTR id)
 
 CMsgDlg& GetWaitDialog()
 {
-    static CMsgDlg dialog;
-    return dialog;
+    // Never destroyed: its window goes with StopMsgThread, while the window system still exists;
+    // the object outlives every caller, as the exit handlers run after the window system is gone.
+    static CMsgDlg* dialog = new CMsgDlg;
+    return *dialog;
 }
 
 void StartMsgThread()
