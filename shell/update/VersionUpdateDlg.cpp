@@ -24,7 +24,7 @@ const dv::DialogTemplate kTemplate = {
               184, 18),
         AUTOCHECKBOX("Do not notify again until new version is available", CVersionUpdateDlg::IDC_DO_NOT_NOTIFY, 38,
                      68, 184, 10),
-        LTEXT("(You can check it through 'Options/Check for updates')", CVersionUpdateDlg::IDC_HINT, 50, 80, 172, 8),
+        LTEXT("(You can check it through 'Options/Check for updates')", CVersionUpdateDlg::IDC_HINT, 50, 80, 172, 16),
         PUSHBUTTON("Update", CVersionUpdateDlg::IDC_UPDATE, 58, 102, 50, 14),
         DEFPUSHBUTTON("Skip", CVersionUpdateDlg::IDC_SKIP, 121, 102, 50, 14),
     },
