@@ -78,8 +78,8 @@ void CMsgDlg::OnTimer(UINT_PTR id)
 
 CMsgDlg& GetWaitDialog()
 {
-    // Never destroyed: its window goes with StopMsgThread, while the window system still exists;
-    // the object outlives every caller, as the exit handlers run after the window system is gone.
+    // Never destroyed: its window goes with StopMsgThread while the window system still exists,
+    // and nothing of it may be left for the exit handlers, which run after the window system.
     static CMsgDlg* dialog = new CMsgDlg;
     return *dialog;
 }

@@ -171,6 +171,8 @@ TEST_F(ZeltLink, ARequestBeforeTheTickBecomesTheStartDesign)
     for (const char* kind : {"V", "C"}) {
         SCOPED_TRACE(kind);
         ASSERT_TRUE(Start());
+        // The tick comes when the test says: the sender may take longer than half a second.
+        frame->KillTimer(kStartupTimerId);
         SetInteractiveStart(1);
         SetZeltRequestCount(0);
         const std::string path = Request("request.txt", dataFile + "\r\nTransfer function = " + kind +

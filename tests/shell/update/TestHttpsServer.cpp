@@ -39,6 +39,8 @@ TestHttpsServer::TestHttpsServer(bool trusted)
     : m_certificate(ReadFixture(trusted ? "https/server.pem" : "https/other-server.pem")),
       m_key(ReadFixture(trusted ? "https/server.key" : "https/other-server.key"))
 {
+    // The TLS backend is loaded here, on the caller's thread, before the server's thread needs it.
+    QSslSocket::supportsSsl();
     start();
     QElapsedTimer clock;
     clock.start();

@@ -82,6 +82,10 @@ protected:
     }
     void Serve(const std::string& body, int status = 200) { server.SetAnswer({status, body, 0, false}); }
 
+    // The Qt side first: the server's thread must not be the one that starts Qt's libraries.
+    struct GuiFirst {
+        GuiFirst() { shelltest::EnsureGui(); }
+    } gui;
     TempUserFolders folders;
     TestHttpsServer server;
     dv::QtHttpService http{{updatetest::ReadFixture("https/test-ca.pem")}};
@@ -160,7 +164,8 @@ TEST_F(UpdateCheck, AFailedCheckSaysWhyAndLeavesTheMembersAlone)
         c.at->SetAnswer(c.answer);
         SetDownloadHost(c.at->Host().c_str());
         CVersionUpdateDlg dialog;
-        dialog.m_timeoutMs = 1500;
+        // Silence is waited for a short while only; everything else has the full time.
+        dialog.m_timeoutMs = c.answer.silent ? 1500 : 10000;
         dialog.m_newVersion = "9.9.9";
         dialog.m_installerName = "kept";
         EXPECT_FALSE(dialog.CheckForUpdates());
@@ -305,7 +310,7 @@ TEST_F(UpdateCheck, AShortOrDamagedStateFileCountsAsMissing)
 
 TEST_F(UpdateCheck, TheWaitWindowShowsWhileTheServerTakesItsTime)
 {
-    server.SetAnswer({200, "2024.1.1;x", 1800, false});
+    server.SetAnswer({200, "2024.1.1;x", 2500, false});
     bool shown = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { shown = shown || GetWaitDialog().IsWindowVisible(); });
