@@ -1,6 +1,8 @@
 #pragma once
 // The local date and time as a service, so that what depends on the calendar day (the update
 // check's once a day) can be tested on a day of the test's choosing.
+#include "platform/base/Services.h"
+
 #include <ctime>
 
 namespace dv {
@@ -28,15 +30,6 @@ public:
 Clock& Clocks();
 Clock* SetClock(Clock* clock);
 
-class ClockScope {
-public:
-    explicit ClockScope(Clock* c) : m_previous(SetClock(c)) {}
-    ~ClockScope() { SetClock(m_previous); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    Clock* m_previous;
-};
+using ClockScope = ServiceScope<Clock, SetClock>;
 
 } // namespace dv

@@ -2,6 +2,7 @@
 // Reaching the network: fetching one small file over HTTPS, and opening a web page in the
 // desktop's browser. Both are services: the headless HTTP service fails at once (so a test or a
 // command-line run never reaches the network) and the headless URL opener only records.
+#include "platform/base/Services.h"
 #include "platform/base/String.h"
 
 #include <string>
@@ -83,26 +84,7 @@ HttpService* SetHttp(HttpService* service);
 UrlOpener& UrlOpeners();
 UrlOpener* SetUrlOpener(UrlOpener* service);
 
-class HttpScope {
-public:
-    explicit HttpScope(HttpService* s) : m_previous(SetHttp(s)) {}
-    ~HttpScope() { SetHttp(m_previous); }
-    HttpScope(const HttpScope&) = delete;
-    HttpScope& operator=(const HttpScope&) = delete;
-
-private:
-    HttpService* m_previous;
-};
-
-class UrlOpenerScope {
-public:
-    explicit UrlOpenerScope(UrlOpener* s) : m_previous(SetUrlOpener(s)) {}
-    ~UrlOpenerScope() { SetUrlOpener(m_previous); }
-    UrlOpenerScope(const UrlOpenerScope&) = delete;
-    UrlOpenerScope& operator=(const UrlOpenerScope&) = delete;
-
-private:
-    UrlOpener* m_previous;
-};
+using HttpScope = ServiceScope<HttpService, SetHttp>;
+using UrlOpenerScope = ServiceScope<UrlOpener, SetUrlOpener>;
 
 } // namespace dv

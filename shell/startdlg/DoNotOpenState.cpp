@@ -11,17 +11,16 @@ namespace dv::shell {
 
 CString StateFilePath(const char* fileName) { return JoinPath(ConfigFolder(), fileName); }
 
-bool ReadDoNotOpenFlag(const char* fileName, int& flag)
+int ReadDoNotOpenFlag(const char* fileName)
 {
     const CString path = StateFilePath(fileName);
     // Only a regular file: a pipe or device of that name must not hold the start-up.
-    if (!FileExists(path)) return false;
+    if (!FileExists(path)) return 0;
     std::ifstream in(path.c_str(), std::ios::binary);
     unsigned char bytes[4];
-    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return false;
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return 0;
     const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    flag = static_cast<std::int32_t>(value);
-    return true;
+    return static_cast<std::int32_t>(value);
 }
 
 void WriteDoNotOpenFlag(const char* fileName, int flag)

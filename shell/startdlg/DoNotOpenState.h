@@ -9,9 +9,9 @@ namespace dv::shell {
 // The full path of a state file of that folder.
 CString StateFilePath(const char* fileName);
 
-// The stored flag; false when the file is missing, unreadable, or too short to hold the integer
+// The stored flag; 0 when the file is missing, unreadable, or too short to hold the integer
 // (such a file counts as missing: the dialog opens).
-bool ReadDoNotOpenFlag(const char* fileName, int& flag);
+int ReadDoNotOpenFlag(const char* fileName);
 // Writes the flag safely (the old file stays whole on failure); failures are silent: the dialog
 // closes all the same and opens again next time.
 void WriteDoNotOpenFlag(const char* fileName, int flag);

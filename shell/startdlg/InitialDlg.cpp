@@ -93,8 +93,7 @@ CInitialDlg::CInitialDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 bool CInitialDlg::ShouldOpen()
 {
-    int flag = 0;
-    m_doNotOpen = dv::shell::ReadDoNotOpenFlag(m_stateFileName, flag) ? flag : 0;
+    m_doNotOpen = dv::shell::ReadDoNotOpenFlag(m_stateFileName);
     return m_doNotOpen != 1;
 }
 

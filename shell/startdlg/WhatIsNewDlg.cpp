@@ -71,8 +71,7 @@ CWhatIsNewDlg::CWhatIsNewDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 bool CWhatIsNewDlg::ShouldOpen()
 {
-    int flag = 0;
-    m_doNotOpen = dv::shell::ReadDoNotOpenFlag(m_stateFileName, flag) ? flag : 0;
+    m_doNotOpen = dv::shell::ReadDoNotOpenFlag(m_stateFileName);
     return m_doNotOpen != 1;
 }
 
