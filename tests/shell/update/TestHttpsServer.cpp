@@ -35,9 +35,8 @@ std::string ReadFixture(const std::string& relative)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TestHttpsServer::TestHttpsServer(bool trusted)
-    : m_certificate(ReadFixture(trusted ? "https/server.pem" : "https/other-server.pem")),
-      m_key(ReadFixture(trusted ? "https/server.key" : "https/other-server.key"))
+TestHttpsServer::TestHttpsServer(const std::string& certificate)
+    : m_certificate(ReadFixture("https/" + certificate + ".pem")), m_key(ReadFixture("https/" + certificate + ".key"))
 {
     // The TLS backend is loaded here, on the caller's thread, before the server's thread needs it.
     QSslSocket::supportsSsl();

@@ -2,8 +2,8 @@
 // A small HTTPS server on 127.0.0.1 for the update-check tests, on a thread of its own so that
 // the client's GUI thread may block while it answers. It serves every GET with one scripted
 // answer (status and body, after a delay, or silence), counts the requests, and stops when it
-// goes. Its certificate is signed by tests/data/https/test-ca.pem (or, to be refused, by a CA
-// nobody trusts).
+// goes. Its certificate is signed by tests/data/https/test-ca.pem (or, to be refused, is for
+// another host or signed by a CA nobody trusts).
 #include <QThread>
 
 #include <atomic>
@@ -21,7 +21,9 @@ public:
         bool silent = false; // accept the connection and never answer
     };
 
-    explicit TestHttpsServer(bool trustedCertificate = true);
+    // certificate: the base name of a pair in tests/data/https ("server", "wrong-host-server",
+    // "other-server").
+    explicit TestHttpsServer(const std::string& certificate = "server");
     ~TestHttpsServer() override;
 
     // The port it listens on (0 when it could not start).

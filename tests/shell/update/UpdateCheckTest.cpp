@@ -145,7 +145,8 @@ TEST_F(UpdateCheck, TheManualCheckOffersANewerVersionAndSaysWhenThereIsNone)
 TEST_F(UpdateCheck, AFailedCheckSaysWhyAndLeavesTheMembersAlone)
 {
     const std::string unable = "Unable to check for updates.\n";
-    TestHttpsServer untrusted(false);
+    TestHttpsServer untrusted("other-server");
+    TestHttpsServer wrongHost("wrong-host-server");
     struct Case {
         const char* name;
         TestHttpsServer::Answer answer;
@@ -158,6 +159,8 @@ TEST_F(UpdateCheck, AFailedCheckSaysWhyAndLeavesTheMembersAlone)
         {"not found", {404, "missing", 0, false}, &server, "127.0.0.1 answered with status 404."},
         {"silence", {200, "", 0, true}, &server, "No answer from 127.0.0.1."},
         {"another CA", {200, "2024.2.0;x", 0, false}, &untrusted, "The certificate of 127.0.0.1 is not trusted."},
+        {"a trusted certificate of another host", {200, "2024.2.0;x", 0, false}, &wrongHost,
+         "The certificate of 127.0.0.1 is not trusted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
