@@ -120,6 +120,9 @@ public:
     virtual int RunSettingsSheet(CCtrolDoc& /*doc*/, const SettingsSheetInput& /*input*/) { return IDCANCEL; }
     // Whether the settings sheet exists to be shown (its command is greyed otherwise).
     virtual bool HasSettings() { return false; }
+    // The quick help of a graph's gestures, by kind (11 Bode magnitude, 12 Nyquist, 21 Bode
+    // phase, 22 transient pane, 30 equation editor, 31 transfer functions, 32 Waveforms).
+    virtual void ShowQuickHelp(int /*kind*/) {}
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

@@ -23,6 +23,8 @@ public:
     void ShowSettings() override;
     bool HasSettings() override;
     int RunSettingsSheet(CCtrolDoc& doc, const SettingsSheetInput& input) override;
+    // The quick-help dialog (shell/startdlg/DesignHostQuickHelp.cpp).
+    void ShowQuickHelp(int kind) override;
 
 private:
     CCtrolDoc& m_doc;

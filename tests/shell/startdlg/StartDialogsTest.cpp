@@ -3,6 +3,7 @@
 #include "tests/document/UserFolders.h"
 #include "tests/shell/app/ShellAppFixture.h"
 
+#include "shell/app/DesignHost.h"
 #include "shell/startdlg/AboutDlg.h"
 #include "shell/startdlg/ImportTrafunct.h"
 #include "shell/startdlg/InitialDlg.h"
@@ -302,7 +303,10 @@ TEST_F(StartDialogs, QuickHelpFillsTheRowsOfItsKindAndNothingElse)
             for (int id = 1510; id <= 1521; ++id) shown.push_back(dv::test::Text(d, id));
             dv::test::Click(d, IDCANCEL);
         });
-        RunQuickHelp(c.kind);
+        // What the design document's quick-help commands reach through its host.
+        CCtrolDoc doc;
+        AttachDesignHost(doc);
+        doc.Host().ShowQuickHelp(c.kind);
         EXPECT_EQ(caption, CString(c.caption));
         std::vector<CString> expected(12);
         for (size_t i = 0; i < c.boxes.size(); ++i) expected[i] = c.boxes[i];
