@@ -1,12 +1,23 @@
 // Dravoline: the Qt side, the application object, and the framework's start and event loop.
 #include "shell/app/CtrolApp.h"
 #include "shell/app/FirstPaintReport.h"
+#include "shell/app/ShellWindows.h"
+
+#include "platform/base/Network.h"
+#include "platform/ui/QtHttp.h"
 
 #include "platform/ui/UiApplication.h"
 
 int main(int argc, char** argv)
 {
     dv::UiApplication ui(argc, argv);
+    // The program's own windows, the network and the browser; tests keep the headless ones.
+    ProgramShellWindows windows;
+    SetShellWindows(&windows);
+    dv::QtHttpService http;
+    dv::HttpScope httpScope(&http);
+    dv::DesktopUrlOpener browser;
+    dv::UrlOpenerScope browserScope(&browser);
     CCtrolApp app;
     dv::shell::ReportFirstPaintIfAsked();
     return AfxWinMain();

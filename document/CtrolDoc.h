@@ -389,11 +389,16 @@ public:
     static CString SettingsFilePath();
     // Reads the settings file into the document; silent when there is none. A wrong identifier or
     // a file that ends early shows the corrupted-file message; what was read before stays.
-    void ReadSettings();
+    // With applyRangeToRecords false the range goes only to the document's defaults for new
+    // designs, and the open design's loop records keep theirs.
+    void ReadSettings(bool applyRangeToRecords = true);
     // Writes the settings file, creating its folder when needed; a message when it cannot.
     void SaveSettings();
     // Sets the two window-organisation options that the settings file carries.
     void SetOrganizeOptions(int afterLoading, int afterModifications);
+    // The Settings sheet: the pages show the settings file's values (another design window may
+    // have changed it) and apply themselves on OK; the open design keeps its range.
+    void OnSettings();
     // ---- end of the settings file ----
 
     // ---- Recalculation chain (CtrolDocChain.cpp) ----

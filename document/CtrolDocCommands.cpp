@@ -102,10 +102,10 @@ const CommandRow kCommands[] = {
     {kCmdHelpPfcWaveformPane, [](CCtrolDoc& d) { d.OnPfcWaveformPaneHelp(); }},
     {kCmdExportLineCurrent, [](CCtrolDoc& d) { d.ExportTransient(6); }},
     {kCmdExportCompensatorOutput, [](CCtrolDoc& d) { d.ExportTransient(7); }},
-    {kCmdQuickHelpTransients, Waits}, // OnQuickHelpTransients
-    {kCmdQuickHelpPhase, Waits},      // OnQuickHelpPhase
-    {kCmdQuickHelpMagnitude, Waits},  // OnQuickHelpMagnitude
-    {kCmdQuickHelpNyquist, Waits},    // OnQuickHelpNyquist
+    {kCmdQuickHelpTransients, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(22); }},
+    {kCmdQuickHelpPhase, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(21); }},
+    {kCmdQuickHelpMagnitude, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(11); }},
+    {kCmdQuickHelpNyquist, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(12); }},
     {kCmdExportGlobal, Waits},
     {kCmdShowGvv, [](CCtrolDoc& d) { d.ToggleShowGvv(); }},
     {kCmdShowGvi, [](CCtrolDoc& d) { d.ToggleShowGvi(); }},
@@ -186,10 +186,6 @@ const WaitingRow kWaiting[] = {
     {kCmdPhaseTranslations, "the phase translations dialog", nullptr},
     {kCmdComments, "the comments board", "View document comments"},
     {kCmdViewInputData, "the input-data window", "View input data"},
-    {kCmdQuickHelpTransients, "the quick-help dialog", nullptr},
-    {kCmdQuickHelpPhase, "the quick-help dialog", nullptr},
-    {kCmdQuickHelpMagnitude, "the quick-help dialog", nullptr},
-    {kCmdQuickHelpNyquist, "the quick-help dialog", nullptr},
     {kCmdWaveformsWindow, "the Waveforms window", "Waveforms ..."},
     {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
     {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},

@@ -10,6 +10,8 @@
 #include "document/CtrolDoc.h"
 
 #include "core/AppState.h"
+#include "document/CtrolDocWindows.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
@@ -36,7 +38,7 @@ int SettingsVersion(const CString& identifier)
 
 CString CCtrolDoc::SettingsFilePath() { return dv::JoinPath(dv::ConfigFolder(), kSettingsFileName); }
 
-void CCtrolDoc::ReadSettings()
+void CCtrolDoc::ReadSettings(bool applyRangeToRecords)
 {
     const CString path = SettingsFilePath();
     // Only a regular file: opening a pipe or device of that name could block or never end.
@@ -67,9 +69,11 @@ void CCtrolDoc::ReadSettings()
             m_defaultFmin = fmin;
             ar >> fmax;
             m_defaultFmax = fmax;
-            for (CDocDat* record : {&m_outerRecord, &m_innerRecord, &m_savedOuterRecord, &m_savedInnerRecord}) {
-                record->m_dat.fmin = fmin;
-                record->m_dat.fmax = fmax;
+            if (applyRangeToRecords) {
+                for (CDocDat* record : {&m_outerRecord, &m_innerRecord, &m_savedOuterRecord, &m_savedInnerRecord}) {
+                    record->m_dat.fmin = fmin;
+                    record->m_dat.fmax = fmax;
+                }
             }
         }
         if (version >= 2) {
@@ -106,4 +110,18 @@ void CCtrolDoc::SetOrganizeOptions(int afterLoading, int afterModifications)
 {
     SetOrganizeOnLoad(afterLoading);
     SetOrganizeOnChange(afterModifications);
+}
+
+void CCtrolDoc::OnSettings()
+{
+    // The file again: another design window may have saved other values since this document
+    // read it. They go to the pages and to the defaults of new designs, never to the open design,
+    // so that opening the sheet (or cancelling it) leaves the design as it is.
+    ReadSettings(false);
+    SettingsSheetInput input;
+    input.minimumFrequency = NumbToElect(m_defaultFmin, false);
+    input.maximumFrequency = NumbToElect(m_defaultFmax, false);
+    input.organizeOnLoad = GetOrganizeOnLoad();
+    input.organizeOnChange = GetOrganizeOnChange();
+    if (Host().RunSettingsSheet(*this, input) == IDOK) SaveSettings();
 }

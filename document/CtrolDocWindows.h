@@ -30,6 +30,7 @@ struct PeakInput;
 struct PfcInput;
 struct DigitalControlInput;
 struct DigitalSweepInput;
+struct SettingsSheetInput;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
@@ -168,8 +169,24 @@ public:
     // ---- Commands whose windows are the host's ----
     // The document's settings sheet.
     virtual void ShowSettings() {}
+    // Runs the settings sheet filled with `input`; its pages apply themselves to the document
+    // (and save its settings file) on OK. IDOK or IDCANCEL; without the sheet IDCANCEL.
+    virtual int RunSettingsSheet(CCtrolDoc& /*doc*/, const SettingsSheetInput& /*input*/) { return IDCANCEL; }
     // Whether the settings sheet exists to be shown (its command is greyed otherwise).
     virtual bool HasSettings() { return false; }
+    // The quick help of a graph's gestures, by kind (11 Bode magnitude, 12 Nyquist, 21 Bode
+    // phase, 22 transient pane, 30 equation editor, 31 transfer functions, 32 Waveforms).
+    virtual void ShowQuickHelp(int /*kind*/) {}
+};
+
+// What the settings sheet opens with: the default frequency range as engineering-notation texts
+// and the two window-organisation options.
+struct SettingsSheetInput {
+    bool operator==(const SettingsSheetInput&) const = default;
+    CString minimumFrequency;
+    CString maximumFrequency;
+    int organizeOnLoad = 0;
+    int organizeOnChange = 0;
 };
 
 // Where OrganizeAll puts the main window and the method box.

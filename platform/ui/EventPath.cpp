@@ -160,6 +160,24 @@ bool Offer(QWidget* receiver, QEvent* e)
     return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && AskForHelp(target);
 }
 
+// A message posted to a window is offered to the application object before the window gets it,
+// in every loop, modal ones too: a message another program hands over reaches the application
+// whatever dialog is open. Only the application sees it; the windows' own PreTranslateMessage
+// handlers are written for input.
+bool OfferPosted(QObject* receiver, QEvent* e)
+{
+    if (!g_hooks || !receiver->isWidgetType()) return false;
+    CWnd* target = dv::detail::NearestWnd(static_cast<QWidget*>(receiver));
+    if (!target) return false;
+    auto* pm = static_cast<dv::detail::PostedMessage*>(e);
+    MSG msg;
+    msg.hwnd = target->m_hWnd;
+    msg.message = pm->message;
+    msg.wParam = pm->wParam;
+    msg.lParam = pm->lParam;
+    return g_hooks->PreTranslateMessage(&msg) != FALSE;
+}
+
 // X11's modifier bits in a key event's state: Lock is Caps Lock, Mod2 is where every current
 // keymap puts Num Lock.
 constexpr unsigned kX11LockMask = 0x02;
@@ -213,6 +231,7 @@ public:
     bool notify(QObject* receiver, QEvent* e) override
     {
         if (RestartsIdle(receiver, e)) StartIdleAgain();
+        if (e->type() == dv::detail::PostedMessage::Kind() && OfferPosted(receiver, e)) return true;
         if (g_offering > 0 || !IsInput(e->type()) || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
         ++g_offering;
         struct Leave {

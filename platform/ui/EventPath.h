@@ -9,6 +9,8 @@
 // previous-state and transition bits in lParam). While the queue is empty the application object
 // gets its idle time (OnIdle with a count that starts again at 0 after each input, timer, posted
 // message and change of the active window).
+// A message posted to a window (PostMessage) is offered to the application object's
+// PreTranslateMessage on the same road, and goes no further when it takes it.
 #include "platform/ui/WinDefs.h"
 
 #include <optional>

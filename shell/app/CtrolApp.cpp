@@ -147,12 +147,6 @@ BOOL CCtrolApp::OnIdle(LONG count)
     return count < 10 ? TRUE : more;
 }
 
-BOOL CCtrolApp::PreTranslateMessage(MSG* msg)
-{
-    // The simulator's request message is taken here by the request link when it is built.
-    return CWinApp::PreTranslateMessage(msg);
-}
-
 void CCtrolApp::NewDocument()
 {
     if (m_skipNextNew) {

@@ -17,6 +17,7 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
+    // Takes the circuit simulator's request message (CtrolAppZeltLink.cpp).
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // New with the skip-once rule: the framework's New of an empty start is swallowed, every
@@ -33,6 +34,13 @@ public:
     // Removes a left-over updater package from the program folder and from the folder the
     // installer recorded; failures are ignored.
     void DeleteUpdaterFile();
+
+    // The circuit simulator's request file: parses it into the application state (data file,
+    // kind, switching frequency, output value) and answers whether it was well formed; a
+    // malformed one changes nothing. ReadZeltRequest reads the file first (a regular file of at
+    // most 1 MiB; the user is told when it cannot be read).
+    static bool ReadZeltRequest(const CString& path);
+    static bool ParseZeltRequest(const CString& text);
 
     // Whether the next New is swallowed (true until the first New, or until a start with a file).
     bool SkipNextNew() const { return m_skipNextNew; }

@@ -41,6 +41,12 @@ public:
     // The results window while it is open.
     COutData* GetOutputReportWindow() const { return m_outputReport; }
     void PostMainFrameCommand(int id) override;
+    // The Settings sheet (shell/settings/DesignHostSettings.cpp).
+    void ShowSettings() override;
+    bool HasSettings() override;
+    int RunSettingsSheet(CCtrolDoc& doc, const SettingsSheetInput& input) override;
+    // The quick-help dialog (shell/startdlg/DesignHostQuickHelp.cpp).
+    void ShowQuickHelp(int kind) override;
 
 private:
     CCtrolDoc& m_doc;

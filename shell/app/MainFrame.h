@@ -45,6 +45,14 @@ public:
     void NewSDomainDesign(bool newDocument);
     void NewTxtFileDesign(bool newDocument);
 
+    // The update flows (MainFrameUpdate.cpp). UpdateVersion opens the download page and answers
+    // whether the program must end now (never: nothing is installed from here).
+    bool UpdateVersion(const CString& installerName, bool majorOrMinor);
+    // The automatic check of the start-up sequence with its offer; true when the program must end.
+    bool OfferUpdateAtStartup();
+    // The manual check: a message when there is nothing (or the check failed), else the offer.
+    void CheckForUpdatesNow();
+
     // The start-up sequence has run (timer 23 fired once).
     bool StartupDone() const { return m_startupDone; }
 

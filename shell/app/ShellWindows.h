@@ -56,3 +56,18 @@ public:
 ShellWindows& GetShellWindows();
 // Registers an implementation (null: the null one) and answers the previous one.
 ShellWindows* SetShellWindows(ShellWindows* windows);
+
+// The program's windows: the wait window, the start dialogs, the update check and the About box.
+class ProgramShellWindows : public ShellWindows {
+public:
+    void StartMsgThread() override;
+    void StopMsgThread() override;
+    void WhatIsNew(bool always) override;
+    bool AutoUpdate(CMainFrame& frame) override;
+    void CheckForUpdates(CMainFrame& frame) override;
+    bool InitialDialogShouldOpen() override;
+    int RunInitialDialog(int& choice) override;
+    int RunGenericTopologyDialog(bool txtFile, int& currentMode) override;
+    void About() override;
+    bool Has(Window window) override;
+};

@@ -354,4 +354,21 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(CommandTable, QuickHelpCommandsShowTheirPanesHelp)
+{
+    struct QuickHelpHost : CtrolDocHost {
+        std::vector<int>* kinds;
+        explicit QuickHelpHost(std::vector<int>* k) : kinds(k) {}
+        void ShowQuickHelp(int kind) override { kinds->push_back(kind); }
+    };
+    std::vector<int> kinds;
+    CCtrolDoc doc;
+    doc.SetHost(std::make_unique<QuickHelpHost>(&kinds));
+    for (UINT id : {33033u, 33034u, 33035u, 33036u}) {
+        EXPECT_EQ(CCtrolDoc::GetWaitingReason(id), nullptr) << id;
+        EXPECT_EQ(doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr), TRUE) << id;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{22, 21, 11, 12}));
+}
+
 } // namespace

@@ -519,6 +519,50 @@ TEST(EventPath, TheApplicationObjectSeesWhatTheWindowsLeft)
     frame.DestroyWindow();
 }
 
+// An application object that takes one posted message number and leaves the rest.
+class TakesPosted : public dv::ApplicationHooks {
+public:
+    static constexpr UINT kTaken = WM_USER + 40;
+    std::vector<MSG> seen;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        seen.push_back(*msg);
+        return msg->message == kTaken;
+    }
+};
+
+// A window that notes the messages it gets.
+class CNotingWnd : public CWnd {
+public:
+    std::vector<UINT> received;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_USER) received.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(EventPath, PostedMessagesReachTheApplicationObjectFirst)
+{
+    CNotingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 100, 40), nullptr, 0));
+    TakesPosted app;
+    dv::ApplicationHooks* previous = dv::SetApplicationHooks(&app);
+    wnd.PostMessage(TakesPosted::kTaken, 7, 0x1234);
+    wnd.PostMessage(WM_USER + 41, 8, 0);
+    dv::test::ProcessEvents();
+    dv::SetApplicationHooks(previous);
+    std::vector<std::tuple<HWND, UINT, WPARAM, LPARAM>> seen;
+    for (const MSG& m : app.seen) {
+        if (m.message >= WM_USER) seen.emplace_back(m.hwnd, m.message, m.wParam, m.lParam);
+    }
+    EXPECT_EQ(seen, (std::vector<std::tuple<HWND, UINT, WPARAM, LPARAM>>{
+                        {wnd.m_hWnd, TakesPosted::kTaken, 7, 0x1234}, {wnd.m_hWnd, WM_USER + 41, 8, 0}}));
+    // What the application took goes no further.
+    EXPECT_EQ(wnd.received, (std::vector<UINT>{WM_USER + 41}));
+    wnd.DestroyWindow();
+}
+
 TEST(EventPath, LockKeysFollowThePressesOrThePlatformsKeyboardState)
 {
     for (UINT vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) dv::SetLockKeyOn(vk, false);
