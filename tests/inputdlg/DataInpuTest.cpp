@@ -1,5 +1,10 @@
 #include "inputdlg/DataInpu.h"
 
+#include "libs/pixoran/BmpPixs.h"
+#include "libs/pixoran/Pixoran.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Button.h"
+
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "tests/TestOutput.h"
@@ -195,6 +200,45 @@ TEST_F(DataInpuTest, OpeningTheBuckFillsTheCombosAndDrawsTheSmallMap)
     });
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_TRUE(boxes.log.empty());
+}
+
+// The picture buttons show the library's drawings of the chosen elements.
+TEST_F(DataInpuTest, PictureButtonsShowTheElementsDrawings)
+{
+    ScriptedDataInpu d;
+    FillBuck(d, doc);
+    struct Case {
+        int button;
+        int code, flag, type;
+        UINT picture;
+    } const cases[] = {
+        {CDataInpu::IDC_PLANT_BUTTON, 3, 0, 0, 6004},
+        {CDataInpu::IDC_SENSOR_BUTTON, 18, 0, 2, 6099},
+        {CDataInpu::IDC_COMPENSATOR_BUTTON, 4, 1, 2, 6072},
+    };
+    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.picture);
+            EXPECT_EQ(pixoran::BitmapIdOf(c.code, c.flag, c.type), c.picture);
+            const CBmpPixs* pixels = getBMPPixs(c.code, c.flag, c.type);
+            ASSERT_NE(pixels, nullptr);
+            ASSERT_GT(pixels->m_nCount, 0);
+            const BITMAP expected = pixels->m_bm;
+            std::vector<BYTE> expectedBytes(pixels->GetBytes(), pixels->GetBytes() + pixels->m_nCount);
+            auto* button = static_cast<CButton*>(dlg.GetDlgItem(c.button));
+            CBitmap* shown = CBitmap::FromHandle(button->GetBitmap());
+            ASSERT_NE(shown, nullptr);
+            BITMAP header{};
+            shown->GetBitmap(&header);
+            EXPECT_EQ(header.bmWidth, expected.bmWidth);
+            EXPECT_EQ(header.bmHeight, expected.bmHeight);
+            std::vector<BYTE> bytes(expectedBytes.size());
+            shown->GetBitmapBits(static_cast<DWORD>(bytes.size()), bytes.data());
+            EXPECT_EQ(bytes, expectedBytes);
+        }
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
 }
 
 TEST_F(DataInpuTest, DigitalModeOffersTheDigitalElementsOnly)
