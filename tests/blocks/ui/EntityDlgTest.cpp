@@ -4,6 +4,7 @@
 
 #include "../../ArchiveBytes.h"
 #include "blocks/ui/EntityDlgFactory.h"
+#include "blocks/ui/SolutionMapDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
 #include "libs/pixoran/Pixoran.h"
 #include "platform/base/Exceptions.h"
@@ -269,6 +270,14 @@ TEST_F(BlockWindows, WindowFactory)
     for (int id : {9, 11, 13, 23, -1}) EXPECT_EQ(CreateEntityDlg(id, converter.get(), &Block()), nullptr) << id;
     std::unique_ptr<CDialog> diagram = CreateEntityDlg(0, converter.get(), &Block(0));
     EXPECT_NE(dynamic_cast<CUnifilarDlg*>(diagram.get()), nullptr);
+    // The three solution maps belong to the converter's window manager.
+    for (int id : {17, 18, 19}) {
+        std::unique_ptr<CDialog> window = CreateEntityDlg(id, converter.get(), nullptr);
+        auto* map = dynamic_cast<CSolutionMapDlg*>(window.get());
+        ASSERT_NE(map, nullptr) << id;
+        EXPECT_EQ(map->m_modelLink, converter.get()) << id;
+        EXPECT_TRUE(map->RequestClose()) << id;
+    }
 }
 
 } // namespace
