@@ -87,6 +87,17 @@ using Line = std::vector<CPoint>;
 IMPLEMENT_DYNAMIC(CPfc, CDialog)
 
 BEGIN_MESSAGE_MAP(CPfc, CDialog)
+    ON_CBN_SELCHANGE(CPfc::IDC_MULTIPLIER_COMBO, &CPfc::OnMultiplierSelChange)
+    ON_CBN_SELCHANGE(CPfc::IDC_PLANT_COMBO, &CPfc::OnPlantSelChange)
+    ON_CBN_SELCHANGE(CPfc::IDC_INNER_COMPENSATOR_COMBO, &CPfc::OnInnerCompensatorSelChange)
+    ON_CBN_SELCHANGE(CPfc::IDC_OUTER_SENSOR_COMBO, &CPfc::OnOuterSensorSelChange)
+    ON_CBN_SELCHANGE(CPfc::IDC_OUTER_COMPENSATOR_COMBO, &CPfc::OnOuterCompensatorSelChange)
+    ON_BN_CLICKED(CPfc::IDC_MULTIPLIER_BUTTON, &CPfc::OnMultiplierButton)
+    ON_BN_CLICKED(CPfc::IDC_PLANT_BUTTON, &CPfc::OnPlantButton)
+    ON_BN_CLICKED(CPfc::IDC_INNER_SENSOR_BUTTON, &CPfc::OnInnerSensorButton)
+    ON_BN_CLICKED(CPfc::IDC_INNER_COMPENSATOR_BUTTON, &CPfc::OnInnerCompensatorButton)
+    ON_BN_CLICKED(CPfc::IDC_OUTER_SENSOR_BUTTON, &CPfc::OnOuterSensorButton)
+    ON_BN_CLICKED(CPfc::IDC_OUTER_COMPENSATOR_BUTTON, &CPfc::OnOuterCompensatorButton)
     ON_BN_CLICKED(CPfc::IDC_APPLY, &CPfc::OnApply)
     ON_BN_CLICKED(CPfc::IDC_HELP_BUTTON, &CPfc::OnHelpButton)
     ON_BN_CLICKED(IDOK, &CPfc::OnOK)
@@ -204,6 +215,7 @@ BOOL CPfc::OnInitDialog()
     SelectId(kOuterCompensator, m_outerCompensator.m_type);
 
     RefreshControls();
+    for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
     m_modified = 0;
     UpdateData(FALSE);
     GetDlgItem(IDC_PLANT_COMBO)->SetFocus();

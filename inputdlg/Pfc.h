@@ -12,6 +12,7 @@
 // (the refresh of the chain, the resets, the combos and the pictures) and PfcStore.cpp (the
 // checks and the pushes into the document).
 #include "core/MetaFunci.h"
+#include "inputdlg/PfcElements.h"
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialog.h"
@@ -131,11 +132,45 @@ public:
     // ---- State ----
     int m_modified = 0;
 
+    // What an element's parameter dialog is opened with.
+    struct ParameterRequest {
+        int type = 0;
+        CString name;       // the combo item's text
+        int loop = 0;       // 1 inner, 2 outer, 0 the multiplier
+        int multiplier = 0; // the multiplier chosen
+        double fsw = 0;     // the plant's switching frequency
+        double vo = 0;      // the plant's output voltage
+        bool setDefaults = false;
+    };
+
+    // ---- The element editors (PfcEdit.cpp): true when the user confirmed and it was stored ----
+    bool EditMultiplier(bool changed);
+    bool EditPlant(bool changed);
+    bool EditSensor(Element which, bool changed);
+    bool EditCompensator(Element which, bool changed);
+
+    afx_msg void OnMultiplierSelChange();
+    afx_msg void OnPlantSelChange();
+    afx_msg void OnInnerCompensatorSelChange();
+    afx_msg void OnOuterSensorSelChange();
+    afx_msg void OnOuterCompensatorSelChange();
+    afx_msg void OnMultiplierButton();
+    afx_msg void OnPlantButton();
+    afx_msg void OnInnerSensorButton();
+    afx_msg void OnInnerCompensatorButton();
+    afx_msg void OnOuterSensorButton();
+    afx_msg void OnOuterCompensatorButton();
     afx_msg void OnApply();
     void OnOK() override;
     afx_msg void OnHelpButton();
 
 protected:
+    // The element parameter dialog and the plant dialog, shown by the element dialogs' windows;
+    // the texts are the rows filled in (for an element already set) and answered. Without those
+    // windows nothing is shown and nothing is confirmed.
+    virtual int RunParameterDialog(const ParameterRequest& request, dv::pfc::RowTexts& texts, int& flag);
+    virtual int RunPlantDialog(int multiplier, bool isNew);
+
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     afx_msg void OnPaint();
@@ -161,6 +196,15 @@ private:
     void DrawEmptyMap(CDC& dc, const CRect& r);
     void DrawLoopLines(CDC& dc);
     int TypeOf(Element e) const;
+    CString ComboText(Element e);
+    void PutTextBack(Element e, const CString& text);
+    static bool Ask(const char* text);
+    // After the inner sensor is confirmed: the inner compensator's level opens, the design
+    // points go and the outer map waits for them.
+    void AfterInnerSensor();
+    void CloseOuterMap();
+
+    std::array<CString, kElements> m_previousText;
 
     std::array<std::vector<int>, kElements> m_ids;
     std::array<CBitmap, kElements> m_pictures;

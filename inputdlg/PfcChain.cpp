@@ -68,8 +68,9 @@ void CPfc::SelectId(Element e, int id)
 {
     const auto& ids = m_ids[e];
     const auto it = std::find(ids.begin(), ids.end(), id);
-    if (it == ids.end() || id == 0) return;
-    static_cast<CComboBox*>(GetDlgItem(kCombo[e]))->SetCurSel(static_cast<int>(it - ids.begin()));
+    // An element that is not in the list (or none) leaves the combo without a selection.
+    const int item = it == ids.end() || id == 0 ? -1 : static_cast<int>(it - ids.begin());
+    static_cast<CComboBox*>(GetDlgItem(kCombo[e]))->SetCurSel(item);
 }
 
 bool CPfc::InnerDesignPointEntered()
