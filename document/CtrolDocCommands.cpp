@@ -183,7 +183,6 @@ const WaitingRow kWaiting[] = {
     {kCmdPeakCurrentMode, "the peak-current-mode data-input dialog", "Single loop DC-DC converter (Peak Current Mode Control)"},
     {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
     {kCmdModifyData, "the element dialogs", "Modify data"},
-    {kCmdPhaseTranslations, "the phase translations dialog", nullptr},
     {kCmdComments, "the comments board", "View document comments"},
     {kCmdViewInputData, "the input-data window", "View input data"},
     {kCmdWaveformsWindow, "the Waveforms window", "Waveforms ..."},

@@ -24,6 +24,10 @@ public:
     std::unique_ptr<CMethodPanel> CreateMethodPanel() override;
     // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
     int RunSingleLoopInput(SingleLoopInput& input) override;
+    // The phase translations dialog on the document's nineteen shifts (DesignHostPfc.cpp).
+    int RunPhaseTranslations(std::vector<double>& values) override;
+    // The PFC data input on the document's input (DesignHostPfc.cpp).
+    int RunPfcInput(PfcInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;

@@ -1,0 +1,222 @@
+#pragma once
+// CPfc: the data input of the AC-DC PFC boost design: an inner current loop and an outer voltage
+// loop joined by a multiplier with optional Vrms feed-forward. The user builds the chain in a
+// fixed order, each element chosen from the PFC combination table under the ones above it:
+// multiplier, inner sensor (picked by the program, one per multiplier), plant, inner
+// compensator, inner design point, outer sensor, outer compensator, outer design point. A change
+// clears everything below it; ">" and the loop pushes store the data in the document while the
+// dialog stays open, and the caller puts the document's records back when the dialog is
+// cancelled.
+//
+// The code is spread by concern: Pfc.cpp (template, opening, placement, painting), PfcChain.cpp
+// (the refresh of the chain, the resets, the combos and the pictures) and PfcStore.cpp (the
+// checks and the pushes into the document).
+#include "core/MetaFunci.h"
+#include "inputdlg/PfcElements.h"
+#include "platform/base/String.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Dialog.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CCtrolDoc;
+class CPlant;
+class CDC;
+
+class CPfc : public CDialog {
+    DECLARE_DYNAMIC(CPfc)
+public:
+    enum { IDD = 248 };
+    enum {
+        IDC_MULTIPLIER_COMBO = 1503,
+        IDC_MULTIPLIER_LABEL = 1505,
+        IDC_MULTIPLIER_BUTTON = 1286,
+        IDC_INNER_SENSOR_COMBO = 1111,
+        IDC_INNER_SENSOR_LABEL = 1564,
+        IDC_INNER_SENSOR_BUTTON = 1116,
+        IDC_PLANT_COMBO = 1098,
+        IDC_PLANT_BUTTON = 1115,
+        IDC_INNER_COMPENSATOR_COMBO = 1113,
+        IDC_INNER_COMPENSATOR_BUTTON = 1117,
+        IDC_INNER_MAP_BUTTON = 1262,
+        IDC_OUTER_SENSOR_COMBO = 1112,
+        IDC_OUTER_SENSOR_BUTTON = 1118,
+        IDC_OUTER_COMPENSATOR_COMBO = 1114,
+        IDC_OUTER_COMPENSATOR_BUTTON = 1120,
+        IDC_OUTER_MAP_BUTTON = 1378,
+        IDC_FMIN = 1009,
+        IDC_FMAX = 1010,
+        IDC_INNER_FC = 1043,
+        IDC_INNER_PHM = 1044,
+        IDC_OUTER_FC = 1361,
+        IDC_OUTER_PHM = 1362,
+        IDC_APPLY = 1119,
+        IDC_HELP_BUTTON = 1380,
+        IDC_ORIGIN = 1501,
+    };
+    static constexpr int kHelpTopic = 13;
+    static constexpr int kApplyBitmap = 149;
+    // The placeholders of the elements not chosen yet.
+    static constexpr int kNoPlantPicture = 220;
+    static constexpr int kNoSensorPicture = 221;
+    static constexpr int kNoCompensatorPicture = 222;
+    static constexpr int kNoElementPicture = 224;
+    static constexpr int kNoMultiplierPicture = 281;
+
+    // The elements of the chain, top to bottom: the order of the combos, of their id lists and of
+    // the resets.
+    enum Element { kMultiplier, kInnerSensor, kPlant, kInnerCompensator, kOuterSensor, kOuterCompensator, kElements };
+
+    explicit CPfc(CWnd* parent = nullptr);
+    ~CPfc() override;
+
+    // Takes a copy of the plant (of the plant's own class); the second plant holds the outer
+    // record's plant, which the dialog keeps for the caller and does not otherwise use.
+    void SetPlant(const CPlant& plant);
+    void SetSecondPlant(const CPlant& plant);
+    CPlant& Plant() { return *m_pPlant; }
+    std::unique_ptr<CPlant> TakePlant();
+
+    // Enables and fills every level whose elements above are all set, clears and disables the
+    // others, and sets the pictures.
+    void RefreshControls();
+    // Clears what depends on the element (the design points below it and the elements below it);
+    // the element itself stays.
+    void ResetBelow(Element changed);
+    // The picture of an element on its button: the placeholder for type 0 or -1, else the
+    // picture library's drawing of the type (a, b: its loop position) for the chosen multiplier.
+    void SetElementPicture(int type, int a, int b, int buttonId);
+    void SetAllPictures();
+
+    // ---- The checks and the pushes into the document (PfcStore.cpp) ----
+    bool CheckFrequencies(bool verbose);
+    bool ValidateInput(bool verbose);
+    bool StoreInnerLoop();
+    bool ApplyInnerLoop();
+    bool StoreDesign(int full);
+    bool ApplyOuterLoop(int full);
+
+    // The element whose combo a control is, and its mirrored ids.
+    const std::vector<int>& Ids(Element e) const { return m_ids[e]; }
+    CMetaFunci& ElementOf(Element e);
+    int SelectedId(Element e);
+    bool InnerDesignPointEntered();
+    bool IsInnerMapShown() const { return m_innerMapShown != 0; }
+    bool IsOuterMapShown() const { return m_outerMapShown != 0; }
+    bool IsInnerMapClickable() const { return m_innerMapClickable != 0; }
+    bool IsOuterMapClickable() const { return m_outerMapClickable != 0; }
+    // The small-map rectangles (left, top, right, bottom) in client pixels.
+    CRect InnerMapRect() const { return m_innerMapRect; }
+    CRect OuterMapRect() const { return m_outerMapRect; }
+
+    // The block-diagram polylines joining the picture buttons at a resolution (empty at one the
+    // diagram is not drawn for), for a multiplier type.
+    static std::vector<std::vector<CPoint>> LoopLines(int dpiX, int dpiY, int multiplierType);
+
+    // ---- Set by the caller ----
+    CCtrolDoc* m_pDoc = nullptr;
+    double m_PhMmin = 0;
+    CString m_fminText, m_fmaxText, m_innerFcText, m_innerPhMText, m_outerFcText, m_outerPhMText;
+
+    // ---- The design ----
+    CMetaFunci m_innerSensor;
+    CMetaFunci m_innerCompensator;
+    CMetaFunci m_innerModulator;
+    CMetaFunci m_multiplier;
+    CMetaFunci m_outerSensor;
+    CMetaFunci m_outerCompensator;
+    CMetaFunci m_outerModulator;
+
+    // ---- State ----
+    int m_modified = 0;
+
+    // What an element's parameter dialog is opened with.
+    struct ParameterRequest {
+        int type = 0;
+        CString name;       // the combo item's text
+        int loop = 0;       // 1 inner, 2 outer, 0 the multiplier
+        int multiplier = 0; // the multiplier chosen
+        double fsw = 0;     // the plant's switching frequency
+        double vo = 0;      // the plant's output voltage
+        bool setDefaults = false;
+    };
+
+    // ---- The element editors (PfcEdit.cpp): true when the user confirmed and it was stored ----
+    bool EditMultiplier(bool changed);
+    bool EditPlant(bool changed);
+    bool EditSensor(Element which, bool changed);
+    bool EditCompensator(Element which, bool changed);
+
+    afx_msg void OnMultiplierSelChange();
+    afx_msg void OnPlantSelChange();
+    afx_msg void OnInnerCompensatorSelChange();
+    afx_msg void OnOuterSensorSelChange();
+    afx_msg void OnOuterCompensatorSelChange();
+    afx_msg void OnMultiplierButton();
+    afx_msg void OnPlantButton();
+    afx_msg void OnInnerSensorButton();
+    afx_msg void OnInnerCompensatorButton();
+    afx_msg void OnOuterSensorButton();
+    afx_msg void OnOuterCompensatorButton();
+    afx_msg void OnApply();
+    void OnOK() override;
+    afx_msg void OnHelpButton();
+
+protected:
+    // The element parameter dialog and the plant dialog, shown by the element dialogs' windows;
+    // the texts are the rows filled in (for an element already set) and answered. Without those
+    // windows nothing is shown and nothing is confirmed.
+    virtual int RunParameterDialog(const ParameterRequest& request, dv::pfc::RowTexts& texts, int& flag);
+    virtual int RunPlantDialog(int multiplier, bool isNew);
+
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+    std::unique_ptr<CPlant> m_pPlant;
+    std::unique_ptr<CPlant> m_pSecondPlant;
+
+private:
+    void FillCombo(Element e);
+    void EmptyCombo(Element e);
+    void SelectId(Element e, int id);
+    void EnableLevel(Element e, bool enable);
+    // A design point back to "0" with its map hidden.
+    void ResetInnerDesignPoint();
+    void ResetOuterDesignPoint();
+    void KeepInnerCompensatorSettings();
+    void PlacePictureButtons();
+    void SetMapRectangles();
+    // Document refresh after a push: graphs, reports, windows, modified.
+    void RefreshDocument();
+    bool Inform(const char* text);
+    void DrawEmptyMap(CDC& dc, const CRect& r);
+    void DrawLoopLines(CDC& dc);
+    int TypeOf(Element e) const;
+    CString ComboText(Element e);
+    void PutTextBack(Element e, const CString& text);
+    static bool Ask(const char* text);
+    // After the inner sensor is confirmed: the inner compensator's level opens, the design
+    // points go and the outer map waits for them.
+    void AfterInnerSensor();
+    void CloseOuterMap();
+
+    std::array<CString, kElements> m_previousText;
+
+    std::array<std::vector<int>, kElements> m_ids;
+    std::array<CBitmap, kElements> m_pictures;
+    CBitmap m_applyBitmap;
+    int m_innerMapShown = 0;
+    int m_outerMapShown = 0;
+    int m_innerMapClickable = 1;
+    int m_outerMapClickable = 1;
+    double m_scaleX = 1.0;
+    double m_scaleY = 1.0;
+    int m_dpiX = 96;
+    int m_dpiY = 96;
+    CRect m_innerMapRect;
+    CRect m_outerMapRect;
+};

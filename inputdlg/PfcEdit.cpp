@@ -1,0 +1,343 @@
+// The PFC data input's element changes: the questions before a change clears what depends on
+// it, the element editors and what they store, and the picture buttons.
+#include "inputdlg/Pfc.h"
+
+#include "core/CompensatorKinds.h"
+#include "document/CtrolDoc.h"
+#include "inputdlg/PfcFormulas.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
+
+using namespace dv::pfc;
+
+namespace {
+constexpr int kCombo[CPfc::kElements] = {CPfc::IDC_MULTIPLIER_COMBO,        CPfc::IDC_INNER_SENSOR_COMBO,
+                                         CPfc::IDC_PLANT_COMBO,             CPfc::IDC_INNER_COMPENSATOR_COMBO,
+                                         CPfc::IDC_OUTER_SENSOR_COMBO,      CPfc::IDC_OUTER_COMPENSATOR_COMBO};
+} // namespace
+
+int CPfc::RunParameterDialog(const ParameterRequest&, RowTexts&, int&) { return IDCANCEL; }
+int CPfc::RunPlantDialog(int, bool) { return IDCANCEL; }
+
+bool CPfc::Ask(const char* text) { return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+CString CPfc::ComboText(Element e)
+{
+    CString text;
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(kCombo[e]));
+    const int i = combo->GetCurSel();
+    if (i >= 0) combo->GetLBText(i, text);
+    return text;
+}
+
+void CPfc::PutTextBack(Element e, const CString& text)
+{
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(kCombo[e]));
+    combo->SetCurSel(text.IsEmpty() ? -1 : combo->FindStringExact(-1, text));
+}
+
+bool CPfc::EditMultiplier(bool changed)
+{
+    const int type = changed ? SelectedId(kMultiplier) : m_multiplier.m_type;
+    const auto& ids = m_ids[kMultiplier];
+    if (type == 0 || std::find(ids.begin(), ids.end(), type) == ids.end()) {
+        AfxMessageBox("Please, select a multiplier and try again", MB_OK);
+        return false;
+    }
+    ParameterRequest request;
+    request.type = type;
+    request.name = ComboText(kMultiplier);
+    request.setDefaults = changed || m_multiplier.IsEmpty();
+    RowTexts texts;
+    int flag = m_multiplier.m_feedForward;
+    if (!request.setDefaults) texts = MultiplierTexts(m_multiplier);
+    if (RunParameterDialog(request, texts, flag) != IDOK) return false;
+    StoreMultiplier(m_multiplier, type, texts, flag);
+    m_modified = 1;
+    RefreshControls();
+    return true;
+}
+
+bool CPfc::EditPlant(bool changed)
+{
+    if (RunPlantDialog(SelectedId(kMultiplier), changed || m_pPlant->IsEmpty()) != IDOK) return false;
+    if (!StorePlantConsequences(*m_pPlant, m_multiplier)) {
+        AfxMessageBox(kDcmMessage, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_modified = 1;
+    return true;
+}
+
+bool CPfc::EditSensor(Element which, bool changed)
+{
+    CMetaFunci& sensor = ElementOf(which);
+    const int type = changed ? SelectedId(which) : sensor.m_type;
+    const auto& ids = m_ids[which];
+    if (type == 0 || std::find(ids.begin(), ids.end(), type) == ids.end()) {
+        AfxMessageBox("Please, select a sensor and try again", MB_OK);
+        return false;
+    }
+    // The embedded divider has nothing to ask.
+    if (type != 19) {
+        ParameterRequest request;
+        request.type = type;
+        request.name = ComboText(which);
+        request.loop = which == kInnerSensor ? 1 : 2;
+        request.multiplier = SelectedId(kMultiplier);
+        request.fsw = m_pPlant->m_Fsw;
+        request.setDefaults = changed || sensor.IsEmpty();
+        if (request.setDefaults) request.vo = m_pPlant->GetParamA();
+        RowTexts texts;
+        int flag = 0;
+        if (!request.setDefaults && sensor.m_type == type) texts = SensorTexts(sensor, m_pPlant->GetParamA());
+        if (RunParameterDialog(request, texts, flag) != IDOK) return false;
+        StoreSensor(sensor, type, texts);
+    } else {
+        sensor.m_type = type;
+    }
+    m_modified = 1;
+    return true;
+}
+
+bool CPfc::EditCompensator(Element which, bool changed)
+{
+    const bool inner = which == kInnerCompensator;
+    CMetaFunci& compensator = ElementOf(which);
+    CMetaFunci& modulator = inner ? m_innerModulator : m_outerModulator;
+    const int type = changed ? SelectedId(which) : compensator.m_type;
+    const auto& ids = m_ids[which];
+    if (type == 0 || std::find(ids.begin(), ids.end(), type) == ids.end()) {
+        AfxMessageBox("Please, select a regulator and try again", MB_OK);
+        return false;
+    }
+    ParameterRequest request;
+    request.type = type;
+    request.name = ComboText(which);
+    request.loop = inner ? 1 : 2;
+    request.multiplier = SelectedId(kMultiplier);
+    request.fsw = m_pPlant->m_Fsw;
+    if (!m_pPlant->IsEmpty()) request.vo = m_pPlant->GetParamA();
+    request.setDefaults = changed || compensator.IsEmpty();
+    RowTexts texts;
+    int flag = 0;
+    if (!request.setDefaults && compensator.m_type == type) texts = CompensatorTexts(compensator, modulator);
+    if (RunParameterDialog(request, texts, flag) != IDOK) return false;
+    if (!StoreCompensator(compensator, modulator, m_innerCompensator, type, request.loop, m_pPlant->m_Fsw, texts)) {
+        AfxMessageBox(kPeakValleyMessage, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_modified = 1;
+    return true;
+}
+
+void CPfc::CloseOuterMap()
+{
+    ResetOuterDesignPoint();
+    m_outerMapClickable = 0;
+    GetDlgItem(IDC_OUTER_MAP_BUTTON)->EnableWindow(FALSE);
+}
+
+void CPfc::AfterInnerSensor()
+{
+    EnableLevel(kInnerCompensator, true);
+    m_innerMapShown = m_innerMapClickable = !IsEquationCompensator(m_innerCompensator.m_type);
+    ResetInnerDesignPoint();
+    CloseOuterMap();
+    RefreshControls();
+}
+
+// ---- Selection changes ----
+
+void CPfc::OnMultiplierSelChange()
+{
+    UpdateData(TRUE);
+    const int id = SelectedId(kMultiplier);
+    if (id == 0) return;
+    const CString previous = m_previousText[kMultiplier];
+    const bool below = !m_outerCompensator.IsEmpty() || !m_outerSensor.IsEmpty() || InnerDesignPointEntered() ||
+                       !m_innerCompensator.IsEmpty() || !m_pPlant->IsEmpty() || !m_innerSensor.IsEmpty();
+    if (below) {
+        if (!Ask("You are about to change the multiplier.\nIf you continue, all of the controls depending on "
+                 "multiplier will be reseted.\nDo you wish to continue?")) {
+            PutTextBack(kMultiplier, previous);
+            return;
+        }
+        ResetBelow(kMultiplier);
+    }
+    if (!EditMultiplier(id != m_multiplier.m_type)) {
+        PutTextBack(kMultiplier, previous);
+        return;
+    }
+    m_previousText[kMultiplier] = ComboText(kMultiplier);
+    ResetBelow(kMultiplier);
+    m_modified = 1;
+    RefreshControls();
+    // Each multiplier has its one inner sensor: the program takes it and asks for its values.
+    auto* sensors = static_cast<CComboBox*>(GetDlgItem(IDC_INNER_SENSOR_COMBO));
+    if (sensors->GetCount() == 1) {
+        sensors->SetCurSel(0);
+        if (EditSensor(kInnerSensor, true)) AfterInnerSensor();
+    }
+}
+
+void CPfc::OnPlantSelChange()
+{
+    UpdateData(TRUE);
+    const int id = SelectedId(kPlant);
+    if (id == 0) return;
+    const CString previous = m_previousText[kPlant];
+    const bool below = !m_outerCompensator.IsEmpty() || !m_outerSensor.IsEmpty() || InnerDesignPointEntered() ||
+                       !m_innerCompensator.IsEmpty();
+    if (below) {
+        if (!Ask("You are about to change the plant.\nIf you continue, those elements depending on plant will be "
+                 "reseted.\nDo you wish to continue?")) {
+            PutTextBack(kPlant, previous);
+            return;
+        }
+        ResetBelow(kPlant);
+    }
+    const bool changed = id != m_pPlant->m_type;
+    std::unique_ptr<CPlant> setAside;
+    if (changed) {
+        setAside = std::move(m_pPlant);
+        m_pPlant.reset(CreatePlant(id));
+    }
+    if (!EditPlant(changed)) {
+        PutTextBack(kPlant, previous);
+        if (setAside) m_pPlant = std::move(setAside);
+        return;
+    }
+    m_previousText[kPlant] = ComboText(kPlant);
+    m_modified = 1;
+    RefreshControls();
+}
+
+void CPfc::OnInnerCompensatorSelChange()
+{
+    UpdateData(TRUE);
+    const int id = SelectedId(kInnerCompensator);
+    if (id == 0) return;
+    const bool below = !m_outerCompensator.IsEmpty() || !m_outerSensor.IsEmpty() || InnerDesignPointEntered();
+    if (below) {
+        if (!Ask("You are about to change the inner regulator.\nIf you continue those elements depending on it "
+                 "will be reseted.\nDo you wish to continue?")) {
+            SelectId(kInnerCompensator, m_innerCompensator.m_type);
+            return;
+        }
+        ResetBelow(kInnerCompensator);
+    }
+    // Equation compensators are written in the equation editor, which this dialog does not reach yet.
+    if (IsEquationCompensator(id) || !EditCompensator(kInnerCompensator, id != m_innerCompensator.m_type)) {
+        SelectId(kInnerCompensator, m_innerCompensator.m_type);
+        return;
+    }
+    m_modified = 1;
+    RefreshControls();
+}
+
+void CPfc::OnOuterSensorSelChange()
+{
+    UpdateData(TRUE);
+    const int id = SelectedId(kOuterSensor);
+    if (id == 0) return;
+    const CString previous = m_previousText[kOuterSensor];
+    if (!m_outerCompensator.IsEmpty()) {
+        if (!Ask("You are about to change the outer sensor.\nIf you continue outer regulator will be unloaded, in "
+                 "addition cross frequency and phase margin will be set to zero.\nDo you wish to continue?")) {
+            PutTextBack(kOuterSensor, previous);
+            return;
+        }
+        ResetBelow(kOuterSensor);
+    }
+    if (!EditSensor(kOuterSensor, id != m_outerSensor.m_type)) {
+        PutTextBack(kOuterSensor, previous);
+        return;
+    }
+    m_previousText[kOuterSensor] = ComboText(kOuterSensor);
+    m_modified = 1;
+    FillCombo(kOuterCompensator);
+    RefreshControls();
+}
+
+void CPfc::OnOuterCompensatorSelChange()
+{
+    UpdateData(TRUE);
+    const int id = SelectedId(kOuterCompensator);
+    if (id == 0) return;
+    if (IsEquationCompensator(id) || !EditCompensator(kOuterCompensator, id != m_outerCompensator.m_type)) {
+        SelectId(kOuterCompensator, m_outerCompensator.m_type);
+        return;
+    }
+    if (!ApplyOuterLoop(0)) {
+        AfxMessageBox("Equivalent plant for outer loop  cannot be calculated with data introduced, please fix the "
+                      "problem and try again.",
+                      MB_OK);
+        CloseOuterMap();
+        return;
+    }
+    m_modified = 1;
+    RefreshControls();
+    ResetOuterDesignPoint();
+}
+
+// ---- Picture buttons ----
+
+void CPfc::OnMultiplierButton()
+{
+    if (!EditMultiplier(false)) return;
+    m_modified = 1;
+    RefreshControls();
+    ResetOuterDesignPoint();
+}
+
+void CPfc::OnPlantButton()
+{
+    if (!EditPlant(false)) return;
+    ResetBelow(kPlant);
+    m_modified = 1;
+    RefreshControls();
+    Invalidate();
+}
+
+void CPfc::OnInnerSensorButton()
+{
+    if (EditSensor(kInnerSensor, false)) AfterInnerSensor();
+}
+
+void CPfc::OnInnerCompensatorButton()
+{
+    if (IsEquationCompensator(m_innerCompensator.m_type) || !EditCompensator(kInnerCompensator, false)) return;
+    m_innerMapShown = m_innerMapClickable = 1;
+    ResetInnerDesignPoint();
+    CloseOuterMap();
+    m_modified = 1;
+    RefreshControls();
+}
+
+void CPfc::OnOuterSensorButton()
+{
+    if (m_outerSensor.m_type == 85 || !EditSensor(kOuterSensor, false)) return;
+    EnableLevel(kOuterCompensator, true);
+    ResetOuterDesignPoint();
+    m_modified = 1;
+    RefreshControls();
+}
+
+void CPfc::OnOuterCompensatorButton()
+{
+    if (IsEquationCompensator(m_outerCompensator.m_type) || !EditCompensator(kOuterCompensator, false)) return;
+    if (ApplyOuterLoop(0)) {
+        m_modified = 1;
+        RefreshControls();
+        ResetOuterDesignPoint();
+        return;
+    }
+    AfxMessageBox("Equivalent plant for outer loop  cannot be calculated with data introduced, please fix the "
+                  "problem and try again.",
+                  MB_OK);
+    CloseOuterMap();
+}

@@ -1,0 +1,196 @@
+// The PFC data input's element changes with scripted parameter dialogs: the automatic inner
+// sensor of each multiplier, the questions before a change and what No or a cancelled dialog
+// puts back, the conduction-mode refusal of the plant and the peak/valley refusal.
+#include "inputdlg/Pfc.h"
+
+#include "document/CtrolDoc.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+#include "tests/inputdlg/InputDlgFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using dv::pfc::RowTexts;
+
+// A PFC dialog whose parameter dialogs answer from a queue (IDCANCEL when it runs dry) and log
+// what they were opened for.
+class ScriptedPfc : public CPfc {
+public:
+    struct Answer {
+        int result;
+        RowTexts texts;
+    };
+    std::deque<Answer> answers;
+    std::vector<ParameterRequest> requests;
+    int plantAnswer = IDCANCEL;
+    double plantMode = 0;
+    int plantDialogs = 0;
+
+protected:
+    int RunParameterDialog(const ParameterRequest& request, RowTexts& texts, int& flag) override
+    {
+        requests.push_back(request);
+        if (answers.empty()) return IDCANCEL;
+        const Answer a = answers.front();
+        answers.pop_front();
+        if (a.result == IDOK) texts = a.texts, flag = 1;
+        return a.result;
+    }
+    int RunPlantDialog(int, bool) override
+    {
+        ++plantDialogs;
+        if (plantAnswer == IDOK) {
+            Plant() = *dv::inputdlgtest::DefaultPlant(Plant().m_type);
+            Plant().m_mode = plantMode;
+        }
+        return plantAnswer;
+    }
+};
+
+int RunPfc(CPfc& dialog, const std::function<void(CPfc&)>& script)
+{
+    dv::inputdlgtest::EnsureGui();
+    dv::ModalScripts scripts;
+    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
+        script(dynamic_cast<CPfc&>(d));
+        if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
+    });
+    const int answer = static_cast<int>(dialog.DoModal());
+    EXPECT_TRUE(scripts.Problems().empty());
+    return answer;
+}
+
+const ScriptedPfc::Answer kMultiplier61 = {IDOK, {{1121, "0.1"}, {1122, "2m"}, {1123, "1"}, {1127, "1"}}};
+const ScriptedPfc::Answer kSensor = {IDOK, {{1121, "250m"}, {1122, "100k"}}};
+
+TEST(PfcEdit, EachMultiplierTakesItsOwnInnerSensor)
+{
+    struct Case {
+        const char* multiplier;
+        int id, sensor;
+    };
+    for (const Case& c : {Case{"Multiplier", 61, 21}, Case{"UC3854A Multiplier", 62, 70}}) {
+        SCOPED_TRACE(c.id);
+        CCtrolDoc doc;
+        ScriptedPfc dialog;
+        dialog.m_pDoc = &doc;
+        dialog.answers = {kMultiplier61, kSensor};
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        bool plantOpen = false;
+        RunPfc(dialog, [&](CPfc& d) {
+            EXPECT_TRUE(dv::test::Choose(d, CPfc::IDC_MULTIPLIER_COMBO, CString(c.multiplier)));
+            plantOpen = dv::test::IsEnabled(d, CPfc::IDC_PLANT_COMBO);
+        });
+        EXPECT_TRUE(boxes.log.empty()); // nothing below was set: no question
+        ASSERT_EQ(dialog.requests.size(), 2u);
+        EXPECT_EQ(dialog.requests[0].type, c.id);
+        EXPECT_TRUE(dialog.requests[0].setDefaults);
+        EXPECT_EQ(dialog.requests[1].type, c.sensor);
+        EXPECT_EQ(dialog.requests[1].loop, 1);
+        EXPECT_EQ(dialog.requests[1].multiplier, c.id);
+        EXPECT_EQ(dialog.m_multiplier.m_type, c.id);
+        EXPECT_EQ(dialog.m_innerSensor.m_type, c.sensor);
+        EXPECT_TRUE(plantOpen);
+        EXPECT_EQ(dialog.m_modified, 1);
+    }
+}
+
+TEST(PfcEdit, AChangeAsksWhenSomethingBelowIsSetAndNoPutsItBack)
+{
+    // Only the inner cross frequency is set below the multiplier: enough to ask.
+    struct Case {
+        int answer;       // to the question
+        int dialogResult; // of the multiplier's parameter dialog
+        int multiplierAfter;
+        bool innerPointAfter;
+    };
+    const Case cases[] = {{IDNO, IDOK, 61, true}, {IDYES, IDCANCEL, 61, false}, {IDYES, IDOK, 62, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.dialogResult);
+        CCtrolDoc doc;
+        ScriptedPfc dialog;
+        dialog.m_pDoc = &doc;
+        dialog.m_multiplier.m_type = 61;
+        dialog.answers = {{c.dialogResult, {{1127, "1M"}, {1130, "5k"}}}};
+        dv::ScriptedMessageBoxes boxes;
+        boxes.answers = {c.answer};
+        dv::MessageBoxScope scope(&boxes);
+        CString shown;
+        RunPfc(dialog, [&](CPfc& d) {
+            EXPECT_EQ(dv::test::Text(d, CPfc::IDC_MULTIPLIER_COMBO), CString("Multiplier"));
+            d.SetDlgItemText(CPfc::IDC_INNER_FC, "10k");
+            dv::test::Choose(d, CPfc::IDC_MULTIPLIER_COMBO, CString("UC3854A Multiplier"));
+            shown = dv::test::Text(d, CPfc::IDC_MULTIPLIER_COMBO);
+        });
+        ASSERT_GE(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString("You are about to change the multiplier.\nIf you continue, all of the "
+                                             "controls depending on multiplier will be reseted.\nDo you wish to "
+                                             "continue?"));
+        EXPECT_EQ(dialog.m_multiplier.m_type, c.multiplierAfter);
+        EXPECT_EQ(shown, CString(c.multiplierAfter == 61 ? "Multiplier" : "UC3854A Multiplier"));
+        // After Yes the dependents are gone even when the dialog is then cancelled.
+        EXPECT_EQ(dialog.m_innerFcText, CString(c.innerPointAfter ? "10k" : "0"));
+        // A confirmed multiplier goes on to its inner sensor's dialog (cancelled here).
+        EXPECT_EQ(dialog.requests.size(), c.answer == IDNO ? 0u : c.dialogResult == IDOK ? 2u : 1u);
+    }
+}
+
+TEST(PfcEdit, PlantInDiscontinuousConductionIsRefusedAndResetsNothing)
+{
+    CCtrolDoc doc;
+    ScriptedPfc dialog;
+    dialog.m_pDoc = &doc;
+    dialog.m_multiplier.m_type = 61;
+    dialog.m_multiplier.m_Mn[1] = 1, dialog.m_multiplier.m_Mn[2] = 0.7;
+    dialog.m_innerSensor.m_type = 21;
+    dialog.SetPlant(*dv::inputdlgtest::DefaultPlant(52));
+    dialog.m_innerCompensator.m_type = 17;
+    dialog.plantAnswer = IDOK;
+    dialog.plantMode = 1;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    RunPfc(dialog, [&](CPfc& d) { dv::test::Click(d, CPfc::IDC_PLANT_BUTTON); });
+    EXPECT_EQ(dialog.plantDialogs, 1);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString(dv::pfc::kDcmMessage));
+    EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(dialog.m_innerCompensator.m_type, 17); // nothing reset
+    EXPECT_EQ(dialog.Plant().m_mode, 1.0);             // the plant keeps the values entered
+    EXPECT_EQ(dialog.m_modified, 0);
+}
+
+TEST(PfcEdit, InnerRampWithoutHeightIsRefused)
+{
+    CCtrolDoc doc;
+    ScriptedPfc dialog;
+    dialog.m_pDoc = &doc;
+    dialog.m_multiplier.m_type = 61;
+    dialog.m_innerSensor.m_type = 21;
+    dialog.SetPlant(*dv::inputdlgtest::DefaultPlant(52));
+    dialog.answers = {{IDOK, {{1122, "10k"}, {1127, "2"}, {1130, "2"}, {1131, "1u"}}}};
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    int selected = -1;
+    RunPfc(dialog, [&](CPfc& d) {
+        dv::test::Choose(d, CPfc::IDC_INNER_COMPENSATOR_COMBO, 0);
+        selected = static_cast<CComboBox*>(d.GetDlgItem(CPfc::IDC_INNER_COMPENSATOR_COMBO))->GetCurSel();
+    });
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString("Peak voltage (Vp) should be greater than valley voltage (Vv)."));
+    EXPECT_TRUE(dialog.m_innerCompensator.IsEmpty());
+    EXPECT_TRUE(dialog.m_innerModulator.IsEmpty());
+    EXPECT_EQ(selected, -1); // the choice is taken back
+}
+
+} // namespace
