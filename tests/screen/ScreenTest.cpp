@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -326,6 +327,69 @@ TEST_F(ScreenTest, ADesignShowsItsSixPanesAndItsStatusWithoutInput)
     EXPECT_TRUE(Screen().Rect().contains(frame)) << "main window frame " << frame.x() << "," << frame.y() << " "
                                                 << frame.width() << "x" << frame.height();
     ExpectScreen("8-unmaximized", 1, status2);
+}
+
+// What a floating window shows in its client area: its share of light pixels (the dialog face,
+// edits, the graph's paper) and of dark ones (text and lines, or a client area never painted,
+// which the X server leaves black).
+struct Client {
+    long area = 0, light = 0, dark = 0;
+};
+
+Client LookAtClient(const QImage& s, const QRect& client)
+{
+    Client c;
+    const QRect r = client.intersected(s.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int g = qGray(s.pixel(x, y));
+            ++c.area;
+            c.light += g > 200;
+            c.dark += g < 60;
+        }
+    return c;
+}
+
+TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
+{
+    // A sample saved with its method box open: the panel shows with the design, and its solution
+    // map a moment later.
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
+    const std::string sample = std::string(data) + "/examples/Buck (voltage mode).tro";
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+
+    // Each window is raised in turn (the two overlap, and the main window may lie over both),
+    // then judged whole: mostly light, with some ink. A black or blank client fails one or the other.
+    auto good = [](const Client& c) { return c.area > 0 && c.light * 2 > c.area && c.dark > 20 && c.dark * 4 < c.area; };
+    const struct {
+        const char* title;
+        const char* picture;
+    } windows[] = {{"^ Method$", "floating-method"}, {"^Solution map$", "floating-map"}};
+    for (const auto& [title, picture] : windows) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->WaitForWindowTitled(title)) << session->Log();
+        QElapsedTimer clock;
+        clock.start();
+        QImage shot;
+        QRect client;
+        Client look;
+        do {
+            client = session->RaiseWindowTitled(title);
+            QThread::msleep(200);
+            shot = Screen().Grab();
+            look = LookAtClient(shot, client);
+        } while (!good(look) && clock.elapsed() < kPatienceMs);
+        const std::string png = Folder() + "/" + picture + ".png";
+        shot.save(QString::fromStdString(png));
+        std::cout << "screenshot: " << png << "\n";
+        ASSERT_FALSE(client.isEmpty()) << "not found on the screen; see " << png;
+        EXPECT_GT(look.light * 2, look.area) << "light pixels " << look.light << " of " << look.area << "; see " << png;
+        EXPECT_GT(look.dark, 20) << "no text or lines; see " << png;
+        EXPECT_LT(look.dark * 4, look.area) << "dark pixels " << look.dark << " of " << look.area << "; see " << png;
+    }
 }
 
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)

@@ -235,6 +235,16 @@ void Session::Keys(const std::vector<std::string>& keys)
 
 void Session::Type(const std::string& text) { RunTool("xdotool", {"type", "--delay", "20", text}); }
 
+QRect Session::RaiseWindowTitled(const std::string& pattern)
+{
+    const std::string pid = std::to_string(m_process.processId());
+    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
+        RunTool("xdotool", {"windowraise", id});
+        return ParseGeometry(RunTool("xwininfo", {"-id", id}));
+    }
+    return {};
+}
+
 QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id", m_window})); }
 
 QRect Session::MainWindowFrameRect()

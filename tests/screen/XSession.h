@@ -50,6 +50,10 @@ public:
     // Asks the window manager to take the main window out of its maximised state, as its title
     // bar's double click does, and waits for the window to settle.
     void Unmaximize();
+    // Puts the program's shown window whose title matches the pattern (a regular expression, as
+    // xdotool takes it) above the others without activating it, and answers its client area;
+    // empty when there is none.
+    QRect RaiseWindowTitled(const std::string& pattern);
     // The main window's client area, and its rectangle with the window manager's frame.
     QRect MainWindowRect();
     QRect MainWindowFrameRect();
