@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -74,6 +76,49 @@ bool IsPushButton(const dv::detail::WndLink& link)
     return link.className.CompareNoCase(WC_BUTTON) == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
+// A dialog made without a parent still belongs to the application's main window, as users
+// expect of a tool window: the window manager keeps it above the main window when that one is
+// activated, and minimises it with it. The dialog's parent stays none.
+void SetOwner(QWidget* dlg, QWidget* main)
+{
+    dlg->winId(); // the dialog's own window, to be told its owner
+    QWindow* window = dlg->windowHandle();
+    if (window && window->transientParent() != main->windowHandle()) window->setTransientParent(main->windowHandle());
+}
+
+bool IsOwnerlessDialog(QWidget* w) { return w->isWindow() && !w->parentWidget() && qobject_cast<QDialog*>(w); }
+
+// Dialogs shown before the main window had its own window (a design opened from the command
+// line brings its method panel up first) learn their owner when the main window shows.
+class OwnerWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            auto* main = static_cast<QWidget*>(watched);
+            if (main->windowHandle()) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != main && IsOwnerlessDialog(w) && w->testAttribute(Qt::WA_WState_Created)) SetOwner(w, main);
+            }
+        }
+        return false;
+    }
+};
+
+void KeepAboveMainWindow(QWidget* dlg)
+{
+    QWidget* main = dv::detail::WidgetOf(AfxGetMainWnd());
+    if (!main || main == dlg) return;
+    if (!main->windowHandle()) {
+        static OwnerWatch* watch = nullptr;
+        if (!watch) watch = new OwnerWatch;
+        main->removeEventFilter(watch);
+        main->installEventFilter(watch);
+        return;
+    }
+    SetOwner(dlg, main);
+}
+
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
 // and closing the window to IDCANCEL, as the system's dialog manager does.
 class DialogWidget : public dv::detail::DvWidget<QDialog> {
@@ -83,6 +128,12 @@ public:
     void reject() override { Command(IDCANCEL); }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        // A dialog made before the main window had its own window learns its owner now.
+        if (isWindow() && !parentWidget()) KeepAboveMainWindow(this);
+        DvWidget<QDialog>::showEvent(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
@@ -156,6 +207,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
         if ((t.style & WS_MAXIMIZEBOX) && (t.style & WS_THICKFRAME)) f |= Qt::WindowMaximizeButtonHint;
         dlg->setWindowFlags(f);
         dlg->setSizeGripEnabled(false);
+        if (!parentWidget) KeepAboveMainWindow(dlg);
     }
     dlg->setObjectName(QString("dialog%1").arg(t.id));
     WndLink& link = dlg->Link();

@@ -390,6 +390,23 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
         EXPECT_GT(look.dark, 20) << "no text or lines; see " << png;
         EXPECT_LT(look.dark * 4, look.area) << "dark pixels " << look.dark << " of " << look.area << "; see " << png;
     }
+
+    // Both belong to the main window: activating it leaves them above it.
+    session->ActivateMainWindow();
+    QThread::msleep(300);
+    const std::vector<std::string> stacking = session->StackingTitles();
+    auto at = [&](const std::string& prefix) {
+        for (size_t i = 0; i < stacking.size(); ++i)
+            if (stacking[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    const int main = at("Buck (voltage mode).tro"), method = at(" Method"), map = at("Solution map");
+    std::string order;
+    for (const std::string& t : stacking) order += "[" + t + "] ";
+    SCOPED_TRACE("stacking, bottom first: " + order);
+    ASSERT_GE(main, 0);
+    EXPECT_GT(method, main) << "the method panel went behind the main window";
+    EXPECT_GT(map, main) << "the solution map went behind the main window";
 }
 
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)

@@ -16,6 +16,8 @@
 #include <memory>
 #include <poll.h>
 #include <sys/wait.h>
+
+#include <sstream>
 #include <unistd.h>
 
 namespace dv::screentest {
@@ -243,6 +245,27 @@ QRect Session::RaiseWindowTitled(const std::string& pattern)
         return ParseGeometry(RunTool("xwininfo", {"-id", id}));
     }
     return {};
+}
+
+void Session::ActivateMainWindow() { RunTool("xdotool", {"windowactivate", "--sync", m_window}); }
+
+std::vector<std::string> Session::StackingTitles()
+{
+    std::string list = RunTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    const size_t hash = list.find('#');
+    std::vector<std::string> titles;
+    if (hash == std::string::npos) return titles;
+    std::string ids = list.substr(hash + 1);
+    for (char& c : ids)
+        if (c == ',') c = ' ';
+    std::istringstream in(ids);
+    for (std::string id; in >> id;) {
+        // WM_NAME(STRING) = "title"
+        const std::string name = RunTool("xprop", {"-id", id, "WM_NAME"});
+        const size_t open = name.find('"'), close = name.rfind('"');
+        if (open != std::string::npos && close > open) titles.push_back(name.substr(open + 1, close - open - 1));
+    }
+    return titles;
 }
 
 QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id", m_window})); }

@@ -54,6 +54,10 @@ public:
     // xdotool takes it) above the others without activating it, and answers its client area;
     // empty when there is none.
     QRect RaiseWindowTitled(const std::string& pattern);
+    // Activates the main window as a click on it would.
+    void ActivateMainWindow();
+    // The titles of the program's windows as the window manager stacks them, bottom first.
+    std::vector<std::string> StackingTitles();
     // The main window's client area, and its rectangle with the window manager's frame.
     QRect MainWindowRect();
     QRect MainWindowFrameRect();
