@@ -24,6 +24,9 @@ public:
     std::unique_ptr<CMethodPanel> CreateMethodPanel() override;
     // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
     int RunSingleLoopInput(SingleLoopInput& input) override;
+    // The digital-control settings and the digital-factors sweep (DesignHostDigital.cpp).
+    int RunDigitalControlInput(DigitalControlInput& input) override;
+    int RunDigitalSweep(DigitalSweepInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;

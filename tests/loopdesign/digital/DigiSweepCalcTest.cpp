@@ -162,3 +162,48 @@ TEST(DigiSweepCalc, StoringKeepsWhatAnUnreadableTextWouldLose)
 }
 
 } // namespace
+
+namespace {
+
+// A Type 3 at fi 1 kHz, zeros 2 and 3 kHz, poles 40 and 80 kHz, digital at 200 kHz and 12 bits,
+// designed at 20 kHz. Each step's quantised coefficients are those of the prewarped bilinear
+// transform rounded to the word length, from a reference computation of that transform.
+TEST(DigiSweepCalc, ApplyingRecomputesTheQuantisedCoefficients)
+{
+    CDocDat record;
+    CMetaFunci& c = record.m_compensator;
+    ASSERT_EQ(c.SetRegulatorFromFrequencies(1000, 2000, 3000, 40000, 80000, 4), 1);
+    c.m_digital = 1;
+    c.m_fs = 200e3;
+    c.m_bits = 12;
+    c.m_td = 0;
+    record.m_dat.setFc(20e3);
+    struct Step {
+        const char* fs;
+        const char* bits;
+        double b[4], a[4];
+    };
+    const Step steps[] = {
+        {"200k", "16",
+         {2.4727783203125, -2.0872802734375, -2.45831298828125, 2.10174560546875},
+         {1, -1.0819091796875, 0.05426025390625, 0.02764892578125}},
+        {"158114", "16",
+         {2.51568603515625, -2.0150146484375, -2.49169921875, 2.03900146484375},
+         {1, -0.8338623046875, -0.188232421875, 0.0220947265625}},
+        {"200k", "12",
+         {2.47265625, -2.0869140625, -2.4580078125, 2.1015625},
+         {1, -1.0810546875, 0.0537109375, 0.02734375}},
+    };
+    for (const Step& s : steps) {
+        Texts t = LoadTexts(record);
+        t[kFs] = s.fs;
+        t[kBitsValue] = s.bits;
+        ASSERT_TRUE(ApplyValues(t, record, nullptr));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(c.m_qb[i], s.b[i]) << s.fs << " " << s.bits << " b" << i;
+            EXPECT_EQ(c.m_qa[i], s.a[i]) << s.fs << " " << s.bits << " a" << i;
+        }
+    }
+}
+
+} // namespace
