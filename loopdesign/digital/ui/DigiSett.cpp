@@ -46,6 +46,7 @@ DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 IMPLEMENT_DYNAMIC(CDigiSett, CDialog)
 
 BEGIN_MESSAGE_MAP(CDigiSett, CDialog)
+    ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(CDigiSett::IDC_HELP_BUTTON, &CDigiSett::OnHelpButton)
 END_MESSAGE_MAP()
 
@@ -66,14 +67,20 @@ void CDigiSett::DoDataExchange(CDataExchange* dx)
 BOOL CDigiSett::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_designType == 1 || m_designType == 5218) {
-        CRect r;
-        GetWindowRect(&r);
-        SetWindowPos(nullptr, 0, 0, r.Width() / 2 + 4, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
-    } else if (m_designType == 2 || m_designType == 3) {
-        SetDlgItemText(IDC_FIRST_GROUP, " Outer loop ");
-    }
+    if (m_designType == 2 || m_designType == 3) SetDlgItemText(IDC_FIRST_GROUP, " Outer loop ");
     return TRUE;
+}
+
+// Narrowed once the window is shown: only then does the window system know the frame around the
+// client area, and the half is of the whole window.
+void CDigiSett::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    if (!show || m_narrowed || (m_designType != 1 && m_designType != 5218)) return;
+    m_narrowed = true;
+    CRect r;
+    GetWindowRect(&r);
+    SetWindowPos(nullptr, 0, 0, r.Width() / 2 + 4, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDigiSett::OnOK()

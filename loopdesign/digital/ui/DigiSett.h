@@ -29,5 +29,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnHelpButton();
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_narrowed = false;
 };

@@ -63,6 +63,7 @@ const int kTextIds[kTextCount] = {W::IDC_FS,  W::IDC_FS_MIN,  W::IDC_FS_MAX,  W:
 IMPLEMENT_DYNAMIC(CDigiSweep, CDialog)
 
 BEGIN_MESSAGE_MAP(CDigiSweep, CDialog)
+    ON_WM_SHOWWINDOW()
     ON_WM_CTLCOLOR()
     ON_NOTIFY(NM_CUSTOMDRAW, CDigiSweep::IDC_SLIDER, &CDigiSweep::OnSliderDraw)
     ON_BN_CLICKED(CDigiSweep::IDC_APPLY, &CDigiSweep::OnApply)
@@ -107,8 +108,14 @@ BOOL CDigiSweep::OnInitDialog()
     SetupSlider();
     UpdateData(FALSE);
     UpdateWarnings();
-    PlaceInWorkArea();
     return TRUE;
+}
+
+// Placed once the window is shown: only then does the window system know its frame.
+void CDigiSweep::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    if (show) PlaceInWorkArea();
 }
 
 void CDigiSweep::PlaceInWorkArea()
@@ -119,7 +126,7 @@ void CDigiSweep::PlaceInWorkArea()
     int left = area.left + area.Width() / 2 - r.Width() / 4;
     const int top = area.top + (area.Height() - r.Height()) / 2;
     if (left + r.Width() > area.right) left = area.right - r.Width();
-    SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDigiSweep::SetupSlider()

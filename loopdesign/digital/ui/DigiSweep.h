@@ -59,6 +59,7 @@ protected:
     afx_msg void OnLoopChanged();
     afx_msg void OnHelpButton();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
