@@ -169,18 +169,7 @@ void BM_DigitalSweepBitsStep(benchmark::State& state)
     }
     static CDigiSweep* sweep = [doc] {
         CDocDat& r = doc->m_outerRecord;
-        CMetaFunci& c = r.m_compensator;
-        c.m_digital = 1;
-        c.m_fs = 200e3;
-        c.m_bits = 12;
-        c.m_td = 1e-6;
-        c.m_fsStart = 50e3;
-        c.m_fsEnd = 500e3;
-        c.m_bitsStart = 8;
-        c.m_bitsEnd = 24;
-        c.m_tdStart = 1e-7;
-        c.m_tdEnd = 1e-5;
-        c.CalDigitalCoefs(r.m_dat.getFc());
+        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
         r.m_values.showLoop[DocDatValues::kShowDigitalR] = 1;
         r.m_values.showLoop[DocDatValues::kShowDigitalT] = 1;
         doc->RefreshGraphs();

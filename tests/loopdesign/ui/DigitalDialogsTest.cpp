@@ -171,18 +171,7 @@ protected:
         dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
         doc.RelinkNestedRecords();
         ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
-        CMetaFunci& c = r.m_compensator;
-        c.m_digital = 1;
-        c.m_fs = 200e3;
-        c.m_bits = 12;
-        c.m_td = 1e-6;
-        c.m_fsStart = 50e3;
-        c.m_fsEnd = 500e3;
-        c.m_bitsStart = 8;
-        c.m_bitsEnd = 24;
-        c.m_tdStart = 1e-7;
-        c.m_tdEnd = 1e-5;
-        c.CalDigitalCoefs(r.m_dat.getFc());
+        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
     }
     void Open(CDigiSweep& d)
     {
