@@ -5,8 +5,14 @@
 //
 // Tuning the same design from its method panel: the cross frequency typed alternately as 20k
 // and 21k and applied, until the six panes have repainted. Goal: 16 ms an edit.
+//
+// Sweeping the bits number of the same design made digital (200 kHz, 12 bits, the digital
+// compensator and loop curves shown) in the digital-factors sweep: the trackbar moved alternately
+// to 500 and 560 (16 and 17 bits), each step applied, until the six panes have repainted. Goal:
+// 16 ms a step.
 #include "document/CtrolDoc.h"
 #include "loopdesign/ui/method/Method.h"
+#include "loopdesign/digital/ui/DigiSweep.h"
 // One idle update pass of the design window's commands: both toolbars of the main window (the
 // main one and the transfer-function one) and the items of the open View menu, each asking the
 // document's rules through the command route. Goal: 0.2 ms.
@@ -20,6 +26,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/UiApplication.h"
 
@@ -151,5 +158,43 @@ void BM_CommandUpdatePass(benchmark::State& state)
                                                   dv::shell::TransferToolBarItems().size() + static_cast<size_t>(count));
 }
 BENCHMARK(BM_CommandUpdatePass)->Unit(benchmark::kMicrosecond);
+
+void BM_DigitalSweepBitsStep(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    CCtrolDoc* doc = w.frame ? w.frame->GetCtrolDoc() : nullptr;
+    if (!doc || !w.frame->IsOrganized()) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    static CDigiSweep* sweep = [doc] {
+        CDocDat& r = doc->m_outerRecord;
+        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
+        r.m_values.showLoop[DocDatValues::kShowDigitalR] = 1;
+        r.m_values.showLoop[DocDatValues::kShowDigitalT] = 1;
+        doc->RefreshGraphs();
+        doc->UpdateAllWindows();
+        auto* d = new CDigiSweep; // kept, as the window is
+        d->m_pDoc = doc;
+        d->m_record = &r;
+        d->m_texts = digisweep::LoadTexts(r);
+        d->Create(CDigiSweep::IDD);
+        d->ShowWindow(SW_SHOW);
+        dv::test::Click(*d, CDigiSweep::IDC_FACTOR_BITS);
+        return d;
+    }();
+    std::vector<CWnd*> panes;
+    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        dv::test::MoveSlider(*sweep, CDigiSweep::IDC_SLIDER, odd ? 500 : 560);
+        dv::test::ProcessEvents(); // the trackbar's repaint applies the step
+        for (CWnd* pane : panes) pane->UpdateWindow();
+    }
+    const int bits = doc->m_outerRecord.m_compensator.m_bits;
+    if (bits != 16 && bits != 17) state.SkipWithError("the trackbar applied nothing");
+}
+BENCHMARK(BM_DigitalSweepBitsStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,6 +28,9 @@ public:
     int RunPhaseTranslations(std::vector<double>& values) override;
     // The PFC data input on the document's input (DesignHostPfc.cpp).
     int RunPfcInput(PfcInput& input) override;
+    // The digital-control settings and the digital-factors sweep (DesignHostDigital.cpp).
+    int RunDigitalControlInput(DigitalControlInput& input) override;
+    int RunDigitalSweep(DigitalSweepInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;

@@ -86,6 +86,24 @@ inline void CurrentBuckLoop(CDocDat& d, int compensatorType, double fc, double P
     d.TabulateLoopWithoutCompensator();
 }
 
+// The loop's compensator made digital at fs, bits and td, with the sweep ranges of a new element
+// (50 kHz to 500 kHz, 8 to 24 bits, 0.1 us to 10 us), discretised at the design's cross frequency.
+inline void MakeDigital(CDocDat& d, double fs, int bits, double td)
+{
+    CMetaFunci& c = d.m_compensator;
+    c.m_digital = 1;
+    c.m_fs = fs;
+    c.m_bits = bits;
+    c.m_td = td;
+    c.m_fsStart = 50e3;
+    c.m_fsEnd = 500e3;
+    c.m_bitsStart = 8;
+    c.m_bitsEnd = 24;
+    c.m_tdStart = 1e-7;
+    c.m_tdEnd = 1e-5;
+    c.CalDigitalCoefs(d.m_dat.getFc());
+}
+
 // The loop gain R·A at f from the designed elements.
 inline std::complex<double> LoopGainAt(const CDocDat& d, double f)
 {

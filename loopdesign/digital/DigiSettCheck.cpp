@@ -1,0 +1,34 @@
+#include "loopdesign/digital/DigiSettCheck.h"
+
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/digital/DigitalCompCalc.h"
+
+namespace {
+
+CString CheckOne(const CString& text, double fsw, const char* prefix)
+{
+    double fs = 0;
+    if (!ElectToNumb(text, fs)) return "Sampling frequency format isn't correct";
+    if (IsMultipleOrSubmultiple(fs, fsw)) return CString();
+    CString message;
+    message.Format("%s frequency (%g Hz) must be multiple or submultiple of the switching frequency (%g Hz)",
+                   prefix, fs, fsw);
+    return message;
+}
+
+} // namespace
+
+CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw)
+{
+    switch (designType) {
+    case 1:
+    case 5218: return CheckOne(outerFs, fsw, "Sampling");
+    case 2:
+    case 3: {
+        CString r = CheckOne(outerFs, fsw, "Outer loop sampling");
+        if (r.IsEmpty()) r = CheckOne(innerFs, fsw, "Inner loop sampling");
+        return r;
+    }
+    default: return CString();
+    }
+}

@@ -1,0 +1,182 @@
+#include "loopdesign/digital/DigiSweepCalc.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/DocDat.h"
+
+#include <cmath>
+
+namespace digisweep {
+
+const char* const kNoWarnings = "No warnings";
+
+namespace {
+
+bool Read(const CString& text, double& value) { return ElectToNumb(text, value); }
+
+int RoundBits(double x) { return static_cast<int>(std::trunc(x + 0.5)); }
+
+const char* const kDefaults[kTextCount] = {"100K", "50K", "500K", "12", "8", "24", "1u", "0.1u", "10u"};
+
+// The three range rules a frequency-like factor shares: a range that holds its value.
+void RepairRange(Texts& t, int first, const char* negativeMinimum)
+{
+    double v = 0, lo = 0, hi = 0;
+    Read(t[first + 1], lo);
+    if (lo < 0) {
+        t[first + 1] = negativeMinimum;
+        Read(t[first + 1], lo);
+    }
+    Read(t[first], v);
+    Read(t[first + 2], hi);
+    if (lo >= hi) {
+        hi = 2 * lo;
+        t[first + 2] = NumbToElect(hi);
+    }
+    if (lo > v) {
+        lo = v / 2;
+        t[first + 1] = NumbToElect(lo);
+    }
+    if (v > hi) t[first + 2] = NumbToElect(2 * v);
+}
+
+const char* const kReference = "\r\nPlease, see \"Limit cycling\" in help file.";
+
+} // namespace
+
+int FirstText(int factor)
+{
+    switch (factor) {
+    case kSamplingFrequency: return kFs;
+    case kBits: return kBitsValue;
+    default: return kTd;
+    }
+}
+
+bool SliderPosition(const Texts& texts, int factor, int& position)
+{
+    position = 0;
+    const int first = FirstText(factor);
+    double v = 0, lo = 0, hi = 0;
+    if (!Read(texts[first + 1], lo) || !Read(texts[first], v) || !Read(texts[first + 2], hi)) return false;
+    // The bits move on one linear scale both ways, so the thumb sits where a drag would put it.
+    const double p = factor == kBits ? kSliderRange * (v - lo) / (hi - lo)
+                                     : kSliderRange * (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+    if (!std::isfinite(p)) return false;
+    position = static_cast<int>(std::trunc(p));
+    return true;
+}
+
+bool ValueAtPosition(const Texts& texts, int factor, int position, double& value)
+{
+    const int first = FirstText(factor);
+    double lo = 0, hi = 0;
+    if (!Read(texts[first + 1], lo) || !Read(texts[first + 2], hi)) return false;
+    const double x = double(position) / kSliderRange;
+    value = factor == kBits ? std::trunc(lo + 0.5 + (hi - lo) * x)
+                            : std::pow(10.0, std::log10(lo) + (std::log10(hi) - std::log10(lo)) * x);
+    return std::isfinite(value) && (factor == kBits || value > 0);
+}
+
+void ValidateRanges(Texts& t)
+{
+    double x = 0;
+    for (int i = 0; i < kTextCount; ++i)
+        if (!Read(t[i], x)) t[i] = kDefaults[i];
+    RepairRange(t, kFs, "100K");
+    RepairRange(t, kTd, "1u");
+
+    double v = 0, lo = 0, hi = 0;
+    Read(t[kBitsValue], v);
+    Read(t[kBitsMin], lo);
+    Read(t[kBitsMax], hi);
+    int value = RoundBits(v), minimum = RoundBits(lo), maximum = RoundBits(hi);
+    if (minimum < 0) {
+        minimum = 8;
+        t[kBitsMin] = "8";
+    }
+    if (minimum >= maximum) {
+        maximum = 2 * minimum;
+        t[kBitsMax] = NumbToElect(maximum);
+    }
+    if (value < minimum) {
+        if (value <= 4) {
+            minimum = 4;
+            value = 12;
+            t[kBitsMin] = "4";
+            t[kBitsValue] = "12";
+        } else {
+            minimum = value / 2;
+            t[kBitsMin] = NumbToElect(minimum);
+        }
+    }
+    if (value > maximum) t[kBitsMax] = NumbToElect(2 * value);
+}
+
+CString Warnings(double limitCycleIndex, double gainMargin)
+{
+    CString text = kNoWarnings;
+    bool first = false;
+    if (limitCycleIndex >= 1) {
+        text = CString("[1] Limit cycling oscillations can occur due to the integral gain.") + kReference;
+        first = true;
+    }
+    if (gainMargin != kNoGainMargin && gainMargin < kGainMarginLimit) {
+        if (first) text += "\r\n\r\n[2] Limit cycling oscillations can occur due to gain margin.";
+        else text = "[1] Limit cycling oscillations can occur due to gain margin.";
+        text += kReference;
+    }
+    return text;
+}
+
+Texts LoadTexts(const CDocDat& record)
+{
+    const CMetaFunci& c = record.m_compensator;
+    return {NumbToElect(c.m_fs),   NumbToElect(c.m_fsStart),   NumbToElect(c.m_fsEnd),
+            NumbToElect(c.m_bits), NumbToElect(c.m_bitsStart), NumbToElect(c.m_bitsEnd),
+            NumbToElect(c.m_td),   NumbToElect(c.m_tdStart),   NumbToElect(c.m_tdEnd)};
+}
+
+void StoreValues(const Texts& t, CDocDat& record)
+{
+    CMetaFunci& c = record.m_compensator;
+    auto store = [&](int i, double& target) {
+        double x = 0;
+        if (Read(t[i], x)) target = x;
+    };
+    auto storeBits = [&](int i, int& target) {
+        double x = 0;
+        if (Read(t[i], x)) target = RoundBits(x);
+    };
+    store(kFs, c.m_fs);
+    store(kFsMin, c.m_fsStart);
+    store(kFsMax, c.m_fsEnd);
+    storeBits(kBitsValue, c.m_bits);
+    storeBits(kBitsMin, c.m_bitsStart);
+    storeBits(kBitsMax, c.m_bitsEnd);
+    store(kTd, c.m_td);
+    store(kTdMin, c.m_tdStart);
+    store(kTdMax, c.m_tdEnd);
+}
+
+bool ApplyValues(const Texts& t, CDocDat& record, CCtrolDoc* doc)
+{
+    double fs = 0, bits = 0, td = 0;
+    if (!Read(t[kFs], fs) || !Read(t[kBitsValue], bits) || !Read(t[kTd], td)) return false;
+    CMetaFunci& c = record.m_compensator;
+    c.m_fs = fs;
+    c.m_bits = RoundBits(bits);
+    c.m_td = td;
+    c.CalDigitalCoefs(record.m_dat.getFc());
+    record.CalculateLimitCycleIndex();
+    if (doc) {
+        doc->MakeOutputReport();
+        doc->MakeInputReport();
+        doc->RefreshGraphs();
+        doc->UpdateAllWindows(nullptr, 0, nullptr);
+        doc->SetModifiedFlag(TRUE);
+    }
+    return true;
+}
+
+} // namespace digisweep

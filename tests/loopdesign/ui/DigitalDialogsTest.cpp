@@ -1,0 +1,285 @@
+// The digital control settings, the digital factors sweep and the sampling-period prompt, opened
+// as their openers open them.
+#include "loopdesign/digital/ui/DigiSett.h"
+#include "loopdesign/digital/ui/DigiSweep.h"
+#include "loopdesign/digital/ui/SetTsDlg.h"
+
+#include "document/CtrolDoc.h"
+#include "tests/TestOutput.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
+
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string S(const CString& s) { return std::string(s); }
+
+std::vector<std::string> ComboEntries(CDialog& dlg, int id)
+{
+    std::vector<std::string> out;
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(id));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        CString entry;
+        combo->GetLBText(i, entry);
+        out.push_back(S(entry));
+    }
+    return out;
+}
+
+TEST(DigiSett, SamplingFrequencyMustFollowTheSwitchingFrequency)
+{
+    dv::dialogkittest::EnsureGui();
+    struct Case {
+        int designType;
+        const char* outer;
+        const char* inner;
+        const char* refusal; // empty: closes with OK
+    };
+    const Case cases[] = {
+        {1, "50k", "", ""},
+        {1, "100k", "", ""},
+        {1, "300k", "", ""},
+        {1, "150k", "", "Sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
+        {1, "abc", "", "Sampling frequency format isn't correct"},
+        {1, "0", "", "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
+        {1, "-1", "", "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
+        {2, "150k", "100k", "Outer loop sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
+        {3, "100k", "70k", "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
+        {2, "100k", "x", "Sampling frequency format isn't correct"},
+    };
+    for (const Case& k : cases) {
+        CDigiSett d;
+        d.m_designType = k.designType;
+        d.m_fsw = 100e3;
+        d.m_fs = k.outer;
+        d.m_innerFs = k.inner;
+        d.m_bits = 12;
+        d.m_innerBits = 12;
+        dv::ModalScripts scripts;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        scripts.Expect(CDigiSett::IDD, [&](CDialog& dlg) {
+            dv::test::Click(dlg, IDOK);
+            if (dlg.GetSafeHwnd() && dv::test::IsVisible(dlg, CDigiSett::IDC_FS)) dv::test::Click(dlg, IDCANCEL);
+        });
+        const INT_PTR answer = d.DoModal();
+        if (*k.refusal) {
+            EXPECT_EQ(answer, IDCANCEL) << k.outer;
+            ASSERT_EQ(boxes.log.size(), 1u) << k.outer;
+            EXPECT_EQ(S(boxes.log[0].text), k.refusal);
+        } else {
+            EXPECT_EQ(answer, IDOK) << k.outer;
+            EXPECT_TRUE(boxes.log.empty()) << k.outer;
+        }
+    }
+}
+
+TEST(DigiSett, SingleLoopShowsTheFirstGroupOnly)
+{
+    dv::dialogkittest::EnsureGui();
+    int widths[2] = {0, 0};
+    std::string title;
+    for (int designType : {1, 2}) {
+        CDigiSett d;
+        d.m_designType = designType;
+        d.m_fsw = 100e3;
+        dv::ModalScripts scripts;
+        scripts.Expect(CDigiSett::IDD, [&](CDialog& dlg) {
+            CRect r;
+            dlg.GetWindowRect(&r);
+            widths[designType - 1] = r.Width();
+            if (designType == 2) title = S(dv::test::Text(dlg, CDigiSett::IDC_FIRST_GROUP));
+            dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("loopdesign") + "/digital-settings-" +
+                                       (designType == 1 ? "single" : "double") + ".png").c_str()));
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+    }
+    EXPECT_EQ(widths[0], widths[1] / 2 + 4);
+    EXPECT_EQ(title, " Outer loop ");
+}
+
+TEST(SetTsDlg, TakesAPositivePeriodOnly)
+{
+    dv::dialogkittest::EnsureGui();
+    struct Case {
+        double ts;       // given by the opener
+        const char* shown;
+        const char* typed;
+        const char* refusal; // then Cancel
+        double stored;
+    };
+    const Case cases[] = {
+        {2e-5, "20 u", "1m", "", 0.001},
+        {0, "", "abc", CSetTsDlg::kBadFormat, 0},
+        {1e-6, "1 u", "0", CSetTsDlg::kNotPositive, 1e-6},
+        {1e-6, "1 u", "-1u", CSetTsDlg::kNotPositive, 1e-6},
+    };
+    for (const Case& k : cases) {
+        CSetTsDlg d;
+        d.m_Ts = k.ts;
+        d.m_prompt = "The equation has no sampling period.";
+        dv::ModalScripts scripts;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        std::string shown, prompt;
+        bool focusOnTs = false;
+        scripts.Expect(CSetTsDlg::IDD, [&](CDialog& dlg) {
+            shown = S(dv::test::Text(dlg, CSetTsDlg::IDC_TS));
+            prompt = S(dv::test::Text(dlg, CSetTsDlg::IDC_PROMPT));
+            dv::test::SetText(dlg, CSetTsDlg::IDC_TS, k.typed);
+            dv::test::Click(dlg, IDOK);
+            if (dlg.GetSafeHwnd() && dv::test::IsVisible(dlg, CSetTsDlg::IDC_TS)) {
+                CWnd* focus = CWnd::GetFocus();
+                focusOnTs = focus && focus->GetDlgCtrlID() == CSetTsDlg::IDC_TS;
+                dv::test::Click(dlg, IDCANCEL);
+            }
+        });
+        const INT_PTR answer = d.DoModal();
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_EQ(prompt, "The equation has no sampling period.");
+        EXPECT_DOUBLE_EQ(d.m_Ts, k.stored) << k.typed;
+        if (*k.refusal) {
+            EXPECT_EQ(answer, IDCANCEL);
+            ASSERT_EQ(boxes.log.size(), 1u);
+            EXPECT_EQ(S(boxes.log[0].text), k.refusal);
+            EXPECT_TRUE(focusOnTs) << k.typed;
+        } else {
+            EXPECT_EQ(answer, IDOK);
+        }
+    }
+}
+
+// A computed buck Type 3 design, digital at 200 kHz and 12 bits.
+class DigiSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dv::dialogkittest::EnsureGui();
+        doc.m_designType = CCtrolDoc::kDesignSingleLoop;
+        CDocDat& r = doc.m_outerRecord;
+        dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
+        doc.RelinkNestedRecords();
+        ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
+        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
+    }
+    void Open(CDigiSweep& d)
+    {
+        d.m_pDoc = &doc;
+        d.m_record = &doc.m_outerRecord;
+        d.m_texts = digisweep::LoadTexts(doc.m_outerRecord);
+    }
+    CMetaFunci& C() { return doc.m_outerRecord.m_compensator; }
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CCtrolDoc doc;
+};
+
+TEST_F(DigiSweepTest, BitsMoveTheDesignAndCancelRestoresIt)
+{
+    const double qb0 = C().m_qb[0];
+    CDigiSweep d;
+    Open(d);
+    dv::ModalScripts scripts;
+    std::vector<std::string> entries;
+    bool delayChosen = false;
+    int thumb = -1, bitsAtMove = 0;
+    double qbAtMove = 0;
+    std::string bitsText, afterRepaint;
+    scripts.Expect(CDigiSweep::IDD, [&](CDialog& dlg) {
+        entries = ComboEntries(dlg, CDigiSweep::IDC_LOOP);
+        delayChosen = dv::test::IsChecked(dlg, CDigiSweep::IDC_FACTOR_DELAY);
+        thumb = static_cast<CSliderCtrl*>(dlg.GetDlgItem(CDigiSweep::IDC_SLIDER))->GetPos();
+        dv::test::Click(dlg, CDigiSweep::IDC_FACTOR_BITS);
+        dv::test::MoveSlider(dlg, CDigiSweep::IDC_SLIDER, 500);
+        dv::test::ProcessEvents();
+        bitsText = S(dv::test::Text(dlg, CDigiSweep::IDC_BITS));
+        bitsAtMove = C().m_bits;
+        qbAtMove = C().m_qb[0];
+        // A value typed after the move survives the trackbar's next repaint.
+        dv::test::SetText(dlg, CDigiSweep::IDC_BITS, "14");
+        dlg.GetDlgItem(CDigiSweep::IDC_SLIDER)->Invalidate();
+        dv::test::ProcessEvents();
+        afterRepaint = S(dv::test::Text(dlg, CDigiSweep::IDC_BITS));
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(entries, std::vector<std::string>{"Single loop"});
+    EXPECT_TRUE(delayChosen);
+    EXPECT_EQ(thumb, 500); // 1 us on 0.1 us .. 10 us
+    EXPECT_EQ(bitsText, "16");
+    EXPECT_EQ(bitsAtMove, 16);
+    EXPECT_NE(qbAtMove, qb0);
+    EXPECT_EQ(afterRepaint, "14");
+    EXPECT_EQ(C().m_bits, 12);
+    EXPECT_EQ(C().m_fs, 200e3);
+    EXPECT_EQ(C().m_qb[0], qb0);
+}
+
+TEST_F(DigiSweepTest, WarningsAndPlacement)
+{
+    CDigiSweep d;
+    Open(d);
+    doc.m_outerRecord.m_values.gainMargin = 10;
+    doc.m_outerRecord.m_values.limitCycleIndex = 0;
+    dv::ModalScripts scripts;
+    std::string warnings;
+    CRect placed;
+    scripts.Expect(CDigiSweep::IDD, [&](CDialog& dlg) {
+        warnings = S(dv::test::Text(dlg, CDigiSweep::IDC_WARNINGS));
+        dlg.GetWindowRect(&placed);
+        dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("loopdesign") + "/digital-sweep-warning.png").c_str()));
+        dv::test::Click(dlg, IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(warnings, "[1] Limit cycling oscillations can occur due to gain margin.\r\n"
+                        "Please, see \"Limit cycling\" in help file.");
+    EXPECT_EQ(CDigiSweep::WarningsBackground(warnings.c_str()), RGB(255, 100, 100));
+    EXPECT_EQ(CDigiSweep::WarningsBackground("No warnings"), RGB(255, 255, 255));
+    const CRect area = dv::Screen().WorkArea();
+    EXPECT_EQ(placed.left, std::min(area.left + area.Width() / 2 - placed.Width() / 4, area.right - placed.Width()));
+    EXPECT_EQ(placed.top, area.top + (area.Height() - placed.Height()) / 2);
+}
+
+TEST_F(DigiSweepTest, LoopChangeAsksAndTheNewLoopBecomesActive)
+{
+    doc.m_designType = CCtrolDoc::kDesignDoubleLoop;
+    doc.m_activeLoop = 0;
+    CDocDat& inner = doc.m_innerRecord;
+    inner.m_compensator.m_fs = 400e3;
+    inner.m_compensator.m_bits = 10;
+    inner.m_compensator.m_td = 2e-6;
+    CDigiSweep d;
+    Open(d);
+    boxes.Answer(IDNO);
+    dv::ModalScripts scripts;
+    std::vector<std::string> entries;
+    std::string shownFs;
+    scripts.Expect(CDigiSweep::IDD, [&](CDialog& dlg) {
+        entries = ComboEntries(dlg, CDigiSweep::IDC_LOOP);
+        dv::test::SetText(dlg, CDigiSweep::IDC_FS, "100k");
+        dv::test::Choose(dlg, CDigiSweep::IDC_LOOP, "Inner loop");
+        shownFs = S(dv::test::Text(dlg, CDigiSweep::IDC_FS));
+        dv::test::Click(dlg, IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Inner loop", "Outer loop"}));
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(S(boxes.log[0].text), "Do you wish to keep digital factors for outer loop regulator?");
+    EXPECT_EQ(doc.m_activeLoop, 1);
+    EXPECT_EQ(shownFs, "400k");
+    EXPECT_EQ(C().m_fs, 200e3); // No: the outer loop keeps what it had
+    EXPECT_EQ(inner.m_compensator.m_fs, 400e3);
+}
+
+} // namespace
