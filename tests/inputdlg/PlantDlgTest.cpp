@@ -84,6 +84,21 @@ TEST_F(PlantDlgTest, BuckShowsItsInputsAndOperatingPoint)
     EXPECT_TRUE(boxes.log.empty());
 }
 
+TEST_F(PlantDlgTest, CurrentModeBuckShowsSixRows)
+{
+    auto plant = DefaultPlant(6);
+    CPlantDlg dlg(plant.get(), &doc);
+    scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+        for (int k = 0; k < 12; ++k) EXPECT_EQ(IsVisible(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2 * k), k < 6) << k;
+        // 60 V in, 26 V out: D = 26/60.
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE), "Continuous");
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2), "433.333 m");
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 10), "26");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
 {
     const struct {
@@ -101,6 +116,8 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
         {3, 7, "0", "Output voltage cannot be equals to zero.", 5015},
         {3, 7, "12", "Input voltage cannot be equals to output voltage.", 5001},
         {3, 7, "15", "Duty cycle should be less than 1.", 2007},
+        {6, 5, "0", "Resistance cannot be equals to zero.", 5011},
+        {6, 8, "0", "IL cannot be equals to zero.", 5017},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
