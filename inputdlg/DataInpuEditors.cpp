@@ -9,6 +9,7 @@
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "plants/ui/PlantDlg.h"
+#include "plants/ui/PlantTxtDlg.h"
 
 #include "platform/base/Services.h"
 
@@ -96,11 +97,19 @@ void CDataInpu::EndWhenNotFromButton()
     if (!m_plantButtonFlag && m_hWnd) EndDialog(IDCANCEL);
 }
 
-bool CDataInpu::EditTextFilePlant(int, bool)
+bool CDataInpu::EditTextFilePlant(int id, bool)
 {
-    // The measured-response plant dialog is not part of this program yet: nothing is confirmed.
-    EndWhenNotFromButton();
-    return false;
+    CPlantTxtDlg dlg(this);
+    dlg.SetPlant(*m_pPlant);
+    dlg.m_plantKind = id;
+    if (dlg.DoModal() != IDOK) {
+        EndWhenNotFromButton();
+        return false;
+    }
+    TakeEditedPlant(dlg.Plant());
+    m_pPlant->m_tableLoaded = 1;
+    m_dataChanged = 1;
+    return true;
 }
 
 bool CDataInpu::EditEquationPlant(int id, bool fromDefaults)
