@@ -33,8 +33,9 @@ dv::DialogTemplate MakeTemplate()
     auto& c = t.controls;
     c.push_back(CONTROL("", CInputDialog::IDC_PICTURE, WC_STATIC, SS_BLACKFRAME, 7, 7, 200, 120));
     c.push_back(LTEXT("Input parameters", CInputDialog::IDC_FIXED_TOP, 7, 134, 120, 8));
-    c.push_back(RTEXT("InputLabelGuide", CInputDialog::IDC_LABEL_GUIDE, 7, 148, 80, 8).Not(WS_VISIBLE));
-    c.push_back(EDITTEXT(CInputDialog::IDC_EDIT_GUIDE, 92, 146, 60, 12, ES_AUTOHSCROLL).Not(WS_VISIBLE));
+    // The guides give the input grid its measures: the label guide's top is the row pitch.
+    c.push_back(RTEXT("InputLabelGuide", CInputDialog::IDC_LABEL_GUIDE, 7, 10, 80, 8).Not(WS_VISIBLE));
+    c.push_back(EDITTEXT(CInputDialog::IDC_EDIT_GUIDE, 92, 8, 60, 12, ES_AUTOHSCROLL).Not(WS_VISIBLE));
     c.push_back(LTEXT("Steady-state dc operating point", CPlantDlg::IDC_OUTPUT_TITLE, 390, 7, 150, 8));
     static std::vector<std::string> names(CPlantDlg::kOutputRows);
     for (int k = 0; k < CPlantDlg::kOutputRows; ++k) {

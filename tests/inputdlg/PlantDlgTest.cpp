@@ -4,9 +4,11 @@
 #include "core/FunctionData.h"
 #include "core/GraphicsSetData.h"
 #include "plants/Plant.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Wnd.h"
 
@@ -78,6 +80,7 @@ TEST_F(PlantDlgTest, BuckShowsItsInputsAndOperatingPoint)
         }
         for (int k = 7; k < 12; ++k) EXPECT_FALSE(IsVisible(d, CPlantDlg::IDC_FIRST_OUTPUT_LABEL + 2 * k)) << k;
         EXPECT_FALSE(IsVisible(d, CInputDialog::IDC_PICTURE));
+        EXPECT_TRUE(dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/buck-plant.png").c_str())));
         Click(d, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -9,6 +9,7 @@
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,8 @@ TEST_F(PlantTxtDlgTest, AcceptedTableAndValues)
         ASSERT_TRUE(dlg.LoadFile(table.c_str()));
         SetText(d, CPlantTxtDlg::IDC_VALUE, "12");
         SetText(d, CPlantTxtDlg::IDC_FSW, "200 k");
+        EXPECT_TRUE(dlg.MagnitudeGraph().IsPaintEnable());
+        EXPECT_TRUE(dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/measured-plant.png").c_str())));
         Click(d, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

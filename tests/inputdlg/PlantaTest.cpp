@@ -2,9 +2,11 @@
 
 #include "document/CtrolDoc.h"
 #include "inputdlg/VrefVo.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,10 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
                 EXPECT_EQ(Text(dlg, 1135), "-63");
             }
             EXPECT_EQ(Text(dlg, CPlanta::IDC_LINE_COMBO), "50");
+            if (c.digital == 0 && (c.type == 18 || c.type == 4))
+                EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/element-" +
+                                                       std::to_string(c.type) + ".png")
+                                                          .c_str())));
             Click(dlg, IDCANCEL);
         });
         EXPECT_TRUE(boxes.log.empty() || c.type == 34) << boxes.log.front().text;

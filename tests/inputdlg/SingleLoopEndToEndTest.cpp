@@ -7,9 +7,11 @@
 #include "plants/Plant.h"
 #include "plants/ui/PlantDlg.h"
 #include "shell/app/DesignHost.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,7 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
             Click(map, IDOK);
         });
         Click(dlg, CDataInpu::IDC_SET);
+        EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/single-loop-designed.png").c_str())));
         Click(dlg, IDOK);
     });
     doc.OnSingleLoop();
