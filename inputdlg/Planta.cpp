@@ -6,11 +6,14 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "plants/ui/PlantDlg.h"
+#include "libs/pixoran/Pixoran.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/PaintDC.h"
 
 #include <memory>
 
@@ -89,6 +92,7 @@ BEGIN_MESSAGE_MAP(CPlanta, CDialog)
     ON_BN_CLICKED(CPlanta::IDC_DIGITAL_CHECK, &CPlanta::OnDigitalCheck)
     ON_BN_CLICKED(CPlanta::IDC_FEEDFORWARD, &CPlanta::OnFeedForward)
     ON_BN_CLICKED(CPlanta::IDC_HELP_BUTTON, &CPlanta::OnHelpButton)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CPlanta::CPlanta(CWnd* parent) : CDialog(IDD, parent) {}
@@ -517,4 +521,34 @@ void CPlanta::OnHelpButton()
             OpenHelpTopic(m_position >= 2 ? t.outerTopic : t.topic);
             return;
         }
+}
+
+const CBmpPixs* CPlanta::ElementPicture() const
+{
+    if (m_position < 0 || m_position > 2) return nullptr;
+    static const int kPlain[3][2] = {{1, 2}, {1, 0}, {0, 1}};
+    const int* keys = kPlain[m_position];
+    if (IsCompensator(m_type)) {
+        double Vref = m_Vo;
+        ElectToNumb(m_texts[2], Vref);
+        // Regulating above the output, the divider goes to the bias supply: the picture shows it.
+        if (IsUnattenuated(m_type) && Vref > m_Vo) return getBMPPixs(m_type, keys[0], keys[1], 1);
+        return getBMPPixs(m_type, keys[0], keys[1]);
+    }
+    switch (m_type) {
+    case 18: case 19: case 20: case 21: case 50: {
+        static const int kSensor[3][2] = {{0, 2}, {0, 0}, {0, 1}};
+        return getBMPPixs(m_type, kSensor[m_position][0], kSensor[m_position][1]);
+    }
+    case 72: return getBMPPixs(72, 0, 1, 0);
+    case 73: return getBMPPixs(73, 0, 0, 0);
+    case 61: case 62: case 70: return getBMPPixs(m_type, 0, 0);
+    default: return getBMPPixs(0, 0, 0);
+    }
+}
+
+void CPlanta::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawFramedPicture(dc, ElementPicture(), 10, 10);
 }

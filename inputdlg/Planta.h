@@ -12,6 +12,7 @@
 
 #include <array>
 
+class CBmpPixs;
 class CCtrolDoc;
 
 class CPlanta : public CDialog {
@@ -94,8 +95,11 @@ public:
     afx_msg void OnDigitalCheck();
     afx_msg void OnFeedForward();
     afx_msg void OnHelpButton();
+    // The element's picture for its type, loop position and reference (null: none).
+    const CBmpPixs* ElementPicture() const;
 
 protected:
+    afx_msg void OnPaint();
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
