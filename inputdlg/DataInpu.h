@@ -174,6 +174,9 @@ private:
     void TakeEditedPlant(const CPlant& edited);
     // Cancelling the plant that a design starts from ends the whole dialog.
     void EndWhenNotFromButton();
+    // The element an editor opens on: the combo's choice, or the current element when it is in
+    // the list; -1 after the refusal otherwise.
+    int ChosenId(bool fromCombo, int comboId, const std::vector<int>& ids, int current, const char* refusal);
     bool PlantDefined() const;
     bool SensorDefined() const { return !m_sensor.IsEmpty(); }
     bool CompensatorDefined() const { return !m_compensator.IsEmpty(); }

@@ -48,16 +48,19 @@ double CDataInpu::GetCurrentSensorTerm(int sensorId, double gain) const
     return m_pPlant->GetSensedCurrent() * gain;
 }
 
+int CDataInpu::ChosenId(bool fromCombo, int comboId, const std::vector<int>& ids, int current, const char* refusal)
+{
+    const int id = fromCombo ? SelectedId(comboId, ids) : (Contains(ids, current) ? current : -1);
+    if (id < 0) AfxMessageBox(refusal);
+    return id;
+}
+
 // ---- Plant ----
 
 bool CDataInpu::EditPlant(bool fromCombo)
 {
-    const int id = fromCombo ? SelectedId(IDC_PLANT_COMBO, m_plantIds)
-                             : (Contains(m_plantIds, PlantType()) ? PlantType() : -1);
-    if (id < 0) {
-        AfxMessageBox("Please, select a plant and try again");
-        return false;
-    }
+    const int id = ChosenId(fromCombo, IDC_PLANT_COMBO, m_plantIds, PlantType(), "Please, select a plant and try again");
+    if (id < 0) return false;
     if (m_pPlant->IsTxtFile()) return EditTextFilePlant(id, false);
     if (m_pPlant->IsSourceCode()) return EditEquationPlant(id, false);
     return EditModelPlant(id, false);
@@ -140,12 +143,8 @@ bool CDataInpu::EditEquationPlant(int id, bool fromDefaults)
 
 bool CDataInpu::EditSensor(bool fromCombo)
 {
-    const int id = fromCombo ? SelectedId(IDC_SENSOR_COMBO, m_sensorIds)
-                             : (Contains(m_sensorIds, m_sensor.m_type) ? m_sensor.m_type : -1);
-    if (id < 0) {
-        AfxMessageBox("Please, select a sensor and try again");
-        return false;
-    }
+    const int id = ChosenId(fromCombo, IDC_SENSOR_COMBO, m_sensorIds, m_sensor.m_type, "Please, select a sensor and try again");
+    if (id < 0) return false;
     const double Vo = m_pPlant->GetParamA();
     const bool fromDefaults = m_sensor.IsEmpty() || id != m_sensor.m_type;
     CPlanta dlg(this);
@@ -238,12 +237,8 @@ bool CDataInpu::EditEquationSensor(int id, bool fromDefaults)
 
 bool CDataInpu::EditCompensator(bool fromCombo)
 {
-    const int id = fromCombo ? SelectedId(IDC_COMPENSATOR_COMBO, m_compensatorIds)
-                             : (Contains(m_compensatorIds, m_compensator.m_type) ? m_compensator.m_type : -1);
-    if (id < 0) {
-        AfxMessageBox("Please, select a compensator and try again");
-        return false;
-    }
+    const int id = ChosenId(fromCombo, IDC_COMPENSATOR_COMBO, m_compensatorIds, m_compensator.m_type, "Please, select a compensator and try again");
+    if (id < 0) return false;
     const bool fromDefaults = m_compensator.IsEmpty() || id != m_compensator.m_type;
     const CString name = m_pDoc ? m_pDoc->GetRegulatorComboName(id) : CString();
     if (IsDigitalCompensator(id)) return EditDigitalCompensator(id, name, fromDefaults);

@@ -34,12 +34,7 @@ protected:
         d.m_fmax = 999e3;
         d.m_title = "Single loop DC-DC converter";
     }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.emplace_back(e.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
     CCtrolDoc doc;
     dv::ModalScripts scripts;
     dv::ScriptedMessageBoxes boxes;
@@ -80,9 +75,15 @@ TEST_F(DataInpuEditorsTest, SensorParametersFromTheElementDialog)
         EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
         EXPECT_EQ(d.m_sensor.m_type, c.type);
         EXPECT_NEAR(d.m_sensor.m_sensorGain, c.gain, 1e-9);
-        if (c.type != 19) EXPECT_NEAR(d.m_sensor.m_aux, c.aux, 1e-9);
-        if (c.type == 18) EXPECT_EQ(d.m_sensor.m_Jn[1], 1000);
-        if (c.type == 21) EXPECT_NEAR(d.m_sensor.m_sensorTau, 1 / (2 * std::numbers::pi * 5e11), 1e-30);
+        if (c.type != 19) {
+            EXPECT_NEAR(d.m_sensor.m_aux, c.aux, 1e-9);
+        }
+        if (c.type == 18) {
+            EXPECT_EQ(d.m_sensor.m_Jn[1], 1000);
+        }
+        if (c.type == 21) {
+            EXPECT_NEAR(d.m_sensor.m_sensorTau, 1 / (2 * std::numbers::pi * 5e11), 1e-30);
+        }
         EXPECT_EQ(d.m_dataChanged, 1);
         EXPECT_TRUE(Messages().empty()) << Messages().front();
     }

@@ -53,12 +53,7 @@ int FocusedId()
 class PlantDlgTest : public ::testing::Test {
 protected:
     void SetUp() override { dv::inputdlgtest::EnsureGui(); }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.emplace_back(e.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
     CCtrolDoc doc;
     dv::ModalScripts scripts;
     dv::ScriptedMessageBoxes boxes;
@@ -133,7 +128,9 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
             Click(d, IDOK);
             EXPECT_TRUE(d.m_hWnd && d.IsWindowVisible());
             EXPECT_EQ(FocusedId(), c.focus);
-            if (c.focus == 2007) EXPECT_EQ(Text(d, 2007), "1.25");
+            if (c.focus == 2007) {
+                EXPECT_EQ(Text(d, 2007), "1.25");
+            }
             Click(d, IDCANCEL);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);

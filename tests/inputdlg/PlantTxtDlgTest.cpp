@@ -46,12 +46,7 @@ protected:
         SetCmdLineFileName("");
     }
     void TearDown() override { SetUp(); }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.emplace_back(e.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
     // A dialog on an empty plant of the kind.
     void Prepare(CPlantTxtDlg& dlg, int kind)
     {

@@ -65,12 +65,7 @@ protected:
         EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
         return result;
     }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.emplace_back(e.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
 
     CCtrolDoc doc;
     dv::ModalScripts scripts;
@@ -145,10 +140,11 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
                 EXPECT_EQ(Text(dlg, 1135), "-63");
             }
             EXPECT_EQ(Text(dlg, CPlanta::IDC_LINE_COMBO), "50");
-            if (c.digital == 0 && (c.type == 18 || c.type == 4))
-                EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/element-" +
-                                                       std::to_string(c.type) + ".png")
-                                                          .c_str())));
+            if (c.digital == 0 && (c.type == 18 || c.type == 4)) {
+                const std::string png = dv::testing::TestOutputFolder("inputdlg") + "/element-" +
+                                        std::to_string(c.type) + ".png";
+                EXPECT_TRUE(dv::SavePng(&dlg, CString(png.c_str())));
+            }
             Click(dlg, IDCANCEL);
         });
         EXPECT_TRUE(boxes.log.empty() || c.type == 34) << boxes.log.front().text;
