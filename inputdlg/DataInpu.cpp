@@ -138,12 +138,6 @@ bool CDataInpu::IsUserPlantKind(int kind) const
 }
 
 // ---- Element editors: shown by the element dialogs; none here ----
-bool CDataInpu::EditPlant(bool) { return false; }
-bool CDataInpu::EditSensor(bool) { return false; }
-bool CDataInpu::EditCompensator(bool) { return false; }
-bool CDataInpu::EditEquationSensor(int, bool) { return false; }
-bool CDataInpu::EditEquationCompensator(int, bool) { return false; }
-bool CDataInpu::EditPresetPlant(int, bool) { return false; }
 
 // ---- Opening ----
 

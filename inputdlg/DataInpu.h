@@ -76,6 +76,27 @@ public:
     bool ValidateInput();
     bool CheckFrequencies(bool showMessage = true);
 
+    // The analog compensator's ramp and settings become the compensator's, and the modulator a
+    // constant gain: the given Gmod, or Fsw·tr/(Vp − Vv) when not given. False (after its
+    // message) when the ramp is not rising.
+    struct CompensatorData {
+        double Vp = 0, Vv = 0, tr = 0, R11 = 0, Vref = 0;
+        int digital = 0;
+        double fs = 0;
+        int bits = 0;
+        double delay = 0;
+        double Gmod = 0;
+        bool gmodGiven = false;
+    };
+    bool ApplyCompensatorData(int id, const CompensatorData& data);
+    // The digital compensator's record (13 values): the modulator becomes the digital modulator
+    // and the frequency range is kept below half the sampling frequency. False (silently) when
+    // the record cannot apply.
+    static constexpr int kDigitalRecordSize = 13;
+    bool ApplyDigitalData(int id, const double (&record)[kDigitalRecordSize]);
+    // The current-sensor term of sensors 20 and 21: the plant's sensed current times the gain.
+    double GetCurrentSensorTerm(int sensorId, double gain) const;
+
     // ---- Set by the creator ----
     CCtrolDoc* m_pDoc = nullptr;
     CString m_title;
@@ -131,6 +152,10 @@ protected:
     virtual bool EditEquationCompensator(int id, bool fromDefaults);
     // The editor of a plant the design starts from (text file, equation or model plant).
     virtual bool EditPresetPlant(int id, bool fromDefaults);
+    virtual bool EditTextFilePlant(int id, bool fromDefaults);
+    virtual bool EditEquationPlant(int id, bool fromDefaults);
+    virtual bool EditModelPlant(int id, bool fromDefaults);
+    virtual bool EditDigitalCompensator(int id, const CString& name, bool fromDefaults);
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -144,6 +169,14 @@ protected:
     std::unique_ptr<CPlant> m_pPlant;
 
 private:
+    // The plant an editor confirmed becomes the copy; a table of more than three points gives the
+    // frequency range.
+    void TakeEditedPlant(const CPlant& edited);
+    // Cancelling the plant that a design starts from ends the whole dialog.
+    void EndWhenNotFromButton();
+    // The element an editor opens on: the combo's choice, or the current element when it is in
+    // the list; -1 after the refusal otherwise.
+    int ChosenId(bool fromCombo, int comboId, const std::vector<int>& ids, int current, const char* refusal);
     bool PlantDefined() const;
     bool SensorDefined() const { return !m_sensor.IsEmpty(); }
     bool CompensatorDefined() const { return !m_compensator.IsEmpty(); }

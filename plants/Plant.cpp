@@ -119,6 +119,8 @@ double CPlant::GetConstant85() const { return 3.0; }
 double CPlant::GetConstant86() const { return 1.0; }
 CString CPlant::GetTsExpression() const { return CString("1/fsw"); }
 int CPlant::GetIdCode88() const { return 280; }
+bool CPlant::IsRampTimeEditable() const { return true; }
+bool CPlant::GetPcmcSn(double, double, double, double, double, double&) const { return false; }
 double CPlant::PassValue89(double x) const { return x; }
 bool CPlant::IsFlag90() const { return false; }
 

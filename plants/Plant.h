@@ -217,6 +217,11 @@ public:
     virtual CString GetTsExpression() const;
     // Picture resource of the plant's PWM modulator.
     virtual int GetIdCode88() const;
+    // Whether the user may type the ramp rise time of the plant's modulator.
+    virtual bool IsRampTimeEditable() const;
+    // The on-time slope of peak current mode from the operating values, when the plant has its
+    // own rule: true with Sn written, or false.
+    virtual bool GetPcmcSn(double Vin, double Nt, double a, double L, double Vo, double& Sn) const;
     virtual double PassValue89(double x) const;
     // The modulation is fixed to the ad-hoc DPWM type. Also known as IsAdHocModulation.
     virtual bool IsFlag90() const;

@@ -6,6 +6,7 @@
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
+#include "platform/base/Services.h"
 #include "platform/ui/UiApplication.h"
 
 #include <QApplication>
@@ -15,9 +16,18 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace dv::inputdlgtest {
+
+// The texts of the message boxes shown so far, in order.
+inline std::vector<std::string> MessageTexts(const dv::ScriptedMessageBoxes& boxes)
+{
+    std::vector<std::string> texts;
+    for (const auto& e : boxes.log) texts.emplace_back(e.text);
+    return texts;
+}
 
 inline void EnsureGui()
 {

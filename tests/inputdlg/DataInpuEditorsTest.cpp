@@ -1,0 +1,176 @@
+#include "inputdlg/DataInpu.h"
+
+#include "document/CtrolDoc.h"
+#include "inputdlg/Planta.h"
+#include "plants/ui/PlantDlg.h"
+#include "tests/inputdlg/InputDlgFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dv::inputdlgtest::DefaultPlant;
+using dv::test::Choose;
+using dv::test::Click;
+using dv::test::SetText;
+using dv::test::Text;
+
+class DataInpuEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override { dv::inputdlgtest::EnsureGui(); }
+    void Prepare(CDataInpu& d, int plantType)
+    {
+        d.m_pDoc = &doc;
+        d.SetPlant(*DefaultPlant(plantType));
+        d.m_fmin = 1;
+        d.m_fmax = 999e3;
+        d.m_title = "Single loop DC-DC converter";
+    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
+    CCtrolDoc doc;
+    dv::ModalScripts scripts;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+};
+
+TEST_F(DataInpuEditorsTest, SensorParametersFromTheElementDialog)
+{
+    // Plant 6 senses 4 A at its defaults; the current sensors carry gain x 4 A.
+    const struct {
+        int plant;
+        const char* sensor;
+        std::vector<std::pair<int, const char*>> typed; // edit id, text; empty: the defaults
+        bool opensDialog;
+        int type;
+        double gain, aux;
+    } cases[] = {
+        {3, "Voltage divider", {}, true, 18, 0.757576, 2.5000008},
+        {3, "Embedded V.div.", {}, false, 19, 1, 0},
+        {6, "Current sensor", {}, true, 20, 1, 4},
+        {6, "Hall effect sensor", {{1121, "0.25"}, {1122, "500 G"}}, true, 21, 0.25, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sensor);
+        CDataInpu d;
+        Prepare(d, c.plant);
+        scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+            if (c.opensDialog) {
+                scripts.Expect(CPlanta::IDD, [&](CDialog& planta) {
+                    for (const auto& [id, text] : c.typed) SetText(planta, id, text);
+                    Click(planta, IDOK);
+                });
+            }
+            EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_SENSOR_COMBO, CString(c.sensor)));
+            Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+        EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+        EXPECT_EQ(d.m_sensor.m_type, c.type);
+        EXPECT_NEAR(d.m_sensor.m_sensorGain, c.gain, 1e-9);
+        if (c.type != 19) {
+            EXPECT_NEAR(d.m_sensor.m_aux, c.aux, 1e-9);
+        }
+        if (c.type == 18) {
+            EXPECT_EQ(d.m_sensor.m_Jn[1], 1000);
+        }
+        if (c.type == 21) {
+            EXPECT_NEAR(d.m_sensor.m_sensorTau, 1 / (2 * std::numbers::pi * 5e11), 1e-30);
+        }
+        EXPECT_EQ(d.m_dataChanged, 1);
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+    }
+}
+
+TEST_F(DataInpuEditorsTest, CompensatorRampBecomesTheModulator)
+{
+    CDataInpu d;
+    Prepare(d, 3);
+    dv::inputdlgtest::SetDivider(d.m_sensor);
+    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+        scripts.Expect(CPlanta::IDD, [&](CDialog& planta) { Click(planta, IDOK); });
+        EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, CString("Type 3")));
+        Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(d.m_compensator.m_type, 4);
+    EXPECT_FALSE(d.m_compensator.m_X3);
+    EXPECT_EQ(d.m_compensator.m_R11, 10e3);
+    // Gmod = Fsw tr / (Vp - Vv) = 250 kHz x 3.2 us / 2 V.
+    EXPECT_EQ(d.m_modulator.m_type, 23);
+    EXPECT_NEAR(d.m_modulator.Evaluate(0, 0).real(), 0.4, 1e-12);
+}
+
+TEST_F(DataInpuEditorsTest, FlatRampIsRefusedAndTheModulatorKept)
+{
+    CDataInpu d;
+    Prepare(d, 3);
+    dv::inputdlgtest::SetModulator(d.m_modulator);
+    CDataInpu::CompensatorData data;
+    data.Vp = 2;
+    data.Vv = 2;
+    data.tr = 1e-6;
+    EXPECT_FALSE(d.ApplyCompensatorData(4, data));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Peak voltage (Vp) should be greater than valley voltage (Vv)."});
+    EXPECT_EQ(boxes.log.front().type & MB_ICONMASK, UINT(MB_ICONERROR));
+    EXPECT_NEAR(d.m_modulator.Evaluate(0, 0).real(), 0.4, 1e-12);
+}
+
+TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
+{
+    // Record: computation delay 1 us, ADC 0 .. 3.3 V with 12 bits, on the 250 kHz buck.
+    const struct {
+        double fs, fmin, fmax;
+        double delay, newMax, newMin;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {250e3, 1, 999e3, 1e-6, 124875, 1,
+         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 124875 Hz.\nYou "
+          "shouldn't modify this parameter later on."}},
+        {100e3, 80000, 999e3, 4e-6, 49950, 24975,
+         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 49950 Hz.\nYou "
+          "shouldn't modify this parameter later on.",
+          "Minimum frequency must be less than maximum frequency, it will be changed accordingly"}},
+        {250e3, 1, 100e3, 1e-6, 100e3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fs);
+        CDataInpu d;
+        Prepare(d, 3);
+        d.m_fmin = c.fmin;
+        d.m_fmax = c.fmax;
+        doc.m_outerRecord.m_dat.fmin = c.fmin;
+        doc.m_outerRecord.m_dat.fmax = c.fmax;
+        boxes.log.clear();
+        const double record[13] = {0, 1e-6, 0.7, 0, 0, 3.3, 12, c.fs, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(d.ApplyDigitalData(56, record));
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(d.m_modulator.m_type, 28);
+        EXPECT_NEAR(d.m_modulator.m_digitalParams[13], 4095 / 3.3, 1e-9);
+        EXPECT_NEAR(d.m_modulator.m_digitalParams[14], c.delay, 1e-15);
+        EXPECT_EQ(d.m_modulator.m_digitalParams[15], 0.7);
+        EXPECT_NEAR(d.m_fmax, c.newMax, 1e-6);
+        EXPECT_NEAR(doc.m_outerRecord.m_dat.fmax, c.newMax, 1e-6);
+        EXPECT_NEAR(d.m_fmin, c.newMin, 1e-6);
+        EXPECT_EQ(d.m_compensator.m_type, 56);
+        EXPECT_EQ(d.m_compensator.m_digitalParams[7], c.fs);
+    }
+    // A record without sampling frequency or with an empty ADC range changes nothing.
+    CDataInpu d;
+    Prepare(d, 3);
+    const double noSampling[13] = {0, 1e-6, 0.7, 0, 0, 3.3, 12, 0, 0, 0, 0, 0, 0};
+    const double emptyAdc[13] = {0, 1e-6, 0.7, 0, 3.3, 3.3, 12, 1e5, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(d.ApplyDigitalData(56, noSampling));
+    EXPECT_FALSE(d.ApplyDigitalData(56, emptyAdc));
+    EXPECT_TRUE(d.m_modulator.IsEmpty());
+}
+
+} // namespace

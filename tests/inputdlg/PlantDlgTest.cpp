@@ -1,0 +1,195 @@
+#include "plants/ui/PlantDlg.h"
+
+#include "document/CtrolDoc.h"
+#include "core/FunctionData.h"
+#include "core/GraphicsSetData.h"
+#include "plants/Plant.h"
+#include "tests/TestOutput.h"
+#include "tests/inputdlg/InputDlgFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dv::inputdlgtest::DefaultPlant;
+using dv::test::Click;
+using dv::test::IsVisible;
+using dv::test::SetText;
+using dv::test::Text;
+
+CString Caption(CWnd& wnd)
+{
+    CString text;
+    wnd.GetWindowText(text);
+    return text;
+}
+
+// The plant's stored values, to compare a plant with itself before and after.
+std::vector<double> Values(CPlant& plant)
+{
+    std::vector<double> values;
+    for (double* p : plant.GetAllValuePtrs()) values.push_back(*p);
+    return values;
+}
+
+int FocusedId()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toInt() : 0;
+}
+
+class PlantDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { dv::inputdlgtest::EnsureGui(); }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
+    CCtrolDoc doc;
+    dv::ModalScripts scripts;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+};
+
+TEST_F(PlantDlgTest, BuckShowsItsInputsAndOperatingPoint)
+{
+    auto plant = DefaultPlant(3);
+    CPlantDlg dlg(plant.get(), &doc);
+    scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+        EXPECT_EQ(Caption(d), "Buck (voltage mode controlled) plant");
+        const char* inputs[] = {"12", "1 n", "30 u", "50 m", "160 u", "2.5", "250 k", "3.3"};
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(d, CInputDialog::kFirstGeneratedId + 1 + 2 * i), inputs[i]) << i;
+        const char* outputs[] = {"Continuous", "275 m", "757.576 m", "917.076 m", "598.076 m", "757.576 m", "4.356"};
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_TRUE(IsVisible(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2 * k)) << k;
+            EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2 * k), outputs[k]) << k;
+        }
+        for (int k = 7; k < 12; ++k) EXPECT_FALSE(IsVisible(d, CPlantDlg::IDC_FIRST_OUTPUT_LABEL + 2 * k)) << k;
+        EXPECT_FALSE(IsVisible(d, CInputDialog::IDC_PICTURE));
+        EXPECT_TRUE(dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/buck-plant.png").c_str())));
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(PlantDlgTest, CurrentModeBuckShowsSixRows)
+{
+    auto plant = DefaultPlant(6);
+    CPlantDlg dlg(plant.get(), &doc);
+    scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+        for (int k = 0; k < 12; ++k) EXPECT_EQ(IsVisible(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2 * k), k < 6) << k;
+        // 60 V in, 26 V out: D = 26/60.
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE), "Continuous");
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 2), "433.333 m");
+        EXPECT_EQ(Text(d, CPlantDlg::IDC_FIRST_OUTPUT_VALUE + 10), "26");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
+{
+    const struct {
+        int plantType;
+        int input; // index of the input row
+        const char* typed;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {3, 0, "abc", "Format is not correct.", 5001},
+        {3, 6, "0", "Frequency cannot be equals to zero.", 5013},
+        {3, 0, "0", "Input Voltage cannot be equals to zero.", 5001},
+        {3, 2, "0", "Inductance cannot be equals to zero.", 5005},
+        {3, 5, "0", "Po cannot be equals to zero.", 5011},
+        {3, 7, "0", "Output voltage cannot be equals to zero.", 5015},
+        {3, 7, "12", "Input voltage cannot be equals to output voltage.", 5001},
+        {3, 7, "15", "Duty cycle should be less than 1.", 2007},
+        {6, 5, "0", "Resistance cannot be equals to zero.", 5011},
+        {6, 8, "0", "IL cannot be equals to zero.", 5017},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto plant = DefaultPlant(c.plantType);
+        const std::vector<double> before = Values(*plant);
+        boxes.log.clear();
+        CPlantDlg dlg(plant.get(), &doc);
+        scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+            SetText(d, CInputDialog::kFirstGeneratedId + 1 + 2 * c.input, c.typed);
+            Click(d, IDOK);
+            EXPECT_TRUE(d.m_hWnd && d.IsWindowVisible());
+            EXPECT_EQ(FocusedId(), c.focus);
+            if (c.focus == 2007) {
+                EXPECT_EQ(Text(d, 2007), "1.25");
+            }
+            Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        // Cancel puts back every value, whatever the refused apply wrote.
+        EXPECT_EQ(Values(*plant), before);
+    }
+}
+
+TEST_F(PlantDlgTest, CapacitanceZeroIsAccepted)
+{
+    auto plant = DefaultPlant(3);
+    CPlantDlg dlg(plant.get(), &doc);
+    scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+        SetText(d, CInputDialog::kFirstGeneratedId + 3, "0");
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(PlantDlgTest, CalculateFillsTheDocumentAndCancelRestoresThePlant)
+{
+    auto plant = DefaultPlant(3);
+    const std::vector<double> before = Values(*plant);
+    {
+        CPlantDlg dlg(plant.get(), &doc);
+        scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+            SetText(d, CInputDialog::kFirstGeneratedId + 1, "14");
+            Click(d, CPlantDlg::IDC_CALCULATE);
+            Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(Values(*plant), before);
+    // Calculate applied 14 V before Cancel: the graphs are those of the applied plant.
+    ASSERT_GE(doc.m_transferFunctionGraphs.getNumGraphics(), 1);
+    ASSERT_GE(doc.m_transferFunctionGraphs.getNumFunctions(0), 1);
+    const CFunctionData curve = doc.m_transferFunctionGraphs.getFunctionData(0, 0);
+    ASSERT_EQ(curve.m_x.size(), size_t(CPlantDlg::kBodePoints));
+    EXPECT_DOUBLE_EQ(curve.m_x.front(), 1.0);
+    EXPECT_NEAR(curve.m_x.back(), 999000.0, 1e-6);
+    EXPECT_FALSE(doc.m_waveformGraphs.IsEmpty());
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(PlantDlgTest, WithoutADocumentTheButtonsOnlyApply)
+{
+    auto plant = DefaultPlant(3);
+    CPlantDlg dlg(plant.get(), nullptr);
+    scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+        SetText(d, CInputDialog::kFirstGeneratedId + 1, "14");
+        Click(d, CPlantDlg::IDC_CALCULATE);
+        Click(d, CPlantDlg::IDC_TRANSFER);
+        Click(d, CPlantDlg::IDC_WAVEFORMS);
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(plant->GetParamB(), 14);
+}
+
+} // namespace

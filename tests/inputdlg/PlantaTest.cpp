@@ -1,0 +1,320 @@
+#include "inputdlg/Planta.h"
+
+#include "document/CtrolDoc.h"
+#include "inputdlg/VrefVo.h"
+#include "tests/TestOutput.h"
+#include "tests/inputdlg/InputDlgFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dv::test::Click;
+using dv::test::IsEnabled;
+using dv::test::IsVisible;
+using dv::test::SetText;
+using dv::test::Text;
+
+CString Caption(CDialog& dlg, int id)
+{
+    CString text;
+    dlg.GetDlgItem(id)->GetWindowText(text);
+    return text;
+}
+
+CRect ClientRect(CDialog& dlg, int id)
+{
+    CRect r;
+    dlg.GetDlgItem(id)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    return r;
+}
+
+class PlantaTest : public ::testing::Test {
+protected:
+    void SetUp() override { dv::inputdlgtest::EnsureGui(); }
+
+    // The buck's element dialog as the single-loop dialog opens it, from defaults.
+    void Prepare(CPlanta& d, int type, int digital = 0)
+    {
+        d.m_type = type;
+        d.m_pDoc = &doc;
+        d.m_designType = CPlanta::kSingleLoop;
+        d.m_position = 0;
+        d.m_Vo = 3.3;
+        d.m_digital = digital;
+        d.m_setDefaults = 1;
+        if (CPlanta::IsCompensator(type)) {
+            d.m_plantType = 3;
+            d.m_Fsw = 250e3;
+        }
+    }
+    // Runs the dialog with the script; answers what it ended with.
+    int Run(CPlanta& d, std::function<void(CDialog&)> script)
+    {
+        scripts.Expect(CPlanta::IDD, std::move(script));
+        const int result = static_cast<int>(d.DoModal());
+        EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+        return result;
+    }
+    std::vector<std::string> Messages() const { return dv::inputdlgtest::MessageTexts(boxes); }
+
+    CCtrolDoc doc;
+    dv::ModalScripts scripts;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+};
+
+TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
+{
+    struct Row {
+        int label;
+        const char* caption;
+        const char* text; // the edit's text after opening
+        bool enabled;
+    };
+    const struct {
+        int type, digital;
+        std::vector<Row> rows;
+    } cases[] = {
+        {18, 0, {{1120, "Gain", "757.576 m", false}, {1124, "Vo(V)", "3.3", false}, {1125, "Vref(V)", "2.5", true}}},
+        {18, 1,
+         {{1120, "Gain", "0.757576", true},
+          {1124, "Vo(V)", "3.3", false},
+          {1125, "Vref(V)", "2.5", false},
+          {1126, "Rb(Ohm)", "1 K", true}}},
+        {20, 0, {{1120, "Gain (V/A)", "1", true}}},
+        {21, 0, {{1120, "Gain (V/A)", "0.25", true}, {1124, "fphall (Hz)", "500 G", true}}},
+        {4, 0,
+         {{1124, "R11(ohms)", "10K", true},
+          {1126, "Vp(V)", "3", true},
+          {1128, "Vv(V)", "1", true},
+          {1129, "tr(s)", "3.2 u", true},
+          {1458, "Fsw(Hz)", "", true},
+          {1459, "Tsw(s)", "", true}}},
+        {34, 0, {{1124, "R11(ohms)", "10K", true}, {1125, "Vref(V)", "5.0", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " digital " << c.digital);
+        CPlanta d;
+        Prepare(d, c.type, c.digital);
+        boxes.log.clear();
+        Run(d, [&](CDialog& dlg) {
+            for (const Row& r : c.rows) {
+                SCOPED_TRACE(r.label);
+                EXPECT_TRUE(IsVisible(dlg, r.label));
+                EXPECT_EQ(Caption(dlg, r.label), r.caption);
+                if (r.label == 1458 || r.label == 1459) continue;
+                const int edit = CPlanta::kEditIds[std::find(CPlanta::kLabelIds.begin(), CPlanta::kLabelIds.end(),
+                                                             r.label) -
+                                                   CPlanta::kLabelIds.begin()];
+                EXPECT_EQ(Text(dlg, edit), r.text);
+                EXPECT_EQ(IsEnabled(dlg, edit), r.enabled);
+            }
+            EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_SAVE_AS));
+            EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_DIGITAL_CHECK));
+            EXPECT_FALSE(IsVisible(dlg, 1135)); // the digital rows
+            EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_MODIFY_VCC));
+            if (c.type == 18) {
+                // The divider's button sits 10 pixels right of the computed row's edit.
+                const int computed = c.digital ? 1123 : 1121;
+                EXPECT_EQ(Caption(dlg, CPlanta::IDC_UPDATE), c.digital ? "Calculate Vref=Gain*Vo from Gain"
+                                                                       : "Calculate Gain=Vref/Vo from Vref");
+                EXPECT_EQ(ClientRect(dlg, CPlanta::IDC_UPDATE).left, ClientRect(dlg, computed).right + 10);
+                EXPECT_EQ(ClientRect(dlg, CPlanta::IDC_UPDATE).top, ClientRect(dlg, computed).top);
+            }
+            if (c.type == 4) {
+                EXPECT_FALSE(IsVisible(dlg, 1120)); // Gmod stays hidden
+                EXPECT_EQ(Text(dlg, 1121), "1");
+                EXPECT_EQ(Text(dlg, CPlanta::IDC_FSW_VALUE), "250 k");
+                EXPECT_EQ(Text(dlg, CPlanta::IDC_TSW_VALUE), "4 u");
+                EXPECT_EQ(Text(dlg, 1133), "6.0");
+                EXPECT_EQ(Text(dlg, 1135), "-63");
+            }
+            EXPECT_EQ(Text(dlg, CPlanta::IDC_LINE_COMBO), "50");
+            if (c.digital == 0 && (c.type == 18 || c.type == 4)) {
+                const std::string png = dv::testing::TestOutputFolder("inputdlg") + "/element-" +
+                                        std::to_string(c.type) + ".png";
+                EXPECT_TRUE(dv::SavePng(&dlg, CString(png.c_str())));
+            }
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_TRUE(boxes.log.empty() || c.type == 34) << boxes.log.front().text;
+    }
+}
+
+TEST_F(PlantaTest, DividerGainFollowsVrefAndRefusesVrefAboveVo)
+{
+    CPlanta d;
+    Prepare(d, 18);
+    d.m_setDefaults = 0;
+    d.m_Vo = 5;
+    d.m_texts = {"0", "5", "6"};
+    // The refusal at opening leaves the rows as typed, so OK finds the gain not matching.
+    EXPECT_EQ(Run(d,
+                  [&](CDialog& dlg) {
+                      EXPECT_EQ(Text(dlg, 1121), "0");
+                      Click(dlg, IDOK);
+                      EXPECT_TRUE(dlg.m_hWnd && dlg.IsWindowVisible());
+                      Click(dlg, IDCANCEL);
+                  }),
+              IDCANCEL);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Vref cannot be greater than Vo. Please, select regulator embedded voltage divider.",
+                              "Vref/Vo is different from the quotient between Vref and Vo, press button Calculate "
+                              "Vref/Vo from Vref and try again"}));
+
+    CPlanta ok;
+    Prepare(ok, 18);
+    ok.m_setDefaults = 0;
+    ok.m_texts = {"0", "5", "2.5"};
+    boxes.log.clear();
+    EXPECT_EQ(Run(ok,
+                  [&](CDialog& dlg) {
+                      EXPECT_EQ(Text(dlg, 1121), "500 m");
+                      Click(dlg, IDOK);
+                  }),
+              IDOK);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(PlantaTest, RefusalsKeepTheDialogOpen)
+{
+    const struct {
+        int type;
+        int row;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {18, 2, "x", "Inapproppriate format was found for Vref"},
+        {20, 0, "abc", "Gain format isn't correct"},
+        {21, 1, "0", "fpK cannot be null"},
+        {4, 1, "10k ohm", "R11 format isn't correct"},
+        {4, 4, "3", "Vp should be greater than Vv.\nPlease, fix the problem and try again."},
+        {4, 5, "5 u",
+         "tr = 5e-06 secs.\nTsw = 1/fsw = 4e-06 secs.\nHowever Tsw should be greater or equal than tr.\nPlease, fix "
+         "the problem and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CPlanta d;
+        Prepare(d, c.type);
+        boxes.log.clear();
+        const int result = Run(d, [&](CDialog& dlg) {
+            SetText(dlg, CPlanta::kEditIds[c.row], c.typed);
+            Click(dlg, c.type == 18 ? int(CPlanta::IDC_UPDATE) : int(IDOK));
+            EXPECT_TRUE(dlg.m_hWnd && dlg.IsWindowVisible());
+            EXPECT_EQ(Text(dlg, CPlanta::kEditIds[c.row]), c.typed);
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(Messages().front(), c.message);
+    }
+}
+
+TEST_F(PlantaTest, RampCheckWritesGmod)
+{
+    // Gmod = tr / (Tsw (Vp - Vv)) with Tsw 4 us and Vp - Vv = 2 V.
+    const struct {
+        const char* tr;
+        const char* gmod;
+    } cases[] = {{"3.2 u", "400 m"}, {"4 u", "500 m"}};
+    for (const auto& c : cases) {
+        CPlanta d;
+        Prepare(d, 4);
+        boxes.log.clear();
+        EXPECT_EQ(Run(d,
+                      [&](CDialog& dlg) {
+                          SetText(dlg, 1131, c.tr);
+                          Click(dlg, IDOK);
+                      }),
+                  IDOK);
+        EXPECT_TRUE(boxes.log.empty());
+        EXPECT_EQ(d.m_texts[0], c.gmod);
+    }
+}
+
+TEST_F(PlantaTest, OuterLoopCompensatorHasNoRamp)
+{
+    CPlanta d;
+    Prepare(d, 4);
+    d.m_designType = CPlanta::kDoubleLoop;
+    d.m_position = 2;
+    EXPECT_EQ(Run(d,
+                  [&](CDialog& dlg) {
+                      for (int label : {1126, 1128, 1129}) EXPECT_FALSE(IsVisible(dlg, label));
+                      EXPECT_EQ(Text(dlg, 1121), "1");
+                      Click(dlg, IDOK);
+                  }),
+              IDOK);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(PlantaTest, UnattenuatedCompensatorAsksForTheBiasSupply)
+{
+    const std::string expected = "Vref (5 V) is greater than Vo( 3.3 V)\r\nSo, Rar resistance cannot be connected to "
+                                 "ground but to Vcc (operational amplifier bias voltage), as can be seen in figure "
+                                 "above.\r\n\r\nIf you wish to continue, introduce Vcc and press OK (Rar will be "
+                                 "calculated accordingly).\r\n\r\nOn the contrary press Cancel\r\n";
+    CPlanta d;
+    Prepare(d, 34);
+    doc.m_outerRecord.m_ccc.Vcc = 0;
+    // First the warning's Cancel keeps the element dialog open; then "4" is refused and "12" taken.
+    scripts.Expect(CPlanta::IDD, [&](CDialog& dlg) {
+        scripts.Expect(CVrefVo::IDD, [&](CDialog& warning) {
+            EXPECT_EQ(Text(warning, CVrefVo::IDC_MESSAGE), expected);
+            EXPECT_EQ(Text(warning, CVrefVo::IDC_VCC), "?");
+            Click(warning, IDCANCEL);
+        });
+        Click(dlg, IDOK);
+        EXPECT_TRUE(dlg.m_hWnd && dlg.IsWindowVisible());
+        scripts.Expect(CVrefVo::IDD, [&](CDialog& warning) {
+            SetText(warning, CVrefVo::IDC_VCC, "4");
+            Click(warning, IDOK);
+            EXPECT_TRUE(warning.m_hWnd && warning.IsWindowVisible());
+            SetText(warning, CVrefVo::IDC_VCC, "12");
+            Click(warning, IDOK);
+        });
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Vcc should be greater than Vref."});
+    EXPECT_EQ(doc.m_outerRecord.m_ccc.Vcc, 12);
+
+    // Below the output the reference needs no supply: Vcc returns to 0.
+    CPlanta below;
+    Prepare(below, 34);
+    EXPECT_EQ(Run(below,
+                  [&](CDialog& dlg) {
+                      SetText(dlg, 1123, "2.5");
+                      Click(dlg, IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(doc.m_outerRecord.m_ccc.Vcc, 0);
+}
+
+TEST_F(PlantaTest, PfcDefaultsOfTheCompensator)
+{
+    CPlanta d;
+    Prepare(d, 4);
+    d.m_designType = CPlanta::kPfc;
+    d.m_position = 1;
+    Run(d, [&](CDialog& dlg) {
+        EXPECT_EQ(Text(dlg, 1127), "6.502");
+        EXPECT_EQ(Text(dlg, 1130), "1.095");
+        EXPECT_EQ(Text(dlg, 1131), "8.5u");
+        Click(dlg, IDCANCEL);
+    });
+}
+
+} // namespace
