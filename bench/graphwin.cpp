@@ -1,5 +1,5 @@
 // The transfer-functions window refreshed with 20 shown curves of 300 points in both Bode
-// graphs: toolbar rebuild, graph rebuild and an off-screen repaint.
+// graphs: toolbar rebuild, graph rebuild and the repaint the refresh does at once.
 #include "shell/graphwin/TransferFunctionsDlg.h"
 
 #include "core/GraphPresets.h"
@@ -27,6 +27,7 @@ void EnsureGui()
         std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
 }
 
+// range(0): 1 the window's refresh (toolbar, then graphs), 0 the graph window base's alone.
 void BM_RefreshTransferFunctions20x300(benchmark::State& state)
 {
     EnsureGui();
@@ -54,13 +55,16 @@ void BM_RefreshTransferFunctions20x300(benchmark::State& state)
     int shown = 0;
     for (int c = 0; c < dlg.m_set.getNumFunctions(0); ++c) shown += dlg.m_set.isVisible(0, c) ? 1 : 0;
     if (shown != 20) state.SkipWithError("not every curve is shown");
+    const bool withToolBar = state.range(0) != 0;
     for (auto _ : state) {
-        dlg.RefreshGraphs();
-        dlg.RedrawNow();
+        if (withToolBar)
+            dlg.RefreshGraphs();
+        else
+            dlg.CConverterGraphicsDlg::RefreshGraphs();
     }
     dlg.DestroyWindow();
 }
-BENCHMARK(BM_RefreshTransferFunctions20x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTransferFunctions20x300)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
