@@ -190,6 +190,12 @@ int CTransferFunctionsDlg::GetAreaTop()
     return r.bottom + 10;
 }
 
+bool CTransferFunctionsDlg::LayoutArea(int dx, int dy)
+{
+    if (m_toolBar.GetSafeHwnd()) RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+    return CConverterGraphicsDlg::LayoutArea(dx, dy);
+}
+
 void CTransferFunctionsDlg::InitLayout()
 {
     if (m_attenuationMode) return;

@@ -43,6 +43,8 @@ public:
     // Also hands the rectangle to the owning document.
     void SaveWindowRect() override;
     int GetAreaTop() override;
+    // The toolbar spans the new width before the graphs are laid out below it.
+    bool LayoutArea(int dx, int dy) override;
     // Rebuilds the toolbar from the curves of the set, then the graphs.
     void RefreshGraphs() override;
     void FillGraphic(CGraphic& graphic, CGraphicsSetData& set, int index) override;
