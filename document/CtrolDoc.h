@@ -581,6 +581,11 @@ public:
     // the window too when there is one.
     void CloseTransferFunctionsWnd();
     void CloseWaveformsWnd();
+    // The Waveforms window: made (its graph set filled first when empty) unless it exists; the
+    // toggles open a window that is not shown and close one that is.
+    void OpenWaveformsWnd();
+    void ToggleWaveformsWnd();
+    void ToggleTransferFunctionsWnd();
 
     // File commands (CtrolDocFileCommands.cpp).
     void OnImportMerge();

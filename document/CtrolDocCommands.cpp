@@ -143,7 +143,7 @@ const CommandRow kCommands[] = {
     {kCmdExportFpga, Waits},
     {kCmdFpgaStep, Waits},        // OnFpgaStep
     {kCmdSweepSourceCode, Waits}, // OnSweepSourceCode
-    {kCmdWaveformsWindow, Waits}, // ToggleWaveformsWnd
+    {kCmdWaveformsWindow, [](CCtrolDoc& d) { d.ToggleWaveformsWnd(); }},
     {kCmdZurorezor, Waits},       // OnZurorezor
 };
 
@@ -183,7 +183,6 @@ const WaitingRow kWaiting[] = {
     {kCmdModifyData, "the element dialogs", "Modify data"},
     {kCmdComments, "the comments board", "View document comments"},
     {kCmdViewInputData, "the input-data window", "View input data"},
-    {kCmdWaveformsWindow, "the Waveforms window", "Waveforms ..."},
     {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
     {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},
     {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},

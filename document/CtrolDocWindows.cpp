@@ -158,7 +158,38 @@ void CCtrolDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+// A Waveforms window the user closed while its flag stayed set comes back with the next
+// activation.
 void CCtrolDoc::ShowWaveformsWnd(BOOL show)
 {
-    if (m_waveformsShown) Host().ShowFloatingWindow(DocFloatingWindow::Waveforms, show);
+    if (!m_waveformsShown) return;
+    if (!Host().HasFloatingWindow(DocFloatingWindow::Waveforms)) OpenWaveformsWnd();
+    Host().ShowFloatingWindow(DocFloatingWindow::Waveforms, show);
+}
+
+void CCtrolDoc::OpenWaveformsWnd()
+{
+    if (Host().HasFloatingWindow(DocFloatingWindow::Waveforms)) return;
+    if (m_waveformGraphs.IsEmpty()) RefillWaveformsSet();
+    if (Host().OpenWaveformsWindow(m_waveformGraphs, m_waveformsRect)) m_waveformsShown = true;
+}
+
+void CCtrolDoc::ToggleWaveformsWnd()
+{
+    if (m_waveformsShown)
+        CloseWaveformsWnd();
+    else
+        OpenWaveformsWnd();
+}
+
+void CCtrolDoc::ToggleTransferFunctionsWnd()
+{
+    if (m_transferFunctionsShown) {
+        CloseTransferFunctionsWnd();
+        return;
+    }
+    // A window that exists without its flag is on its way out: leave it.
+    if (Host().HasFloatingWindow(DocFloatingWindow::TransferFunctions)) return;
+    if (Host().OpenTransferFunctionsWindow(m_transferFunctionGraphs, m_transferFunctionsRect))
+        m_transferFunctionsShown = true;
 }

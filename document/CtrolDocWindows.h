@@ -118,6 +118,12 @@ public:
 
     // Destroys one of the document's floating windows when it exists.
     virtual void DestroyFloatingWindow(DocFloatingWindow /*window*/) {}
+    // Whether the window object exists (shown or hidden).
+    virtual bool HasFloatingWindow(DocFloatingWindow /*window*/) { return false; }
+    // Makes the Waveforms or transfer-functions window at the saved rectangle, without parent,
+    // showing a copy of the graph set; false when it could not be made.
+    virtual bool OpenWaveformsWindow(CGraphicsSetData& /*graphs*/, const RECT& /*rect*/) { return false; }
+    virtual bool OpenTransferFunctionsWindow(CGraphicsSetData& /*graphs*/, const RECT& /*rect*/) { return false; }
 
     // ---- The panes ----
     // The pane's picture as a device-independent bitmap (header and pixels); empty without one.

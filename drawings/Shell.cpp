@@ -154,6 +154,38 @@ std::vector<Button> TransferButtons()
     return b;
 }
 
+// The transfer-functions window's curve buttons in its toolbar's order: a Bode trace over the
+// curve's symbol (open-loop plant functions in ink, closed-loop ones in red, three-phase ones in
+// green), the two loop buttons, and three step-response buttons.
+std::vector<Button> GraphWindowButtons()
+{
+    struct Row {
+        unsigned id;
+        const char* name;
+        COLORREF colour;
+    };
+    const COLORREF kPurple = RGB(110, 40, 150);
+    const Row rows[] = {
+        {33215, "G", kInk},       {33216, "K", kInk},       {33217, "A", kInk},      {33218, "K*R", kInk},
+        {33219, "R", kInk},       {33220, "T", kInk},       {33221, "CL", kInk},     {33222, "Gvv", kInk},
+        {33223, "Zo", kInk},      {33224, "GiLvi", kInk},   {33225, "GiLio", kInk},  {33226, "GiDvi", kInk},
+        {33227, "Gi2vi", kInk},   {33228, "Zi", kInk},      {33229, "Gvv", kRed},    {33230, "Zo", kRed},
+        {33231, "GiLvi", kRed},   {33232, "GiLio", kRed},   {33233, "Gi2vi", kRed},  {33234, "Zi", kRed},
+        {33268, "Gpll", kGreen},  {33269, "Tpll", kGreen},  {33270, "PLLcl", kGreen}, {33273, "Gi", kGreen},
+        {33274, "Hi", kGreen},    {33275, "He", kGreen},    {33276, "Hv", kGreen},   {33278, "GHi", kGreen},
+        {33279, "Ci", kGreen},    {33287, "Ti", kGreen},    {33288, "GiCL", kGreen}, {33289, "Gv", kGreen},
+        {33290, "GHv", kGreen},   {33291, "Cv", kGreen},    {33292, "Tv", kGreen},   {33293, "GvCL", kGreen},
+        {33296, "Gvvd", kPurple}, {33297, "Gvvq", kPurple}, {33298, "Zidd", kPurple}, {33301, "Ziqq", kPurple},
+        {33302, "Zo", kPurple},   {33323, "ZoF", kPurple},  {33325, "Adm", kPurple}, {33326, "Acm", kPurple},
+    };
+    std::vector<Button> b;
+    for (const Row& r : rows) b.push_back({r.id, Named(r.name, 0, r.colour)});
+    b.push_back({33235, Named("in", 3)});
+    b.push_back({33236, Named("out", 3)});
+    for (unsigned id : {33238u, 33239u, 33240u}) b.push_back({id, Named(id == 33238 ? "i" : id == 33239 ? "v" : "d", 1)});
+    return b;
+}
+
 std::vector<Button> BlockButtons()
 {
     auto mini = [](const std::string& text, COLORREF fill) {
@@ -233,6 +265,7 @@ bool WriteShellPictures(const std::string& data)
     bool ok = Save(Strip(MainButtons(), 17, 15, 8), data + "/bitmaps/toolbar128.png");
     ok = Save(Strip(TransferButtons(), 22, 18, 7), data + "/bitmaps/toolbar135.png") && ok;
     ok = Save(Strip(BlockButtons(), 30, 18, 7), data + "/bitmaps/toolbar291.png") && ok;
+    ok = Save(Strip(GraphWindowButtons(), 22, 18, 7), data + "/bitmaps/toolbar290.png") && ok;
     ok = Save(IconAt(48), data + "/bitmaps/dravoline.png") && ok;
     for (int size : kIconSizes) {
         char path[96];
@@ -257,7 +290,7 @@ bool WriteShellSheet(const std::string& data, const std::string& dir)
     QPainter p(&sheet);
     p.drawText(10, 20, "toolbar strips (x4) and the program icon");
     int y = 35;
-    for (const char* name : {"toolbar128", "toolbar135", "toolbar291"}) {
+    for (const char* name : {"toolbar128", "toolbar135", "toolbar291", "toolbar290"}) {
         QImage strip(QString::fromUtf8((data + "/bitmaps/" + name + ".png").c_str()));
         if (strip.isNull()) return false;
         QImage big = strip.scaled(strip.width() * 4 > 880 ? 880 : strip.width() * 4, strip.height() * 4, Qt::KeepAspectRatio);

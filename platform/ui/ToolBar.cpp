@@ -68,6 +68,7 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_MESSAGE(TB_ISBUTTONENABLED, &CToolBar::OnIsButtonEnabled)
     ON_MESSAGE(TB_ISBUTTONCHECKED, &CToolBar::OnIsButtonChecked)
     ON_MESSAGE(TB_BUTTONCOUNT, &CToolBar::OnButtonCount)
+    ON_MESSAGE(TB_GETBUTTONSIZE, &CToolBar::OnGetButtonSize)
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar() : m_ctrl(this)
@@ -390,6 +391,8 @@ LRESULT CToolBar::OnIsButtonChecked(WPARAM wParam, LPARAM)
 }
 
 LRESULT CToolBar::OnButtonCount(WPARAM, LPARAM) { return static_cast<LRESULT>(m_buttons.size()); }
+
+LRESULT CToolBar::OnGetButtonSize(WPARAM, LPARAM) { return MAKELONG(m_sizeButton.cx, m_sizeButton.cy); }
 
 void CToolBar::OnPaint()
 {

@@ -53,6 +53,8 @@ inline constexpr UINT TB_CHECKBUTTON = WM_USER + 2;
 inline constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
 inline constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
 inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+// Answers the button size: width in the low word, height in the high word.
+inline constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
 
 // The tool tip text request a bar sends its owner before it falls back to the command string.
 inline constexpr UINT TTN_NEEDTEXTA = static_cast<UINT>(-520);
@@ -140,6 +142,7 @@ protected:
     afx_msg LRESULT OnIsButtonEnabled(WPARAM, LPARAM);
     afx_msg LRESULT OnIsButtonChecked(WPARAM, LPARAM);
     afx_msg LRESULT OnButtonCount(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetButtonSize(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -397,6 +397,8 @@ void RegisterShellResources()
     dv::RegisterBitmapResource(IDR_MAINFRAME, ShellPicturePath("toolbar128.png"));
     dv::RegisterBitmapResource(IDR_TRANSFERBAR, ShellPicturePath("toolbar135.png"));
     dv::RegisterBitmapResource(IDR_BLOCKBAR, ShellPicturePath("toolbar291.png"));
+    // The transfer-functions window's curve buttons.
+    dv::RegisterBitmapResource(290, ShellPicturePath("toolbar290.png"));
     static CString iconPath;
     iconPath = ShellPicturePath("dravoline.png");
     static dv::FrameResources withIcon;

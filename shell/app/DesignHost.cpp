@@ -161,7 +161,7 @@ int CDesignHost::RunTransientExport(TransientExportInput& input)
     return answer;
 }
 
-CDesignHost::~CDesignHost() { CloseOutputReportWindow(); }
+CDesignHost::~CDesignHost() { CloseAllWindows(); }
 
 bool CDesignHost::OpenOutputReportWindow()
 {

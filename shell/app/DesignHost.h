@@ -6,6 +6,8 @@
 class CCtrolDoc;
 class CDocTemplate;
 class COutData;
+class CWaveformsDlg;
+class CTransferFunctionsDlg;
 
 // The windows of one design document. The main window's placement and menu, the first layout of
 // the design window and the commands posted after a file was read or written are the main
@@ -55,8 +57,22 @@ public:
     // The quick-help dialog (shell/startdlg/DesignHostQuickHelp.cpp).
     void ShowQuickHelp(int kind) override;
 
+    // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
+    bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;
+    bool OpenTransferFunctionsWindow(CGraphicsSetData& graphs, const RECT& rect) override;
+    bool HasFloatingWindow(DocFloatingWindow window) override;
+    void ShowFloatingWindow(DocFloatingWindow window, bool show) override;
+    void DestroyFloatingWindow(DocFloatingWindow window) override;
+    void RefreshWaveforms(CGraphicsSetData& graphs) override;
+    void RefreshTransferFunctions(CGraphicsSetData& graphs) override;
+    void CloseAllWindows() override;
+    CWaveformsDlg* GetWaveformsWindow() const { return m_waveforms; }
+    CTransferFunctionsDlg* GetTransferFunctionsWindow() const { return m_transferFunctions; }
+
 private:
     CCtrolDoc& m_doc;
+    CWaveformsDlg* m_waveforms = nullptr;                // deletes itself when its window goes
+    CTransferFunctionsDlg* m_transferFunctions = nullptr; // deletes itself when its window goes
     COutData* m_outputReport = nullptr; // deletes itself when its window goes
 };
 
