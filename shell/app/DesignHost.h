@@ -24,6 +24,8 @@ public:
     std::unique_ptr<CMethodPanel> CreateMethodPanel() override;
     // The single-loop data-input dialog on the document's input (DesignHostInputs.cpp).
     int RunSingleLoopInput(SingleLoopInput& input) override;
+    // The double-loop data-input dialog (DesignHostDoubleLoop.cpp).
+    int RunDoubleLoopInput(DoubleLoopInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;
