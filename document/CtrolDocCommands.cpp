@@ -179,7 +179,7 @@ const WaitingRow kWaiting[] = {
     {kCmdDigitalControl, "the digital settings dialog", "Set digital factors"},
     {kCmdSweepDigitalFactors, "the digital factors sweep", "Digital factors"},
     {kCmdSingleLoop, "the element dialogs", "Single loop DC-DC converter"},
-    {kCmdAverageCurrent, "the double-loop data-input dialog", "DC-DC converter (Average Current Mode Control)"},
+    {kCmdAverageCurrent, "the element dialogs", "DC-DC converter (Average Current Mode Control)"},
     {kCmdPeakCurrentMode, "the peak-current-mode data-input dialog", "Single loop DC-DC converter (Peak Current Mode Control)"},
     {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
     {kCmdModifyData, "the element dialogs", "Modify data"},

@@ -689,6 +689,22 @@ TEST_F(DLDataInputTest, TheInnerPickDesignsTheInnerLoopAndOpensTheOuterStage)
         EXPECT_EQ(Text(dlg, D::IDC_OUTER_FC), "0");
         EXPECT_NE(doc.m_outerRecord.GetPlant(), nullptr);
         EXPECT_NEAR(std::abs(d.m_outerModulator.Evaluate(0, 1e3)), 1.0, 1e-12);
+        // The outer map sweeps the equivalent plant: the closed inner loop seen from the outer one.
+        LoopSweep outer;
+        ASSERT_TRUE(d.ComputeOuterMapData(50, outer));
+        for (double m : outer.magnitude) EXPECT_GT(m, 0);
+        // Only the outer map shades beyond the inner crossover frequency.
+        const auto bands = [](SmallSolutionMap& map) {
+            std::vector<std::pair<int, double>> list;
+            const CSombRectLst& rects = map.Graph().m_SombRectLst;
+            for (int i = 0; i < rects.getCount(); ++i) list.emplace_back(rects.getSombRectPtr(i)->m_orient, rects.getSombRectPtr(i)->m_value);
+            return list;
+        };
+        EXPECT_EQ(bands(d.m_innerMap), (std::vector<std::pair<int, double>>{{0, 30}, {1, 250e3}}));
+        const auto outerBands = bands(d.m_outerMap);
+        ASSERT_EQ(outerBands.size(), 3u);
+        EXPECT_EQ(outerBands[1].first, 1);
+        EXPECT_NEAR(outerBands[1].second, 20e3, 1);
 
         scripts.Expect(196, [&](CDialog& map) { dv::test::Click(map, IDOK); });
         dv::test::Click(dlg, D::IDC_OUTER_MAP);
