@@ -116,7 +116,6 @@ inline std::unique_ptr<CCtrolDoc> PeakCurrentDesign()
     EXPECT_EQ(currentSensor.SetParameters(73, 0.0, 1, rs), 1);
     const double ramp[] = {40000.0, 1.0};
     EXPECT_EQ(pcmcModulator.SetParameters(72, 0.0, 2, ramp), 1);
-    pcmcModulator.m_sensorGain = 1.0; // the modulator's gain scales the loop
     Loop l = VoltageLoop(17);
     SetGain(l.modulator, 1.0);
     const std::array<double, 9> values{0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
