@@ -161,7 +161,7 @@ inline std::vector<SampleDesign> SampleDesigns()
             const double ramp[] = {40000.0, 1.0};
             in.pcmcModulator.SetParameters(72, 0.0, 2, ramp);
             in.pcmcSet = plant->m_pcmc;
-            in.operatingValues = {0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
+            in.operatingValues = {0.25, 1.0, 40000.0, 0, 0, 0, 0, 0, 0}; // Rs, Att, Se, ...
             SetDivider(in.sensor, 2.5 / 3.3, 3.3);
             SetCompensatorType(in.compensator, 17, 10000, 2.5);
             SetGain(in.modulator, 1.0);
