@@ -8,6 +8,7 @@
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
 #include "document/PathHelpers.h"
+#include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
@@ -146,18 +147,11 @@ void CDLDataInput::DoDataExchange(CDataExchange* dx)
 void CDLDataInput::PlacePictureButtons()
 {
     // The buttons keep their corners and take the size of their pictures.
-    struct Size {
-        int id, cx, cy;
-    };
-    for (const Size& s : {Size{IDC_PLANT_BUTTON, 230, 111}, Size{IDC_INNER_SENSOR_BUTTON, 71, 78},
-                          Size{IDC_OUTER_SENSOR_BUTTON, 71, 78}, Size{IDC_INNER_COMP_BUTTON, 191, 111},
-                          Size{IDC_OUTER_COMP_BUTTON, 191, 111}}) {
-        CWnd* button = GetDlgItem(s.id);
-        CRect r;
-        button->GetWindowRect(&r);
-        ScreenToClient(&r);
-        button->MoveWindow(r.left, r.top, s.cx, s.cy);
-    }
+    loop_editors::SizeButton(*this, IDC_PLANT_BUTTON, 230, 111);
+    loop_editors::SizeButton(*this, IDC_INNER_SENSOR_BUTTON, 71, 78);
+    loop_editors::SizeButton(*this, IDC_OUTER_SENSOR_BUTTON, 71, 78);
+    loop_editors::SizeButton(*this, IDC_INNER_COMP_BUTTON, 191, 111);
+    loop_editors::SizeButton(*this, IDC_OUTER_COMP_BUTTON, 191, 111);
 }
 
 void CDLDataInput::KeepInnerCompensatorSettings()
@@ -680,12 +674,5 @@ void CDLDataInput::SetElementPicture(int code, int variant, int loop, int button
                               compensator.m_aux > m_plant->GetParamA();
         pixels = toSupply ? getBMPPixs(code, variant, loop, 1) : getBMPPixs(code, variant, loop);
     }
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) {
-        button->SetBitmap(nullptr);
-        return;
-    }
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    bitmap.CreateBitmapIndirect(&header);
-    button->SetBitmap(static_cast<HBITMAP>(bitmap));
+    loop_editors::ShowPicture(*this, buttonId, bitmap, pixels);
 }

@@ -2,6 +2,8 @@
 // element, runs it and turns its confirmed rows back into the element.
 #include "inputdlg/DLDataInput.h"
 
+#include "inputdlg/LoopEditors.h"
+
 #include "core/CompensatorKinds.h"
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
@@ -13,26 +15,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <numbers>
+
+using namespace loop_editors;
 
 namespace {
-
-CString Text(double value) { return NumbToElect(value, false); }
-
-double Number(const CString& text)
-{
-    double value = 0;
-    return ElectToNumb(text, value) ? value : 0.0;
-}
-
-// The constant gain a gain element (modulator kind 23) holds.
-double ModulatorGain(const CMetaFunci& modulator) { return modulator.m_poly[2][4]; }
-
-void SetGainModulator(CMetaFunci& modulator, double gain)
-{
-    const double p[6] = {0, 0, gain, 0, 0, 1};
-    modulator.SetParameters(23, 0, 6, p);
-}
 
 int IndexOf(const std::vector<int>& ids, int id)
 {
@@ -73,58 +59,11 @@ bool CDLDataInput::EditSensor(int comboId, CMetaFunci& sensor, int loopPosition,
     request.loopPosition = loopPosition;
     const double Vo = m_plant->GetParamA();
     request.fromDefaults = sensor.IsEmpty() || isNew;
-    if (request.fromDefaults) {
-        request.Vo = Vo;
-    } else {
-        const double K = sensor.m_sensorGain;
-        switch (type) {
-        case 18:
-        case 50:
-            request.rows[0] = Text(K);
-            request.rows[1] = Text(Vo);
-            if (Vo != 0) request.rows[2] = Text(K * Vo);
-            if (type == 50) request.rows[3] = Text(sensor.m_sensorBandwidth);
-            break;
-        case 20: request.rows[0] = Text(K); break;
-        case 21:
-            request.rows[0] = Text(K);
-            // A pole never stored reads as far beyond any loop's bandwidth rather than as 1/0.
-            request.rows[1] =
-                sensor.m_sensorTau != 0 ? Text(1 / (2 * std::numbers::pi * sensor.m_sensorTau)) : CString("500 G");
-            break;
-        default: break;
-        }
-    }
+    if (request.fromDefaults) request.Vo = Vo;
+    else PrefillSensorRows(sensor, type, Vo, request);
     // The embedded divider has nothing to set.
     if (type != 19 && !RunElementDialog(request)) return false;
-    const double r0 = Number(request.rows[0]);
-    const double r1 = Number(request.rows[1]);
-    const double r3 = Number(request.rows[3]);
-    switch (type) {
-    case 18: {
-        const double p[3] = {r0, r0 * r1, 0};
-        sensor.SetParameters(18, 0, 3, p);
-        break;
-    }
-    case 19: {
-        const double p[2] = {1, 1};
-        sensor.SetParameters(19, 0, 2, p);
-        break;
-    }
-    case 20: sensor.SetParameters(20, 0, 1, &r0); break;
-    case 21: {
-        const double p[2] = {r0, r1};
-        sensor.SetParameters(21, 0, 2, p);
-        break;
-    }
-    case 50: {
-        const double p[3] = {r0, r0 * r1, r3};
-        sensor.SetParameters(50, 0, 3, p);
-        break;
-    }
-    default: break;
-    }
-    sensor.m_type = type;
+    ApplySensorRows(sensor, type, request);
     m_modified = 1;
     return true;
 }
