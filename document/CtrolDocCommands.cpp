@@ -180,7 +180,7 @@ const WaitingRow kWaiting[] = {
     {kCmdSweepDigitalFactors, "the digital factors sweep", "Digital factors"},
     {kCmdSingleLoop, "the element dialogs", "Single loop DC-DC converter"},
     {kCmdAverageCurrent, "the element dialogs", "DC-DC converter (Average Current Mode Control)"},
-    {kCmdPeakCurrentMode, "the peak-current-mode data-input dialog", "Single loop DC-DC converter (Peak Current Mode Control)"},
+    {kCmdPeakCurrentMode, "the element dialogs", "Single loop DC-DC converter (Peak Current Mode Control)"},
     {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
     {kCmdModifyData, "the element dialogs", "Modify data"},
     {kCmdPhaseTranslations, "the phase translations dialog", nullptr},

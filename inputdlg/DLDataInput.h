@@ -35,6 +35,11 @@ struct ElementDialogRequest {
     int plantType = 0;
     double fsw = 0;
     double Vo = 0;
+    int digital = 0;
+    // The peak-current modulator's dialog derives its slopes from these.
+    double Vin = 0, L = 0, Nt = 0, Lm = 0, Rs = 0;
+    int mode = 0;
+    double modulatorValues[2] = {0, 0};
     std::array<CString, 10> rows;
 };
 

@@ -26,6 +26,8 @@ public:
     int RunSingleLoopInput(SingleLoopInput& input) override;
     // The double-loop data-input dialog (DesignHostDoubleLoop.cpp).
     int RunDoubleLoopInput(DoubleLoopInput& input) override;
+    // The peak-current-mode data-input dialog (DesignHostDoubleLoop.cpp).
+    int RunPeakInput(PeakInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;
