@@ -117,12 +117,7 @@ CDLDataInput::~CDLDataInput() = default;
 void CDLDataInput::SetInnerPlant(const CPlant& source) { CopyPlantInto(m_plant, source); }
 void CDLDataInput::SetOuterPlant(const CPlant& source) { CopyPlantInto(m_outerPlant, source); }
 
-std::unique_ptr<CPlant> CDLDataInput::TakePlant()
-{
-    std::unique_ptr<CPlant> plant = std::move(m_plant);
-    m_plant.reset(CreatePlant(0));
-    return plant;
-}
+std::unique_ptr<CPlant> CDLDataInput::TakePlant() { return loop_editors::TakePlant(m_plant); }
 
 int CDLDataInput::PlantType() const { return m_plant ? m_plant->m_type : 0; }
 bool CDLDataInput::PlantLoaded() const { return PlantType() != 0; }
@@ -222,11 +217,7 @@ BOOL CDLDataInput::OnInitDialog()
     GetDlgItem(IDC_PHMMIN)->ShowWindow(SW_HIDE);
 
     // Centred on the work area's size alone.
-    const CRect work = dv::Screen().WorkArea();
-    CRect own;
-    GetWindowRect(&own);
-    SetWindowPos(nullptr, (work.Width() - own.Width()) / 2, (work.Height() - own.Height()) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+    loop_editors::CentreOnWorkArea(*this);
     return TRUE;
 }
 

@@ -306,38 +306,40 @@ bool CDLDataInput::BuildSmallMap(int map)
     return true;
 }
 
+namespace {
+
+// Whether the small map is painted for the loop's design point; an equation compensator shows
+// none and its edits read 0. False when the crossover text does not read (the button stays).
+bool UpdateMapShown(CWnd& dialog, SmallSolutionMap& map, const CMetaFunci& compensator, const CString& fcText,
+                    double phM, int fcId, int phMId)
+{
+    if (IsEquationCompensator(compensator.m_type)) {
+        map.m_shown = 0;
+        dialog.SetDlgItemText(fcId, "0");
+        dialog.SetDlgItemText(phMId, "0");
+        return true;
+    }
+    double fc = 0;
+    if (!ElectToNumb(fcText, fc)) {
+        map.m_shown = 0;
+        return false;
+    }
+    map.m_shown = fc > 0 && phM > 0;
+    return true;
+}
+
+} // namespace
+
 void CDLDataInput::UpdateInnerMapValidity()
 {
-    if (IsEquationCompensator(m_innerCompensator.m_type)) {
-        m_innerMap.m_shown = 0;
-        SetDlgItemText(IDC_INNER_FC, "0");
-        SetDlgItemText(IDC_INNER_PHM, "0");
-    } else {
-        double fc = 0;
-        if (!ElectToNumb(m_innerFc, fc)) {
-            m_innerMap.m_shown = 0;
-            return;
-        }
-        m_innerMap.m_shown = fc > 0 && m_innerPhM > 0;
-    }
-    UpdateInnerMapButton();
+    if (UpdateMapShown(*this, m_innerMap, m_innerCompensator, m_innerFc, m_innerPhM, IDC_INNER_FC, IDC_INNER_PHM))
+        UpdateInnerMapButton();
 }
 
 void CDLDataInput::UpdateOuterMapValidity()
 {
-    if (IsEquationCompensator(m_outerCompensator.m_type)) {
-        m_outerMap.m_shown = 0;
-        SetDlgItemText(IDC_OUTER_FC, "0");
-        SetDlgItemText(IDC_OUTER_PHM, "0");
-    } else {
-        double fc = 0;
-        if (!ElectToNumb(m_outerFc, fc)) {
-            m_outerMap.m_shown = 0;
-            return;
-        }
-        m_outerMap.m_shown = fc > 0 && m_outerPhM > 0;
-    }
-    UpdateOuterMapButton();
+    if (UpdateMapShown(*this, m_outerMap, m_outerCompensator, m_outerFc, m_outerPhM, IDC_OUTER_FC, IDC_OUTER_PHM))
+        UpdateOuterMapButton();
 }
 
 void CDLDataInput::UpdateInnerMapButton()

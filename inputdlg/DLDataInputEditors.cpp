@@ -157,28 +157,6 @@ bool CDLDataInput::EditOuterEquationSensor(bool isNew)
     return true;
 }
 
-namespace {
-
-// The modulator of a compensator given as an equation: the user's modulator gain when one is
-// set, else the carrier's (inner loop) or unity (outer loop). Without it the loop has no
-// modulator at all, or keeps the one of an earlier classic compensator.
-bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, double fsw, bool carrier)
-{
-    double Fm = 1;
-    if (compensator.m_X3) {
-        Fm = compensator.m_Mn[0];
-    } else if (carrier) {
-        if (compensator.m_K1 - compensator.m_K2 <= 0) {
-            AfxMessageBox("Peak voltage (Vp) should be greater than valley voltage (Vv).", MB_ICONERROR);
-            return false;
-        }
-        Fm = CarrierModulatorGain(fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
-    }
-    SetGainModulator(modulator, Fm);
-    return true;
-}
-
-} // namespace
 
 bool CDLDataInput::EditInnerEquationCompensator(int type, bool isNew)
 {

@@ -4,6 +4,11 @@
 #include "inputdlg/DLDataInput.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/BmpPixs.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
+
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
@@ -82,6 +87,38 @@ void ApplySensorRows(CMetaFunci& sensor, int type, const ElementDialogRequest& r
     default: break;
     }
     sensor.m_type = type;
+}
+
+bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, double fsw, bool carrier)
+{
+    double Fm = 1;
+    if (compensator.m_X3) {
+        Fm = compensator.m_Mn[0];
+    } else if (carrier) {
+        if (compensator.m_K1 - compensator.m_K2 <= 0) {
+            AfxMessageBox("Peak voltage (Vp) should be greater than valley voltage (Vv).", MB_ICONERROR);
+            return false;
+        }
+        Fm = CarrierModulatorGain(fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
+    }
+    SetGainModulator(modulator, Fm);
+    return true;
+}
+
+std::unique_ptr<CPlant> TakePlant(std::unique_ptr<CPlant>& slot)
+{
+    std::unique_ptr<CPlant> plant = std::move(slot);
+    slot.reset(CreatePlant(0));
+    return plant;
+}
+
+void CentreOnWorkArea(CWnd& dialog)
+{
+    const CRect work = dv::Screen().WorkArea();
+    CRect own;
+    dialog.GetWindowRect(&own);
+    dialog.SetWindowPos(nullptr, (work.Width() - own.Width()) / 2, (work.Height() - own.Height()) / 2, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void ShowPicture(CWnd& dialog, int buttonId, CBitmap& bitmap, const CBmpPixs* pixels)

@@ -4,7 +4,10 @@
 // pictures on their buttons.
 #include "platform/base/String.h"
 
+#include <memory>
+
 class CBitmap;
+class CPlant;
 class CBmpPixs;
 class CMetaFunci;
 class CWnd;
@@ -26,6 +29,16 @@ double ModulatorGain(const CMetaFunci& modulator);
 // The number of an engineering-notation text, 0 when it does not read.
 double Number(const CString& text);
 CString Text(double value);
+
+// The modulator of a compensator given as an equation: the user's modulator gain when one is
+// set, else the carrier's (with a carrier) or unity. False, after the message, for a carrier
+// whose peak is not above its valley.
+bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, double fsw, bool carrier);
+
+// The plant in the slot handed over; the slot keeps an empty plant.
+std::unique_ptr<CPlant> TakePlant(std::unique_ptr<CPlant>& slot);
+// Centres the dialog by the work area's size alone (not its position).
+void CentreOnWorkArea(CWnd& dialog);
 
 // Shows the picture on the button; without one the button shows its caption.
 void ShowPicture(CWnd& dialog, int buttonId, CBitmap& bitmap, const CBmpPixs* pixels);

@@ -114,19 +114,9 @@ CPeakCMCDataIn::~CPeakCMCDataIn() = default;
 void CPeakCMCDataIn::SetInnerPlant(const CPlant& source) { CopyPlantInto(m_plant, source); }
 void CPeakCMCDataIn::SetOuterPlant(const CPlant& source) { CopyPlantInto(m_secondPlant, source); }
 
-std::unique_ptr<CPlant> CPeakCMCDataIn::TakePlant()
-{
-    std::unique_ptr<CPlant> plant = std::move(m_plant);
-    m_plant.reset(CreatePlant(0));
-    return plant;
-}
+std::unique_ptr<CPlant> CPeakCMCDataIn::TakePlant() { return loop_editors::TakePlant(m_plant); }
 
-std::unique_ptr<CPlant> CPeakCMCDataIn::TakeSecondPlant()
-{
-    std::unique_ptr<CPlant> plant = std::move(m_secondPlant);
-    m_secondPlant.reset(CreatePlant(0));
-    return plant;
-}
+std::unique_ptr<CPlant> CPeakCMCDataIn::TakeSecondPlant() { return loop_editors::TakePlant(m_secondPlant); }
 
 int CPeakCMCDataIn::PlantType() const { return m_plant ? m_plant->m_type : 0; }
 bool CPeakCMCDataIn::PlantLoaded() const { return PlantType() != 0; }
@@ -223,11 +213,7 @@ BOOL CPeakCMCDataIn::OnInitDialog()
     BuildSmallMap();
     UpdateMapValidity();
 
-    const CRect work = dv::Screen().WorkArea();
-    CRect own;
-    GetWindowRect(&own);
-    SetWindowPos(nullptr, (work.Width() - own.Width()) / 2, (work.Height() - own.Height()) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+    loop_editors::CentreOnWorkArea(*this);
 
     UpdateModulatorAccess();
     GetDlgItem(IDC_CURRENT_SENSOR_BUTTON)->EnableWindow(PlantLoaded() && m_plant->IsPCMC());

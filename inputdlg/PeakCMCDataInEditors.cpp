@@ -189,17 +189,8 @@ bool CPeakCMCDataIn::EditEquationCompensator(int type, bool isNew)
     request.presetPlant = -1;
     if (!RunEquationEditor(request)) return false;
     // The loop still needs its modulator: the user's, else the carrier's.
-    const CMetaFunci& edited = request.element;
-    double Fm = edited.m_Mn[0];
-    if (!edited.m_X3) {
-        if (edited.m_K1 - edited.m_K2 <= 0) {
-            AfxMessageBox(kCarrierRefusal, MB_ICONERROR);
-            return false;
-        }
-        Fm = CarrierModulatorGain(m_plant->GetFsw(), edited.m_K3, edited.m_K1, edited.m_K2);
-    }
-    SetGainModulator(m_modulator, Fm);
-    m_compensator = edited;
+    if (!SetEquationModulator(request.element, m_modulator, m_plant->GetFsw(), true)) return false;
+    m_compensator = request.element;
     SetCompensatorPicture(type);
     m_modified = 1;
     return true;
