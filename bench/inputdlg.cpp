@@ -1,11 +1,15 @@
 // The solution map of the buck with a Type 3, as every accepted point redoes it: the 100-point
 // sweep, the map built from it, and the 400 x 300 map with its two shaded areas painted
 // off-screen.
+#include "document/CtrolDoc.h"
+#include "inputdlg/DLDataInput.h"
 #include "inputdlg/FrecPhas.h"
 #include "inputdlg/SolutionMapData.h"
 
+#include "platform/base/Services.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/TestDriver.h"
 
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -93,5 +97,84 @@ void BM_MapDataBuildAndPaint(benchmark::State& state)
     dc.SelectObject(old);
 }
 BENCHMARK(BM_MapDataBuildAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- The double-loop dialog: a buck under average current control with a 0.1 Ohm current
+// sensor, a 2.5 V / 12 V divider and Type 2 compensators in both loops, the inner loop designed
+// at 20 kHz and 60 degrees, the outer loop stored on its equivalent plant. ----
+
+namespace {
+
+void SetUpDoubleLoop(CDLDataInput& d, CCtrolDoc& doc)
+{
+    d.m_pDoc = &doc;
+    std::unique_ptr<CPlant> plant = DefaultPlant(40);
+    plant->m_Fsw = 250e3;
+    d.SetInnerPlant(*plant);
+    const double current = 0.1;
+    d.m_innerSensor.SetParameters(20, 0, 1, &current);
+    const double divider[3] = {2.5 / 12, 2.5, 0};
+    d.m_outerSensor.SetParameters(18, 0, 3, divider);
+    for (CMetaFunci* c : {&d.m_innerCompensator, &d.m_outerCompensator}) {
+        c->m_type = 17;
+        c->m_R11 = 10e3;
+        c->m_K1 = 3, c->m_K2 = 1, c->m_K3 = 3.2e-6;
+    }
+    const double inner[6] = {0, 0, 0.4, 0, 0, 1};
+    d.m_innerModulator.SetParameters(23, 0, 6, inner);
+    const double outer[6] = {0, 0, 1, 0, 0, 1};
+    d.m_outerModulator.SetParameters(23, 0, 6, outer);
+    d.m_fmin = 10;
+    d.m_fmax = 1e6;
+    d.m_innerFc = "20 K";
+    d.m_innerPhM = 60;
+    d.m_outerFc = "1 K";
+    d.m_outerPhM = 60;
+    d.m_PhMmin = 30;
+}
+
+// Runs `body` inside the open dialog with the loops as above.
+template <class Body>
+void InDoubleLoopDialog(benchmark::State& state, Body body)
+{
+    EnsureGui();
+    CCtrolDoc doc;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    dv::ModalScripts scripts;
+    CDLDataInput d;
+    SetUpDoubleLoop(d, doc);
+    scripts.Expect(CDLDataInput::IDD, [&](CDialog& dlg) {
+        if (!d.CalculateInnerLoop() || !d.CalculateOuterLoop(0)) state.SkipWithError("the double loop did not calculate");
+        else body(d);
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+}
+
+void BM_DoubleLoopInnerSmallMap(benchmark::State& state)
+{
+    InDoubleLoopDialog(state, [&](CDLDataInput& d) {
+        for (auto _ : state) benchmark::DoNotOptimize(d.BuildSmallMap(1));
+    });
+}
+BENCHMARK(BM_DoubleLoopInnerSmallMap)->Unit(benchmark::kMicrosecond);
+
+void BM_DoubleLoopOuterSmallMap(benchmark::State& state)
+{
+    InDoubleLoopDialog(state, [&](CDLDataInput& d) {
+        for (auto _ : state) benchmark::DoNotOptimize(d.BuildSmallMap(2));
+    });
+}
+BENCHMARK(BM_DoubleLoopOuterSmallMap)->Unit(benchmark::kMicrosecond);
+
+void BM_DoubleLoopCalculateInner(benchmark::State& state)
+{
+    InDoubleLoopDialog(state, [&](CDLDataInput& d) {
+        for (auto _ : state) benchmark::DoNotOptimize(d.CalculateInnerLoop());
+    });
+}
+BENCHMARK(BM_DoubleLoopCalculateInner)->Unit(benchmark::kMicrosecond);
 
 } // namespace

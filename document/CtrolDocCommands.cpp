@@ -177,8 +177,8 @@ struct WaitingRow {
 };
 const WaitingRow kWaiting[] = {
     {kCmdSingleLoop, "the element dialogs", "Single loop DC-DC converter"},
-    {kCmdAverageCurrent, "the double-loop data-input dialog", "DC-DC converter (Average Current Mode Control)"},
-    {kCmdPeakCurrentMode, "the peak-current-mode data-input dialog", "Single loop DC-DC converter (Peak Current Mode Control)"},
+    {kCmdAverageCurrent, "the element dialogs", "DC-DC converter (Average Current Mode Control)"},
+    {kCmdPeakCurrentMode, "the element dialogs", "Single loop DC-DC converter (Peak Current Mode Control)"},
     {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
     {kCmdModifyData, "the element dialogs", "Modify data"},
     {kCmdComments, "the comments board", "View document comments"},

@@ -47,9 +47,11 @@ inline double DividerLowerPower(const CMetaFunci& s) { return s.m_Jn[3]; }
 
 // Sensing resistance, attenuation and compensating-ramp slope of a peak-current-mode loop, in the
 // first three peak-current-mode values of the record.
-inline double PcmcRs(const CDocDat& d) { return d.m_values.pcmcValues[0]; }
-inline double PcmcAtten(const CDocDat& d) { return d.m_values.pcmcValues[1]; }
-inline double PcmcSe(const CDocDat& d) { return d.m_values.pcmcValues[2]; }
+// The peak-current-mode design keeps its operating values Rs, Att, Se, Tsw, four further values
+// and the minimum phase margin as the last nine of the record's values.
+inline double PcmcRs(const CDocDat& d) { return d.m_values.pcmcValues[17]; }
+inline double PcmcAtten(const CDocDat& d) { return d.m_values.pcmcValues[18]; }
+inline double PcmcSe(const CDocDat& d) { return d.m_values.pcmcValues[19]; }
 
 // The plant's text: the table file of a text-file plant, the source of a source-code plant.
 inline const CString& PlantFileName(const CPlant& p) { return p.m_additionalText; }

@@ -150,6 +150,10 @@ public:
 
     CPlant* GetPlant() const { return m_plant.get(); }
     CPlant* GetSecondPlant() const { return m_secondPlant.get(); }
+    // The gain between the compensator's output and the current comparator of a peak-current-
+    // mode loop: the attenuation the peak-current modulator (kind 72) keeps beside its ramp
+    // slope. It is the one factor of the loop the current-programmed plant leaves out.
+    double PcmcModulatorGain() const { return m_pcmcModulator.m_Mn[8]; }
     // Copies the plant into the record's plant object, first replacing that object with one made
     // by the plant factory when its class or type id differs from the source's.
     void SetPlant(const CPlant& source);

@@ -24,7 +24,7 @@ cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
     if (m_plant->IsPCMC()) {
         // The current loop is inside the plant: its control function, scaled by the modulator gain.
         const cplx p = m_plant->EvalPcmcFunc(s, m_pcmcSet);
-        return dv::MulPlain(dv::MulPlain(k, p), cplx(m_pcmcModulator.m_sensorGain, 0.0));
+        return dv::MulPlain(dv::MulPlain(k, p), cplx(PcmcModulatorGain(), 0.0));
     }
     return dv::MulPlain(dv::MulPlain(element(m_modulator, s), k), m_plant->Evaluate(s.real(), s.imag()));
 }

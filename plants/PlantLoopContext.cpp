@@ -7,7 +7,7 @@
 
 namespace plant_loop_context {
 
-// The loop gain Gp is the gain value of the record's peak-current-mode modulator, the factor by
+// The loop gain Gp is the attenuation of the record's peak-current-mode modulator, the factor by
 // which the record itself scales the current-programmed plant in its loop.
 // The current sensor of a peak-current-mode loop is a sensing resistance Rs (kind 73, which keeps
 // Rs as its sensor gain). The same Rs is the gain the plant's small-signal set is built with, so
@@ -19,7 +19,7 @@ bool Pcmc(const CDocDat* record, PcmcValues& values)
 {
     if (!record) return false;
     values = PcmcValues{};
-    values.Gp = record->m_pcmcModulator.m_sensorGain;
+    values.Gp = record->PcmcModulatorGain();
     values.Gi = record->m_currentSensor.m_sensorGain;
     values.Ri = record->m_currentSensor.m_sensorGain;
     values.Se = record->m_pcmcModulator.m_Mn[6];

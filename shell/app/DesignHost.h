@@ -33,6 +33,10 @@ public:
     // The digital-control settings and the digital-factors sweep (DesignHostDigital.cpp).
     int RunDigitalControlInput(DigitalControlInput& input) override;
     int RunDigitalSweep(DigitalSweepInput& input) override;
+    // The double-loop data-input dialog (DesignHostDoubleLoop.cpp).
+    int RunDoubleLoopInput(DoubleLoopInput& input) override;
+    // The peak-current-mode data-input dialog (DesignHostDoubleLoop.cpp).
+    int RunPeakInput(PeakInput& input) override;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override;
     bool PutClipboardDIB(const std::vector<BYTE>& dib) override;

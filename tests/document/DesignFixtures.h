@@ -116,10 +116,9 @@ inline std::unique_ptr<CCtrolDoc> PeakCurrentDesign()
     EXPECT_EQ(currentSensor.SetParameters(73, 0.0, 1, rs), 1);
     const double ramp[] = {40000.0, 1.0};
     EXPECT_EQ(pcmcModulator.SetParameters(72, 0.0, 2, ramp), 1);
-    pcmcModulator.m_sensorGain = 1.0; // the modulator's gain scales the loop
     Loop l = VoltageLoop(17);
     SetGain(l.modulator, 1.0);
-    const std::array<double, 9> values{0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
+    const std::array<double, 9> values{0.25, 1.0, 40000.0, 0, 0, 0, 0, 0, 0}; // Rs, Att, Se, ...
     EXPECT_EQ(doc->SetInputDataPeak(*plant, *plant, currentSensor, pcmcModulator, plant->m_pcmc, values, l.sensor,
                                     l.compensator, l.modulator, 10000, 1e6, 10, 60, 0),
               1);

@@ -375,7 +375,8 @@ TEST(Flows, PeakCurrentModeCancelChangesNothingAndOkStores)
         EXPECT_EQ(in.currentSensor.m_type, 73);
         EXPECT_EQ(in.pcmcModulator.m_type, 72);
         EXPECT_EQ(in.operatingValues[0], 0.25);
-        EXPECT_EQ(in.operatingValues[1], 40000.0);
+        EXPECT_EQ(in.operatingValues[1], 1.0);     // Att
+        EXPECT_EQ(in.operatingValues[2], 40000.0); // Se
         EXPECT_EQ(in.fc, 10000);
         in.operatingValues[8] = 33;
         in.fc = 8000;

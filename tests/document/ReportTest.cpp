@@ -406,10 +406,10 @@ TEST(Reports, PeakCurrentModePlantListsItsEmbeddedSensorAndModulator)
     CDocDat& d = doc->m_outerRecord;
     d.SetPlant(*DefaultPlant(80));
     ASSERT_TRUE(d.GetPlant()->IsPCMC());
-    // Rs, Atten, Se in the record's first three peak-current-mode values.
-    d.m_values.pcmcValues[0] = 0.05;
-    d.m_values.pcmcValues[1] = 0.5;
-    d.m_values.pcmcValues[2] = 1e5;
+    // Rs, Atten, Se: the first three operating values, the record's values 18 to 20.
+    d.m_values.pcmcValues[17] = 0.05;
+    d.m_values.pcmcValues[18] = 0.5;
+    d.m_values.pcmcValues[19] = 1e5;
     doc->MakeInputReport();
     const CString text = d.m_values.inputReport;
     EXPECT_EQ(Str(text).rfind("INPUT DATA \r\nPeak current mode controlled\r\n", 0), 0u);

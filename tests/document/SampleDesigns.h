@@ -160,9 +160,8 @@ inline std::vector<SampleDesign> SampleDesigns()
             in.currentSensor.SetParameters(73, 0.0, 1, rs);
             const double ramp[] = {40000.0, 1.0};
             in.pcmcModulator.SetParameters(72, 0.0, 2, ramp);
-            in.pcmcModulator.m_sensorGain = 1.0;
             in.pcmcSet = plant->m_pcmc;
-            in.operatingValues = {0.25, 40000.0, 1.0, 0, 0, 0, 0, 0, 0};
+            in.operatingValues = {0.25, 1.0, 40000.0, 0, 0, 0, 0, 0, 0}; // Rs, Att, Se, ...
             SetDivider(in.sensor, 2.5 / 3.3, 3.3);
             SetCompensatorType(in.compensator, 17, 10000, 2.5);
             SetGain(in.modulator, 1.0);

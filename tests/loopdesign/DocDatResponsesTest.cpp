@@ -76,10 +76,16 @@ TEST(DocDatResponses, PeakCurrentModeLoopUsesTheControlFunctionAndModulatorGain)
     p->g = {100.0, 100.0};
     setConstant(d.m_sensor, 18, 0.5);
     setConstant(d.m_modulator, 23, 7.0);
-    d.m_pcmcModulator.m_sensorGain = 0.25;
+    // The modulator as the dialog sets it: slope Se, attenuation Att.
+    const double modulator[2] = {5e4, 0.25};
+    ASSERT_EQ(d.m_pcmcModulator.SetParameters(72, 0, 2, modulator), 1);
     const cplx a = d.EvalLoopWithoutCompensator(kS);
     EXPECT_NEAR(a.real(), 0.375, 1e-15);
     EXPECT_NEAR(a.imag(), 0.5, 1e-15);
+    // Halving the attenuation halves the loop exactly.
+    const double half[2] = {5e4, 0.125};
+    d.m_pcmcModulator.SetParameters(72, 0, 2, half);
+    EXPECT_EQ(d.EvalLoopWithoutCompensator(kS), a / 2.0);
 }
 
 // Closed loop by compensator type: op-amp compensators take the reference at their non-inverting

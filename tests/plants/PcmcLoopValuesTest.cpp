@@ -103,11 +103,12 @@ TEST(PcmcLoopValues, SensedCurrentWaveformFollowsTheInductorCurrent)
 }
 
 // The duty-cycle response to the input voltage carries the sensed-current terms Gi·Gxvi and
-// Gi·Gxd with Gi = Rs; the voltage loop is open here (the modulator holds no loop gain).
+// Gi·Gxd with Gi = Rs; the voltage loop is open here (a compensator without gain).
 TEST(PcmcLoopValues, DutyFromVinCarriesTheCurrentSenseGain)
 {
     CDocDat record;
     setPeakLoop(record);
+    setConstant(record.m_compensator, 4, 0.0);
     const auto plant = buckPcmc();
     ASSERT_EQ(plant->GetPcmcFlag(kRs, kSe), 1);
     const auto& pcmc = dynamic_cast<const CPlantPCMC&>(*plant);

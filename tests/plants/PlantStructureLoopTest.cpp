@@ -135,7 +135,7 @@ TEST(PlantStructureLoop, PeakCurrentModeLoopProducts)
 {
     CDocDat record;
     setLoop(record, 0.5, 1.0, 4, 8.0);
-    record.m_pcmcModulator.m_sensorGain = 2.0;
+    record.m_pcmcModulator.m_Mn[8] = 2.0;
     const auto plant = validated(80);
     ASSERT_EQ(plant->GetPcmcFlag(0.1, 30000.0), 1);
     const Complex X = plant->Evaluate(s1.real(), s1.imag());
