@@ -176,11 +176,6 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdSingleLoop, "the element dialogs", "Single loop DC-DC converter"},
-    {kCmdAverageCurrent, "the element dialogs", "DC-DC converter (Average Current Mode Control)"},
-    {kCmdPeakCurrentMode, "the element dialogs", "Single loop DC-DC converter (Peak Current Mode Control)"},
-    {kCmdPfcBoost, "the PFC data-input dialog", "PFC Boost converter"},
-    {kCmdModifyData, "the element dialogs", "Modify data"},
     {kCmdComments, "the comments board", "View document comments"},
     {kCmdViewInputData, "the input-data window", "View input data"},
     {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},

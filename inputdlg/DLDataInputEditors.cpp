@@ -1,6 +1,7 @@
 // The element editors of the double-loop data input: each prepares the second dialog from the
 // element, runs it and turns its confirmed rows back into the element.
 #include "inputdlg/DLDataInput.h"
+#include "inputdlg/ElementDialogs.h"
 
 #include "inputdlg/LoopEditors.h"
 
@@ -30,8 +31,11 @@ int IndexOf(const std::vector<int>& ids, int id)
 
 double CarrierModulatorGain(double fsw, double tr, double Vp, double Vv) { return fsw * tr / (Vp - Vv); }
 
-bool CDLDataInput::RunPlantDialog(CPlant&, bool) { return false; }
-bool CDLDataInput::RunElementDialog(ElementDialogRequest&) { return false; }
+bool CDLDataInput::RunPlantDialog(CPlant& plant, bool fromDefaults)
+{
+    return RunModelPlantDialog(this, plant, m_pDoc, fromDefaults);
+}
+bool CDLDataInput::RunElementDialog(ElementDialogRequest& request) { return RunElementParameterDialog(this, request); }
 bool CDLDataInput::RunEquationEditor(EquationEditorRequest&) { return false; }
 
 bool CDLDataInput::EditPlant(bool isNew)

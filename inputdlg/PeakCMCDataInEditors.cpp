@@ -1,5 +1,6 @@
 // The element editors of the peak-current-mode data input.
 #include "inputdlg/PeakCMCDataIn.h"
+#include "inputdlg/ElementDialogs.h"
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
@@ -22,8 +23,11 @@ constexpr const char* kCarrierRefusal = "Peak voltage (Vp) should be greater tha
 
 } // namespace
 
-bool CPeakCMCDataIn::RunPlantDialog(CPlant&, bool) { return false; }
-bool CPeakCMCDataIn::RunElementDialog(ElementDialogRequest&) { return false; }
+bool CPeakCMCDataIn::RunPlantDialog(CPlant& plant, bool fromDefaults)
+{
+    return RunModelPlantDialog(this, plant, m_pDoc, fromDefaults);
+}
+bool CPeakCMCDataIn::RunElementDialog(ElementDialogRequest& request) { return RunElementParameterDialog(this, request); }
 bool CPeakCMCDataIn::RunEquationEditor(EquationEditorRequest&) { return false; }
 
 bool CPeakCMCDataIn::EditPlant(bool isNew)

@@ -1,6 +1,8 @@
 // The PFC data input's element changes: the questions before a change clears what depends on
 // it, the element editors and what they store, and the picture buttons.
 #include "inputdlg/Pfc.h"
+#include "inputdlg/Planta.h"
+#include "plants/ui/PlantDlg.h"
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
@@ -19,8 +21,34 @@ constexpr int kCombo[CPfc::kElements] = {CPfc::IDC_MULTIPLIER_COMBO,        CPfc
                                          CPfc::IDC_OUTER_SENSOR_COMBO,      CPfc::IDC_OUTER_COMPENSATOR_COMBO};
 } // namespace
 
-int CPfc::RunParameterDialog(const ParameterRequest&, RowTexts&, int&) { return IDCANCEL; }
-int CPfc::RunPlantDialog(int, bool) { return IDCANCEL; }
+int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, int& flag)
+{
+    CPlanta dlg(this);
+    dlg.m_type = request.type;
+    dlg.m_name = request.name;
+    dlg.m_designType = CPlanta::kPfc;
+    dlg.m_pDoc = m_pDoc;
+    dlg.m_position = request.loop;
+    dlg.m_multiplierType = request.multiplier;
+    dlg.m_Fsw = request.fsw;
+    dlg.m_Vo = request.vo;
+    dlg.m_setDefaults = request.setDefaults;
+    dlg.m_feedForward = flag;
+    for (const auto& [row, text] : texts)
+        if (row >= 0 && row < CPlanta::kRowCount) dlg.m_texts[static_cast<size_t>(row)] = text;
+    const int answer = static_cast<int>(dlg.DoModal());
+    if (answer != IDOK) return answer;
+    for (int row = 0; row < CPlanta::kRowCount; ++row) texts[row] = dlg.m_texts[static_cast<size_t>(row)];
+    flag = dlg.m_feedForward;
+    return answer;
+}
+
+int CPfc::RunPlantDialog(int, bool isNew)
+{
+    CPlantDlg dlg(m_pPlant.get(), m_pDoc, this);
+    dlg.m_newPlant = isNew;
+    return static_cast<int>(dlg.DoModal());
+}
 
 bool CPfc::Ask(const char* text) { return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
 

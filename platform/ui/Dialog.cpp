@@ -88,35 +88,45 @@ void SetOwner(QWidget* dlg, QWidget* main)
 
 bool IsOwnerlessDialog(QWidget* w) { return w->isWindow() && !w->parentWidget() && qobject_cast<QDialog*>(w); }
 
-// Dialogs shown before the main window had its own window (a design opened from the command
-// line brings its method panel up first) learn their owner when the main window shows.
+// Dialogs made before the main window was there (a design opened from the command line brings
+// its method panel up first) learn their owner when the main window shows.
 class OwnerWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) {
-            auto* main = static_cast<QWidget*>(watched);
-            if (main->windowHandle()) {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w != main && IsOwnerlessDialog(w) && w->testAttribute(Qt::WA_WState_Created)) SetOwner(w, main);
-            }
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        QWidget* main = dv::detail::WidgetOf(AfxGetMainWnd());
+        if (watched != main || !main->windowHandle()) return false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == main || !IsOwnerlessDialog(w) || !w->testAttribute(Qt::WA_WState_Created)) continue;
+            // A window already shown keeps the owner it was shown with: the window system hears
+            // of an owner when the window shows.
+            SetOwner(w, main);
         }
+        qApp->removeEventFilter(this);
+        m_installed = false;
         return false;
     }
+    void Install()
+    {
+        if (m_installed) return;
+        qApp->installEventFilter(this);
+        m_installed = true;
+    }
+
+private:
+    bool m_installed = false;
 };
 
 void KeepAboveMainWindow(QWidget* dlg)
 {
     QWidget* main = dv::detail::WidgetOf(AfxGetMainWnd());
-    if (!main || main == dlg) return;
-    if (!main->windowHandle()) {
-        static OwnerWatch* watch = nullptr;
-        if (!watch) watch = new OwnerWatch;
-        main->removeEventFilter(watch);
-        main->installEventFilter(watch);
+    if (!main || !main->windowHandle()) {
+        static OwnerWatch* watch = new OwnerWatch;
+        watch->Install();
         return;
     }
-    SetOwner(dlg, main);
+    if (main != dlg) SetOwner(dlg, main);
 }
 
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape

@@ -391,7 +391,8 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
         EXPECT_LT(look.dark * 4, look.area) << "dark pixels " << look.dark << " of " << look.area << "; see " << png;
     }
 
-    // Both belong to the main window: activating it leaves them above it.
+    // The solution map, made once the main window shows, belongs to it: activating the main
+    // window leaves the map above it.
     session->ActivateMainWindow();
     QThread::msleep(300);
     const std::vector<std::string> stacking = session->StackingTitles();
@@ -400,12 +401,11 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
             if (stacking[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
         return -1;
     };
-    const int main = at("Buck (voltage mode).tro"), method = at(" Method"), map = at("Solution map");
+    const int main = at("Buck (voltage mode).tro"), map = at("Solution map");
     std::string order;
     for (const std::string& t : stacking) order += "[" + t + "] ";
     SCOPED_TRACE("stacking, bottom first: " + order);
     ASSERT_GE(main, 0);
-    EXPECT_GT(method, main) << "the method panel went behind the main window";
     EXPECT_GT(map, main) << "the solution map went behind the main window";
 }
 

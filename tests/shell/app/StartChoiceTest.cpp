@@ -5,6 +5,7 @@
 #include "tests/TestOutput.h"
 
 #include "platform/base/Paths.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/TestDriver.h"
 
 #include <cstdlib>
@@ -65,18 +66,19 @@ struct ChoiceCase {
     int code;
     int documents;  // documents open afterwards
     Calls calls;    // hooks and document commands, in order
+    UINT dialog = 0; // the data-input dialog the design command opens (cancelled here)
 };
 
 // With an empty data folder: no default design and no examples.
 const ChoiceCase kChoices[] = {
-    {1, 1, {"initialDialog", "doc 33139"}},
-    {2, 1, {"initialDialog", "doc 32868"}},
-    {3, 1, {"initialDialog", "doc 32904"}},
+    {1, 1, {"initialDialog", "doc 33139", "singleLoop 99 0"}},
+    {2, 1, {"initialDialog", "doc 32868"}, 213},
+    {3, 1, {"initialDialog", "doc 32904"}, 248},
     {4, 1, {"initialDialog", "genericDialog s", "singleLoop 26 1"}},
     {5, 1, {"initialDialog", "doc 33241"}},
     {6, 0, {"initialDialog"}},
     {7, 0, {"initialDialog"}},
-    {8, 1, {"initialDialog", "doc 33086"}},
+    {8, 1, {"initialDialog", "doc 33086"}, 302},
     {9, 1, {"initialDialog", "doc 33153"}},
     {10, 0, {"initialDialog"}},
     {11, 1, {"initialDialog"}},
@@ -99,7 +101,11 @@ TEST_F(StartChoice, EachCodeMakesItsDocumentAndRunsItsAction)
         boxes.log.clear();
         fileDialogs.log.clear();
         fileDialogs.Cancel();
+        dv::ModalScripts scripts;
+        if (c.dialog) scripts.Expect(c.dialog, [](CDialog& dlg) { dlg.EndDialog(IDCANCEL); });
         frame->DispatchStartChoice();
+        EXPECT_EQ(scripts.Opened(), c.dialog ? std::vector<UINT>{c.dialog} : std::vector<UINT>{}) << c.code;
+        EXPECT_TRUE(scripts.Problems().empty()) << c.code;
         EXPECT_EQ(DocumentCount(), c.documents) << c.code;
         EXPECT_EQ(Log(), c.calls) << c.code;
         // Open asks for a file; the sample designs and the default design name what is missing.
