@@ -39,7 +39,9 @@ void CheckTemplate(UINT templateId, const char* caption, const char* font, const
         ASSERT_TRUE(byId.count(e.id)) << e.id;
         const dv::DialogControl& c = *byId[e.id];
         EXPECT_STREQ(c.className, e.className) << e.id;
-        if (e.text) EXPECT_STREQ(c.text, e.text) << e.id;
+        if (e.text) {
+            EXPECT_STREQ(c.text, e.text) << e.id;
+        }
         EXPECT_EQ((c.style & WS_VISIBLE) != 0, e.visible) << e.id;
     }
 }

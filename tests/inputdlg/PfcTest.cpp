@@ -149,8 +149,9 @@ TEST(Pfc, SetElementsOpenTheLevelsBelowThem)
             EXPECT_EQ(dv::test::IsEnabled(d, CPfc::IDC_INNER_MAP_BUTTON), c.innerMap);
             EXPECT_EQ(d.IsOuterMapShown(), c.outerMap);
             EXPECT_EQ(dv::test::IsEnabled(d, CPfc::IDC_OUTER_MAP_BUTTON), c.outerMap);
-            if (!c.lastList.empty())
+            if (!c.lastList.empty()) {
                 EXPECT_EQ(d.Ids(static_cast<CPfc::Element>(c.openLevels - 1)), c.lastList);
+            }
         });
     }
 }
@@ -207,7 +208,9 @@ TEST(Pfc, ResetBelowClearsWhatDependsOnTheChange)
             for (size_t i = 0; i < 6; ++i) {
                 EXPECT_EQ(set[i], c.kept[i]) << i;
                 // A cleared element's combo is emptied; the kept ones keep their lists.
-                if (i > 0) EXPECT_EQ(!d.Ids(static_cast<CPfc::Element>(i)).empty(), c.kept[i]) << i;
+                if (i > 0) {
+                    EXPECT_EQ(!d.Ids(static_cast<CPfc::Element>(i)).empty(), c.kept[i]) << i;
+                }
             }
             EXPECT_EQ(dv::test::Text(d, CPfc::IDC_OUTER_FC), CString("0"));
             EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString(c.innerPointKept ? "10k" : "0"));
