@@ -35,7 +35,8 @@ public:
     int answer = IDCANCEL;
     CString commentsTyped;
     CString offsetTyped, scaleTyped;
-    TransientExportInput lastExport;
+    TransientExportInput lastExport; // its table is the caller's and gone after the call
+    int lastExportRows = -1;
     UINT menuChoice = 0;
 
     std::vector<BYTE> CapturePaneDIB(CDocumentView* pane) override
@@ -67,6 +68,7 @@ public:
     {
         calls.push_back("transient " + std::to_string(input.kind));
         lastExport = input;
+        lastExportRows = input.table ? input.table->GetRowCount() : -1;
         if (answer == IDOK) input.offsetText = offsetTyped, input.scaleText = scaleTyped;
         return answer;
     }
@@ -428,7 +430,7 @@ TEST(FileCommands, TransientExportGoesThroughItsDialog)
     // Cancel: nothing stored, no file asked for.
     doc.OnCmdMsg(33009, CN_COMMAND, nullptr, nullptr);
     ASSERT_EQ(host.calls, (std::vector<std::string>{"transient 0"}));
-    EXPECT_EQ(host.lastExport.table->GetRowCount(), doc.m_outerRecord.m_refStep.GetRowCount());
+    EXPECT_EQ(host.lastExportRows, doc.m_outerRecord.m_refStep.GetRowCount());
     EXPECT_EQ(host.lastExport.offsetText, CString("0"));
     EXPECT_EQ(host.lastExport.scaleText, CString("1"));
     EXPECT_TRUE(dialogs.log.empty());
