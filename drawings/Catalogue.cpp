@@ -134,18 +134,18 @@ void Compensators(Builder& b)
         for (int variant = 0; variant < (n.unattenuated ? 2 : 1); ++variant)
             for (int flag = 0; flag < 2; ++flag)
                 for (int type = 0; type < 3; ++type) {
-                    CompensatorSpec spec{n.n, n.unattenuated, variant == 1, type, flag == 1, false};
+                    CompensatorLook look{n.n, n.unattenuated, variant == 1, type, flag == 1, false};
                     const std::string subject = std::string(n.name) + (variant ? ", Rar to Vcc" : "") + ", " +
                                                 kLoopNames[type] + (flag ? ", drives the modulator" : ", gives a reference");
                     b.Bitmap(pixoran::BitmapIdOf(n.code, flag, type, variant), type == 2 ? kCompSingle : kCompDouble, "compensator",
-                             Args(n.code, flag, type) + (variant ? " v1" : ""), subject, CompensatorPicture(spec));
+                             Args(n.code, flag, type) + (variant ? " v1" : ""), subject, CompensatorPicture(look));
                 }
     for (int flag = 0; flag < 2; ++flag)
         for (int type = 0; type < 3; ++type) {
-            CompensatorSpec spec{Network::PI, false, false, type, flag == 1, false};
+            CompensatorLook look{Network::PI, false, false, type, flag == 1, false};
             b.Bitmap(pixoran::BitmapIdOf(39, flag, type), type == 2 ? kCompSingle : kCompDouble, "compensator", Args(39, flag, type),
                      std::string("PI by parameters, ") + kLoopNames[type] + (flag ? ", drives the modulator" : ", gives a reference"),
-                     PiByParameters(spec));
+                     PiByParameters(look));
             for (int pid = 0; pid < 2; ++pid) {
                 const int code = pid ? 57 : 56;
                 const UINT id = pixoran::BitmapIdOf(code, flag, type);
@@ -163,10 +163,10 @@ void Compensators(Builder& b)
         const char* name;
     };
     for (const Chip& c : {Chip{17, Network::Type2, "Type 2"}, Chip{30, Network::PI, "PI"}, Chip{39, Network::PI, "PI by parameters"}}) {
-        CompensatorSpec spec{c.n, false, false, 0, true, true};
+        CompensatorLook look{c.n, false, false, 0, true, true};
         b.Bitmap(pixoran::BitmapIdOf(c.code, 1, 0, 0, 62), kCompDouble, "compensator", Args(c.code, 1, 0) + " m62",
                  std::string(c.name) + ", PFC inner current amplifier of multiplier 62",
-                 c.code == 39 ? PiByParameters(spec) : CompensatorPicture(spec));
+                 c.code == 39 ? PiByParameters(look) : CompensatorPicture(look));
     }
     b.Bitmap(6181, kCompDouble, "element", "101", "Compensator given by an equation R(s)", EquationElement("R", false, 1));
     b.Bitmap(6182, kCompDouble, "element", "102", "Compensator given by an equation R(z)", EquationElement("R", true, 1));

@@ -12,7 +12,7 @@ const char* LoopCaption(int loop)
     return loop == 0 ? "inner loop" : loop == 1 ? "outer loop" : "single loop";
 }
 
-std::string InputName(const CompensatorSpec& c)
+std::string InputName(const CompensatorLook& c)
 {
     if (c.pfcChip) return "R_i";
     if (c.unattenuated) return c.loop == 0 ? "i_s" : "v_o";
@@ -49,7 +49,7 @@ void OutputSide(Sketch& s, P out, double w, bool drivesModulator, bool chip, boo
 
 } // namespace
 
-Draw CompensatorPicture(CompensatorSpec c)
+Draw CompensatorPicture(CompensatorLook c)
 {
     return [c](Sketch& s, double w, double h) {
         const double narrow = w < 200 ? 1.0 : 0.0;
@@ -143,7 +143,7 @@ Draw CompensatorPicture(CompensatorSpec c)
     };
 }
 
-Draw PiByParameters(CompensatorSpec c)
+Draw PiByParameters(CompensatorLook c)
 {
     return [c](Sketch& s, double w, double h) {
         s.Text({2, 7}, LoopCaption(c.loop), Align::Left, kMuted, 0.75);

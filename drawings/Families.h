@@ -25,7 +25,7 @@ Draw EquationElement(const std::string& name, bool z, int size);
 
 // ---- compensators ----
 enum class Network { Type3, Type2, PI, SinglePole };
-struct CompensatorSpec {
+struct CompensatorLook {
     Network network = Network::Type3;
     bool unattenuated = false; // takes the sensed quantity itself, Rar from the minus input
     bool rarToSupply = false;  // Rar to Vcc instead of ground (Vref above Vo)
@@ -33,8 +33,8 @@ struct CompensatorSpec {
     bool drivesModulator = true;
     bool pfcChip = false;      // the current amplifier of the controller-chip multiplier
 };
-Draw CompensatorPicture(CompensatorSpec spec);
-Draw PiByParameters(CompensatorSpec spec);
+Draw CompensatorPicture(CompensatorLook look);
+Draw PiByParameters(CompensatorLook look);
 // PI (false) or PID (true) digital; whole: the full chain of the digital compensator dialog.
 Draw DigitalCompensator(bool pid, int loop, bool drivesModulator, bool whole);
 Draw DigitalEquationCompensator();
