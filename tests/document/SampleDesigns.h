@@ -20,6 +20,16 @@
 
 namespace dv::testing {
 
+// The carrier the program keeps with the compensator: a sawtooth from Vv to Vp over the whole
+// switching period, so that the modulator's gain Fsw·tr/(Vp − Vv) is 1/(Vp − Vv).
+inline void SetSawtoothRamp(CMetaFunci& compensator, double Vv, double Vp, double Fsw)
+{
+    if (!(Fsw > 0)) return;
+    compensator.m_K1 = Vp;
+    compensator.m_K2 = Vv;
+    compensator.m_K3 = 1 / Fsw;
+}
+
 // A single-loop answer: the plant with its defaults, a divider to 2.5 V of its output voltage (or
 // the given current sensor), a 1.8 V ramp, the compensator with R11 = 10 kOhm, the design point
 // over 10 Hz to 1 MHz.
@@ -43,6 +53,7 @@ struct SingleLoopAnswer {
         }
         SetGain(in.modulator, 1 / 1.8);
         SetCompensatorType(in.compensator, compensator, 10000, currentSensorGain != 0 ? 1.0 : 2.5);
+        SetSawtoothRamp(in.compensator, 1.0, 2.8, in.plant->GetFsw());
         in.fmin = 10;
         in.fmax = 1e6;
         in.fc = fc;
@@ -111,6 +122,7 @@ inline std::vector<SampleDesign> SampleDesigns()
             SetCurrentSensor(in.innerSensor, 0.1);
             SetGain(in.innerModulator, 1 / 1.8);
             SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
+            SetSawtoothRamp(in.innerCompensator, 1.0, 2.8, in.plant->GetFsw());
             SetDivider(in.outerSensor, 2.5 / 3.3, 3.3);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 4, 10000, 2.5);
@@ -133,6 +145,7 @@ inline std::vector<SampleDesign> SampleDesigns()
             SetCurrentSensor(in.innerSensor, 0.25);
             SetGain(in.innerModulator, 1 / 5.0);
             SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
+            SetSawtoothRamp(in.innerCompensator, 0.0, 5.0, in.plant->GetFsw());
             SetDivider(in.outerSensor, 2.5 / 400, 400);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 31, 100000, 2.5);

@@ -46,6 +46,10 @@ void ExpectSameRecord(CDocDat& a, CDocDat& b)
     ExpectSameElement(a.m_modulator, b.m_modulator, "modulator");
     ExpectSameElement(a.m_compensator, b.m_compensator, "compensator");
     ExpectSameElement(a.m_multiplier, b.m_multiplier, "multiplier");
+    // The carrier of the timing diagrams.
+    ExpectClose(a.m_compensator.m_K1, b.m_compensator.m_K1, "carrier peak");
+    ExpectClose(a.m_compensator.m_K2, b.m_compensator.m_K2, "carrier valley");
+    ExpectClose(a.m_compensator.m_K3, b.m_compensator.m_K3, "carrier rise time");
     ExpectClose(a.m_dat.fmin, b.m_dat.fmin, "fmin");
     ExpectClose(a.m_dat.fmax, b.m_dat.fmax, "fmax");
     ExpectClose(a.m_dat.getFc(), b.m_dat.getFc(), "fc");
