@@ -128,8 +128,8 @@ int CCtrolDoc::BuildDesignPanelA()
     CPlant* plant = GetPlant();
     const bool pfc = m_designType == kDesignPfc;
     CString suffix;
-    // The line current's distortion goes with its panel.
-    if (pfc) suffix.Format("     (THD=%.3g %%)", m_outerRecord.m_values.pfcLine[kPfcOutThd]);
+    // The line current's distortion goes with its panel; the model keeps it as a ratio.
+    if (pfc) suffix.Format("     (THD=%.3g %%)", 100.0 * m_outerRecord.m_values.pfcLine[kPfcOutThd]);
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
     FillPanel(*this, {7, plant ? plant->GetGraphSet23() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, suffix},
               graph);

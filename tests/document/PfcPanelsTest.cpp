@@ -55,7 +55,8 @@ TEST(PfcPanels, LineModelBuildsGraphs3To4And7To8ButNot5And6)
     EXPECT_EQ(b, 45);
 
     const CString title7 = d.m_graphs[7].getTitle();
-    const CString thd("     (THD=0.0512 %)");
+    // The stored distortion is a ratio: 0.0512 is 5.12 per cent.
+    const CString thd("     (THD=5.12 %)");
     ASSERT_GT(title7.GetLength(), thd.GetLength());
     EXPECT_EQ(title7.Right(thd.GetLength()), thd);
 

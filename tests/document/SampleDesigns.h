@@ -22,12 +22,16 @@ namespace dv::testing {
 
 // The carrier the program keeps with the compensator: a sawtooth from Vv to Vp over the whole
 // switching period, so that the modulator's gain Fsw·tr/(Vp − Vv) is 1/(Vp − Vv).
-inline void SetSawtoothRamp(CMetaFunci& compensator, double Vv, double Vp, double Fsw)
+inline void SetRamp(CMetaFunci& compensator, double Vv, double Vp, double tr)
 {
-    if (!(Fsw > 0)) return;
     compensator.m_K1 = Vp;
     compensator.m_K2 = Vv;
-    compensator.m_K3 = 1 / Fsw;
+    compensator.m_K3 = tr;
+}
+
+inline void SetSawtoothRamp(CMetaFunci& compensator, double Vv, double Vp, double Fsw)
+{
+    if (Fsw > 0) SetRamp(compensator, Vv, Vp, 1 / Fsw);
 }
 
 // A single-loop answer: the plant with its defaults, a divider to 2.5 V of its output voltage (or
@@ -143,13 +147,19 @@ inline std::vector<SampleDesign> SampleDesigns()
             plant->ValidateInputs();
             CopyPlantInto(in.plant, *plant);
             SetCurrentSensor(in.innerSensor, 0.25);
-            SetGain(in.innerModulator, 1 / 5.0);
+            // The PFC dialog's own oscillator ramp and output saturation.
+            const double Vp = 6.502, Vv = 1.095, tr = 8.5e-6, Vsat = 6.0;
+            SetGain(in.innerModulator, in.plant->GetFsw() * tr / (Vp - Vv));
             SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
-            SetSawtoothRamp(in.innerCompensator, 0.0, 5.0, in.plant->GetFsw());
+            SetRamp(in.innerCompensator, Vv, Vp, tr);
+            in.innerCompensator.m_K4 = Vsat;
             SetDivider(in.outerSensor, 2.5 / 400, 400);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 31, 100000, 2.5);
-            in.multiplier.m_type = 61, in.multiplier.m_KB = 1.0, in.multiplier.m_Km = 1.0, in.multiplier.m_V = 0.1;
+            in.outerCompensator.m_K4 = Vsat;
+            // The dialog's multiplier: KFF 0.018 (its effective gain V with it), KB 0.011, Km 1.
+            in.multiplier.m_type = 61, in.multiplier.m_KB = 0.011, in.multiplier.m_Km = 1.0;
+            in.multiplier.m_KFF = 0.018, in.multiplier.m_V = 0.018;
             in.multiplier.m_feedForward = 0;
             in.fmin = "1";
             in.fmax = "1M";

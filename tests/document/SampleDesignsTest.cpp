@@ -50,6 +50,7 @@ void ExpectSameRecord(CDocDat& a, CDocDat& b)
     ExpectClose(a.m_compensator.m_K1, b.m_compensator.m_K1, "carrier peak");
     ExpectClose(a.m_compensator.m_K2, b.m_compensator.m_K2, "carrier valley");
     ExpectClose(a.m_compensator.m_K3, b.m_compensator.m_K3, "carrier rise time");
+    ExpectClose(a.m_compensator.m_K4, b.m_compensator.m_K4, "output saturation");
     ExpectClose(a.m_dat.fmin, b.m_dat.fmin, "fmin");
     ExpectClose(a.m_dat.fmax, b.m_dat.fmax, "fmax");
     ExpectClose(a.m_dat.getFc(), b.m_dat.getFc(), "fc");
