@@ -131,9 +131,10 @@ Complex CPlantDualActiveBridgeVoltage::EvaluateCurve(int functionId, Complex s)
 
 CurveMap CPlantDualActiveBridgeVoltage::GetGraphSet19() { return {{10, {66}}}; }
 
-double CPlantDualActiveBridgeVoltage::GetValue34(int which, int, CDocDat* record, CDocDat*)
+// The level of each step kind, the same for the response's scale and for the drawn step.
+double CPlantDualActiveBridgeVoltage::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
 {
-    switch (which) {
+    switch (stepKind) {
     case 0: return GetVref(record);
     case 1: return I2avg();
     case 2: return GetParamB();

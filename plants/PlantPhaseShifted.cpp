@@ -606,9 +606,10 @@ int CPlantPhaseShifted::GetSubKind(CTrafunci& set)
     return 1;
 }
 
-double CPlantPhaseShifted::GetValue34(int which, int, CDocDat* record, CDocDat*)
+// The level of each step kind, the same for the response's scale and for the drawn step.
+double CPlantPhaseShifted::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
 {
-    switch (which) {
+    switch (stepKind) {
     case 0: return GetVref(record);
     case 1: return m_Io;
     case 2: return m_Vin;

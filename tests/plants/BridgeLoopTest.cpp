@@ -160,3 +160,26 @@ TEST(BridgeLoopTest, ClosedLoopInputImpedanceOfTheFullBridge)
     ExpectClose(p->EvaluateKind(47, s, &loop.record, nullptr), p->CalcClosedLoopZi(s, &loop.record, nullptr), 1e-15);
     EXPECT_GT(std::abs(p->CalcClosedLoopZi(s, &loop.record, nullptr) - p->EvaluateCurve(8, s)), 1e-6 * std::abs(p->EvaluateCurve(8, s)));
 }
+
+// Each step kind has one level, asked both for the response's scale (which 0) and for the drawn
+// step's height (which 1): a reference step must not be drawn as high as the load current.
+TEST(BridgeLoopTest, StepLevelsFollowTheStepKind)
+{
+    Loop loop(1.0);
+    auto fullBridge = MakeDefault<CPlantPhaseShifted>();
+    auto dab = MakeDefault<CPlantDualActiveBridgeRL>();
+    for (CPlant* p : {static_cast<CPlant*>(fullBridge.get()), static_cast<CPlant*>(dab.get())}) {
+        SCOPED_TRACE(p->m_type);
+        CDocDat* r = &loop.record;
+        const double vref = p->GetVref(r);
+        const double io = p == fullBridge.get() ? fullBridge->m_Io : dab->I2avg();
+        const double vin = p->GetParamB();
+        ASSERT_NE(vref, io);
+        struct Case {
+            int kind;
+            double level;
+        };
+        for (const Case& c : {Case{0, vref}, Case{1, io}, Case{2, vin}, Case{3, -1.0}})
+            for (int which : {0, 1}) EXPECT_EQ(p->GetValue34(which, c.kind, r, nullptr), c.level) << c.kind << " " << which;
+    }
+}
