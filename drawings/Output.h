@@ -15,8 +15,10 @@ bool WritePicture(const Entry& entry, const std::string& data);
 // toolbar strips whose ground is that face grey), the last row and column white.
 QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, double, double)>& draw, double font,
                   bool keepFace = false, double scale = 1.0);
-// The toolbar strips and the program icon.
+// The toolbar strips, the program icon and the program's own bitmaps.
 bool WriteShellPictures(const std::string& data);
+// The initial dialog's choice pictures, <data>/bitmaps/<resource id>.png.
+bool WriteStartPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);
 // Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.

@@ -3,6 +3,7 @@
 #include "tests/document/UserFolders.h"
 #include "tests/shell/app/ShellAppFixture.h"
 
+#include "shell/app/AppResources.h"
 #include "shell/app/DesignHost.h"
 #include "shell/startdlg/AboutDlg.h"
 #include "shell/startdlg/ImportTrafunct.h"
@@ -12,6 +13,7 @@
 
 #include "platform/base/Network.h"
 #include "platform/base/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TestDriver.h"
 
@@ -67,6 +69,23 @@ TEST_F(StartDialogs, EachChoiceButtonAnswersItsCodeAndCloseCancels)
     EXPECT_EQ(dialog.m_choice, -1);
     EXPECT_TRUE(scripts.Problems().empty());
     EXPECT_EQ(CString(dialog.GetTemplate()->caption), CString("Initial dialog"));
+}
+
+// The pictures are files of the data folder, registered by number when the program starts.
+TEST_F(StartDialogs, EveryChoiceButtonShowsItsPicture)
+{
+    dv::shell::RegisterShellResources();
+    scripts.Expect(CInitialDlg::IDD, [](CDialog& d) {
+        for (const CInitialDlg::Choice& c : CInitialDlg::kChoices) {
+            auto* button = static_cast<CButton*>(d.GetDlgItem(c.buttonId));
+            ASSERT_NE(button, nullptr) << c.buttonId;
+            EXPECT_NE(button->GetBitmap(), nullptr) << c.buttonId << " picture " << c.bitmapId;
+        }
+        dv::test::Click(d, CInitialDlg::IDC_CLOSE);
+    });
+    CInitialDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(scripts.Problems().empty());
 }
 
 // What each state file makes of the next start, for both dialogs.
