@@ -138,6 +138,9 @@ std::complex<double> CPlantNovel::GetZLCL(double re, double im)
     const Complex s(re, im);
     const Complex zl1 = s * m_values.L1 + m_values.RL1;
     const Complex zcf = m_values.Rcf + 1.0 / (s * m_values.Cf);
-    const Complex zsh = FilterLCLPassive() ? Parallel(zcf, m_values.Rd + 1.0 / (s * m_values.Cd)) : zcf;
+    // The undamped and actively damped filters have the capacitor branch alone; every other filter
+    // (the "L" filter too) answers with the passive damping branch beside it.
+    const bool plainShunt = (GetOwner() && GetOwner()->IsFilterLCL()) || FilterLCLActive();
+    const Complex zsh = plainShunt ? zcf : Parallel(zcf, m_values.Rd + 1.0 / (s * m_values.Cd));
     return (s * m_values.L2 + m_values.RL2) + Parallel(zl1, zsh);
 }
