@@ -34,6 +34,8 @@ public:
     };
 
     explicit CPlantNovel(CConverter* owner, int type = 1);
+    // Copies the base part and, from another power stage, the eighteen values.
+    using CEntity::operator=;
 
     CString GetName() override;
     int GetPictureId() override;
