@@ -138,20 +138,22 @@ public:
     std::complex<double> GetCurrentPlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedCurrentLoop(std::complex<double> s);
     double GetWline();
-    // Copies of the current-loop model's cached matrices M0..M29 and values.
-    CMatrixT<std::complex<double>> GetM(int n);
+    // The current-loop model's cached matrices M0..M29 (a 1×1 zero for a number it lacks) and values.
+    const CMatrixT<std::complex<double>>& GetM(int n);
     CMatrixT<std::complex<double>> GetHiDq(std::complex<double> s);
     CMatrixT<std::complex<double>> GetHeDq(std::complex<double> s);
     std::complex<double> GetZo();
     std::complex<double> GetLoadFactor();
     std::complex<double> GetEsd();
     std::complex<double> GetEsq();
+    // The inputs record as the current-loop model's last preparation read it.
+    const ThreePhaseInputs& GetCurrentLoopInputs();
     void CalcVoltageLoopOperatingPoint();
     void CalcVoltageLoopMatrices(std::complex<double> s);
     std::complex<double> GetVoltagePlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
-    // Copies of the voltage-loop model's cached matrices N0..N18.
-    CMatrixT<std::complex<double>> GetN(int n);
+    // The voltage-loop model's cached matrices N0..N18 (a 1×1 zero for a number it lacks).
+    const CMatrixT<std::complex<double>>& GetN(int n);
     CMatrixT<std::complex<double>> GetCiDq(std::complex<double> s);
 
     // --- Sensors, compensators, modulator and phase-locked loop as the models see them ------------

@@ -2,6 +2,8 @@
 
 #include "blocks/Converter.h"
 #include "blocks/ConverterEntityMatrixKit.h"
+#include "blocks/ConverterEntityWithoutRi.h"
+#include "blocks/ConverterEntityWithoutRv.h"
 
 using namespace three_phase;
 
@@ -9,16 +11,6 @@ namespace {
 
 constexpr int kCurvesChanged = 62;
 enum Curve { kGvvd = 13, kGvvq = 14, kZidd = 15, kZiqq = 16, kZo = 17 };
-
-// The current-loop model's matrices, copied once per use.
-struct CurrentLoopMatrices {
-    explicit CurrentLoopMatrices(CConverter& c)
-    {
-        for (int i = 0; i < 30; ++i) m[static_cast<size_t>(i)] = c.GetM(i);
-    }
-    const Matrix& operator[](int i) const { return m[static_cast<size_t>(i)]; }
-    std::array<Matrix, 30> m;
-};
 
 } // namespace
 
@@ -50,9 +42,12 @@ void CConverterEntity::BeginEvaluation()
 
 CConverterEntity::Matrix CConverterEntity::GetKvDq(Complex s)
 {
-    if (!GetOwner()) return Zero(2, 1);
+    return GetOwner() ? KvDq(ReadThreePhaseInputs(*GetOwner()), s) : Zero(2, 1);
+}
+
+CConverterEntity::Matrix CConverterEntity::KvDq(const ThreePhaseInputs& in, Complex s)
+{
     CConverter& c = *GetOwner();
-    const ThreePhaseInputs in = ReadThreePhaseInputs(c);
     const Complex cvhv = in.Cv(s) * in.Hv(s);
     Matrix k = Zero(2, 1);
     if (in.dq) {
@@ -75,12 +70,16 @@ void CConverterEntity::SetEvaluationPoint(Complex s)
     CConverter& c = *GetOwner();
     c.CalcVoltageLoopMatrices(s);
     const CurrentLoopMatrices M(c);
-    const Matrix W = c.GetCiDq(s), H = c.GetHiDq(s), G = c.GetHeDq(s), K = GetKvDq(s);
+    const ThreePhaseInputs& in = c.GetCurrentLoopInputs();
+    const Matrix W = CConverterEntityWithoutRv::CiDq(in, s);
+    const Matrix H = CConverterEntityWithoutRi::DqMatrix(in.loop.currentSensor, s, in.w);
+    const Matrix G = CConverterEntityWithoutRi::DqMatrix(in.loop.gridSensor, s, in.w);
+    const Matrix K = KvDq(in, s);
     const Complex F = c.GetLoadFactor();
-    const bool dq = c.IsDqControl();
+    const bool dq = in.dq;
     auto& X = m_X;
 
-    if (c.IsFilterL()) {
+    if (in.filterL) {
         X[0] = OneMinus(M[6] * M[3]) - M[6] * M[5] * W * K;
         X[1] = M[7] + M[6] * M[4] * H + M[6] * M[5] * W * H;
         // The DC link with a load-current disturbance: 1 − F·(M6·M3) − F·(M6·M5·W·K), and the
@@ -114,16 +113,19 @@ void CConverterEntity::SetEvaluationPoint(Complex s)
     X[11] = M[15] + shunt;
     X[12] = ((M[1] - M[4] * M[12] * H) + M[4] * M[14] * H + shunt) - M[4] * M[11] * W * H;
     X[13] = M[18] + M[4] * M[11] * W * K;
-    X[14] = X[11] + X[13] * X[10].Inverse() * X[4];
-    X[15] = X[12] - X[13] * X[10].Inverse() * X[5];
-    X[16] = X[10].Inverse() * X[4] * X[14].Inverse() * X[15] + X[10].Inverse() * X[5];
+    // Each inverse is the same wherever a formula names it, so it is formed once.
+    const Matrix x10i = X[10].Inverse();
+    X[14] = X[11] + X[13] * x10i * X[4];
+    X[15] = X[12] - X[13] * x10i * X[5];
+    X[16] = x10i * X[4] * X[14].Inverse() * X[15] + x10i * X[5];
     X[17] = M[0] + shunt;
     X[18] = M[1] + shunt;
-    X[19] = X[11] - X[12] * X[17].Inverse() * X[18];
+    const Matrix x17i = X[17].Inverse();
+    X[19] = X[11] - X[12] * x17i * X[18];
     X[20] = (M[8] * M[10]) * (-F) - (M[8] * M[11] * W * K) * F + Complex(1.0, 0.0);
     X[21] = (M[8] * M[12] * H) * F + (M[8] * M[11] * W * H) * F - (M[8] * M[14] * H) * F;
     X[22] = (M[8] * M[13] * H) * F + M[9] * F + (M[8] * M[14] * H) * F;
-    X[23] = X[20] + (X[21] * X[17].Inverse() * X[18] + X[22]) * X[19].Inverse() * X[13];
+    X[23] = X[20] + (X[21] * x17i * X[18] + X[22]) * X[19].Inverse() * X[13];
 }
 
 CConverterEntity::Matrix CConverterEntity::GetYinDq(Complex)
@@ -135,10 +137,9 @@ CConverterEntity::Matrix CConverterEntity::GetYinDq(Complex)
         if (c.IsDqControl()) return (X[2] + X[3] * X[0].Inverse() * X[1]).Inverse();
         return (X[3] - X[5] * X[0].Inverse() * X[2]) * (X[4] + X[5] * X[0].Inverse() * X[1]).Inverse();
     }
-    const CurrentLoopMatrices M(c);
-    const Matrix a = M[0] + M[2] * M[6].Inverse();
-    const Matrix b = M[1] + M[2] * M[6].Inverse();
-    return (a - b * X[14].Inverse() * X[15]).Inverse();
+    // M0 + M2·M6⁻¹ and M1 + M2·M6⁻¹ of the current-loop model: X17 and X18, formed from the same
+    // matrices in the same order.
+    return (X[17] - X[18] * X[14].Inverse() * X[15]).Inverse();
 }
 
 CConverterEntity::Matrix CConverterEntity::GetGvvDq(Complex s)

@@ -5,6 +5,7 @@
 // and "Gvvq" (14), the input impedances "Zidd" (15) and "Ziqq" (16) and the output impedance "Zo"
 // (17). No inputs, no dialog, no texts, nothing stored; every curve is computed at the caller's s
 // from the matrices of the last SetEvaluationPoint.
+#include "blocks/ConverterEntityInputs.h"
 #include "blocks/Entity.h"
 #include "core/MatrixT.h"
 
@@ -34,5 +35,7 @@ public:
     const Matrix& GetX(int n) const { return m_X[static_cast<size_t>(n)]; }
 
 private:
+    Matrix KvDq(const ThreePhaseInputs& in, Complex s);
+
     std::array<Matrix, kMatrixCount> m_X;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Small builders of the 1×1, 1×2, 2×1 and 2×2 complex matrices of the three-phase models.
+#include "blocks/Converter.h"
 #include "core/MatrixT.h"
+
+#include <array>
 
 #include <complex>
 
@@ -38,5 +41,15 @@ inline Matrix Row(Complex a, Complex b)
 }
 // 1 − A for a 1×1 matrix, formed as A·(−1) + 1.
 inline Matrix OneMinus(const Matrix& a) { return a * Complex(-1.0, 0.0) + Complex(1.0, 0.0); }
+
+// The current-loop model's matrices M0..M29 as the converter holds them now, for one computation.
+struct CurrentLoopMatrices {
+    explicit CurrentLoopMatrices(CConverter& c)
+    {
+        for (int i = 0; i < 30; ++i) m[static_cast<size_t>(i)] = &c.GetM(i);
+    }
+    const Matrix& operator[](int i) const { return *m[static_cast<size_t>(i)]; }
+    std::array<const Matrix*, 30> m;
+};
 
 } // namespace three_phase

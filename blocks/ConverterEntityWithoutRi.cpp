@@ -76,7 +76,8 @@ bool CConverterEntityWithoutRi::IsCompensatorLike() { return true; }
 
 void CConverterEntityWithoutRi::BeginEvaluation()
 {
-    const ThreePhaseInputs in = Inputs();
+    m_in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     OperatingPoint& o = m_op;
     const double w = in.w;
     const auto& hi = in.loop.currentSensor;
@@ -161,7 +162,7 @@ void CConverterEntityWithoutRi::BeginEvaluation()
 
 CGraphicInterface::Complex CConverterEntityWithoutRi::GetCurrentPlant(Complex s)
 {
-    const ThreePhaseInputs in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     if (in.dq) {
         const Matrix p = in.filterL ? m_M[18].Inverse() * m_M[19] : m_M[28].Inverse() * m_M[29];
         return in.alignD ? p(0, 0) : p(1, 1);
@@ -177,7 +178,7 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::GetCurrentPlant(Complex s)
 
 CGraphicInterface::Complex CConverterEntityWithoutRi::GetUncompensatedLoop(Complex s)
 {
-    const ThreePhaseInputs in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     const Complex sensor = in.dq ? Plus(in.loop.currentSensor, s, in.w) : in.Hi(s);
     return GetCurrentPlant(s) * sensor;
 }
@@ -193,7 +194,7 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::EvalUncompensatedLoop(Comp
 CString CConverterEntityWithoutRi::GetCCodeBlock()
 {
     BeginEvaluation();
-    const ThreePhaseInputs in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     CString c = "\r\n// Other\r\n";
     Line(c, "Cv_limit = ", in.dq ? 1.5 * (in.alignQ ? m_op.IqS : m_op.IdS).real() : in.Po * 1.3 * in.loop.kes);
     Line(c, "Vos_ref = ", m_op.VosRef.real());
@@ -212,7 +213,7 @@ CString CConverterEntityWithoutRi::GetCCodeBlock()
 CString CConverterEntityWithoutRi::GetPythonBlock(CString)
 {
     BeginEvaluation();
-    const ThreePhaseInputs in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     CString p;
     p.Format("Vos_ref = %e\r\nIs_ref = %e\r\n\r\n", m_op.VosRef.real(), (in.alignD ? m_op.IqS : m_op.IdS).real());
     return p;

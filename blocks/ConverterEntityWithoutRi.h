@@ -40,6 +40,8 @@ public:
     // The operating point, the matrices at s, then plant × sensor.
     Complex EvalUncompensatedLoop(Complex s);
 
+    // The inputs as the last preparation (operating point or matrices) read them.
+    const ThreePhaseInputs& GetInputs() const { return m_in; }
     const Matrix& GetM(int n) const { return m_M[static_cast<size_t>(n)]; }
     Complex GetZo() const { return m_Zo; }
     Complex GetLoadFactor() const { return m_loadFactor; }
@@ -64,6 +66,7 @@ private:
     void CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
     void CalcMatricesLCL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
 
+    ThreePhaseInputs m_in;
     OperatingPoint m_op{};
     // Cached at the last s.
     Complex m_Dly, m_ZL1, m_ZL2, m_ZCf, m_ZCd, m_Ysh, m_Zsh, m_ZC, m_Zo, m_loadFactor;

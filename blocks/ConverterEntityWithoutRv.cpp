@@ -2,6 +2,7 @@
 
 #include "blocks/Converter.h"
 #include "blocks/ConverterEntityMatrixKit.h"
+#include "blocks/ConverterEntityWithoutRi.h"
 
 using namespace three_phase;
 
@@ -12,7 +13,12 @@ constexpr int kCurvesChanged = 55;
 constexpr int kCurvePlant = 11;
 constexpr int kCurveLoop = 12;
 
-ThreePhaseInputs InputsOf(CConverter* owner) { return owner ? ReadThreePhaseInputs(*owner) : ThreePhaseInputs{}; }
+// The inputs of the last preparation, which ran the current-loop model's too.
+const ThreePhaseInputs& InputsOf(CConverter* owner)
+{
+    static const ThreePhaseInputs none;
+    return owner ? owner->GetCurrentLoopInputs() : none;
+}
 
 } // namespace
 
@@ -39,12 +45,14 @@ bool CConverterEntityWithoutRv::IsCompensatorLike() { return true; }
 
 CConverterEntityWithoutRv::Matrix CConverterEntityWithoutRv::GetCiDq(Complex s)
 {
-    const ThreePhaseInputs in = InputsOf(GetOwner());
-    if (in.dq) return Diagonal(in.Ci(s));
-    const Complex jw(0.0, in.w);
-    const Complex above = in.Ci(s + jw), below = in.Ci(s - jw);
-    const Complex plus = 0.5 * (above + below);
-    return Square(plus, Complex(0.0, 0.5) * (above - below), Complex(0.0, 0.5) * (below - above), plus);
+    return CiDq(GetOwner() ? ReadThreePhaseInputs(*GetOwner()) : ThreePhaseInputs{}, s);
+}
+
+CConverterEntityWithoutRv::Matrix CConverterEntityWithoutRv::CiDq(const ThreePhaseInputs& in, Complex s)
+{
+    // With alpha-beta control the stationary-frame compensator is carried into the dq frame as the
+    // sensors are.
+    return in.dq ? Diagonal(in.Ci(s)) : CConverterEntityWithoutRi::DqMatrix(in.loop.currentCompensator, s, in.w);
 }
 
 void CConverterEntityWithoutRv::BeginEvaluation()
@@ -64,11 +72,10 @@ void CConverterEntityWithoutRv::SetEvaluationPoint(Complex s)
     CConverter* c = GetOwner();
     if (!c) return;
     c->CalcCurrentLoopMatrices(s);
-    const ThreePhaseInputs in = ReadThreePhaseInputs(*c);
-    std::array<Matrix, 30> M;
-    for (int i = 0; i < 30; ++i) M[static_cast<size_t>(i)] = c->GetM(i);
+    const ThreePhaseInputs& in = c->GetCurrentLoopInputs();
+    const CurrentLoopMatrices M(*c);
     const Matrix hiDq = c->GetHiDq(s);
-    const Matrix ciDq = GetCiDq(s);
+    const Matrix ciDq = CiDq(in, s);
     auto& N = m_N;
 
     if (in.filterL) {
@@ -77,28 +84,33 @@ void CConverterEntityWithoutRv::SetEvaluationPoint(Complex s)
         N[3] = in.dq ? M[2] * M[5] * ciDq : M[2] * M[5] * ciDq * N[0];
         N[4] = M[7] + M[6] * M[4] * hiDq + M[6] * M[5] * ciDq * hiDq;
         N[5] = in.dq ? M[6] * M[5] * ciDq : M[6] * M[5] * ciDq * N[0];
-        N[6] = M[15] + N[4] * N[1].Inverse() * N[2];
-        N[7] = N[4] * N[1].Inverse() * N[3] - N[5];
+        const Matrix n1i = N[1].Inverse();
+        N[6] = M[15] + N[4] * n1i * N[2];
+        N[7] = N[4] * n1i * N[3] - N[5];
         return;
     }
-    for (int i = 1; i <= 7; ++i) N[static_cast<size_t>(i)] = M[static_cast<size_t>(19 + i)];
+    for (int i = 1; i <= 7; ++i) N[static_cast<size_t>(i)] = M[19 + i];
     const Matrix shunt = M[2] * M[6].Inverse();
     N[8] = ((M[1] - M[4] * M[12] * hiDq) + M[4] * M[14] * hiDq) - M[4] * M[11] * ciDq * hiDq;
     N[9] = (M[9] + M[8] * M[14] * hiDq) + M[8] * M[13] * hiDq;
     N[10] = (M[8] * M[12] * hiDq - M[8] * M[14] * hiDq) + M[8] * M[11] * ciDq * hiDq;
     N[11] = M[8] * M[11] * ciDq;
-    N[12] = (M[15] + shunt) + M[18] * N[1].Inverse() * N[9];
-    N[13] = (N[8] + shunt) - M[18] * N[1].Inverse() * N[10];
-    N[14] = M[4] * M[11] * ciDq + M[18] * N[1].Inverse() * N[11];
-    N[15] = N[1].Inverse() * N[9] * N[12].Inverse() * N[13] + N[1].Inverse() * N[10];
-    N[16] = N[1].Inverse() * N[9] * N[12].Inverse() * N[14] - N[1].Inverse() * N[11];
-    N[17] = Identity() + M[28].Inverse() * M[29] * ciDq * hiDq;
-    N[18] = M[28].Inverse() * M[29] * ciDq;
+    // Each inverse is the same wherever a formula names it, so it is formed once.
+    const Matrix n1i = N[1].Inverse();
+    N[12] = (M[15] + shunt) + M[18] * n1i * N[9];
+    N[13] = (N[8] + shunt) - M[18] * n1i * N[10];
+    N[14] = M[4] * M[11] * ciDq + M[18] * n1i * N[11];
+    const Matrix n12i = N[12].Inverse();
+    N[15] = n1i * N[9] * n12i * N[13] + n1i * N[10];
+    N[16] = n1i * N[9] * n12i * N[14] - n1i * N[11];
+    const Matrix closedCurrent = M[28].Inverse() * M[29] * ciDq;
+    N[17] = Identity() + closedCurrent * hiDq;
+    N[18] = closedCurrent;
 }
 
 CGraphicInterface::Complex CConverterEntityWithoutRv::GetVoltagePlant(Complex)
 {
-    const ThreePhaseInputs in = InputsOf(GetOwner());
+    const ThreePhaseInputs& in = InputsOf(GetOwner());
     const auto& N = m_N;
     Matrix p = in.filterL ? N[6].Inverse() * N[7] : N[15] * N[17].Inverse() * N[18] + N[16];
     if (!in.dq) {

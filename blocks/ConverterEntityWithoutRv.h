@@ -30,6 +30,8 @@ public:
     // The current compensator in the dq frame at s: Ci on the diagonal with dq control, its
     // frequency-shifted 2×2 form with alpha-beta control.
     Matrix GetCiDq(Complex s);
+    // The same from an inputs record.
+    static Matrix CiDq(const ThreePhaseInputs& in, Complex s);
 
     const Matrix& GetN(int n) const { return m_N[static_cast<size_t>(n)]; }
 

@@ -103,10 +103,11 @@ Complex CConverter::EvalUncompensatedCurrentLoop(Complex s)
     return e ? e->EvalUncompensatedLoop(s) : Complex();
 }
 
-Matrix CConverter::GetM(int n)
+const Matrix& CConverter::GetM(int n)
 {
+    static const Matrix none;
     auto* e = CurrentLoop(*this);
-    return e && n >= 0 && n < CConverterEntityWithoutRi::kMatrixCount ? e->GetM(n) : Matrix();
+    return e && n >= 0 && n < CConverterEntityWithoutRi::kMatrixCount ? e->GetM(n) : none;
 }
 
 Matrix CConverter::GetHiDq(Complex s)
@@ -143,6 +144,13 @@ Complex CConverter::GetEsq()
     return e ? e->GetEsq() : Complex();
 }
 
+const ThreePhaseInputs& CConverter::GetCurrentLoopInputs()
+{
+    static const ThreePhaseInputs none;
+    auto* e = CurrentLoop(*this);
+    return e ? e->GetInputs() : none;
+}
+
 void CConverter::CalcVoltageLoopOperatingPoint()
 {
     if (auto* e = VoltageLoop(*this)) e->BeginEvaluation();
@@ -165,10 +173,11 @@ Complex CConverter::EvalUncompensatedVoltageLoop(Complex s)
     return e ? e->EvalUncompensatedLoop(s) : Complex();
 }
 
-Matrix CConverter::GetN(int n)
+const Matrix& CConverter::GetN(int n)
 {
+    static const Matrix none;
     auto* e = VoltageLoop(*this);
-    return e && n >= 0 && n < CConverterEntityWithoutRv::kMatrixCount ? e->GetN(n) : Matrix();
+    return e && n >= 0 && n < CConverterEntityWithoutRv::kMatrixCount ? e->GetN(n) : none;
 }
 
 Matrix CConverter::GetCiDq(Complex s)

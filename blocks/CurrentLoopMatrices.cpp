@@ -10,7 +10,8 @@ using namespace three_phase;
 
 void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
 {
-    const ThreePhaseInputs in = Inputs();
+    m_in = Inputs();
+    const ThreePhaseInputs& in = m_in;
     const Complex x = -s * in.loop.currentSensorDelay;
     m_Dly = std::exp(x.real()) * Complex(std::cos(x.imag()), std::sin(x.imag()));
     m_ZL1 = s * in.L1 + in.RL1;
@@ -134,9 +135,15 @@ void CConverterEntityWithoutRi::CalcMatricesLCL(const ThreePhaseInputs& in, Comp
     M[22] = M[8] * M[12] * hiDq - M[8] * M[14] * hiDq;
     M[23] = M[9] + M[8] * M[13] * hiDq + M[8] * M[14] * hiDq;
     M[24] = M[8] * M[14] * hiDq * M[7];
-    M[25] = M[15] + M[18] * M[20].Inverse() * M[23] + (M[17] + M[18] * M[20].Inverse() * M[24]) * M[6].Inverse();
-    M[26] = (M[16] - M[18] * M[20].Inverse() * M[22]) + (M[17] + M[18] * M[20].Inverse() * M[24]) * M[6].Inverse();
-    M[27] = M[19] + M[18] * M[20].Inverse() * M[21];
-    M[28] = (M[0] + M[2] * M[6].Inverse()) - (M[1] + M[2] * M[6].Inverse()) * M[25].Inverse() * M[26];
-    M[29] = (M[1] + M[2] * M[6].Inverse()) * M[25].Inverse() * M[27];
+    // Each inverse is the same wherever a formula names it, so it is formed once.
+    const Matrix m20i = M[20].Inverse();
+    const Matrix m6i = M[6].Inverse();
+    const Matrix damping = (M[17] + M[18] * m20i * M[24]) * m6i;
+    M[25] = M[15] + M[18] * m20i * M[23] + damping;
+    M[26] = (M[16] - M[18] * m20i * M[22]) + damping;
+    M[27] = M[19] + M[18] * m20i * M[21];
+    const Matrix m25i = M[25].Inverse();
+    const Matrix coupled = M[1] + M[2] * m6i;
+    M[28] = (M[0] + M[2] * m6i) - coupled * m25i * M[26];
+    M[29] = coupled * m25i * M[27];
 }
