@@ -86,18 +86,22 @@ void CConverterEntity::SetEvaluationPoint(Complex s)
         // current terms scaled the same way.
         const Matrix dcLink = (M[6] * M[3]) * (-F) - (M[6] * M[5] * W * K) * F + Complex(1.0, 0.0);
         const Matrix dcCurrent = (M[6] * M[4] * H) * F + (M[6] * M[5] * W * H) * F + M[7] * F;
+        // The grid side: its current and voltage-deviation terms.
+        const Matrix grid = M[0] + M[2] * M[4] * H + M[2] * M[5] * W * H;
+        const Matrix gridVo = M[1] + M[2] * M[3] + M[2] * M[5] * W * K;
         if (dq) {
-            X[2] = M[0] + M[2] * M[4] * H + M[2] * M[5] * W * H;
-            X[3] = M[1] + M[2] * M[3] + M[2] * M[5] * W * K;
+            X[2] = grid;
+            X[3] = gridVo;
             X[4] = dcLink;
             X[5] = dcCurrent;
             X[6] = Scalar(c.GetZo() * F);
             X[7] = X[4] + X[5] * X[2].Inverse() * X[3];
         } else {
+            // The grid-voltage feed-forward through the sensed grid voltage.
             X[2] = M[6] * M[5] * W * M[8] * G;
             X[3] = Identity() - M[2] * M[5] * W * M[8] * G;
-            X[4] = M[0] + M[2] * M[4] * H + M[2] * M[5] * W * H;
-            X[5] = M[1] + M[2] * M[3] + M[2] * M[5] * W * K;
+            X[4] = grid;
+            X[5] = gridVo;
             X[6] = dcLink;
             X[7] = dcCurrent;
             X[8] = Scalar(c.GetZo() * F);

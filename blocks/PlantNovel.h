@@ -72,6 +72,13 @@ protected:
     void AssignFrom(const CEntity& other) override;
 
 private:
+    struct TextValue {
+        const char* reportLabel;
+        const char* codeLabel;
+        double value;
+    };
+    std::vector<TextValue> FilterTextValues();
+
     // The single-line diagram's answers; a block without a converter has the "L" filter, the
     // resistive load and no EMI filter, the diagram's defaults.
     bool FilterL();

@@ -25,27 +25,29 @@ void ScriptLine(CString& text, const char* name, double value)
 
 } // namespace
 
+// The filter's values in text order, with their report and C-code labels: the grid inductor of
+// the "L" filter, or both inductors and the capacitor of an LCL filter with its damping.
+std::vector<CPlantNovel::TextValue> CPlantNovel::FilterTextValues()
+{
+    const Values& v = m_values;
+    if (FilterL()) return {{"\tRL (Ohms)\t= ", "rL = ", v.RL}, {"\tL (H)\t\t= ", "L = ", v.L}};
+    std::vector<TextValue> values{{"\tRL1 (Ohms)\t= ", "rL1 = ", v.RL1}, {"\tL1 (H)\t\t= ", "L1 = ", v.L1},
+                                  {"\tRL2 (Ohms)\t= ", "rL2 = ", v.RL2}, {"\tL2 (H)\t\t= ", "L2 = ", v.L2},
+                                  {"\tRCf (Ohms)\t= ", "rCf = ", v.Rcf}, {"\tCf (F)\t\t= ", "Cf = ", v.Cf}};
+    if (FilterLCLActive()) values.push_back({"\tKd\t\t= ", "Kd = ", v.Kd});
+    if (FilterLCLPassive()) {
+        values.push_back({"\tRd (Ohms)\t= ", "Rd = ", v.Rd});
+        values.push_back({"\tCd (F)\t\t= ", "Cd = ", v.Cd});
+    }
+    return values;
+}
+
 CString CPlantNovel::GetReport()
 {
     const Values& v = m_values;
     CString r = "\r\nPlant\r\n--------------------------------------------\r\n\tPower Stage\r\n\r\n";
     Line(r, "\tVin (V)\t\t= ", v.E);
-    if (FilterL()) {
-        Line(r, "\tRL (Ohms)\t= ", v.RL);
-        Line(r, "\tL (H)\t\t= ", v.L);
-    } else {
-        Line(r, "\tRL1 (Ohms)\t= ", v.RL1);
-        Line(r, "\tL1 (H)\t\t= ", v.L1);
-        Line(r, "\tRL2 (Ohms)\t= ", v.RL2);
-        Line(r, "\tL2 (H)\t\t= ", v.L2);
-        Line(r, "\tRCf (Ohms)\t= ", v.Rcf);
-        Line(r, "\tCf (F)\t\t= ", v.Cf);
-        if (FilterLCLActive()) Line(r, "\tKd\t\t= ", v.Kd);
-        if (FilterLCLPassive()) {
-            Line(r, "\tRd (Ohms)\t= ", v.Rd);
-            Line(r, "\tCd (F)\t\t= ", v.Cd);
-        }
-    }
+    for (const TextValue& t : FilterTextValues()) Line(r, t.reportLabel, t.value);
     Line(r, "\tRc (Ohms)\t= ", v.Rc);
     Line(r, "\tC (F)\t\t= ", v.C);
     Line(r, "\tPo (W)\t\t= ", v.Po);
@@ -60,22 +62,7 @@ CString CPlantNovel::GetCCodeBlock()
     CString c = "// Power Stage\r\n";
     Line(c, "E = ", v.E);
     Line(c, "Fline = ", v.fline);
-    if (FilterL()) {
-        Line(c, "rL = ", v.RL);
-        Line(c, "L = ", v.L);
-    } else {
-        Line(c, "rL1 = ", v.RL1);
-        Line(c, "L1 = ", v.L1);
-        Line(c, "rL2 = ", v.RL2);
-        Line(c, "L2 = ", v.L2);
-        Line(c, "rCf = ", v.Rcf);
-        Line(c, "Cf = ", v.Cf);
-        if (FilterLCLActive()) Line(c, "Kd = ", v.Kd);
-        if (FilterLCLPassive()) {
-            Line(c, "Rd = ", v.Rd);
-            Line(c, "Cd = ", v.Cd);
-        }
-    }
+    for (const TextValue& t : FilterTextValues()) Line(c, t.codeLabel, t.value);
     Line(c, "rCfo = ", v.Rc);
     Line(c, "Cfo = ", v.C);
     Line(c, "R = ", GetRload());

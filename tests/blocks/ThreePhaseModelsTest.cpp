@@ -325,4 +325,56 @@ TEST(ThreePhaseModels, TheConvertersBodeSetHoldsTheModelsCurves)
     check("refreshed");
 }
 
+TEST(ThreePhaseModels, ClosedLoopWithTheLFilterByControl)
+{
+    auto c = MakeCase(Case::A);
+    auto& closed = ClosedLoop(*c);
+    const Complex s = At(250.0);
+
+    // dq: X8 and X9 are not touched, and the output impedance is Zo·F over the DC link closed
+    // through the grid side.
+    Prepare(*c, s);
+    const Matrix x8 = closed.GetX(8), x9 = closed.GetX(9);
+    const Matrix dcLoop = closed.GetX(4) + closed.GetX(5) * closed.GetX(2).Inverse() * closed.GetX(3);
+    const Complex zo = c->GetZo() * c->GetLoadFactor() / dcLoop(0, 0);
+    EXPECT_NEAR(std::abs(closed.GetZoCL(s) - zo), 0.0, 1e-12 * std::abs(zo));
+    EXPECT_EQ(closed.EvaluateCurve(17, s), closed.GetZoCL(s));
+
+    // Alpha-beta: the feed-forward terms vanish (M8 is zero), so the input admittance is the grid
+    // side closed through the DC link alone; X8 and X9 carry the load path.
+    three_phase_test::Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPI);
+    Prepare(*c, s);
+    Matrix zero(1, 2, Complex()), identity(2, 2, Complex());
+    identity(0, 0) = identity(1, 1) = 1.0;
+    EXPECT_TRUE(SameMatrix(closed.GetX(2), zero));
+    EXPECT_TRUE(SameMatrix(closed.GetX(3), identity));
+    const Matrix yin = (closed.GetX(4) + closed.GetX(5) * closed.GetX(0).Inverse() * closed.GetX(1)).Inverse();
+    const Matrix got = closed.GetYinDq(s);
+    for (unsigned i = 0; i < 2; ++i)
+        for (unsigned j = 0; j < 2; ++j) EXPECT_NEAR(std::abs(got(i, j) - yin(i, j)), 0.0, 1e-12 * std::abs(yin(i, j)) + 1e-18);
+    EXPECT_FALSE(SameMatrix(closed.GetX(8), x8));
+    EXPECT_FALSE(SameMatrix(closed.GetX(9), x9));
+    EXPECT_EQ(closed.GetZoCL(s), closed.GetX(8)(0, 0) * (1.0 / closed.GetX(9)(0, 0)));
+}
+
+TEST(ThreePhaseModels, VoltageReferenceVectorFollowsSynchronisationAndAlignment)
+{
+    auto c = MakeCase(Case::A);
+    const Complex s = At(120.0);
+    const auto& elements = c->GetLoopElements();
+    const Complex cvhv = elements.voltageCompensator(s) * elements.voltageSensor(s);
+    const auto expectVector = [&](Complex d, Complex q, const char* what) {
+        const Matrix k = ClosedLoop(*c).GetKvDq(s);
+        EXPECT_EQ(k(0, 0), d) << what;
+        EXPECT_EQ(k(1, 0), q) << what;
+    };
+    expectVector(cvhv, 0.0, "aligned d");
+    ThreePhaseLoopElements q = c->GetLoopElements();
+    three_phase_test::AlignQ(q);
+    c->SetLoopElements(q);
+    expectVector(0.0, cvhv, "aligned q");
+    three_phase_test::Diagram(*c).SetSynch(CUnifilar::kSynchNone);
+    expectVector(cvhv, 0.0, "no synchronisation, whatever the PLL holds");
+}
+
 } // namespace
