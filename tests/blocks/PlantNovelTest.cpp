@@ -211,11 +211,17 @@ TEST_F(PowerStage, RecordOfEighteenDoublesHiddenOnesIncluded)
 {
     stage->GetValues().L1 = 1.5e-4; // hidden with the "L" filter
     stage->GetValues().Po = 12345.0;
+    // E, fline, Vo, Po, C, Rc, Fsw, L, RL, L1, RL1, L2, RL2, Cf, Rcf, Kd, Rd, Cd: 8 bytes each, in
+    // this order, little-endian IEEE 754, nothing else.
+    const double record[] = {400.0, 50.0, 800.0, 12345.0, 0.00047, 0.05, 40000.0, 0.00047, 0.01,
+                             1.5e-4, 0.01, 9e-6, 0.01, 0.00001, 0.05, 1.0, 10.0, 1e-6};
+    dv::testing::Bytes expected(sizeof record);
+    std::memcpy(expected.data(), record, sizeof record);
     const dv::testing::Bytes bytes = dv::testing::store(*stage);
     ASSERT_EQ(bytes.size(), 144u);
-    double first = 0.0;
-    std::memcpy(&first, bytes.data(), 8);
-    EXPECT_EQ(first, 400.0) << "E leads, little-endian IEEE 754";
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes[0x18], 0x00);
+    EXPECT_EQ(bytes[0x1F], 0x40) << "the high byte of 12345.0 closes the fourth value";
 
     CPlantNovel loaded(nullptr);
     EXPECT_EQ(dv::testing::load(loaded, bytes), 0u);
