@@ -275,8 +275,14 @@ TEST(ThreePhaseModels, UncompensatedLoopsPrepareThemselves)
     EXPECT_EQ(c->GetVoltagePlant(s), Curve(*c, 11, s));
 }
 
-TEST(ThreePhaseModels, ObservationTables)
+TEST(ThreePhaseModels, TheFactoryMakesEachBlockWithItsTypeAndTable)
 {
+    EXPECT_NE(dynamic_cast<CPlantNovel*>(CreateEntity(1, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntityWithoutRi*>(CreateEntity(9, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntityWithoutRv*>(CreateEntity(11, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntity*>(CreateEntity(13, nullptr).get()), nullptr);
+    for (int type : {1, 9, 11, 13}) EXPECT_EQ(CreateEntity(type, nullptr)->GetType(), type);
+
     CConverter c;
     using Table = std::map<int, std::vector<int>>;
     const auto table = [&](int type) {
