@@ -6,14 +6,18 @@
 //
 // Blocks never hold each other: they read each other through the typed queries below, each of
 // which looks up the block of one fixed type and forwards.
+#include "blocks/ConverterEntityInputs.h"
 #include "blocks/EntityFactory.h"
+#include "core/MatrixT.h"
 #include "core/GraphicsSetData.h"
 #include "core/Observer.h"
 #include "core/Subject.h"
 
+#include <complex>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -104,6 +108,60 @@ public:
     bool IsModulatorDPWMMin();
     bool IsDigital();
 
+    // --- Typed queries of the power stage (type 1); E itself has none -----------------------------
+    double GetFline();
+    double GetFsw();
+    double GetVo();
+    double GetPo();
+    double GetC();
+    double GetRc();
+    double GetL();
+    double GetRL();
+    double GetL1();
+    double GetRL1();
+    double GetL2();
+    double GetRL2();
+    double GetCf();
+    double GetRcf();
+    double GetRd();
+    double GetCd();
+    double GetEpeak();
+    double GetKd();
+    double GetRload();
+    std::complex<double> GetZLgrid(std::complex<double> s);
+    std::complex<double> GetZL1L2(std::complex<double> s);
+    std::complex<double> GetZLCL(std::complex<double> s);
+
+    // --- The current-loop (type 9) and voltage-loop (type 11) models --------------------------------
+    void CalcCurrentLoopOperatingPoint();
+    void CalcCurrentLoopMatrices(std::complex<double> s);
+    std::complex<double> GetCurrentPlant(std::complex<double> s);
+    std::complex<double> EvalUncompensatedCurrentLoop(std::complex<double> s);
+    double GetWline();
+    // The current-loop model's cached matrices M0..M29 (a 1×1 zero for a number it lacks) and values.
+    const CMatrixT<std::complex<double>>& GetM(int n);
+    CMatrixT<std::complex<double>> GetHiDq(std::complex<double> s);
+    CMatrixT<std::complex<double>> GetHeDq(std::complex<double> s);
+    std::complex<double> GetZo();
+    std::complex<double> GetLoadFactor();
+    std::complex<double> GetEsd();
+    std::complex<double> GetEsq();
+    // The inputs record as the current-loop model's last preparation read it.
+    const ThreePhaseInputs& GetCurrentLoopInputs();
+    void CalcVoltageLoopOperatingPoint();
+    void CalcVoltageLoopMatrices(std::complex<double> s);
+    std::complex<double> GetVoltagePlant(std::complex<double> s);
+    std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
+    // The voltage-loop model's cached matrices N0..N18 (a 1×1 zero for a number it lacks).
+    const CMatrixT<std::complex<double>>& GetN(int n);
+    CMatrixT<std::complex<double>> GetCiDq(std::complex<double> s);
+
+    // --- Sensors, compensators, modulator and phase-locked loop as the models see them ------------
+    // Until those blocks answer the models themselves, the converter holds their responses: the
+    // sensors' analog defaults and no compensators when made.
+    void SetLoopElements(ThreePhaseLoopElements elements) { m_loopElements = std::move(elements); }
+    const ThreePhaseLoopElements& GetLoopElements() const { return m_loopElements; }
+
 private:
     void CreateEntities();
     // The blocks of the types that exist, in the order given.
@@ -124,4 +182,5 @@ private:
     int m_pointCount = 300;
     double m_lowestFrequency = 1.0;
     double m_highestFrequency = 999000.0;
+    ThreePhaseLoopElements m_loopElements = AnalogSensorDefaults();
 };

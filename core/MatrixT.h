@@ -18,27 +18,23 @@ template <class T>
 class CMatrixT {
 public:
     CMatrixT() : CMatrixT(1, 1, T()) {}
-    CMatrixT(unsigned rows, unsigned columns, T value)
-        : m_data(rows, std::vector<T>(columns, value)), m_nRows(rows), m_nColumns(columns) {}
+    CMatrixT(unsigned rows, unsigned columns, T value) : m_nRows(rows), m_nColumns(columns)
+    {
+        if (IsSmall()) {
+            for (size_t i = 0; i < Size(); ++i) m_small[i] = value;
+        } else {
+            m_large.assign(Size(), value);
+        }
+    }
     CMatrixT(const CMatrixT& other) = default;
     virtual ~CMatrixT() = default;
 
-    CMatrixT& operator=(const CMatrixT& other)
-    {
-        if (this == &other) return *this;
-        m_data.resize(other.m_nRows);
-        for (auto& row : m_data) row.resize(other.m_nColumns, T());
-        m_nRows = other.m_nRows;
-        m_nColumns = other.m_nColumns;
-        for (unsigned i = 0; i < m_nRows; ++i)
-            for (unsigned j = 0; j < m_nColumns; ++j) m_data[i][j] = other.m_data[i][j];
-        return *this;
-    }
+    CMatrixT& operator=(const CMatrixT& other) = default;
 
     unsigned GetRows() const { return m_nRows; }
     unsigned GetColumns() const { return m_nColumns; }
-    T& operator()(unsigned row, unsigned column) { return m_data[row][column]; }
-    const T& operator()(unsigned row, unsigned column) const { return m_data[row][column]; }
+    T& operator()(unsigned row, unsigned column) { return Data()[row * m_nColumns + column]; }
+    const T& operator()(unsigned row, unsigned column) const { return Data()[row * m_nColumns + column]; }
 
     // Matrix product, rows of this × columns of the other; (i, j) sums this(i, k)·other(k, j)
     // for k from 0 to the other's row count − 1, from 0 in increasing k.
@@ -49,16 +45,16 @@ public:
             for (unsigned j = 0; j < other.m_nColumns; ++j) {
                 T sum = T();
                 for (unsigned k = 0; k < other.m_nRows; ++k)
-                    sum += dv::detail::MatMul(get(i, k), other.m_data[k][j]);
-                r.m_data[i][j] = sum;
+                    sum += dv::detail::MatMul(get(i, k), other(k, j));
+                r(i, j) = sum;
             }
         return r;
     }
     CMatrixT operator*(const T& scalar) const
     {
         CMatrixT r(*this);
-        for (auto& row : r.m_data)
-            for (T& v : row) v = dv::detail::MatMul(v, scalar);
+        T* v = r.Data();
+        for (size_t i = 0; i < r.Size(); ++i) v[i] = dv::detail::MatMul(v[i], scalar);
         return r;
     }
     // Element-wise sum, sized as this.
@@ -66,7 +62,7 @@ public:
     {
         CMatrixT r(*this);
         for (unsigned i = 0; i < m_nRows; ++i)
-            for (unsigned j = 0; j < m_nColumns; ++j) r.m_data[i][j] += other.get(i, j);
+            for (unsigned j = 0; j < m_nColumns; ++j) r(i, j) += other.get(i, j);
         return r;
     }
     // Element-wise difference this − other, sized as the other.
@@ -74,15 +70,15 @@ public:
     {
         CMatrixT r(other.m_nRows, other.m_nColumns, T());
         for (unsigned i = 0; i < other.m_nRows; ++i)
-            for (unsigned j = 0; j < other.m_nColumns; ++j) r.m_data[i][j] = get(i, j) - other.m_data[i][j];
+            for (unsigned j = 0; j < other.m_nColumns; ++j) r(i, j) = get(i, j) - other(i, j);
         return r;
     }
     // The scalar added to every element, not only to the diagonal.
     CMatrixT operator+(const T& scalar) const
     {
         CMatrixT r(*this);
-        for (auto& row : r.m_data)
-            for (T& v : row) v += scalar;
+        T* v = r.Data();
+        for (size_t i = 0; i < r.Size(); ++i) v[i] += scalar;
         return r;
     }
 
@@ -110,14 +106,23 @@ private:
     // (a missing element reads as 0, a missing target is skipped) instead of corrupting memory.
     T get(unsigned i, unsigned j) const
     {
-        return (i < m_nRows && j < m_nColumns) ? m_data[i][j] : T();
+        return (i < m_nRows && j < m_nColumns) ? (*this)(i, j) : T();
     }
     void set(unsigned i, unsigned j, const T& v)
     {
-        if (i < m_nRows && j < m_nColumns) m_data[i][j] = v;
+        if (i < m_nRows && j < m_nColumns) (*this)(i, j) = v;
     }
 
-    std::vector<std::vector<T>> m_data;
+    // Row-major elements: up to four in place (every transfer matrix is at most 2 × 2, and a sweep
+    // forms hundreds of them at each frequency), more on the heap.
+    static constexpr size_t kSmall = 4;
+    bool IsSmall() const { return Size() <= kSmall; }
+    size_t Size() const { return static_cast<size_t>(m_nRows) * m_nColumns; }
+    T* Data() { return IsSmall() ? m_small : m_large.data(); }
+    const T* Data() const { return IsSmall() ? m_small : m_large.data(); }
+
+    T m_small[kSmall] = {};
+    std::vector<T> m_large;
     unsigned m_nRows;
     unsigned m_nColumns;
 };

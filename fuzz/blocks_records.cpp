@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the blocks' part of a three-phase design: the converter's records in
 // type order. Malformed input raises the archive exception, never crashes; whatever loads reports
-// without failing and stores and loads back to the same bytes.
+// and writes its texts without failing and stores and loads back to the same bytes.
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
 #include "platform/base/Archive.h"
@@ -34,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     }
     for (int type = 0; type < CConverter::kEntityTypeCount; ++type)
-        if (CEntity* e = converter.GetEntity(type)) (void)e->GetReport();
+        if (CEntity* e = converter.GetEntity(type)) {
+            (void)e->GetReport();
+            (void)e->GetCCodeBlock();
+            (void)e->GetPythonBlock("");
+        }
     const std::vector<std::uint8_t> once = store(converter);
     CConverter copy;
     CMemFile in(once);

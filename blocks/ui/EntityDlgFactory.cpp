@@ -1,5 +1,6 @@
 #include "blocks/ui/EntityDlgFactory.h"
 
+#include "blocks/ui/PlantNovelDlg.h"
 #include "blocks/ui/SolutionMapDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
 
@@ -8,6 +9,8 @@ std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CE
     switch (windowId) {
     case 0:
         return std::make_unique<CUnifilarDlg>(converter, entity);
+    case 1:
+        return std::make_unique<CPlantNovelDlg>(converter, entity);
     case 17: // the solution maps of the phase-locked loop,
     case 18: // the current compensator
     case 19: // and the voltage compensator

@@ -248,7 +248,8 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     converter.FillSolutionMaps();
     diagram->SetControl(CUnifilar::kControlAlphaBetaPI);
     EXPECT_EQ(recorder.Events(), (std::vector<int>{76, 87, 76, 77}));
-    EXPECT_EQ(dv::testing::store(converter).size(), 25u);
+    // The single-line diagram's 25 bytes, then the power stage's eighteen doubles.
+    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 144u);
 }
 
 } // namespace

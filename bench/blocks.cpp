@@ -1,0 +1,60 @@
+// The three-phase models over a Bode sweep: the curves of the current-loop (9), voltage-loop (11)
+// and closed-loop (13) models at 300 frequencies, LCL with passive damping, dq control, fixture F0
+// (budget: 2 ms a sweep), and the converter's Bode refresh after a power-stage change.
+#include "blocks/Converter.h"
+#include "blocks/Entity.h"
+#include "blocks/PlantNovel.h"
+#include "blocks/Unifilar.h"
+#include "core/NumericHelpers.h"
+#include "tests/blocks/ThreePhaseFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CConverter> PassiveDq()
+{
+    auto c = std::make_unique<CConverter>();
+    c->SetLoopElements(three_phase_test::F0());
+    three_phase_test::Diagram(*c).SetMainFilter(CUnifilar::kFilterLCLPassive);
+    return c;
+}
+
+void BM_ModelsOverABodeSweep(benchmark::State& state)
+{
+    auto c = PassiveDq();
+    std::vector<double> f(300);
+    LogSpace(f, 1.0, 999000.0);
+    CEntity& closed = *c->GetEntity(13);
+    for (auto _ : state) {
+        std::complex<double> sum;
+        closed.BeginEvaluation();
+        for (double hz : f) {
+            const auto s = three_phase_test::At(hz);
+            closed.SetEvaluationPoint(s);
+            for (int type : {9, 11, 13})
+                for (int id : c->GetEntity(type)->GetCurveIds()) sum += c->GetEntity(type)->EvaluateCurve(id, s);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ModelsOverABodeSweep)->Unit(benchmark::kMillisecond);
+
+void BM_BodeRefreshAfterAPowerStageChange(benchmark::State& state)
+{
+    auto c = PassiveDq();
+    c->FillBodeSet(300, 1.0, 999000.0);
+    auto* stage = dynamic_cast<CPlantNovel*>(c->GetEntity(1));
+    for (auto _ : state) {
+        stage->NotifyInputsChanged();
+        benchmark::DoNotOptimize(c->GetBodeSet().getNumGraphics());
+    }
+}
+BENCHMARK(BM_BodeRefreshAfterAPowerStageChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

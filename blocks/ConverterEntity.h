@@ -1,0 +1,41 @@
+#pragma once
+// CConverterEntity: the closed-loop converter, block type 13. Both loops closed; at each s it
+// eliminates, block matrix by block matrix, the current-loop and voltage-loop entities' matrices
+// with the compensators and sensors, and gives the closed-loop audiosusceptibilities "Gvvd" (13)
+// and "Gvvq" (14), the input impedances "Zidd" (15) and "Ziqq" (16) and the output impedance "Zo"
+// (17). No inputs, no dialog, no texts, nothing stored; every curve is computed at the caller's s
+// from the matrices of the last SetEvaluationPoint.
+#include "blocks/ConverterEntityInputs.h"
+#include "blocks/Entity.h"
+#include "core/MatrixT.h"
+
+#include <array>
+
+class CConverterEntity : public CEntity {
+public:
+    using Matrix = CMatrixT<Complex>;
+    static constexpr int kMatrixCount = 24;
+
+    explicit CConverterEntity(CConverter* owner, int type = 13);
+
+    std::vector<int> GetCurveIds() override;
+    bool HasCurves(int functionId) override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
+    bool IsCompensatorLike() override;
+    void SetEvaluationPoint(Complex s) override;
+    void BeginEvaluation() override;
+
+    // The voltage loop's reference vector (2×1) at s.
+    Matrix GetKvDq(Complex s);
+    // The closed-loop responses at s.
+    Matrix GetYinDq(Complex s);
+    Matrix GetGvvDq(Complex s);
+    Complex GetZoCL(Complex s);
+
+    const Matrix& GetX(int n) const { return m_X[static_cast<size_t>(n)]; }
+
+private:
+    Matrix KvDq(const ThreePhaseInputs& in, Complex s);
+
+    std::array<Matrix, kMatrixCount> m_X;
+};

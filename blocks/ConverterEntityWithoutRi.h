@@ -1,0 +1,74 @@
+#pragma once
+// CConverterEntityWithoutRi: the current-loop power stage, block type 9. The three-phase boost
+// rectifier with its L or LCL filter, DC link and load, linearised around its operating point in
+// the synchronous dq frame and seen from the current compensator's output with the current loop
+// open. It offers the current plant "Gi" (9) and the uncompensated current loop "GHi" (10), its
+// matrices to the voltage-loop and closed-loop entities, and the "Other" sections of the C-code
+// parameters and of the simulator script. It has no inputs and stores nothing.
+//
+// Every value is computed only when asked: BeginEvaluation (the operating point) once per sweep,
+// SetEvaluationPoint(s) (the matrices at s) at each point; reads in between return the last
+// computed values.
+#include "blocks/ConverterEntityInputs.h"
+#include "blocks/Entity.h"
+#include "core/MatrixT.h"
+
+#include <array>
+
+class CConverterEntityWithoutRi : public CEntity {
+public:
+    using Matrix = CMatrixT<Complex>;
+    static constexpr int kMatrixCount = 30;
+
+    explicit CConverterEntityWithoutRi(CConverter* owner, int type = 9);
+
+    CString GetPythonBlock(CString folder) override;
+    CString GetCCodeBlock() override;
+
+    std::vector<int> GetCurveIds() override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
+    bool IsCompensatorLike() override;
+    // The matrices at s.
+    void SetEvaluationPoint(Complex s) override;
+    // The operating point.
+    void BeginEvaluation() override;
+
+    // The current plant at s from the last matrices.
+    Complex GetCurrentPlant(Complex s);
+    // Plant × current sensor at s from the last matrices (curve 10).
+    Complex GetUncompensatedLoop(Complex s);
+    // The operating point, the matrices at s, then plant × sensor.
+    Complex EvalUncompensatedLoop(Complex s);
+
+    // The inputs as the last preparation (operating point or matrices) read them.
+    const ThreePhaseInputs& GetInputs() const { return m_in; }
+    const Matrix& GetM(int n) const { return m_M[static_cast<size_t>(n)]; }
+    Complex GetZo() const { return m_Zo; }
+    Complex GetLoadFactor() const { return m_loadFactor; }
+    Complex GetEsd() const { return m_op.EsD; }
+    Complex GetEsq() const { return m_op.EsQ; }
+
+    // The 2×2 dq matrix [[H+, Hx], [−Hx, H+]] of a stationary-frame response H at s, for the grid
+    // angular frequency w.
+    static Matrix DqMatrix(const ThreePhaseLoopElements::Response& h, Complex s, double w);
+
+    // The operating point (complex throughout, as the small-signal formulas use it).
+    struct OperatingPoint {
+        Complex VosRef, Ed, Eq, Eab, EsD, EsQ, Id, Iq, IdS, IqS;
+        Complex VbD, VbQ, VcfD, VcfQ, VcdD, VcdQ, IaD, IaQ, I1d, I1q, I1dS, I1qS, IcD, IcQ, IcDS, IcQS;
+        Complex Dd, Dq, Ud, Uq;
+    };
+    const OperatingPoint& GetOperatingPoint() const { return m_op; }
+
+private:
+    ThreePhaseInputs Inputs();
+    // The two halves of the matrices at s, by filter.
+    void CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
+    void CalcMatricesLCL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
+
+    ThreePhaseInputs m_in;
+    OperatingPoint m_op{};
+    // Cached at the last s.
+    Complex m_Dly, m_ZL1, m_ZL2, m_ZCf, m_ZCd, m_Ysh, m_Zsh, m_ZC, m_Zo, m_loadFactor;
+    std::array<Matrix, kMatrixCount> m_M;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// CConverterEntityWithoutRv: the voltage-loop power stage, block type 11. The converter with its
+// current loop closed by the current compensator, seen from the voltage compensator's output with
+// the voltage loop open. It has the current-loop entity compute first, closes the current loop on
+// that entity's matrices and offers the voltage plant "Gv" (11), the uncompensated voltage loop
+// "GHv" (12) and its matrices to the closed-loop entity. No inputs, no texts, nothing stored.
+#include "blocks/ConverterEntityInputs.h"
+#include "blocks/Entity.h"
+#include "core/MatrixT.h"
+
+#include <array>
+
+class CConverterEntityWithoutRv : public CEntity {
+public:
+    using Matrix = CMatrixT<Complex>;
+    static constexpr int kMatrixCount = 19;
+
+    explicit CConverterEntityWithoutRv(CConverter* owner, int type = 11);
+
+    std::vector<int> GetCurveIds() override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
+    bool IsCompensatorLike() override;
+    void SetEvaluationPoint(Complex s) override;
+    void BeginEvaluation() override;
+
+    // The voltage plant at s from the last matrices.
+    Complex GetVoltagePlant(Complex s);
+    // The operating point, the matrices at s, then plant × output voltage sensor.
+    Complex EvalUncompensatedLoop(Complex s);
+    // The current compensator in the dq frame at s: Ci on the diagonal with dq control, its
+    // frequency-shifted 2×2 form with alpha-beta control.
+    Matrix GetCiDq(Complex s);
+    // The same from an inputs record.
+    static Matrix CiDq(const ThreePhaseInputs& in, Complex s);
+
+    const Matrix& GetN(int n) const { return m_N[static_cast<size_t>(n)]; }
+
+private:
+    std::array<Matrix, kMatrixCount> m_N;
+};

@@ -1,0 +1,386 @@
+// The current-loop, voltage-loop and closed-loop models of the three-phase converter on the three
+// design cases of ThreePhaseFixture.h.
+#include "ThreePhaseFixture.h"
+
+#include "blocks/ConverterEntity.h"
+#include "blocks/ConverterEntityWithoutRi.h"
+#include "blocks/ConverterEntityWithoutRv.h"
+#include "blocks/Entity.h"
+#include "blocks/PlantNovel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+using namespace three_phase_test;
+
+namespace {
+
+using Matrix = CMatrixT<Complex>;
+
+CConverterEntityWithoutRi& CurrentLoop(CConverter& c) { return *dynamic_cast<CConverterEntityWithoutRi*>(c.GetEntity(9)); }
+CConverterEntityWithoutRv& VoltageLoop(CConverter& c) { return *dynamic_cast<CConverterEntityWithoutRv*>(c.GetEntity(11)); }
+CConverterEntity& ClosedLoop(CConverter& c) { return *dynamic_cast<CConverterEntity*>(c.GetEntity(13)); }
+
+// Evaluates a curve of the model of its id as the converter's Bode refresh does: the closed-loop
+// model prepares (operating point, then the matrices at s, which run the lower models' too).
+Complex Curve(CConverter& c, int id, Complex s)
+{
+    CEntity& owner = *c.GetEntity(id <= 10 ? 9 : id <= 12 ? 11 : 13);
+    return owner.EvaluateCurve(id, s);
+}
+
+double Db(Complex h) { return 20.0 * std::log10(std::abs(h)); }
+double Degrees(Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi; }
+
+bool SameMatrix(const Matrix& a, const Matrix& b)
+{
+    if (a.GetRows() != b.GetRows() || a.GetColumns() != b.GetColumns()) return false;
+    for (unsigned i = 0; i < a.GetRows(); ++i)
+        for (unsigned j = 0; j < a.GetColumns(); ++j)
+            if (a(i, j) != b(i, j)) return false;
+    return true;
+}
+
+TEST(ThreePhaseModels, OperatingPointsOfTheThreeCases)
+{
+    {
+        auto c = MakeCase(Case::A);
+        auto& e = CurrentLoop(*c);
+        e.BeginEvaluation();
+        const auto& o = e.GetOperatingPoint();
+        EXPECT_NEAR(o.Id.real(), 61.237243569579455, 1e-10);
+        EXPECT_EQ(o.Iq, Complex());
+        EXPECT_NEAR(o.Dd.real(), 8.149656498384864, 1e-10);
+        EXPECT_NEAR(o.Dq.real(), -0.22604940756602857, 1e-12);
+        EXPECT_NEAR(o.Ud.real(), -325.99078092241564, 1e-9);
+        EXPECT_NEAR(o.Uq.real(), 2.260493511485606e-06, 1e-12);
+    }
+    {
+        auto c = MakeCase(Case::B);
+        auto& e = CurrentLoop(*c);
+        e.BeginEvaluation();
+        EXPECT_NEAR(e.GetOperatingPoint().I1d.real(), 1.0241159286719494, 1e-10);
+        EXPECT_NEAR(e.GetOperatingPoint().I1q.real(), 61.23653875319378, 1e-10);
+        EXPECT_EQ(e.GetOperatingPoint().Ed, Complex()) << "the PLL puts the grid voltage on q";
+    }
+    {
+        // The damping branch's current taken from the voltage of the other axis, as the Cf branch's.
+        auto c = MakeCase(Case::C);
+        auto& e = CurrentLoop(*c);
+        e.BeginEvaluation();
+        EXPECT_NEAR(e.GetOperatingPoint().I1d.real(), 61.236161568269445, 1e-10);
+        EXPECT_NEAR(e.GetOperatingPoint().I1q.real(), -1.0959080279069122, 1e-10);
+    }
+}
+
+struct CurveRow {
+    Case which;
+    double hz;
+    double db[9];
+    double deg[9];
+};
+
+TEST(ThreePhaseModels, CurvesOfTheThreeCasesAgainstTheirReferenceValues)
+{
+    const CurveRow rows[] = {
+        {Case::A, 100,
+         {10.582609, 10.582603, 5.990676, 5.990671, -10.904592, -88.748151, 10.982475, 25.915324, 8.051260},
+         {-87.92661, -87.98390, -74.89447, -74.95176, 43.77301, -71.11767, -155.53321, -82.76035, 32.95169}},
+        {Case::A, 1000,
+         {-9.404672, -9.405108, -10.893736, -10.894170, -17.180443, -79.262352, 6.809599, 8.500620, -7.977229},
+         {-89.78967, -90.36261, -168.01663, -168.58957, -114.51431, -33.80975, 17.49938, 20.66077, -80.43332}},
+        {Case::B, 500,
+         {10.091700, 10.047643, -7.095531, -7.106375, -56.189775, -17.056962, 12.693022, 10.930427, -3.139536},
+         {-88.13190, -93.84137, -85.28049, -88.14290, -14.05583, -38.58222, -72.19246, -84.48154, -71.12114}},
+        {Case::C, 500,
+         {10.134148, 10.134040, -61.502939, -61.503047, -12.411979, -48.039046, 8.115730, 8.113817, -3.387370},
+         {-86.33739, -86.62387, -94.11112, -94.39760, -89.19357, -89.41181, -0.66553, -0.63170, -83.94794}},
+    };
+    for (const CurveRow& row : rows) {
+        auto c = MakeCase(row.which);
+        const Complex s = At(row.hz);
+        CEntity& closed = ClosedLoop(*c);
+        closed.BeginEvaluation();
+        closed.SetEvaluationPoint(s);
+        for (int id = 9; id <= 17; ++id) {
+            const Complex h = Curve(*c, id, s);
+            const std::string where = "case " + std::to_string(static_cast<int>(row.which)) + " at " +
+                                      std::to_string(row.hz) + " Hz, curve " + std::to_string(id);
+            EXPECT_NEAR(Db(h), row.db[id - 9], 1e-6) << where;
+            EXPECT_NEAR(Degrees(h), row.deg[id - 9], 1e-5) << where;
+        }
+    }
+}
+
+TEST(ThreePhaseModels, TextsOfTheCurrentLoopModel)
+{
+    auto a = MakeCase(Case::A);
+    EXPECT_EQ(CurrentLoop(*a).GetCCodeBlock().str(), "\r\n// Other\r\nCv_limit = 91.856\r\nVos_ref = 800\r\n"
+                                                      "Iqs_ref = -30.619 m\r\n\r\n// Calculations\r\nW = 314.159\r\n\r\n");
+    EXPECT_EQ(CurrentLoop(*a).GetPythonBlock("").str(), "Vos_ref = 8.000000e+02\r\nIs_ref = -3.061861e-02\r\n\r\n");
+
+    auto b = MakeCase(Case::B);
+    const std::string bText = CurrentLoop(*b).GetCCodeBlock().str();
+    EXPECT_NE(bText.find("\r\nCv_limit = 91.847\r\n"), std::string::npos) << bText;
+    EXPECT_NE(bText.find("\r\nI2_ds_ref = 612.311 m\r\n"), std::string::npos) << bText;
+
+    // Alpha-beta control: the limit from the power and no reference current.
+    auto c = MakeCase(Case::C);
+    EXPECT_EQ(CurrentLoop(*c).GetCCodeBlock().str(),
+              "\r\n// Other\r\nCv_limit = 39 k\r\nVos_ref = 800\r\n\r\n// Calculations\r\nW = 314.159\r\n\r\n");
+    EXPECT_EQ(VoltageLoop(*a).GetCCodeBlock(), CString());
+    EXPECT_EQ(ClosedLoop(*a).GetPythonBlock(""), CString());
+}
+
+// Every matrix of the three models, in order M0..M29, N0..N18, X0..X23.
+std::vector<Matrix> AllMatrices(CConverter& c)
+{
+    std::vector<Matrix> all;
+    for (int i = 0; i < CConverterEntityWithoutRi::kMatrixCount; ++i) all.push_back(CurrentLoop(c).GetM(i));
+    for (int i = 0; i < CConverterEntityWithoutRv::kMatrixCount; ++i) all.push_back(VoltageLoop(c).GetN(i));
+    for (int i = 0; i < CConverterEntity::kMatrixCount; ++i) all.push_back(ClosedLoop(c).GetX(i));
+    return all;
+}
+
+void Prepare(CConverter& c, Complex s)
+{
+    ClosedLoop(c).BeginEvaluation();
+    ClosedLoop(c).SetEvaluationPoint(s);
+}
+
+TEST(ThreePhaseModels, TheLFilterLeavesTheLCLMatricesAsTheyWere)
+{
+    auto c = MakeCase(Case::B);
+    Prepare(*c, At(500.0));
+    const std::vector<Matrix> lcl = AllMatrices(*c);
+    three_phase_test::Diagram(*c).SetMainFilter(CUnifilar::kFilterL);
+    Prepare(*c, At(700.0));
+    const std::vector<Matrix> l = AllMatrices(*c);
+    const auto index = [](char kind, int n) { return kind == 'M' ? n : kind == 'N' ? 30 + n : 49 + n; };
+    const auto kept = [](char kind, int n) {
+        switch (kind) {
+        case 'M': return (n >= 9 && n <= 14) || n >= 20;
+        case 'N': return n >= 8;
+        default: return n >= 10;
+        }
+    };
+    for (const auto& [kind, count] : {std::pair{'M', 30}, std::pair{'N', 19}, std::pair{'X', 24}}) {
+        for (int n = 0; n < count; ++n) {
+            const size_t i = static_cast<size_t>(index(kind, n));
+            if (kept(kind, n)) {
+                EXPECT_TRUE(SameMatrix(l[i], lcl[i])) << kind << n << " keeps its LCL value";
+            }
+        }
+    }
+    // The L filter's own matrices did change.
+    EXPECT_FALSE(SameMatrix(l[18], lcl[18]));
+    EXPECT_FALSE(SameMatrix(l[49 + 7], lcl[49 + 7]));
+}
+
+TEST(ThreePhaseModels, WithoutCurrentCompensatorTheLoopTermsVanish)
+{
+    for (const Case which : {Case::A, Case::B}) {
+        auto c = MakeCase(which);
+        ThreePhaseLoopElements e = c->GetLoopElements();
+        e.currentCompensator = [](Complex) { return Complex(); };
+        c->SetLoopElements(e);
+        Prepare(*c, At(300.0));
+        auto& v = VoltageLoop(*c);
+        const auto isZero = [](const Matrix& m) { return SameMatrix(m, Matrix(m.GetRows(), m.GetColumns(), Complex())); };
+        if (which == Case::A) {
+            EXPECT_TRUE(isZero(v.GetN(3)));
+            EXPECT_TRUE(isZero(v.GetN(5)));
+            EXPECT_EQ(v.GetN(3).GetColumns(), 2u) << "2x2 with dq control";
+        } else {
+            EXPECT_TRUE(isZero(v.GetN(11)));
+            EXPECT_TRUE(isZero(v.GetN(18)));
+            Matrix identity(2, 2, Complex());
+            identity(0, 0) = identity(1, 1) = 1.0;
+            EXPECT_TRUE(SameMatrix(v.GetN(17), identity));
+        }
+    }
+}
+
+TEST(ThreePhaseModels, CurvesOfferedAndEvaluationReadsOnly)
+{
+    auto c = MakeCase(Case::C);
+    auto& closed = ClosedLoop(*c);
+    EXPECT_EQ(closed.GetCurveIds(), (std::vector<int>{13, 14, 15, 16, 17}));
+    EXPECT_EQ(CurrentLoop(*c).GetCurveIds(), (std::vector<int>{9, 10}));
+    EXPECT_EQ(VoltageLoop(*c).GetCurveIds(), (std::vector<int>{11, 12}));
+    EXPECT_FALSE(closed.HasCurves(13)) << "alpha-beta control";
+    EXPECT_FALSE(closed.HasCurves(14));
+    for (int id : {15, 16, 17}) EXPECT_TRUE(closed.HasCurves(id));
+    for (CEntity* e : {c->GetEntity(9), c->GetEntity(11), c->GetEntity(13)}) EXPECT_TRUE(e->IsCompensatorLike());
+
+    Prepare(*c, At(500.0));
+    const std::vector<Matrix> before = AllMatrices(*c);
+    const Complex zo = c->GetZo();
+    // Evaluating at another s reads the matrices of the last preparation and changes none.
+    for (int id = 9; id <= 17; ++id) Curve(*c, id, At(2000.0));
+    EXPECT_EQ(closed.EvaluateCurve(12, At(500.0)), Complex());
+    EXPECT_EQ(closed.EvaluateCurve(18, At(500.0)), Complex());
+    for (CEntity* e : {c->GetEntity(9), c->GetEntity(11), c->GetEntity(13)}) e->Recalculate();
+    const std::vector<Matrix> after = AllMatrices(*c);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(SameMatrix(before[i], after[i])) << "matrix " << i;
+    EXPECT_EQ(c->GetZo(), zo);
+
+    three_phase_test::Diagram(*c).SetControl(CUnifilar::kControlDq);
+    EXPECT_TRUE(closed.HasCurves(13));
+    EXPECT_TRUE(closed.HasCurves(14));
+}
+
+TEST(ThreePhaseModels, PlantElementAndReferenceFollowThePllAlignment)
+{
+    // dq control with the PLL aligned on q: the grid voltage, the current and the plant sit on q.
+    auto c = MakeCase(Case::A);
+    ThreePhaseLoopElements e = c->GetLoopElements();
+    three_phase_test::AlignQ(e);
+    c->SetLoopElements(e);
+    auto& m = CurrentLoop(*c);
+    m.BeginEvaluation();
+    EXPECT_EQ(m.GetOperatingPoint().Id, Complex());
+    EXPECT_NEAR(m.GetOperatingPoint().Iq.real(), 61.237243569579455, 1e-10);
+    m.SetEvaluationPoint(At(100.0));
+    const Matrix p = c->GetM(18).Inverse() * c->GetM(19);
+    EXPECT_EQ(m.GetCurrentPlant(At(100.0)), p(1, 1));
+
+    // Without synchronisation the grid voltage stays on d, but the plant element, the reference
+    // line and the voltage reference vector still follow the alignment.
+    three_phase_test::Diagram(*c).SetSynch(CUnifilar::kSynchNone);
+    m.BeginEvaluation();
+    EXPECT_NEAR(m.GetOperatingPoint().Id.real(), 61.237243569579455, 1e-10);
+    EXPECT_NE(m.GetCCodeBlock().str().find("Ids_ref = "), std::string::npos);
+    m.SetEvaluationPoint(At(100.0));
+    const Matrix pNone = c->GetM(18).Inverse() * c->GetM(19);
+    EXPECT_EQ(m.GetCurrentPlant(At(100.0)), pNone(1, 1));
+    const Matrix k = ClosedLoop(*c).GetKvDq(At(100.0));
+    EXPECT_NE(k(0, 0), Complex()) << "no synchronisation: the d reference";
+    EXPECT_EQ(k(1, 0), Complex());
+}
+
+TEST(ThreePhaseModels, UncompensatedLoopsPrepareThemselves)
+{
+    auto c = MakeCase(Case::B);
+    const Complex s = At(800.0);
+    const Complex current = c->EvalUncompensatedCurrentLoop(s);
+    const Complex voltage = c->EvalUncompensatedVoltageLoop(s);
+    Prepare(*c, s);
+    EXPECT_EQ(current, Curve(*c, 10, s));
+    EXPECT_EQ(voltage, Curve(*c, 12, s));
+    EXPECT_EQ(c->GetCurrentPlant(s), Curve(*c, 9, s));
+    EXPECT_EQ(c->GetVoltagePlant(s), Curve(*c, 11, s));
+}
+
+TEST(ThreePhaseModels, TheFactoryMakesEachBlockWithItsTypeAndTable)
+{
+    EXPECT_NE(dynamic_cast<CPlantNovel*>(CreateEntity(1, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntityWithoutRi*>(CreateEntity(9, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntityWithoutRv*>(CreateEntity(11, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CConverterEntity*>(CreateEntity(13, nullptr).get()), nullptr);
+    for (int type : {1, 9, 11, 13}) EXPECT_EQ(CreateEntity(type, nullptr)->GetType(), type);
+
+    CConverter c;
+    using Table = std::map<int, std::vector<int>>;
+    const auto table = [&](int type) {
+        Table t;
+        for (int subject : c.GetEntity(type)->GetObservedSubjects())
+            for (int id : c.GetEntity(type)->GetObservedEvents(subject)) t[subject * 100 + id] =
+                c.GetEntity(type)->GetReemittedEvents(subject, id);
+        return t;
+    };
+    const std::vector<int> r9{46, 47}, r11{54, 55}, r13{62};
+    EXPECT_EQ(table(9), (Table{{0, r9}, {1, r9}, {2, r9}, {3, r9}, {107, r9}, {320, r9}, {321, r9}, {424, r9},
+                               {532, r9}, {634, r9}, {845, r9}}));
+    EXPECT_EQ(table(11), (Table{{0, r11}, {1, r11}, {2, r11}, {532, r11}, {634, r11}, {946, r11}, {1051, r11}}));
+    EXPECT_EQ(table(13), (Table{{0, r13}, {1, r13}, {2, r13}, {532, r13}, {634, r13}, {946, r13}, {1154, r13},
+                                {1259, r13}}));
+}
+
+// The converter's Bode set, filled in full and then refreshed after a power-stage change, holds
+// the models' values at its frequencies.
+TEST(ThreePhaseModels, TheConvertersBodeSetHoldsTheModelsCurves)
+{
+    auto c = MakeCase(Case::A);
+    const auto check = [&](const char* when) {
+        CGraphicsSetData& set = c->GetBodeSet();
+        ASSERT_GE(set.getNumGraphics(), 2);
+        for (int id = 9; id <= 17; ++id) {
+            const int k = set.FindFunction(0, id);
+            ASSERT_GE(k, 0) << "curve " << id;
+            const std::vector<double>& f = *set.getXptr(0, k);
+            ASSERT_EQ(f.size(), 300u);
+            for (size_t i = 0; i < f.size(); i += 23) {
+                const Complex s = At(f[i]);
+                Prepare(*c, s);
+                const Complex h = Curve(*c, id, s);
+                EXPECT_NEAR((*set.getYptr(0, k))[i], Db(h), 1e-9) << when << ", curve " << id << " at " << f[i];
+                const double turns = ((*set.getYptr(1, k))[i] - Degrees(h)) / 360.0;
+                EXPECT_NEAR(turns, std::round(turns), 1e-9) << when << ", phase of " << id << " at " << f[i];
+            }
+        }
+    };
+    c->FillBodeSet(300, 1.0, 999000.0);
+    check("filled");
+    auto* stage = dynamic_cast<CPlantNovel*>(c->GetEntity(1));
+    stage->GetValues().Po = 20000.0;
+    stage->NotifyInputsChanged();
+    check("refreshed");
+}
+
+TEST(ThreePhaseModels, ClosedLoopWithTheLFilterByControl)
+{
+    auto c = MakeCase(Case::A);
+    auto& closed = ClosedLoop(*c);
+    const Complex s = At(250.0);
+
+    // dq: X8 and X9 are not touched, and the output impedance is Zo·F over the DC link closed
+    // through the grid side.
+    Prepare(*c, s);
+    const Matrix x8 = closed.GetX(8), x9 = closed.GetX(9);
+    const Matrix dcLoop = closed.GetX(4) + closed.GetX(5) * closed.GetX(2).Inverse() * closed.GetX(3);
+    const Complex zo = c->GetZo() * c->GetLoadFactor() / dcLoop(0, 0);
+    EXPECT_NEAR(std::abs(closed.GetZoCL(s) - zo), 0.0, 1e-12 * std::abs(zo));
+    EXPECT_EQ(closed.EvaluateCurve(17, s), closed.GetZoCL(s));
+
+    // Alpha-beta: the feed-forward terms vanish (M8 is zero), so the input admittance is the grid
+    // side closed through the DC link alone; X8 and X9 carry the load path.
+    three_phase_test::Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPI);
+    Prepare(*c, s);
+    Matrix zero(1, 2, Complex()), identity(2, 2, Complex());
+    identity(0, 0) = identity(1, 1) = 1.0;
+    EXPECT_TRUE(SameMatrix(closed.GetX(2), zero));
+    EXPECT_TRUE(SameMatrix(closed.GetX(3), identity));
+    const Matrix yin = (closed.GetX(4) + closed.GetX(5) * closed.GetX(0).Inverse() * closed.GetX(1)).Inverse();
+    const Matrix got = closed.GetYinDq(s);
+    for (unsigned i = 0; i < 2; ++i)
+        for (unsigned j = 0; j < 2; ++j) EXPECT_NEAR(std::abs(got(i, j) - yin(i, j)), 0.0, 1e-12 * std::abs(yin(i, j)) + 1e-18);
+    EXPECT_FALSE(SameMatrix(closed.GetX(8), x8));
+    EXPECT_FALSE(SameMatrix(closed.GetX(9), x9));
+    EXPECT_EQ(closed.GetZoCL(s), closed.GetX(8)(0, 0) * (1.0 / closed.GetX(9)(0, 0)));
+}
+
+TEST(ThreePhaseModels, VoltageReferenceVectorFollowsSynchronisationAndAlignment)
+{
+    auto c = MakeCase(Case::A);
+    const Complex s = At(120.0);
+    const auto& elements = c->GetLoopElements();
+    const Complex cvhv = elements.voltageCompensator(s) * elements.voltageSensor(s);
+    const auto expectVector = [&](Complex d, Complex q, const char* what) {
+        const Matrix k = ClosedLoop(*c).GetKvDq(s);
+        EXPECT_EQ(k(0, 0), d) << what;
+        EXPECT_EQ(k(1, 0), q) << what;
+    };
+    expectVector(cvhv, 0.0, "aligned d");
+    ThreePhaseLoopElements q = c->GetLoopElements();
+    three_phase_test::AlignQ(q);
+    c->SetLoopElements(q);
+    expectVector(0.0, cvhv, "aligned q");
+    three_phase_test::Diagram(*c).SetSynch(CUnifilar::kSynchNone);
+    expectVector(cvhv, 0.0, "no synchronisation, whatever the PLL holds");
+}
+
+} // namespace
