@@ -97,6 +97,8 @@ public:
     afx_msg void OnHelpButton();
     // The element's picture for its type, loop position and reference (null: none).
     const CBmpPixs* ElementPicture() const;
+    // The bitmap id of the plant's timing picture drawn under it (0: none).
+    int TimingPicture() const;
 
 protected:
     afx_msg void OnPaint();
