@@ -309,10 +309,12 @@ BOOL CPlanta::OnInitDialog()
     }
     ApplyPfcConstraints();
     if (m_type == 72 && !m_setDefaults) {
-        std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+        std::unique_ptr<CPlant> plant = PcmcPlant();
         const auto& v = m_pcmcValues;
         if (plant) {
-            if (!plant->GetPcmcSn(v[0], v[1], v[2], v[3], v[4], m_Sn))
+            // A plant with a transformer gives the rise of the whole primary current, the
+            // magnetising current included.
+            if (!plant->IsFlag110(v[0], v[1], v[2], v[3], v[4], v[5], m_Sn))
                 m_Sn = plant->GetPcmcValue40(v[0], v[1], v[2], v[3], v[4]);
             m_Sf = plant->GetPcmcValue41(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
         }
@@ -369,7 +371,7 @@ void CPlanta::SetDefaults()
         m_texts[4] = "10 K";
         break;
     case 72: {
-        std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+        std::unique_ptr<CPlant> plant = PcmcPlant();
         const auto& v = m_pcmcValues;
         double Se = 0;
         if (plant) {
@@ -555,6 +557,15 @@ void CPlanta::OnPaint()
     DrawFramedPicture(dc, ElementPicture(), 10, 10);
     // A compensator driving the modulator shows how the plant's carrier makes Vp, Vv and tr.
     if (const int timing = TimingPicture()) dv::DrawModulatorPicture(dc, timing, 10, 150);
+}
+
+std::unique_ptr<CPlant> CPlanta::PcmcPlant() const
+{
+    std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+    // The smallest external slope of a transformer plant subtracts the magnetising slope, taken
+    // with the plant's own Lm: that of the design, not the new plant's empty one.
+    if (plant) plant->m_Lm = m_pcmcValues[5];
+    return plant;
 }
 
 int CPlanta::TimingPicture() const
