@@ -1,6 +1,8 @@
 // Cancel in a design's data input leaves the design as it was: the document's file bytes are those
-// before the dialog, even after a plant was edited and the range typed over.
+// before the dialog, even after a plant was edited and the range typed over. The double loop's
+// Cancel empties both records before the document puts them back.
 #include "document/CtrolDoc.h"
+#include "inputdlg/DLDataInput.h"
 #include "inputdlg/DataInpu.h"
 #include "inputdlg/PeakCMCDataIn.h"
 #include "plants/ui/PlantDlg.h"
@@ -33,6 +35,8 @@ TEST(DataInputCancel, KeepsTheFileBytesOfEveryDesign)
     } cases[] = {
         {"single loop", dv::testing::Type3Design, CDataInpu::IDD, CDataInpu::IDC_PLANT_BUTTON, CDataInpu::IDC_FMIN,
          [](CCtrolDoc& d) { d.OnSingleLoop(); }},
+        {"double loop", dv::testing::DoubleLoopDesign, CDLDataInput::IDD, CDLDataInput::IDC_PLANT_BUTTON,
+         CDLDataInput::IDC_FMIN, [](CCtrolDoc& d) { d.OnAverageCurrentControl(); }},
         {"peak current", dv::testing::PeakCurrentDesign, CPeakCMCDataIn::IDD, CPeakCMCDataIn::IDC_PLANT_BUTTON,
          CPeakCMCDataIn::IDC_FMIN, [](CCtrolDoc& d) { d.OnPeakCurrentModeControl(); }},
     };
