@@ -15,7 +15,7 @@
 #include "shell/panes/ChildFrame.h"
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
-#include "tests/shell/panes/FrameTestSupport.h"
+#include "tests/shell/panes/ProgramFixture.h"
 
 #include "core/AppState.h"
 #include "core/NameTables.h"
@@ -48,20 +48,8 @@ void ConfirmElement(dv::ModalScripts& scripts, UINT dialog)
     scripts.Expect(dialog, [](CDialog& d) { Click(d, IDOK); });
 }
 
-class CurrentModeDesignApp : public ::testing::Test {
+class CurrentModeDesignApp : public dv::frametest::ProgramTest {
 protected:
-    void SetUp() override { dv::frametest::EnsureGui(); }
-    void TearDown() override
-    {
-        if (app) {
-            app->CloseAllDocuments(TRUE);
-            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-            dv::test::ProcessEvents();
-            app.reset();
-        }
-        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-        SetCmdLineFileName(CString());
-    }
     // Starts on a design file (so that no start dialog asks anything), then makes a new design
     // window; its document, or null.
     CCtrolDoc* StartWithNewDesign()
@@ -69,10 +57,7 @@ protected:
         const std::string dir = dv::testing::TestOutputFolder() + "/current-mode-designs";
         std::filesystem::create_directories(dir);
         const std::string path = dv::testing::WriteBuckDesignFile(dir + "/start.tro");
-        std::vector<const char*> argv{"dravoline", path.c_str()};
-        dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-        app = std::make_unique<CCtrolApp>();
-        if (!app->InitInstance()) return nullptr;
+        if (!Start({path})) return nullptr;
         main = GetMainFrame();
         if (!main) return nullptr;
         main->MoveWindow(0, 0, 1600, 900);
@@ -101,9 +86,6 @@ protected:
         return all;
     }
 
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
-    std::unique_ptr<CCtrolApp> app;
     CMainFrame* main = nullptr;
     CChildFrame* frame = nullptr;
 };
