@@ -42,6 +42,8 @@ void CCtrolDoc::CopyLoopRecord(CDocDat& target, const CDocDat& source)
     target.m_dat.setGainMargin(source.m_dat.getGainMargin());
     target.m_dat.setAttenuationFsw(source.m_dat.getAttenuationFsw());
     target.m_dat.setLoopGain2fl(source.m_dat.getLoopGain2fl());
+    // So does whether its components were found (a record's own copy keeps its flag).
+    target.m_ccc.m_noSolution = source.m_ccc.m_noSolution;
 }
 
 void CCtrolDoc::SaveRecordsForCancel()

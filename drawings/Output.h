@@ -19,6 +19,8 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
 bool WriteShellPictures(const std::string& data);
 // The initial dialog's choice pictures, <data>/bitmaps/<resource id>.png.
 bool WriteStartPictures(const std::string& data);
+// The plants' PWM timing pictures (bitmaps/timing<id>.png), drawn for their bitmap ids.
+bool WriteTimingPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);
 // Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.

@@ -81,7 +81,6 @@ DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 constexpr int kEquationSensor = 85;
 constexpr int kStartBitmap = 149;
 
-bool Ask(const char* text) { return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
 
 } // namespace
 
@@ -295,15 +294,12 @@ void CDLDataInput::FillOuterCompensatorCombo()
 
 void CDLDataInput::SelectId(int comboId, const std::vector<int>& ids, int id)
 {
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    static_cast<CComboBox*>(GetDlgItem(comboId))->SetCurSel(it == ids.end() ? -1 : static_cast<int>(it - ids.begin()));
+    loop_editors::SelectId(*this, comboId, ids, id);
 }
 
 int CDLDataInput::SelectedId(int comboId, const std::vector<int>& ids)
 {
-    const int index = static_cast<CComboBox*>(GetDlgItem(comboId))->GetCurSel();
-    if (index < 0 || index >= static_cast<int>(ids.size())) return -1;
-    return ids[static_cast<size_t>(index)];
+    return loop_editors::SelectedId(*this, comboId, ids);
 }
 
 // ---- Levels ----
@@ -358,29 +354,15 @@ void CDLDataInput::SetOuterMapEnabled(bool enable)
 
 void CDLDataInput::OnPlantSelChange()
 {
-    const int previous = PlantType();
-    UpdateData(TRUE);
-    const int id = SelectedId(IDC_PLANT_COMBO, m_plantIds);
+    const char* question =
+        m_innerSensor.IsEmpty()
+            ? nullptr
+            : "You are about to change the plant.\nIf you continue \ninner sensor,\ninner regulator, \nouter "
+              "sensor,\nand outer regulator, \nwill be unloaded, in addition cross frequency and phase margin will "
+              "be set to zero.\nDo you wish to continue?";
+    const int id = loop_editors::ChangePlant(*this, IDC_PLANT_COMBO, m_plantIds, PlantType(), question, m_plant,
+                                             [this](bool isNew) { return EditPlant(isNew); });
     if (id < 0) return;
-    if (!m_innerSensor.IsEmpty() &&
-        !Ask("You are about to change the plant.\nIf you continue \ninner sensor,\ninner regulator, \nouter "
-             "sensor,\nand outer regulator, \nwill be unloaded, in addition cross frequency and phase margin will "
-             "be set to zero.\nDo you wish to continue?")) {
-        SelectId(IDC_PLANT_COMBO, m_plantIds, previous);
-        return;
-    }
-    std::unique_ptr<CPlant> setAside;
-    const bool isNew = id != previous;
-    if (isNew) {
-        setAside = std::move(m_plant);
-        m_plant.reset(CreatePlant(id));
-    }
-    if (!EditPlant(isNew)) {
-        if (setAside) m_plant = std::move(setAside);
-        SelectId(IDC_PLANT_COMBO, m_plantIds, previous);
-        return;
-    }
-    setAside.reset();
     m_modified = 1;
     SetElementPicture(id, 0, 0, IDC_PLANT_BUTTON);
     Unload(m_innerSensor, IDC_INNER_SENSOR_COMBO, IDC_INNER_SENSOR_BUTTON, m_innerSensorIds);
@@ -389,37 +371,35 @@ void CDLDataInput::OnPlantSelChange()
     Unload(m_innerCompensator, IDC_INNER_COMP_COMBO, IDC_INNER_COMP_BUTTON, m_innerCompIds);
     ZeroInnerDesignPoint();
     SetInnerMapEnabled(false);
+    SetElementPicture(0, 0, 0, IDC_INNER_SENSOR_BUTTON);
+    SetElementPicture(0, 1, 0, IDC_INNER_COMP_BUTTON);
+    UnloadOuterStage();
+}
+
+void CDLDataInput::UnloadOuterStage()
+{
     Unload(m_outerSensor, IDC_OUTER_SENSOR_COMBO, IDC_OUTER_SENSOR_BUTTON, m_outerSensorIds);
     Unload(m_outerCompensator, IDC_OUTER_COMP_COMBO, IDC_OUTER_COMP_BUTTON, m_outerCompIds);
     ZeroOuterDesignPoint();
     SetOuterMapEnabled(false);
-    SetElementPicture(0, 0, 0, IDC_INNER_SENSOR_BUTTON);
-    SetElementPicture(0, 1, 0, IDC_INNER_COMP_BUTTON);
     SetElementPicture(0, 0, 1, IDC_OUTER_SENSOR_BUTTON);
     SetElementPicture(0, 0, 1, IDC_OUTER_COMP_BUTTON);
 }
 
 void CDLDataInput::OnInnerSensorSelChange()
 {
-    const int previous = m_innerSensor.m_type;
-    UpdateData(TRUE);
-    const int id = SelectedId(IDC_INNER_SENSOR_COMBO, m_innerSensorIds);
+    const char* question = m_innerCompensator.IsEmpty()
+                               ? nullptr
+                               : "You are about to change the sensor.\nIf you continue \ninner regulator, \nouter "
+                                 "sensor,\nand outer regulator, \nwill be unloaded, in addition cross frequency and "
+                                 "phase margin will be set to zero.\nDo you wish to continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_INNER_SENSOR_COMBO, m_innerSensorIds, m_innerSensor.m_type, question, [this](int chosen, bool isNew) {
+            return chosen == kEquationSensor
+                       ? EditInnerEquationSensor(isNew)
+                       : EditSensor(IDC_INNER_SENSOR_COMBO, m_innerSensor, 1, isNew, m_innerSensorIds);
+        });
     if (id < 0) return;
-    if (!m_innerCompensator.IsEmpty() &&
-        !Ask("You are about to change the sensor.\nIf you continue \ninner regulator, \nouter sensor,\nand outer "
-             "regulator, \nwill be unloaded, in addition cross frequency and phase margin will be set to "
-             "zero.\nDo you wish to continue?")) {
-        SelectId(IDC_INNER_SENSOR_COMBO, m_innerSensorIds, previous);
-        return;
-    }
-    const bool isNew = id != previous;
-    const bool confirmed = id == kEquationSensor
-                               ? EditInnerEquationSensor(isNew)
-                               : EditSensor(IDC_INNER_SENSOR_COMBO, m_innerSensor, 1, isNew, m_innerSensorIds);
-    if (!confirmed) {
-        SelectId(IDC_INNER_SENSOR_COMBO, m_innerSensorIds, previous);
-        return;
-    }
     m_modified = 1;
     SetElementPicture(m_innerSensor.m_type, 0, 0, IDC_INNER_SENSOR_BUTTON);
     Unload(m_innerCompensator, IDC_INNER_COMP_COMBO, IDC_INNER_COMP_BUTTON, m_innerCompIds);
@@ -427,71 +407,48 @@ void CDLDataInput::OnInnerSensorSelChange()
     FillInnerCompensatorCombo();
     ZeroInnerDesignPoint();
     SetInnerMapEnabled(false);
-    Unload(m_outerSensor, IDC_OUTER_SENSOR_COMBO, IDC_OUTER_SENSOR_BUTTON, m_outerSensorIds);
-    Unload(m_outerCompensator, IDC_OUTER_COMP_COMBO, IDC_OUTER_COMP_BUTTON, m_outerCompIds);
-    ZeroOuterDesignPoint();
-    SetOuterMapEnabled(false);
-    SetElementPicture(0, 0, 1, IDC_OUTER_SENSOR_BUTTON);
-    SetElementPicture(0, 0, 1, IDC_OUTER_COMP_BUTTON);
     SetElementPicture(0, 1, 0, IDC_INNER_COMP_BUTTON);
+    UnloadOuterStage();
 }
 
 void CDLDataInput::OnInnerCompensatorSelChange()
 {
-    const int previous = m_innerCompensator.m_type;
-    UpdateData(TRUE);
-    const int id = SelectedId(IDC_INNER_COMP_COMBO, m_innerCompIds);
+    const char* question = m_outerSensor.IsEmpty()
+                               ? nullptr
+                               : "You are about to change the inner regulator.\nIf you continue \nouter sensor\nand "
+                                 "outer regulator, \nwill be unloaded, in addition cross frequency and phase margin "
+                                 "will be set to zero.\nDo you wish to continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_INNER_COMP_COMBO, m_innerCompIds, m_innerCompensator.m_type, question, [this](int chosen, bool isNew) {
+            return IsEquationCompensator(chosen)
+                       ? EditInnerEquationCompensator(chosen, isNew)
+                       : EditCompensator(IDC_INNER_COMP_COMBO, m_innerCompensator, m_innerModulator, 1, isNew);
+        });
     if (id < 0) return;
-    if (!m_outerSensor.IsEmpty() &&
-        !Ask("You are about to change the inner regulator.\nIf you continue \nouter sensor\nand outer regulator, "
-             "\nwill be unloaded, in addition cross frequency and phase margin will be set to zero.\nDo you wish "
-             "to continue?")) {
-        SelectId(IDC_INNER_COMP_COMBO, m_innerCompIds, previous);
-        return;
-    }
-    const bool isNew = id != previous;
     const bool equation = IsEquationCompensator(id);
-    const bool confirmed =
-        equation ? EditInnerEquationCompensator(id, isNew)
-                 : EditCompensator(IDC_INNER_COMP_COMBO, m_innerCompensator, m_innerModulator, 1, isNew);
-    if (!confirmed) {
-        SelectId(IDC_INNER_COMP_COMBO, m_innerCompIds, previous);
-        return;
-    }
     m_modified = 1;
     SetElementPicture(m_innerCompensator.m_type, 1, 0, IDC_INNER_COMP_BUTTON);
     ZeroInnerDesignPoint();
     SetInnerMapEnabled(!equation);
-    Unload(m_outerSensor, IDC_OUTER_SENSOR_COMBO, IDC_OUTER_SENSOR_BUTTON, m_outerSensorIds);
-    Unload(m_outerCompensator, IDC_OUTER_COMP_COMBO, IDC_OUTER_COMP_BUTTON, m_outerCompIds);
-    ZeroOuterDesignPoint();
-    SetOuterMapEnabled(false);
-    SetElementPicture(0, 0, 1, IDC_OUTER_SENSOR_BUTTON);
-    SetElementPicture(0, 0, 1, IDC_OUTER_COMP_BUTTON);
+    UnloadOuterStage();
     // An equation has no design point to pick: its loop is calculated at once.
     if (equation) AfterInnerEquationCompensator();
 }
 
 void CDLDataInput::OnOuterSensorSelChange()
 {
-    const int previous = m_outerSensor.m_type;
-    UpdateData(TRUE);
-    const int id = SelectedId(IDC_OUTER_SENSOR_COMBO, m_outerSensorIds);
+    const char* question = m_outerCompensator.IsEmpty()
+                               ? nullptr
+                               : "You are about to change the outer sensor.\nIf you continue outer regulator will be "
+                                 "unloaded, in addition cross frequency and phase margin will be set to zero.\nDo you "
+                                 "wish to continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_OUTER_SENSOR_COMBO, m_outerSensorIds, m_outerSensor.m_type, question, [this](int chosen, bool isNew) {
+            return chosen == kEquationSensor
+                       ? EditOuterEquationSensor(isNew)
+                       : EditSensor(IDC_OUTER_SENSOR_COMBO, m_outerSensor, 2, isNew, m_outerSensorIds);
+        });
     if (id < 0) return;
-    if (!m_outerCompensator.IsEmpty() &&
-        !Ask("You are about to change the outer sensor.\nIf you continue outer regulator will be unloaded, in "
-             "addition cross frequency and phase margin will be set to zero.\nDo you wish to continue?")) {
-        SelectId(IDC_OUTER_SENSOR_COMBO, m_outerSensorIds, previous);
-        return;
-    }
-    const bool isNew = id != previous;
-    const bool confirmed = id == kEquationSensor
-                               ? EditOuterEquationSensor(isNew)
-                               : EditSensor(IDC_OUTER_SENSOR_COMBO, m_outerSensor, 2, isNew, m_outerSensorIds);
-    if (!confirmed) {
-        SelectId(IDC_OUTER_SENSOR_COMBO, m_outerSensorIds, previous);
-        return;
-    }
     m_modified = 1;
     Unload(m_outerCompensator, IDC_OUTER_COMP_COMBO, IDC_OUTER_COMP_BUTTON, m_outerCompIds);
     EnablePair(IDC_OUTER_COMP_COMBO, IDC_OUTER_COMP_BUTTON, true);
@@ -504,25 +461,20 @@ void CDLDataInput::OnOuterSensorSelChange()
 
 void CDLDataInput::OnOuterCompensatorSelChange()
 {
-    const int previous = m_outerCompensator.m_type;
+    // The design point shown is read from the edits as they are now.
     UpdateData(TRUE);
-    const int id = SelectedId(IDC_OUTER_COMP_COMBO, m_outerCompIds);
+    const char* question = m_outerFc == "0" && m_outerPhM == 0
+                               ? nullptr
+                               : "You are about to change the outer regulator.\nIf you continue  cross frequency and "
+                                 "phase margin for outer loop will be set to zero.\nDo you wish to continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_OUTER_COMP_COMBO, m_outerCompIds, m_outerCompensator.m_type, question, [this](int chosen, bool isNew) {
+            return IsEquationCompensator(chosen)
+                       ? EditOuterEquationCompensator(chosen, isNew)
+                       : EditCompensator(IDC_OUTER_COMP_COMBO, m_outerCompensator, m_outerModulator, 2, isNew);
+        });
     if (id < 0) return;
-    if ((m_outerFc != "0" || m_outerPhM != 0) &&
-        !Ask("You are about to change the outer regulator.\nIf you continue  cross frequency and phase margin for "
-             "outer loop will be set to zero.\nDo you wish to continue?")) {
-        SelectId(IDC_OUTER_COMP_COMBO, m_outerCompIds, previous);
-        return;
-    }
-    const bool isNew = id != previous;
     const bool equation = IsEquationCompensator(id);
-    const bool confirmed =
-        equation ? EditOuterEquationCompensator(id, isNew)
-                 : EditCompensator(IDC_OUTER_COMP_COMBO, m_outerCompensator, m_outerModulator, 2, isNew);
-    if (!confirmed) {
-        SelectId(IDC_OUTER_COMP_COMBO, m_outerCompIds, previous);
-        return;
-    }
     m_modified = 1;
     SetElementPicture(m_outerCompensator.m_type, 0, 1, IDC_OUTER_COMP_BUTTON);
     m_outerFc = "10000";

@@ -195,6 +195,8 @@ private:
     void EnablePair(int comboId, int buttonId, bool enable);
     void ZeroInnerDesignPoint();
     void ZeroOuterDesignPoint();
+    // Unloads the outer sensor and compensator, with their pictures, and zeroes the outer point.
+    void UnloadOuterStage();
     void SetInnerMapEnabled(bool enable);
     void SetOuterMapEnabled(bool enable);
     void AfterOuterCompensator(bool equation);

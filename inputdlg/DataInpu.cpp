@@ -1,4 +1,5 @@
 #include "inputdlg/DataInpu.h"
+#include "inputdlg/LoopEditors.h"
 
 #include "core/CompensatorKinds.h"
 #include "core/NameTables.h"
@@ -559,17 +560,7 @@ void CDataInpu::SetButtonPicture(int buttonId, CBitmap& bitmap, int code, int fl
                                  bool fourArgs)
 {
     const CBmpPixs* pixels = fourArgs ? getBMPPixs(code, flag, type, variant) : getBMPPixs(code, flag, type);
-    CButton* button = static_cast<CButton*>(GetDlgItem(buttonId));
-    bitmap.DeleteObject();
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) {
-        // No picture: the button shows its caption.
-        button->SetBitmap(nullptr);
-        return;
-    }
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    bitmap.CreateBitmapIndirect(&header);
-    button->SetBitmap(static_cast<HBITMAP>(bitmap));
+    loop_editors::ShowPicture(*this, buttonId, bitmap, pixels);
 }
 
 void CDataInpu::SetPlantPicture()

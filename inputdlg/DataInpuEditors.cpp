@@ -6,6 +6,7 @@
 #include "inputdlg/EquationEditorHook.h"
 #include "inputdlg/Planta.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/digital/ui/DigitalCompData.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "plants/ui/PlantDlg.h"
@@ -357,10 +358,38 @@ bool CDataInpu::EditEquationCompensator(int id, bool fromDefaults)
     return true;
 }
 
-bool CDataInpu::EditDigitalCompensator(int, const CString&, bool)
+bool CDataInpu::EditDigitalCompensator(int id, const CString& name, bool fromDefaults)
 {
-    // The digital compensator dialog joins here once it exists; until then nothing is confirmed.
-    return false;
+    CDigitalCompData dlg(this);
+    dlg.m_compType = id;
+    dlg.m_caption = name;
+    dlg.m_plant = m_pPlant.get();
+    dlg.m_fsw = m_pPlant->GetFsw();
+    // A model plant knows its duty cycle; a user's plant (table or equation) leaves it to the user.
+    dlg.m_hideDuty = !(m_pPlant->IsTxtFile() || m_pPlant->IsSourceCode());
+    dlg.m_D = m_pPlant->GetParamC();
+    if (!m_sensor.IsEmpty() && m_sensor.m_type != 85) {
+        dlg.m_Vref = m_sensor.m_aux;
+        dlg.m_showVref = 1;
+    }
+    // A compensator that carries its own sampling period fixes the sampling frequency.
+    if (m_compensator.m_ownTs && m_compensator.m_Ts > 0) {
+        dlg.m_samplingFixed = 1;
+        dlg.m_fixedTs = m_compensator.m_Ts;
+    }
+    if (!fromDefaults && !m_compensator.IsEmpty()) {
+        double stored[CDigitalCompData::kRecordSize];
+        std::copy_n(m_compensator.m_digitalParams, CDigitalCompData::kRecordSize, stored);
+        dlg.m_D = m_compensator.m_D;
+        dlg.SetFromRecord(stored);
+    }
+    if (dlg.DoModal() != IDOK) return false;
+    double record[kDigitalRecordSize];
+    dlg.WriteRecord(record);
+    if (!ApplyDigitalData(id, record)) return false;
+    m_compensator.m_D = dlg.m_D;
+    m_dataChanged = 1;
+    return true;
 }
 
 bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSize])

@@ -20,8 +20,9 @@ bool RunElementParameterDialog(CWnd* parent, ElementDialogRequest& request)
     dlg.m_Vo = request.Vo;
     dlg.m_digital = request.digital;
     // The peak-current modulator's slopes: input voltage, turns ratio, sense resistance, the
-    // inductance that carries the sensed current (the magnetising one where there is one), Vo.
-    dlg.m_pcmcValues = {request.Vin, request.Nt, request.Rs, request.Lm > 0 ? request.Lm : request.L, request.Vo, 0};
+    // inductor whose current is reflected into the sensed one, Vo; then the transformer's
+    // magnetising inductance, whose current adds to the sensed one (0 without a transformer).
+    dlg.m_pcmcValues = {request.Vin, request.Nt, request.Rs, request.L, request.Vo, request.Lm};
     dlg.m_pcmcMode = request.mode;
     const size_t rows = std::min(request.rows.size(), dlg.m_texts.size());
     for (size_t i = 0; i < rows; ++i) dlg.m_texts[i] = request.rows[i];

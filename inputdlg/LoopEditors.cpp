@@ -12,6 +12,9 @@
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+
+#include <algorithm>
 
 #include <numbers>
 
@@ -133,6 +136,50 @@ void ShowPicture(CWnd& dialog, int buttonId, CBitmap& bitmap, const CBmpPixs* pi
     header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
     bitmap.CreateBitmapIndirect(&header);
     button->SetBitmap(static_cast<HBITMAP>(bitmap));
+}
+
+int SelectedId(CWnd& dialog, int comboId, const std::vector<int>& ids)
+{
+    const int index = static_cast<CComboBox*>(dialog.GetDlgItem(comboId))->GetCurSel();
+    if (index < 0 || index >= static_cast<int>(ids.size())) return -1;
+    return ids[static_cast<size_t>(index)];
+}
+
+void SelectId(CWnd& dialog, int comboId, const std::vector<int>& ids, int id)
+{
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    static_cast<CComboBox*>(dialog.GetDlgItem(comboId))->SetCurSel(it == ids.end() ? -1 : static_cast<int>(it - ids.begin()));
+}
+
+bool Ask(const char* question) { return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+int ChangeSelection(CWnd& dialog, int comboId, const std::vector<int>& ids, int previous, const char* question,
+                    const std::function<bool(int id, bool isNew)>& edit)
+{
+    dialog.UpdateData(TRUE);
+    const int id = SelectedId(dialog, comboId, ids);
+    if (id < 0) return -1;
+    if ((question && !Ask(question)) || !edit(id, id != previous)) {
+        SelectId(dialog, comboId, ids, previous);
+        return -1;
+    }
+    return id;
+}
+
+int ChangePlant(CWnd& dialog, int comboId, const std::vector<int>& ids, int previous, const char* question,
+                std::unique_ptr<CPlant>& plant, const std::function<bool(bool isNew)>& edit)
+{
+    return ChangeSelection(dialog, comboId, ids, previous, question, [&](int id, bool isNew) {
+        // The editor fills a new plant of the new type; the one before waits in case it is cancelled.
+        std::unique_ptr<CPlant> setAside;
+        if (isNew) {
+            setAside = std::move(plant);
+            plant.reset(CreatePlant(id));
+        }
+        if (edit(isNew)) return true;
+        if (setAside) plant = std::move(setAside);
+        return false;
+    });
 }
 
 void SizeButton(CWnd& dialog, int buttonId, int cx, int cy)

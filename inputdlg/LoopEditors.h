@@ -4,7 +4,9 @@
 // pictures on their buttons.
 #include "platform/base/String.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CBitmap;
 class CPlant;
@@ -39,6 +41,24 @@ bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, 
 std::unique_ptr<CPlant> TakePlant(std::unique_ptr<CPlant>& slot);
 // Centres the dialog by the work area's size alone (not its position).
 void CentreOnWorkArea(CWnd& dialog);
+
+// ---- The element chain's combo boxes ----
+
+// The id of the combo's selection in ids (-1: none); the combo shows id (nothing when absent).
+int SelectedId(CWnd& dialog, int comboId, const std::vector<int>& ids);
+void SelectId(CWnd& dialog, int comboId, const std::vector<int>& ids, int id);
+// A Yes/No question; true for Yes.
+bool Ask(const char* question);
+// A selection change of one level of the chain, from the combo's new selection: the question
+// (null: none, nothing below to lose) answered No, or the element's editor (told the id and
+// whether it is a new one) not confirming, puts the previous id back in the combo and answers
+// -1; otherwise the chosen id. -1 too when nothing is selected.
+int ChangeSelection(CWnd& dialog, int comboId, const std::vector<int>& ids, int previous, const char* question,
+                    const std::function<bool(int id, bool isNew)>& edit);
+// The plant's change: as ChangeSelection, the editor working on a new plant of the chosen type
+// when the type changes; not confirmed, the plant before comes back.
+int ChangePlant(CWnd& dialog, int comboId, const std::vector<int>& ids, int previous, const char* question,
+                std::unique_ptr<CPlant>& plant, const std::function<bool(bool isNew)>& edit);
 
 // Shows the picture on the button; without one the button shows its caption.
 void ShowPicture(CWnd& dialog, int buttonId, CBitmap& bitmap, const CBmpPixs* pixels);

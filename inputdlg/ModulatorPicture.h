@@ -2,5 +2,8 @@
 // Draws a registered bitmap at its own size; nothing when the id has no bitmap.
 class CDC;
 namespace dv {
+// Registers the plants' PWM timing pictures (ids 280, 350, 387) from the data folder, unless
+// something registered those ids already. The first drawing does it.
+void RegisterTimingPictures();
 void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y);
 }

@@ -82,8 +82,6 @@ constexpr int kNoCompensatorPicture = 501;
 constexpr int kNoSensorPicture = 502;
 constexpr int kSensorFunction = 21;
 
-bool Ask(const char* text) { return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPeakCMCDataIn, CDialog)
@@ -312,34 +310,14 @@ void CPeakCMCDataIn::AfterDesignPointChange()
 
 void CPeakCMCDataIn::OnPlantSelChange()
 {
-    const int previous = PlantType();
-    UpdateData(TRUE);
-    const int index = static_cast<CComboBox*>(GetDlgItem(IDC_PLANT_COMBO))->GetCurSel();
-    if (index < 0 || index >= static_cast<int>(m_plantIds.size())) return;
-    const int id = m_plantIds[static_cast<size_t>(index)];
-    auto restore = [&] {
-        const auto at = std::find(m_plantIds.begin(), m_plantIds.end(), previous);
-        static_cast<CComboBox*>(GetDlgItem(IDC_PLANT_COMBO))
-            ->SetCurSel(at == m_plantIds.end() ? -1 : static_cast<int>(at - m_plantIds.begin()));
-    };
-    if (!m_sensor.IsEmpty() &&
-        !Ask("You are about to change the plant.\nIf you continue sensor and regulator will be unloaded, in addition "
-             "cross frequency and phase margin will be set to zero.\nDo you wish to continue?")) {
-        restore();
-        return;
-    }
-    std::unique_ptr<CPlant> setAside;
-    const bool isNew = id != previous;
-    if (isNew) {
-        setAside = std::move(m_plant);
-        m_plant.reset(CreatePlant(id));
-    }
-    if (!EditPlant(isNew)) {
-        if (setAside) m_plant = std::move(setAside);
-        restore();
-        return;
-    }
-    setAside.reset();
+    const char* question = m_sensor.IsEmpty()
+                               ? nullptr
+                               : "You are about to change the plant.\nIf you continue sensor and regulator will be "
+                                 "unloaded, in addition cross frequency and phase margin will be set to zero.\nDo you "
+                                 "wish to continue?";
+    const int id = loop_editors::ChangePlant(*this, IDC_PLANT_COMBO, m_plantIds, PlantType(), question, m_plant,
+                                             [this](bool isNew) { return EditPlant(isNew); });
+    if (id < 0) return;
     UpdateModulatorAccess();
     GetDlgItem(IDC_CURRENT_SENSOR_BUTTON)->EnableWindow(m_plant->IsPCMC());
     m_sensor.Clear();
@@ -358,27 +336,16 @@ void CPeakCMCDataIn::OnPlantSelChange()
 
 void CPeakCMCDataIn::OnSensorSelChange()
 {
-    const int previous = m_sensor.m_type;
-    UpdateData(TRUE);
-    const int index = static_cast<CComboBox*>(GetDlgItem(IDC_SENSOR_COMBO))->GetCurSel();
-    if (index < 0 || index >= static_cast<int>(m_sensorIds.size())) return;
-    const int id = m_sensorIds[static_cast<size_t>(index)];
-    auto restore = [&] {
-        const auto at = std::find(m_sensorIds.begin(), m_sensorIds.end(), previous);
-        static_cast<CComboBox*>(GetDlgItem(IDC_SENSOR_COMBO))
-            ->SetCurSel(at == m_sensorIds.end() ? -1 : static_cast<int>(at - m_sensorIds.begin()));
-    };
-    if (!m_compensator.IsEmpty() &&
-        !Ask("You are about to change the sensor.\nIf you continue regulator will be unloaded, in addition cross "
-             "frequency and phase margin will be set to zero.\nDo you wish to continue?")) {
-        restore();
-        return;
-    }
-    const bool isNew = id != previous;
-    if (!(id == kEquationSensor ? EditEquationSensor(isNew) : EditSensor(isNew))) {
-        restore();
-        return;
-    }
+    const char* question = m_compensator.IsEmpty()
+                               ? nullptr
+                               : "You are about to change the sensor.\nIf you continue regulator will be unloaded, in "
+                                 "addition cross frequency and phase margin will be set to zero.\nDo you wish to "
+                                 "continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_SENSOR_COMBO, m_sensorIds, m_sensor.m_type, question, [this](int chosen, bool isNew) {
+            return chosen == kEquationSensor ? EditEquationSensor(isNew) : EditSensor(isNew);
+        });
+    if (id < 0) return;
     m_compensator.Clear();
     SetCompensatorPicture(0);
     ZeroDesignPoint();
@@ -393,29 +360,18 @@ void CPeakCMCDataIn::OnSensorSelChange()
 
 void CPeakCMCDataIn::OnCompensatorSelChange()
 {
-    const int previous = m_compensator.m_type;
+    // An equation compensator asks nothing: its loop is worked out again at once.
     UpdateData(TRUE);
-    const int index = static_cast<CComboBox*>(GetDlgItem(IDC_COMPENSATOR_COMBO))->GetCurSel();
-    if (index < 0 || index >= static_cast<int>(m_compensatorIds.size())) return;
-    const int id = m_compensatorIds[static_cast<size_t>(index)];
-    auto restore = [&] { static_cast<CComboBox*>(GetDlgItem(IDC_COMPENSATOR_COMBO))->SetCurSel(FindCompensatorIndex(previous)); };
-    const bool isNew = id != previous;
-    bool confirmed = false;
-    if (IsEquationCompensator(id)) {
-        confirmed = EditEquationCompensator(id, isNew);
-    } else {
-        if ((m_fc != 0 || m_PhM != 0) &&
-            !Ask("You are about to change the regulator.\nIf you continue cross frequency and phase margin will be "
-                 "set to zero.\nDo you wish to continue?")) {
-            restore();
-            return;
-        }
-        confirmed = EditCompensator(isNew);
-    }
-    if (!confirmed) {
-        restore();
-        return;
-    }
+    const int chosen = loop_editors::SelectedId(*this, IDC_COMPENSATOR_COMBO, m_compensatorIds);
+    const char* question = IsEquationCompensator(chosen) || (m_fc == 0 && m_PhM == 0)
+                               ? nullptr
+                               : "You are about to change the regulator.\nIf you continue cross frequency and phase "
+                                 "margin will be set to zero.\nDo you wish to continue?";
+    const int id = loop_editors::ChangeSelection(
+        *this, IDC_COMPENSATOR_COMBO, m_compensatorIds, m_compensator.m_type, question, [this](int type, bool isNew) {
+            return IsEquationCompensator(type) ? EditEquationCompensator(type, isNew) : EditCompensator(isNew);
+        });
+    if (id < 0) return;
     ZeroDesignPoint();
     m_modified = 1;
     SetCompensatorPicture(m_compensator.m_type);

@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
+#include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
@@ -254,16 +255,7 @@ void CPfc::SetElementPicture(int type, int a, int b, int buttonId)
         const CMetaFunci& c = buttonId == IDC_INNER_COMPENSATOR_BUTTON ? m_innerCompensator : m_outerCompensator;
         code = IsEquationOnZ(c.m_equation) ? 102 : 101;
     }
-    const CBmpPixs* pixels = getBMPPixs(code, a, b, 0, SelectedId(kMultiplier));
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) {
-        // No picture: the button shows its caption.
-        button->SetBitmap(nullptr);
-        return;
-    }
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    bitmap.CreateBitmapIndirect(&header);
-    button->SetBitmap(static_cast<HBITMAP>(bitmap));
+    loop_editors::ShowPicture(*this, buttonId, bitmap, getBMPPixs(code, a, b, 0, SelectedId(kMultiplier)));
 }
 
 void CPfc::SetAllPictures()

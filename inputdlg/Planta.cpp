@@ -1,5 +1,7 @@
 #include "inputdlg/Planta.h"
 
+#include "inputdlg/ModulatorPicture.h"
+
 #include "core/HelpTopics.h"
 #include "core/ui/getValue.h"
 #include "document/CtrolDoc.h"
@@ -21,8 +23,8 @@ namespace {
 
 using namespace dv::rc;
 
-// The pictures take the left part: the element's at (10, 10) pixels, the plant's timing picture
-// at (10, 150). The rows stand right of them in one column.
+// The pictures take the left part: the element's at (10, 10) pixels (up to 230 wide), the plant's
+// timing picture at (10, 150). The rows stand right of them in one column.
 dv::DialogTemplate MakeTemplate()
 {
     dv::DialogTemplate t = {
@@ -41,8 +43,8 @@ dv::DialogTemplate MakeTemplate()
         const std::string caption = "Label" + std::string(i < 10 ? "0" : "") + std::to_string(i);
         static std::vector<std::string> names(CPlanta::kRowCount);
         names[i] = caption;
-        c.push_back(LTEXT(names[i].c_str(), CPlanta::kLabelIds[i], 140, y + 2, 62, 8));
-        c.push_back(EDITTEXT(CPlanta::kEditIds[i], 205, y, 60, 12, ES_AUTOHSCROLL));
+        c.push_back(LTEXT(names[i].c_str(), CPlanta::kLabelIds[i], 160, y + 2, 52, 8));
+        c.push_back(EDITTEXT(CPlanta::kEditIds[i], 213, y, 54, 12, ES_AUTOHSCROLL));
     }
     c.push_back(GROUPBOX(" Steady-state dc operating point ", CPlanta::IDC_GROUP, 272, 4, 124, 104));
     static const char* opNames[] = {"Conduction mode", "Duty cycle", "IL avg (A)", "IL max (A)",
@@ -52,8 +54,8 @@ dv::DialogTemplate MakeTemplate()
         c.push_back(LTEXT(opNames[k], 1453 + k, 277, y + 2, 56, 8));
         c.push_back(EDITTEXT(1460 + k, 336, y, 54, 12, ES_AUTOHSCROLL | ES_READONLY));
     }
-    c.push_back(LTEXT("Line frequency (Hz)", CPlanta::IDC_LINE_LABEL, 277, 116, 62, 8));
-    c.push_back(COMBOBOX(CPlanta::IDC_LINE_COMBO, 340, 114, 50, 60, CBS_DROPDOWN | WS_VSCROLL));
+    c.push_back(LTEXT("Line frequency (Hz)", CPlanta::IDC_LINE_LABEL, 277, 116, 70, 8));
+    c.push_back(COMBOBOX(CPlanta::IDC_LINE_COMBO, 349, 114, 43, 60, CBS_DROPDOWN | WS_VSCROLL));
     c.push_back(AUTOCHECKBOX("Calculate digital compensator", CPlanta::IDC_DIGITAL_CHECK, 277, 134, 115, 10));
     c.push_back(AUTOCHECKBOX("Use feedforward", CPlanta::IDC_FEEDFORWARD, 277, 148, 115, 10));
     c.push_back(LTEXT("(included in Plant schema)", CPlanta::IDC_SCHEMA_NOTE, 277, 162, 115, 8));
@@ -307,10 +309,12 @@ BOOL CPlanta::OnInitDialog()
     }
     ApplyPfcConstraints();
     if (m_type == 72 && !m_setDefaults) {
-        std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+        std::unique_ptr<CPlant> plant = PcmcPlant();
         const auto& v = m_pcmcValues;
         if (plant) {
-            if (!plant->GetPcmcSn(v[0], v[1], v[2], v[3], v[4], m_Sn))
+            // A plant with a transformer gives the rise of the whole primary current, the
+            // magnetising current included.
+            if (!plant->IsFlag110(v[0], v[1], v[2], v[3], v[4], v[5], m_Sn))
                 m_Sn = plant->GetPcmcValue40(v[0], v[1], v[2], v[3], v[4]);
             m_Sf = plant->GetPcmcValue41(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
         }
@@ -367,7 +371,7 @@ void CPlanta::SetDefaults()
         m_texts[4] = "10 K";
         break;
     case 72: {
-        std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+        std::unique_ptr<CPlant> plant = PcmcPlant();
         const auto& v = m_pcmcValues;
         double Se = 0;
         if (plant) {
@@ -551,4 +555,22 @@ void CPlanta::OnPaint()
 {
     CPaintDC dc(this);
     DrawFramedPicture(dc, ElementPicture(), 10, 10);
+    // A compensator driving the modulator shows how the plant's carrier makes Vp, Vv and tr.
+    if (const int timing = TimingPicture()) dv::DrawModulatorPicture(dc, timing, 10, 150);
+}
+
+std::unique_ptr<CPlant> CPlanta::PcmcPlant() const
+{
+    std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+    // The smallest external slope of a transformer plant subtracts the magnetising slope, taken
+    // with the plant's own Lm: that of the design, not the new plant's empty one.
+    if (plant) plant->m_Lm = m_pcmcValues[5];
+    return plant;
+}
+
+int CPlanta::TimingPicture() const
+{
+    if (!IsCompensator(m_type) || !ShowsSwitchingRows()) return 0;
+    std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+    return plant ? plant->GetIdCode88() : 0;
 }

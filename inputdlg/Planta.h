@@ -11,8 +11,10 @@
 #include "platform/ui/Dialog.h"
 
 #include <array>
+#include <memory>
 
 class CBmpPixs;
+class CPlant;
 class CCtrolDoc;
 
 class CPlanta : public CDialog {
@@ -59,7 +61,8 @@ public:
     CCtrolDoc* m_pDoc = nullptr;
     double m_Fsw = 0.0;
     double m_Vo = 0.0;
-    // Operating values of the peak-current modulator and its mode (0 or 1).
+    // Operating values of the peak-current modulator: Vin, Nt, the sense gain Rs, the inductance
+    // L, Vo and the magnetising inductance Lm (0 without a transformer); and its mode (0 or 1).
     std::array<double, 6> m_pcmcValues{};
     int m_pcmcMode = 0;
     int m_digital = 0;
@@ -97,6 +100,10 @@ public:
     afx_msg void OnHelpButton();
     // The element's picture for its type, loop position and reference (null: none).
     const CBmpPixs* ElementPicture() const;
+    // The bitmap id of the plant's timing picture drawn under it (0: none).
+    int TimingPicture() const;
+    // A plant of the plant type for the peak-current modulator's slopes (null: none).
+    std::unique_ptr<CPlant> PcmcPlant() const;
 
 protected:
     afx_msg void OnPaint();

@@ -1,9 +1,12 @@
 #include "inputdlg/VrefVo.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "libs/pixoran/Pixoran.h"
+#include "plants/ui/PlantDlg.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/PaintDC.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 IMPLEMENT_DYNAMIC(CVrefVo, CDialog)
 
 BEGIN_MESSAGE_MAP(CVrefVo, CDialog)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CVrefVo::CVrefVo(CWnd* parent) : CDialog(IDD, parent) {}
@@ -75,4 +79,19 @@ void CVrefVo::OnOK()
         return;
     }
     EndDialog(IDOK);
+}
+
+const CBmpPixs* CVrefVo::Picture() const
+{
+    if (m_position < 0 || m_position > 2) return nullptr;
+    // The divider's lower resistor drawn to Vcc instead of ground.
+    static const int kKeys[3][2] = {{1, 2}, {1, 0}, {0, 1}};
+    const bool unattenuated = m_type >= 34 && m_type <= 37;
+    return getBMPPixs(unattenuated ? m_type : 0, kKeys[m_position][0], kKeys[m_position][1], 1);
+}
+
+void CVrefVo::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawFramedPicture(dc, Picture(), 10, 10);
 }

@@ -5,6 +5,8 @@
 #include "platform/base/String.h"
 #include "platform/ui/Dialog.h"
 
+class CBmpPixs;
+
 class CVrefVo : public CDialog {
     DECLARE_DYNAMIC(CVrefVo)
 public:
@@ -22,10 +24,13 @@ public:
 
     // The explanation shown when Vref is above Vo; empty otherwise.
     static CString Message(double Vref, double Vo);
+    // The compensator with its divider to the bias supply (null outside the three loop positions).
+    const CBmpPixs* Picture() const;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -52,6 +53,12 @@ void CDigitalCompCalc::LoadValues()
     m_settings.fsw = m_fsw;
     m_settings.SetDefaults(m_plant);
     if (m_samplingFixed && m_fixedTs > 0) m_settings.Fsamp = 1 / m_fixedTs;
+    WriteTexts();
+    m_format = 0;
+}
+
+void CDigitalCompCalc::WriteTexts()
+{
     const DigitalCompSettings& s = m_settings;
     m_VminText = NumbToElect(s.Vmin, true);
     m_VmaxText = NumbToElect(s.Vmax, true);
@@ -67,7 +74,27 @@ void CDigitalCompCalc::LoadValues()
     m_GmodText = NumbToElect(s.Gmod, true);
     m_tdelayText = NumbToElect(s.tdelay, true);
     m_DutyText = NumbToElect(m_D, true);
-    m_format = 0;
+}
+
+void CDigitalCompCalc::SetFromRecord(const double (&r)[kRecordSize])
+{
+    DigitalCompSettings& s = m_settings;
+    s.fsw = m_fsw;
+    double* fields[kRecordSize] = {&s.Nsteps, &s.tsync, &s.Gmod, &s.tdelay, &s.Vmin, &s.Vmax, &s.Nbits,
+                                   &s.Fsamp, &s.Vref_Digital, &s.X, &s.Y, &s.DpwmType, &s.CoefFormat};
+    for (int i = 0; i < kRecordSize; ++i) *fields[i] = r[i];
+    if (m_samplingFixed && m_fixedTs > 0) s.Fsamp = 1 / m_fixedTs;
+    WriteTexts();
+    m_format = static_cast<int>(s.CoefFormat);
+    m_loadDefaults = 0;
+}
+
+void CDigitalCompCalc::WriteRecord(double (&r)[kRecordSize]) const
+{
+    const DigitalCompSettings& s = m_settings;
+    const double fields[kRecordSize] = {s.Nsteps, s.tsync, s.Gmod, s.tdelay, s.Vmin, s.Vmax, s.Nbits,
+                                        s.Fsamp, s.Vref_Digital, s.X, s.Y, s.DpwmType, s.CoefFormat};
+    std::copy(fields, fields + kRecordSize, r);
 }
 
 void CDigitalCompCalc::PeriodsAndCompare(int type)

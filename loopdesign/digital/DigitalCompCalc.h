@@ -19,6 +19,16 @@ public:
     // Loads the defaults for the plant (the fixed sampling period, when there is one, sets the
     // sampling frequency) and writes every text from them.
     void LoadValues();
+    // Writes every text from the settings (and the duty cycle).
+    void WriteTexts();
+
+    // An element's thirteen digital parameters, in their stored order: Nsteps, tsync, Gmod,
+    // tdelay, Vmin, Vmax, Nbits, Fsamp, Vref_Digital, X, Y, DPWM type, coefficient format.
+    static constexpr int kRecordSize = 13;
+    // Prefills the settings and texts from such a record (a fixed sampling period still wins)
+    // and keeps the dialog from loading its defaults over them.
+    void SetFromRecord(const double (&record)[kRecordSize]);
+    void WriteRecord(double (&record)[kRecordSize]) const;
 
     // The DPWM quantities for the DPWM type `type` (the combo selection; -1 none): Gmod and the
     // compare value, the duty update instant, td and the effective tsync, and Vref_Digital.

@@ -2,6 +2,8 @@
 
 #include "document/CtrolDoc.h"
 #include "inputdlg/Planta.h"
+#include "core/DigitalCompAlgor.h"
+#include "loopdesign/digital/ui/DigitalCompData.h"
 #include "plants/ui/PlantDlg.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -171,6 +173,97 @@ TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
     EXPECT_FALSE(d.ApplyDigitalData(56, noSampling));
     EXPECT_FALSE(d.ApplyDigitalData(56, emptyAdc));
     EXPECT_TRUE(d.m_modulator.IsEmpty());
+}
+
+TEST_F(DataInpuEditorsTest, DigitalCompensatorComesFromTheDigitalCompensatorDialog)
+{
+    // The 250 kHz buck in digital mode behind its 2.5 V divider; the PI digital is set to sample
+    // at 200 kHz with QX.Y coefficients, X 1, Y 12.
+    CDataInpu d;
+    Prepare(d, 3);
+    d.m_digital = 1;
+    dv::inputdlgtest::SetDivider(d.m_sensor);
+    std::string caption, vref;
+    bool dutyShown = true;
+    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+        scripts.Expect(CDigitalCompData::IDD, [&](CDialog& digital) {
+            CString text;
+            digital.GetWindowText(text);
+            caption = text;
+            vref = std::string(Text(digital, CDigitalCompData::IDC_VREF));
+            // The buck knows its duty cycle.
+            dutyShown = dv::test::IsVisible(digital, CDigitalCompData::IDC_DUTY);
+            SetText(digital, CDigitalCompData::IDC_FSAMP, "200 k");
+            Click(digital, CDigitalCompData::IDC_QXY);
+            SetText(digital, CDigitalCompData::IDC_X, "1");
+            SetText(digital, CDigitalCompData::IDC_Y, "12");
+            Click(digital, IDOK);
+        });
+        EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, CString("PI digital")));
+        // Reopened from the button, the stored settings come back instead of the defaults.
+        scripts.Expect(CDigitalCompData::IDD, [&](CDialog& digital) {
+            EXPECT_EQ(Text(digital, CDigitalCompData::IDC_FSAMP), "200 k");
+            EXPECT_EQ(Text(digital, CDigitalCompData::IDC_Y), "12");
+            EXPECT_TRUE(dv::test::IsChecked(digital, CDigitalCompData::IDC_QXY));
+            Click(digital, IDCANCEL);
+        });
+        Click(dlg, CDataInpu::IDC_COMPENSATOR_BUTTON);
+        Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+    EXPECT_EQ(caption, "PI digital");
+    EXPECT_EQ(vref, "2.5");
+    EXPECT_FALSE(dutyShown);
+    const CMetaFunci& c = d.m_compensator;
+    EXPECT_EQ(c.m_type, 56);
+    EXPECT_EQ(c.m_digitalParams[7], 200e3);
+    EXPECT_EQ(c.m_digitalParams[9], 1);
+    EXPECT_EQ(c.m_digitalParams[10], 12);
+    EXPECT_EQ(c.m_digitalParams[12], 1);
+    // The ADC of the defaults: 12 bits over 0 .. 5 V.
+    EXPECT_EQ(d.m_modulator.m_type, 28);
+    EXPECT_NEAR(d.m_modulator.m_digitalParams[13], 4095 / 5.0, 1e-9);
+    // 999 kHz is above half of 200 kHz.
+    EXPECT_NEAR(d.m_fmax, 99900, 1e-6);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    // Those settings in the PI's design at 10 kHz, 60 degrees, |A| 0.5, arg A -100 degrees.
+    // Worked apart: R(z) = K (z - d)/(z - 1) at z = exp(j 2 pi 10k/200k) with arg R = -20 degrees
+    // and |R| = 2 gives d = 0.8909896974, K = 1.9877265795; on the 2^-12 grid b1 = K rounds to
+    // 8142 q and b2 = -K d to -7254 q.
+    CDigitalCompAlgor algor = c.m_digitalComp;
+    algor.m_fc = 10e3;
+    algor.m_phaseMargin = 60 * std::numbers::pi / 180;
+    algor.m_loopMagnitude = 0.5;
+    algor.m_loopPhase = -100 * std::numbers::pi / 180;
+    algor.CalculateCoefficients();
+    EXPECT_EQ(algor.b1, 8142.0 / 4096);
+    EXPECT_EQ(algor.b2, -7254.0 / 4096);
+    EXPECT_EQ(algor.a1, 1);
+    EXPECT_EQ(algor.a2, -1);
+}
+
+TEST_F(DataInpuEditorsTest, CancelledDigitalCompensatorDialogChangesNothing)
+{
+    CDataInpu d;
+    Prepare(d, 3);
+    d.m_digital = 1;
+    dv::inputdlgtest::SetDivider(d.m_sensor);
+    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+        scripts.Expect(CDigitalCompData::IDD, [&](CDialog& digital) {
+            SetText(digital, CDigitalCompData::IDC_FSAMP, "200 k");
+            Click(digital, IDCANCEL);
+        });
+        Choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, CString("PI digital"));
+        Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+    EXPECT_TRUE(d.m_compensator.IsEmpty());
+    EXPECT_TRUE(d.m_modulator.IsEmpty());
+    EXPECT_EQ(d.m_fmax, 999e3);
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

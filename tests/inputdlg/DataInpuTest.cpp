@@ -1,4 +1,5 @@
 #include "inputdlg/DataInpu.h"
+#include "inputdlg/EquationEditorHook.h"
 
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
@@ -324,6 +325,39 @@ TEST_F(DataInpuTest, CancelledPresetPlantEndsTheDialog)
     scripts.Add([&](CDialog&) {});
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_EQ(d.opened, std::vector<std::string>{"preset plant"});
+}
+
+// The equation plants (the general one, 16, and the two of the voltage and current modes) are
+// made in the equation editor before the dialog shows; not confirmed there, the dialog ends as
+// Cancel before it shows. Confirmed, the dialog shows (16 goes on to its equation sensor).
+TEST_F(DataInpuTest, PresetEquationPlantsEndAsCancelUnlessTheEditorConfirms)
+{
+    for (const bool confirmed : {false, true}) {
+        for (int kind : {16, 26, 27}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " confirmed " << confirmed);
+            std::vector<int> asked;
+            SetEquationEditor([&](EquationEditRequest& r) {
+                asked.push_back(r.typeId);
+                return confirmed && r.kind != EquationEditRequest::kCompensator;
+            });
+            CDataInpu d;
+            d.m_pDoc = &doc;
+            d.m_presetKind = kind;
+            d.m_fmin = 1;
+            d.m_fmax = 999e3;
+            bool shown = false;
+            scripts.Add([&](CDialog& dlg) {
+                shown = true;
+                if (dlg.m_hWnd) dv::test::Click(dlg, IDCANCEL);
+            });
+            EXPECT_EQ(d.DoModal(), IDCANCEL);
+            SetEquationEditor(nullptr);
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front(), kind);
+            EXPECT_EQ(shown, confirmed);
+            EXPECT_TRUE(boxes.log.empty());
+        }
+    }
 }
 
 TEST_F(DataInpuTest, InputLevels)

@@ -1,5 +1,9 @@
 #include "inputdlg/PeakCMCDataIn.h"
 
+#include "inputdlg/ElementDialogs.h"
+#include "inputdlg/Planta.h"
+#include "libs/nimbrel/Nimbrel.h"
+
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <functional>
 #include <map>
@@ -176,6 +181,70 @@ TEST_F(PeakCMCDataInTest, AccessRulesAndTheDialogBuiltDesignHasACrossover)
     const std::complex<double> s(0, 2 * std::numbers::pi * d.m_fc);
     const std::complex<double> T = r.EvalLoopWithoutCompensator(s) * r.m_compensator.Evaluate(0, s.imag());
     EXPECT_NEAR(std::abs(T), 1.0, 1e-3);
+}
+
+// The modulator's dialog shows the plant's slopes for the sense resistance 0.25 Ohm, worked
+// here from the plant's values: buck rise (Vin - Vo) Rs/L and fall Rs Vo/L; flyback rise
+// Vin Rs/L, fall Rs Vo/(Nt L); forward rise (Nt Vin - Vo) Rs/L of the output inductor, plus
+// Vin Rs/Lm of the magnetising current once the modulator is set, fall Rs Vo/L, and the
+// smallest external slope Nt fall/2 - Vin Rs/Lm (0.001 when that is negative). The others need half their fall.
+TEST_F(PeakCMCDataInTest, TheModulatorDialogShowsThePlantsSlopes)
+{
+    for (int type : {80, 83, 84}) {
+        SCOPED_TRACE(type);
+        ScriptedPeak d;
+        Prepare(d);
+        const auto elements = Elements("1");
+        std::vector<double> shownDefaults, shownAgain; // Se, Sn, Sf
+        d.elementDialog = [&](ElementDialogRequest& r) {
+            if (r.type != 72) return elements(r);
+            std::vector<double>& shown = shownDefaults.empty() ? shownDefaults : shownAgain;
+            scripts.Expect(CPlanta::IDD, [&](CDialog& planta) {
+                for (int id : {1121, 1122, 1123}) {
+                    double x = 0;
+                    EXPECT_TRUE(ElectToNumb(dv::test::Text(planta, id), x)) << id;
+                    shown.push_back(x);
+                }
+                dv::test::Click(planta, IDOK);
+            });
+            return RunElementParameterDialog(&d, r);
+        };
+        scripts.Expect(P::IDD, [&](CDialog& dlg) {
+            ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantName(type)));
+            dv::test::Click(dlg, P::IDC_CURRENT_SENSOR_BUTTON);
+            dv::test::Click(dlg, P::IDC_MODULATOR_BUTTON);
+            dv::test::Click(dlg, P::IDC_MODULATOR_BUTTON);
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+        EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+        const CPlant& p = d.Plant();
+        ASSERT_EQ(static_cast<int>(p.m_mode), 0);
+        const double Rs = 0.25, Vin = p.m_Vin, Vo = p.m_Vo, L = p.m_L, Nt = p.m_Nt, Lm = p.m_Lm;
+        double rise = 0, fall = 0, se = 0, riseSet = 0;
+        switch (type) {
+        case 80: rise = riseSet = (Vin - Vo) * Rs / L, fall = Rs * Vo / L, se = fall / 2; break;
+        case 83: rise = riseSet = Vin * Rs / L, fall = Rs * Vo / (Nt * L), se = fall / 2; break;
+        default:
+            ASSERT_GT(Lm, 0);
+            rise = (Nt * Vin - Vo) * Rs / L;
+            riseSet = rise + Vin * Rs / Lm;
+            fall = Rs * Vo / L;
+            // A magnetising slope steeper than the half fall needs no ramp: the least is 0.001.
+            se = std::max(Nt * fall / 2 - Vin * Rs / Lm, 0.0);
+            if (se == 0) se = 0.001;
+            break;
+        }
+        ASSERT_EQ(shownDefaults.size(), 3u);
+        ASSERT_EQ(shownAgain.size(), 3u);
+        // Five significant digits on the screen.
+        EXPECT_NEAR(shownDefaults[0], se, 1e-4 * se);
+        EXPECT_NEAR(shownDefaults[1], rise, 1e-4 * rise);
+        EXPECT_NEAR(shownDefaults[2], fall, 1e-4 * fall);
+        EXPECT_NEAR(shownAgain[0], shownDefaults[0], 1e-9 * se);
+        EXPECT_NEAR(shownAgain[1], riseSet, 1e-4 * riseSet);
+        EXPECT_NEAR(shownAgain[2], fall, 1e-4 * fall);
+    }
 }
 
 TEST_F(PeakCMCDataInTest, TheAttenuationScalesTheLoopExactly)

@@ -2,6 +2,7 @@
 
 #include "document/CtrolDoc.h"
 #include "inputdlg/VrefVo.h"
+#include "libs/pixoran/Pixoran.h"
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -101,6 +102,13 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
           {1458, "Fsw(Hz)", "", true},
           {1459, "Tsw(s)", "", true}}},
         {34, 0, {{1124, "R11(ohms)", "10K", true}, {1125, "Vref(V)", "5.0", true}}},
+        {50, 0,
+         {{1120, "Gain", "757.576 m", false},
+          {1124, "Vo(V)", "3.3", false},
+          {1125, "Vref(V)", "2.5", true},
+          {1126, "HFPole(Hz)", "500 G", true}}},
+        {70, 0, {{1120, "Ri (Ohms)", "0.25", true}}},
+        {73, 0, {{1120, "Rs (Ohms)", "0.2", true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " digital " << c.digital);
@@ -119,11 +127,16 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
                 EXPECT_EQ(Text(dlg, edit), r.text);
                 EXPECT_EQ(IsEnabled(dlg, edit), r.enabled);
             }
+            // The note that the resistive sensor is drawn in the plant's schema.
+            EXPECT_EQ(IsVisible(dlg, CPlanta::IDC_SCHEMA_NOTE), c.type == 70);
+            if (c.type == 70 || c.type == 73) {
+                EXPECT_FALSE(IsVisible(dlg, 1124));
+            }
             EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_SAVE_AS));
             EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_DIGITAL_CHECK));
             EXPECT_FALSE(IsVisible(dlg, 1135)); // the digital rows
             EXPECT_FALSE(IsVisible(dlg, CPlanta::IDC_MODIFY_VCC));
-            if (c.type == 18) {
+            if (c.type == 18 || c.type == 50) {
                 // The divider's button sits 10 pixels right of the computed row's edit.
                 const int computed = c.digital ? 1123 : 1121;
                 EXPECT_EQ(Caption(dlg, CPlanta::IDC_UPDATE), c.digital ? "Calculate Vref=Gain*Vo from Gain"
@@ -195,6 +208,9 @@ TEST_F(PlantaTest, RefusalsKeepTheDialogOpen)
         const char* message;
     } cases[] = {
         {18, 2, "x", "Inapproppriate format was found for Vref"},
+        {50, 3, "x", "High frequency pole format isn't correct"},
+        {70, 0, "x", "Rs format isn't correct"},
+        {73, 0, "", "Rs format isn't correct"},
         {20, 0, "abc", "Gain format isn't correct"},
         {21, 1, "0", "fpK cannot be null"},
         {4, 1, "10k ohm", "R11 format isn't correct"},
@@ -210,7 +226,7 @@ TEST_F(PlantaTest, RefusalsKeepTheDialogOpen)
         boxes.log.clear();
         const int result = Run(d, [&](CDialog& dlg) {
             SetText(dlg, CPlanta::kEditIds[c.row], c.typed);
-            Click(dlg, c.type == 18 ? int(CPlanta::IDC_UPDATE) : int(IDOK));
+            Click(dlg, c.type == 18 && c.row == 2 ? int(CPlanta::IDC_UPDATE) : int(IDOK));
             EXPECT_TRUE(dlg.m_hWnd && dlg.IsWindowVisible());
             EXPECT_EQ(Text(dlg, CPlanta::kEditIds[c.row]), c.typed);
             Click(dlg, IDCANCEL);
@@ -315,6 +331,132 @@ TEST_F(PlantaTest, PfcDefaultsOfTheCompensator)
         EXPECT_EQ(Text(dlg, 1131), "8.5u");
         Click(dlg, IDCANCEL);
     });
+}
+
+TEST_F(PlantaTest, PfcConstraintsOfTheMultiplier)
+{
+    // With the multiplier 62 the divider is fixed to 7.5 V and some ramp and saturation rows
+    // are the multiplier's to fix. Rows: 0 Gain/Gmod, 1 Vo/R11, 2 Vref, 3 Vp, 4 Vv, 6 Vsat.
+    const struct {
+        int type, multiplier;
+        std::vector<int> disabled, enabled; // edit ids
+        std::vector<std::pair<int, const char*>> texts;
+    } cases[] = {
+        {17, 62, {1127, 1130, 1133}, {1122}, {}},
+        {30, 62, {1127, 1130, 1133}, {1122}, {}},
+        {39, 62, {1127, 1130, 1133}, {}, {}},
+        {31, 62, {1133}, {1127, 1130}, {}},
+        {4, 62, {}, {1127, 1130, 1133}, {}},
+        {34, 62, {1123, 1133}, {1127, 1130}, {{1123, "7.5"}}},
+        {35, 62, {}, {1123, 1133}, {{1123, "5.0"}}},
+        {36, 62, {1123, 1133}, {}, {{1123, "7.5"}}},
+        {37, 62, {1123, 1133}, {}, {{1123, "7.5"}}},
+        {17, 61, {}, {1127, 1130, 1133}, {}},
+        {18, 62, {1121, 1122, 1123}, {}, {{1121, "19.737 m"}, {1122, "380"}, {1123, "7.5"}}},
+        {18, 61, {1121, 1122}, {1123}, {{1122, "380"}, {1123, "2.5"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " multiplier " << c.multiplier);
+        CPlanta d;
+        Prepare(d, c.type);
+        d.m_designType = CPlanta::kPfc;
+        d.m_position = 1;
+        d.m_multiplierType = c.multiplier;
+        d.m_Vo = 380;
+        boxes.log.clear();
+        Run(d, [&](CDialog& dlg) {
+            for (int id : c.disabled) EXPECT_FALSE(IsEnabled(dlg, id)) << id;
+            for (int id : c.enabled) EXPECT_TRUE(IsEnabled(dlg, id)) << id;
+            for (const auto& [id, text] : c.texts) EXPECT_EQ(Text(dlg, id), text) << id;
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_TRUE(boxes.log.empty()) << boxes.log.front().text;
+    }
+
+    // A divider given Vo 0 works with 1 V after saying so.
+    CPlanta zero;
+    Prepare(zero, 18);
+    zero.m_designType = CPlanta::kPfc;
+    zero.m_multiplierType = 62;
+    zero.m_setDefaults = 0;
+    zero.m_texts = {"1", "0", "1"};
+    boxes.log.clear();
+    Run(zero, [&](CDialog& dlg) {
+        EXPECT_EQ(Text(dlg, 1122), "1");
+        EXPECT_EQ(Text(dlg, 1123), "7.5");
+        Click(dlg, IDCANCEL);
+    });
+    ASSERT_FALSE(boxes.log.empty());
+    EXPECT_EQ(Messages().front(), "Vo should be different from zero");
+}
+
+TEST_F(PlantaTest, TheCompensatorShowsThePlantsTimingPicture)
+{
+    // The carrier is drawn in the pictures' accent colour; the picture stands at (10, 150).
+    const COLORREF accent = RGB(210, 30, 30);
+    const struct {
+        int type, plant, designType, position;
+        int picture;
+    } cases[] = {
+        {4, 3, CPlanta::kSingleLoop, 0, 280},    {17, 301, CPlanta::kSingleLoop, 0, 350},
+        {4, 302, CPlanta::kSingleLoop, 0, 387},  {4, 40, CPlanta::kDoubleLoop, 1, 280},
+        {4, 40, CPlanta::kDoubleLoop, 2, 0},     {18, 3, CPlanta::kSingleLoop, 0, 0},
+        {4, 0, CPlanta::kSingleLoop, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " plant " << c.plant << " position " << c.position);
+        CPlanta d;
+        Prepare(d, c.type);
+        d.m_plantType = c.plant;
+        d.m_designType = c.designType;
+        d.m_position = c.position;
+        EXPECT_EQ(d.TimingPicture(), c.picture);
+        bool accentFound = false;
+        Run(d, [&](CDialog& dlg) {
+            const QImage image = dv::RenderWindow(&dlg);
+            for (int y = 150; y < 150 + 120 && !accentFound; ++y)
+                for (int x = 10; x < 10 + 190; ++x)
+                    if (image.pixelColor(x, y) == QColor(GetRValue(accent), GetGValue(accent), GetBValue(accent))) {
+                        accentFound = true;
+                        break;
+                    }
+            if (c.picture == 280 && c.plant == 3) {
+                EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/element-4-timing.png").c_str())));
+            }
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(accentFound, c.picture != 0);
+    }
+}
+
+TEST_F(PlantaTest, TheBiasWarningShowsTheDividerToVcc)
+{
+    const struct {
+        int type, position;
+        bool picture;
+    } cases[] = {{34, 0, true}, {37, 1, true}, {36, 2, true}, {34, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " position " << c.position);
+        CVrefVo warning;
+        warning.m_type = c.type;
+        warning.m_position = c.position;
+        warning.m_Vref = 5;
+        warning.m_Vo = 3.3;
+        warning.m_vcc = "?";
+        const CBmpPixs* pixels = warning.Picture();
+        EXPECT_EQ(pixels != nullptr && pixels->m_nCount > 0, c.picture);
+        if (!c.picture) continue;
+        scripts.Expect(CVrefVo::IDD, [&](CDialog& dlg) {
+            // The frame of the picture is black at its corner.
+            const QImage image = dv::RenderWindow(&dlg);
+            EXPECT_EQ(image.pixelColor(10, 10), QColor(0, 0, 0));
+            if (c.position == 0) {
+                EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/bias-warning.png").c_str())));
+            }
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(warning.DoModal(), IDCANCEL);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/document/GraphFixture.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/shell/panes/FrameTestSupport.h"
+#include "tests/shell/panes/ProgramFixture.h"
 
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/FrameworkIds.h"
@@ -92,28 +93,8 @@ int DrawnPixels(const QImage& image)
     return drawn;
 }
 
-class DesignWindowApp : public ::testing::Test {
+class DesignWindowApp : public dv::frametest::ProgramTest {
 protected:
-    void SetUp() override { dv::frametest::EnsureGui(); }
-    void TearDown() override
-    {
-        if (app) {
-            app->CloseAllDocuments(TRUE);
-            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-            dv::test::ProcessEvents();
-            app.reset();
-        }
-        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-        SetCmdLineFileName(CString());
-    }
-    BOOL Start(const std::vector<std::string>& args)
-    {
-        std::vector<const char*> argv{"dravoline"};
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-        app = std::make_unique<CCtrolApp>();
-        return app->InitInstance();
-    }
     // Starts on a new file of the computed buck design with the main window at 1600 x 900; the
     // design window, or null when the start failed.
     CChildFrame* StartOnBuckDesign(const std::string& name)
@@ -124,10 +105,6 @@ protected:
         main->MoveWindow(0, 0, 1600, 900);
         return dynamic_cast<CChildFrame*>(main->MDIGetActive());
     }
-
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
-    std::unique_ptr<CCtrolApp> app;
 };
 
 TEST_F(DesignWindowApp, StartedWithADesignFileItOpensInADesignWindowBeforeTheFrameShows)
