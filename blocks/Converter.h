@@ -11,6 +11,7 @@
 #include "core/Observer.h"
 #include "core/Subject.h"
 
+#include <complex>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +104,41 @@ public:
     bool IsModulatorDPWMMax();
     bool IsModulatorDPWMMin();
     bool IsDigital();
+
+    // --- Typed queries of the sensors, compensators and modulator ---------------------------------
+    std::complex<double> GetCurrentSensorResponse(std::complex<double> s);
+    double GetCurrentSensorDelay();
+    double GetCurrentSensorNs();
+    bool IsSingleUpdate();
+    bool IsDoubleUpdate();
+    bool HasCurrentSensorConditioning();
+    bool HasCurrentSensorLowPass();
+    bool HasCurrentSensorUnityGain();
+    std::complex<double> GetVoltageSensorResponse(std::complex<double> s);
+    double GetVoltageSensorNs();
+    bool HasVoltageSensorConditioning();
+    bool HasVoltageSensorLowPass();
+    bool HasVoltageSensorUnityGain();
+    double GetCarrierPeak();
+    std::complex<double> GetCurrentCompensatorResponse(std::complex<double> s);
+    std::complex<double> GetVoltageCompensatorResponse(std::complex<double> s);
+
+    // --- Typed queries of the power stage and its loop models -------------------------------------
+    double GetFsw();
+    double GetFline();
+    double GetWline();
+    std::complex<double> GetCurrentPlant(std::complex<double> s);
+    std::complex<double> GetVoltagePlant(std::complex<double> s);
+    std::complex<double> EvalUncompensatedCurrentLoop(std::complex<double> s);
+    std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
+    void CalcCurrentLoopMatrices(std::complex<double> s);
+    void CalcCurrentLoopOperatingPoint();
+    void CalcVoltageLoopMatrices(std::complex<double> s);
+    void CalcVoltageLoopOperatingPoint();
+
+    // --- Typed queries of the phase-locked loop ---------------------------------------------------
+    bool IsPLLAlignD();
+    bool IsPLLAlignQ();
 
 private:
     void CreateEntities();

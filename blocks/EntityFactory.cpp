@@ -1,12 +1,30 @@
 #include "blocks/EntityFactory.h"
 
 #include "blocks/Unifilar.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/Control.h"
+#include "threephase/Modulator.h"
+#include "threephase/SensorCurrent.h"
+#include "threephase/SensorVoltageVo.h"
 
 std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
 {
     switch (type) {
     case 0:
         return std::make_unique<CUnifilar>(converter);
+    case 3:
+        return std::make_unique<CSensorCurrent>(converter);
+    case 5:
+        return std::make_unique<CSensorVoltageVo>(converter);
+    case 7:
+        return std::make_unique<CControl>(converter);
+    case 8:
+        return std::make_unique<CModulator>(converter);
+    case 10:
+        return std::make_unique<CCompensatorCurrent>(converter);
+    case 12:
+        return std::make_unique<CCompensatorVoltage>(converter);
     default:
         return nullptr;
     }
