@@ -23,6 +23,13 @@ const std::map<int, CString>& CCompensatorBlock::GroupNames()
     return names;
 }
 
+double CCompensatorBlock::SamplingPeriod(double fsw, bool singleUpdate, bool doubleUpdate, double ns)
+{
+    if (singleUpdate) return 1.0 / fsw;
+    if (doubleUpdate) return 0.5 / fsw;
+    return 1.0 / (ns * fsw);
+}
+
 bool CCompensatorBlock::IsDigitalDesign() { return GetOwner() && GetOwner()->IsDigital(); }
 
 void CCompensatorBlock::SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz)

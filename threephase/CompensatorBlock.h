@@ -34,6 +34,9 @@ public:
     };
 
     const Fields& GetFields() const { return m_fields; }
+    // The loop's sampling period: one update per switching period with single update, two with
+    // double update, else the sensor's Ns per period.
+    static double SamplingPeriod(double fsw, bool singleUpdate, bool doubleUpdate, double ns);
     int GetForm() const { return m_fields.form; }
     // Sets the values directly (tests and the dialog's working copies).
     void SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz);

@@ -27,8 +27,6 @@ CCompensatorCurrent::CCompensatorCurrent(CConverter* owner) : CCompensatorBlock(
 
 bool CCompensatorCurrent::IsResonant() { return GetOwner() && GetOwner()->IsAlphaBetaPR(); }
 
-// The loop is sampled once per switching period with single update, twice with double update and
-// Ns times with multisampling.
 CCompensatorBlock::Loop CCompensatorCurrent::GetLoop()
 {
     Loop loop;
@@ -40,8 +38,7 @@ CCompensatorBlock::Loop CCompensatorCurrent::GetLoop()
     loop.Lu = [c](Complex s) { return c->EvalUncompensatedCurrentLoop(s); };
     loop.digital = c->IsDigital();
     loop.resonant = c->IsAlphaBetaPR();
-    const double fsw = c->GetFsw();
-    loop.T = c->IsSingleUpdate() ? 1.0 / fsw : c->IsDoubleUpdate() ? 0.5 / fsw : 1.0 / (c->GetCurrentSensorNs() * fsw);
+    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), c->GetCurrentSensorNs());
     loop.w0 = c->GetWline();
     loop.fline = c->GetFline();
     return loop;

@@ -36,8 +36,7 @@ CCompensatorBlock::Loop CCompensatorVoltage::GetLoop()
     }
     loop.Lu = [c](Complex s) { return c->EvalUncompensatedVoltageLoop(s); };
     loop.digital = c->IsDigital();
-    const double fsw = c->GetFsw();
-    loop.T = c->IsSingleUpdate() ? 1.0 / fsw : c->IsDoubleUpdate() ? 0.5 / fsw : 1.0 / (c->GetVoltageSensorNs() * fsw);
+    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), c->GetVoltageSensorNs());
     loop.w0 = c->GetWline();
     loop.fline = c->GetFline();
     return loop;

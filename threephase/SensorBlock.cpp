@@ -102,6 +102,20 @@ void CSensorBlock::SetDigitalFilter(bool value)
     Notify(std::vector<int>{m_profile.digitalFilterEvent, m_profile.responseEvent});
 }
 
+void CSensorBlock::ChooseSamplingTechnique(int value)
+{
+    SetSamplingTechnique(value);
+    if (m_fields.sampling == kSynchronized && m_fields.filterType == SensorChain::kFIRMovingAverage)
+        SetDigitalFilterType(SensorChain::kIIRFirstOrder);
+}
+
+std::vector<CString> CSensorBlock::GetFilterChoices() const
+{
+    std::vector<CString> choices{"IIR First order", "IIR Second order"};
+    if (m_fields.sampling == kOversampling) choices.push_back("FIR Moving average");
+    return choices;
+}
+
 void CSensorBlock::NotifyInputsChanged()
 {
     Notify(std::vector<int>{m_profile.inputsEvent, m_profile.responseEvent});

@@ -48,6 +48,12 @@ public:
     void SetUnityGainFeedback(bool value);
     void SetDigitalFilter(bool value);
 
+    // A sampling technique chosen in the dialog: synchronized sampling drops the choices that exist
+    // only with oversampling (the moving average here, multisampling in the current sensor).
+    virtual void ChooseSamplingTechnique(int value);
+    // The entries of the dialog's filter-type list now; the list position is the type code.
+    std::vector<CString> GetFilterChoices() const;
+
     int GetPictureId() override;
     void NotifyInputsChanged() override;
     CString GetReportDetails() override;

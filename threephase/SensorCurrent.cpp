@@ -39,6 +39,23 @@ void CSensorCurrent::SetModulatingTechnique(int value)
     Notify(std::vector<int>{14, 21});
 }
 
+// Multisampling needs oversampling; dropping it goes back to single update before the filter type
+// is looked at.
+void CSensorCurrent::ChooseSamplingTechnique(int value)
+{
+    SetSamplingTechnique(value);
+    if (m_fields.sampling != kSynchronized) return;
+    if (m_modulating == kMultisamplingUpdate) SetModulatingTechnique(kSingleUpdate);
+    if (m_fields.filterType == SensorChain::kFIRMovingAverage) SetDigitalFilterType(SensorChain::kIIRFirstOrder);
+}
+
+std::vector<CString> CSensorCurrent::GetModulatingChoices() const
+{
+    std::vector<CString> choices{"Single update", "Double update"};
+    if (m_fields.sampling == kOversampling) choices.push_back("Multisampling update");
+    return choices;
+}
+
 double CSensorCurrent::GetDelayAt(double Ts) const
 {
     switch (m_modulating) {

@@ -17,6 +17,10 @@ public:
     // Stores it, then notifies {14, 21}.
     void SetModulatingTechnique(int value);
 
+    void ChooseSamplingTechnique(int value) override;
+    // The entries of the dialog's update list now; the list position is the technique code.
+    std::vector<CString> GetModulatingChoices() const;
+
     // One and a half update periods of the digital loop (0 in an analog design), at a given
     // switching period and at the design's.
     double GetDelayAt(double Ts) const;
