@@ -9,12 +9,12 @@ const char* const kDashes = "--------------------------------------------";
 
 // The labels of the report lines. Kp is written with a blank before its tab when it is paired with
 // Ki or Kz.
-const char* const kKp = "\tKp\t\t\t\t  = ";
-const char* const kKpWithKi = "\tKp \t\t\t\t  = ";
-const char* const kTi = "\tTi\t\t\t\t  = ";
-const char* const kKi = "\tKi\t\t\t\t  = ";
-const char* const kKz = "\tKz \t\t\t\t  = ";
-const char* const kRz = "\tRz\t\t\t\t  = ";
+const char* const kLabelKp = "\tKp\t\t\t\t  = ";
+const char* const kLabelKpWithKi = "\tKp \t\t\t\t  = ";
+const char* const kLabelTi = "\tTi\t\t\t\t  = ";
+const char* const kLabelKi = "\tKi\t\t\t\t  = ";
+const char* const kLabelKz = "\tKz \t\t\t\t  = ";
+const char* const kLabelRz = "\tRz\t\t\t\t  = ";
 
 CString Line(const CString& label, double value) { return label + NumbToElect(value, true) + "\r\n"; }
 
@@ -35,13 +35,13 @@ CString CCompensatorBlock::GetReport()
         r += Line("\t" + loop + " Loop Cross Frequency (Hz) = ", f.Fc);
         break;
     case kGroupKpTi:
-        r += Line(kKp, f.Kp) + Line(kTi, f.Ti);
+        r += Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
         break;
     case kGroupKpKi:
-        r += Line(kKpWithKi, f.Kp) + Line(kKi, f.Ki);
+        r += Line(kLabelKpWithKi, f.Kp) + Line(kLabelKi, f.Ki);
         break;
     default:
-        r += Line(kKz, f.Kz) + Line(kRz, f.Rz);
+        r += Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
         break;
     }
     return r;
@@ -57,14 +57,14 @@ CString CCompensatorBlock::GetReportDetails()
     const bool digital = IsDigitalDesign();
     CString r = CString("\r\n") + m_profile.title + "\r\n" + kDashes + "\r\n\r\n";
     if (IsResonant() || (!digital && f.form == kParallelForm)) {
-        const CString gains = Line(kKpWithKi, f.Kp) + Line(kKi, f.Ki);
+        const CString gains = Line(kLabelKpWithKi, f.Kp) + Line(kLabelKi, f.Ki);
         r += group == kGroupPhMFc ? gains : group == kGroupKpKi ? phm + fc : phm + fc + gains;
     } else if (digital) {
-        if (group == kGroupPhMFc) r += Line(kKp, f.Kp) + Line(kTi, f.Ti) + Line(kKz, f.Kz) + Line(kRz, f.Rz);
-        else if (group == kGroupKpTi) r += phm + fc + Line(kKz, f.Kz) + Line(kRz, f.Rz);
-        else if (group != kGroupKpKi) r += phm + fc + Line(kKp, f.Kp) + Line(kTi, f.Ti);
+        if (group == kGroupPhMFc) r += Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti) + Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
+        else if (group == kGroupKpTi) r += phm + fc + Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
+        else if (group != kGroupKpKi) r += phm + fc + Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
     } else {
-        const CString gains = Line(kKp, f.Kp) + Line(kTi, f.Ti);
+        const CString gains = Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
         r += group == kGroupPhMFc ? gains : group == kGroupKpTi ? phm + fc : phm + fc + gains;
     }
     const CString v = digital ? "z" : "s";
