@@ -178,6 +178,30 @@ void CCompensatorBlock::SetFormNoNotify(int form)
     Calculate();
 }
 
+std::vector<int> CCompensatorBlock::GetOfferedGroups()
+{
+    const bool resonant = IsResonant(), digital = IsDigitalDesign();
+    const bool parallel = m_fields.form == kParallelForm;
+    std::vector<int> groups{kGroupPhMFc};
+    if (!resonant && (!parallel || digital)) groups.push_back(kGroupKpTi);
+    if (resonant || (parallel && !digital)) groups.push_back(kGroupKpKi);
+    if (digital && !resonant) groups.push_back(kGroupKzRz);
+    return groups;
+}
+
+std::vector<int> CCompensatorBlock::GetOfferedForms()
+{
+    if (IsResonant()) return {kParallelForm};
+    return {kStandardForm, kParallelForm};
+}
+
+bool CCompensatorBlock::GroupFitsForm(int form, int group)
+{
+    if (form == kStandardForm) return group != kGroupKpKi && group != kGroupKzRz;
+    if (form == kParallelForm) return group != kGroupKpTi && group != kGroupKzRz;
+    return true;
+}
+
 bool CCompensatorBlock::IsParamZero(int group) { return group == kGroupPhMFc; }
 
 void CCompensatorBlock::Calculate() { Design(GetLoop()); }

@@ -53,6 +53,15 @@ public:
     double FindCrossover();
     double GetLoopPhase(double f);
 
+    // What the dialog offers now: the edit groups in key order, and the forms (P-resonant control
+    // has only the parallel one).
+    std::vector<int> GetOfferedGroups();
+    std::vector<int> GetOfferedForms();
+    // A pair that the form does not show goes back to "PhM and Fc" after a form change.
+    static bool GroupFitsForm(int form, int group);
+    // Takes the entity part of `other` only (edit group, picture...), keeping form and values.
+    void RestoreBaseFrom(const CEntity& other) { CEntity::AssignFrom(other); }
+
     // Sets the form and designs; SetForm also notifies the form-changed list.
     void SetForm(int form);
     void SetFormNoNotify(int form);
