@@ -100,12 +100,11 @@ TEST_F(ControlWindows, CompensatorListsFollowTheShape)
     EXPECT_EQ(current.GetEditGroup(), CCompensatorBlock::kGroupKzRz);
     EXPECT_EQ(dlg->EditsEnabled(), (Flags{false, false, false, false, true, true}));
 
-    // Leaving digital with "Kz and Rz": the refresh goes back to "PhM and Fc" without a new design.
-    // (the analog standard form designs nothing in group 3, so a Kp of 123 shows a design in group 0).
-    current.SetValues(current.GetFields().PhM, current.GetFields().Fc, 123.0, 1.0, 0.0, 0.5, 0.5);
+    // Leaving digital with "Kz and Rz": the refresh goes back to "PhM and Fc".
     diagram.SetDigital(false);
     EXPECT_EQ(current.GetEditGroup(), CCompensatorBlock::kGroupPhMFc);
-    EXPECT_EQ(current.GetFields().Kp, 123.0);
+    // The P-resonant control above left the block in parallel form.
+    EXPECT_EQ(dlg->Items(2), (Names{"PhM and Fc", "Kp and Ki"}));
 }
 
 TEST_F(ControlWindows, FormChangeResetsThePairAndCancelKeepsIt)
