@@ -3,6 +3,8 @@
 #include "blocks/Converter.h"
 #include "platform/base/Archive.h"
 
+#include <cstdint>
+
 using namespace pidesign;
 
 CCompensatorBlock::CCompensatorBlock(CConverter* owner, const Profile& profile)
@@ -55,29 +57,65 @@ void CCompensatorBlock::Analyse(const Loop& loop)
     m_fields.PhM = p.PhM;
 }
 
+void CCompensatorBlock::DesignAtCrossover(const Loop& loop)
+{
+    Fields& f = m_fields;
+    const Complex G = UncompensatedAtFc(loop); // may move Fc first
+    const double wc = kTwoPi * f.Fc;
+    const double phm = f.PhM * kRadPerDegree;
+    if (loop.resonant) {
+        const ResonantGains r = DesignResonant(G, wc, phm, loop.w0);
+        f.Kp = r.Kp;
+        f.Ki = r.Ki;
+    } else if (loop.digital) {
+        const DigitalPi d = DesignDigitalPi(G, wc, phm, loop.T);
+        f.Kz = d.Kz;
+        f.Rz = d.Rz;
+        f.Ti = d.Ti;
+        f.Kp = d.Kp;
+    } else {
+        const PiGains g = DesignAnalogPi(G, wc, phm);
+        f.Ti = g.Ti;
+        f.Kp = g.Kp;
+    }
+}
+
+CCompensatorBlock::Loop CCompensatorBlock::GetLoop()
+{
+    Loop loop;
+    CConverter* c = GetOwner();
+    if (!c) {
+        loop.Lu = [](Complex) { return Complex(0.0); };
+        return loop;
+    }
+    loop.Lu = [c, eval = m_profile.uncompensated](Complex s) { return (c->*eval)(s); };
+    loop.digital = c->IsDigital();
+    loop.resonant = IsResonant();
+    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), (c->*m_profile.sensorNs)());
+    loop.w0 = c->GetWline();
+    loop.fline = c->GetFline();
+    return loop;
+}
+
+void CCompensatorBlock::SetEvaluationPoint(Complex s)
+{
+    if (GetOwner()) (GetOwner()->*m_profile.matrices)(s);
+}
+
+void CCompensatorBlock::BeginEvaluation()
+{
+    if (GetOwner()) (GetOwner()->*m_profile.operatingPoint)();
+}
+
 void CCompensatorBlock::Design(const Loop& loop)
 {
     Fields& f = m_fields;
     const int group = GetEditGroup();
-    const double phm = f.PhM * kRadPerDegree;
     if (loop.digital) {
         switch (group) {
-        case kGroupPhMFc: {
-            const Complex G = UncompensatedAtFc(loop);
-            const double wc = kTwoPi * f.Fc;
-            if (loop.resonant) {
-                const ResonantGains r = DesignResonant(G, wc, phm, loop.w0);
-                f.Kp = r.Kp;
-                f.Ki = r.Ki;
-            } else {
-                const DigitalPi d = DesignDigitalPi(G, wc, phm, loop.T);
-                f.Kz = d.Kz;
-                f.Rz = d.Rz;
-                f.Ti = d.Ti;
-                f.Kp = d.Kp;
-            }
+        case kGroupPhMFc:
+            DesignAtCrossover(loop);
             break;
-        }
         case kGroupKpTi: {
             const DigitalPi d = DigitalPiFromKpTi(f.Kp, f.Ti, loop.T);
             f.Rz = d.Rz;
@@ -102,18 +140,8 @@ void CCompensatorBlock::Design(const Loop& loop)
         // P-resonant control has one shape whatever form is stored, so it always takes this branch:
         // designing a standard-form PI there would leave the response and the reports on the old Ki.
         if (group == kGroupPhMFc) {
-            const Complex G = UncompensatedAtFc(loop);
-            const double wc = kTwoPi * f.Fc;
-            if (loop.resonant) {
-                const ResonantGains r = DesignResonant(G, wc, phm, loop.w0);
-                f.Kp = r.Kp;
-                f.Ki = r.Ki;
-            } else {
-                const PiGains g = DesignAnalogPi(G, wc, phm);
-                f.Ti = g.Ti;
-                f.Kp = g.Kp;
-                f.Ki = f.Kp / f.Ti;
-            }
+            DesignAtCrossover(loop);
+            if (!loop.resonant) f.Ki = f.Kp / f.Ti;
         } else if (group == kGroupKpKi) {
             Analyse(loop);
             // Ti follows the gains, so the coefficients and the exported Ti are those of the
@@ -122,10 +150,7 @@ void CCompensatorBlock::Design(const Loop& loop)
         }
     } else if (f.form == kStandardForm) {
         if (group == kGroupPhMFc) {
-            const Complex G = UncompensatedAtFc(loop);
-            const PiGains g = DesignAnalogPi(G, kTwoPi * f.Fc, phm);
-            f.Ti = g.Ti;
-            f.Kp = g.Kp;
+            DesignAtCrossover(loop);
         } else if (group == kGroupKpTi) {
             Analyse(loop);
         }
@@ -326,9 +351,9 @@ CCompensatorBlock::Complex CCompensatorBlock::EvaluateCurve(int id, Complex s)
 {
     if (id == m_profile.compensatorCurve) return Evaluate(s);
     if (id == m_profile.openLoopCurve) return EvalLoopGain(s);
-    if (id == m_profile.closedLoopCurve) {
-        const Complex K = Evaluate(s), Gp = Plant(s);
-        return K * Gp / (1.0 + K * Gp * Sensor(s));
+    if (id == m_profile.closedLoopCurve && GetOwner()) {
+        const Complex K = Evaluate(s), Gp = (GetOwner()->*m_profile.plant)(s);
+        return K * Gp / (1.0 + K * Gp * (GetOwner()->*m_profile.sensor)(s));
     }
     return 0.0;
 }
@@ -336,6 +361,29 @@ CCompensatorBlock::Complex CCompensatorBlock::EvaluateCurve(int id, Complex s)
 bool CCompensatorBlock::HasMarkerLine(int id) { return id == m_profile.openLoopCurve; }
 
 double CCompensatorBlock::GetMarkerLine(int) { return m_fields.Fc; }
+
+// Loading restores the fields as stored and recalculates nothing; a short record leaves the block as
+// it was.
+void CCompensatorBlock::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_profile.groupFirst) ar << std::int32_t(GetEditGroup()) << std::int32_t(m_fields.form);
+        else ar << std::int32_t(m_fields.form) << std::int32_t(GetEditGroup());
+        SerializeValues(ar);
+        return;
+    }
+    const Fields kept = m_fields;
+    try {
+        std::int32_t first, second;
+        ar >> first >> second;
+        m_fields.form = m_profile.groupFirst ? second : first;
+        SerializeValues(ar);
+        RestoreEditGroup(m_profile.groupFirst ? first : second);
+    } catch (...) {
+        m_fields = kept;
+        throw;
+    }
+}
 
 void CCompensatorBlock::SerializeValues(CArchive& ar)
 {

@@ -42,7 +42,7 @@ public:
     void SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz);
 
     // The loop as the converter gives it now.
-    virtual Loop GetLoop() = 0;
+    Loop GetLoop();
     // The design or the analysis of the current edit group on `loop`, then the coefficients.
     void Design(const Loop& loop);
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
@@ -94,6 +94,9 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int id, Complex s) override;
     bool IsCompensatorLike() override { return true; }
+    void SetEvaluationPoint(Complex s) override;
+    void BeginEvaluation() override;
+    void Serialize(CArchive& ar) override;
     bool HasMarkerLine(int id) override;
     double GetMarkerLine(int id) override;
 
@@ -109,10 +112,20 @@ public:
         const char* title;     // "Current Compensator"
         const char* loopWord;  // "Current"
         const char* suffix;    // "i"
+        // The converter's answers for this loop: the uncompensated loop, the plant and the sensor
+        // of the closed-loop curve, the model's preparations, and the sample count of the sensor
+        // whose Ns sets the loop's period under multisampling.
+        Complex (CConverter::*uncompensated)(Complex);
+        Complex (CConverter::*plant)(Complex);
+        Complex (CConverter::*sensor)(Complex);
+        void (CConverter::*matrices)(Complex);
+        void (CConverter::*operatingPoint)();
+        double (CConverter::*sensorNs)();
+        // The record holds the edit group before the form (current loop) or after it.
+        bool groupFirst;
     };
 
 protected:
-
     CCompensatorBlock(CConverter* owner, const Profile& profile);
     void AssignFrom(const CEntity& other) override;
 
@@ -123,16 +136,14 @@ protected:
     virtual Complex UncompensatedAtFc(const Loop& loop);
     // Digital "Kp and Ki" analyses the loop (the voltage loop never offers that pair there).
     virtual bool AnalysesDigitalKpKi() { return true; }
-    // The plant and the sensor of the closed-loop curve.
-    virtual Complex Plant(Complex s) = 0;
-    virtual Complex Sensor(Complex s) = 0;
     bool IsDigitalDesign();
-    // The seven values and six coefficients of the record.
-    void SerializeValues(CArchive& ar);
 
     Fields m_fields;
     Profile m_profile;
 
 private:
     void Analyse(const Loop& loop);
+    // Kp and Ki of the resonant controller, or the PI of the loop's domain, at PhM and Fc.
+    void DesignAtCrossover(const Loop& loop);
+    void SerializeValues(CArchive& ar);
 };

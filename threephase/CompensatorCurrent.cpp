@@ -2,14 +2,14 @@
 
 #include "blocks/Converter.h"
 #include "libs/nimbrel/Nimbrel.h"
-#include "platform/base/Archive.h"
-
-#include <cstdint>
 
 namespace {
 
 const CCompensatorBlock::Profile kProfile = {
     10, 32, 34, 35, 48, 49, 50, 51, 53, 73, 1000.0, "Current Compensator", "Current", "i",
+    &CConverter::EvalUncompensatedCurrentLoop, &CConverter::GetCurrentPlant, &CConverter::GetCurrentSensorResponse,
+    &CConverter::CalcCurrentLoopMatrices, &CConverter::CalcCurrentLoopOperatingPoint, &CConverter::GetCurrentSensorNs,
+    true,
 };
 
 } // namespace
@@ -27,67 +27,9 @@ CCompensatorCurrent::CCompensatorCurrent(CConverter* owner) : CCompensatorBlock(
 
 bool CCompensatorCurrent::IsResonant() { return GetOwner() && GetOwner()->IsAlphaBetaPR(); }
 
-CCompensatorBlock::Loop CCompensatorCurrent::GetLoop()
-{
-    Loop loop;
-    CConverter* c = GetOwner();
-    if (!c) {
-        loop.Lu = [](Complex) { return Complex(0.0); };
-        return loop;
-    }
-    loop.Lu = [c](Complex s) { return c->EvalUncompensatedCurrentLoop(s); };
-    loop.digital = c->IsDigital();
-    loop.resonant = c->IsAlphaBetaPR();
-    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), c->GetCurrentSensorNs());
-    loop.w0 = c->GetWline();
-    loop.fline = c->GetFline();
-    return loop;
-}
-
-CCompensatorCurrent::Complex CCompensatorCurrent::Plant(Complex s)
-{
-    return GetOwner() ? GetOwner()->GetCurrentPlant(s) : Complex(0.0);
-}
-
-CCompensatorCurrent::Complex CCompensatorCurrent::Sensor(Complex s)
-{
-    return GetOwner() ? GetOwner()->GetCurrentSensorResponse(s) : Complex(0.0);
-}
-
-void CCompensatorCurrent::SetEvaluationPoint(Complex s)
-{
-    if (GetOwner()) GetOwner()->CalcCurrentLoopMatrices(s);
-}
-
-void CCompensatorCurrent::BeginEvaluation()
-{
-    if (GetOwner()) GetOwner()->CalcCurrentLoopOperatingPoint();
-}
-
 CString CCompensatorCurrent::GetName() { return "Inductor Current Compensator"; }
 
 int CCompensatorCurrent::GetHelpId() { return IsResonant() ? 55 : 54; }
-
-// Edit group first, then the form (the voltage compensator writes them the other way round).
-void CCompensatorCurrent::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar << std::int32_t(GetEditGroup()) << std::int32_t(m_fields.form);
-        SerializeValues(ar);
-        return;
-    }
-    const Fields kept = m_fields;
-    try {
-        std::int32_t group, form;
-        ar >> group >> form;
-        m_fields.form = form;
-        SerializeValues(ar);
-        RestoreEditGroup(group);
-    } catch (...) {
-        m_fields = kept;
-        throw;
-    }
-}
 
 CString CCompensatorCurrent::GetCCodeBlock()
 {

@@ -8,18 +8,11 @@ class CCompensatorCurrent : public CCompensatorBlock {
 public:
     explicit CCompensatorCurrent(CConverter* owner);
 
-    Loop GetLoop() override;
-
     CString GetName() override;
-    void Serialize(CArchive& ar) override;
     CString GetPythonBlock(CString folder) override;
     CString GetCCodeBlock() override;
     int GetHelpId() override;
-    void SetEvaluationPoint(Complex s) override;
-    void BeginEvaluation() override;
 
 protected:
     bool IsResonant() override;
-    Complex Plant(Complex s) override;
-    Complex Sensor(Complex s) override;
 };

@@ -2,14 +2,14 @@
 
 #include "blocks/Converter.h"
 #include "libs/nimbrel/Nimbrel.h"
-#include "platform/base/Archive.h"
-
-#include <cstdint>
 
 namespace {
 
 const CCompensatorBlock::Profile kProfile = {
     12, 33, 36, 37, 56, 57, 58, 59, 61, 74, 150.0, "Voltage Compensator", "Voltage", "v",
+    &CConverter::EvalUncompensatedVoltageLoop, &CConverter::GetVoltagePlant, &CConverter::GetVoltageSensorResponse,
+    &CConverter::CalcVoltageLoopMatrices, &CConverter::CalcVoltageLoopOperatingPoint, &CConverter::GetVoltageSensorNs,
+    false,
 };
 
 } // namespace
@@ -24,76 +24,17 @@ CCompensatorVoltage::CCompensatorVoltage(CConverter* owner) : CCompensatorBlock(
     Observe(11, 54, {58, 74, 59, 60});
 }
 
-// The update technique is the current sensor's; under multisampling the voltage loop runs at the
-// output-voltage sensor's sample count.
-CCompensatorBlock::Loop CCompensatorVoltage::GetLoop()
-{
-    Loop loop;
-    CConverter* c = GetOwner();
-    if (!c) {
-        loop.Lu = [](Complex) { return Complex(0.0); };
-        return loop;
-    }
-    loop.Lu = [c](Complex s) { return c->EvalUncompensatedVoltageLoop(s); };
-    loop.digital = c->IsDigital();
-    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), c->GetVoltageSensorNs());
-    loop.w0 = c->GetWline();
-    loop.fline = c->GetFline();
-    return loop;
-}
-
-// The voltage loop has a notch at twice the grid frequency (the ripple of an unbalanced grid); a
-// design exactly there is moved by 1 mHz, and the moved value is kept.
+// The voltage loop is never evaluated at exactly twice the grid frequency: a design asked for there
+// is moved by 1 mHz, and the moved value is kept.
 CCompensatorVoltage::Complex CCompensatorVoltage::UncompensatedAtFc(const Loop& loop)
 {
     if (m_fields.Fc == 2.0 * loop.fline) m_fields.Fc += 0.001;
     return CCompensatorBlock::UncompensatedAtFc(loop);
 }
 
-CCompensatorVoltage::Complex CCompensatorVoltage::Plant(Complex s)
-{
-    return GetOwner() ? GetOwner()->GetVoltagePlant(s) : Complex(0.0);
-}
-
-CCompensatorVoltage::Complex CCompensatorVoltage::Sensor(Complex s)
-{
-    return GetOwner() ? GetOwner()->GetVoltageSensorResponse(s) : Complex(0.0);
-}
-
-void CCompensatorVoltage::SetEvaluationPoint(Complex s)
-{
-    if (GetOwner()) GetOwner()->CalcVoltageLoopMatrices(s);
-}
-
-void CCompensatorVoltage::BeginEvaluation()
-{
-    if (GetOwner()) GetOwner()->CalcVoltageLoopOperatingPoint();
-}
-
 CString CCompensatorVoltage::GetName() { return "Output Voltage Compensator"; }
 
 int CCompensatorVoltage::GetHelpId() { return 56; }
-
-// The form first, then the edit group (the current compensator writes them the other way round).
-void CCompensatorVoltage::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar << std::int32_t(m_fields.form) << std::int32_t(GetEditGroup());
-        SerializeValues(ar);
-        return;
-    }
-    const Fields kept = m_fields;
-    try {
-        std::int32_t form, group;
-        ar >> form >> group;
-        m_fields.form = form;
-        SerializeValues(ar);
-        RestoreEditGroup(group);
-    } catch (...) {
-        m_fields = kept;
-        throw;
-    }
-}
 
 CString CCompensatorVoltage::GetCCodeBlock()
 {

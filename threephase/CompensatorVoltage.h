@@ -9,19 +9,12 @@ class CCompensatorVoltage : public CCompensatorBlock {
 public:
     explicit CCompensatorVoltage(CConverter* owner);
 
-    Loop GetLoop() override;
-
     CString GetName() override;
-    void Serialize(CArchive& ar) override;
     CString GetPythonBlock(CString folder) override;
     CString GetCCodeBlock() override;
     int GetHelpId() override;
-    void SetEvaluationPoint(Complex s) override;
-    void BeginEvaluation() override;
 
 protected:
     Complex UncompensatedAtFc(const Loop& loop) override;
     bool AnalysesDigitalKpKi() override { return false; }
-    Complex Plant(Complex s) override;
-    Complex Sensor(Complex s) override;
 };

@@ -95,54 +95,50 @@ struct DesignCase {
 
 constexpr DesignCase kDesignCases[] = {{1000.0, 50.0}, {1200.0, 50.0}, {300.0, 70.0}, {2500.0, 35.0}};
 
-TEST(PiDesignPlacement, AnalogPiMeetsMarginAndCrossover)
-{
-    const double T = 25e-6;
-    const LoopFunction lu = CurrentLikeLoop(T);
-    for (const DesignCase& c : kDesignCases) {
-        SCOPED_TRACE(c.Fc);
-        const double wc = kTwoPi * c.Fc;
-        const Complex s(0.0, wc);
-        const PiGains g = DesignAnalogPi(lu(s), wc, c.PhM * kRadPerDegree);
-        const Complex standard = lu(s) * EvalAnalogPiStandard(g.Kp, g.Ti, s);
-        EXPECT_NEAR(std::abs(standard), 1.0, 1e-12);
-        EXPECT_NEAR(Degrees(standard), c.PhM - 180.0, 1e-9);
-        // The parallel form with Ki = Kp/Ti is the same controller.
-        const Complex parallel = lu(s) * EvalAnalogPiParallel(g.Kp, g.Kp / g.Ti, s);
-        EXPECT_NEAR(std::abs(parallel - standard), 0.0, 1e-12);
-    }
-}
+// The controller each design makes, evaluated at s, for a given loop value G at the crossover.
+struct Shape {
+    const char* what;
+    std::function<Complex(Complex G, double wc, double phm, Complex s)> designAndEvaluate;
+};
 
-TEST(PiDesignPlacement, DigitalPiMeetsMarginAndCrossover)
-{
-    const double T = 25e-6;
-    const LoopFunction lu = CurrentLikeLoop(T);
-    for (const DesignCase& c : kDesignCases) {
-        SCOPED_TRACE(c.Fc);
-        const double wc = kTwoPi * c.Fc;
-        const Complex s(0.0, wc);
-        const DigitalPi d = DesignDigitalPi(lu(s), wc, c.PhM * kRadPerDegree, T);
-        const Complex L = lu(s) * EvalDigitalPi(d.Kz, d.Rz, T, s);
-        EXPECT_NEAR(std::abs(L), 1.0, 1e-12);
-        EXPECT_NEAR(Degrees(L), c.PhM - 180.0, 1e-9);
-        // Ti and Kp are the standard-form values of the same zero and gain.
-        EXPECT_NEAR(d.Rz, d.Ti / (d.Ti + T), 1e-14);
-        EXPECT_NEAR(d.Kz, d.Kp * (d.Ti + T) / d.Ti, 1e-12 * d.Kz);
-    }
-}
-
-TEST(PiDesignPlacement, ResonantMeetsMarginAndCrossover)
+TEST(PiDesignPlacement, EveryDesignMeetsMarginAndCrossover)
 {
     const double T = 25e-6, w0 = kTwoPi * 50.0;
+    const Shape shapes[] = {
+        {"analog PI, standard form",
+         [](Complex G, double wc, double phm, Complex s) {
+             const PiGains g = DesignAnalogPi(G, wc, phm);
+             return EvalAnalogPiStandard(g.Kp, g.Ti, s);
+         }},
+        {"analog PI, parallel form with Ki = Kp/Ti",
+         [](Complex G, double wc, double phm, Complex s) {
+             const PiGains g = DesignAnalogPi(G, wc, phm);
+             return EvalAnalogPiParallel(g.Kp, g.Kp / g.Ti, s);
+         }},
+        {"digital PI",
+         [T](Complex G, double wc, double phm, Complex s) {
+             const DigitalPi d = DesignDigitalPi(G, wc, phm, T);
+             // Ti and Kp are the standard-form values of the same zero and gain.
+             EXPECT_NEAR(d.Rz, d.Ti / (d.Ti + T), 1e-14);
+             EXPECT_NEAR(d.Kz, d.Kp * (d.Ti + T) / d.Ti, 1e-12 * d.Kz);
+             return EvalDigitalPi(d.Kz, d.Rz, T, s);
+         }},
+        {"P-resonant",
+         [w0](Complex G, double wc, double phm, Complex s) {
+             const ResonantGains r = DesignResonant(G, wc, phm, w0);
+             return EvalAnalogResonant(r.Kp, r.Ki, w0, s);
+         }},
+    };
     const LoopFunction lu = CurrentLikeLoop(T);
-    for (const DesignCase& c : kDesignCases) {
-        SCOPED_TRACE(c.Fc);
-        const double wc = kTwoPi * c.Fc;
-        const Complex s(0.0, wc);
-        const ResonantGains r = DesignResonant(lu(s), wc, c.PhM * kRadPerDegree, w0);
-        const Complex L = lu(s) * EvalAnalogResonant(r.Kp, r.Ki, w0, s);
-        EXPECT_NEAR(std::abs(L), 1.0, 1e-12);
-        EXPECT_NEAR(Degrees(L), c.PhM - 180.0, 1e-9);
+    for (const Shape& shape : shapes) {
+        for (const DesignCase& c : kDesignCases) {
+            SCOPED_TRACE(testing::Message() << shape.what << " at " << c.Fc);
+            const double wc = kTwoPi * c.Fc;
+            const Complex s(0.0, wc);
+            const Complex L = lu(s) * shape.designAndEvaluate(lu(s), wc, c.PhM * kRadPerDegree, s);
+            EXPECT_NEAR(std::abs(L), 1.0, 1e-12);
+            EXPECT_NEAR(Degrees(L), c.PhM - 180.0, 1e-9);
+        }
     }
 }
 
