@@ -6,10 +6,10 @@
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/Control.h"
 #include "threephase/Modulator.h"
+#include "tests/TestOutput.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -28,17 +28,6 @@ struct Design {
     CControl& control = *dynamic_cast<CControl*>(converter.GetEntity(7));
     CModulator& modulator = *dynamic_cast<CModulator*>(converter.GetEntity(8));
 };
-
-// A folder of this test run for the files a test writes.
-std::filesystem::path OutputFolder(const char* name)
-{
-    const char* root = std::getenv("DRAVOLINE_TEST_OUTPUT");
-    std::filesystem::path p = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().c_str()) /
-                              "threephase" / name;
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-}
 
 } // namespace
 
@@ -193,7 +182,7 @@ TEST(ModulatorBlock, ZeroSequenceTemplateIsCopiedAndNamedAsOneLiteral)
 {
     Design d;
     d.diagram.SetModulator(CUnifilar::kModulatorDPWMMax);
-    const std::filesystem::path base = OutputFolder("modulator");
+    const std::filesystem::path base = dv::testing::TestOutputFolder("modulator");
     // The folder written with Windows separators: the file still lands there, named with "/".
     CString windowsFolder = base.c_str();
     windowsFolder.Replace('/', '\\');

@@ -37,14 +37,7 @@ CComboBox* CCompensatorDlg::OptionList(int key) const
 
 BOOL CCompensatorDlg::OnInitDialog()
 {
-    const BOOL result = CEntityDlg::OnInitDialog();
-    // The working copy remembers the entity part only: Cancel takes back the edit group.
-    if (CCompensatorBlock* block = Block(); block && m_workingCopy) {
-        m_workingCopy = m_converter->MakeEntity(block->GetType());
-        if (auto* copy = dynamic_cast<CCompensatorBlock*>(m_workingCopy.get())) copy->RestoreBaseFrom(*block);
-    }
-    Refresh();
-    return result;
+    return CEntityDlg::OnInitDialog();
 }
 
 int CCompensatorDlg::GetFallbackSelection(CComboBox* list, int selection)
