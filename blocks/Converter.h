@@ -162,6 +162,28 @@ public:
     void SetLoopElements(ThreePhaseLoopElements elements) { m_loopElements = std::move(elements); }
     const ThreePhaseLoopElements& GetLoopElements() const { return m_loopElements; }
 
+    // --- Typed queries of the sensors, compensators and modulator ---------------------------------
+    std::complex<double> GetCurrentSensorResponse(std::complex<double> s);
+    double GetCurrentSensorDelay();
+    double GetCurrentSensorNs();
+    bool IsSingleUpdate();
+    bool IsDoubleUpdate();
+    bool HasCurrentSensorConditioning();
+    bool HasCurrentSensorLowPass();
+    bool HasCurrentSensorUnityGain();
+    std::complex<double> GetVoltageSensorResponse(std::complex<double> s);
+    double GetVoltageSensorNs();
+    bool HasVoltageSensorConditioning();
+    bool HasVoltageSensorLowPass();
+    bool HasVoltageSensorUnityGain();
+    double GetCarrierPeak();
+    std::complex<double> GetCurrentCompensatorResponse(std::complex<double> s);
+    std::complex<double> GetVoltageCompensatorResponse(std::complex<double> s);
+
+    // --- Typed queries of the phase-locked loop ---------------------------------------------------
+    bool IsPLLAlignD();
+    bool IsPLLAlignQ();
+
 private:
     void CreateEntities();
     // The blocks of the types that exist, in the order given.

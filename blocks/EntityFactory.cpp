@@ -5,6 +5,12 @@
 #include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/PlantNovel.h"
 #include "blocks/Unifilar.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/Control.h"
+#include "threephase/Modulator.h"
+#include "threephase/SensorCurrent.h"
+#include "threephase/SensorVoltageVo.h"
 
 std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
 {
@@ -19,6 +25,18 @@ std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
         return std::make_unique<CConverterEntityWithoutRv>(converter);
     case 13:
         return std::make_unique<CConverterEntity>(converter);
+    case 3:
+        return std::make_unique<CSensorCurrent>(converter);
+    case 5:
+        return std::make_unique<CSensorVoltageVo>(converter);
+    case 7:
+        return std::make_unique<CControl>(converter);
+    case 8:
+        return std::make_unique<CModulator>(converter);
+    case 10:
+        return std::make_unique<CCompensatorCurrent>(converter);
+    case 12:
+        return std::make_unique<CCompensatorVoltage>(converter);
     default:
         return nullptr;
     }

@@ -248,8 +248,9 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     converter.FillSolutionMaps();
     diagram->SetControl(CUnifilar::kControlAlphaBetaPI);
     EXPECT_EQ(recorder.Events(), (std::vector<int>{76, 87, 76, 77}));
-    // The single-line diagram's 25 bytes, then the power stage's eighteen doubles.
-    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 144u);
+    // The records of the diagram (25 bytes), the power stage (144), the current and voltage sensors
+    // (136, 124), the control structure (none), the modulator (16) and the two compensators (112 each).
+    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 144u + 136u + 124u + 16u + 112u + 112u);
 }
 
 } // namespace

@@ -1,0 +1,397 @@
+#include "threephase/CompensatorBlock.h"
+
+#include "blocks/Converter.h"
+#include "platform/base/Archive.h"
+
+#include <cstdint>
+
+using namespace pidesign;
+
+CCompensatorBlock::CCompensatorBlock(CConverter* owner, const Profile& profile)
+    : CEntity(profile.type, owner), m_profile(profile)
+{
+}
+
+void CCompensatorBlock::AssignFrom(const CEntity& other)
+{
+    CEntity::AssignFrom(other);
+    if (const auto* same = dynamic_cast<const CCompensatorBlock*>(&other)) m_fields = same->m_fields;
+}
+
+const std::map<int, CString>& CCompensatorBlock::GroupNames()
+{
+    static const std::map<int, CString> names{
+        {kGroupPhMFc, "PhM and Fc"}, {kGroupKpTi, "Kp and Ti"}, {kGroupKpKi, "Kp and Ki"}, {kGroupKzRz, "Kz and Rz"}};
+    return names;
+}
+
+double CCompensatorBlock::SamplingPeriod(double fsw, bool singleUpdate, bool doubleUpdate, double ns)
+{
+    if (singleUpdate) return 1.0 / fsw;
+    if (doubleUpdate) return 0.5 / fsw;
+    return 1.0 / (ns * fsw);
+}
+
+bool CCompensatorBlock::IsDigitalDesign() { return GetOwner() && GetOwner()->IsDigital(); }
+
+void CCompensatorBlock::SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz)
+{
+    m_fields.PhM = PhM;
+    m_fields.Fc = Fc;
+    m_fields.Kp = Kp;
+    m_fields.Ti = Ti;
+    m_fields.Ki = Ki;
+    m_fields.Kz = Kz;
+    m_fields.Rz = Rz;
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::UncompensatedAtFc(const Loop& loop)
+{
+    return loop.Lu(Complex(0.0, kTwoPi * m_fields.Fc));
+}
+
+void CCompensatorBlock::Analyse(const Loop& loop)
+{
+    const CrossoverPoint p = AnalyseLoop([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); });
+    m_fields.Fc = p.Fc;
+    m_fields.PhM = p.PhM;
+}
+
+void CCompensatorBlock::DesignAtCrossover(const Loop& loop)
+{
+    Fields& f = m_fields;
+    const Complex G = UncompensatedAtFc(loop); // may move Fc first
+    const double wc = kTwoPi * f.Fc;
+    const double phm = f.PhM * kRadPerDegree;
+    if (loop.resonant) {
+        const ResonantGains r = DesignResonant(G, wc, phm, loop.w0);
+        f.Kp = r.Kp;
+        f.Ki = r.Ki;
+    } else if (loop.digital) {
+        const DigitalPi d = DesignDigitalPi(G, wc, phm, loop.T);
+        f.Kz = d.Kz;
+        f.Rz = d.Rz;
+        f.Ti = d.Ti;
+        f.Kp = d.Kp;
+    } else {
+        const PiGains g = DesignAnalogPi(G, wc, phm);
+        f.Ti = g.Ti;
+        f.Kp = g.Kp;
+    }
+}
+
+CCompensatorBlock::Loop CCompensatorBlock::GetLoop()
+{
+    Loop loop;
+    CConverter* c = GetOwner();
+    if (!c) {
+        loop.Lu = [](Complex) { return Complex(0.0); };
+        return loop;
+    }
+    loop.Lu = [c, eval = m_profile.uncompensated](Complex s) { return (c->*eval)(s); };
+    loop.digital = c->IsDigital();
+    loop.resonant = IsResonant();
+    loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), (c->*m_profile.sensorNs)());
+    loop.w0 = c->GetWline();
+    loop.fline = c->GetFline();
+    return loop;
+}
+
+void CCompensatorBlock::SetEvaluationPoint(Complex s)
+{
+    if (GetOwner()) (GetOwner()->*m_profile.matrices)(s);
+}
+
+void CCompensatorBlock::BeginEvaluation()
+{
+    if (GetOwner()) (GetOwner()->*m_profile.operatingPoint)();
+}
+
+void CCompensatorBlock::Design(const Loop& loop)
+{
+    Fields& f = m_fields;
+    const int group = GetEditGroup();
+    if (loop.digital) {
+        switch (group) {
+        case kGroupPhMFc:
+            DesignAtCrossover(loop);
+            break;
+        case kGroupKpTi: {
+            const DigitalPi d = DigitalPiFromKpTi(f.Kp, f.Ti, loop.T);
+            f.Rz = d.Rz;
+            f.Kz = d.Kz;
+            Analyse(loop);
+            break;
+        }
+        case kGroupKpKi:
+            if (AnalysesDigitalKpKi()) Analyse(loop);
+            break;
+        case kGroupKzRz: {
+            Analyse(loop);
+            const DigitalPi d = DigitalPiFromKzRz(f.Kz, f.Rz, loop.T);
+            f.Ti = d.Ti;
+            f.Kp = d.Kp;
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (loop.resonant || f.form == kParallelForm) {
+        // P-resonant control has one shape whatever form is stored, so it always takes this branch:
+        // designing a standard-form PI there would leave the response and the reports on the old Ki.
+        if (group == kGroupPhMFc) {
+            DesignAtCrossover(loop);
+            if (!loop.resonant) f.Ki = f.Kp / f.Ti;
+        } else if (group == kGroupKpKi) {
+            Analyse(loop);
+            // Ti follows the gains, so the coefficients and the exported Ti are those of the
+            // controller just analysed.
+            if (!loop.resonant) f.Ti = f.Kp / f.Ki;
+        }
+    } else if (f.form == kStandardForm) {
+        if (group == kGroupPhMFc) {
+            DesignAtCrossover(loop);
+        } else if (group == kGroupKpTi) {
+            Analyse(loop);
+        }
+    }
+
+    if (loop.resonant)
+        f.coefficients = loop.digital ? DigitalResonantRow(f.Kp, f.Ki, loop.w0, loop.T)
+                                      : AnalogResonantRow(f.Kp, f.Ki, loop.w0);
+    else
+        f.coefficients = loop.digital ? DigitalPiRow(f.Kz, f.Rz) : AnalogPiRow(f.Kp, f.Ti);
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::EvaluateOn(const Loop& loop, Complex s) const
+{
+    const Fields& f = m_fields;
+    if (loop.resonant)
+        return loop.digital ? EvalDigitalResonant(f.coefficients, loop.T, s) : EvalAnalogResonant(f.Kp, f.Ki, loop.w0, s);
+    if (loop.digital)
+        return EvalDigitalPi(f.Kz, f.Rz, loop.T, s);
+    return f.form == kParallelForm ? EvalAnalogPiParallel(f.Kp, f.Ki, s) : EvalAnalogPiStandard(f.Kp, f.Ti, s);
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::EvalLoopGain(Complex s)
+{
+    const Loop loop = GetLoop();
+    return loop.Lu(s) * EvaluateOn(loop, s);
+}
+
+double CCompensatorBlock::FindCrossover()
+{
+    const Loop loop = GetLoop();
+    return pidesign::FindCrossover([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); });
+}
+
+double CCompensatorBlock::GetLoopPhase(double f)
+{
+    const Loop loop = GetLoop();
+    return pidesign::LoopPhase([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); }, f);
+}
+
+void CCompensatorBlock::SetForm(int form)
+{
+    SetFormNoNotify(form);
+    Notify(std::vector<int>{m_profile.formEvent, m_profile.designEvent, m_profile.transferEvent, m_profile.pointEvent});
+}
+
+void CCompensatorBlock::SetFormNoNotify(int form)
+{
+    m_fields.form = form;
+    Calculate();
+}
+
+std::vector<int> CCompensatorBlock::GetOfferedGroups()
+{
+    const bool resonant = IsResonant(), digital = IsDigitalDesign();
+    const bool parallel = m_fields.form == kParallelForm;
+    std::vector<int> groups{kGroupPhMFc};
+    if (!resonant && (!parallel || digital)) groups.push_back(kGroupKpTi);
+    if (resonant || (parallel && !digital)) groups.push_back(kGroupKpKi);
+    if (digital && !resonant) groups.push_back(kGroupKzRz);
+    return groups;
+}
+
+std::vector<int> CCompensatorBlock::GetOfferedForms()
+{
+    if (IsResonant()) return {kParallelForm};
+    return {kStandardForm, kParallelForm};
+}
+
+bool CCompensatorBlock::GroupFitsForm(int form, int group)
+{
+    if (form == kStandardForm) return group != kGroupKpKi && group != kGroupKzRz;
+    if (form == kParallelForm) return group != kGroupKpTi && group != kGroupKzRz;
+    return true;
+}
+
+bool CCompensatorBlock::IsParamZero(int group) { return group == kGroupPhMFc; }
+
+void CCompensatorBlock::Calculate() { Design(GetLoop()); }
+
+void CCompensatorBlock::Recalculate() { Calculate(); }
+
+void CCompensatorBlock::NotifyInputsChanged()
+{
+    Notify(std::vector<int>{m_profile.inputsEvent, m_profile.transferEvent, m_profile.pointEvent});
+}
+
+void CCompensatorBlock::NotifyDesignChanged()
+{
+    Notify(std::vector<int>{m_profile.designEvent, m_profile.transferEvent, m_profile.pointEvent});
+}
+
+void CCompensatorBlock::NotifyTuningChanged()
+{
+    Notify(std::vector<int>{m_profile.designEvent, m_profile.transferEvent, m_profile.tuningEvent});
+}
+
+bool CCompensatorBlock::IsLogScale(int index) { return index == kFc; }
+
+std::vector<double> CCompensatorBlock::GetSweepValues()
+{
+    const Fields& f = m_fields;
+    return {f.PhM, f.Fc, f.Kp, f.Ti, f.Ki, f.Kz, f.Rz};
+}
+
+std::vector<int> CCompensatorBlock::GetSweepIndices()
+{
+    if (IsResonant()) return {kPhM, kFc, kKp, kKi};
+    if (IsDigitalDesign()) return {kPhM, kFc, kKp, kTi, kKz, kRz};
+    if (m_fields.form == kStandardForm) return {kPhM, kFc, kKp, kTi};
+    if (m_fields.form == kParallelForm) return {kPhM, kFc, kKp, kKi};
+    return {kPhM, kFc};
+}
+
+bool CCompensatorBlock::HasSweep() { return true; }
+
+void CCompensatorBlock::SetOperatingPair(double f, double p)
+{
+    m_fields.Fc = f;
+    m_fields.PhM = p;
+}
+
+void CCompensatorBlock::GetOperatingPair(double* f, double* p)
+{
+    if (f) *f = m_fields.Fc;
+    if (p) *p = m_fields.PhM;
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::ApplyTransfer(Complex s) { return GetLoop().Lu(s); }
+
+int CCompensatorBlock::GetPictureId()
+{
+    const bool digital = IsDigitalDesign();
+    if (IsResonant()) return digital ? 806 : 805;
+    if (digital) return 803;
+    return m_fields.form == kParallelForm ? 802 : 801;
+}
+
+std::vector<CString> CCompensatorBlock::GetInputNames()
+{
+    std::vector<CString> names{"PhM (\xBA)", "Fc (Hz)"};
+    if (IsResonant()) names.insert(names.end(), {"Kp", "Ki"});
+    else if (IsDigitalDesign()) names.insert(names.end(), {"Kp", "Ti", "Kz", "Rz"});
+    else if (m_fields.form == kParallelForm) names.insert(names.end(), {"Kp", "Ki"});
+    else names.insert(names.end(), {"Kp", "Ti"});
+    return names;
+}
+
+std::vector<double*> CCompensatorBlock::GetInputPtrs()
+{
+    Fields& f = m_fields;
+    std::vector<double*> ptrs{&f.PhM, &f.Fc};
+    if (IsResonant()) ptrs.insert(ptrs.end(), {&f.Kp, &f.Ki});
+    else if (IsDigitalDesign()) ptrs.insert(ptrs.end(), {&f.Kp, &f.Ti, &f.Kz, &f.Rz});
+    else if (f.form == kParallelForm) ptrs.insert(ptrs.end(), {&f.Kp, &f.Ki});
+    else ptrs.insert(ptrs.end(), {&f.Kp, &f.Ti});
+    return ptrs;
+}
+
+// The defaults handed back are the design at PhM 50 and the block's default crossover.
+std::vector<double> CCompensatorBlock::GetDefaultValues()
+{
+    SetValues(50.0, m_profile.defaultFc, 0.0, 0.0, 0.0, 0.0, 0.0);
+    Calculate();
+    return GetSweepValues();
+}
+
+std::vector<double*> CCompensatorBlock::GetAllValuePtrs()
+{
+    Fields& f = m_fields;
+    return {&f.PhM, &f.Fc, &f.Kp, &f.Ti, &f.Ki, &f.Kz, &f.Rz};
+}
+
+std::map<int, CInputInterface::ComboOption> CCompensatorBlock::GetComboOptions()
+{
+    std::vector<CString> groups;
+    for (const auto& [key, name] : GroupNames()) groups.push_back(name);
+    return {{kOptionForm, {"Implementation", {"Standard form", "Parallel form"}}}, {kOptionGroup, {"Edit group", groups}}};
+}
+
+std::vector<int> CCompensatorBlock::GetComboIds()
+{
+    if (IsDigitalDesign()) return {kOptionGroup};
+    return {kOptionGroup, kOptionForm};
+}
+
+std::map<int, int> CCompensatorBlock::GetComboSelections()
+{
+    return {{kOptionForm, m_fields.form}, {kOptionGroup, GetEditGroup()}};
+}
+
+std::vector<int> CCompensatorBlock::GetCurveIds()
+{
+    return {m_profile.compensatorCurve, m_profile.openLoopCurve, m_profile.closedLoopCurve};
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::EvaluateCurve(int id, Complex s)
+{
+    if (id == m_profile.compensatorCurve) return Evaluate(s);
+    if (id == m_profile.openLoopCurve) return EvalLoopGain(s);
+    if (id == m_profile.closedLoopCurve && GetOwner()) {
+        const Complex K = Evaluate(s), Gp = (GetOwner()->*m_profile.plant)(s);
+        return K * Gp / (1.0 + K * Gp * (GetOwner()->*m_profile.sensor)(s));
+    }
+    return 0.0;
+}
+
+bool CCompensatorBlock::HasMarkerLine(int id) { return id == m_profile.openLoopCurve; }
+
+double CCompensatorBlock::GetMarkerLine(int) { return m_fields.Fc; }
+
+// Loading restores the fields as stored and recalculates nothing; a short record leaves the block as
+// it was.
+void CCompensatorBlock::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (m_profile.groupFirst) ar << std::int32_t(GetEditGroup()) << std::int32_t(m_fields.form);
+        else ar << std::int32_t(m_fields.form) << std::int32_t(GetEditGroup());
+        SerializeValues(ar);
+        return;
+    }
+    const Fields kept = m_fields;
+    try {
+        std::int32_t first, second;
+        ar >> first >> second;
+        m_fields.form = m_profile.groupFirst ? second : first;
+        SerializeValues(ar);
+        RestoreEditGroup(m_profile.groupFirst ? first : second);
+    } catch (...) {
+        m_fields = kept;
+        throw;
+    }
+}
+
+void CCompensatorBlock::SerializeValues(CArchive& ar)
+{
+    Fields& f = m_fields;
+    pidesign::Coefficients& c = f.coefficients;
+    double* values[] = {&f.PhM, &f.Fc, &f.Kp, &f.Ti, &f.Ki, &f.Kz, &f.Rz, &c.a0, &c.a1, &c.a2, &c.b0, &c.b1, &c.b2};
+    for (double* v : values) {
+        if (ar.IsStoring()) ar << *v;
+        else ar >> *v;
+    }
+}

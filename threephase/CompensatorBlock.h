@@ -1,0 +1,149 @@
+#pragma once
+// CCompensatorBlock: what the current and the voltage compensator share. A PI (standard or
+// parallel form, or its backward-Euler z-domain form) or, for the current loop under alpha-beta
+// P-resonant control, a P-resonant controller, designed from a crossover frequency and phase
+// margin against the loop it closes, or analysed from two given gains. The design runs on a Loop
+// record (the uncompensated loop and the sampling settings), so it can be exercised on any loop;
+// the blocks build that record from the converter's queries.
+#include "blocks/Entity.h"
+#include "threephase/PiDesign.h"
+
+class CCompensatorBlock : public CEntity {
+public:
+    enum Form { kStandardForm = 0, kParallelForm = 1 };
+    enum Group { kGroupPhMFc = 0, kGroupKpTi = 1, kGroupKpKi = 2, kGroupKzRz = 3 };
+    enum Option { kOptionForm = 1, kOptionGroup = 2 };
+    // Value indices of GetSweepValues and GetAllValuePtrs.
+    enum Value { kPhM = 0, kFc = 1, kKp = 2, kTi = 3, kKi = 4, kKz = 5, kRz = 6 };
+
+    struct Fields {
+        int form = kStandardForm;
+        double PhM = 0.0, Fc = 0.0, Kp = 0.0, Ti = 0.0, Ki = 0.0, Kz = 0.0, Rz = 0.0;
+        pidesign::Coefficients coefficients;
+        bool operator==(const Fields&) const = default;
+    };
+
+    // What a design reads of the rest of the converter.
+    struct Loop {
+        pidesign::LoopFunction Lu; // the uncompensated loop
+        bool digital = false;
+        bool resonant = false; // P-resonant control (current loop only)
+        double T = 0.0;        // the loop's sampling period
+        double w0 = 0.0;       // grid angular frequency
+        double fline = 0.0;    // grid frequency
+    };
+
+    const Fields& GetFields() const { return m_fields; }
+    // The loop's sampling period: one update per switching period with single update, two with
+    // double update, else the sensor's Ns per period.
+    static double SamplingPeriod(double fsw, bool singleUpdate, bool doubleUpdate, double ns);
+    int GetForm() const { return m_fields.form; }
+    // Sets the values directly (tests and the dialog's working copies).
+    void SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz);
+
+    // The loop as the converter gives it now.
+    Loop GetLoop();
+    // The design or the analysis of the current edit group on `loop`, then the coefficients.
+    void Design(const Loop& loop);
+    // K(s) and L(s) = Lu(s)*K(s) on a loop.
+    Complex EvaluateOn(const Loop& loop, Complex s) const;
+    Complex Evaluate(Complex s) { return EvaluateOn(GetLoop(), s); }
+    Complex EvalLoopGain(Complex s);
+    double GetSamplingPeriod() { return GetLoop().T; }
+    double FindCrossover();
+    double GetLoopPhase(double f);
+
+    // What the dialog offers now: the edit groups in key order, and the forms (P-resonant control
+    // has only the parallel one).
+    std::vector<int> GetOfferedGroups();
+    std::vector<int> GetOfferedForms();
+    // A pair that the form does not show goes back to "PhM and Fc" after a form change.
+    static bool GroupFitsForm(int form, int group);
+    // Takes the entity part of `other` only (edit group, picture...), keeping form and values.
+    void RestoreBaseFrom(const CEntity& other) { CEntity::AssignFrom(other); }
+
+    // Sets the form and designs; SetForm also notifies the form-changed list.
+    void SetForm(int form);
+    void SetFormNoNotify(int form);
+
+    bool IsParamZero(int group) override;
+    void Calculate() override;
+    void NotifyInputsChanged() override;
+    bool IsLogScale(int index) override;
+    void NotifyDesignChanged() override;
+    void Recalculate() override;
+    std::vector<double> GetSweepValues() override;
+    std::vector<int> GetSweepIndices() override;
+    bool HasSweep() override;
+    void SetOperatingPair(double f, double p) override;
+    void GetOperatingPair(double* f, double* p) override;
+    Complex ApplyTransfer(Complex s) override;
+    void NotifyTuningChanged() override;
+    CString GetReport() override;
+    CString GetReportDetails() override;
+    int GetPictureId() override;
+
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    std::vector<double*> GetAllValuePtrs() override;
+    std::map<int, ComboOption> GetComboOptions() override;
+    std::vector<int> GetComboIds() override;
+    std::map<int, int> GetComboSelections() override;
+
+    std::vector<int> GetCurveIds() override;
+    Complex EvaluateCurve(int id, Complex s) override;
+    bool IsCompensatorLike() override { return true; }
+    void SetEvaluationPoint(Complex s) override;
+    void BeginEvaluation() override;
+    void Serialize(CArchive& ar) override;
+    bool HasMarkerLine(int id) override;
+    double GetMarkerLine(int id) override;
+
+    // The names of the edit groups, by key.
+    static const std::map<int, CString>& GroupNames();
+
+public:
+    struct Profile {
+        int type;
+        int compensatorCurve, openLoopCurve, closedLoopCurve;
+        int formEvent, inputsEvent, designEvent, transferEvent, pointEvent, tuningEvent;
+        double defaultFc;
+        const char* title;     // "Current Compensator"
+        const char* loopWord;  // "Current"
+        const char* suffix;    // "i"
+        // The converter's answers for this loop: the uncompensated loop, the plant and the sensor
+        // of the closed-loop curve, the model's preparations, and the sample count of the sensor
+        // whose Ns sets the loop's period under multisampling.
+        Complex (CConverter::*uncompensated)(Complex);
+        Complex (CConverter::*plant)(Complex);
+        Complex (CConverter::*sensor)(Complex);
+        void (CConverter::*matrices)(Complex);
+        void (CConverter::*operatingPoint)();
+        double (CConverter::*sensorNs)();
+        // The record holds the edit group before the form (current loop) or after it.
+        bool groupFirst;
+    };
+
+protected:
+    CCompensatorBlock(CConverter* owner, const Profile& profile);
+    void AssignFrom(const CEntity& other) override;
+
+    // P-resonant control now (never for the voltage loop).
+    virtual bool IsResonant() { return false; }
+    // The uncompensated loop at the crossover; the voltage loop first moves Fc off twice the grid
+    // frequency.
+    virtual Complex UncompensatedAtFc(const Loop& loop);
+    // Digital "Kp and Ki" analyses the loop (the voltage loop never offers that pair there).
+    virtual bool AnalysesDigitalKpKi() { return true; }
+    bool IsDigitalDesign();
+
+    Fields m_fields;
+    Profile m_profile;
+
+private:
+    void Analyse(const Loop& loop);
+    // Kp and Ki of the resonant controller, or the PI of the loop's domain, at PhM and Fc.
+    void DesignAtCrossover(const Loop& loop);
+    void SerializeValues(CArchive& ar);
+};

@@ -1,0 +1,81 @@
+// CCompensatorBlock: the short and the detailed report both compensators write alike.
+#include "threephase/CompensatorBlock.h"
+
+#include "libs/nimbrel/Nimbrel.h"
+
+namespace {
+
+const char* const kDashes = "--------------------------------------------";
+
+// The labels of the report lines. Kp is written with a blank before its tab when it is paired with
+// Ki or Kz.
+const char* const kLabelKp = "\tKp\t\t\t\t  = ";
+const char* const kLabelKpWithKi = "\tKp \t\t\t\t  = ";
+const char* const kLabelTi = "\tTi\t\t\t\t  = ";
+const char* const kLabelKi = "\tKi\t\t\t\t  = ";
+const char* const kLabelKz = "\tKz \t\t\t\t  = ";
+const char* const kLabelRz = "\tRz\t\t\t\t  = ";
+
+CString Line(const CString& label, double value) { return label + NumbToElect(value, true) + "\r\n"; }
+
+} // namespace
+
+CString CCompensatorBlock::GetReport()
+{
+    const Fields& f = m_fields;
+    const CString loop = m_profile.loopWord;
+    CString r = CString("\r\n") + m_profile.title + "\r\n" + kDashes + "\r\n";
+    if (IsResonant()) r += "\tP-resonant";
+    else if (f.form == kParallelForm) r += "\tPI in parallel form";
+    else r += "\tPI in standard form";
+    r += "\r\n\r\n";
+    switch (GetEditGroup()) {
+    case kGroupPhMFc:
+        r += Line("\t" + loop + " Loop Phase Margin (\xBA)\t  = ", f.PhM);
+        r += Line("\t" + loop + " Loop Cross Frequency (Hz) = ", f.Fc);
+        break;
+    case kGroupKpTi:
+        r += Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
+        break;
+    case kGroupKpKi:
+        r += Line(kLabelKpWithKi, f.Kp) + Line(kLabelKi, f.Ki);
+        break;
+    default:
+        r += Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
+        break;
+    }
+    return r;
+}
+
+CString CCompensatorBlock::GetReportDetails()
+{
+    const Fields& f = m_fields;
+    const CString loop = m_profile.loopWord;
+    const CString phm = Line("\t" + loop + " Loop Phase Margin (\xBA)\t  = ", f.PhM);
+    const CString fc = Line("\t" + loop + " Loop Cross Frequency (Hz) = ", f.Fc);
+    const int group = GetEditGroup();
+    const bool digital = IsDigitalDesign();
+    CString r = CString("\r\n") + m_profile.title + "\r\n" + kDashes + "\r\n\r\n";
+    if (IsResonant() || (!digital && f.form == kParallelForm)) {
+        const CString gains = Line(kLabelKpWithKi, f.Kp) + Line(kLabelKi, f.Ki);
+        r += group == kGroupPhMFc ? gains : group == kGroupKpKi ? phm + fc : phm + fc + gains;
+    } else if (digital) {
+        if (group == kGroupPhMFc) r += Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti) + Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
+        else if (group == kGroupKpTi) r += phm + fc + Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
+        else if (group != kGroupKpKi) r += phm + fc + Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
+    } else {
+        const CString gains = Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
+        r += group == kGroupPhMFc ? gains : group == kGroupKpTi ? phm + fc : phm + fc + gains;
+    }
+    const CString v = digital ? "z" : "s";
+    const pidesign::Coefficients& c = f.coefficients;
+    r += "\r\n";
+    r += Line("\tb2 ( " + v + "^2 ) \t\t\t  = ", c.b2);
+    r += Line("\tb1 ( " + v + " )\t\t\t  = ", c.b1);
+    r += Line("\tb0\t\t\t\t  = ", c.b0);
+    r += "\r\n";
+    r += Line("\ta2 ( " + v + "^2 ) \t\t\t  = ", c.a2);
+    r += Line("\ta1 ( " + v + " )  \t\t\t  = ", c.a1);
+    r += Line("\ta0 \t\t\t\t  = ", c.a0);
+    return r + "\r\n";
+}

@@ -1,0 +1,3 @@
+#include "threephase/ui/CompensatorCurrentDlg.h"
+
+IMPLEMENT_DYNAMIC(CCompensatorCurrentDlg, CCompensatorDlg)

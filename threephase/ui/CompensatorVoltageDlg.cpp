@@ -1,0 +1,3 @@
+#include "threephase/ui/CompensatorVoltageDlg.h"
+
+IMPLEMENT_DYNAMIC(CCompensatorVoltageDlg, CCompensatorDlg)
