@@ -221,6 +221,65 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
     dv::SetPrintDialogs(previous);
 }
 
+// The page objects of a PDF file (not the page tree).
+int PdfPages(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (at + 11 >= bytes.size() || bytes[at + 11] != 's') ++pages;
+    return pages;
+}
+
+TEST_F(DesignWindowApp, EachPanePrintsAndPreviewsItsOwnPage)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-pane-print.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    struct Case {
+        const char* pane;
+        UINT print;
+        UINT preview;
+    };
+    // The document's pane commands, whichever pane is active.
+    const Case cases[] = {
+        {"magnitude", 32802, 32801}, {"phase", 32893, 32888}, {"nyquist", 32894, 32889}, {"transients", 32895, 32890}};
+    std::vector<qint64> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        const std::string pdf = OutputFolder() + "/pane-" + c.pane + ".pdf";
+        fs::remove(pdf);
+        dialogs.answers.push_back(CString(pdf.c_str()));
+        GetMainFrame()->SendMessage(WM_COMMAND, c.print, 0);
+        dv::test::ProcessEvents();
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_EQ(PdfPages(pdf), 1);
+        sizes.push_back(static_cast<qint64>(fs::file_size(pdf)));
+
+        dv::ModalScripts scripts;
+        int pages = 0, drawn = 0;
+        scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+            auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+            pages = preview.GetPageCount();
+            drawn = DrawnPixels(preview.RenderPage(0, 600));
+            dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+        });
+        GetMainFrame()->SendMessage(WM_COMMAND, c.preview, 0);
+        EXPECT_TRUE(scripts.Problems().empty());
+        EXPECT_EQ(pages, 1);
+        EXPECT_GT(drawn, 2000) << "the pane's graph is on the page";
+    }
+    // One question per print, none for a preview.
+    EXPECT_EQ(dialogs.asked.size(), std::size(cases));
+    // Four different graphs: no two pages alike.
+    for (size_t i = 0; i < sizes.size(); ++i)
+        for (size_t j = i + 1; j < sizes.size(); ++j) EXPECT_NE(sizes[i], sizes[j]) << cases[i].pane << " " << cases[j].pane;
+    dv::SetPrintDialogs(previous);
+}
+
 TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)
 {
     CChildFrame* frame = StartOnBuckDesign("buck-accelerator.tro");
