@@ -16,6 +16,7 @@
 #include "platform/base/FrameworkIds.h"
 #include "platform/base/PrintDialogs.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
@@ -278,6 +279,35 @@ TEST_F(DesignWindowApp, EachPanePrintsAndPreviewsItsOwnPage)
     for (size_t i = 0; i < sizes.size(); ++i)
         for (size_t j = i + 1; j < sizes.size(); ++j) EXPECT_NE(sizes[i], sizes[j]) << cases[i].pane << " " << cases[j].pane;
     dv::SetPrintDialogs(previous);
+}
+
+TEST_F(DesignWindowApp, ExportDropDownsOpenBelowTheirToolbarButtons)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-drop-downs.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    CtrolDocHost& host = frame->GetCtrolDoc()->Host();
+    CToolBar& bar = GetMainFrame()->MainToolBar();
+    const auto buttonCorner = [&bar](UINT button) {
+        RECT item{};
+        bar.GetItemRect(bar.CommandToIndex(button), &item);
+        bar.ClientToScreen(&item);
+        return CPoint(item.left, item.bottom);
+    };
+    dv::MenuScripts menus;
+    menus.Dismiss();
+    menus.Dismiss();
+    EXPECT_EQ(host.TrackExportMenu(false), 0u);
+    EXPECT_EQ(host.TrackSimulatorExportMenu(), 0u);
+    ASSERT_EQ(menus.ShownMenus().size(), 2u);
+    EXPECT_EQ(CPoint(menus.ShownMenus()[0].at), buttonCorner(32940));
+    EXPECT_EQ(CPoint(menus.ShownMenus()[1].at), buttonCorner(33332));
+    EXPECT_NE(buttonCorner(32940), buttonCorner(33332));
+    // The simulator drop-down carries its pictures.
+    const auto& simulators = menus.ShownMenus()[1].items;
+    ASSERT_EQ(simulators.size(), 3u);
+    EXPECT_EQ(simulators[0].markWidth, 16);
+    EXPECT_EQ(simulators[2].markWidth, 16);
 }
 
 TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)
