@@ -11,6 +11,7 @@
 #include "shell/graphwin/TransferFunctionsDlg.h"
 #include "libs/pixoran/Pixoran.h"
 #include "platform/base/Exceptions.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/Resources.h"
 #include "shell/dialogkit/PictureControls.h"
 #include "tests/TestOutput.h"
@@ -323,6 +324,8 @@ TEST_F(BlockWindows, WindowFactoryMakesTheGraphWindowsOfTheConverter)
         CString caption;
         graphs->GetWindowText(caption);
         EXPECT_EQ(caption, CString(c.caption));
+        EXPECT_TRUE(dv::SavePng(graphs, CString(dv::testing::TestOutputFolder("blocks") + "/window-" +
+                                                std::to_string(c.id) + ".png")));
         EventRecorder closes;
         graphs->CSubject::Attach(&closes);
         graphs->SendMessage(WM_CLOSE);
