@@ -6,7 +6,11 @@
 #include "libs/orvand/Grafi.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
+#include "shell/panes/BCView.h"
+#include "shell/panes/BLView.h"
 #include "shell/panes/ChildFrame.h"
+#include "shell/panes/CtrolView.h"
+#include "shell/panes/TCView.h"
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
 #include "tests/platform/ui/UiTest.h"
@@ -279,6 +283,47 @@ TEST_F(DesignWindowApp, EachPanePrintsAndPreviewsItsOwnPage)
     for (size_t i = 0; i < sizes.size(); ++i)
         for (size_t j = i + 1; j < sizes.size(); ++j) EXPECT_NE(sizes[i], sizes[j]) << cases[i].pane << " " << cases[j].pane;
     dv::SetPrintDialogs(previous);
+}
+
+// The pane of a kind among the design window's panes; null when none is.
+template <class Pane>
+CViewPane* FindPane(CChildFrame& frame)
+{
+    CSplitterWnd& splitter = frame.Splitter();
+    for (int r = 0; r < splitter.GetRowCount(); ++r)
+        for (int c = 0; c < splitter.GetColumnCount(); ++c)
+            if (auto* pane = dynamic_cast<Pane*>(frame.GetPane(r, c))) return pane;
+    return nullptr;
+}
+
+TEST_F(DesignWindowApp, EachPaneCopiesItsOwnPictureToTheClipboard)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-pane-copy.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    dv::MemoryClipboard clipboard;
+    dv::ClipboardScope scope(&clipboard);
+    struct Case {
+        UINT command;
+        CViewPane* pane;
+    };
+    const Case cases[] = {{32898, FindPane<CCtrolView>(*frame)},
+                          {32899, FindPane<CBLView>(*frame)},
+                          {32900, FindPane<CTCView>(*frame)},
+                          {32901, FindPane<CBCView>(*frame)}};
+    std::vector<std::vector<BYTE>> pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NE(c.pane, nullptr);
+        clipboard.Empty();
+        GetMainFrame()->SendMessage(WM_COMMAND, c.command, 0);
+        std::vector<BYTE> dib;
+        ASSERT_TRUE(clipboard.GetDib(dib));
+        EXPECT_EQ(dib, c.pane->CaptureDIB());
+        pictures.push_back(dib);
+    }
+    for (size_t i = 0; i + 1 < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i + 1]);
+    EXPECT_TRUE(boxes.log.empty());
 }
 
 TEST_F(DesignWindowApp, ExportDropDownsOpenBelowTheirToolbarButtons)
