@@ -3,6 +3,8 @@
 #include "document/CtrolDoc.h"
 #include "document/ui/OutData.h"
 #include "shell/app/DesignHost.h"
+#include "platform/ui/Render.h"
+#include "tests/TestOutput.h"
 
 #include "platform/base/Screen.h"
 #include "platform/ui/TestDriver.h"
@@ -81,6 +83,8 @@ TEST_F(OutDataFixture, OpensAtTheStoredPlaceAndRemembersWhereItWasMoved)
     };
     expectLayout(*out);
     // The text is set by the document's report refresh; it cannot be typed into.
+    doc->Host().SetReportTexts("in", "Results\r\n\r\n\tfc (Hz):\t1000\r\n\tPhase margin:\t60");
+    EXPECT_TRUE(dv::SavePng(out, CString(dv::testing::TestOutputFolder("document-ui") + "/output-data.png")));
     doc->Host().SetReportTexts("in", "Results");
     EXPECT_EQ(dv::test::Text(*out, COutData::IDC_REPORT), CString("Results"));
     EXPECT_TRUE(out->m_text.GetStyle() & ES_READONLY);
