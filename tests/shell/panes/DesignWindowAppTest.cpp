@@ -97,6 +97,29 @@ int DrawnPixels(const QImage& image)
     return drawn;
 }
 
+// What a print preview showed: its page count and the drawn pixels of its first page.
+struct PreviewSeen {
+    bool ran = false; // the preview came up and closed as scripted
+    int pages = 0;
+    int drawn = 0;
+};
+
+// Sends a preview command to the main window and closes the preview it opens.
+PreviewSeen Preview(UINT command)
+{
+    PreviewSeen seen;
+    dv::ModalScripts scripts;
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+        seen.pages = preview.GetPageCount();
+        seen.drawn = DrawnPixels(preview.RenderPage(0, 600));
+        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, command, 0);
+    seen.ran = scripts.Problems().empty();
+    return seen;
+}
+
 class DesignWindowApp : public ::testing::Test {
 protected:
     void SetUp() override { dv::frametest::EnsureGui(); }
@@ -210,18 +233,10 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
 
     // File > Print preview > Transfer function magnitudes: the preview shows the page a print
     // gives, and asks nothing and prints nothing.
-    dv::ModalScripts scripts;
-    int pages = 0, drawn = 0;
-    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
-        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
-        pages = preview.GetPageCount();
-        drawn = DrawnPixels(preview.RenderPage(0, 600));
-        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
-    });
-    GetMainFrame()->SendMessage(WM_COMMAND, CChildFrame::kCmdPreviewMagnitude, 0);
-    EXPECT_TRUE(scripts.Problems().empty());
-    EXPECT_EQ(pages, 1);
-    EXPECT_GT(drawn, 2000) << "the graph is on the page";
+    const PreviewSeen seen = Preview(CChildFrame::kCmdPreviewMagnitude);
+    EXPECT_TRUE(seen.ran);
+    EXPECT_EQ(seen.pages, 1);
+    EXPECT_GT(seen.drawn, 2000) << "the graph is on the page";
     EXPECT_EQ(dialogs.asked.size(), 1u) << "the preview asks for no printer";
     dv::SetPrintDialogs(previous);
 }
@@ -237,54 +252,6 @@ int PdfPages(const std::string& path)
     return pages;
 }
 
-TEST_F(DesignWindowApp, EachPanePrintsAndPreviewsItsOwnPage)
-{
-    CChildFrame* frame = StartOnBuckDesign("buck-pane-print.tro");
-    ASSERT_NE(frame, nullptr);
-    dv::test::ProcessEvents();
-    dv::ScriptedPrintDialogs dialogs;
-    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
-    struct Case {
-        const char* pane;
-        UINT print;
-        UINT preview;
-    };
-    // The document's pane commands, whichever pane is active.
-    const Case cases[] = {
-        {"magnitude", 32802, 32801}, {"phase", 32893, 32888}, {"nyquist", 32894, 32889}, {"transients", 32895, 32890}};
-    std::vector<qint64> sizes;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pane);
-        const std::string pdf = OutputFolder() + "/pane-" + c.pane + ".pdf";
-        fs::remove(pdf);
-        dialogs.answers.push_back(CString(pdf.c_str()));
-        GetMainFrame()->SendMessage(WM_COMMAND, c.print, 0);
-        dv::test::ProcessEvents();
-        ASSERT_TRUE(fs::exists(pdf));
-        EXPECT_EQ(PdfPages(pdf), 1);
-        sizes.push_back(static_cast<qint64>(fs::file_size(pdf)));
-
-        dv::ModalScripts scripts;
-        int pages = 0, drawn = 0;
-        scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
-            auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
-            pages = preview.GetPageCount();
-            drawn = DrawnPixels(preview.RenderPage(0, 600));
-            dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
-        });
-        GetMainFrame()->SendMessage(WM_COMMAND, c.preview, 0);
-        EXPECT_TRUE(scripts.Problems().empty());
-        EXPECT_EQ(pages, 1);
-        EXPECT_GT(drawn, 2000) << "the pane's graph is on the page";
-    }
-    // One question per print, none for a preview.
-    EXPECT_EQ(dialogs.asked.size(), std::size(cases));
-    // Four different graphs: no two pages alike.
-    for (size_t i = 0; i < sizes.size(); ++i)
-        for (size_t j = i + 1; j < sizes.size(); ++j) EXPECT_NE(sizes[i], sizes[j]) << cases[i].pane << " " << cases[j].pane;
-    dv::SetPrintDialogs(previous);
-}
-
 // The pane of a kind among the design window's panes; null when none is.
 template <class Pane>
 CViewPane* FindPane(CChildFrame& frame)
@@ -296,34 +263,64 @@ CViewPane* FindPane(CChildFrame& frame)
     return nullptr;
 }
 
-TEST_F(DesignWindowApp, EachPaneCopiesItsOwnPictureToTheClipboard)
+TEST_F(DesignWindowApp, EachPanePrintsPreviewsAndCopiesItsOwnGraph)
 {
-    CChildFrame* frame = StartOnBuckDesign("buck-pane-copy.tro");
+    CChildFrame* frame = StartOnBuckDesign("buck-pane-print.tro");
     ASSERT_NE(frame, nullptr);
     dv::test::ProcessEvents();
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
     dv::MemoryClipboard clipboard;
     dv::ClipboardScope scope(&clipboard);
     struct Case {
-        UINT command;
+        const char* name;
+        UINT print;
+        UINT preview;
+        UINT copy;
         CViewPane* pane;
     };
-    const Case cases[] = {{32898, FindPane<CCtrolView>(*frame)},
-                          {32899, FindPane<CBLView>(*frame)},
-                          {32900, FindPane<CTCView>(*frame)},
-                          {32901, FindPane<CBCView>(*frame)}};
+    // The document's pane commands, whichever pane is active.
+    const Case cases[] = {{"magnitude", 32802, 32801, 32898, FindPane<CCtrolView>(*frame)},
+                          {"phase", 32893, 32888, 32899, FindPane<CBLView>(*frame)},
+                          {"nyquist", 32894, 32889, 32900, FindPane<CTCView>(*frame)},
+                          {"transients", 32895, 32890, 32901, FindPane<CBCView>(*frame)}};
+    std::vector<qint64> sizes;
     std::vector<std::vector<BYTE>> pictures;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.name);
         ASSERT_NE(c.pane, nullptr);
+        const std::string pdf = OutputFolder() + "/pane-" + c.name + ".pdf";
+        fs::remove(pdf);
+        dialogs.answers.push_back(CString(pdf.c_str()));
+        GetMainFrame()->SendMessage(WM_COMMAND, c.print, 0);
+        dv::test::ProcessEvents();
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_EQ(PdfPages(pdf), 1);
+        sizes.push_back(static_cast<qint64>(fs::file_size(pdf)));
+
+        const PreviewSeen seen = Preview(c.preview);
+        EXPECT_TRUE(seen.ran);
+        EXPECT_EQ(seen.pages, 1);
+        EXPECT_GT(seen.drawn, 2000) << "the pane's graph is on the page";
+
         clipboard.Empty();
-        GetMainFrame()->SendMessage(WM_COMMAND, c.command, 0);
+        GetMainFrame()->SendMessage(WM_COMMAND, c.copy, 0);
         std::vector<BYTE> dib;
         ASSERT_TRUE(clipboard.GetDib(dib));
         EXPECT_EQ(dib, c.pane->CaptureDIB());
         pictures.push_back(dib);
     }
-    for (size_t i = 0; i + 1 < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i + 1]);
+    // One question per print, none for a preview.
+    EXPECT_EQ(dialogs.asked.size(), std::size(cases));
+    // Four different graphs: no two pages or pictures alike.
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        for (size_t j = i + 1; j < sizes.size(); ++j) {
+            EXPECT_NE(sizes[i], sizes[j]) << cases[i].name << " " << cases[j].name;
+            EXPECT_NE(pictures[i], pictures[j]) << cases[i].name << " " << cases[j].name;
+        }
+    }
     EXPECT_TRUE(boxes.log.empty());
+    dv::SetPrintDialogs(previous);
 }
 
 TEST_F(DesignWindowApp, ExportDropDownsOpenBelowTheirToolbarButtons)
