@@ -218,6 +218,29 @@ std::vector<Button> BlockButtons()
     };
 }
 
+// The simulator-export drop-down's item pictures (bitmap resource ids), on the face grey.
+std::vector<Button> ExportMenuMarks()
+{
+    return {
+        // The circuit-simulator schematic and its submenu: a schematic going out.
+        {421, [](Sketch& s, double, double) { Schematic(s, 1, 5); s.Arrow({6, 12}, {15, 12}, kGreen); }},
+        // Its parameters file: a sheet of values.
+        {422, [](Sketch& s, double, double) { Sheet(s, 3, 1, 10, 13); Lines(s, 5, 5, 6, 4); }},
+        // Updating the parameters file: the sheet with a turning arrow.
+        {423, [](Sketch& s, double, double) {
+             Sheet(s, 1, 1, 9, 12);
+             Lines(s, 3, 5, 5, 3);
+             s.Polyline({{15, 9}, {15, 14}, {9, 14}}, kGreen, 2);
+             s.Polygon({{12, 7}, {15, 4}, {15, 10}}, kGreen, kGreen);
+         }},
+        // The other simulator's project: a folder holding a switching waveform.
+        {418, [](Sketch& s, double, double) {
+             Folder(s, 1, 3, 14, 11);
+             s.Polyline({{3, 12}, {3, 8}, {6, 8}, {6, 12}, {9, 12}, {9, 8}, {12, 8}, {12, 12}}, kRed);
+         }},
+    };
+}
+
 QImage Strip(const std::vector<Button>& buttons, int w, int h, double font)
 {
     QImage strip(w * static_cast<int>(buttons.size()), h, QImage::Format_RGB32);
@@ -268,6 +291,10 @@ bool WriteShellPictures(const std::string& data)
     ok = Save(Strip(GraphWindowButtons(), 22, 18, 7), data + "/bitmaps/toolbar290.png") && ok;
     ok = Save(IconAt(48), data + "/bitmaps/dravoline.png") && ok;
     ok = WriteStartPictures(data) && ok;
+    for (const Button& mark : ExportMenuMarks()) {
+        const std::string path = data + "/bitmaps/mark" + std::to_string(mark.command) + ".png";
+        ok = Save(Strip({mark}, 16, 16, 7), path) && ok;
+    }
     for (int size : kIconSizes) {
         char path[96];
         std::snprintf(path, sizeof(path), "/icons/hicolor/%dx%d/apps/dravoline.png", size, size);

@@ -9,6 +9,22 @@
 #include "threephase/ui/ModulatorDlg.h"
 #include "threephase/ui/SensorCurrentDlg.h"
 #include "threephase/ui/SensorVoltageVoDlg.h"
+#include "shell/graphwin/GraphWindows.h"
+#include "shell/graphwin/TransferFunctionsDlg.h"
+
+namespace {
+
+// A graph window of the converter's window manager: closing it asks the manager, which hides it.
+template <class Window>
+std::unique_ptr<Window> MakeGraphWindow(int windowId, CConverter* converter)
+{
+    auto window = std::make_unique<Window>();
+    window->m_modelLink = converter;
+    window->m_windowId = windowId;
+    return window;
+}
+
+} // namespace
 
 std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CEntity* entity)
 {
@@ -29,13 +45,27 @@ std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CE
         return std::make_unique<CCompensatorCurrentDlg>(converter, entity);
     case 12:
         return std::make_unique<CCompensatorVoltageDlg>(converter, entity);
+    case 14:
+        return MakeGraphWindow<CTransferFunctionsDlg>(windowId, converter);
+    case 15:
+        return MakeGraphWindow<CWaveformsDlg>(windowId, converter);
+    case 16:
+        return MakeGraphWindow<CNyquistDiagramDlg>(windowId, converter);
     case 17: // the solution maps of the phase-locked loop,
     case 18: // the current compensator
     case 19: // and the voltage compensator
-    {
-        auto map = std::make_unique<CSolutionMapDlg>();
-        map->m_modelLink = converter;
-        return map;
+        return MakeGraphWindow<CSolutionMapDlg>(windowId, converter);
+    case 20: {
+        // The step responses of a three-phase design have no curves to pick.
+        auto transients = MakeGraphWindow<CTransientsDlg>(windowId, converter);
+        transients->m_hasToolbar = false;
+        return transients;
+    }
+    case 21: {
+        // The EMI filter's attenuation: the transfer-functions window on one graph.
+        auto attenuation = MakeGraphWindow<CTransferFunctionsDlg>(windowId, converter);
+        attenuation->m_attenuationMode = true;
+        return attenuation;
     }
     default:
         return nullptr;

@@ -27,6 +27,7 @@ public:
 
     // Creates the window from its template with the kept parent and shows it.
     BOOL Create();
+    using CDialog::Create;
     void SetText(const CString& text);
 
     // A stored place is used only strictly inside the work area (and not empty): one touching

@@ -1,13 +1,18 @@
 #include "platform/ui/Menu.h"
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/GdiInternal.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 
 #include <map>
 #include <unordered_set>
@@ -17,6 +22,11 @@ struct CMenu::Item {
     UINT id = 0;
     UINT flags = 0; // MF_ state and kind bits
     std::shared_ptr<CMenu::Data> popup;
+    // Own check-column pictures; `hasMarks` false: the plain check mark.
+    bool hasMarks = false;
+    QImage uncheckedMark;
+    QImage checkedMark;
+    const QImage& Mark() const { return (flags & MF_CHECKED) ? checkedMark : uncheckedMark; }
 };
 
 struct CMenu::Data : std::enable_shared_from_this<CMenu::Data> {
@@ -147,12 +157,16 @@ void BuildQt(QMenu& menu, const Data& d)
             QMenu* sub = menu.addMenu(text);
             BuildQt(*sub, *it.popup);
             sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+            if (it.hasMarks && !it.Mark().isNull()) sub->menuAction()->setIcon(QIcon(QPixmap::fromImage(it.Mark())));
             continue;
         }
         QAction* a = menu.addAction(text);
         a->setData(it.id);
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-        if (it.flags & MF_CHECKED) {
+        if (it.hasMarks) {
+            // The item's own picture stands for its state; Qt shows it in the icon column.
+            if (!it.Mark().isNull()) a->setIcon(QIcon(QPixmap::fromImage(it.Mark())));
+        } else if (it.flags & MF_CHECKED) {
             a->setCheckable(true);
             a->setChecked(true);
         }
@@ -174,6 +188,16 @@ void Record(std::vector<dv::ShownMenuItem>& out, const Data& d)
         s.enabled = !(it.flags & (MF_GRAYED | MF_DISABLED));
         s.separator = (it.flags & MF_SEPARATOR) != 0;
         s.popup = it.popup != nullptr;
+        if (it.hasMarks && !it.Mark().isNull()) {
+            const QImage mark = it.Mark().convertToFormat(QImage::Format_RGB32);
+            s.markWidth = mark.width();
+            s.markHeight = mark.height();
+            for (int y = 0; y < mark.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(mark.constScanLine(y));
+                for (int x = 0; x < mark.width(); ++x) s.markPixels.push_back(static_cast<DWORD>(row[x] & 0xFFFFFF));
+            }
+        }
+        if (it.popup) Record(s.popupItems, *it.popup);
         out.push_back(s);
     }
 }
@@ -371,6 +395,21 @@ CMenu* CMenu::GetSubMenu(int position) const
     if (!d || position < 0 || static_cast<size_t>(position) >= d->items.size()) return nullptr;
     const Item& it = d->items[static_cast<size_t>(position)];
     return it.popup ? FromHandle(reinterpret_cast<HMENU>(it.popup.get())) : nullptr;
+}
+
+BOOL CMenu::SetMenuItemBitmaps(UINT item, UINT flags, const CBitmap* unchecked, const CBitmap* checked)
+{
+    Data* d = Live(m_hMenu);
+    Item* it = d ? FindItem(*d, item, flags) : nullptr;
+    if (!it || (it->flags & MF_SEPARATOR)) return FALSE;
+    const auto imageOf = [](const CBitmap* bitmap) {
+        const dv::detail::GdiData* data = bitmap ? dv::detail::DataOf(bitmap->m_hObject) : nullptr;
+        return data && data->kind == dv::detail::GdiKind::Bitmap ? data->image.copy() : QImage();
+    };
+    it->uncheckedMark = imageOf(unchecked);
+    it->checkedMark = imageOf(checked);
+    it->hasMarks = unchecked || checked;
+    return TRUE;
 }
 
 BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition)

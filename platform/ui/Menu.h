@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CBitmap;
 class CWnd;
 class CMenu;
 
@@ -51,6 +52,13 @@ struct ShownMenuItem {
     bool enabled = true;
     bool separator = false;
     bool popup = false;
+    // The picture in the check column for the item's state (B, G, R, 0 per pixel, rows top to
+    // bottom); empty when the item has none of its own.
+    int markWidth = 0;
+    int markHeight = 0;
+    std::vector<DWORD> markPixels;
+    // A popup's own items.
+    std::vector<ShownMenuItem> popupItems;
 };
 
 // While alive, TrackPopupMenu shows nothing: it records the menu and answers from the queue
@@ -113,6 +121,10 @@ public:
     int GetMenuString(UINT item, CString& text, UINT flags) const;
     CMenu* GetSubMenu(int position) const;
     BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE);
+    // The pictures the item shows in its check column: `unchecked` while it is not checked,
+    // `checked` while it is (either may be null: nothing then). Both null: the plain check mark
+    // again. The menu keeps copies, so the bitmaps may be deleted before the menu shows.
+    BOOL SetMenuItemBitmaps(UINT item, UINT flags, const CBitmap* unchecked, const CBitmap* checked);
 
     // Shows the menu at (x, y) in screen coordinates. With TPM_RETURNCMD it answers the chosen
     // command (0 when dismissed); otherwise the command goes to owner as WM_COMMAND and the

@@ -3,6 +3,7 @@
 // module is a name with a table of resources (type and id) registered at start-up, each kept as
 // a file in the installed data folder; GetModuleHandle answers the module of a name, and the
 // usual calls find, load and lock a resource's bytes or load a bitmap from it.
+#include "platform/ui/AfxRes.h"
 #include "platform/ui/GdiObject.h"
 
 #include <cstdint>
@@ -13,9 +14,8 @@ using HRSRC = HRSRC__*;
 using HGLOBAL = void*;
 using HANDLE = void*;
 
-// An integer resource name or type, as the resource calls take it.
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
-#define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
+// Integer resource names and types are AfxRes.h's MAKEINTRESOURCE and IS_INTRESOURCE; one
+// definition, so that the two headers go in either order.
 #define RT_BITMAP MAKEINTRESOURCE(2)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
 

@@ -5,8 +5,10 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/ToolBar.h"
 
 #include <algorithm>
@@ -413,12 +415,39 @@ void RegisterShellResources()
             continue;
         dv::RegisterBitmapResource(static_cast<UINT>(std::stoul(stem)), CString(path.string().c_str()));
     }
+    for (UINT mark : {IDB_EXPORT_SCHEMATIC, IDB_EXPORT_PARAMETERS, IDB_EXPORT_UPDATE, IDB_EXPORT_PROJECT})
+        dv::RegisterBitmapResource(mark, ShellPicturePath(("mark" + std::to_string(mark) + ".png").c_str()));
     static CString iconPath;
     iconPath = ShellPicturePath("dravoline.png");
     static dv::FrameResources withIcon;
     withIcon = kMainResources;
     withIcon.iconPath = iconPath.c_str();
     dv::RegisterFrameResources(&withIcon);
+}
+
+void SetSimulatorExportMarks(CMenu& popup)
+{
+    struct Mark {
+        CMenu* menu;
+        UINT position;
+        UINT bitmap;
+    };
+    CMenu* toCircuit = popup.GetSubMenu(0);
+    CMenu* toProject = popup.GetSubMenu(2);
+    const Mark marks[] = {
+        {&popup, 0, IDB_EXPORT_SCHEMATIC},     {&popup, 2, IDB_EXPORT_PROJECT},
+        {toCircuit, 0, IDB_EXPORT_SCHEMATIC},  {toCircuit, 1, IDB_EXPORT_PARAMETERS},
+        {toCircuit, 3, IDB_EXPORT_UPDATE},     {toProject, 0, IDB_EXPORT_PROJECT},
+    };
+    for (const Mark& m : marks) {
+        if (!m.menu) continue;
+        CBitmap bitmap;
+        // The menu keeps a copy; a picture file that is missing leaves the plain item.
+        if (!bitmap.Attach(static_cast<HGDIOBJ>(
+                LoadImage(nullptr, MAKEINTRESOURCE(m.bitmap), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS))))
+            continue;
+        m.menu->SetMenuItemBitmaps(m.position, MF_BYPOSITION, &bitmap, &bitmap);
+    }
 }
 
 } // namespace dv::shell

@@ -9,12 +9,20 @@
 
 #include <vector>
 
+class CMenu;
+
 // Resources.
 inline constexpr UINT IDR_MAINFRAME = 128;     // menu, toolbar, accelerators, icon and title
 inline constexpr UINT IDR_CONTROLTYPE = 129;   // the document template: menu and document string
 inline constexpr UINT IDR_TRANSFERBAR = 135;   // transfer functions of a classic design
 inline constexpr UINT IDR_BLOCKBAR = 291;      // windows of a three-phase design
 inline constexpr UINT IDR_SIMULATOR_EXPORTS = 313; // the simulator export button's drop-down
+// The drop-down's item pictures: the circuit-simulator schematic, its parameters file, updating
+// that file, and the other simulator's project.
+inline constexpr UINT IDB_EXPORT_SCHEMATIC = 421;
+inline constexpr UINT IDB_EXPORT_PARAMETERS = 422;
+inline constexpr UINT IDB_EXPORT_UPDATE = 423;
+inline constexpr UINT IDB_EXPORT_PROJECT = 418;
 
 // Window class of the main frame: the circuit simulator finds the program's window by it.
 inline constexpr const char* kMainFrameClassName = "DravolineFrame1";
@@ -68,4 +76,7 @@ CString ShellPicturePath(const char* name);
 // Points the toolbars' image strips and the frame's icon at their files; start-up calls it
 // before the main frame is made (again is harmless).
 void RegisterShellResources();
+// Puts the item pictures on the simulator export drop-down (the first popup of menu 313), in the
+// check column of its submenus and their items, the face greys in the system's colours.
+void SetSimulatorExportMarks(CMenu& popup);
 } // namespace dv::shell

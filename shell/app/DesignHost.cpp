@@ -141,6 +141,7 @@ UINT CDesignHost::TrackSimulatorExportMenu()
 {
     CMenu menu;
     if (!menu.LoadMenu(IDR_SIMULATOR_EXPORTS)) return 0;
+    dv::shell::SetSimulatorExportMarks(*menu.GetSubMenu(0));
     const UINT chosen = TrackAtMainToolBarButton(menu.GetSubMenu(0), kSimulatorExportButton);
     menu.DestroyMenu();
     return chosen;

@@ -3,11 +3,15 @@
 #include "BlockDialogFixture.h"
 
 #include "../../ArchiveBytes.h"
+#include "blocks/EntityEvents.h"
 #include "blocks/ui/EntityDlgFactory.h"
 #include "blocks/ui/SolutionMapDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
+#include "shell/graphwin/GraphWindows.h"
+#include "shell/graphwin/TransferFunctionsDlg.h"
 #include "libs/pixoran/Pixoran.h"
 #include "platform/base/Exceptions.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/Resources.h"
 #include "shell/dialogkit/PictureControls.h"
 #include "tests/TestOutput.h"
@@ -277,6 +281,57 @@ TEST_F(BlockWindows, WindowFactory)
         ASSERT_NE(map, nullptr) << id;
         EXPECT_EQ(map->m_modelLink, converter.get()) << id;
         EXPECT_TRUE(map->RequestClose()) << id;
+    }
+}
+
+TEST_F(BlockWindows, WindowFactoryMakesTheGraphWindowsOfTheConverter)
+{
+    MakeModel();
+    struct Case {
+        int id;
+        const char* caption;
+        bool (*rightKind)(CDialog*);
+    };
+    const Case cases[] = {
+        {14, "Transfer functions graphics",
+         [](CDialog* w) {
+             auto* t = dynamic_cast<CTransferFunctionsDlg*>(w);
+             return t && !t->m_attenuationMode;
+         }},
+        {15, "Waveforms graphics", [](CDialog* w) { return dynamic_cast<CWaveformsDlg*>(w) != nullptr; }},
+        {16, "Nyquist diagram", [](CDialog* w) { return dynamic_cast<CNyquistDiagramDlg*>(w) != nullptr; }},
+        {20, "Transients graphics",
+         [](CDialog* w) {
+             auto* t = dynamic_cast<CTransientsDlg*>(w);
+             return t && !t->m_hasToolbar;
+         }},
+        {21, "EMI Filter Attenuation graphics",
+         [](CDialog* w) {
+             auto* t = dynamic_cast<CTransferFunctionsDlg*>(w);
+             return t && t->m_attenuationMode;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<CDialog> window = CreateEntityDlg(c.id, converter.get(), nullptr);
+        ASSERT_TRUE(c.rightKind(window.get()));
+        auto* graphs = static_cast<CConverterGraphicsDlg*>(window.get());
+        EXPECT_EQ(graphs->m_modelLink, converter.get());
+        EXPECT_EQ(graphs->m_windowId, c.id);
+        // The window manager creates it hidden; the user's close only tells the manager, which
+        // keeps the window.
+        ASSERT_TRUE(graphs->Create(TRUE));
+        CString caption;
+        graphs->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(c.caption));
+        EXPECT_TRUE(dv::SavePng(graphs, CString(dv::testing::TestOutputFolder("blocks") + "/window-" +
+                                                std::to_string(c.id) + ".png")));
+        EventRecorder closes;
+        graphs->CSubject::Attach(&closes);
+        graphs->SendMessage(WM_CLOSE);
+        EXPECT_EQ(closes.heard, (std::vector<EventRecorder::Heard>{{-1, entity_event::kGraphWindowClosed}}));
+        EXPECT_NE(graphs->GetSafeHwnd(), nullptr);
+        graphs->DestroyWindow();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "document/ui/OffsetTransi.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/TestOutput.h"
 #include "tests/document/ui/Gui.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,9 @@ TEST(OffsetTransi, TemplateCaptionAndCount)
         RunDialog(table, c.kind, "0", "1", [&](COffsetTransi& d) {
             d.GetWindowText(caption);
             count = dv::test::Text(d, COffsetTransi::IDC_POINT_COUNT);
+            if (c.kind == 0) {
+                EXPECT_TRUE(dv::SavePng(&d, CString(dv::testing::TestOutputFolder("document-ui") + "/transient-export.png")));
+            }
             dv::test::Click(d, IDCANCEL);
         });
         EXPECT_EQ(caption, CString(c.caption)) << c.kind;

@@ -3,6 +3,8 @@
 #include "document/CtrolDoc.h"
 #include "document/ui/OutData.h"
 #include "shell/app/DesignHost.h"
+#include "platform/ui/Render.h"
+#include "tests/TestOutput.h"
 
 #include "platform/base/Screen.h"
 #include "platform/ui/TestDriver.h"
@@ -68,16 +70,21 @@ TEST_F(OutDataFixture, OpensAtTheStoredPlaceAndRemembersWhereItWasMoved)
     out->GetWindowRect(&place);
     EXPECT_EQ(place, CRect(360, 105, 710, 1038));
     // The layout: the text over the client less the button strip, the button in the corner.
-    CRect client, text, button;
-    out->GetClientRect(&client);
-    out->GetDlgItem(COutData::IDC_REPORT)->GetWindowRect(&text);
-    out->GetDlgItem(IDCANCEL)->GetWindowRect(&button);
-    out->ScreenToClient(&text);
-    out->ScreenToClient(&button);
-    EXPECT_EQ(text, CRect(0, 0, client.Width(), client.Height() - 34));
-    EXPECT_EQ(button.right, client.Width() - 7);
-    EXPECT_EQ(button.bottom, client.Height() - 6);
+    const auto expectLayout = [](COutData& window) {
+        CRect client, text, button;
+        window.GetClientRect(&client);
+        window.GetDlgItem(COutData::IDC_REPORT)->GetWindowRect(&text);
+        window.GetDlgItem(IDCANCEL)->GetWindowRect(&button);
+        window.ScreenToClient(&text);
+        window.ScreenToClient(&button);
+        EXPECT_EQ(text, CRect(0, 0, client.Width(), client.Height() - 34));
+        EXPECT_EQ(button.right, client.Width() - 7);
+        EXPECT_EQ(button.bottom, client.Height() - 6);
+    };
+    expectLayout(*out);
     // The text is set by the document's report refresh; it cannot be typed into.
+    doc->Host().SetReportTexts("in", "Results\r\n\r\n\tfc (Hz):\t1000\r\n\tPhase margin:\t60");
+    EXPECT_TRUE(dv::SavePng(out, CString(dv::testing::TestOutputFolder("document-ui") + "/output-data.png")));
     doc->Host().SetReportTexts("in", "Results");
     EXPECT_EQ(dv::test::Text(*out, COutData::IDC_REPORT), CString("Results"));
     EXPECT_TRUE(out->m_text.GetStyle() & ES_READONLY);
@@ -86,14 +93,17 @@ TEST_F(OutDataFixture, OpensAtTheStoredPlaceAndRemembersWhereItWasMoved)
     out->MoveWindow(400, 200, 350, 600);
     dv::test::ProcessEvents();
     EXPECT_EQ(CRect(doc->m_outputReportRect), CRect(400, 200, 750, 800));
+    expectLayout(*out); // the resize lays the window out again
     dv::test::Click(*out, IDCANCEL);
     dv::test::ProcessEvents();
     EXPECT_EQ(doc->m_outputReportShown, 0);
     EXPECT_FALSE(doc->Host().HasReportWindows());
     EXPECT_EQ(OpenWindow(), nullptr);
-    ASSERT_TRUE(doc->Host().OpenOutputReportWindow());
+    // The View menu's command opens it again, at the moved place.
+    doc->OnCmdMsg(33018, CN_COMMAND, nullptr, nullptr);
     out = OpenWindow();
     ASSERT_NE(out, nullptr);
+    EXPECT_EQ(doc->m_outputReportShown, 1);
     out->GetWindowRect(&place);
     EXPECT_EQ(place, CRect(400, 200, 750, 800));
     doc->Host().CloseOutputReportWindow();

@@ -1,3 +1,4 @@
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Wnd.h"
@@ -95,6 +96,80 @@ TEST(Menu, RunTimeMenuSendsTheCommandToItsOwner)
     ASSERT_EQ(owner.received.size(), 1u);
     EXPECT_EQ(owner.received[0], 33320u);
     owner.DestroyWindow();
+}
+
+// A solid 2 x 2 bitmap of one colour.
+void Solid(CBitmap& bitmap, BYTE r, BYTE g, BYTE b)
+{
+    const BYTE quad[4] = {b, g, r, 0};
+    BYTE bits[16];
+    for (int i = 0; i < 4; ++i) std::copy(quad, quad + 4, bits + 4 * i);
+    ASSERT_TRUE(bitmap.CreateBitmap(2, 2, 1, 32, bits));
+}
+
+TEST(Menu, ItemBitmapsStandInForTheCheckMarkByState)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(312));
+    CMenu* popup = menu.GetSubMenu(0);
+    {
+        CBitmap red, blue;
+        Solid(red, 255, 0, 0);
+        Solid(blue, 0, 0, 255);
+        EXPECT_TRUE(popup->SetMenuItemBitmaps(0, MF_BYPOSITION, &red, &red));
+        EXPECT_TRUE(popup->SetMenuItemBitmaps(33316, MF_BYCOMMAND, &red, &blue));
+        EXPECT_TRUE(popup->SetMenuItemBitmaps(33322, MF_BYCOMMAND, &blue, nullptr));
+        EXPECT_FALSE(popup->SetMenuItemBitmaps(2, MF_BYPOSITION, &red, &red)) << "a separator";
+        EXPECT_FALSE(popup->SetMenuItemBitmaps(40000, MF_BYCOMMAND, &red, &red));
+        // The bitmaps go before the menu shows: the menu keeps its own copies.
+    }
+    popup->CheckMenuItem(33316, MF_CHECKED);
+    popup->CheckMenuItem(33322, MF_CHECKED);
+
+    dv::MenuScripts menus;
+    menus.Dismiss();
+    popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr);
+    ASSERT_EQ(menus.ShownMenus().size(), 1u);
+    const auto& items = menus.ShownMenus()[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    const std::vector<DWORD> red(4, 0xFF0000), blue(4, 0x0000FF);
+    EXPECT_EQ(items[0].markWidth, 2);
+    EXPECT_EQ(items[0].markHeight, 2);
+    EXPECT_EQ(items[0].markPixels, red);
+    EXPECT_EQ(items[1].markPixels, blue) << "checked: the checked picture";
+    EXPECT_TRUE(items[2].markPixels.empty());
+    EXPECT_TRUE(items[3].markPixels.empty()) << "checked without a checked picture shows none";
+    EXPECT_EQ(items[3].markWidth, 0);
+
+    // Both null: the plain check mark again.
+    EXPECT_TRUE(popup->SetMenuItemBitmaps(0, MF_BYPOSITION, nullptr, nullptr));
+    menus.Dismiss();
+    popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr);
+    EXPECT_TRUE(menus.ShownMenus()[1].items[0].markPixels.empty());
+}
+
+TEST(Menu, PopupItemsAndTheirPicturesAreShownWithTheMenu)
+{
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenu(MF_STRING, 33320, "Inner");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "More");
+    CBitmap green;
+    Solid(green, 0, 255, 0);
+    EXPECT_TRUE(menu.SetMenuItemBitmaps(0, MF_BYPOSITION, &green, &green));
+    EXPECT_TRUE(menu.GetSubMenu(0)->SetMenuItemBitmaps(0, MF_BYPOSITION, &green, &green));
+
+    dv::MenuScripts menus;
+    menus.Dismiss();
+    menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr);
+    const auto& items = menus.ShownMenus()[0].items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].markPixels, std::vector<DWORD>(4, 0x00FF00));
+    ASSERT_EQ(items[0].popupItems.size(), 1u);
+    EXPECT_EQ(items[0].popupItems[0].id, 33320u);
+    EXPECT_EQ(items[0].popupItems[0].markPixels, std::vector<DWORD>(4, 0x00FF00));
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // with the texts written byte for byte as the command table names them.
 #include "shell/app/AppResources.h"
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
+#include "platform/base/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,60 @@ TEST(DesignMenu, SimulatorDropDown)
     ASSERT_NE(zelt, nullptr);
     ASSERT_EQ(zelt->GetMenuItemCount(), 4);
     EXPECT_EQ(zelt->GetMenuItemID(3), 32956u);
+    menu.DestroyMenu();
+}
+
+// The pixels of a bitmap resource with its greys in the face colours, as GetBitmapBits gives them.
+std::vector<DWORD> MappedPixels(UINT id)
+{
+    CBitmap bitmap;
+    if (!bitmap.Attach(static_cast<HGDIOBJ>(LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS))))
+        return {};
+    BITMAP info;
+    bitmap.GetBitmap(&info);
+    std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+    bitmap.GetBitmapBits(static_cast<DWORD>(pixels.size() * 4), pixels.data());
+    return pixels;
+}
+
+TEST(DesignMenu, SimulatorDropDownShowsItsItemPictures)
+{
+    dv::shell::RegisterShellResources();
+    const std::vector<DWORD> schematic = MappedPixels(IDB_EXPORT_SCHEMATIC);
+    const std::vector<DWORD> parameters = MappedPixels(IDB_EXPORT_PARAMETERS);
+    const std::vector<DWORD> update = MappedPixels(IDB_EXPORT_UPDATE);
+    const std::vector<DWORD> project = MappedPixels(IDB_EXPORT_PROJECT);
+    for (const auto* picture : {&schematic, &parameters, &update, &project}) ASSERT_EQ(picture->size(), 16u * 16u);
+    EXPECT_NE(schematic, parameters);
+    EXPECT_NE(parameters, update);
+    EXPECT_NE(update, project);
+    EXPECT_NE(project, schematic);
+    // The pictures are drawn on the face grey, which the loading turns into the face colour.
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(schematic[0], static_cast<DWORD>(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)));
+
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_SIMULATOR_EXPORTS));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    dv::shell::SetSimulatorExportMarks(*popup);
+    dv::MenuScripts menus;
+    menus.Dismiss();
+    EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0);
+    ASSERT_EQ(menus.ShownMenus().size(), 1u);
+    const auto& items = menus.ShownMenus()[0].items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].markPixels, schematic);
+    EXPECT_TRUE(items[1].markPixels.empty());
+    EXPECT_EQ(items[2].markPixels, project);
+    const auto& toCircuit = items[0].popupItems;
+    ASSERT_EQ(toCircuit.size(), 4u);
+    EXPECT_EQ(toCircuit[0].markPixels, schematic);
+    EXPECT_EQ(toCircuit[1].markPixels, parameters);
+    EXPECT_TRUE(toCircuit[2].separator);
+    EXPECT_EQ(toCircuit[3].markPixels, update);
+    ASSERT_EQ(items[2].popupItems.size(), 1u);
+    EXPECT_EQ(items[2].popupItems[0].markPixels, project);
     menu.DestroyMenu();
 }
 

@@ -6,7 +6,11 @@
 #include "libs/orvand/Grafi.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/MainFrame.h"
+#include "shell/panes/BCView.h"
+#include "shell/panes/BLView.h"
 #include "shell/panes/ChildFrame.h"
+#include "shell/panes/CtrolView.h"
+#include "shell/panes/TCView.h"
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
 #include "tests/platform/ui/UiTest.h"
@@ -17,6 +21,7 @@
 #include "platform/base/FrameworkIds.h"
 #include "platform/base/PrintDialogs.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
@@ -91,6 +96,29 @@ int DrawnPixels(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != background) ++drawn;
     return drawn;
+}
+
+// What a print preview showed: its page count and the drawn pixels of its first page.
+struct PreviewSeen {
+    bool ran = false; // the preview came up and closed as scripted
+    int pages = 0;
+    int drawn = 0;
+};
+
+// Sends a preview command to the main window and closes the preview it opens.
+PreviewSeen Preview(UINT command)
+{
+    PreviewSeen seen;
+    dv::ModalScripts scripts;
+    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
+        seen.pages = preview.GetPageCount();
+        seen.drawn = DrawnPixels(preview.RenderPage(0, 600));
+        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, command, 0);
+    seen.ran = scripts.Problems().empty();
+    return seen;
 }
 
 class DesignWindowApp : public dv::frametest::ProgramTest {
@@ -182,20 +210,123 @@ TEST_F(DesignWindowApp, CtrlPAsksThePrintDialogAndThePreviewShowsThePageWithoutP
 
     // File > Print preview > Transfer function magnitudes: the preview shows the page a print
     // gives, and asks nothing and prints nothing.
-    dv::ModalScripts scripts;
-    int pages = 0, drawn = 0;
-    scripts.Expect(AFX_IDD_PREVIEW_TOOLBAR, [&](CDialog& d) {
-        auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
-        pages = preview.GetPageCount();
-        drawn = DrawnPixels(preview.RenderPage(0, 600));
-        dv::test::Click(d, AFX_ID_PREVIEW_CLOSE);
-    });
-    GetMainFrame()->SendMessage(WM_COMMAND, CChildFrame::kCmdPreviewMagnitude, 0);
-    EXPECT_TRUE(scripts.Problems().empty());
-    EXPECT_EQ(pages, 1);
-    EXPECT_GT(drawn, 2000) << "the graph is on the page";
+    const PreviewSeen seen = Preview(CChildFrame::kCmdPreviewMagnitude);
+    EXPECT_TRUE(seen.ran);
+    EXPECT_EQ(seen.pages, 1);
+    EXPECT_GT(seen.drawn, 2000) << "the graph is on the page";
     EXPECT_EQ(dialogs.asked.size(), 1u) << "the preview asks for no printer";
     dv::SetPrintDialogs(previous);
+}
+
+// The page objects of a PDF file (not the page tree).
+int PdfPages(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (at + 11 >= bytes.size() || bytes[at + 11] != 's') ++pages;
+    return pages;
+}
+
+// The pane of a kind among the design window's panes; null when none is.
+template <class Pane>
+CViewPane* FindPane(CChildFrame& frame)
+{
+    CSplitterWnd& splitter = frame.Splitter();
+    for (int r = 0; r < splitter.GetRowCount(); ++r)
+        for (int c = 0; c < splitter.GetColumnCount(); ++c)
+            if (auto* pane = dynamic_cast<Pane*>(frame.GetPane(r, c))) return pane;
+    return nullptr;
+}
+
+TEST_F(DesignWindowApp, EachPanePrintsPreviewsAndCopiesItsOwnGraph)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-pane-print.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    dv::ScriptedPrintDialogs dialogs;
+    dv::PrintDialogService* previous = dv::SetPrintDialogs(&dialogs);
+    dv::MemoryClipboard clipboard;
+    dv::ClipboardScope scope(&clipboard);
+    struct Case {
+        const char* name;
+        UINT print;
+        UINT preview;
+        UINT copy;
+        CViewPane* pane;
+    };
+    // The document's pane commands, whichever pane is active.
+    const Case cases[] = {{"magnitude", 32802, 32801, 32898, FindPane<CCtrolView>(*frame)},
+                          {"phase", 32893, 32888, 32899, FindPane<CBLView>(*frame)},
+                          {"nyquist", 32894, 32889, 32900, FindPane<CTCView>(*frame)},
+                          {"transients", 32895, 32890, 32901, FindPane<CBCView>(*frame)}};
+    std::vector<qint64> sizes;
+    std::vector<std::vector<BYTE>> pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pane, nullptr);
+        const std::string pdf = OutputFolder() + "/pane-" + c.name + ".pdf";
+        fs::remove(pdf);
+        dialogs.answers.push_back(CString(pdf.c_str()));
+        GetMainFrame()->SendMessage(WM_COMMAND, c.print, 0);
+        dv::test::ProcessEvents();
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_EQ(PdfPages(pdf), 1);
+        sizes.push_back(static_cast<qint64>(fs::file_size(pdf)));
+
+        const PreviewSeen seen = Preview(c.preview);
+        EXPECT_TRUE(seen.ran);
+        EXPECT_EQ(seen.pages, 1);
+        EXPECT_GT(seen.drawn, 2000) << "the pane's graph is on the page";
+
+        clipboard.Empty();
+        GetMainFrame()->SendMessage(WM_COMMAND, c.copy, 0);
+        std::vector<BYTE> dib;
+        ASSERT_TRUE(clipboard.GetDib(dib));
+        EXPECT_EQ(dib, c.pane->CaptureDIB());
+        pictures.push_back(dib);
+    }
+    // One question per print, none for a preview.
+    EXPECT_EQ(dialogs.asked.size(), std::size(cases));
+    // Four different graphs: no two pages or pictures alike.
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        for (size_t j = i + 1; j < sizes.size(); ++j) {
+            EXPECT_NE(sizes[i], sizes[j]) << cases[i].name << " " << cases[j].name;
+            EXPECT_NE(pictures[i], pictures[j]) << cases[i].name << " " << cases[j].name;
+        }
+    }
+    EXPECT_TRUE(boxes.log.empty());
+    dv::SetPrintDialogs(previous);
+}
+
+TEST_F(DesignWindowApp, ExportDropDownsOpenBelowTheirToolbarButtons)
+{
+    CChildFrame* frame = StartOnBuckDesign("buck-drop-downs.tro");
+    ASSERT_NE(frame, nullptr);
+    dv::test::ProcessEvents();
+    CtrolDocHost& host = frame->GetCtrolDoc()->Host();
+    CToolBar& bar = GetMainFrame()->MainToolBar();
+    const auto buttonCorner = [&bar](UINT button) {
+        RECT item{};
+        bar.GetItemRect(bar.CommandToIndex(button), &item);
+        bar.ClientToScreen(&item);
+        return CPoint(item.left, item.bottom);
+    };
+    dv::MenuScripts menus;
+    menus.Dismiss();
+    menus.Dismiss();
+    EXPECT_EQ(host.TrackExportMenu(false), 0u);
+    EXPECT_EQ(host.TrackSimulatorExportMenu(), 0u);
+    ASSERT_EQ(menus.ShownMenus().size(), 2u);
+    EXPECT_EQ(CPoint(menus.ShownMenus()[0].at), buttonCorner(32940));
+    EXPECT_EQ(CPoint(menus.ShownMenus()[1].at), buttonCorner(33332));
+    EXPECT_NE(buttonCorner(32940), buttonCorner(33332));
+    // The simulator drop-down carries its pictures.
+    const auto& simulators = menus.ShownMenus()[1].items;
+    ASSERT_EQ(simulators.size(), 3u);
+    EXPECT_EQ(simulators[0].markWidth, 16);
+    EXPECT_EQ(simulators[2].markWidth, 16);
 }
 
 TEST_F(DesignWindowApp, DoubleClickingTheNyquistPaneGivesWhatItsAcceleratorGives)

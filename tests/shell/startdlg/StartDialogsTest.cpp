@@ -347,6 +347,14 @@ protected:
         SetShellWindows(m_previous);
         ShellApp::TearDown();
     }
+    // These flows begin at the menus. The start-up sequence would open its own dialogs inside
+    // their modal loops when a loaded machine lets its timer come due first: it is stopped.
+    BOOL Start()
+    {
+        const BOOL started = ShellApp::Start();
+        if (frame) frame->KillTimer(kStartupTimerId);
+        return started;
+    }
     TempUserFolders folders;
     ProgramShellWindows windows;
     dv::ModalScripts scripts;
