@@ -9,6 +9,7 @@
 #include "platform/base/Screen.h"
 #include "platform/ui/DataExchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -208,6 +209,7 @@ void CMethod::InitControls()
         ShowItem(IDC_LOOP_GAIN, false);
         ShowItem(IDC_LOOP_GAIN_LABEL, false);
         for (int id : {int(IDC_APPLY), int(IDC_HELP), int(IDCANCEL), int(IDC_MAP), int(IDC_TABS)}) ShowItem(id, false);
+        OpenEquationEditor();
     }
     CRect rect;
     GetWindowRect(&rect);
@@ -380,9 +382,41 @@ void CMethod::Close()
     if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
 }
 
+void CMethod::OpenEquationEditor()
+{
+    if (!m_editor) {
+        m_editor = std::make_unique<CCompensatorSCode>(this);
+        m_editor->m_kind = CompensatorType();
+        m_editor->SetFunci(m_record->m_compensator);
+        m_editor->GetFunci()->m_type = CompensatorType();
+        m_editor->m_fInitial = m_record->m_dat.fmin;
+        m_editor->m_fEnd = m_record->m_dat.fmax;
+        if (!m_editor->CreateInPanel(TRUE)) {
+            m_editor.reset();
+            return;
+        }
+    }
+    m_editor->ShowWindow(SW_SHOW);
+    // The panel grows to the editor's size (its own controls are hidden); it never shrinks.
+    // A few pixels spare: the frame a window manager adds later may take some of the client area.
+    constexpr int kSpare = 8;
+    CRect editor, client, window;
+    m_editor->GetWindowRect(&editor);
+    GetClientRect(&client);
+    GetWindowRect(&window);
+    const int growX = std::max(0, editor.Width() + kSpare - client.Width());
+    const int growY = std::max(0, editor.Height() + kSpare - client.Height());
+    if (growX || growY) MoveWindow(window.left, window.top, window.Width() + growX, window.Height() + growY);
+    m_editor->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CMethod::OnDestroy()
 {
     KillTimer(kMapTimer);
+    if (m_editor) {
+        if (m_editor->GetSafeHwnd()) m_editor->DestroyWindow();
+        m_editor.reset();
+    }
     if (m_solutionMap) {
         if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
         m_solutionMap.reset();

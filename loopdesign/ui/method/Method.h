@@ -11,6 +11,7 @@
 // calculation, its checks, warnings and estimates) and MethodMap.cpp (the solution map and the
 // points picked on it or on the Bode pane).
 #include "blocks/ui/SolutionMapDlg.h"
+#include "loopdesign/ui/method/CompensatorSCode.h"
 #include "core/GraphicsSetData.h"
 #include "document/MethodPanel.h"
 
@@ -77,6 +78,8 @@ public:
                              const double* extra, int count, int compensatorType);
     void MarkDesignPoint();
     CSolutionMapDlg* GetSolutionMap() const { return m_solutionMap.get(); }
+    // The equation editor of an equation compensator, or null.
+    CCompensatorSCode* GetEquationEditor() const { return m_editor.get(); }
 
     // ---- State, for the document and tests ----
     CDocDat* GetRecord() const { return m_record; }
@@ -130,7 +133,11 @@ private:
     int SelectedTab() const;
     double Parse(const CString& text) const;
 
+    // Makes (when needed) and shows the equation editor, and widens the panel to hold it.
+    void OpenEquationEditor();
+
     std::unique_ptr<CSolutionMapDlg> m_solutionMap;
+    std::unique_ptr<CCompensatorSCode> m_editor;
     CGraphicsSetData m_solutionMapGraphs;
     CCtrolDoc& m_doc;
     CDocDat* m_record = nullptr;
