@@ -267,6 +267,7 @@ bool WriteShellPictures(const std::string& data)
     ok = Save(Strip(BlockButtons(), 30, 18, 7), data + "/bitmaps/toolbar291.png") && ok;
     ok = Save(Strip(GraphWindowButtons(), 22, 18, 7), data + "/bitmaps/toolbar290.png") && ok;
     ok = Save(IconAt(48), data + "/bitmaps/dravoline.png") && ok;
+    ok = WriteMethodButtonPictures(data) && ok;
     for (int size : kIconSizes) {
         char path[96];
         std::snprintf(path, sizeof(path), "/icons/hicolor/%dx%d/apps/dravoline.png", size, size);

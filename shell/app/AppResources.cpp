@@ -399,6 +399,9 @@ void RegisterShellResources()
     dv::RegisterBitmapResource(IDR_BLOCKBAR, ShellPicturePath("toolbar291.png"));
     // The transfer-functions window's curve buttons.
     dv::RegisterBitmapResource(290, ShellPicturePath("toolbar290.png"));
+    // The calculate buttons and the method panel's map button.
+    dv::RegisterBitmapResource(149, ShellPicturePath("button149.png"));
+    dv::RegisterBitmapResource(277, ShellPicturePath("button277.png"));
     static CString iconPath;
     iconPath = ShellPicturePath("dravoline.png");
     static dv::FrameResources withIcon;

@@ -7,6 +7,7 @@
 #include "loopdesign/method/MethodRules.h"
 
 #include "platform/base/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 
 #include <algorithm>
@@ -85,6 +86,9 @@ const int kTabControls[] = {
     M::IDC_FP2, M::IDC_FI_LABEL, M::IDC_FI,
 };
 
+constexpr UINT kApplyBitmap = 149;
+constexpr UINT kMapBitmap = 277;
+
 // K rounded to four significant digits, as the panel shows it.
 double FourDigits(double k)
 {
@@ -155,8 +159,17 @@ BOOL CMethod::OnInitDialog()
     m_redBrush.CreateSolidBrush(method::kWarningRed);
     m_faceBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     m_whiteBrush.CreateSolidBrush(0xFFFFFF);
+    // The pictures are files of the data folder; without them the buttons keep their texts.
+    if (!m_applyBitmap.GetSafeHandle()) m_applyBitmap.LoadBitmap(kApplyBitmap);
+    if (!m_mapBitmap.GetSafeHandle()) m_mapBitmap.LoadBitmap(kMapBitmap);
+    if (m_applyBitmap.GetSafeHandle())
+        static_cast<CButton*>(GetDlgItem(IDC_APPLY))->SetBitmap(static_cast<HBITMAP>(m_applyBitmap));
+    if (m_mapBitmap.GetSafeHandle())
+        static_cast<CButton*>(GetDlgItem(IDC_MAP))->SetBitmap(static_cast<HBITMAP>(m_mapBitmap));
     ShowItem(IDOK, false);
 
+    // "K", "Kplus" and "Manual" side by side in the narrow panel.
+    m_tabs.SetPadding(CSize(6, 3));
     m_KplusSlider.SetRange(100, 1000);
     m_fcSlider.SetRange(0, method::kFcPositions);
     m_phMSlider.SetRange(0, method::kPhMPositions);

@@ -15,6 +15,7 @@
 #include "core/GraphicsSetData.h"
 #include "document/MethodPanel.h"
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
@@ -152,6 +153,7 @@ private:
     double m_KpMin = 0, m_KpMax = 0;
     double m_TiMin = 0, m_TiMax = 0;
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
+    CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
     BYTE m_dragging = 0;
     BYTE m_piShown = 0;

@@ -7,12 +7,14 @@
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
+#include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
@@ -50,9 +52,20 @@ void FeedMapOf(CMethod& panel, int compensatorType)
     panel.MarkDesignPoint();
 }
 
+// The pictures of Apply and of the map button, as the program registers them from its data folder.
+void RegisterButtonPictures()
+{
+    for (UINT id : {149u, 277u})
+        dv::RegisterBitmapResource(id, CString(dv::testing::TestDataPath("../../data/bitmaps/button" + std::to_string(id) + ".png").c_str()));
+}
+
 class MethodPanel : public ::testing::Test {
 protected:
-    void SetUp() override { dv::dialogkittest::EnsureGui(); }
+    void SetUp() override
+    {
+        dv::dialogkittest::EnsureGui();
+        RegisterButtonPictures();
+    }
     // Windows go before the application does.
     void TearDown() override
     {
@@ -145,6 +158,15 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
             p.GetClientRect(&client);
             EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Width());
             EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
+            // The three tabs side by side, the last one whole, no scrolling in the narrow panel.
+            CRect last, control;
+            ASSERT_TRUE(tabs->GetItemRect(2, &last));
+            tabs->GetClientRect(&control);
+            EXPECT_GT(last.left, 0);
+            EXPECT_LE(last.right, control.right);
+            // Apply and the map button show their pictures.
+            EXPECT_NE(static_cast<CButton*>(p.GetDlgItem(M::IDC_APPLY))->GetBitmap(), nullptr);
+            EXPECT_NE(static_cast<CButton*>(p.GetDlgItem(M::IDC_MAP))->GetBitmap(), nullptr);
             EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-k.png")));
         }
         if (c.type == 86) {
