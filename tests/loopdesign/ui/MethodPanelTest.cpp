@@ -9,6 +9,7 @@
 #include "loopdesign/method/MethodRules.h"
 #include "tests/TestData.h"
 #include "tests/TestOutput.h"
+#include "tests/document/DesignFixtures.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
@@ -402,6 +403,40 @@ TEST_F(MethodPanel, DividerWarning)
                                     CString(dv::testing::TestOutputFolder("method") + "/map-divider-warning.png")));
         }
     }
+}
+
+TEST_F(MethodPanel, PfcSaturationWarning)
+{
+    // The outer compensator's output, its mean C with the line ripple B on it, against the
+    // saturation voltage the compensator row of the PFC input holds. At a 1 Hz crossing the
+    // ripple is a tenth of the level.
+    std::unique_ptr<CCtrolDoc> d = dv::testing::PfcDesign();
+    d->m_methodBoxLoop = 0;
+    CDocDat& outer = d->m_outerRecord;
+    CMethod p(*d);
+    ASSERT_TRUE(p.Create());
+    p.SendMessage(WM_TIMER, M::kMapTimer);
+    ASSERT_NE(p.GetSolutionMap(), nullptr);
+    outer.m_compensator.m_K4 = 100;
+    dv::test::SetText(p, M::IDC_FC, "1");
+    dv::test::Click(p, M::IDC_APPLY);
+    const double C = outer.m_values.pfcLine[DocDatValues::kPfcLevel];
+    const double B = outer.m_values.pfcLine[DocDatValues::kPfcRipple];
+    ASSERT_GT(C - B, 0);
+    struct Case {
+        double vsat;
+        bool warned;
+    } cases[] = {{(C + B) * 1.01, false}, {(C + B) * 0.99, true}, {0, true}, {100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vsat);
+        outer.m_compensator.m_K4 = c.vsat;
+        dv::test::Click(p, M::IDC_APPLY);
+        // The design itself does not depend on Vsat: the line values stay.
+        EXPECT_DOUBLE_EQ(outer.m_values.pfcLine[DocDatValues::kPfcLevel], C);
+        const std::string status(p.GetSolutionMap()->GetStatusText());
+        EXPECT_EQ(status.find(std::string(method::kTextSaturated) + "\r\n") != std::string::npos, c.warned) << status;
+    }
+    p.DestroyWindow();
 }
 
 TEST_F(MethodPanel, TheMapWindow)
