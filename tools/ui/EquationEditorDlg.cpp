@@ -11,6 +11,8 @@
 
 #include "platform/ui/DataExchange.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -24,14 +26,9 @@ constexpr DWORD kSlider = TBS_HORZ | TBS_NOTICKS | WS_TABSTOP;
 // The code and its controls on the left, the sweep groups under them; the graphs fill the rest.
 // The frequency and result rows of the one-frequency mode share their place with the range rows
 // of the Bode mode, one pair hidden at a time.
-const dv::DialogTemplate kTemplate = {
-    CEquationEditorDlg::IDD,
-    "Equation editor",
-    0, 0, 440, 340,
-    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-    "MS Sans Serif",
-    8,
-    {
+std::vector<dv::DialogControl> Controls()
+{
+    std::vector<dv::DialogControl> controls = {
         dv::rc::EDITTEXT(E::IDC_CODE, 5, 5, 200, 140, kCodeStyle),
         dv::rc::AUTORADIOBUTTON("One frequency", E::IDC_ONE_FREQUENCY, 5, 150, 70, 10, WS_GROUP),
         dv::rc::AUTORADIOBUTTON("Bode plot", E::IDC_BODE, 80, 150, 60, 10),
@@ -52,33 +49,29 @@ const dv::DialogTemplate kTemplate = {
         dv::rc::GROUPBOX("Parametric sweep", E::IDC_SWEEP_GROUP, 5, 220, 200, 94),
         dv::rc::LTEXT("Parameter", E::IDC_PARAMETER_LABEL, 10, 230, 48, 8),
         dv::rc::LTEXT("Value", E::IDC_VALUE_LABEL, 60, 230, 45, 8),
-        dv::rc::COMBOBOX(E::kComboIds[0], 10, 240, 48, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        dv::rc::EDITTEXT(E::kValueIds[0], 60, 240, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[0], 107, 240, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[0], TRACKBAR_CLASS, kSlider, 125, 240, 76, 12),
-        dv::rc::COMBOBOX(E::kComboIds[1], 10, 254, 48, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        dv::rc::EDITTEXT(E::kValueIds[1], 60, 254, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[1], 107, 254, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[1], TRACKBAR_CLASS, kSlider, 125, 254, 76, 12),
-        dv::rc::COMBOBOX(E::kComboIds[2], 10, 268, 48, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        dv::rc::EDITTEXT(E::kValueIds[2], 60, 268, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[2], 107, 268, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[2], TRACKBAR_CLASS, kSlider, 125, 268, 76, 12),
-        dv::rc::COMBOBOX(E::kComboIds[3], 10, 282, 48, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        dv::rc::EDITTEXT(E::kValueIds[3], 60, 282, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[3], 107, 282, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[3], TRACKBAR_CLASS, kSlider, 125, 282, 76, 12),
-        dv::rc::COMBOBOX(E::kComboIds[4], 10, 296, 48, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        dv::rc::EDITTEXT(E::kValueIds[4], 60, 296, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[4], 107, 296, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[4], TRACKBAR_CLASS, kSlider, 125, 296, 76, 12),
         dv::rc::PUSHBUTTON("Compile", E::IDC_COMPILE, 5, 320, 45, 14),
         dv::rc::PUSHBUTTON("Select parameters", E::IDC_SELECT_PARAMETERS, 53, 320, 70, 14),
         dv::rc::PUSHBUTTON("Set defaults", E::IDC_SET_DEFAULTS, 126, 320, 55, 14),
         dv::rc::DEFPUSHBUTTON("OK", IDOK, 280, 320, 50, 14),
         dv::rc::PUSHBUTTON("Cancel", IDCANCEL, 333, 320, 50, 14),
         dv::rc::PUSHBUTTON("Help", E::IDC_HELP, 386, 320, 50, 14),
-    },
+    };
+    // In tab order right after the column labels.
+    const std::vector<dv::DialogControl> rows = E::ParameterRows(10, 240, 14, 48, 45, 76);
+    const auto labels = std::find_if(controls.begin(), controls.end(),
+                                     [](const dv::DialogControl& c) { return c.id == E::IDC_VALUE_LABEL; });
+    controls.insert(labels + 1, rows.begin(), rows.end());
+    return controls;
+}
+
+const dv::DialogTemplate kTemplate = {
+    CEquationEditorDlg::IDD,
+    "Equation editor",
+    0, 0, 440, 340,
+    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    "MS Sans Serif",
+    8,
+    Controls(),
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 
@@ -121,6 +114,21 @@ CEquationEditorDlg::CEquationEditorDlg(CWnd* parent, UINT templateId)
 }
 
 CEquationEditorDlg::~CEquationEditorDlg() = default;
+
+std::vector<dv::DialogControl> CEquationEditorDlg::ParameterRows(int x, int y, int step, int comboWidth, int valueWidth,
+                                                                 int sliderWidth)
+{
+    std::vector<dv::DialogControl> rows;
+    const int valueX = x + comboWidth + 2, rangeX = valueX + valueWidth + 2, sliderX = rangeX + 18;
+    for (int i = 0; i < kGroups; ++i) {
+        const int top = y + i * step;
+        rows.push_back(dv::rc::COMBOBOX(kComboIds[i], x, top, comboWidth, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
+        rows.push_back(dv::rc::EDITTEXT(kValueIds[i], valueX, top, valueWidth, 12, ES_AUTOHSCROLL));
+        rows.push_back(dv::rc::PUSHBUTTON("< >", kRangeIds[i], rangeX, top, 16, 12));
+        rows.push_back(dv::rc::CONTROL("", kSliderIds[i], TRACKBAR_CLASS, kSlider, sliderX, top, sliderWidth, 12));
+    }
+    return rows;
+}
 
 void CEquationEditorDlg::SetFunci(const CMetaFunci& element)
 {

@@ -68,6 +68,11 @@ public:
     static constexpr int kPoints = 200;
 
     explicit CEquationEditorDlg(CWnd* parent = nullptr, UINT templateId = IDD);
+
+    // The five rows of parameter controls of a template (dialog units): combo boxes at x, value
+    // boxes, range buttons and sliders to their right, the first row at y, rows `step` apart.
+    static std::vector<dv::DialogControl> ParameterRows(int x, int y, int step, int comboWidth, int valueWidth,
+                                                        int sliderWidth);
     ~CEquationEditorDlg() override;
 
     // ---- Context, set by the opener ----

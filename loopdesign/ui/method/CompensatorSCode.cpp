@@ -8,49 +8,24 @@
 
 #include "platform/ui/DataExchange.h"
 
+#include <algorithm>
+
 namespace {
 
 using C = CCompensatorSCode;
 using E = CEquationEditorDlg;
 
 constexpr DWORD kCodeStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL;
-constexpr DWORD kSlider = TBS_HORZ | TBS_NOTICKS | WS_TABSTOP;
-constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kReadOnly = ES_AUTOHSCROLL | ES_READONLY;
 
 // The equation on top, the five parameter rows under it, then the results. No caption: the panel
 // is the frame.
-const dv::DialogTemplate kTemplate = {
-    CCompensatorSCode::IDD,
-    "",
-    0, 0, 205, 400,
-    DS_SETFONT | DS_CONTROL | WS_CHILD,
-    "MS Sans Serif",
-    8,
-    {
+std::vector<dv::DialogControl> Controls()
+{
+    std::vector<dv::DialogControl> controls = {
         dv::rc::EDITTEXT(E::IDC_CODE, 2, 2, 200, 175, kCodeStyle),
         dv::rc::LTEXT("Parameter", E::IDC_PARAMETER_LABEL, 4, 182, 48, 8),
         dv::rc::LTEXT("Value", E::IDC_VALUE_LABEL, 56, 182, 45, 8),
-        dv::rc::COMBOBOX(E::kComboIds[0], 2, 192, 50, 60, kCombo),
-        dv::rc::EDITTEXT(E::kValueIds[0], 54, 192, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[0], 101, 192, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[0], TRACKBAR_CLASS, kSlider, 119, 192, 84, 12),
-        dv::rc::COMBOBOX(E::kComboIds[1], 2, 208, 50, 60, kCombo),
-        dv::rc::EDITTEXT(E::kValueIds[1], 54, 208, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[1], 101, 208, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[1], TRACKBAR_CLASS, kSlider, 119, 208, 84, 12),
-        dv::rc::COMBOBOX(E::kComboIds[2], 2, 224, 50, 60, kCombo),
-        dv::rc::EDITTEXT(E::kValueIds[2], 54, 224, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[2], 101, 224, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[2], TRACKBAR_CLASS, kSlider, 119, 224, 84, 12),
-        dv::rc::COMBOBOX(E::kComboIds[3], 2, 240, 50, 60, kCombo),
-        dv::rc::EDITTEXT(E::kValueIds[3], 54, 240, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[3], 101, 240, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[3], TRACKBAR_CLASS, kSlider, 119, 240, 84, 12),
-        dv::rc::COMBOBOX(E::kComboIds[4], 2, 256, 50, 60, kCombo),
-        dv::rc::EDITTEXT(E::kValueIds[4], 54, 256, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", E::kRangeIds[4], 101, 256, 16, 12),
-        dv::rc::CONTROL("", E::kSliderIds[4], TRACKBAR_CLASS, kSlider, 119, 256, 84, 12),
         dv::rc::LTEXT("fc(Hz)", C::IDC_FC_LABEL, 4, 282, 34, 8),
         dv::rc::EDITTEXT(C::IDC_FC, 40, 280, 58, 12, kReadOnly),
         dv::rc::LTEXT("PhM(\xBA)", C::IDC_PHM_LABEL, 106, 282, 34, 8),
@@ -62,7 +37,23 @@ const dv::DialogTemplate kTemplate = {
         dv::rc::LTEXT("Ts", E::IDC_TS_LABEL, 4, 314, 34, 8),
         dv::rc::EDITTEXT(E::IDC_TS, 40, 312, 58, 12, ES_AUTOHSCROLL),
         dv::rc::PUSHBUTTON("&Help", C::IDC_HELP_BUTTON, 142, 382, 58, 14),
-    },
+    };
+    // In tab order right after the column labels.
+    const std::vector<dv::DialogControl> rows = E::ParameterRows(2, 192, 16, 50, 45, 84);
+    const auto labels = std::find_if(controls.begin(), controls.end(),
+                                     [](const dv::DialogControl& c) { return c.id == E::IDC_VALUE_LABEL; });
+    controls.insert(labels + 1, rows.begin(), rows.end());
+    return controls;
+}
+
+const dv::DialogTemplate kTemplate = {
+    CCompensatorSCode::IDD,
+    "",
+    0, 0, 205, 400,
+    DS_SETFONT | DS_CONTROL | WS_CHILD,
+    "MS Sans Serif",
+    8,
+    Controls(),
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 
