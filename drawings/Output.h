@@ -21,6 +21,8 @@ bool WriteShellPictures(const std::string& data);
 bool WriteStartPictures(const std::string& data);
 // The plants' PWM timing pictures (bitmaps/timing<id>.png), drawn for their bitmap ids.
 bool WriteTimingPictures(const std::string& data);
+// The pictures of the calculate button (149) and of the method panel's map button (277).
+bool WriteMethodButtonPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);
 // Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.

@@ -295,6 +295,7 @@ bool WriteShellPictures(const std::string& data)
         const std::string path = data + "/bitmaps/mark" + std::to_string(mark.command) + ".png";
         ok = Save(Strip({mark}, 16, 16, 7), path) && ok;
     }
+    ok = WriteMethodButtonPictures(data) && ok;
     for (int size : kIconSizes) {
         char path[96];
         std::snprintf(path, sizeof(path), "/icons/hicolor/%dx%d/apps/dravoline.png", size, size);

@@ -162,6 +162,11 @@ BOOL CTabCtrl::SetItem(int index, TCITEM* item)
     return Send(this, TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)) ? TRUE : FALSE;
 }
 
+void CTabCtrl::SetPadding(CSize size)
+{
+    Send(this, TCM_SETPADDING, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
+}
+
 BOOL CTabCtrl::DeleteItem(int index) { return Send(this, TCM_DELETEITEM, static_cast<WPARAM>(index)) ? TRUE : FALSE; }
 
 BOOL CTabCtrl::DeleteAllItems() { return Send(this, TCM_DELETEALLITEMS) ? TRUE : FALSE; }

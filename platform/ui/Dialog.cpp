@@ -9,12 +9,15 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -88,8 +91,13 @@ void SetOwner(QWidget* dlg, QWidget* main)
 
 bool IsOwnerlessDialog(QWidget* w) { return w->isWindow() && !w->parentWidget() && qobject_cast<QDialog*>(w); }
 
-// Dialogs made before the main window was there (a design opened from the command line brings
-// its method panel up first) learn their owner when the main window shows.
+// Dialogs made before the main window was there learn their owner when the main window shows.
+// Dialogs shown while the main window existed but was not on the screen yet (a design opened
+// from the command line brings its method panel up first) named it as their owner, but a window
+// manager looks the owner up when the dialog maps and finds no such window then; it keeps such a
+// dialog with the application's group instead, below the main window once that is activated.
+// Those dialogs are shown again right after the main window maps, so that the window manager
+// reads their owner anew.
 class OwnerWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -99,12 +107,22 @@ public:
         if (watched != main || !main->windowHandle()) return false;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == main || !IsOwnerlessDialog(w) || !w->testAttribute(Qt::WA_WState_Created)) continue;
-            // A window already shown keeps the owner it was shown with: the window system hears
-            // of an owner when the window shows.
             SetOwner(w, main);
         }
         qApp->removeEventFilter(this);
         m_installed = false;
+        // The main window maps after its show event; the dialogs map again after it.
+        std::vector<QPointer<QWidget>> early;
+        early.swap(m_early);
+        QTimer::singleShot(0, qApp, [early] {
+            for (const QPointer<QWidget>& w : early) {
+                if (!w || !w->isVisible()) continue;
+                const QRect where = w->geometry();
+                w->hide();
+                w->setGeometry(where);
+                w->show();
+            }
+        });
         return false;
     }
     void Install()
@@ -113,20 +131,42 @@ public:
         qApp->installEventFilter(this);
         m_installed = true;
     }
+    // A dialog that mapped before the main window did.
+    void AddEarly(QWidget* dlg)
+    {
+        for (const QPointer<QWidget>& w : m_early)
+            if (w == dlg) return;
+        m_early.emplace_back(dlg);
+    }
 
 private:
     bool m_installed = false;
+    std::vector<QPointer<QWidget>> m_early;
 };
 
-void KeepAboveMainWindow(QWidget* dlg)
+OwnerWatch& TheOwnerWatch()
+{
+    static OwnerWatch* watch = new OwnerWatch;
+    return *watch;
+}
+
+// `showing`: called as the dialog shows (else as it is made).
+void KeepAboveMainWindow(QWidget* dlg, bool showing)
 {
     QWidget* main = dv::detail::WidgetOf(AfxGetMainWnd());
+    // A main window that exists but has not shown yet is given its native window now, without
+    // showing it, so that the dialog can name it as its owner.
+    if (main && main != dlg && main->isWindow() && !main->windowHandle()) main->winId();
     if (!main || !main->windowHandle()) {
-        static OwnerWatch* watch = new OwnerWatch;
-        watch->Install();
+        TheOwnerWatch().Install();
         return;
     }
-    if (main != dlg) SetOwner(dlg, main);
+    if (main == dlg) return;
+    SetOwner(dlg, main);
+    if (showing && !main->isVisible()) {
+        TheOwnerWatch().AddEarly(dlg);
+        TheOwnerWatch().Install();
+    }
 }
 
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
@@ -141,7 +181,7 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         // A dialog made before the main window had its own window learns its owner now.
-        if (isWindow() && !parentWidget()) KeepAboveMainWindow(this);
+        if (isWindow() && !parentWidget()) KeepAboveMainWindow(this, true);
         DvWidget<QDialog>::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override
@@ -217,7 +257,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
         if ((t.style & WS_MAXIMIZEBOX) && (t.style & WS_THICKFRAME)) f |= Qt::WindowMaximizeButtonHint;
         dlg->setWindowFlags(f);
         dlg->setSizeGripEnabled(false);
-        if (!parentWidget) KeepAboveMainWindow(dlg);
+        if (!parentWidget) KeepAboveMainWindow(dlg, false);
     }
     dlg->setObjectName(QString("dialog%1").arg(t.id));
     WndLink& link = dlg->Link();

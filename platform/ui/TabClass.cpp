@@ -2,6 +2,9 @@
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/WndClass.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
@@ -12,6 +15,21 @@
 namespace dv::detail {
 
 namespace {
+
+// The application's style with the space around each tab's text set by the owner of the control.
+class PaddedTabStyle : public QProxyStyle {
+public:
+    PaddedTabStyle(int cx, int cy) : QProxyStyle(QApplication::style()->name()), m_cx(cx), m_cy(cy) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace) return 2 * m_cx;
+        if (metric == PM_TabBarTabVSpace) return 2 * m_cy;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_cx, m_cy;
+};
 
 class TabClass : public WndClassBehaviour {
 public:
@@ -141,6 +159,15 @@ public:
             r.translate(t->tabBar()->mapTo(t, QPoint(0, 0)));
             *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
             result = TRUE;
+            return true;
+        }
+        case TCM_SETPADDING: {
+            // Narrow tabs for narrow windows: the style's own margins leave room for fewer tabs
+            // than the classic control shows in the same width.
+            auto* style = new PaddedTabStyle(LOWORD(lParam), HIWORD(lParam));
+            style->setParent(t->tabBar()); // goes with the tab bar
+            t->tabBar()->setStyle(style);
+            t->tabBar()->adjustSize();
             return true;
         }
         case TCM_ADJUSTRECT: {

@@ -27,6 +27,7 @@ inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
 inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10; // wParam: index, lParam: RECT*
 inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
 inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;   // answers the previous selection, -1 on failure
+inline constexpr UINT TCM_SETPADDING = TCM_FIRST + 43;  // lParam: MAKELPARAM(cx, cy)
 inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;  // wParam: larger, lParam: RECT*
 
 // A row of tabs over a framed page; the controls of each page are siblings that the dialog
@@ -49,4 +50,6 @@ public:
     BOOL GetItemRect(int index, LPRECT rect) const;
     // larger FALSE: the page area inside a window rectangle; TRUE: the reverse.
     void AdjustRect(BOOL larger, LPRECT rect) const;
+    // The space around each tab's text, in pixels: cx left and right, cy above and below.
+    void SetPadding(CSize size);
 };

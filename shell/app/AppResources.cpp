@@ -417,6 +417,9 @@ void RegisterShellResources()
     }
     for (UINT mark : {IDB_EXPORT_SCHEMATIC, IDB_EXPORT_PARAMETERS, IDB_EXPORT_UPDATE, IDB_EXPORT_PROJECT})
         dv::RegisterBitmapResource(mark, ShellPicturePath(("mark" + std::to_string(mark) + ".png").c_str()));
+    // The calculate buttons and the method panel's map button.
+    dv::RegisterBitmapResource(149, ShellPicturePath("button149.png"));
+    dv::RegisterBitmapResource(277, ShellPicturePath("button277.png"));
     static CString iconPath;
     iconPath = ShellPicturePath("dravoline.png");
     static dv::FrameResources withIcon;

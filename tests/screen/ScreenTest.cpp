@@ -391,8 +391,8 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
         EXPECT_LT(look.dark * 4, look.area) << "dark pixels " << look.dark << " of " << look.area << "; see " << png;
     }
 
-    // The solution map, made once the main window shows, belongs to it: activating the main
-    // window leaves the map above it.
+    // The panel, shown before the main window, and the solution map, made once the main window
+    // shows, both belong to it: activating the main window leaves them above it.
     session->ActivateMainWindow();
     QThread::msleep(300);
     const std::vector<std::string> stacking = session->StackingTitles();
@@ -401,12 +401,13 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
             if (stacking[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
         return -1;
     };
-    const int main = at("Buck (voltage mode).tro"), map = at("Solution map");
+    const int main = at("Buck (voltage mode).tro"), map = at("Solution map"), panel = at(" Method");
     std::string order;
     for (const std::string& t : stacking) order += "[" + t + "] ";
     SCOPED_TRACE("stacking, bottom first: " + order);
     ASSERT_GE(main, 0);
     EXPECT_GT(map, main) << "the solution map went behind the main window";
+    EXPECT_GT(panel, main) << "the method panel went behind the main window";
 }
 
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)

@@ -7,8 +7,10 @@
 #include "loopdesign/method/MethodRules.h"
 
 #include "platform/base/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +86,9 @@ const int kTabControls[] = {
     M::IDC_FP2, M::IDC_FI_LABEL, M::IDC_FI,
 };
 
+constexpr UINT kApplyBitmap = 149;
+constexpr UINT kMapBitmap = 277;
+
 // K rounded to four significant digits, as the panel shows it.
 double FourDigits(double k)
 {
@@ -154,8 +159,17 @@ BOOL CMethod::OnInitDialog()
     m_redBrush.CreateSolidBrush(method::kWarningRed);
     m_faceBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     m_whiteBrush.CreateSolidBrush(0xFFFFFF);
+    // The pictures are files of the data folder; without them the buttons keep their texts.
+    if (!m_applyBitmap.GetSafeHandle()) m_applyBitmap.LoadBitmap(kApplyBitmap);
+    if (!m_mapBitmap.GetSafeHandle()) m_mapBitmap.LoadBitmap(kMapBitmap);
+    if (m_applyBitmap.GetSafeHandle())
+        static_cast<CButton*>(GetDlgItem(IDC_APPLY))->SetBitmap(static_cast<HBITMAP>(m_applyBitmap));
+    if (m_mapBitmap.GetSafeHandle())
+        static_cast<CButton*>(GetDlgItem(IDC_MAP))->SetBitmap(static_cast<HBITMAP>(m_mapBitmap));
     ShowItem(IDOK, false);
 
+    // "K", "Kplus" and "Manual" side by side in the narrow panel.
+    m_tabs.SetPadding(CSize(6, 3));
     m_KplusSlider.SetRange(100, 1000);
     m_fcSlider.SetRange(0, method::kFcPositions);
     m_phMSlider.SetRange(0, method::kPhMPositions);
@@ -208,6 +222,7 @@ void CMethod::InitControls()
         ShowItem(IDC_LOOP_GAIN, false);
         ShowItem(IDC_LOOP_GAIN_LABEL, false);
         for (int id : {int(IDC_APPLY), int(IDC_HELP), int(IDCANCEL), int(IDC_MAP), int(IDC_TABS)}) ShowItem(id, false);
+        OpenEquationEditor();
     }
     CRect rect;
     GetWindowRect(&rect);
@@ -380,9 +395,41 @@ void CMethod::Close()
     if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
 }
 
+void CMethod::OpenEquationEditor()
+{
+    if (!m_editor) {
+        m_editor = std::make_unique<CCompensatorSCode>(this);
+        m_editor->m_kind = CompensatorType();
+        m_editor->SetFunci(m_record->m_compensator);
+        m_editor->GetFunci()->m_type = CompensatorType();
+        m_editor->m_fInitial = m_record->m_dat.fmin;
+        m_editor->m_fEnd = m_record->m_dat.fmax;
+        if (!m_editor->CreateInPanel(TRUE)) {
+            m_editor.reset();
+            return;
+        }
+    }
+    m_editor->ShowWindow(SW_SHOW);
+    // The panel grows to the editor's size (its own controls are hidden); it never shrinks.
+    // A few pixels spare: the frame a window manager adds later may take some of the client area.
+    constexpr int kSpare = 8;
+    CRect editor, client, window;
+    m_editor->GetWindowRect(&editor);
+    GetClientRect(&client);
+    GetWindowRect(&window);
+    const int growX = std::max(0, editor.Width() + kSpare - client.Width());
+    const int growY = std::max(0, editor.Height() + kSpare - client.Height());
+    if (growX || growY) MoveWindow(window.left, window.top, window.Width() + growX, window.Height() + growY);
+    m_editor->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CMethod::OnDestroy()
 {
     KillTimer(kMapTimer);
+    if (m_editor) {
+        if (m_editor->GetSafeHwnd()) m_editor->DestroyWindow();
+        m_editor.reset();
+    }
     if (m_solutionMap) {
         if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
         m_solutionMap.reset();

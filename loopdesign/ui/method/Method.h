@@ -11,9 +11,11 @@
 // calculation, its checks, warnings and estimates) and MethodMap.cpp (the solution map and the
 // points picked on it or on the Bode pane).
 #include "blocks/ui/SolutionMapDlg.h"
+#include "loopdesign/ui/method/CompensatorSCode.h"
 #include "core/GraphicsSetData.h"
 #include "document/MethodPanel.h"
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
@@ -77,6 +79,8 @@ public:
                              const double* extra, int count, int compensatorType);
     void MarkDesignPoint();
     CSolutionMapDlg* GetSolutionMap() const { return m_solutionMap.get(); }
+    // The equation editor of an equation compensator, or null.
+    CCompensatorSCode* GetEquationEditor() const { return m_editor.get(); }
 
     // ---- State, for the document and tests ----
     CDocDat* GetRecord() const { return m_record; }
@@ -130,7 +134,11 @@ private:
     int SelectedTab() const;
     double Parse(const CString& text) const;
 
+    // Makes (when needed) and shows the equation editor, and widens the panel to hold it.
+    void OpenEquationEditor();
+
     std::unique_ptr<CSolutionMapDlg> m_solutionMap;
+    std::unique_ptr<CCompensatorSCode> m_editor;
     CGraphicsSetData m_solutionMapGraphs;
     CCtrolDoc& m_doc;
     CDocDat* m_record = nullptr;
@@ -145,6 +153,7 @@ private:
     double m_KpMin = 0, m_KpMax = 0;
     double m_TiMin = 0, m_TiMax = 0;
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
+    CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
     BYTE m_dragging = 0;
     BYTE m_piShown = 0;

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "document/CtrolDoc.h"
 #include "document/PathHelpers.h"
+#include "document/ReportValues.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
@@ -96,6 +97,14 @@ int CMethod::Calculate(int showMessages)
 
     if (m_designType == CCtrolDoc::kDesignPfc) {
         const CDocDat& outer = m_doc.m_outerRecord;
+        // The voltage compensator's output swings by the ripple B around its mean C; outside
+        // 0..Vsat it clips, and the line current is no longer the one the model draws.
+        const double level = outer.m_values.pfcLine[DocDatValues::kPfcLevel];
+        const double ripple = outer.m_values.pfcLine[DocDatValues::kPfcRipple];
+        if (level + ripple > report_values::Saturation(outer.m_compensator) || level - ripple < 0) {
+            accumulated += CString(method::kTextSaturated) + kCrLf;
+            SetSolutionMapStatus(accumulated);
+        }
         const int multiplier = outer.m_multiplier.m_type;
         if (multiplier == 61 || multiplier == 62) {
             const double phi = EstimateZeroCrossPhase();

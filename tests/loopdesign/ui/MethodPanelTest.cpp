@@ -7,12 +7,15 @@
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
+#include "tests/TestData.h"
 #include "tests/TestOutput.h"
+#include "tests/document/DesignFixtures.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
@@ -50,9 +53,20 @@ void FeedMapOf(CMethod& panel, int compensatorType)
     panel.MarkDesignPoint();
 }
 
+// The pictures of Apply and of the map button, as the program registers them from its data folder.
+void RegisterButtonPictures()
+{
+    for (UINT id : {149u, 277u})
+        dv::RegisterBitmapResource(id, CString(dv::testing::TestDataPath("../../data/bitmaps/button" + std::to_string(id) + ".png").c_str()));
+}
+
 class MethodPanel : public ::testing::Test {
 protected:
-    void SetUp() override { dv::dialogkittest::EnsureGui(); }
+    void SetUp() override
+    {
+        dv::dialogkittest::EnsureGui();
+        RegisterButtonPictures();
+    }
     // Windows go before the application does.
     void TearDown() override
     {
@@ -145,6 +159,15 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
             p.GetClientRect(&client);
             EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Width());
             EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
+            // The three tabs side by side, the last one whole, no scrolling in the narrow panel.
+            CRect last, control;
+            ASSERT_TRUE(tabs->GetItemRect(2, &last));
+            tabs->GetClientRect(&control);
+            EXPECT_GT(last.left, 0);
+            EXPECT_LE(last.right, control.right);
+            // Apply and the map button show their pictures.
+            EXPECT_NE(static_cast<CButton*>(p.GetDlgItem(M::IDC_APPLY))->GetBitmap(), nullptr);
+            EXPECT_NE(static_cast<CButton*>(p.GetDlgItem(M::IDC_MAP))->GetBitmap(), nullptr);
             EXPECT_TRUE(dv::SavePng(&p, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-k.png")));
         }
         if (c.type == 86) {
@@ -380,6 +403,40 @@ TEST_F(MethodPanel, DividerWarning)
                                     CString(dv::testing::TestOutputFolder("method") + "/map-divider-warning.png")));
         }
     }
+}
+
+TEST_F(MethodPanel, PfcSaturationWarning)
+{
+    // The outer compensator's output, its mean C with the line ripple B on it, against the
+    // saturation voltage the compensator row of the PFC input holds. At a 1 Hz crossing the
+    // ripple is a tenth of the level.
+    std::unique_ptr<CCtrolDoc> d = dv::testing::PfcDesign();
+    d->m_methodBoxLoop = 0;
+    CDocDat& outer = d->m_outerRecord;
+    CMethod p(*d);
+    ASSERT_TRUE(p.Create());
+    p.SendMessage(WM_TIMER, M::kMapTimer);
+    ASSERT_NE(p.GetSolutionMap(), nullptr);
+    outer.m_compensator.m_K4 = 100;
+    dv::test::SetText(p, M::IDC_FC, "1");
+    dv::test::Click(p, M::IDC_APPLY);
+    const double C = outer.m_values.pfcLine[DocDatValues::kPfcLevel];
+    const double B = outer.m_values.pfcLine[DocDatValues::kPfcRipple];
+    ASSERT_GT(C - B, 0);
+    struct Case {
+        double vsat;
+        bool warned;
+    } cases[] = {{(C + B) * 1.01, false}, {(C + B) * 0.99, true}, {0, true}, {100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vsat);
+        outer.m_compensator.m_K4 = c.vsat;
+        dv::test::Click(p, M::IDC_APPLY);
+        // The design itself does not depend on Vsat: the line values stay.
+        EXPECT_DOUBLE_EQ(outer.m_values.pfcLine[DocDatValues::kPfcLevel], C);
+        const std::string status(p.GetSolutionMap()->GetStatusText());
+        EXPECT_EQ(status.find(std::string(method::kTextSaturated) + "\r\n") != std::string::npos, c.warned) << status;
+    }
+    p.DestroyWindow();
 }
 
 TEST_F(MethodPanel, TheMapWindow)
