@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/HelpTopics.h"
 #include "document/PathHelpers.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
@@ -100,8 +101,12 @@ BEGIN_MESSAGE_MAP(CPfc, CDialog)
     ON_BN_CLICKED(CPfc::IDC_OUTER_COMPENSATOR_BUTTON, &CPfc::OnOuterCompensatorButton)
     ON_BN_CLICKED(CPfc::IDC_APPLY, &CPfc::OnApply)
     ON_BN_CLICKED(CPfc::IDC_HELP_BUTTON, &CPfc::OnHelpButton)
+    ON_BN_CLICKED(CPfc::IDC_INNER_MAP_BUTTON, &CPfc::OnInnerSolutionMap)
+    ON_BN_CLICKED(CPfc::IDC_OUTER_MAP_BUTTON, &CPfc::OnOuterSolutionMap)
+    ON_CBN_SELCHANGE(CPfc::IDC_INNER_SENSOR_COMBO, &CPfc::OnInnerSensorSelChange)
     ON_BN_CLICKED(IDOK, &CPfc::OnOK)
     ON_WM_PAINT()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CPfc::CPfc(CWnd* parent) : CDialog(IDD, parent), m_pPlant(CreatePlant(0)), m_pSecondPlant(CreatePlant(0)) {}
@@ -156,16 +161,22 @@ void CPfc::PlacePictureButtons()
     }
 }
 
-void CPfc::SetMapRectangles()
+CRect CPfc::MapRect(int loop, int dpiX, int dpiY)
 {
     // The maps are drawn in pixels, so their places follow the screen's resolution.
-    const int left = m_dpiX == 120 ? 852 : m_dpiX == 144 ? 1062 : 638;
-    const int width = m_dpiX == 120 ? 183 : m_dpiX == 144 ? 231 : 139;
-    const int innerTop = m_dpiY == 120 ? 143 : m_dpiY == 144 ? 175 : 115;
-    const int outerTop = m_dpiY == 120 ? 345 : m_dpiY == 144 ? 425 : 277;
-    const int height = m_dpiY == 120 ? 103 : m_dpiY == 144 ? 128 : 83;
-    m_innerMapRect = CRect(left, innerTop, left + width, innerTop + height);
-    m_outerMapRect = CRect(left, outerTop, left + width, outerTop + height);
+    const int left = dpiX == 120 ? 852 : dpiX == 144 ? 1062 : 638;
+    const int width = dpiX == 120 ? 183 : dpiX == 144 ? 231 : 139;
+    const int innerTop = dpiY == 120 ? 143 : dpiY == 144 ? 175 : 115;
+    const int outerTop = dpiY == 120 ? 345 : dpiY == 144 ? 425 : 277;
+    const int height = dpiY == 120 ? 103 : dpiY == 144 ? 128 : 83;
+    const int top = loop == 1 ? innerTop : outerTop;
+    return CRect(left, top, left + width, top + height);
+}
+
+void CPfc::SetMapRectangles()
+{
+    m_innerMap.SetRect(MapRect(1, m_dpiX, m_dpiY));
+    m_outerMap.SetRect(MapRect(2, m_dpiX, m_dpiY));
 }
 
 void CPfc::KeepInnerCompensatorSettings()
@@ -211,8 +222,16 @@ BOOL CPfc::OnInitDialog()
     if (!m_pPlant->IsEmpty()) SelectId(kPlant, m_pPlant->m_type);
     KeepInnerCompensatorSettings();
     SelectId(kInnerCompensator, m_innerCompensator.m_type);
+    // A design reopened shows its maps at once; a range that does not read yet is said when the
+    // user asks for a map, not twice on opening.
+    double fmin = 0, fmax = 0;
+    const bool rangeReads = ElectToNumb(m_fminText, fmin) && ElectToNumb(m_fmaxText, fmax) && fmin > 0 && fmin < fmax;
+    UpdateInnerMapValidity();
+    if (!m_pPlant->IsEmpty() && rangeReads) BuildSmallMap(1);
     SelectId(kOuterSensor, m_outerSensor.m_type);
     SelectId(kOuterCompensator, m_outerCompensator.m_type);
+    UpdateOuterMapValidity();
+    if (!m_pPlant->IsEmpty() && rangeReads) BuildSmallMap(2);
 
     RefreshControls();
     for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
@@ -309,22 +328,15 @@ void CPfc::DrawLoopLines(CDC& dc)
     }
 }
 
-void CPfc::DrawEmptyMap(CDC& dc, const CRect& r)
-{
-    CBrush white(RGB(255, 255, 255));
-    CPen grey(PS_SOLID, 1, RGB(192, 192, 192));
-    CBrush* oldBrush = dc.SelectObject(&white);
-    CPen* oldPen = dc.SelectObject(&grey);
-    dc.Rectangle(r.left, r.top, r.right, r.bottom);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-}
-
 void CPfc::OnPaint()
 {
     CPaintDC dc(this);
+    dc.SelectStockObject(NULL_BRUSH);
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&black);
     DrawLoopLines(dc);
-    // The maps' curves come with the map pickers; until one is built a map shows its frame.
-    DrawEmptyMap(dc, m_innerMapRect);
-    DrawEmptyMap(dc, m_outerMapRect);
+    dc.SelectObject(old);
+    // A map not shown is an empty white frame.
+    m_innerMap.Paint(dc);
+    m_outerMap.Paint(dc);
 }

@@ -165,14 +165,14 @@ bool CPfc::EditCompensator(Element which, bool changed)
 void CPfc::CloseOuterMap()
 {
     ResetOuterDesignPoint();
-    m_outerMapClickable = 0;
+    m_outerMap.m_enabled = 0;
     GetDlgItem(IDC_OUTER_MAP_BUTTON)->EnableWindow(FALSE);
 }
 
 void CPfc::AfterInnerSensor()
 {
     EnableLevel(kInnerCompensator, true);
-    m_innerMapShown = m_innerMapClickable = !IsEquationCompensator(m_innerCompensator.m_type);
+    m_innerMap.m_shown = m_innerMap.m_enabled = !IsEquationCompensator(m_innerCompensator.m_type);
     ResetInnerDesignPoint();
     CloseOuterMap();
     RefreshControls();
@@ -312,6 +312,32 @@ void CPfc::OnOuterCompensatorSelChange()
     ResetOuterDesignPoint();
 }
 
+void CPfc::OnInnerSensorSelChange()
+{
+    // The combo is hidden while the program chooses the sensor; this runs once it is shown.
+    UpdateData(TRUE);
+    const int id = SelectedId(kInnerSensor);
+    if (id == 0) return;
+    const CString previous = m_previousText[kInnerSensor];
+    const bool below = !m_outerCompensator.IsEmpty() || !m_outerSensor.IsEmpty() || InnerDesignPointEntered() ||
+                       !m_innerCompensator.IsEmpty() || !m_pPlant->IsEmpty();
+    if (below) {
+        if (!Ask("You are about to change the sensor.\nIf you continue, those elements depending on sensor will be "
+                 "reseted.\nDo you wish to continue?")) {
+            PutTextBack(kInnerSensor, previous);
+            return;
+        }
+        ResetBelow(kInnerSensor);
+    }
+    if (!EditSensor(kInnerSensor, id != m_innerSensor.m_type)) {
+        PutTextBack(kInnerSensor, previous);
+        return;
+    }
+    m_previousText[kInnerSensor] = ComboText(kInnerSensor);
+    m_modified = 1;
+    RefreshControls();
+}
+
 // ---- Picture buttons ----
 
 void CPfc::OnMultiplierButton()
@@ -339,7 +365,7 @@ void CPfc::OnInnerSensorButton()
 void CPfc::OnInnerCompensatorButton()
 {
     if (IsEquationCompensator(m_innerCompensator.m_type) || !EditCompensator(kInnerCompensator, false)) return;
-    m_innerMapShown = m_innerMapClickable = 1;
+    m_innerMap.m_shown = m_innerMap.m_enabled = 1;
     ResetInnerDesignPoint();
     CloseOuterMap();
     m_modified = 1;

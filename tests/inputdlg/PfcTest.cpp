@@ -124,7 +124,8 @@ TEST(Pfc, SetElementsOpenTheLevelsBelowThem)
         {1, false, 2, false, false, {21}},
         {2, false, 3, false, false, {52, 53}},
         {3, false, 4, false, false, {17, 4, 30, 39, 86}},
-        {4, false, 4, false, false, {17, 4, 30, 39, 86}},
+        // The inner point is picked on the inner map: the map opens with the compensator.
+        {4, false, 4, true, false, {17, 4, 30, 39, 86}},
         {4, true, 5, true, false, {}},
         {6, true, 6, true, true, {}},
     };
