@@ -1,0 +1,320 @@
+// The PFC data input's solution maps: the inner map's data against a reference computed apart,
+// the rectangles by resolution, where the pickers start, the range refusal, the clicks that open a
+// picker and those that do not, the equation compensator's blank map, and the inner pick that
+// designs the inner loop.
+#include "inputdlg/Pfc.h"
+
+#include "document/CtrolDoc.h"
+#include "inputdlg/FrecPhas.h"
+#include "plants/Plant.h"
+#include "tests/TestData.h"
+#include "tests/inputdlg/InputDlgFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The click handler within reach of the tests.
+class ClickablePfc : public CPfc {
+public:
+    void Release(CPoint point) { OnLButtonUp(0, point); }
+};
+
+int RunPfc(CPfc& dialog, dv::ModalScripts& scripts, const std::function<void(ClickablePfc&)>& script)
+{
+    dv::inputdlgtest::EnsureGui();
+    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
+        script(static_cast<ClickablePfc&>(d));
+        if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
+    });
+    return static_cast<int>(dialog.DoModal());
+}
+
+// The power stage of tests/data/inputdlg/pfc_inner_map.py: a 230 V line at its crest, 400 V and
+// 1 kW out into 160 ohm, L 1 mH (50 mOhm), C 470 uF (0.1 Ohm).
+std::unique_ptr<CPlant> ReferencePlant()
+{
+    std::unique_ptr<CPlant> plant = dv::inputdlgtest::DefaultPlant(52);
+    plant->m_Vin = 230, plant->m_lineAngle = 90, plant->m_Vo = 400, plant->m_Po = 1000, plant->m_R = 160;
+    plant->m_L = 1e-3, plant->m_RL = 0.05, plant->m_C = 470e-6, plant->m_Rc = 0.1;
+    plant->m_mode = 0;
+    plant->BuildModels(0);
+    return plant;
+}
+
+// The chain of the reference: multiplier 61, Hall sensor 0.1 V/A with its pole at 200 kHz,
+// modulator 0.4 /V, inner Type 2; outer isolated sensor 2.5 V / 400 V, unity modulator, outer
+// Type 2; range 10 Hz to 1 MHz.
+void FillReferenceChain(CPfc& d, CCtrolDoc& doc)
+{
+    d.m_pDoc = &doc;
+    d.m_multiplier.m_type = 61;
+    d.m_multiplier.m_KFF = 0.1, d.m_multiplier.m_KB = 1, d.m_multiplier.m_Km = 1, d.m_multiplier.m_V = 0.1;
+    const double hall[2] = {0.1, 200e3};
+    d.m_innerSensor.SetParameters(21, 0, 2, hall);
+    d.m_innerSensor.m_type = 21;
+    d.SetPlant(*ReferencePlant());
+    dv::pfc::SetLoopModulator(d.m_innerModulator, 0.4);
+    d.m_innerCompensator.m_type = 17;
+    d.m_innerCompensator.m_R11 = 10e3, d.m_innerCompensator.m_aux = 1;
+    d.m_innerCompensator.m_K1 = 3, d.m_innerCompensator.m_K2 = 0.5, d.m_innerCompensator.m_K3 = 1e-6;
+    const double isolated[3] = {2.5 / 400, 2.5, 1e3};
+    d.m_outerSensor.SetParameters(50, 0, 3, isolated);
+    d.m_outerSensor.m_type = 50;
+    dv::pfc::SetLoopModulator(d.m_outerModulator, 1);
+    d.m_outerCompensator.m_type = 17;
+    d.m_outerCompensator.m_R11 = 100e3, d.m_outerCompensator.m_aux = 2.5;
+    d.m_fminText = "10";
+    d.m_fmaxText = "1M";
+    d.m_innerFcText = d.m_innerPhMText = d.m_outerFcText = d.m_outerPhMText = "0";
+    d.m_PhMmin = 30;
+}
+
+struct Row {
+    double f, lower, upper, phase, magnitude;
+};
+
+std::vector<Row> ReadReference(const std::string& name)
+{
+    std::ifstream in(dv::testing::TestDataPath(name));
+    std::string line;
+    std::getline(in, line); // header
+    std::vector<Row> rows;
+    Row r{};
+    while (in >> r.f >> r.lower >> r.upper >> r.phase >> r.magnitude) rows.push_back(r);
+    return rows;
+}
+
+TEST(PfcMaps, InnerMapDataMatchTheReference)
+{
+    // The boost PFC's current loop through the Hall sensor, swept by a script apart from the
+    // program (pfc_inner_map.py): 50 points, unwrapped phase, Type 2 band.
+    const std::vector<Row> reference = ReadReference("inputdlg/pfc_inner_map.tsv");
+    ASSERT_EQ(reference.size(), 50u);
+    CCtrolDoc doc;
+    CPfc dialog;
+    FillReferenceChain(dialog, doc);
+    dv::ModalScripts scripts;
+    RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+        LoopSweep sweep;
+        ASSERT_TRUE(d.ComputeInnerMapData(50, sweep));
+        ASSERT_EQ(sweep.frequency.size(), 50u);
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const Row& r = reference[i];
+            SCOPED_TRACE(r.f);
+            EXPECT_NEAR(sweep.frequency[i], r.f, r.f * 1e-12);
+            EXPECT_NEAR(sweep.phase[i], r.phase, 1e-7);
+            EXPECT_NEAR(sweep.magnitude[i], r.magnitude, r.magnitude * 1e-9);
+            EXPECT_NEAR(sweep.lower[i], r.lower, 1e-7);
+            EXPECT_NEAR(sweep.upper[i], r.upper, 1e-7);
+        }
+        // The small map is built from the same sweep with its bands: the minimum phase margin
+        // and the switching frequency.
+        ASSERT_TRUE(d.BuildSmallMap(1));
+        const CSombRectLst& bands = d.Map(1).Graph().m_SombRectLst;
+        ASSERT_EQ(bands.getCount(), 2);
+        EXPECT_EQ(bands.getSombRectPtr(0)->m_orient, 0);
+        EXPECT_EQ(bands.getSombRectPtr(1)->m_orient, 1);
+        EXPECT_EQ(bands.getSombRectPtr(1)->m_value, d.Plant().GetFsw());
+    });
+    EXPECT_TRUE(scripts.Problems().empty());
+}
+
+TEST(PfcMaps, RectanglesFollowTheResolution)
+{
+    struct Case {
+        int dpiX, dpiY;
+        CRect inner, outer;
+    };
+    const Case cases[] = {
+        {96, 96, CRect(638, 115, 777, 198), CRect(638, 277, 777, 360)},
+        {120, 120, CRect(852, 143, 1035, 246), CRect(852, 345, 1035, 448)},
+        {144, 144, CRect(1062, 175, 1293, 303), CRect(1062, 425, 1293, 553)},
+        {72, 72, CRect(638, 115, 777, 198), CRect(638, 277, 777, 360)},
+        // x from the horizontal resolution, y from the vertical one.
+        {120, 96, CRect(852, 115, 1035, 198), CRect(852, 277, 1035, 360)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CPfc::MapRect(1, c.dpiX, c.dpiY), c.inner) << c.dpiX << "x" << c.dpiY;
+        EXPECT_EQ(CPfc::MapRect(2, c.dpiX, c.dpiY), c.outer) << c.dpiX << "x" << c.dpiY;
+    }
+}
+
+TEST(PfcMaps, PickersStartAtTheirLoopsUsualPoint)
+{
+    // No design point yet: the inner picker opens at 15 kHz and 45 degrees, the outer at 10 Hz
+    // and 60; a cancelled picker leaves the texts as they were.
+    CCtrolDoc doc;
+    CPfc dialog;
+    FillReferenceChain(dialog, doc);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    std::vector<std::pair<double, double>> starts;
+    std::vector<int> loops;
+    RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+        d.m_innerFcText = d.m_innerPhMText = "0";
+        for (int id : {CPfc::IDC_INNER_MAP_BUTTON, CPfc::IDC_OUTER_MAP_BUTTON}) {
+            scripts.Expect(CFrecPhas::IDD, [&](CDialog& map) {
+                auto& picker = static_cast<CFrecPhas&>(map);
+                starts.emplace_back(picker.m_fc, picker.m_PhM);
+                loops.push_back(picker.m_loopKind);
+                EXPECT_EQ(picker.m_n, 100);
+                EXPECT_EQ(picker.m_fmin, 10);
+                EXPECT_EQ(picker.m_fmax, 1e6);
+                dv::test::Click(map, IDCANCEL);
+            });
+            // The outer button waits for the outer compensator's level; the handler is called
+            // the same way.
+            if (id == CPfc::IDC_INNER_MAP_BUTTON) dv::test::Click(d, id);
+            else d.OnOuterSolutionMap();
+        }
+        EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString("0"));
+        EXPECT_EQ(d.m_modified, 0);
+    });
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(starts, (std::vector<std::pair<double, double>>{{15e3, 45}, {10, 60}}));
+    EXPECT_EQ(loops, (std::vector<int>{1, 2}));
+    for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
+}
+
+TEST(PfcMaps, ARangeThatDoesNotReadStopsThePicker)
+{
+    struct Case {
+        const char *fmin, *fmax, *message;
+    };
+    const Case cases[] = {
+        {"1k", "1k", "Maximum frequency should be greater than Minimum one"},
+        {"x", "1k", "Minimum frequency format isn't correct"},
+        {"10", "", "Maximum frequency format isn't correct"},
+        {"0", "1k", "Minimum frequency should be greater than zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        CCtrolDoc doc;
+        CPfc dialog;
+        FillReferenceChain(dialog, doc);
+        dialog.m_fminText = c.fmin;
+        dialog.m_fmaxText = c.fmax;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        dv::ModalScripts scripts;
+        RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+            boxes.log.clear();
+            dv::test::Click(d, CPfc::IDC_INNER_MAP_BUTTON); // no picker is expected
+            EXPECT_FALSE(d.BuildSmallMap(1));
+            EXPECT_FALSE(d.Map(1).Graph().IsPaintEnable());
+        });
+        EXPECT_TRUE(scripts.Problems().empty());
+        ASSERT_EQ(boxes.log.size(), 2u);
+        EXPECT_EQ(boxes.log[0].text, CString(c.message));
+    }
+}
+
+TEST(PfcMaps, OnlyAClickStrictlyInsideAClickableMapOpensItsPicker)
+{
+    CCtrolDoc doc;
+    CPfc dialog;
+    FillReferenceChain(dialog, doc);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    int pickers = 0;
+    RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+        const CRect r = d.InnerMapRect();
+        ASSERT_EQ(r, CRect(638, 115, 777, 198));
+        ASSERT_TRUE(d.IsInnerMapClickable());
+        struct Click {
+            CPoint point;
+            bool opens;
+        };
+        const Click clicks[] = {
+            {CPoint(r.left, 150), false},      {CPoint(r.right, 150), false},       {CPoint(700, r.top), false},
+            {CPoint(700, r.bottom), false},    {CPoint(r.left + 1, r.top + 1), true}, {CPoint(r.right - 1, r.bottom - 1), true},
+            {CPoint(700, 240), false}, // between the maps
+        };
+        for (const Click& c : clicks) {
+            const int before = pickers;
+            if (c.opens)
+                scripts.Expect(CFrecPhas::IDD, [&](CDialog& map) {
+                    ++pickers;
+                    dv::test::Click(map, IDCANCEL);
+                });
+            d.Release(c.point);
+            EXPECT_EQ(pickers - before, c.opens ? 1 : 0) << c.point.x << "," << c.point.y;
+        }
+        // The outer map takes no click before its compensator's level is open.
+        EXPECT_FALSE(d.IsOuterMapClickable());
+        d.Release(CPoint(700, 300));
+    });
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(pickers, 2);
+}
+
+TEST(PfcMaps, AnEquationCompensatorKeepsItsMapBlankAndDeaf)
+{
+    CCtrolDoc doc;
+    CPfc dialog;
+    FillReferenceChain(dialog, doc);
+    dialog.m_innerCompensator.m_type = 86;
+    dialog.m_innerFcText = "10k";
+    dialog.m_innerPhMText = "45";
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+        EXPECT_FALSE(d.IsInnerMapShown());
+        EXPECT_FALSE(d.IsInnerMapClickable());
+        EXPECT_FALSE(dv::test::IsEnabled(d, CPfc::IDC_INNER_MAP_BUTTON));
+        EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString("0"));
+        d.Release(d.InnerMapRect().CenterPoint()); // no picker is expected
+    });
+    EXPECT_TRUE(scripts.Problems().empty());
+}
+
+TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
+{
+    CCtrolDoc doc;
+    CPfc dialog;
+    FillReferenceChain(dialog, doc);
+    dialog.m_outerFcText = "10";
+    dialog.m_outerPhMText = "60";
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+        d.m_modified = 1;
+        scripts.Expect(CFrecPhas::IDD, [&](CDialog& map) { dv::test::Click(map, IDOK); });
+        dv::test::Click(d, CPfc::IDC_INNER_MAP_BUTTON);
+        EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignPfc);
+        EXPECT_EQ(doc.m_activeLoop, 1);
+        EXPECT_EQ(d.m_modified, 0);
+        EXPECT_NEAR(doc.m_innerRecord.m_dat.getFc(), 15e3, 1);
+        EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString("15k"));
+        EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_PHM), CString("45"));
+        EXPECT_EQ(dv::test::Text(d, CPfc::IDC_OUTER_FC), CString("0"));
+        EXPECT_TRUE(d.IsInnerMapShown());
+        EXPECT_TRUE(d.Map(1).Graph().IsPaintEnable());
+        // The loop gain is 1 at the picked frequency.
+        const CDocDat& inner = doc.m_innerRecord;
+        const double w = 2 * std::numbers::pi * inner.m_dat.getFc();
+        const std::complex<double> T = inner.GetPlant()->Evaluate(0, w) * inner.m_sensor.Evaluate(0, w) *
+                                       inner.m_modulator.Evaluate(0, w) * inner.m_compensator.Evaluate(0, w);
+        EXPECT_NEAR(std::abs(T), 1.0, 1e-3);
+        // The outer stage opens below the designed inner loop.
+        EXPECT_TRUE(dv::test::IsEnabled(d, CPfc::IDC_OUTER_SENSOR_COMBO));
+    });
+    EXPECT_TRUE(scripts.Problems().empty());
+    for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
+}
+
+} // namespace
