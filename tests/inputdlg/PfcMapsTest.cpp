@@ -9,6 +9,7 @@
 #include "plants/Plant.h"
 #include "tests/TestData.h"
 #include "tests/inputdlg/InputDlgFixture.h"
+#include "tests/inputdlg/PfcFixture.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/TestDriver.h"
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using dv::inputdlgtest::FillReferenceChain;
 
 namespace {
 
@@ -37,46 +40,6 @@ int RunPfc(CPfc& dialog, dv::ModalScripts& scripts, const std::function<void(Cli
         if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
     });
     return static_cast<int>(dialog.DoModal());
-}
-
-// The power stage of tests/data/inputdlg/pfc_inner_map.py: a 230 V line at its crest, 400 V and
-// 1 kW out into 160 ohm, L 1 mH (50 mOhm), C 470 uF (0.1 Ohm).
-std::unique_ptr<CPlant> ReferencePlant()
-{
-    std::unique_ptr<CPlant> plant = dv::inputdlgtest::DefaultPlant(52);
-    plant->m_Vin = 230, plant->m_lineAngle = 90, plant->m_Vo = 400, plant->m_Po = 1000, plant->m_R = 160;
-    plant->m_L = 1e-3, plant->m_RL = 0.05, plant->m_C = 470e-6, plant->m_Rc = 0.1;
-    plant->m_mode = 0;
-    plant->BuildModels(0);
-    return plant;
-}
-
-// The chain of the reference: multiplier 61, Hall sensor 0.1 V/A with its pole at 200 kHz,
-// modulator 0.4 /V, inner Type 2; outer isolated sensor 2.5 V / 400 V, unity modulator, outer
-// Type 2; range 10 Hz to 1 MHz.
-void FillReferenceChain(CPfc& d, CCtrolDoc& doc)
-{
-    d.m_pDoc = &doc;
-    d.m_multiplier.m_type = 61;
-    d.m_multiplier.m_KFF = 0.1, d.m_multiplier.m_KB = 1, d.m_multiplier.m_Km = 1, d.m_multiplier.m_V = 0.1;
-    const double hall[2] = {0.1, 200e3};
-    d.m_innerSensor.SetParameters(21, 0, 2, hall);
-    d.m_innerSensor.m_type = 21;
-    d.SetPlant(*ReferencePlant());
-    dv::pfc::SetLoopModulator(d.m_innerModulator, 0.4);
-    d.m_innerCompensator.m_type = 17;
-    d.m_innerCompensator.m_R11 = 10e3, d.m_innerCompensator.m_aux = 1;
-    d.m_innerCompensator.m_K1 = 3, d.m_innerCompensator.m_K2 = 0.5, d.m_innerCompensator.m_K3 = 1e-6;
-    const double isolated[3] = {2.5 / 400, 2.5, 1e3};
-    d.m_outerSensor.SetParameters(50, 0, 3, isolated);
-    d.m_outerSensor.m_type = 50;
-    dv::pfc::SetLoopModulator(d.m_outerModulator, 1);
-    d.m_outerCompensator.m_type = 17;
-    d.m_outerCompensator.m_R11 = 100e3, d.m_outerCompensator.m_aux = 2.5;
-    d.m_fminText = "10";
-    d.m_fmaxText = "1M";
-    d.m_innerFcText = d.m_innerPhMText = d.m_outerFcText = d.m_outerPhMText = "0";
-    d.m_PhMmin = 30;
 }
 
 struct Row {
@@ -312,6 +275,32 @@ TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
         EXPECT_NEAR(std::abs(T), 1.0, 1e-3);
         // The outer stage opens below the designed inner loop.
         EXPECT_TRUE(dv::test::IsEnabled(d, CPfc::IDC_OUTER_SENSOR_COMBO));
+
+        // The outer map sweeps the document's equivalent plant (the closed inner loop through
+        // the multiplier) with the outer sensor and modulator, and shades above the inner
+        // crossover frequency.
+        // (The opening cleared the outer elements: their level waited for the inner point.)
+        CPfc chain;
+        FillReferenceChain(chain, doc);
+        d.m_outerSensor = chain.m_outerSensor;
+        d.m_outerModulator = chain.m_outerModulator;
+        d.m_outerCompensator = chain.m_outerCompensator;
+        ASSERT_TRUE(d.ApplyOuterLoop(0));
+        const CPlant* equivalent = doc.m_outerRecord.GetPlant();
+        ASSERT_NE(equivalent, nullptr);
+        LoopSweep outer;
+        ASSERT_TRUE(d.ComputeOuterMapData(50, outer));
+        for (size_t i = 0; i < outer.frequency.size(); i += 7) {
+            const double wo = 2 * std::numbers::pi * outer.frequency[i];
+            const double expected = std::abs(equivalent->Evaluate(0, wo)) * std::abs(d.m_outerSensor.Evaluate(0, wo));
+            EXPECT_GT(expected, 0) << outer.frequency[i];
+            EXPECT_NEAR(outer.magnitude[i], expected, expected * 1e-12) << outer.frequency[i];
+        }
+        ASSERT_TRUE(d.BuildSmallMap(2));
+        const CSombRectLst& bands = d.Map(2).Graph().m_SombRectLst;
+        ASSERT_EQ(bands.getCount(), 3);
+        EXPECT_EQ(bands.getSombRectPtr(1)->m_orient, 1);
+        EXPECT_NEAR(bands.getSombRectPtr(1)->m_value, 15e3, 1e-6);
     });
     EXPECT_TRUE(scripts.Problems().empty());
     for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
