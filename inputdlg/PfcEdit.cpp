@@ -34,11 +34,14 @@ int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, i
     dlg.m_Vo = request.vo;
     dlg.m_setDefaults = request.setDefaults;
     dlg.m_feedForward = flag;
-    for (const auto& [row, text] : texts)
-        if (row >= 0 && row < CPlanta::kRowCount) dlg.m_texts[static_cast<size_t>(row)] = text;
+    // The texts are keyed by the parameter dialog's edit ids; its rows are in the order of those ids.
+    for (size_t row = 0; row < CPlanta::kEditIds.size(); ++row) {
+        const auto it = texts.find(CPlanta::kEditIds[row]);
+        if (it != texts.end()) dlg.m_texts[row] = it->second;
+    }
     const int answer = static_cast<int>(dlg.DoModal());
     if (answer != IDOK) return answer;
-    for (int row = 0; row < CPlanta::kRowCount; ++row) texts[row] = dlg.m_texts[static_cast<size_t>(row)];
+    for (size_t row = 0; row < CPlanta::kEditIds.size(); ++row) texts[CPlanta::kEditIds[row]] = dlg.m_texts[row];
     flag = dlg.m_feedForward;
     return answer;
 }
