@@ -168,6 +168,17 @@ public:
     bool EditSensor(Element which, bool changed);
     bool EditCompensator(Element which, bool changed);
 
+    // ---- The equation elements (PfcEquations.cpp): edited in the equation editor ----
+    bool EditInnerEquationCompensator(int type, bool changed);
+    bool EditOuterEquationCompensator(int type, bool changed);
+    bool EditEquationSensor(bool changed);
+    // The sampling period of the digital compensator just set, given to the other digital one.
+    void ShareSamplingPeriod(const CMetaFunci& source);
+    // Built digitally: a digital type, its own sampling period, or an equation written in z.
+    static bool IsDigital(const CMetaFunci& compensator);
+    // After an inner equation compensator: the inner loop is designed at once.
+    void OnInnerCompensatorChanged();
+
     afx_msg void OnMultiplierSelChange();
     afx_msg void OnPlantSelChange();
     afx_msg void OnInnerCompensatorSelChange();
@@ -214,6 +225,8 @@ private:
     // Document refresh after a push: graphs, reports, windows, modified.
     void RefreshDocument();
     bool Inform(const char* text);
+    enum EquationElement { kEquationInnerCompensator, kEquationOuterCompensator, kEquationSensor };
+    bool RunEquationElement(EquationElement which, int type, bool changed);
     // The full solution-map picker for loop 1 or 2; true when a point was picked.
     bool RunSolutionMap(int loop);
     void DrawLoopLines(CDC& dc);

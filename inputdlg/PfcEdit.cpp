@@ -19,6 +19,8 @@ namespace {
 constexpr int kCombo[CPfc::kElements] = {CPfc::IDC_MULTIPLIER_COMBO,        CPfc::IDC_INNER_SENSOR_COMBO,
                                          CPfc::IDC_PLANT_COMBO,             CPfc::IDC_INNER_COMPENSATOR_COMBO,
                                          CPfc::IDC_OUTER_SENSOR_COMBO,      CPfc::IDC_OUTER_COMPENSATOR_COMBO};
+// The outer sensor the user writes as an equation.
+constexpr int kEquationSensorType = 85;
 } // namespace
 
 int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, int& flag)
@@ -261,13 +263,17 @@ void CPfc::OnInnerCompensatorSelChange()
         }
         ResetBelow(kInnerCompensator);
     }
-    // Equation compensators are written in the equation editor, which this dialog does not reach yet.
-    if (IsEquationCompensator(id) || !EditCompensator(kInnerCompensator, id != m_innerCompensator.m_type)) {
+    const bool changed = id != m_innerCompensator.m_type;
+    if (IsEquationCompensator(id)) {
+        // A cancelled editor puts nothing back.
+        if (!EditInnerEquationCompensator(id, changed)) return;
+    } else if (!EditCompensator(kInnerCompensator, changed)) {
         SelectId(kInnerCompensator, m_innerCompensator.m_type);
         return;
     }
     m_modified = 1;
     RefreshControls();
+    if (IsEquationCompensator(id)) OnInnerCompensatorChanged();
 }
 
 void CPfc::OnOuterSensorSelChange()
@@ -284,7 +290,10 @@ void CPfc::OnOuterSensorSelChange()
         }
         ResetBelow(kOuterSensor);
     }
-    if (!EditSensor(kOuterSensor, id != m_outerSensor.m_type)) {
+    const bool changed = id != m_outerSensor.m_type;
+    if (id == kEquationSensorType) {
+        if (!EditEquationSensor(changed)) return;
+    } else if (!EditSensor(kOuterSensor, changed)) {
         PutTextBack(kOuterSensor, previous);
         return;
     }
@@ -299,7 +308,10 @@ void CPfc::OnOuterCompensatorSelChange()
     UpdateData(TRUE);
     const int id = SelectedId(kOuterCompensator);
     if (id == 0) return;
-    if (IsEquationCompensator(id) || !EditCompensator(kOuterCompensator, id != m_outerCompensator.m_type)) {
+    const bool changed = id != m_outerCompensator.m_type;
+    if (IsEquationCompensator(id)) {
+        if (!EditOuterEquationCompensator(id, changed)) return;
+    } else if (!EditCompensator(kOuterCompensator, changed)) {
         SelectId(kOuterCompensator, m_outerCompensator.m_type);
         return;
     }
@@ -367,7 +379,11 @@ void CPfc::OnInnerSensorButton()
 
 void CPfc::OnInnerCompensatorButton()
 {
-    if (IsEquationCompensator(m_innerCompensator.m_type) || !EditCompensator(kInnerCompensator, false)) return;
+    if (IsEquationCompensator(m_innerCompensator.m_type)) {
+        if (EditInnerEquationCompensator(m_innerCompensator.m_type, false)) OnInnerCompensatorChanged();
+        return;
+    }
+    if (!EditCompensator(kInnerCompensator, false)) return;
     m_innerMap.m_shown = m_innerMap.m_enabled = 1;
     ResetInnerDesignPoint();
     CloseOuterMap();
@@ -377,7 +393,8 @@ void CPfc::OnInnerCompensatorButton()
 
 void CPfc::OnOuterSensorButton()
 {
-    if (m_outerSensor.m_type == 85 || !EditSensor(kOuterSensor, false)) return;
+    if (m_outerSensor.m_type == kEquationSensorType ? !EditEquationSensor(false) : !EditSensor(kOuterSensor, false))
+        return;
     EnableLevel(kOuterCompensator, true);
     ResetOuterDesignPoint();
     m_modified = 1;
@@ -386,7 +403,9 @@ void CPfc::OnOuterSensorButton()
 
 void CPfc::OnOuterCompensatorButton()
 {
-    if (IsEquationCompensator(m_outerCompensator.m_type) || !EditCompensator(kOuterCompensator, false)) return;
+    const int type = m_outerCompensator.m_type;
+    if (IsEquationCompensator(type) ? !EditOuterEquationCompensator(type, false) : !EditCompensator(kOuterCompensator, false))
+        return;
     if (ApplyOuterLoop(0)) {
         m_modified = 1;
         RefreshControls();
