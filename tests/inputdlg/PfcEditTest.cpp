@@ -148,6 +148,48 @@ TEST(PfcEdit, AChangeAsksWhenSomethingBelowIsSetAndNoPutsItBack)
     }
 }
 
+TEST(PfcEdit, TheInnerSensorComboOnceShownAsksLikeTheOthers)
+{
+    // The program chooses the inner sensor and hides its combo; shown, a choice in it asks before
+    // clearing the plant below it. No leaves everything; Yes clears the plant even when the
+    // sensor's dialog is then cancelled; a confirmed dialog stores the sensor.
+    struct Case {
+        int answer, dialogResult;
+        bool plantAfter;
+        double gainAfter;
+    };
+    const Case cases[] = {{IDNO, IDOK, true, 0.1}, {IDYES, IDCANCEL, false, 0.1}, {IDYES, IDOK, false, 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.dialogResult);
+        CCtrolDoc doc;
+        ScriptedPfc dialog;
+        dialog.m_pDoc = &doc;
+        dialog.m_multiplier.m_type = 61;
+        const double hall[2] = {0.1, 200e3};
+        dialog.m_innerSensor.SetParameters(21, 0, 2, hall);
+        dialog.m_innerSensor.m_type = 21;
+        dialog.SetPlant(*dv::inputdlgtest::DefaultPlant(52));
+        dialog.answers = {{c.dialogResult, {{1121, "250m"}, {1122, "100k"}}}};
+        dv::ScriptedMessageBoxes boxes;
+        boxes.answers = {c.answer};
+        dv::MessageBoxScope scope(&boxes);
+        CString shown;
+        RunPfc(dialog, [&](CPfc& d) {
+            d.GetDlgItem(CPfc::IDC_INNER_SENSOR_COMBO)->ShowWindow(SW_SHOW);
+            dv::test::Choose(d, CPfc::IDC_INNER_SENSOR_COMBO, 0);
+            shown = dv::test::Text(d, CPfc::IDC_INNER_SENSOR_COMBO);
+        });
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString("You are about to change the sensor.\nIf you continue, those elements "
+                                             "depending on sensor will be reseted.\nDo you wish to continue?"));
+        EXPECT_EQ(dialog.requests.size(), c.answer == IDNO ? 0u : 1u);
+        EXPECT_EQ(!dialog.Plant().IsEmpty(), c.plantAfter);
+        EXPECT_EQ(dialog.m_innerSensor.m_type, 21);
+        EXPECT_DOUBLE_EQ(dialog.m_innerSensor.m_sensorGain, c.gainAfter);
+        EXPECT_FALSE(shown.IsEmpty()); // the sensor's item stays selected
+    }
+}
+
 TEST(PfcEdit, PlantInDiscontinuousConductionIsRefusedAndResetsNothing)
 {
     CCtrolDoc doc;
