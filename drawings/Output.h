@@ -17,6 +17,8 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
                   bool keepFace = false, double scale = 1.0);
 // The toolbar strips and the program icon.
 bool WriteShellPictures(const std::string& data);
+// The data-input dialogs' own pictures (bitmaps/bitmap<id>.png).
+bool WriteDialogPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);
 // Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.

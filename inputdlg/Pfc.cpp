@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/HelpTopics.h"
 #include "document/PathHelpers.h"
+#include "inputdlg/ModulatorPicture.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -27,7 +28,11 @@ using namespace dv::rc;
 // The picture buttons' top-left corners are where the block-diagram lines end at 96 dpi (the
 // 8-point font's 1.5 x 1.625 pixels per dialog unit): plant (179, 46), inner sensor (150, 186),
 // outer sensor (538, 186), inner compensator (31, 328), multiplier (240, 328), outer compensator
-// (419, 328). The two small maps sit at x 638 pixels inside their groups.
+// (419, 328). The two small maps sit at x 638 pixels inside their groups. The combos above the
+// lower buttons stop short of the lines that pass beside them (x 185, 394 and 573).
+// A picture button shows its picture alone; its caption only while it has none.
+constexpr DWORD kPictureButton = BS_BITMAP | WS_TABSTOP;
+
 const dv::DialogTemplate kTemplate = {
     CPfc::IDD,
     "PFC Boost converter",
@@ -39,23 +44,23 @@ const dv::DialogTemplate kTemplate = {
         LTEXT(".", CPfc::IDC_ORIGIN, 0, 0, 4, 8),
         LTEXT("Plant", IDC_STATIC, 119, 2, 60, 8),
         COMBOBOX(CPfc::IDC_PLANT_COMBO, 119, 12, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68),
+        PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68, kPictureButton),
         LTEXT("Inner loop sensor", CPfc::IDC_INNER_SENSOR_LABEL, 100, 90, 70, 8),
         COMBOBOX(CPfc::IDC_INNER_SENSOR_COMBO, 100, 100, 80, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Sensor but", CPfc::IDC_INNER_SENSOR_BUTTON, 100, 114, 47, 48),
+        PUSHBUTTON("Sensor but", CPfc::IDC_INNER_SENSOR_BUTTON, 100, 114, 47, 48, kPictureButton),
         LTEXT("Outer loop sensor", IDC_STATIC, 296, 90, 70, 8),
         COMBOBOX(CPfc::IDC_OUTER_SENSOR_COMBO, 296, 100, 78, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Sensor but2", CPfc::IDC_OUTER_SENSOR_BUTTON, 359, 114, 47, 48),
+        PUSHBUTTON("Sensor but2", CPfc::IDC_OUTER_SENSOR_BUTTON, 359, 114, 47, 48, kPictureButton),
         LTEXT("Inner loop compensator", IDC_STATIC, 21, 178, 100, 8),
-        COMBOBOX(CPfc::IDC_INNER_COMPENSATOR_COMBO, 21, 188, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Regulator button", CPfc::IDC_INNER_COMPENSATOR_BUTTON, 21, 202, 127, 68),
-        LTEXT("Multiplier && Vrms feed-forward", CPfc::IDC_MULTIPLIER_LABEL, 160, 178, 110, 8),
-        COMBOBOX(CPfc::IDC_MULTIPLIER_COMBO, 160, 188, 110, 100,
+        COMBOBOX(CPfc::IDC_INNER_COMPENSATOR_COMBO, 21, 188, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        PUSHBUTTON("Regulator button", CPfc::IDC_INNER_COMPENSATOR_BUTTON, 21, 202, 127, 68, kPictureButton),
+        LTEXT("Multiplier && Vrms feed-forward", CPfc::IDC_MULTIPLIER_LABEL, 160, 178, 100, 8),
+        COMBOBOX(CPfc::IDC_MULTIPLIER_COMBO, 160, 188, 100, 100,
                  CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Multiplier", CPfc::IDC_MULTIPLIER_BUTTON, 160, 202, 110, 68),
+        PUSHBUTTON("Multiplier", CPfc::IDC_MULTIPLIER_BUTTON, 160, 202, 110, 68, kPictureButton),
         LTEXT("Outer loop compensator", IDC_STATIC, 279, 178, 100, 8),
-        COMBOBOX(CPfc::IDC_OUTER_COMPENSATOR_COMBO, 279, 188, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Regulator button2", CPfc::IDC_OUTER_COMPENSATOR_BUTTON, 279, 202, 127, 68),
+        COMBOBOX(CPfc::IDC_OUTER_COMPENSATOR_COMBO, 279, 188, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        PUSHBUTTON("Regulator button2", CPfc::IDC_OUTER_COMPENSATOR_BUTTON, 279, 202, 127, 68, kPictureButton),
         GROUPBOX(" Frequency range (Hz)", IDC_STATIC, 419, 2, 110, 50),
         LTEXT("min", IDC_STATIC, 426, 18, 18, 8),
         EDITTEXT(CPfc::IDC_FMIN, 448, 16, 74, 12, ES_AUTOHSCROLL),
@@ -206,6 +211,7 @@ BOOL CPfc::OnInitDialog()
 {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_ORIGIN)->ShowWindow(SW_HIDE);
+    dv::RegisterDialogPicture(kNoMultiplierPicture);
     PlacePictureButtons();
 
     m_dpiX = dv::Screen().LogicalDpiX();

@@ -8,10 +8,13 @@
 #include "inputdlg/FrecPhas.h"
 #include "plants/Plant.h"
 #include "tests/TestData.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 #include "tests/inputdlg/PfcFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +307,71 @@ TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
     });
     EXPECT_TRUE(scripts.Problems().empty());
     for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
+}
+
+} // namespace
+
+namespace {
+
+// The dialog as the user sees it at 96 dpi: the diagram's lines in black between the buttons, by
+// the multiplier chosen, the placeholder on the multiplier button before one is, and the inner
+// map drawn for a design point.
+TEST(PfcPainting, TheDiagramFollowsTheMultiplier)
+{
+    struct Case {
+        int multiplier;
+        std::vector<std::pair<CPoint, bool>> pixels; // black or not
+    };
+    const Case cases[] = {
+        {0, {{CPoint(100, 57), true}, {CPoint(185, 300), false}, {CPoint(231, 320), false}}},
+        {61, {{CPoint(100, 57), true}, {CPoint(185, 300), true}, {CPoint(185, 315), true}, {CPoint(185, 327), true},
+              {CPoint(231, 320), false}, {CPoint(394, 315), true}, {CPoint(573, 315), true}}},
+        {62, {{CPoint(100, 57), true}, {CPoint(185, 300), false}, {CPoint(185, 290), true}, {CPoint(231, 320), true},
+              {CPoint(236, 350), true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        CCtrolDoc doc;
+        CPfc dialog;
+        FillReferenceChain(dialog, doc);
+        if (c.multiplier == 0) {
+            dialog.m_multiplier.Clear();
+        } else {
+            dialog.m_multiplier.m_type = c.multiplier;
+            dialog.m_innerSensor.m_type = c.multiplier == 61 ? 21 : 70;
+        }
+        dialog.m_innerFcText = "15k";
+        dialog.m_innerPhMText = "45";
+        dv::ModalScripts scripts;
+        QImage shown;
+        bool placeholder = false;
+        RunPfc(dialog, scripts, [&](ClickablePfc& d) {
+            placeholder = static_cast<CButton*>(d.GetDlgItem(CPfc::IDC_MULTIPLIER_BUTTON))->GetBitmap() != nullptr;
+            d.RedrawWindow();
+            shown = dv::RenderWindow(&d);
+            dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/pfc-248-multiplier-" +
+                                     std::to_string(c.multiplier) + ".png")
+                                        .c_str()));
+        });
+        EXPECT_TRUE(scripts.Problems().empty());
+        ASSERT_FALSE(shown.isNull());
+        if (c.multiplier == 0) {
+            EXPECT_TRUE(placeholder);
+        }
+        for (const auto& [p, black] : c.pixels)
+            EXPECT_EQ(shown.pixelColor(p.x, p.y) == QColor(0, 0, 0), black) << p.x << "," << p.y;
+        // A shown inner map is painted over its white frame: the curves put colour in it.
+        if (c.multiplier == 61) {
+            const CRect r = CPfc::MapRect(1, 96, 96);
+            int coloured = 0;
+            for (int y = r.top + 1; y < r.bottom; ++y)
+                for (int x = r.left + 1; x < r.right; ++x) {
+                    const QColor q = shown.pixelColor(x, y);
+                    coloured += q.red() != q.green() || q.green() != q.blue();
+                }
+            EXPECT_GT(coloured, 50);
+        }
+    }
 }
 
 } // namespace
