@@ -47,6 +47,7 @@ TEST(PWMModulatorDlg, OpensWithTheDefaultsOfAMissingFrequency)
     std::vector<std::string> texts;
     RunDialog(dialog, CPWMModulatorDlg::IDD, [&](CDialog& d) {
         texts = PwmTexts(d);
+        dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/pwm-modulator-334.png").c_str()));
         dv::test::Click(d, IDCANCEL);
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "1", "3.2 u", "250 k", "4 u"}));
