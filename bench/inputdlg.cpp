@@ -192,11 +192,7 @@ void BM_PfcOuterSmallMap(benchmark::State& state)
     CPfc d;
     FillReferenceChain(d, doc);
     scripts.Expect(CPfc::IDD, [&](CDialog& dlg) {
-        CPfc chain;
-        FillReferenceChain(chain, doc);
-        d.m_outerSensor = chain.m_outerSensor;
-        d.m_outerModulator = chain.m_outerModulator;
-        d.m_outerCompensator = chain.m_outerCompensator;
+        dv::inputdlgtest::PutOuterChainBack(d, doc);
         d.m_innerFcText = "15k";
         d.m_innerPhMText = "45";
         d.m_outerFcText = "10";

@@ -4,9 +4,8 @@
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
-#include "inputdlg/FrecPhas.h"
+#include "inputdlg/SolutionMapPicker.h"
 #include "libs/nimbrel/Nimbrel.h"
-#include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int kSmallMapPoints = 50;
 constexpr int kFullMapPoints = 100;
-// The sensor's own transfer function among its responses.
-constexpr int kSensorFunction = 21;
 
 constexpr const char* kInnerLoopFailed =
     "Internal loop cannot be calculated with data introduced, please fix the problem and try again.";
@@ -141,37 +138,25 @@ bool CPfc::RunSolutionMap(int loop)
         fcText = inner ? "15 K" : "10";
         phMText = inner ? "45" : "60";
     }
-    const CMetaFunci& compensator = inner ? m_innerCompensator : m_outerCompensator;
-    const CMetaFunci& sensor = inner ? m_innerSensor : m_outerSensor;
-    CFrecPhas picker(this);
-    picker.m_pDoc = m_pDoc;
-    picker.m_fmin = fmin;
-    picker.m_fmax = fmax;
-    picker.m_fc = Converted(fcText);
-    picker.m_PhM = Converted(phMText);
-    picker.m_PhMmin = m_PhMmin;
-    picker.m_Fsw = m_pPlant->GetFsw();
-    picker.m_compensatorType = compensator.m_type;
-    picker.m_R11 = compensator.m_R11;
-    picker.m_loopKind = loop;
-    picker.m_fci = Converted(m_innerFcText);
-    picker.m_n = kFullMapPoints;
-    picker.m_frequencies = sweep.frequency.data();
-    picker.m_lower = sweep.lower.data();
-    picker.m_upper = sweep.upper.data();
-    picker.m_phase = sweep.phase.data();
-    picker.m_magnitude = sweep.magnitude.data();
-    {
-        std::unique_ptr<CSensor> clone = CloneSensor(sensor);
-        picker.m_sensorDbAtFsw = clone ? clone->getMagnitude(kSensorFunction, picker.m_Fsw) : 0.0;
-    }
-    picker.m_scaleX = m_scaleX;
-    picker.m_scaleY = m_scaleY;
-    picker.BuildMap();
-    if (picker.DoModal() != IDOK) return false;
+    SolutionMapPick pick;
+    pick.doc = m_pDoc;
+    pick.sweep = &sweep;
+    pick.fmin = fmin;
+    pick.fmax = fmax;
+    pick.fc = Converted(fcText);
+    pick.phM = Converted(phMText);
+    pick.phMmin = m_PhMmin;
+    pick.fsw = m_pPlant->GetFsw();
+    pick.innerFc = Converted(m_innerFcText);
+    pick.loop = loop;
+    pick.compensator = inner ? &m_innerCompensator : &m_outerCompensator;
+    pick.sensor = inner ? &m_innerSensor : &m_outerSensor;
+    pick.scaleX = m_scaleX;
+    pick.scaleY = m_scaleY;
+    if (!RunSolutionMapPicker(this, pick)) return false;
     m_modified = 1;
-    fcText = NumbToElect(picker.m_fc, false);
-    phMText = NumbToElect(picker.m_PhM, false);
+    fcText = NumbToElect(pick.fc, false);
+    phMText = NumbToElect(pick.phM, false);
     UpdateData(FALSE);
     return true;
 }

@@ -38,13 +38,8 @@ struct EditorScope {
 
 void RunPfc(CPfc& dialog, const std::function<void(CPfc&)>& script)
 {
-    dv::inputdlgtest::EnsureGui();
     dv::ModalScripts scripts;
-    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
-        script(static_cast<CPfc&>(d));
-        if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
-    });
-    dialog.DoModal();
+    dv::inputdlgtest::RunPfcDialog(dialog, scripts, script);
     EXPECT_TRUE(scripts.Problems().empty());
 }
 

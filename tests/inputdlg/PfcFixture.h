@@ -7,6 +7,10 @@
 #include "plants/Plant.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
+#include "platform/ui/Dialog.h"
+#include "platform/ui/TestDriver.h"
+
+#include <functional>
 #include <memory>
 
 namespace dv::inputdlgtest {
@@ -49,6 +53,29 @@ inline void FillReferenceChain(CPfc& d, CCtrolDoc& doc)
     d.m_fmaxText = "1M";
     d.m_innerFcText = d.m_innerPhMText = d.m_outerFcText = d.m_outerPhMText = "0";
     d.m_PhMmin = 30;
+}
+
+// The reference's outer elements back in an open dialog: the opening clears them while the inner
+// design point is missing (their level waits for it).
+inline void PutOuterChainBack(CPfc& d, CCtrolDoc& doc)
+{
+    CPfc chain;
+    FillReferenceChain(chain, doc);
+    d.m_outerSensor = chain.m_outerSensor;
+    d.m_outerModulator = chain.m_outerModulator;
+    d.m_outerCompensator = chain.m_outerCompensator;
+}
+
+// Runs the dialog under the scripts: the script works it, and Cancel ends it when the script left
+// it open.
+inline int RunPfcDialog(CPfc& dialog, dv::ModalScripts& scripts, const std::function<void(CPfc&)>& script)
+{
+    EnsureGui();
+    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
+        script(static_cast<CPfc&>(d));
+        if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
+    });
+    return static_cast<int>(dialog.DoModal());
 }
 
 } // namespace dv::inputdlgtest

@@ -37,12 +37,7 @@ public:
 
 int RunPfc(CPfc& dialog, dv::ModalScripts& scripts, const std::function<void(ClickablePfc&)>& script)
 {
-    dv::inputdlgtest::EnsureGui();
-    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
-        script(static_cast<ClickablePfc&>(d));
-        if (!d.IsEnded()) dv::test::Click(d, IDCANCEL);
-    });
-    return static_cast<int>(dialog.DoModal());
+    return dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) { script(static_cast<ClickablePfc&>(d)); });
 }
 
 struct Row {
@@ -282,12 +277,7 @@ TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
         // The outer map sweeps the document's equivalent plant (the closed inner loop through
         // the multiplier) with the outer sensor and modulator, and shades above the inner
         // crossover frequency.
-        // (The opening cleared the outer elements: their level waited for the inner point.)
-        CPfc chain;
-        FillReferenceChain(chain, doc);
-        d.m_outerSensor = chain.m_outerSensor;
-        d.m_outerModulator = chain.m_outerModulator;
-        d.m_outerCompensator = chain.m_outerCompensator;
+        dv::inputdlgtest::PutOuterChainBack(d, doc);
         ASSERT_TRUE(d.ApplyOuterLoop(0));
         const CPlant* equivalent = doc.m_outerRecord.GetPlant();
         ASSERT_NE(equivalent, nullptr);
