@@ -103,8 +103,8 @@ TEST(PfcEndToEnd, CancelAfterApplyGivesTheDocumentBack)
     CCtrolDoc& doc = *owned;
     doc.SetHost(std::make_unique<CDesignHost>(doc));
     const int typeBefore = doc.m_designType;
-    const bool innerPlantBefore = doc.m_innerRecord.GetPlant() != nullptr;
-    const bool outerPlantBefore = doc.m_outerRecord.GetPlant() != nullptr;
+    ASSERT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
+    ASSERT_TRUE(doc.m_outerRecord.m_compensator.IsEmpty());
     dv::ModalScripts scripts;
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
@@ -113,8 +113,8 @@ TEST(PfcEndToEnd, CancelAfterApplyGivesTheDocumentBack)
         BuildChain(dlg, doc, scripts);
         Click(dlg, CPfc::IDC_APPLY);
         // While the dialog is open the document holds the whole design.
-        pushed = doc.m_designType == CCtrolDoc::kDesignPfc && doc.m_outerRecord.GetPlant() != nullptr &&
-                 doc.m_outerRecord.m_dat.getFc() == 10;
+        pushed = doc.m_designType == CCtrolDoc::kDesignPfc && !doc.m_outerRecord.m_compensator.IsEmpty() &&
+                 !doc.m_innerRecord.m_compensator.IsEmpty() && doc.m_outerRecord.m_dat.getFc() == 10;
         Click(dlg, IDCANCEL);
     });
     doc.OnPfcBoostConverter();
@@ -122,8 +122,9 @@ TEST(PfcEndToEnd, CancelAfterApplyGivesTheDocumentBack)
     for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
     EXPECT_TRUE(pushed);
     EXPECT_EQ(doc.m_designType, typeBefore);
-    EXPECT_EQ(doc.m_innerRecord.GetPlant() != nullptr, innerPlantBefore);
-    EXPECT_EQ(doc.m_outerRecord.GetPlant() != nullptr, outerPlantBefore);
+    EXPECT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
+    EXPECT_TRUE(doc.m_outerRecord.m_compensator.IsEmpty());
+    EXPECT_TRUE(doc.m_outerRecord.GetPlant() == nullptr || doc.m_outerRecord.GetPlant()->IsEmpty());
     owned.reset();
     dv::test::ProcessEvents();
 }
