@@ -328,7 +328,12 @@ void CPfc::DrawLoopLines(CDC& dc)
         const int i = combo->GetCurSel();
         if (i >= 0 && i < static_cast<int>(m_ids[kMultiplier].size())) multiplier = m_ids[kMultiplier][i];
     }
-    for (const Line& line : LoopLines(m_dpiX, m_dpiY, multiplier)) {
+    DrawLoopLines(dc, m_dpiX, m_dpiY, multiplier);
+}
+
+void CPfc::DrawLoopLines(CDC& dc, int dpiX, int dpiY, int multiplierType)
+{
+    for (const Line& line : LoopLines(dpiX, dpiY, multiplierType)) {
         dc.MoveTo(line.front());
         for (size_t i = 1; i < line.size(); ++i) dc.LineTo(line[i]);
     }

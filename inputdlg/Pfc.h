@@ -133,6 +133,8 @@ public:
     // The block-diagram polylines joining the picture buttons at a resolution (empty at one the
     // diagram is not drawn for), for a multiplier type.
     static std::vector<std::vector<CPoint>> LoopLines(int dpiX, int dpiY, int multiplierType);
+    // Draws those lines with the pen selected in dc.
+    static void DrawLoopLines(CDC& dc, int dpiX, int dpiY, int multiplierType);
 
     // ---- Set by the caller ----
     CCtrolDoc* m_pDoc = nullptr;

@@ -13,7 +13,10 @@
 #include "tests/inputdlg/PfcFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Pen.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
@@ -362,6 +365,57 @@ TEST(PfcPainting, TheDiagramFollowsTheMultiplier)
             EXPECT_GT(coloured, 50);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PfcPainting, TheDiagramAtEachResolution)
+{
+    // Pixels on (or beside) a polyline of each resolution's drawing, by multiplier; nothing at all
+    // at a resolution the diagram is not drawn for.
+    struct Case {
+        int dpi, multiplier;
+        std::vector<std::pair<CPoint, bool>> pixels;
+    };
+    const Case cases[] = {
+        {96, 0, {{CPoint(17, 200), true}, {CPoint(185, 300), false}}},
+        {96, 61, {{CPoint(185, 300), true}, {CPoint(231, 320), false}}},
+        {96, 62, {{CPoint(185, 300), false}, {CPoint(231, 320), true}, {CPoint(236, 350), true}}},
+        {120, 0, {{CPoint(20, 300), true}, {CPoint(195, 380), false}, {CPoint(277, 400), false}}},
+        {120, 61, {{CPoint(195, 380), true}, {CPoint(277, 400), false}}},
+        {120, 62, {{CPoint(195, 380), false}, {CPoint(277, 400), true}, {CPoint(300, 426), true}}},
+        // One drawing for either multiplier.
+        {144, 0, {{CPoint(605, 450), true}, {CPoint(25, 300), true}, {CPoint(933, 200), true}}},
+        {144, 62, {{CPoint(605, 450), true}, {CPoint(25, 300), true}, {CPoint(933, 200), true}}},
+    };
+    dv::inputdlgtest::EnsureGui();
+    auto draw = [](int dpi, int multiplier) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 1000, 650);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 1000, 650, RGB(255, 255, 255));
+        CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* oldPen = dc.SelectObject(&black);
+        CPfc::DrawLoopLines(dc, dpi, dpi, multiplier);
+        dc.SelectObject(oldPen);
+        dc.SelectObject(old);
+        return dv::BitmapImage(bitmap);
+    };
+    for (const Case& c : cases) {
+        const QImage image = draw(c.dpi, c.multiplier);
+        for (const auto& [p, black] : c.pixels)
+            EXPECT_EQ(image.pixelColor(p.x, p.y) == QColor(0, 0, 0), black)
+                << c.dpi << " dpi, " << c.multiplier << ": " << p.x << "," << p.y;
+    }
+    const QImage none = draw(72, 61);
+    int inked = 0;
+    for (int y = 0; y < none.height(); ++y)
+        for (int x = 0; x < none.width(); ++x) inked += none.pixelColor(x, y) != QColor(255, 255, 255);
+    EXPECT_EQ(inked, 0);
 }
 
 } // namespace
