@@ -12,6 +12,7 @@
 #include "platform/ui/TestDriver.h"
 
 #include "tests/inputdlg/InputDlgFixture.h"
+#include "tests/inputdlg/PfcFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -176,5 +177,35 @@ void BM_DoubleLoopCalculateInner(benchmark::State& state)
     });
 }
 BENCHMARK(BM_DoubleLoopCalculateInner)->Unit(benchmark::kMicrosecond);
+
+// ---- The PFC dialog: the reference boost PFC of the dialog's tests, the inner loop designed at
+// 15 kHz and 45 degrees, the outer loop stored on its equivalent plant (the multiplier path and
+// the closed inner loop at each frequency). ----
+
+void BM_PfcOuterSmallMap(benchmark::State& state)
+{
+    EnsureGui();
+    CCtrolDoc doc;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    dv::ModalScripts scripts;
+    CPfc d;
+    FillReferenceChain(d, doc);
+    scripts.Expect(CPfc::IDD, [&](CDialog& dlg) {
+        dv::inputdlgtest::PutOuterChainBack(d, doc);
+        d.m_innerFcText = "15k";
+        d.m_innerPhMText = "45";
+        d.m_outerFcText = "10";
+        d.m_outerPhMText = "60";
+        dlg.UpdateData(FALSE);
+        if (!d.ApplyInnerLoop() || !d.ApplyOuterLoop(0) || !d.BuildSmallMap(2))
+            state.SkipWithError("the PFC design did not calculate");
+        else
+            for (auto _ : state) benchmark::DoNotOptimize(d.BuildSmallMap(2));
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+}
+BENCHMARK(BM_PfcOuterSmallMap)->Unit(benchmark::kMicrosecond);
 
 } // namespace

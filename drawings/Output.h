@@ -23,6 +23,8 @@ bool WriteStartPictures(const std::string& data);
 bool WriteTimingPictures(const std::string& data);
 // The pictures of the calculate button (149) and of the method panel's map button (277).
 bool WriteMethodButtonPictures(const std::string& data);
+// The data-input dialogs' own pictures (bitmaps/bitmap<id>.png).
+bool WriteDialogPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);
 // Contact sheets of every drawing, the toolbar strips and the icon sizes, as PNG pages in dir.

@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     }
     if (only.empty()) failures += pictures::WriteShellPictures(data) ? 0 : 1;
     if (only.empty()) failures += pictures::WriteTimingPictures(data) ? 0 : 1;
+    if (only.empty()) failures += pictures::WriteDialogPictures(data) ? 0 : 1;
     if (!sheets.empty()) failures += pictures::WriteContactSheets(data, sheets) ? 0 : 1;
     return failures ? 1 : 0;
 }

@@ -38,4 +38,11 @@ void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y)
     memory.SelectObject(old);
 }
 
+void RegisterDialogPicture(int bitmapId)
+{
+    CString name;
+    name.Format("bitmap%d.png", bitmapId);
+    RegisterBitmapResource(static_cast<UINT>(bitmapId), JoinPath(JoinPath(InstalledDataFolder(), "bitmaps"), name));
+}
+
 } // namespace dv

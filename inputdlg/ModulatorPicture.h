@@ -6,4 +6,7 @@ namespace dv {
 // something registered those ids already. The first drawing does it.
 void RegisterTimingPictures();
 void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y);
+// Registers the dialog picture <data>/bitmaps/bitmap<id>.png of the installed data folder as the
+// bitmap resource id (the folder is known once the program runs, so the dialogs ask on opening).
+void RegisterDialogPicture(int bitmapId);
 }

@@ -5,6 +5,8 @@
 #include "core/CompensatorKinds.h"
 #include "core/HelpTopics.h"
 #include "document/PathHelpers.h"
+#include "inputdlg/ModulatorPicture.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
@@ -26,7 +28,11 @@ using namespace dv::rc;
 // The picture buttons' top-left corners are where the block-diagram lines end at 96 dpi (the
 // 8-point font's 1.5 x 1.625 pixels per dialog unit): plant (179, 46), inner sensor (150, 186),
 // outer sensor (538, 186), inner compensator (31, 328), multiplier (240, 328), outer compensator
-// (419, 328). The two small maps sit at x 638 pixels inside their groups.
+// (419, 328). The two small maps sit at x 638 pixels inside their groups. The combos above the
+// lower buttons stop short of the lines that pass beside them (x 185, 394 and 573).
+// A picture button shows its picture alone; its caption only while it has none.
+constexpr DWORD kPictureButton = BS_BITMAP | WS_TABSTOP;
+
 const dv::DialogTemplate kTemplate = {
     CPfc::IDD,
     "PFC Boost converter",
@@ -38,23 +44,23 @@ const dv::DialogTemplate kTemplate = {
         LTEXT(".", CPfc::IDC_ORIGIN, 0, 0, 4, 8),
         LTEXT("Plant", IDC_STATIC, 119, 2, 60, 8),
         COMBOBOX(CPfc::IDC_PLANT_COMBO, 119, 12, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68),
+        PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68, kPictureButton),
         LTEXT("Inner loop sensor", CPfc::IDC_INNER_SENSOR_LABEL, 100, 90, 70, 8),
         COMBOBOX(CPfc::IDC_INNER_SENSOR_COMBO, 100, 100, 80, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Sensor but", CPfc::IDC_INNER_SENSOR_BUTTON, 100, 114, 47, 48),
+        PUSHBUTTON("Sensor but", CPfc::IDC_INNER_SENSOR_BUTTON, 100, 114, 47, 48, kPictureButton),
         LTEXT("Outer loop sensor", IDC_STATIC, 296, 90, 70, 8),
         COMBOBOX(CPfc::IDC_OUTER_SENSOR_COMBO, 296, 100, 78, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Sensor but2", CPfc::IDC_OUTER_SENSOR_BUTTON, 359, 114, 47, 48),
+        PUSHBUTTON("Sensor but2", CPfc::IDC_OUTER_SENSOR_BUTTON, 359, 114, 47, 48, kPictureButton),
         LTEXT("Inner loop compensator", IDC_STATIC, 21, 178, 100, 8),
-        COMBOBOX(CPfc::IDC_INNER_COMPENSATOR_COMBO, 21, 188, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Regulator button", CPfc::IDC_INNER_COMPENSATOR_BUTTON, 21, 202, 127, 68),
-        LTEXT("Multiplier && Vrms feed-forward", CPfc::IDC_MULTIPLIER_LABEL, 160, 178, 110, 8),
-        COMBOBOX(CPfc::IDC_MULTIPLIER_COMBO, 160, 188, 110, 100,
+        COMBOBOX(CPfc::IDC_INNER_COMPENSATOR_COMBO, 21, 188, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        PUSHBUTTON("Regulator button", CPfc::IDC_INNER_COMPENSATOR_BUTTON, 21, 202, 127, 68, kPictureButton),
+        LTEXT("Multiplier && Vrms feed-forward", CPfc::IDC_MULTIPLIER_LABEL, 160, 178, 100, 8),
+        COMBOBOX(CPfc::IDC_MULTIPLIER_COMBO, 160, 188, 100, 100,
                  CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Multiplier", CPfc::IDC_MULTIPLIER_BUTTON, 160, 202, 110, 68),
+        PUSHBUTTON("Multiplier", CPfc::IDC_MULTIPLIER_BUTTON, 160, 202, 110, 68, kPictureButton),
         LTEXT("Outer loop compensator", IDC_STATIC, 279, 178, 100, 8),
-        COMBOBOX(CPfc::IDC_OUTER_COMPENSATOR_COMBO, 279, 188, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("Regulator button2", CPfc::IDC_OUTER_COMPENSATOR_BUTTON, 279, 202, 127, 68),
+        COMBOBOX(CPfc::IDC_OUTER_COMPENSATOR_COMBO, 279, 188, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        PUSHBUTTON("Regulator button2", CPfc::IDC_OUTER_COMPENSATOR_BUTTON, 279, 202, 127, 68, kPictureButton),
         GROUPBOX(" Frequency range (Hz)", IDC_STATIC, 419, 2, 110, 50),
         LTEXT("min", IDC_STATIC, 426, 18, 18, 8),
         EDITTEXT(CPfc::IDC_FMIN, 448, 16, 74, 12, ES_AUTOHSCROLL),
@@ -100,8 +106,12 @@ BEGIN_MESSAGE_MAP(CPfc, CDialog)
     ON_BN_CLICKED(CPfc::IDC_OUTER_COMPENSATOR_BUTTON, &CPfc::OnOuterCompensatorButton)
     ON_BN_CLICKED(CPfc::IDC_APPLY, &CPfc::OnApply)
     ON_BN_CLICKED(CPfc::IDC_HELP_BUTTON, &CPfc::OnHelpButton)
+    ON_BN_CLICKED(CPfc::IDC_INNER_MAP_BUTTON, &CPfc::OnInnerSolutionMap)
+    ON_BN_CLICKED(CPfc::IDC_OUTER_MAP_BUTTON, &CPfc::OnOuterSolutionMap)
+    ON_CBN_SELCHANGE(CPfc::IDC_INNER_SENSOR_COMBO, &CPfc::OnInnerSensorSelChange)
     ON_BN_CLICKED(IDOK, &CPfc::OnOK)
     ON_WM_PAINT()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CPfc::CPfc(CWnd* parent) : CDialog(IDD, parent), m_pPlant(CreatePlant(0)), m_pSecondPlant(CreatePlant(0)) {}
@@ -156,16 +166,22 @@ void CPfc::PlacePictureButtons()
     }
 }
 
-void CPfc::SetMapRectangles()
+CRect CPfc::MapRect(int loop, int dpiX, int dpiY)
 {
     // The maps are drawn in pixels, so their places follow the screen's resolution.
-    const int left = m_dpiX == 120 ? 852 : m_dpiX == 144 ? 1062 : 638;
-    const int width = m_dpiX == 120 ? 183 : m_dpiX == 144 ? 231 : 139;
-    const int innerTop = m_dpiY == 120 ? 143 : m_dpiY == 144 ? 175 : 115;
-    const int outerTop = m_dpiY == 120 ? 345 : m_dpiY == 144 ? 425 : 277;
-    const int height = m_dpiY == 120 ? 103 : m_dpiY == 144 ? 128 : 83;
-    m_innerMapRect = CRect(left, innerTop, left + width, innerTop + height);
-    m_outerMapRect = CRect(left, outerTop, left + width, outerTop + height);
+    const int left = dpiX == 120 ? 852 : dpiX == 144 ? 1062 : 638;
+    const int width = dpiX == 120 ? 183 : dpiX == 144 ? 231 : 139;
+    const int innerTop = dpiY == 120 ? 143 : dpiY == 144 ? 175 : 115;
+    const int outerTop = dpiY == 120 ? 345 : dpiY == 144 ? 425 : 277;
+    const int height = dpiY == 120 ? 103 : dpiY == 144 ? 128 : 83;
+    const int top = loop == 1 ? innerTop : outerTop;
+    return CRect(left, top, left + width, top + height);
+}
+
+void CPfc::SetMapRectangles()
+{
+    m_innerMap.SetRect(MapRect(1, m_dpiX, m_dpiY));
+    m_outerMap.SetRect(MapRect(2, m_dpiX, m_dpiY));
 }
 
 void CPfc::KeepInnerCompensatorSettings()
@@ -195,6 +211,7 @@ BOOL CPfc::OnInitDialog()
 {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_ORIGIN)->ShowWindow(SW_HIDE);
+    dv::RegisterDialogPicture(kNoMultiplierPicture);
     PlacePictureButtons();
 
     m_dpiX = dv::Screen().LogicalDpiX();
@@ -211,8 +228,16 @@ BOOL CPfc::OnInitDialog()
     if (!m_pPlant->IsEmpty()) SelectId(kPlant, m_pPlant->m_type);
     KeepInnerCompensatorSettings();
     SelectId(kInnerCompensator, m_innerCompensator.m_type);
+    // A design reopened shows its maps at once; a range that does not read yet is said when the
+    // user asks for a map, not twice on opening.
+    double fmin = 0, fmax = 0;
+    const bool rangeReads = ElectToNumb(m_fminText, fmin) && ElectToNumb(m_fmaxText, fmax) && fmin > 0 && fmin < fmax;
+    UpdateInnerMapValidity();
+    if (!m_pPlant->IsEmpty() && rangeReads) BuildSmallMap(1);
     SelectId(kOuterSensor, m_outerSensor.m_type);
     SelectId(kOuterCompensator, m_outerCompensator.m_type);
+    UpdateOuterMapValidity();
+    if (!m_pPlant->IsEmpty() && rangeReads) BuildSmallMap(2);
 
     RefreshControls();
     for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
@@ -303,28 +328,26 @@ void CPfc::DrawLoopLines(CDC& dc)
         const int i = combo->GetCurSel();
         if (i >= 0 && i < static_cast<int>(m_ids[kMultiplier].size())) multiplier = m_ids[kMultiplier][i];
     }
-    for (const Line& line : LoopLines(m_dpiX, m_dpiY, multiplier)) {
+    DrawLoopLines(dc, m_dpiX, m_dpiY, multiplier);
+}
+
+void CPfc::DrawLoopLines(CDC& dc, int dpiX, int dpiY, int multiplierType)
+{
+    for (const Line& line : LoopLines(dpiX, dpiY, multiplierType)) {
         dc.MoveTo(line.front());
         for (size_t i = 1; i < line.size(); ++i) dc.LineTo(line[i]);
     }
 }
 
-void CPfc::DrawEmptyMap(CDC& dc, const CRect& r)
-{
-    CBrush white(RGB(255, 255, 255));
-    CPen grey(PS_SOLID, 1, RGB(192, 192, 192));
-    CBrush* oldBrush = dc.SelectObject(&white);
-    CPen* oldPen = dc.SelectObject(&grey);
-    dc.Rectangle(r.left, r.top, r.right, r.bottom);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-}
-
 void CPfc::OnPaint()
 {
     CPaintDC dc(this);
+    dc.SelectStockObject(NULL_BRUSH);
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&black);
     DrawLoopLines(dc);
-    // The maps' curves come with the map pickers; until one is built a map shows its frame.
-    DrawEmptyMap(dc, m_innerMapRect);
-    DrawEmptyMap(dc, m_outerMapRect);
+    dc.SelectObject(old);
+    // A map not shown is an empty white frame.
+    m_innerMap.Paint(dc);
+    m_outerMap.Paint(dc);
 }

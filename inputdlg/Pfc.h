@@ -13,6 +13,7 @@
 // checks and the pushes into the document).
 #include "core/MetaFunci.h"
 #include "inputdlg/PfcElements.h"
+#include "inputdlg/SmallSolutionMap.h"
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialog.h"
@@ -103,17 +104,37 @@ public:
     CMetaFunci& ElementOf(Element e);
     int SelectedId(Element e);
     bool InnerDesignPointEntered();
-    bool IsInnerMapShown() const { return m_innerMapShown != 0; }
-    bool IsOuterMapShown() const { return m_outerMapShown != 0; }
-    bool IsInnerMapClickable() const { return m_innerMapClickable != 0; }
-    bool IsOuterMapClickable() const { return m_outerMapClickable != 0; }
+    bool IsInnerMapShown() const { return m_innerMap.m_shown != 0; }
+    bool IsOuterMapShown() const { return m_outerMap.m_shown != 0; }
+    bool IsInnerMapClickable() const { return m_innerMap.m_enabled != 0; }
+    bool IsOuterMapClickable() const { return m_outerMap.m_enabled != 0; }
     // The small-map rectangles (left, top, right, bottom) in client pixels.
-    CRect InnerMapRect() const { return m_innerMapRect; }
-    CRect OuterMapRect() const { return m_outerMapRect; }
+    CRect InnerMapRect() const { return m_innerMap.Rect(); }
+    CRect OuterMapRect() const { return m_outerMap.Rect(); }
+    // The small-map rectangles for a screen resolution (x from the horizontal, y from the vertical).
+    static CRect MapRect(int loop, int dpiX, int dpiY);
+
+    // ---- The solution maps (PfcMaps.cpp) ----
+    // The loop without its compensator (inner: the dialog's plant, outer: the document's
+    // equivalent plant of the outer loop) swept over the frequency range; false after the
+    // message when the range does not read or is empty.
+    bool ComputeInnerMapData(int n, LoopSweep& sweep);
+    bool ComputeOuterMapData(int n, LoopSweep& sweep);
+    // The small map of loop 1 (inner) or 2 (outer), left empty when its data fail.
+    bool BuildSmallMap(int loop);
+    SmallSolutionMap& Map(int loop) { return loop == 1 ? m_innerMap : m_outerMap; }
+    // Whether a map is painted: never for an equation compensator (its point reads "0"),
+    // else for a design point with both values above 0.
+    void UpdateInnerMapValidity();
+    void UpdateOuterMapValidity();
+    afx_msg void OnInnerSolutionMap();
+    afx_msg void OnOuterSolutionMap();
 
     // The block-diagram polylines joining the picture buttons at a resolution (empty at one the
     // diagram is not drawn for), for a multiplier type.
     static std::vector<std::vector<CPoint>> LoopLines(int dpiX, int dpiY, int multiplierType);
+    // Draws those lines with the pen selected in dc.
+    static void DrawLoopLines(CDC& dc, int dpiX, int dpiY, int multiplierType);
 
     // ---- Set by the caller ----
     CCtrolDoc* m_pDoc = nullptr;
@@ -149,11 +170,23 @@ public:
     bool EditSensor(Element which, bool changed);
     bool EditCompensator(Element which, bool changed);
 
+    // ---- The equation elements (PfcEquations.cpp): edited in the equation editor ----
+    bool EditInnerEquationCompensator(int type, bool changed);
+    bool EditOuterEquationCompensator(int type, bool changed);
+    bool EditEquationSensor(bool changed);
+    // The sampling period of the digital compensator just set, given to the other digital one.
+    void ShareSamplingPeriod(const CMetaFunci& source);
+    // Built digitally: a digital type, its own sampling period, or an equation written in z.
+    static bool IsDigital(const CMetaFunci& compensator);
+    // After an inner equation compensator: the inner loop is designed at once.
+    void OnInnerCompensatorChanged();
+
     afx_msg void OnMultiplierSelChange();
     afx_msg void OnPlantSelChange();
     afx_msg void OnInnerCompensatorSelChange();
     afx_msg void OnOuterSensorSelChange();
     afx_msg void OnOuterCompensatorSelChange();
+    afx_msg void OnInnerSensorSelChange();
     afx_msg void OnMultiplierButton();
     afx_msg void OnPlantButton();
     afx_msg void OnInnerSensorButton();
@@ -174,6 +207,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     afx_msg void OnPaint();
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CPlant> m_pPlant;
@@ -193,7 +227,10 @@ private:
     // Document refresh after a push: graphs, reports, windows, modified.
     void RefreshDocument();
     bool Inform(const char* text);
-    void DrawEmptyMap(CDC& dc, const CRect& r);
+    enum EquationElement { kEquationInnerCompensator, kEquationOuterCompensator, kEquationSensor };
+    bool RunEquationElement(EquationElement which, int type, bool changed);
+    // The full solution-map picker for loop 1 or 2; true when a point was picked.
+    bool RunSolutionMap(int loop);
     void DrawLoopLines(CDC& dc);
     int TypeOf(Element e) const;
     CString ComboText(Element e);
@@ -209,14 +246,11 @@ private:
     std::array<std::vector<int>, kElements> m_ids;
     std::array<CBitmap, kElements> m_pictures;
     CBitmap m_applyBitmap;
-    int m_innerMapShown = 0;
-    int m_outerMapShown = 0;
-    int m_innerMapClickable = 1;
-    int m_outerMapClickable = 1;
+    // Both maps start as empty frames that take clicks.
+    SmallSolutionMap m_innerMap;
+    SmallSolutionMap m_outerMap;
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
     int m_dpiX = 96;
     int m_dpiY = 96;
-    CRect m_innerMapRect;
-    CRect m_outerMapRect;
 };

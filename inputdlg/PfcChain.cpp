@@ -142,7 +142,7 @@ void CPfc::ResetInnerDesignPoint()
     m_innerFcText = m_innerPhMText = "0";
     SetDlgItemText(IDC_INNER_FC, "0");
     SetDlgItemText(IDC_INNER_PHM, "0");
-    m_innerMapShown = 0;
+    m_innerMap.m_shown = 0;
     Invalidate();
 }
 
@@ -151,7 +151,7 @@ void CPfc::ResetOuterDesignPoint()
     m_outerFcText = m_outerPhMText = "0";
     SetDlgItemText(IDC_OUTER_FC, "0");
     SetDlgItemText(IDC_OUTER_PHM, "0");
-    m_outerMapShown = 0;
+    m_outerMap.m_shown = 0;
     Invalidate();
 }
 
@@ -167,14 +167,14 @@ void CPfc::RefreshControls()
 
     // From the end of the chain to its start, so that a cleared element closes what follows it
     // before its own level is looked at.
-    auto mapLevel = [&](bool open, const CMetaFunci& compensator, int& shown, int& clickable, int button,
+    auto mapLevel = [&](bool open, const CMetaFunci& compensator, SmallSolutionMap& map, int button,
                         void (CPfc::*reset)()) {
         if (open) {
-            shown = clickable = !IsEquationCompensator(compensator.m_type);
-            GetDlgItem(button)->EnableWindow(shown);
+            map.m_shown = map.m_enabled = !IsEquationCompensator(compensator.m_type);
+            GetDlgItem(button)->EnableWindow(map.m_shown);
         } else {
             (this->*reset)();
-            shown = clickable = 0;
+            map.m_shown = map.m_enabled = 0;
             GetDlgItem(button)->EnableWindow(FALSE);
         }
     };
@@ -188,12 +188,11 @@ void CPfc::RefreshControls()
             EnableLevel(e, false);
         }
     };
-    mapLevel(outerCompensator, m_outerCompensator, m_outerMapShown, m_outerMapClickable, IDC_OUTER_MAP_BUTTON,
-             &CPfc::ResetOuterDesignPoint);
+    mapLevel(outerCompensator, m_outerCompensator, m_outerMap, IDC_OUTER_MAP_BUTTON, &CPfc::ResetOuterDesignPoint);
     elementLevel(kOuterCompensator, outerSensor);
     elementLevel(kOuterSensor, innerPoint);
-    mapLevel(innerPoint, m_innerCompensator, m_innerMapShown, m_innerMapClickable, IDC_INNER_MAP_BUTTON,
-             &CPfc::ResetInnerDesignPoint);
+    // The inner design point is picked on the inner map, so the map opens with the compensator.
+    mapLevel(innerCompensator, m_innerCompensator, m_innerMap, IDC_INNER_MAP_BUTTON, &CPfc::ResetInnerDesignPoint);
     elementLevel(kInnerCompensator, plant);
     // The plant is no element record: closing its level empties the dialog's plant.
     if (innerSensor) {

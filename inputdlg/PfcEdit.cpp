@@ -19,6 +19,8 @@ namespace {
 constexpr int kCombo[CPfc::kElements] = {CPfc::IDC_MULTIPLIER_COMBO,        CPfc::IDC_INNER_SENSOR_COMBO,
                                          CPfc::IDC_PLANT_COMBO,             CPfc::IDC_INNER_COMPENSATOR_COMBO,
                                          CPfc::IDC_OUTER_SENSOR_COMBO,      CPfc::IDC_OUTER_COMPENSATOR_COMBO};
+// The outer sensor the user writes as an equation.
+constexpr int kEquationSensorType = 85;
 } // namespace
 
 int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, int& flag)
@@ -34,11 +36,14 @@ int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, i
     dlg.m_Vo = request.vo;
     dlg.m_setDefaults = request.setDefaults;
     dlg.m_feedForward = flag;
-    for (const auto& [row, text] : texts)
-        if (row >= 0 && row < CPlanta::kRowCount) dlg.m_texts[static_cast<size_t>(row)] = text;
+    // The texts are keyed by the parameter dialog's edit ids; its rows are in the order of those ids.
+    for (size_t row = 0; row < CPlanta::kEditIds.size(); ++row) {
+        const auto it = texts.find(CPlanta::kEditIds[row]);
+        if (it != texts.end()) dlg.m_texts[row] = it->second;
+    }
     const int answer = static_cast<int>(dlg.DoModal());
     if (answer != IDOK) return answer;
-    for (int row = 0; row < CPlanta::kRowCount; ++row) texts[row] = dlg.m_texts[static_cast<size_t>(row)];
+    for (size_t row = 0; row < CPlanta::kEditIds.size(); ++row) texts[CPlanta::kEditIds[row]] = dlg.m_texts[row];
     flag = dlg.m_feedForward;
     return answer;
 }
@@ -165,14 +170,14 @@ bool CPfc::EditCompensator(Element which, bool changed)
 void CPfc::CloseOuterMap()
 {
     ResetOuterDesignPoint();
-    m_outerMapClickable = 0;
+    m_outerMap.m_enabled = 0;
     GetDlgItem(IDC_OUTER_MAP_BUTTON)->EnableWindow(FALSE);
 }
 
 void CPfc::AfterInnerSensor()
 {
     EnableLevel(kInnerCompensator, true);
-    m_innerMapShown = m_innerMapClickable = !IsEquationCompensator(m_innerCompensator.m_type);
+    m_innerMap.m_shown = m_innerMap.m_enabled = !IsEquationCompensator(m_innerCompensator.m_type);
     ResetInnerDesignPoint();
     CloseOuterMap();
     RefreshControls();
@@ -258,13 +263,17 @@ void CPfc::OnInnerCompensatorSelChange()
         }
         ResetBelow(kInnerCompensator);
     }
-    // Equation compensators are written in the equation editor, which this dialog does not reach yet.
-    if (IsEquationCompensator(id) || !EditCompensator(kInnerCompensator, id != m_innerCompensator.m_type)) {
+    const bool changed = id != m_innerCompensator.m_type;
+    if (IsEquationCompensator(id)) {
+        // A cancelled editor puts nothing back.
+        if (!EditInnerEquationCompensator(id, changed)) return;
+    } else if (!EditCompensator(kInnerCompensator, changed)) {
         SelectId(kInnerCompensator, m_innerCompensator.m_type);
         return;
     }
     m_modified = 1;
     RefreshControls();
+    if (IsEquationCompensator(id)) OnInnerCompensatorChanged();
 }
 
 void CPfc::OnOuterSensorSelChange()
@@ -281,7 +290,10 @@ void CPfc::OnOuterSensorSelChange()
         }
         ResetBelow(kOuterSensor);
     }
-    if (!EditSensor(kOuterSensor, id != m_outerSensor.m_type)) {
+    const bool changed = id != m_outerSensor.m_type;
+    if (id == kEquationSensorType) {
+        if (!EditEquationSensor(changed)) return;
+    } else if (!EditSensor(kOuterSensor, changed)) {
         PutTextBack(kOuterSensor, previous);
         return;
     }
@@ -296,7 +308,10 @@ void CPfc::OnOuterCompensatorSelChange()
     UpdateData(TRUE);
     const int id = SelectedId(kOuterCompensator);
     if (id == 0) return;
-    if (IsEquationCompensator(id) || !EditCompensator(kOuterCompensator, id != m_outerCompensator.m_type)) {
+    const bool changed = id != m_outerCompensator.m_type;
+    if (IsEquationCompensator(id)) {
+        if (!EditOuterEquationCompensator(id, changed)) return;
+    } else if (!EditCompensator(kOuterCompensator, changed)) {
         SelectId(kOuterCompensator, m_outerCompensator.m_type);
         return;
     }
@@ -310,6 +325,32 @@ void CPfc::OnOuterCompensatorSelChange()
     m_modified = 1;
     RefreshControls();
     ResetOuterDesignPoint();
+}
+
+void CPfc::OnInnerSensorSelChange()
+{
+    // The combo is hidden while the program chooses the sensor; this runs once it is shown.
+    UpdateData(TRUE);
+    const int id = SelectedId(kInnerSensor);
+    if (id == 0) return;
+    const CString previous = m_previousText[kInnerSensor];
+    const bool below = !m_outerCompensator.IsEmpty() || !m_outerSensor.IsEmpty() || InnerDesignPointEntered() ||
+                       !m_innerCompensator.IsEmpty() || !m_pPlant->IsEmpty();
+    if (below) {
+        if (!Ask("You are about to change the sensor.\nIf you continue, those elements depending on sensor will be "
+                 "reseted.\nDo you wish to continue?")) {
+            PutTextBack(kInnerSensor, previous);
+            return;
+        }
+        ResetBelow(kInnerSensor);
+    }
+    if (!EditSensor(kInnerSensor, id != m_innerSensor.m_type)) {
+        PutTextBack(kInnerSensor, previous);
+        return;
+    }
+    m_previousText[kInnerSensor] = ComboText(kInnerSensor);
+    m_modified = 1;
+    RefreshControls();
 }
 
 // ---- Picture buttons ----
@@ -338,8 +379,12 @@ void CPfc::OnInnerSensorButton()
 
 void CPfc::OnInnerCompensatorButton()
 {
-    if (IsEquationCompensator(m_innerCompensator.m_type) || !EditCompensator(kInnerCompensator, false)) return;
-    m_innerMapShown = m_innerMapClickable = 1;
+    if (IsEquationCompensator(m_innerCompensator.m_type)) {
+        if (EditInnerEquationCompensator(m_innerCompensator.m_type, false)) OnInnerCompensatorChanged();
+        return;
+    }
+    if (!EditCompensator(kInnerCompensator, false)) return;
+    m_innerMap.m_shown = m_innerMap.m_enabled = 1;
     ResetInnerDesignPoint();
     CloseOuterMap();
     m_modified = 1;
@@ -348,7 +393,8 @@ void CPfc::OnInnerCompensatorButton()
 
 void CPfc::OnOuterSensorButton()
 {
-    if (m_outerSensor.m_type == 85 || !EditSensor(kOuterSensor, false)) return;
+    if (m_outerSensor.m_type == kEquationSensorType ? !EditEquationSensor(false) : !EditSensor(kOuterSensor, false))
+        return;
     EnableLevel(kOuterCompensator, true);
     ResetOuterDesignPoint();
     m_modified = 1;
@@ -357,7 +403,9 @@ void CPfc::OnOuterSensorButton()
 
 void CPfc::OnOuterCompensatorButton()
 {
-    if (IsEquationCompensator(m_outerCompensator.m_type) || !EditCompensator(kOuterCompensator, false)) return;
+    const int type = m_outerCompensator.m_type;
+    if (IsEquationCompensator(type) ? !EditOuterEquationCompensator(type, false) : !EditCompensator(kOuterCompensator, false))
+        return;
     if (ApplyOuterLoop(0)) {
         m_modified = 1;
         RefreshControls();

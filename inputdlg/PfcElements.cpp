@@ -147,6 +147,8 @@ bool StoreCompensator(CMetaFunci& c, CMetaFunci& modulator, const CMetaFunci& in
         c.m_K1 = vp, c.m_K2 = vv, c.m_K3 = tr;
     }
     SetLoopModulator(modulator, gain);
+    // A classic compensator drives the loop through this modulator, not a user's one.
+    c.m_X3 = false;
     c.m_type = type;
     c.m_R11 = Read(texts, kRow2);
     c.m_aux = Read(texts, kRow3);

@@ -40,6 +40,8 @@ public:
 
     // Places the map by the screen's dots per inch (120 and 144 have their own layouts).
     void Place(Position place, int dpiX, int dpiY);
+    // Places the map where a dialog of another layout keeps it.
+    void SetRect(const CRect& rect) { m_rect = rect; }
 
     // Builds the graph from the sweep. innerFc > 0 adds the band above the inner loop's
     // crossover frequency (the outer loop of a double loop).

@@ -53,6 +53,7 @@ void CUserModulatorDlg::DoDataExchange(CDataExchange* dx)
 BOOL CUserModulatorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    dv::RegisterDialogPicture(kPicture);
     m_gmodText = NumbToElect(m_data.m_Gmod, true);
     UpdateData(FALSE);
     return TRUE;

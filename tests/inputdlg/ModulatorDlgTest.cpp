@@ -4,9 +4,11 @@
 #include "inputdlg/UserModulatorDlg.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,7 @@ TEST(PWMModulatorDlg, OpensWithTheDefaultsOfAMissingFrequency)
     std::vector<std::string> texts;
     RunDialog(dialog, CPWMModulatorDlg::IDD, [&](CDialog& d) {
         texts = PwmTexts(d);
+        dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/pwm-modulator-334.png").c_str()));
         dv::test::Click(d, IDCANCEL);
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "1", "3.2 u", "250 k", "4 u"}));
@@ -153,6 +156,29 @@ TEST(UserModulatorDlg, AnyNumberIsAGainAndOnlyANumber)
             EXPECT_EQ(boxes.log[0].text, CString("Gmod format isn't correct.\nPlease, fix it and try again."));
         }
     }
+}
+
+TEST(UserModulatorDlg, ShowsTheGainBetweenTheRegulatorAndThePlant)
+{
+    // The picture (its own drawing, in the data folder) is painted at (15, 30): the red Gmod block
+    // sits in its middle, the dialog's face grey around it.
+    CUserModulatorDlg dialog;
+    QImage shown;
+    RunDialog(dialog, CUserModulatorDlg::IDD, [&](CDialog& d) {
+        d.RedrawWindow();
+        shown = dv::RenderWindow(&d);
+        dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/user-modulator-335.png").c_str()));
+        dv::test::Click(d, IDCANCEL);
+    });
+    ASSERT_FALSE(shown.isNull());
+    int red = 0;
+    for (int y = 30; y < 30 + 130; ++y)
+        for (int x = 15; x < 15 + 210; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 80 && c.blue() < 80) ++red;
+        }
+    EXPECT_GT(red, 100); // the block's red frame and its name
+    EXPECT_EQ(shown.pixelColor(15 + 2, 30 + 2), QColor(255, 255, 255));
 }
 
 } // namespace

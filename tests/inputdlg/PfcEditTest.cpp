@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <numbers>
 #include <functional>
 #include <vector>
 
@@ -146,6 +148,48 @@ TEST(PfcEdit, AChangeAsksWhenSomethingBelowIsSetAndNoPutsItBack)
     }
 }
 
+TEST(PfcEdit, TheInnerSensorComboOnceShownAsksLikeTheOthers)
+{
+    // The program chooses the inner sensor and hides its combo; shown, a choice in it asks before
+    // clearing the plant below it. No leaves everything; Yes clears the plant even when the
+    // sensor's dialog is then cancelled; a confirmed dialog stores the sensor.
+    struct Case {
+        int answer, dialogResult;
+        bool plantAfter;
+        double gainAfter;
+    };
+    const Case cases[] = {{IDNO, IDOK, true, 0.1}, {IDYES, IDCANCEL, false, 0.1}, {IDYES, IDOK, false, 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.dialogResult);
+        CCtrolDoc doc;
+        ScriptedPfc dialog;
+        dialog.m_pDoc = &doc;
+        dialog.m_multiplier.m_type = 61;
+        const double hall[2] = {0.1, 200e3};
+        dialog.m_innerSensor.SetParameters(21, 0, 2, hall);
+        dialog.m_innerSensor.m_type = 21;
+        dialog.SetPlant(*dv::inputdlgtest::DefaultPlant(52));
+        dialog.answers = {{c.dialogResult, {{1121, "250m"}, {1122, "100k"}}}};
+        dv::ScriptedMessageBoxes boxes;
+        boxes.answers = {c.answer};
+        dv::MessageBoxScope scope(&boxes);
+        CString shown;
+        RunPfc(dialog, [&](CPfc& d) {
+            d.GetDlgItem(CPfc::IDC_INNER_SENSOR_COMBO)->ShowWindow(SW_SHOW);
+            dv::test::Choose(d, CPfc::IDC_INNER_SENSOR_COMBO, 0);
+            shown = dv::test::Text(d, CPfc::IDC_INNER_SENSOR_COMBO);
+        });
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString("You are about to change the sensor.\nIf you continue, those elements "
+                                             "depending on sensor will be reseted.\nDo you wish to continue?"));
+        EXPECT_EQ(dialog.requests.size(), c.answer == IDNO ? 0u : 1u);
+        EXPECT_EQ(!dialog.Plant().IsEmpty(), c.plantAfter);
+        EXPECT_EQ(dialog.m_innerSensor.m_type, 21);
+        EXPECT_DOUBLE_EQ(dialog.m_innerSensor.m_sensorGain, c.gainAfter);
+        EXPECT_FALSE(shown.IsEmpty()); // the sensor's item stays selected
+    }
+}
+
 TEST(PfcEdit, PlantInDiscontinuousConductionIsRefusedAndResetsNothing)
 {
     CCtrolDoc doc;
@@ -191,6 +235,46 @@ TEST(PfcEdit, InnerRampWithoutHeightIsRefused)
     EXPECT_TRUE(dialog.m_innerCompensator.IsEmpty());
     EXPECT_TRUE(dialog.m_innerModulator.IsEmpty());
     EXPECT_EQ(selected, -1); // the choice is taken back
+}
+
+} // namespace
+
+namespace {
+
+// The real parameter dialog between the PFC dialog and its elements: the rows it shows are the
+// element's, and what is typed there is what the element gets.
+TEST(PfcEdit, TheParameterDialogShowsAndAnswersTheElementsRows)
+{
+    dv::inputdlgtest::EnsureGui();
+    CCtrolDoc doc;
+    CPfc dialog;
+    dialog.m_pDoc = &doc;
+    dialog.m_multiplier.m_type = 61;
+    dialog.m_multiplier.m_KFF = 0.1, dialog.m_multiplier.m_KB = 2e-3, dialog.m_multiplier.m_Km = 1;
+    dialog.m_multiplier.m_Mn[1] = 1.5;
+    dialog.m_innerSensor.m_type = 21;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    std::vector<std::pair<int, CString>> shown;
+    scripts.Expect(CPfc::IDD, [&](CDialog& d) {
+        scripts.Expect(179, [&](CDialog& p) {
+            for (int id : {1121, 1122, 1123, 1127}) shown.emplace_back(id, dv::test::Text(p, id));
+            dv::test::SetText(p, 1121, "0.2");
+            dv::test::SetText(p, 1127, "2");
+            dv::test::Click(p, IDOK);
+        });
+        dv::test::Click(d, CPfc::IDC_MULTIPLIER_BUTTON);
+        dv::test::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(scripts.Problems().empty());
+    for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
+    EXPECT_EQ(shown, (std::vector<std::pair<int, CString>>{{1121, "100m"}, {1122, "2m"}, {1123, "1"}, {1127, "1.5"}}));
+    EXPECT_DOUBLE_EQ(dialog.m_multiplier.m_KFF, 0.2);
+    EXPECT_DOUBLE_EQ(dialog.m_multiplier.m_KB, 2e-3);
+    EXPECT_DOUBLE_EQ(dialog.m_multiplier.m_Mn[1], 2);
+    EXPECT_NEAR(dialog.m_multiplier.m_V, 0.2 * std::numbers::pi / (2 * std::sqrt(2.0)), 1e-15);
 }
 
 } // namespace

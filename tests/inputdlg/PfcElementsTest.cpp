@@ -112,7 +112,11 @@ TEST(PfcElements, CompensatorsSetTheirLoopModulators)
 {
     const RowTexts ramp = {{kRow2, "10k"}, {kRow3, "2.5"}, {kRow4, "3"}, {kRow5, "1"}, {kRow6, "8u"}, {kRow7, "6"}};
     CMetaFunci inner, innerModulator;
+    // What was an equation compensator with the user's modulator gain before.
+    inner.m_X3 = true;
+    inner.m_Mn[0] = 2.5;
     ASSERT_TRUE(StoreCompensator(inner, innerModulator, inner, 17, 1, 100e3, ramp));
+    EXPECT_FALSE(inner.m_X3); // the user's modulator is gone with the equation
     EXPECT_EQ(inner.m_type, 17);
     EXPECT_EQ(innerModulator.m_type, 23);
     EXPECT_DOUBLE_EQ(ConstantGain(innerModulator), 0.4); // 100k x 8u / (3 - 1)

@@ -9,6 +9,7 @@
 #include "plants/PlantFactory.h"
 #include "shell/app/DesignHost.h"
 #include "tests/inputdlg/InputDlgFixture.h"
+#include "tests/inputdlg/PfcFixture.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
@@ -124,7 +125,8 @@ TEST(Pfc, SetElementsOpenTheLevelsBelowThem)
         {1, false, 2, false, false, {21}},
         {2, false, 3, false, false, {52, 53}},
         {3, false, 4, false, false, {17, 4, 30, 39, 86}},
-        {4, false, 4, false, false, {17, 4, 30, 39, 86}},
+        // The inner point is picked on the inner map: the map opens with the compensator.
+        {4, false, 4, true, false, {17, 4, 30, 39, 86}},
         {4, true, 5, true, false, {}},
         {6, true, 6, true, true, {}},
     };
@@ -436,6 +438,77 @@ TEST(Pfc, HostHandsTheAnswerBackOrLeavesTheInput)
         EXPECT_EQ(input.innerCompensator.m_R11, 4700.0); // kept through the opening
         EXPECT_EQ(input.outerCompensator.m_type, 17);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Pfc, PushesNameTheTextThatDoesNotReadAndARefusedOuterPushResetsTheOuterRecord)
+{
+    // The inner loop designed at 15 kHz and 45 degrees and the outer loop stored: then one text at
+    // a time does not read.
+    struct Case {
+        const char* innerPhM;
+        const char* outerFc;
+        const char* outerPhM;
+        int full;
+        std::vector<std::string> messages;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"x", "10", "60", 1, {"Inner loop phase margin format isn't correct"}, false},
+        {"45", "x", "60", 1, {"Outer loop cross frequency format isn't correct"}, false},
+        {"45", "10", "x", 1, {"Outer loop phase margin format isn't correct"}, false},
+        // Storing without the outer design: the outer point's texts are only reported.
+        {"45", "x", "x", 0,
+         {"Outer loop cross frequency format isn't correct", "Outer loop phase margin format isn't correct"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.innerPhM << " " << c.outerFc << " " << c.outerPhM << " " << c.full);
+        CCtrolDoc doc;
+        CPfc dialog;
+        dv::inputdlgtest::FillReferenceChain(dialog, doc);
+        dialog.m_innerFcText = "15k";
+        dialog.m_innerPhMText = "45";
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        dv::ModalScripts scripts;
+        bool stored = false;
+        bool outerKept = false;
+        dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) {
+            ASSERT_TRUE(d.ApplyInnerLoop());
+            EXPECT_EQ(doc.m_activeLoop, 1);
+            dv::inputdlgtest::PutOuterChainBack(d, doc);
+            ASSERT_TRUE(d.ApplyOuterLoop(0));
+            ASSERT_NE(doc.m_outerRecord.GetPlant(), nullptr);
+            boxes.log.clear();
+            d.SetDlgItemText(CPfc::IDC_INNER_PHM, c.innerPhM);
+            d.SetDlgItemText(CPfc::IDC_OUTER_FC, c.outerFc);
+            d.SetDlgItemText(CPfc::IDC_OUTER_PHM, c.outerPhM);
+            stored = d.ApplyOuterLoop(c.full);
+            outerKept = !doc.m_outerRecord.m_compensator.IsEmpty();
+        });
+        EXPECT_TRUE(scripts.Problems().empty());
+        EXPECT_EQ(dv::inputdlgtest::MessageTexts(boxes), c.messages);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(outerKept, c.stored); // a refused push leaves no half-stored outer loop
+        EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignPfc);
+    }
+    // The inner push alone names its phase margin.
+    CCtrolDoc doc;
+    CPfc dialog;
+    dv::inputdlgtest::FillReferenceChain(dialog, doc);
+    dialog.m_innerFcText = "15k";
+    dialog.m_innerPhMText = "4 5";
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::ModalScripts scripts;
+    bool stored = true;
+    dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) { stored = d.ApplyInnerLoop(); });
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(dv::inputdlgtest::MessageTexts(boxes), (std::vector<std::string>{"Phase margin format isn't correct"}));
+    EXPECT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "document/CtrolDoc.h"
 #include "shell/app/DesignHost.h"
 #include "tests/document/GraphFixture.h"
+#include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,7 @@ TEST(PhaseTranslations, ShiftsSelectTheirItemsAndOkReadsThemBack)
             shown.push_back(std::string(dv::test::Text(d, id)));
             items.push_back(static_cast<CComboBox*>(d.GetDlgItem(id))->GetCount());
         }
+        dv::SavePng(&d, CString((dv::testing::TestOutputFolder("inputdlg") + "/phase-translations-318.png").c_str()));
         EXPECT_TRUE(dv::test::Choose(d, 1813, CString("-360")));
         static_cast<CComboBox*>(d.GetDlgItem(1796))->SetCurSel(-1);
         dv::test::Click(d, IDOK);
