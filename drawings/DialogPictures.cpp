@@ -58,9 +58,9 @@ bool Save(const QImage& image, const std::string& path)
 bool WriteDialogPictures(const std::string& data)
 {
     bool ok = Save(DrawBitmap(kMultiplierWidth, kMultiplierHeight, DrawNoMultiplier, 11),
-                   data + "/bitmaps/bitmap281.png");
+                   data + "/bitmaps/281.png");
     ok = Save(DrawBitmap(kUserModulatorWidth, kUserModulatorHeight, DrawUserModulator, 11),
-              data + "/bitmaps/bitmap336.png") && ok;
+              data + "/bitmaps/336.png") && ok;
     return ok;
 }
 

@@ -37,8 +37,8 @@ bool Save(const QImage& image, const std::string& path) { return image.save(QStr
 
 bool WriteMethodButtonPictures(const std::string& data)
 {
-    bool ok = Save(DrawBitmap(16, 16, [](Sketch& s, double, double) { DrawCalculate(s); }, 8), data + "/bitmaps/button149.png");
-    ok = Save(DrawBitmap(24, 20, [](Sketch& s, double, double) { DrawMap(s); }, 8), data + "/bitmaps/button277.png") && ok;
+    bool ok = Save(DrawBitmap(16, 16, [](Sketch& s, double, double) { DrawCalculate(s); }, 8), data + "/bitmaps/149.png");
+    ok = Save(DrawBitmap(24, 20, [](Sketch& s, double, double) { DrawMap(s); }, 8), data + "/bitmaps/277.png") && ok;
     return ok;
 }
 

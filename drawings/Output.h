@@ -19,11 +19,11 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
 bool WriteShellPictures(const std::string& data);
 // The initial dialog's choice pictures, <data>/bitmaps/<resource id>.png.
 bool WriteStartPictures(const std::string& data);
-// The plants' PWM timing pictures (bitmaps/timing<id>.png), drawn for their bitmap ids.
+// The plants' PWM timing pictures (bitmaps/<id>.png).
 bool WriteTimingPictures(const std::string& data);
 // The pictures of the calculate button (149) and of the method panel's map button (277).
 bool WriteMethodButtonPictures(const std::string& data);
-// The data-input dialogs' own pictures (bitmaps/bitmap<id>.png).
+// The data-input dialogs' own pictures (bitmaps/<id>.png).
 bool WriteDialogPictures(const std::string& data);
 // The contact sheet of the toolbar strips and the icon sizes.
 bool WriteShellSheet(const std::string& data, const std::string& dir);

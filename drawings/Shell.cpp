@@ -292,7 +292,7 @@ bool WriteShellPictures(const std::string& data)
     ok = Save(IconAt(48), data + "/bitmaps/dravoline.png") && ok;
     ok = WriteStartPictures(data) && ok;
     for (const Button& mark : ExportMenuMarks()) {
-        const std::string path = data + "/bitmaps/mark" + std::to_string(mark.command) + ".png";
+        const std::string path = data + "/bitmaps/" + std::to_string(mark.command) + ".png";
         ok = Save(Strip({mark}, 16, 16, 7), path) && ok;
     }
     ok = WriteMethodButtonPictures(data) && ok;

@@ -83,7 +83,7 @@ bool WriteTimingPictures(const std::string& data)
     bool ok = QDir().mkpath(QString::fromUtf8((data + "/bitmaps").c_str()));
     for (const Timing& t : kTimings) {
         char name[64];
-        std::snprintf(name, sizeof(name), "/bitmaps/timing%u.png", t.id);
+        std::snprintf(name, sizeof(name), "/bitmaps/%u.png", t.id);
         const QImage image = DrawBitmap(kWidth, kHeight, [&](Sketch& s, double, double) { DrawTiming(s, t); }, 10);
         ok = image.save(QString::fromUtf8((data + name).c_str()), "PNG") && ok;
     }

@@ -6,26 +6,17 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
 
-#include <cstdio>
-
 namespace dv {
 
-void RegisterTimingPictures()
+void RegisterDialogPictures()
 {
-    // The plants' PWM timing pictures are files of the installed data folder; a bitmap the
-    // program registered under one of their ids already stays.
-    for (UINT id : {280u, 350u, 387u}) {
-        CBitmap probe;
-        if (probe.LoadBitmap(id)) continue;
-        char name[32];
-        std::snprintf(name, sizeof(name), "timing%u.png", id);
-        RegisterBitmapResource(id, JoinPath(JoinPath(InstalledDataFolder(), "bitmaps"), name));
-    }
+    // The folder is known once the program runs; registering again finds the same files.
+    RegisterNumberedPictures(JoinPath(InstalledDataFolder(), "bitmaps"));
 }
 
 void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y)
 {
-    static const bool registered = (RegisterTimingPictures(), true);
+    static const bool registered = (RegisterDialogPictures(), true);
     (void)registered;
     CBitmap picture;
     if (!picture.LoadBitmap(static_cast<UINT>(bitmapId))) return;
@@ -36,13 +27,6 @@ void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y)
     CBitmap* old = memory.SelectObject(&picture);
     dc.BitBlt(x, y, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
-}
-
-void RegisterDialogPicture(int bitmapId)
-{
-    CString name;
-    name.Format("bitmap%d.png", bitmapId);
-    RegisterBitmapResource(static_cast<UINT>(bitmapId), JoinPath(JoinPath(InstalledDataFolder(), "bitmaps"), name));
 }
 
 } // namespace dv

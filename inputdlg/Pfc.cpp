@@ -211,7 +211,7 @@ BOOL CPfc::OnInitDialog()
 {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_ORIGIN)->ShowWindow(SW_HIDE);
-    dv::RegisterDialogPicture(kNoMultiplierPicture);
+    dv::RegisterDialogPictures();
     PlacePictureButtons();
 
     m_dpiX = dv::Screen().LogicalDpiX();

@@ -53,7 +53,7 @@ void CUserModulatorDlg::DoDataExchange(CDataExchange* dx)
 BOOL CUserModulatorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    dv::RegisterDialogPicture(kPicture);
+    dv::RegisterDialogPictures();
     m_gmodText = NumbToElect(m_data.m_Gmod, true);
     UpdateData(FALSE);
     return TRUE;

@@ -8,10 +8,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -921,6 +923,19 @@ CRgn* CRgn::FromHandle(HRGN handle)
 namespace dv {
 
 void RegisterBitmapResource(UINT resourceId, const CString& path) { BitmapResources()[resourceId] = path; }
+
+void RegisterNumberedPictures(const CString& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder.ToUtf8()), error)) {
+        const std::filesystem::path& path = entry.path();
+        const std::string stem = path.stem().string();
+        if (path.extension() != ".png" || stem.empty() || stem.size() > 6 ||
+            !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        RegisterBitmapResource(static_cast<UINT>(std::stoul(stem)), CString(path.string().c_str()));
+    }
+}
 
 std::vector<BYTE> PackedDib24(const CBitmap& bitmap)
 {

@@ -70,6 +70,9 @@ namespace dv {
 
 // Registers the picture file that CBitmap::LoadBitmap(resourceId) reads.
 void RegisterBitmapResource(UINT resourceId, const CString& path);
+// Registers every PNG of the folder named by its resource number ("319.png" is bitmap 319);
+// other files are left alone. A missing folder registers nothing.
+void RegisterNumberedPictures(const CString& folder);
 
 // A packed 24-bit device-independent bitmap of a bitmap: the 40-byte BITMAPINFOHEADER
 // (bottom-up rows, no colour table) followed by B, G, R rows padded to four bytes, as the

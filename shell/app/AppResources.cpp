@@ -12,9 +12,6 @@
 #include "platform/ui/ToolBar.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -404,22 +401,8 @@ void RegisterShellResources()
     dv::RegisterBitmapResource(IDR_BLOCKBAR, ShellPicturePath("toolbar291.png"));
     // The transfer-functions window's curve buttons.
     dv::RegisterBitmapResource(290, ShellPicturePath("toolbar290.png"));
-    // The program's own bitmaps are named by their resource number ("319.png").
-    std::error_code error;
-    const std::filesystem::path folder(ShellPicturePath("").ToUtf8());
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::filesystem::path& path = entry.path();
-        const std::string stem = path.stem().string();
-        if (path.extension() != ".png" || stem.empty() || stem.size() > 6 ||
-            !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
-        dv::RegisterBitmapResource(static_cast<UINT>(std::stoul(stem)), CString(path.string().c_str()));
-    }
-    for (UINT mark : {IDB_EXPORT_SCHEMATIC, IDB_EXPORT_PARAMETERS, IDB_EXPORT_UPDATE, IDB_EXPORT_PROJECT})
-        dv::RegisterBitmapResource(mark, ShellPicturePath(("mark" + std::to_string(mark) + ".png").c_str()));
-    // The calculate buttons and the method panel's map button.
-    dv::RegisterBitmapResource(149, ShellPicturePath("button149.png"));
-    dv::RegisterBitmapResource(277, ShellPicturePath("button277.png"));
+    // The program's own bitmaps, named by their resource number ("319.png").
+    dv::RegisterNumberedPictures(ShellPicturePath(""));
     static CString iconPath;
     iconPath = ShellPicturePath("dravoline.png");
     static dv::FrameResources withIcon;
