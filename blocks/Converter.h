@@ -11,6 +11,7 @@
 #include "core/Observer.h"
 #include "core/Subject.h"
 
+#include <complex>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +104,19 @@ public:
     bool IsModulatorDPWMMax();
     bool IsModulatorDPWMMin();
     bool IsDigital();
+
+    // --- Typed queries of the power stage (type 1) -------------------------------------------------
+    // The grid frequency, and the filter impedances at s (grid inductor; both LCL inductors in
+    // series; the whole LCL filter seen from the grid).
+    double GetFline();
+    std::complex<double> GetZLgrid(std::complex<double> s);
+    std::complex<double> GetZL1L2(std::complex<double> s);
+    std::complex<double> GetZLCL(std::complex<double> s);
+
+    // --- Typed queries of the grid voltage sensor (type 4) -----------------------------------------
+    // Its response at s and its stored gain Kes; 0 without the block.
+    std::complex<double> GetGridSensorResponse(std::complex<double> s);
+    double GetKes();
 
 private:
     void CreateEntities();

@@ -231,11 +231,13 @@ TEST(ConverterRecords, EntitiesInTypeOrder)
     for (int type = 0; type < CConverter::kEntityTypeCount; ++type) EXPECT_EQ(m[type].lastLoadedByte, 0x20 + type);
 }
 
-// The program's factory makes only the single-line diagram so far; the converter works with the
-// other types absent.
+// The program's factory makes the blocks that exist so far; the converter works with the other
+// types absent.
 TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
 {
     EXPECT_NE(dynamic_cast<CUnifilar*>(CreateEntity(0, nullptr).get()), nullptr);
+    EXPECT_EQ(CreateEntity(2, nullptr)->GetName(), CString("EMI Filter"));
+    EXPECT_EQ(CreateEntity(4, nullptr)->GetName(), CString("Grid Voltage Sensor"));
     EXPECT_EQ(CreateEntity(14, nullptr), nullptr);
     EXPECT_EQ(CreateEntity(-1, nullptr), nullptr);
 
@@ -248,7 +250,8 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     converter.FillSolutionMaps();
     diagram->SetControl(CUnifilar::kControlAlphaBetaPI);
     EXPECT_EQ(recorder.Events(), (std::vector<int>{76, 87, 76, 77}));
-    EXPECT_EQ(dv::testing::store(converter).size(), 25u);
+    // The diagram's 25 bytes, the EMI filter's 184 and the grid sensor's 33.
+    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 184u + 33u);
 }
 
 } // namespace
