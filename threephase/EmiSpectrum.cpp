@@ -1,6 +1,8 @@
 #include "threephase/EmiSpectrum.h"
 
 #include "core/FFT.h"
+#include "core/GraphPresets.h"
+#include "core/GraphicsSetData.h"
 #include "core/Tabla.h"
 
 #include <algorithm>
@@ -161,7 +163,7 @@ void LimitLines(std::vector<double>& frequencies, std::vector<double>& classA, s
     }
 }
 
-Outcome Compute(const Waveform& waveform, const Settings& s, Result& out)
+Outcome Check(const Waveform& waveform, const Settings& s)
 {
     const double Ts = waveform.t1 - waveform.t0;
     const double periodSamples = std::trunc((1 / s.fgrid) / Ts);
@@ -169,8 +171,17 @@ Outcome Compute(const Waveform& waveform, const Settings& s, Result& out)
     if (!std::isfinite(periodSamples) || periodSamples < 0 ||
         periodSamples > static_cast<double>(waveform.samples.size()))
         return Outcome::TooFewSamples;
+    // The spectrum needs at least two lines and the detector half a period of at least one sample.
     if (periodSamples < 4) return Outcome::FewerThan4PerPeriod;
-    const int N1 = static_cast<int>(periodSamples);
+    return Outcome::Computed;
+}
+
+Outcome Compute(const Waveform& waveform, const Settings& s, Result& out)
+{
+    const Outcome outcome = Check(waveform, s);
+    if (outcome != Outcome::Computed) return outcome;
+    const double Ts = waveform.t1 - waveform.t0;
+    const int N1 = static_cast<int>((1 / s.fgrid) / Ts);
 
     Result r;
     r.N1 = N1;
@@ -196,6 +207,29 @@ Outcome Compute(const Waveform& waveform, const Settings& s, Result& out)
         r.bufferTimes[i] = static_cast<double>(i) * (4 / s.fgrid) / (r.bufferTimes.size() - 1);
     out = std::move(r);
     return Outcome::Computed;
+}
+
+void FillGraph(const Result& r, const Shown& shown, double finit, double fend, CGraphicsSetData& set)
+{
+    set.RemoveAll();
+    const int g = AddGraphEMI(set);
+    auto add = [&](int (*preset)(int, int, CGraphicsSetData&), const std::vector<double>& x,
+                   const std::vector<double>& y) {
+        std::vector<double> xs, ys;
+        PointsInRange(x, y, finit, fend, xs, ys);
+        const int c = preset(g, static_cast<int>(xs.size()), set);
+        *set.getXptr(g, c) = std::move(xs);
+        *set.getYptr(g, c) = std::move(ys);
+    };
+    if (shown.fft) {
+        std::vector<double> db(r.fftAmplitudes.size());
+        for (size_t k = 0; k < db.size(); ++k) db[k] = ToDbMicroVolt(r.fftAmplitudes[k]);
+        add(AddFunctionFFT, r.fftFrequencies, db);
+    }
+    if (shown.summation) add(AddFunctionSummaryQP, r.summationFrequencies, r.summationValues);
+    if (shown.quasiPeak) add(AddFunctionQuasiPeak, r.qpFrequencies, r.qpValues);
+    if (shown.classA) add(AddFunctionClassA, r.limitFrequencies, r.classA);
+    if (shown.classB) add(AddFunctionClassB, r.limitFrequencies, r.classB);
 }
 
 void PointsInRange(const std::vector<double>& x, const std::vector<double>& y, double lo, double hi,

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CGraphicsSetData;
 class CTabla;
 
 namespace emi_spectrum {
@@ -56,11 +57,25 @@ int FirstRefusedSetting(const Settings& settings);
 // untouched, when the table holds fewer than two rows or fewer than two numbers per row.
 bool WaveformFromTable(const CTabla& table, Waveform& out);
 
-// Runs the whole evaluation. `settings` must have passed FirstRefusedSetting.
+// Whether the waveform allows a computation with these settings (Computed when it does), without
+// computing anything.
+Outcome Check(const Waveform& waveform, const Settings& settings);
+
+// Runs the whole evaluation. `settings` must have passed FirstRefusedSetting. Anything but
+// Computed leaves `out` as it was.
 Outcome Compute(const Waveform& waveform, const Settings& settings, Result& out);
 
 // The limit lines alone: 150 kHz to below 30 MHz in 5 kHz steps.
 void LimitLines(std::vector<double>& frequencies, std::vector<double>& classA, std::vector<double>& classB);
+
+// The curves the window shows, each by its check box.
+struct Shown {
+    bool fft = true, quasiPeak = true, summation = true, classA = true, classB = true;
+};
+
+// Empties the set and fills one graph with the shown curves of the result, each limited to
+// [finit, fend]: FFT (in dBµV), summation, quasi-peak, class A, class B.
+void FillGraph(const Result& result, const Shown& shown, double finit, double fend, CGraphicsSetData& set);
 
 // The points of (x, y) whose x lies in [lo, hi], as the graph shows them.
 void PointsInRange(const std::vector<double>& x, const std::vector<double>& y, double lo, double hi,

@@ -1,3 +1,5 @@
+#include "core/GraphPresets.h"
+#include "core/GraphicsSetData.h"
 #include "core/Tabla.h"
 #include "threephase/EmiSpectrum.h"
 
@@ -171,6 +173,40 @@ TEST(EmiSpectrum, PointsInRange)
     EXPECT_EQ(xs, (std::vector<double>{3, 4, 5}));
     PointsInRange(x, y, 6, 9, xs, ys);
     EXPECT_TRUE(xs.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmiSpectrum, GraphShowsTheTickedCurvesInsideTheRange)
+{
+    Result r;
+    ASSERT_EQ(Compute(TwoTones(), {50, 150000, 200000, 30}, r), Outcome::Computed);
+    CGraphicsSetData set;
+    FillGraph(r, {}, 150000, 200000, set);
+    ASSERT_EQ(set.getNumGraphics(), 1);
+    EXPECT_EQ(set.getTitle(0), CString("Magnitude vs Frequency"));
+    ASSERT_EQ(set.getNumFunctions(0), 5);
+    const int ids[] = {kCurveFFT, kCurveSummaryQP, kCurveQuasiPeak, kCurveClassA, kCurveClassB};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(set.getFunctionId(0, c), ids[c]);
+    // FFT lines 2458 (150.037 kHz) to 3276 (199.963 kHz), in dBµV.
+    const std::vector<double>& fx = *set.getXptr(0, 0);
+    ASSERT_EQ(fx.size(), 819u);
+    EXPECT_EQ(fx.front(), r.fftFrequencies[2458]);
+    EXPECT_NEAR((*set.getYptr(0, 0))[2621 - 2458], 126.575720, 1e-6);
+    EXPECT_EQ(set.getXptr(0, 1)->size(), 50u);
+    EXPECT_EQ(set.getXptr(0, 2)->size(), 25u);
+    EXPECT_EQ(set.getXptr(0, 3)->size(), 11u); // 150 to 200 kHz in 5 kHz steps
+    EXPECT_EQ(set.getXptr(0, 4)->size(), 11u);
+
+    // Only the limit lines, over a range with no computed values.
+    Shown limits;
+    limits.fft = limits.quasiPeak = limits.summation = false;
+    FillGraph(r, limits, 500000, 500000, set);
+    ASSERT_EQ(set.getNumFunctions(0), 2);
+    EXPECT_EQ(*set.getYptr(0, 0), std::vector<double>{73.0});
+    EXPECT_EQ(*set.getYptr(0, 1), std::vector<double>{56.0});
 }
 
 } // namespace
