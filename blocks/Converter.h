@@ -109,6 +109,8 @@ public:
     // The grid frequency, and the filter impedances at s (grid inductor; both LCL inductors in
     // series; the whole LCL filter seen from the grid).
     double GetFline();
+    // The grid's phase-voltage amplitude.
+    double GetEpeak();
     std::complex<double> GetZLgrid(std::complex<double> s);
     std::complex<double> GetZL1L2(std::complex<double> s);
     std::complex<double> GetZLCL(std::complex<double> s);
@@ -117,6 +119,13 @@ public:
     // Its response at s and its stored gain Kes; 0 without the block.
     std::complex<double> GetGridSensorResponse(std::complex<double> s);
     double GetKes();
+
+    // --- Typed queries of the phase-locked loop (type 6) -------------------------------------------
+    bool IsPLLAlignD();
+    bool IsPLLAlignQ();
+    bool IsPLLAmplitudeInvariant();
+    bool IsPLLPowerInvariant();
+    bool IsPLLNormalized();
 
 private:
     void CreateEntities();

@@ -126,6 +126,8 @@ protected:
     // For the block constructors: react to `eventId` of subject type `subjectType` by
     // recalculating and re-emitting `reemitted`.
     void Observe(int subjectType, int eventId, std::vector<int> reemitted);
+    // For records being loaded: the stored edit group, without the change event.
+    void RestoreEditGroup(int group) { m_editGroup = group; }
 
 private:
     int m_type;

@@ -3,6 +3,7 @@
 #include "blocks/Unifilar.h"
 #include "threephase/EMIFilter.h"
 #include "threephase/SensorVoltageE.h"
+#include "threephase/Synch.h"
 
 std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
 {
@@ -13,6 +14,8 @@ std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
         return std::make_unique<CEMIFilter>(type, converter);
     case 4:
         return std::make_unique<CSensorVoltageE>(type, converter);
+    case 6:
+        return std::make_unique<CSynch>(type, converter);
     default:
         return nullptr;
     }

@@ -12,3 +12,4 @@ double CConverter::GetFline() { return kNaN; }
 std::complex<double> CConverter::GetZLgrid(std::complex<double>) { return {kNaN, kNaN}; }
 std::complex<double> CConverter::GetZL1L2(std::complex<double>) { return {kNaN, kNaN}; }
 std::complex<double> CConverter::GetZLCL(std::complex<double>) { return {kNaN, kNaN}; }
+double CConverter::GetEpeak() { return kNaN; }

@@ -238,6 +238,7 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     EXPECT_NE(dynamic_cast<CUnifilar*>(CreateEntity(0, nullptr).get()), nullptr);
     EXPECT_EQ(CreateEntity(2, nullptr)->GetName(), CString("EMI Filter"));
     EXPECT_EQ(CreateEntity(4, nullptr)->GetName(), CString("Grid Voltage Sensor"));
+    EXPECT_EQ(CreateEntity(6, nullptr)->GetName(), CString("Phase-Locked Loop"));
     EXPECT_EQ(CreateEntity(14, nullptr), nullptr);
     EXPECT_EQ(CreateEntity(-1, nullptr), nullptr);
 
@@ -250,8 +251,8 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     converter.FillSolutionMaps();
     diagram->SetControl(CUnifilar::kControlAlphaBetaPI);
     EXPECT_EQ(recorder.Events(), (std::vector<int>{76, 87, 76, 77}));
-    // The diagram's 25 bytes, the EMI filter's 184 and the grid sensor's 33.
-    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 184u + 33u);
+    // The diagram's 25 bytes, the EMI filter's 184, the grid sensor's 33 and the PLL's 109.
+    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 184u + 33u + 109u);
 }
 
 } // namespace
