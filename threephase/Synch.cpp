@@ -29,6 +29,7 @@ void CSynch::AssignFrom(const CEntity& other)
         m_fields = same->m_fields;
         m_vd = same->m_vd;
         m_vq = same->m_vq;
+        m_estimated = same->m_estimated;
     }
 }
 
@@ -38,8 +39,10 @@ double CSynch::CurrentGain() const
 {
     // Normalised, the grid amplitude plays no part: it is not asked for.
     if (m_fields.normalized) return 1.0;
-    return synch::Gain(false, m_fields.transformation, GetOwner() ? GetOwner()->GetEpeak() : 0.0);
+    return synch::Gain(false, m_fields.transformation, GridAmplitude());
 }
+
+double CSynch::GridAmplitude() const { return GetOwner() ? GetOwner()->GetEpeak() : 0.0; }
 
 CString CSynch::VariantName() const
 {

@@ -62,6 +62,7 @@ public:
     std::vector<double> GetSweepValues() override;
     std::vector<int> GetSweepIndices() override;
     bool HasSweep() override;
+    void FillNyquistCurves(CGraphicsSetData& set) override;
     void SetOperatingPair(double x, double y) override;
     void GetOperatingPair(double* x, double* y) override;
     Complex ApplyTransfer(Complex s) override;
@@ -83,8 +84,36 @@ public:
     std::vector<int> GetCheckIds() override;
     std::map<int, bool> GetCheckStates() override;
 
+    // Curves (SynchCurves.cpp): the Bode curves 25 to 27, the phase-step waveforms 71 to 74 and the
+    // closed loop's step response.
+    std::vector<int> GetCurveIds() override;
+    bool HasCurves(int functionId) override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
+    bool HasMarkerLine(int functionId) override;
+    double GetMarkerLine(int functionId) override;
+    void GetTimeBase(std::vector<double>& times) override;
+    CurveMap GetGraphSet17() override;
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
+    // The waveforms' sample count; fixes their time step.
+    int GetTimePointCount() override;
+    void FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord) override;
+    int GetTransientSettings(double& endFrequency, int& points, double& timeStep, CDocDat* record,
+                             CDocDat* otherRecord) override;
+    Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+
+    // The samples of the last phase-step simulation.
+    const std::vector<double>& GetVd() const { return m_vd; }
+    const std::vector<double>& GetVq() const { return m_vq; }
+
 protected:
     void AssignFrom(const CEntity& other) override;
+    // The power stage's grid frequency (Hz) and phase-voltage amplitude (V), read through the
+    // converter; 0 without one.
+    virtual double GridFrequency() const;
+    virtual double GridAmplitude() const;
 
 private:
     bool IsDigital() const;
@@ -92,7 +121,11 @@ private:
     double CurrentGain() const;
     // "SRFPLL", "QSG_SRFPLL", or empty without synchronisation.
     CString VariantName() const;
+    // Runs the phase-step simulation over n samples against `reference` (computed afresh when it
+    // does not hold n samples) and keeps its voltages and estimated angle.
+    void Simulate(std::vector<double> reference, size_t n);
 
     Fields m_fields;
     std::vector<double> m_vd, m_vq; // the last simulated phase step
+    std::vector<double> m_estimated;
 };
