@@ -7,17 +7,21 @@
 #include "blocks/ui/EntityDlgFactory.h"
 #include "threephase/EMIFilter.h"
 #include "threephase/SensorVoltageE.h"
+#include "threephase/Synch.h"
 #include "threephase/ui/EMIFilterEntityDlg.h"
 #include "threephase/ui/SensorVoltageEDlg.h"
+#include "threephase/ui/SynchDlg.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/TestOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,6 +122,69 @@ TEST_F(BlockWindows, EMIFilterRowsFollowTheStructureAndTheWindowGoesWithTheFilte
     EXPECT_FALSE(dlg->IsActive());
     EXPECT_EQ(windowEvents.events, std::vector<int>{entity_event::kEntityDialogClosed});
     EXPECT_TRUE(boxes.log.empty());
+}
+
+// The PLL's window: nine values (5000..5017), the axis list (5019), the method list (5021) and
+// the "Normalized SRF PLL" box (5022).
+constexpr int kAlignList = 5019, kGroupList = 5021, kNormalizedBox = 5022;
+
+TEST_F(BlockWindows, PLLEnablesThePairOfItsMethod)
+{
+    auto dlg = Open<CSynchDlg>(6);
+    ASSERT_TRUE(dlg);
+    auto& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
+    CComboBox* groups = static_cast<CComboBox*>(dlg->GetDlgItem(kGroupList));
+    ASSERT_NE(groups, nullptr);
+    // Analog: three methods, six values, the first pair enabled.
+    EXPECT_EQ(groups->GetCount(), 3);
+    EXPECT_EQ(VisibleEdits(*dlg, 9), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i < 2) << i;
+
+    // "Normalized SRF PLL" redesigns at once and the edits show it.
+    ASSERT_TRUE(dv::test::Tick(*dlg, kNormalizedBox, true));
+    EXPECT_TRUE(pll.IsNormalized());
+    EXPECT_EQ(dv::test::Text(*dlg, Edit(4)), CString("216.187"));
+    const std::string folder = dv::testing::TestOutputFolder("threephase");
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-analog.png")));
+
+    // The method list enables its pair at once; nothing is recalculated.
+    ASSERT_TRUE(dv::test::Choose(*dlg, kGroupList, 2));
+    EXPECT_EQ(pll.GetEditGroup(), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i == 4 || i == 5) << i;
+    ASSERT_TRUE(dv::test::Choose(*dlg, kAlignList, 1));
+    EXPECT_TRUE(pll.IsAlignQ());
+
+    // Digital: four methods, Kz, Rz and Fs shown; Fs keeps its state whatever the method.
+    diagram.SetDigital(true);
+    EXPECT_EQ(groups->GetCount(), 4);
+    EXPECT_EQ(VisibleEdits(*dlg, 9), 9);
+    ASSERT_TRUE(dv::test::Choose(*dlg, kGroupList, 3));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i == 6 || i == 7) << i;
+    EXPECT_TRUE(dv::test::IsEnabled(*dlg, Edit(8)));
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-digital.png")));
+
+    // Back to analog with "Kz and Rz" chosen: the window falls back to the first method (87).
+    Recorder r;
+    pll.Attach(&r);
+    diagram.SetDigital(false);
+    EXPECT_EQ(pll.GetEditGroup(), 0);
+    EXPECT_EQ(groups->GetCurSel(), 0);
+    EXPECT_NE(std::find(r.events.begin(), r.events.end(), 87), r.events.end());
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(BlockWindows, PLLWindowGoesWithTheSynchronisation)
+{
+    auto dlg = Open<CSynchDlg>(6);
+    ASSERT_TRUE(dlg);
+    Recorder windowEvents;
+    static_cast<CSubject*>(dlg.get())->Attach(&windowEvents);
+    diagram.SetSynch(CUnifilar::kSynchQSG); // 68: refresh and after-apply, still shown
+    EXPECT_TRUE(dlg->IsActive());
+    EXPECT_TRUE(windowEvents.events.empty());
+    diagram.SetSynch(CUnifilar::kSynchNone);
+    EXPECT_FALSE(dlg->IsActive());
+    EXPECT_EQ(windowEvents.events, std::vector<int>{entity_event::kEntityDialogClosed});
 }
 
 } // namespace
