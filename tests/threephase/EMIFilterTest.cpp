@@ -3,6 +3,8 @@
 #include "blocks/Unifilar.h"
 #include "threephase/EMIFilter.h"
 
+#include "tests/blocks/TestEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,12 +129,6 @@ struct EMIBlock : ::testing::Test {
     CEMIFilter& filter = *dynamic_cast<CEMIFilter*>(converter.GetEntity(2));
 };
 
-struct Recorder : CObserver {
-    std::vector<int> events;
-    void BeginUpdate(int) override {}
-    void Update(CSubject*, int id) override { events.push_back(id); }
-};
-
 TEST_F(EMIBlock, WithoutAFilterItOffersNothing)
 {
     EXPECT_EQ(filter.GetStructure(), emi::kNone);
@@ -175,19 +171,19 @@ TEST_F(EMIBlock, RowsPicturesAndHelpByStructure)
 
 TEST_F(EMIBlock, EventsOfTheDiagramAndOfItsInputs)
 {
-    Recorder r;
+    blocks_test::EventRecorder r;
     filter.Attach(&r);
     diagram.SetEMIStructure(2);
-    EXPECT_EQ(r.events, (std::vector<int>{11, 66, 12, 9}));
-    r.events.clear();
+    EXPECT_EQ(r.Events(), (std::vector<int>{11, 66, 12, 9}));
+    r.heard.clear();
     diagram.SetMainFilter(CUnifilar::kFilterLCL);
-    EXPECT_EQ(r.events, (std::vector<int>{11, 12}));
-    r.events.clear();
+    EXPECT_EQ(r.Events(), (std::vector<int>{11, 12}));
+    r.heard.clear();
     filter.NotifyInputsChanged();
-    EXPECT_EQ(r.events, (std::vector<int>{10, 11, 12}));
-    r.events.clear();
+    EXPECT_EQ(r.Events(), (std::vector<int>{10, 11, 12}));
+    r.heard.clear();
     diagram.SetDigital(true);
-    EXPECT_TRUE(r.events.empty());
+    EXPECT_TRUE(r.Events().empty());
 }
 
 TEST_F(EMIBlock, TextsOfStructure3)

@@ -3,19 +3,14 @@
 #include "blocks/Unifilar.h"
 #include "threephase/SensorVoltageE.h"
 
+#include "tests/blocks/TestEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// Records the events a block notifies.
-struct Recorder : CObserver {
-    std::vector<int> events;
-    void BeginUpdate(int) override {}
-    void Update(CSubject*, int id) override { events.push_back(id); }
-};
 
 struct GridSensor : ::testing::Test {
     CConverter converter;
@@ -69,18 +64,18 @@ TEST_F(GridSensor, RowsPicturesAndChecksFollowTheMode)
 
 TEST_F(GridSensor, Events)
 {
-    Recorder r;
+    blocks_test::EventRecorder r;
     sensor.Attach(&r);
     diagram.SetDigital(true);
-    EXPECT_EQ(r.events, (std::vector<int>{71, 24}));
-    r.events.clear();
+    EXPECT_EQ(r.Events(), (std::vector<int>{71, 24}));
+    r.heard.clear();
     sensor.SetUnityGainFeedback(true);
     sensor.NotifyInputsChanged();
-    EXPECT_EQ(r.events, (std::vector<int>{22, 24, 23, 24}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{22, 24, 23, 24}));
     // Other diagram events leave the sensor quiet.
-    r.events.clear();
+    r.heard.clear();
     diagram.SetMainFilter(CUnifilar::kFilterLCL);
-    EXPECT_TRUE(r.events.empty());
+    EXPECT_TRUE(r.Events().empty());
 }
 
 TEST_F(GridSensor, TextsByMode)

@@ -4,6 +4,8 @@
 #include "threephase/PiDesign.h"
 #include "threephase/Synch.h"
 
+#include "tests/blocks/TestEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,20 +129,14 @@ struct PLL : ::testing::Test {
     CSynch& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
 };
 
-struct Recorder : CObserver {
-    std::vector<int> events;
-    void BeginUpdate(int) override {}
-    void Update(CSubject*, int id) override { events.push_back(id); }
-};
-
 TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
 {
-    Recorder r;
+    blocks_test::EventRecorder r;
     pll.Attach(&r);
     pll.SetNormalized(true);
     // The block's list; 80 is the converter's solution-map refill, made as the batch completes
     // (the converter hears 43 first).
-    EXPECT_EQ(r.events, (std::vector<int>{35, 37, 39, 40, 41, 42, 80, 43}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{35, 37, 39, 40, 41, 42, 80, 43}));
     EXPECT_EQ(pll.GetFields().gain, 1.0);
     ExpectRel(pll.GetValues().Kp, 216.1868677, 1e-9, "Kp");
     EXPECT_TRUE(converter.IsPLLNormalized());
@@ -148,22 +144,22 @@ TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
     EXPECT_FALSE(converter.IsPLLPowerInvariant());
 
     // The axis changes no value.
-    r.events.clear();
+    r.heard.clear();
     const CSynch::Fields before = pll.GetFields();
     pll.SetAlign(CSynch::kAlignQ);
-    EXPECT_EQ(r.events, (std::vector<int>{34, 40}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{34, 40}));
     CSynch::Fields expected = before;
     expected.align = CSynch::kAlignQ;
     EXPECT_EQ(pll.GetFields(), expected);
     EXPECT_TRUE(converter.IsPLLAlignQ());
     EXPECT_FALSE(converter.IsPLLAlignD());
 
-    r.events.clear();
+    r.heard.clear();
     diagram.SetSynch(CUnifilar::kSynchQSG);
-    EXPECT_EQ(r.events, (std::vector<int>{68, 38, 39}));
-    r.events.clear();
+    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39}));
+    r.heard.clear();
     diagram.SetDigital(true);
-    EXPECT_EQ(r.events, (std::vector<int>{37, 68, 39, 40, 41, 42, 80, 43}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 80, 43}));
     ExpectRel(pll.GetValues().Rz, 0.826233204142, 1e-11, "digital after the mode event");
     EXPECT_EQ(pll.GetInputNames().size(), 9u);
     EXPECT_EQ(pll.GetSweepIndices().size(), 8u);
@@ -242,7 +238,7 @@ TEST_F(PLL, RecordOf109BytesRestoresWithoutRecalculating)
     std::memcpy(changed.data() + 93, &Ts, 8);
     std::memcpy(changed.data() + 101, &dtNew, 8);
     CSynch other(6, &converter);
-    Recorder r;
+    blocks_test::EventRecorder r;
     other.Attach(&r);
     EXPECT_EQ(dv::testing::load(other, changed), 0u);
     EXPECT_EQ(other.GetFields().gain, 7.0);
@@ -250,7 +246,7 @@ TEST_F(PLL, RecordOf109BytesRestoresWithoutRecalculating)
     EXPECT_EQ(other.GetFields().dt, 2e-6);
     EXPECT_EQ(other.GetEditGroup(), synch::kKpTi);
     EXPECT_EQ(other.GetValues(), pll.GetValues());
-    EXPECT_TRUE(r.events.empty());
+    EXPECT_TRUE(r.Events().empty());
     // A short record leaves the block as it was.
     const CSynch::Fields before = other.GetFields();
     EXPECT_ANY_THROW(dv::testing::load(other, dv::testing::Bytes(bytes.begin(), bytes.begin() + 50)));
@@ -261,12 +257,12 @@ TEST_F(PLL, DesignPointFromTheSolutionMap)
 {
     pll.SetNormalized(true);
     pll.SetEditGroup(synch::kKpTi);
-    Recorder r;
+    blocks_test::EventRecorder r;
     pll.Attach(&r);
     pll.ApplyDesignPoint(100.12, 20.1);
     EXPECT_EQ(pll.GetEditGroup(), synch::kKpTi);
     ExpectRel(pll.GetValues().Kp, 216.1868677, 1e-9, "Kp");
-    EXPECT_EQ(r.events, (std::vector<int>{37, 39, 40, 41, 42, 68}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{37, 39, 40, 41, 42, 68}));
     double f = 0, p = 0;
     pll.GetOperatingPair(&f, &p);
     EXPECT_EQ(f, 100.12);

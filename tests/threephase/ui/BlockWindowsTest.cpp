@@ -19,6 +19,8 @@
 #include "platform/ui/TestDriver.h"
 #include "tests/TestOutput.h"
 
+#include "tests/blocks/TestEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,12 +31,6 @@ namespace {
 constexpr int kUnityGainBox = 5008;
 
 int Edit(int value) { return CInputDialog::kFirstGeneratedId + 1 + 2 * value; }
-
-struct Recorder : CObserver {
-    std::vector<int> events;
-    void BeginUpdate(int) override {}
-    void Update(CSubject*, int id) override { events.push_back(id); }
-};
 
 class BlockWindows : public ::testing::Test {
 protected:
@@ -81,12 +77,12 @@ TEST_F(BlockWindows, GridSensorRowsFollowTheModeAndTheBoxAppliesAtOnce)
     EXPECT_EQ(VisibleEdits(*dlg, 4), 4);
     EXPECT_TRUE(dv::test::IsVisible(*dlg, kUnityGainBox));
     EXPECT_EQ(dv::test::Text(*dlg, Edit(2)), CString("3.3"));
-    Recorder r;
+    blocks_test::EventRecorder r;
     sensor.Attach(&r);
     ASSERT_TRUE(dv::test::Tick(*dlg, kUnityGainBox, true));
     EXPECT_TRUE(sensor.GetFields().unityGain);
     // The block's events, then the window's new picture (764 with unity gain).
-    EXPECT_EQ(r.events, (std::vector<int>{22, 24, 63}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{22, 24, 63}));
     EXPECT_EQ(sensor.GetStoredPictureId(), 764);
     EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/grid-sensor-digital.png")));
 
@@ -103,7 +99,7 @@ TEST_F(BlockWindows, EMIFilterRowsFollowTheStructureAndTheWindowGoesWithTheFilte
     diagram.SetEMIStructure(emi::kStructure3);
     auto dlg = Open<CEMIFilterEntityDlg>(2);
     ASSERT_TRUE(dlg);
-    Recorder windowEvents;
+    blocks_test::EventRecorder windowEvents;
     static_cast<CSubject*>(dlg.get())->Attach(&windowEvents);
     auto& filter = *dynamic_cast<CEMIFilter*>(converter.GetEntity(2));
     EXPECT_EQ(VisibleEdits(*dlg, 20), 18);
@@ -116,11 +112,11 @@ TEST_F(BlockWindows, EMIFilterRowsFollowTheStructureAndTheWindowGoesWithTheFilte
     dv::test::SetText(*dlg, Edit(11), "2 u"); // Cdamp
     ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
     EXPECT_EQ(filter.GetComponents().Cdamp, 2e-6);
-    EXPECT_TRUE(windowEvents.events.empty());
+    EXPECT_TRUE(windowEvents.Events().empty());
 
     diagram.SetEMIStructure(emi::kNone);
     EXPECT_FALSE(dlg->IsActive());
-    EXPECT_EQ(windowEvents.events, std::vector<int>{entity_event::kEntityDialogClosed});
+    EXPECT_EQ(windowEvents.Events(), std::vector<int>{entity_event::kEntityDialogClosed});
     EXPECT_TRUE(boxes.log.empty());
 }
 
@@ -164,12 +160,13 @@ TEST_F(BlockWindows, PLLEnablesThePairOfItsMethod)
     EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-digital.png")));
 
     // Back to analog with "Kz and Rz" chosen: the window falls back to the first method (87).
-    Recorder r;
+    blocks_test::EventRecorder r;
     pll.Attach(&r);
     diagram.SetDigital(false);
     EXPECT_EQ(pll.GetEditGroup(), 0);
     EXPECT_EQ(groups->GetCurSel(), 0);
-    EXPECT_NE(std::find(r.events.begin(), r.events.end(), 87), r.events.end());
+    const std::vector<int> events = r.Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), 87), events.end());
     EXPECT_TRUE(boxes.log.empty());
 }
 
@@ -177,14 +174,14 @@ TEST_F(BlockWindows, PLLWindowGoesWithTheSynchronisation)
 {
     auto dlg = Open<CSynchDlg>(6);
     ASSERT_TRUE(dlg);
-    Recorder windowEvents;
+    blocks_test::EventRecorder windowEvents;
     static_cast<CSubject*>(dlg.get())->Attach(&windowEvents);
     diagram.SetSynch(CUnifilar::kSynchQSG); // 68: refresh and after-apply, still shown
     EXPECT_TRUE(dlg->IsActive());
-    EXPECT_TRUE(windowEvents.events.empty());
+    EXPECT_TRUE(windowEvents.Events().empty());
     diagram.SetSynch(CUnifilar::kSynchNone);
     EXPECT_FALSE(dlg->IsActive());
-    EXPECT_EQ(windowEvents.events, std::vector<int>{entity_event::kEntityDialogClosed});
+    EXPECT_EQ(windowEvents.Events(), std::vector<int>{entity_event::kEntityDialogClosed});
 }
 
 } // namespace
