@@ -183,6 +183,11 @@ public:
     // --- Typed queries of the phase-locked loop ---------------------------------------------------
     bool IsPLLAlignD();
     bool IsPLLAlignQ();
+    std::complex<double> GetGridSensorResponse(std::complex<double> s);
+    double GetKes();
+    bool IsPLLAmplitudeInvariant();
+    bool IsPLLPowerInvariant();
+    bool IsPLLNormalized();
 
 private:
     void CreateEntities();

@@ -11,6 +11,9 @@
 #include "threephase/Modulator.h"
 #include "threephase/SensorCurrent.h"
 #include "threephase/SensorVoltageVo.h"
+#include "threephase/EMIFilter.h"
+#include "threephase/SensorVoltageE.h"
+#include "threephase/Synch.h"
 
 std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
 {
@@ -37,6 +40,12 @@ std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter)
         return std::make_unique<CCompensatorCurrent>(converter);
     case 12:
         return std::make_unique<CCompensatorVoltage>(converter);
+    case 2:
+        return std::make_unique<CEMIFilter>(type, converter);
+    case 4:
+        return std::make_unique<CSensorVoltageE>(type, converter);
+    case 6:
+        return std::make_unique<CSynch>(type, converter);
     default:
         return nullptr;
     }

@@ -401,6 +401,9 @@ public:
     void OnSettings();
     // ---- end of the settings file ----
 
+    // The EMI spectrum window, run modally by the host (CtrolDocEmiSpectrum.cpp).
+    void OnEMIFilterSpectrum();
+
     // ---- Recalculation chain (CtrolDocChain.cpp) ----
     // Every change of a design runs: input data into the records (SetInputData...), the design of
     // the compensators (CalcSingleLoop, CalcDoubleLoop), then the refresh tail: graphs, input-data

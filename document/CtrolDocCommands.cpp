@@ -134,7 +134,7 @@ const CommandRow kCommands[] = {
     {kCmdHelpWaveformTop, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
     {kCmdHelpWaveformBottom, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
     {kCmdEquationEditor, Waits}, // OnEquationEditor
-    {kCmdEmiFilter, Waits},      // OnEmiFilter
+    {kCmdEmiFilter, [](CCtrolDoc& d) { d.OnEMIFilterSpectrum(); }},
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
     {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
@@ -204,7 +204,6 @@ const WaitingRow kWaiting[] = {
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
     {kCmdThreePhasePfc, "the three-phase design", "Three-Phase PFC Boost Converter"},
-    {kCmdEmiFilter, "the EMI filter dialog", nullptr},
 };
 
 // The status-bar prompts of the waiting commands ("Not available yet: needs ..." and the tool

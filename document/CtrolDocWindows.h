@@ -183,6 +183,8 @@ public:
     // The quick help of a graph's gestures, by kind (11 Bode magnitude, 12 Nyquist, 21 Bode
     // phase, 22 transient pane, 30 equation editor, 31 transfer functions, 32 Waveforms).
     virtual void ShowQuickHelp(int /*kind*/) {}
+    // The EMI spectrum window, modal; it returns when the window is closed.
+    virtual void RunEMIFilterSpectrum() {}
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

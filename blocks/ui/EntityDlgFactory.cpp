@@ -25,6 +25,9 @@ std::unique_ptr<Window> MakeGraphWindow(int windowId, CConverter* converter)
 }
 
 } // namespace
+#include "threephase/ui/EMIFilterEntityDlg.h"
+#include "threephase/ui/SensorVoltageEDlg.h"
+#include "threephase/ui/SynchDlg.h"
 
 std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CEntity* entity)
 {
@@ -51,6 +54,12 @@ std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CE
         return MakeGraphWindow<CWaveformsDlg>(windowId, converter);
     case 16:
         return MakeGraphWindow<CNyquistDiagramDlg>(windowId, converter);
+    case 2:
+        return std::make_unique<CEMIFilterEntityDlg>(converter, entity);
+    case 4:
+        return std::make_unique<CSensorVoltageEDlg>(converter, entity);
+    case 6:
+        return std::make_unique<CSynchDlg>(converter, entity);
     case 17: // the solution maps of the phase-locked loop,
     case 18: // the current compensator
     case 19: // and the voltage compensator

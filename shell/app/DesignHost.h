@@ -60,6 +60,8 @@ public:
     int RunSettingsSheet(CCtrolDoc& doc, const SettingsSheetInput& input) override;
     // The quick-help dialog (shell/startdlg/DesignHostQuickHelp.cpp).
     void ShowQuickHelp(int kind) override;
+    // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
+    void RunEMIFilterSpectrum() override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

@@ -231,11 +231,14 @@ TEST(ConverterRecords, EntitiesInTypeOrder)
     for (int type = 0; type < CConverter::kEntityTypeCount; ++type) EXPECT_EQ(m[type].lastLoadedByte, 0x20 + type);
 }
 
-// The program's factory makes only the single-line diagram so far; the converter works with the
-// other types absent.
+// The program's factory makes the blocks that exist so far; the converter works with the other
+// types absent.
 TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
 {
     EXPECT_NE(dynamic_cast<CUnifilar*>(CreateEntity(0, nullptr).get()), nullptr);
+    EXPECT_EQ(CreateEntity(2, nullptr)->GetName(), CString("EMI Filter"));
+    EXPECT_EQ(CreateEntity(4, nullptr)->GetName(), CString("Grid Voltage Sensor"));
+    EXPECT_EQ(CreateEntity(6, nullptr)->GetName(), CString("Phase-Locked Loop"));
     EXPECT_EQ(CreateEntity(14, nullptr), nullptr);
     EXPECT_EQ(CreateEntity(-1, nullptr), nullptr);
 
@@ -248,9 +251,10 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     converter.FillSolutionMaps();
     diagram->SetControl(CUnifilar::kControlAlphaBetaPI);
     EXPECT_EQ(recorder.Events(), (std::vector<int>{76, 87, 76, 77}));
-    // The records of the diagram (25 bytes), the power stage (144), the current and voltage sensors
-    // (136, 124), the control structure (none), the modulator (16) and the two compensators (112 each).
-    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 144u + 136u + 124u + 16u + 112u + 112u);
+    // The records of the diagram (25 bytes), the power stage (144), the EMI filter (184), the current,
+    // voltage and grid sensors (136, 124, 33), the control structure (none), the modulator (16), the
+    // two compensators (112 each) and the phase-locked loop (109).
+    EXPECT_EQ(dv::testing::store(converter).size(), 25u + 144u + 184u + 136u + 124u + 33u + 16u + 112u + 112u + 109u);
 }
 
 } // namespace

@@ -1,0 +1,276 @@
+#include "blocks/Converter.h"
+#include "blocks/Unifilar.h"
+#include "core/GraphicInterface.h"
+#include "core/GraphicsSetData.h"
+#include "threephase/Synch.h"
+#include "threephase/SynchCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The normalised analog design at its defaults (PhM 20.1°, Fc 100.12 Hz).
+synch::Values Normalised()
+{
+    synch::Values v;
+    synch::Design(v, synch::kPhMFc, false, 1.0, 1e-4);
+    return v;
+}
+
+double Wrap(double a)
+{
+    a = std::fmod(a, 2 * kPi);
+    if (a <= -kPi) a += 2 * kPi;
+    if (a > kPi) a -= 2 * kPi;
+    return a;
+}
+
+TEST(SynchCurves, TransientSettings)
+{
+    const struct {
+        double Fc;
+        int N;
+        double fmax;
+    } cases[] = {{100.12, 512, 5006}, {50, 512, 1250}, {1, 4096, 1250}, {0.1, 32768, 1250},
+                 {0, 32768, 1250},    {std::nan(""), 32768, 1250},      {-5, 32768, 1250}};
+    for (const auto& k : cases) {
+        const synch::TransientSettings s = synch::TransientSettingsFor(k.Fc);
+        EXPECT_EQ(s.N, k.N) << k.Fc;
+        EXPECT_NEAR(s.fmax, k.fmax, 1e-9) << k.Fc;
+        EXPECT_NEAR(s.dt, k.N / (2.0 * (k.N + 1) * k.fmax), 1e-20) << k.Fc;
+    }
+    EXPECT_NEAR(synch::TransientSettingsFor(100.12).dt, 9.9685445691e-5, 1e-15);
+}
+
+TEST(SynchCurves, SampleCount)
+{
+    const struct {
+        double ts, fl;
+        int count;
+        double dt;
+    } cases[] = {{0.03700502295, 50, 10000, 1.77005023e-5}, {0.2, 50, 10000, 5e-5},  {0, 50, 1, 1e-6},
+                 {std::nan(""), 50, 1, 1e-6},               {0.003, 5000, 7500, 1e-6}, {0.03, 0, 1, 1e-6},
+                 {0.03, std::nan(""), 1, 1e-6},             {0.03, -50, 1, 1e-6}};
+    for (const auto& k : cases) {
+        const synch::SampleCount c = synch::WaveformSampleCount(k.ts, k.fl);
+        EXPECT_EQ(c.count, k.count) << k.ts << " " << k.fl;
+        EXPECT_NEAR(c.dt, k.dt, 1e-14) << k.ts << " " << k.fl;
+    }
+}
+
+// The phase step of the normalised loop, align d, over its own sample count at 50 Hz.
+TEST(SynchCurves, PhaseStepAlignD)
+{
+    const synch::Values v = Normalised();
+    const synch::SampleCount c = synch::WaveformSampleCount(v.ts, 50);
+    std::vector<double> theta(c.count, 0.0);
+    synch::ReferenceAngle(theta, 50, c.dt, 0);
+    EXPECT_EQ(static_cast<int>(std::floor(1 / (50 * c.dt))), 1129);
+    EXPECT_NEAR(theta[3614], 1.24661958265, 1e-10);
+    EXPECT_NEAR(theta[3615], 1.74661958265, 1e-10);
+    synch::PhaseStepRun run;
+    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 0, run);
+    // The lock error (the estimate half a period behind the grid) jumps by −0.5 rad at the step
+    // and overshoots past zero before it settles.
+    EXPECT_NEAR(Wrap(run.estimated[3615] - theta[3615] - kPi), Wrap(run.estimated[3614] - theta[3614] - kPi) - 0.5, 0.01);
+    size_t worst = 0;
+    double overshoot = 0;
+    for (size_t i = 3615; i < theta.size(); ++i) {
+        const double err = Wrap(run.estimated[i] - theta[i] - kPi);
+        if (err > overshoot) overshoot = err, worst = i;
+    }
+    EXPECT_EQ(worst, 3880u);
+    EXPECT_NEAR(overshoot, 0.30273, 1e-5);
+    EXPECT_NEAR(run.vd.back(), -0.000774, 1e-6);
+    EXPECT_NEAR(run.vq.back(), 1.000000, 1e-6);
+    EXPECT_NEAR(run.omega.back() / (2 * kPi), 49.971323, 1e-4);
+}
+
+TEST(SynchCurves, PhaseStepAlignQ)
+{
+    const synch::Values v = Normalised();
+    const synch::SampleCount c = synch::WaveformSampleCount(v.ts, 50);
+    std::vector<double> theta(c.count, 0.0);
+    synch::ReferenceAngle(theta, 50, c.dt, 1);
+    EXPECT_NEAR(theta[3615], 1.24661958265 - 0.5, 1e-10);
+    synch::PhaseStepRun run;
+    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 1, run);
+    EXPECT_NEAR(run.vd.back(), 0.999999, 1e-6);
+    EXPECT_NEAR(run.vq.back(), 0.001357, 1e-6);
+    EXPECT_NEAR(run.omega.back() / (2 * kPi), 50.056040, 1e-4);
+}
+
+// The same loop integrated in continuous time (fourth-order Runge-Kutta on the angle error and
+// the PI's integral, 10 substeps per sample) stays close to the sampled simulation.
+TEST(SynchCurves, SampledLoopFollowsTheContinuousOne)
+{
+    const synch::Values v = Normalised();
+    const synch::SampleCount c = synch::WaveformSampleCount(v.ts, 50);
+    std::vector<double> theta(c.count, 0.0);
+    synch::ReferenceAngle(theta, 50, c.dt, 0);
+    synch::PhaseStepRun run;
+    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 0, run);
+
+    // State: φ = θ − θ̂ − π (the lock error with the grid's own rotation taken out, unwrapped) and
+    // the PI integral I; the estimate turns at ω0 + Kp·e + I with e = sin φ.
+    // The reference's own increments (its resets to 0 and the step included) move φ at each
+    // sample; between samples φ falls at the estimate's rate.
+    const double w0 = 2 * kPi * 50;
+    double phi = Wrap(theta[0] - run.estimated[0] - kPi), I = 0;
+    const int sub = 10;
+    const double h = c.dt / sub;
+    double worst = 0;
+    for (int i = 1; i < c.count; ++i) {
+        phi += Wrap(theta[i] - theta[i - 1]);
+        auto f = [&](double p, double in, double& dp, double& di) {
+            const double e = std::sin(p);
+            di = v.Kp / v.Ti * e;
+            dp = -(w0 + v.Kp * e + in);
+        };
+        for (int k = 0; k < sub; ++k) {
+            double p1, i1, p2, i2, p3, i3, p4, i4;
+            f(phi, I, p1, i1);
+            f(phi + h / 2 * p1, I + h / 2 * i1, p2, i2);
+            f(phi + h / 2 * p2, I + h / 2 * i2, p3, i3);
+            f(phi + h * p3, I + h * i3, p4, i4);
+            phi += h / 6 * (p1 + 2 * p2 + 2 * p3 + p4);
+            I += h / 6 * (i1 + 2 * i2 + 2 * i3 + i4);
+        }
+        const double sampled = Wrap(theta[i] - run.estimated[i] - kPi);
+        worst = std::max(worst, std::abs(Wrap(sampled - phi)));
+    }
+    EXPECT_LT(worst, 0.02);
+}
+
+TEST(SynchCurves, NyquistOfTheAnalogLoop)
+{
+    const synch::Values v = Normalised();
+    std::vector<double> re, im;
+    synch::NyquistPoints(1.0, v.Kp, v.Ti, re, im);
+    ASSERT_EQ(re.size(), 2000u);
+    EXPECT_NEAR(re.front(), -9413.494305954595, 1e-8);
+    EXPECT_NEAR(im.front(), 34.40720862191189, 1e-11);
+    EXPECT_EQ(re.back(), re.front());
+    EXPECT_EQ(im.back(), -im.front());
+    for (size_t k = 0; k < 1000; ++k) {
+        EXPECT_EQ(re[k], re[1999 - k]);
+        EXPECT_EQ(im[k], -im[1999 - k]);
+    }
+    // The middle is the highest frequency, next to the origin.
+    EXPECT_LT(std::abs(im[999]), 1e-7);
+}
+
+struct PLLCurves : ::testing::Test {
+    CConverter converter;
+    CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
+    CSynch& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
+};
+
+TEST_F(PLLCurves, BodeCurvesNeedDqControlAndTheOpenLoopMarksFc)
+{
+    pll.SetNormalized(true);
+    EXPECT_EQ(pll.GetCurveIds(), (std::vector<int>{25, 26, 27}));
+    for (int id : {25, 26, 27}) EXPECT_TRUE(pll.HasCurves(id));
+    const std::complex<double> s(0, 2 * kPi * 100.12);
+    EXPECT_NEAR(std::abs(pll.EvaluateCurve(26, s)), 1.0, 1e-12);
+    EXPECT_EQ(pll.EvaluateCurve(25, s), 1.0 / s);
+    const std::complex<double> L = pll.EvaluateCurve(26, s);
+    EXPECT_NEAR(std::abs(pll.EvaluateCurve(27, s) - L / (1.0 + L)), 0, 1e-15);
+    EXPECT_EQ(pll.EvaluateCurve(28, s), std::complex<double>());
+    EXPECT_TRUE(pll.HasMarkerLine(26));
+    EXPECT_FALSE(pll.HasMarkerLine(25));
+    EXPECT_EQ(pll.GetMarkerLine(26), 100.12);
+    diagram.SetControl(CUnifilar::kControlAlphaBetaPI);
+    for (int id : {25, 26, 27}) EXPECT_FALSE(pll.HasCurves(id));
+    EXPECT_TRUE(pll.HasCurves(71));
+}
+
+TEST_F(PLLCurves, StepResponseAndNyquistSets)
+{
+    pll.SetNormalized(true);
+    CGraphicsSetData transients;
+    pll.FillTransients(transients, nullptr, nullptr);
+    ASSERT_EQ(transients.getNumGraphics(), 1);
+    ASSERT_EQ(transients.getNumFunctions(0), 2);
+    const std::vector<double>& y = *transients.getYptr(0, 0);
+    ASSERT_EQ(y.size(), 512u);
+    // The closed loop follows the drawn step (its last corner) and overshoots it, lightly damped
+    // (ζ ≈ 0.18): well over 30 %.
+    ASSERT_EQ(transients.getYptr(0, 1)->size(), 4u);
+    const double level = transients.getYptr(0, 1)->back();
+    EXPECT_NEAR(level, 0.1, 1e-9);
+    EXPECT_NEAR(y.back(), level, 0.02 * level);
+    EXPECT_GT(*std::max_element(y.begin(), y.end()), 1.3 * level);
+
+    CGraphicsSetData nyquist;
+    pll.FillNyquistCurves(nyquist);
+    ASSERT_EQ(nyquist.getNumFunctions(0), 1);
+    EXPECT_NEAR(nyquist.getXptr(0, 0)->front(), -9413.494305954595, 1e-8);
+    EXPECT_EQ(nyquist.getYptr(0, 0)->size(), 2000u);
+}
+
+TEST_F(PLLCurves, WaveformMapAndTimeBase)
+{
+    EXPECT_EQ(pll.GetGraphSet17(), (CurveMap{{34, {71}}, {35, {72}}, {36, {73, 74}}}));
+    std::vector<double> t(4);
+    pll.GetTimeBase(t);
+    EXPECT_EQ(t, (std::vector<double>{0, 1e-6, 2e-6, 3e-6}));
+}
+
+} // namespace
+
+namespace {
+
+// The block on a 400 V, 50 Hz grid, the two values its power stage gives.
+class GridPLL : public CSynch {
+public:
+    using CSynch::CSynch;
+
+protected:
+    double GridFrequency() const override { return 50.0; }
+    double GridAmplitude() const override { return 326.5986324; }
+};
+
+TEST(PLLWaveforms, PhaseStepCurvesOfTheBlock)
+{
+    CConverter converter;
+    GridPLL pll(6, &converter);
+    pll.SetDefaults();
+    pll.SetNormalized(true);
+    const int n = pll.GetTimePointCount();
+    ASSERT_EQ(n, 10000);
+    EXPECT_NEAR(pll.GetFields().dt, 1.77005023e-5, 1e-13);
+
+    CGraphicsSetData set;
+    FillWaveformGraphics(set, pll, n);
+    ASSERT_EQ(set.getNumGraphics(), 3);
+    ASSERT_EQ(set.getNumFunctions(2), 2);
+    const double Epk = 326.5986324;
+    EXPECT_NEAR(set.getYptr(2, 0)->back() / Epk, -0.000774, 1e-6);
+    EXPECT_NEAR(set.getYptr(2, 1)->back() / Epk, 1.000000, 1e-6);
+    EXPECT_NEAR(set.getXptr(0, 0)->back(), 9999 * pll.GetFields().dt, 1e-15);
+    EXPECT_NEAR((*set.getYptr(0, 0))[3615], 1.74661958265, 1e-10);
+
+    // Asked alone, a voltage curve runs its own simulation and gives the same values.
+    for (int g : {0, 1}) {
+        std::vector<double> alone(n, 0.0);
+        pll.FillWaveform(73 + g, *set.getXptr(2, g), alone, nullptr);
+        EXPECT_EQ(alone, *set.getYptr(2, g));
+    }
+    std::vector<double> estimated(n, 0.0);
+    pll.FillWaveform(72, *set.getXptr(1, 0), estimated, nullptr);
+    EXPECT_EQ(estimated, *set.getYptr(1, 0));
+
+    // Not normalised, the voltages are the simulation's own (G is the grid amplitude).
+    pll.SetNormalized(false);
+    EXPECT_EQ(pll.GetFields().gain, Epk);
+
+    EXPECT_NEAR(pll.GetValues().Kp, 0.6619343936, 0.6619343936 * 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "../ArchiveBytes.h"
+#include "blocks/Converter.h"
+#include "blocks/Unifilar.h"
+#include "threephase/PiDesign.h"
+#include "threephase/Synch.h"
+
+#include "tests/blocks/TestEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+using synch::Values;
+
+// The grid's phase amplitude at 400 V line to line: 400·sqrt(2/3).
+constexpr double kEpeak = 326.5986324;
+
+void ExpectRel(double actual, double expected, double rel, const char* what)
+{
+    EXPECT_NEAR(actual, expected, std::abs(expected) * rel) << what;
+}
+
+Complex AtHz(double f) { return {0.0, 2 * std::numbers::pi * f}; }
+
+TEST(SynchDesign, DetectorGain)
+{
+    EXPECT_EQ(synch::Gain(true, 0, kEpeak), 1.0);
+    EXPECT_EQ(synch::Gain(true, 1, kEpeak), 1.0);
+    EXPECT_EQ(synch::Gain(false, 1, kEpeak), kEpeak);
+    ExpectRel(synch::Gain(false, 0, kEpeak), 400.0, 1e-9, "power invariant");
+}
+
+TEST(SynchDesign, AnalogFromPhaseMarginAndCrossover)
+{
+    Values v;
+    synch::Design(v, synch::kPhMFc, false, 1.0, 1e-4);
+    ExpectRel(v.Ti, 5.8172631248e-4, 1e-9, "Ti");
+    ExpectRel(v.Kp, 216.1868677, 1e-9, "Kp");
+    ExpectRel(v.zeta, 0.1773144025, 1e-9, "zeta");
+    ExpectRel(v.ts, 0.03700502295, 1e-9, "ts");
+    EXPECT_EQ(v.Kz, 0.0);
+    EXPECT_EQ(v.Rz, 0.0);
+    EXPECT_EQ(v.PhM, 20.1);
+    EXPECT_EQ(v.Fc, 100.12);
+
+    // The loop crosses 0 dB at 100.12 Hz (a root of |L| − 1 found by bisection) with 20.1° of
+    // margin, and its phase never reaches −180°.
+    auto magnitude = [&](double f) { return std::abs(synch::OpenLoop(v, 1.0, false, 1e-4, AtHz(f))) - 1; };
+    double lo = 10, hi = 1000;
+    for (int i = 0; i < 200; ++i) (magnitude(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
+    EXPECT_NEAR(lo, 100.12, 1e-9);
+    EXPECT_NEAR(std::arg(synch::OpenLoop(v, 1.0, false, 1e-4, AtHz(lo))) * 180 / std::numbers::pi + 180, 20.1, 1e-9);
+    for (double f = 0.01; f < 1e7; f *= 1.5)
+        EXPECT_GT(std::arg(synch::OpenLoop(v, 1.0, false, 1e-4, AtHz(f))), -std::numbers::pi + 1e-6) << f;
+
+    // The other two analog methods are exact inverses.
+    for (int group : {synch::kKpTi, synch::kTsZeta}) {
+        Values back = v;
+        back.PhM = back.Fc = 0;
+        if (group == synch::kTsZeta) back.Kp = back.Ti = 0;
+        synch::Design(back, group, false, 1.0, 1e-4);
+        EXPECT_NEAR(back.Fc, 100.12, 100.12 * 1e-12) << group;
+        EXPECT_NEAR(back.PhM, 20.1, 20.1 * 1e-12) << group;
+        EXPECT_NEAR(back.Ti, v.Ti, v.Ti * 1e-12) << group;
+        EXPECT_NEAR(back.Kp, v.Kp, v.Kp * 1e-12) << group;
+    }
+
+    // With the grid's amplitude in the loop the gain scales down by it.
+    Values amplitude;
+    synch::Design(amplitude, synch::kPhMFc, false, kEpeak, 1e-4);
+    ExpectRel(amplitude.Kp, 0.6619343936, 1e-9, "Kp amplitude invariant");
+    Values power;
+    synch::Design(power, synch::kPhMFc, false, synch::Gain(false, 0, kEpeak), 1e-4);
+    ExpectRel(power.Kp * 400, 216.1868677, 1e-9, "Kp power invariant");
+
+    // Group 3 is not an analog method: nothing changes.
+    Values untouched = v;
+    synch::Design(untouched, synch::kKzRz, false, 1.0, 1e-4);
+    EXPECT_EQ(untouched, v);
+}
+
+TEST(SynchDesign, DigitalFromPhaseMarginAndCrossoverAndBack)
+{
+    const double Ts = 1e-4;
+    Values v;
+    synch::Design(v, synch::kPhMFc, true, 1.0, Ts);
+    ExpectRel(v.Rz, 0.826233204142, 1e-11, "Rz");
+    ExpectRel(v.Kz, 216.2581893, 1e-9, "Kz");
+    ExpectRel(v.Ti, 4.7548393815e-4, 1e-9, "Ti");
+    ExpectRel(v.Kp, 178.6796967, 1e-9, "Kp");
+    ExpectRel(v.zeta, 0.1457389154, 1e-9, "zeta");
+    ExpectRel(v.ts, 0.04477285415, 1e-9, "ts");
+    const Complex L = synch::OpenLoop(v, 1.0, true, Ts, AtHz(100.12));
+    EXPECT_NEAR(std::abs(L), 1.0, 1e-12);
+    EXPECT_NEAR(std::arg(L) * 180 / std::numbers::pi + 180, 20.1, 1e-9);
+
+    // Kp and Ti back: the crossover is the search grid's midpoint.
+    Values kpTi = v;
+    synch::Design(kpTi, synch::kKpTi, true, 1.0, Ts);
+    ExpectRel(kpTi.Fc, 100.2329152, 1e-9, "Fc from Kp, Ti");
+    ExpectRel(kpTi.PhM, 20.12130456, 1e-9, "PhM from Kp, Ti");
+    ExpectRel(kpTi.Kz, v.Kz, 1e-12, "Kz");
+    ExpectRel(kpTi.Rz, v.Rz, 1e-12, "Rz");
+    Values kzRz = v;
+    kzRz.Ti = kzRz.Kp = 0;
+    synch::Design(kzRz, synch::kKzRz, true, 1.0, Ts);
+    ExpectRel(kzRz.Fc, 100.2329152, 1e-9, "Fc from Kz, Rz");
+    ExpectRel(kzRz.PhM, 20.12130456, 1e-9, "PhM from Kz, Rz");
+    ExpectRel(kzRz.Ti, v.Ti, 1e-12, "Ti back");
+    ExpectRel(kzRz.Kp, v.Kp, 1e-12, "Kp back");
+
+    // A loop that never reaches 0 dB on the grid: 1 Hz and the phase there.
+    Values weak;
+    weak.Kp = 0.001;
+    weak.Ti = 1;
+    synch::Design(weak, synch::kKpTi, true, 1.0, Ts);
+    EXPECT_EQ(weak.Fc, 1.0);
+    ExpectRel(weak.PhM, 80.97538387, 1e-9, "PhM at 1 Hz");
+}
+
+struct PLL : ::testing::Test {
+    CConverter converter;
+    CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
+    CSynch& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
+};
+
+TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
+{
+    blocks_test::EventRecorder r;
+    pll.Attach(&r);
+    pll.SetNormalized(true);
+    // The block's list; 80 is the converter's solution-map refill, made as the batch completes
+    // (the converter hears 43 first).
+    EXPECT_EQ(r.Events(), (std::vector<int>{35, 37, 39, 40, 41, 42, 80, 43}));
+    EXPECT_EQ(pll.GetFields().gain, 1.0);
+    ExpectRel(pll.GetValues().Kp, 216.1868677, 1e-9, "Kp");
+    EXPECT_TRUE(converter.IsPLLNormalized());
+    EXPECT_TRUE(converter.IsPLLAmplitudeInvariant());
+    EXPECT_FALSE(converter.IsPLLPowerInvariant());
+
+    // The axis changes no value.
+    r.heard.clear();
+    const CSynch::Fields before = pll.GetFields();
+    pll.SetAlign(CSynch::kAlignQ);
+    EXPECT_EQ(r.Events(), (std::vector<int>{34, 40}));
+    CSynch::Fields expected = before;
+    expected.align = CSynch::kAlignQ;
+    EXPECT_EQ(pll.GetFields(), expected);
+    EXPECT_TRUE(converter.IsPLLAlignQ());
+    EXPECT_FALSE(converter.IsPLLAlignD());
+
+    r.heard.clear();
+    diagram.SetSynch(CUnifilar::kSynchQSG);
+    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39}));
+    r.heard.clear();
+    diagram.SetDigital(true);
+    EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 80, 43}));
+    ExpectRel(pll.GetValues().Rz, 0.826233204142, 1e-11, "digital after the mode event");
+    EXPECT_EQ(pll.GetInputNames().size(), 9u);
+    EXPECT_EQ(pll.GetSweepIndices().size(), 8u);
+}
+
+TEST_F(PLL, PicturesAndHelpByVariantModeNormalisationAndAxis)
+{
+    const struct {
+        int synch;
+        bool digital, normalized;
+        int picture;
+    } cases[] = {{0, false, true, 501}, {0, false, false, 503}, {0, true, true, 505}, {0, true, false, 507},
+                 {1, false, true, 509}, {1, false, false, 511}, {1, true, true, 513}, {1, true, false, 515}};
+    for (const auto& k : cases) {
+        diagram.SetSynch(k.synch);
+        diagram.SetDigital(k.digital);
+        pll.SetNormalized(k.normalized);
+        pll.SetAlign(CSynch::kAlignD);
+        EXPECT_EQ(pll.GetPictureId(), k.picture);
+        pll.SetAlign(CSynch::kAlignQ);
+        EXPECT_EQ(pll.GetPictureId(), k.picture + 1);
+        EXPECT_EQ(pll.GetHelpId(), k.synch == 0 ? 47 : 48);
+    }
+    diagram.SetSynch(CUnifilar::kSynchNone);
+    EXPECT_EQ(pll.GetPictureId(), 10);
+    EXPECT_EQ(pll.GetReport(), CString());
+    EXPECT_EQ(pll.GetReportDetails(), CString());
+}
+
+TEST_F(PLL, TextsOfTheNormalisedDesign)
+{
+    pll.SetNormalized(true);
+    const CString report = pll.GetReport();
+    EXPECT_EQ(report,
+              CString("\r\nPhase-Locked Loop\r\n--------------------------------------------\r\n\tSRFPLL\r\n\r\n"
+                      "\tTransformation:\t\t Amplitude\r\n\tAlign:\t\t\t Ed\r\n"
+                      "\tNormalized:\t\t Yes\r\n\tPLL Phase Margin (\xBA)\t = 20.1\r\n\tPLL Cross Frequency (Hz) = 100.12\r\n"));
+    EXPECT_EQ(pll.GetReportDetails(),
+              CString("\r\nPhase-Locked Loop\r\n--------------------------------------------\r\n\r\n"
+                      "\tts\t\t\t  = 37.005 m\r\n\tDamping ratio\t\t  = 177.314 m\r\n"
+                      "\tKp \t\t\t  = 216.187\r\n\tTi\t\t\t  = 581.726 u\r\n"));
+    EXPECT_EQ(pll.GetCCodeBlock(), CString("// PLL\r\nKp_pll = 216.187\r\nTi_pll = 581.726 u\r\nFlag_clarke = 0\r\n\r\n"));
+    const CString python = pll.GetPythonBlock("");
+    EXPECT_EQ(python.Find("from SRF_PLL import SRF_PLL\r\n\r\n#PLL parameters\r\nKp_PLL = 2.161869e+02\r\n"), 0);
+    EXPECT_NE(python.Find("normalized = 1\r\nalign_d = 1\r\nAmp_inv = 1\r\n\r\n"
+                          "SRF_PLL(circuit, normalized, align_d, Amp_inv, Kp_PLL, Ti_PLL, Gain_e)\r\n\r\n"
+                          "Resonant = 0\r\nActive = 0\r\n"),
+              -1);
+    // Other groups report their own pair.
+    pll.SetEditGroup(synch::kKpTi);
+    EXPECT_NE(pll.GetReport().Find("\tKp \t\t\t = 216.187\r\n\tTi\t\t\t = 581.726 u\r\n"), -1);
+    // Without dq control: no C code, and the script keeps its two flags.
+    diagram.SetMainFilter(CUnifilar::kFilterLCLActive);
+    diagram.SetControl(CUnifilar::kControlAlphaBetaPR);
+    EXPECT_EQ(pll.GetCCodeBlock(), CString());
+    EXPECT_EQ(pll.GetPythonBlock(""), CString("Resonant = 1\r\nActive = 1\r\n"));
+}
+
+TEST_F(PLL, RecordOf109BytesRestoresWithoutRecalculating)
+{
+    pll.SetNormalized(true);
+    pll.SetEditGroup(synch::kKpTi);
+    const dv::testing::Bytes bytes = dv::testing::store(pll);
+    ASSERT_EQ(bytes.size(), 109u);
+    EXPECT_EQ(bytes[0], 2);  // edit group
+    EXPECT_EQ(bytes[4], 1);  // amplitude invariant
+    EXPECT_EQ(bytes[12], 1); // normalised
+    double dt = 0;
+    std::memcpy(&dt, bytes.data() + 101, 8);
+    EXPECT_EQ(dt, 1e-6);
+
+    // Gain, Ts and dt come back as written, though the block would compute others.
+    dv::testing::Bytes changed = bytes;
+    const double gain = 7.0, Ts = 3e-5, dtNew = 2e-6;
+    std::memcpy(changed.data() + 77, &gain, 8);
+    std::memcpy(changed.data() + 93, &Ts, 8);
+    std::memcpy(changed.data() + 101, &dtNew, 8);
+    CSynch other(6, &converter);
+    blocks_test::EventRecorder r;
+    other.Attach(&r);
+    EXPECT_EQ(dv::testing::load(other, changed), 0u);
+    EXPECT_EQ(other.GetFields().gain, 7.0);
+    EXPECT_EQ(other.GetFields().Ts, 3e-5);
+    EXPECT_EQ(other.GetFields().dt, 2e-6);
+    EXPECT_EQ(other.GetEditGroup(), synch::kKpTi);
+    EXPECT_EQ(other.GetValues(), pll.GetValues());
+    EXPECT_TRUE(r.Events().empty());
+    // A short record leaves the block as it was.
+    const CSynch::Fields before = other.GetFields();
+    EXPECT_ANY_THROW(dv::testing::load(other, dv::testing::Bytes(bytes.begin(), bytes.begin() + 50)));
+    EXPECT_EQ(other.GetFields(), before);
+}
+
+TEST_F(PLL, DesignPointFromTheSolutionMap)
+{
+    pll.SetNormalized(true);
+    pll.SetEditGroup(synch::kKpTi);
+    blocks_test::EventRecorder r;
+    pll.Attach(&r);
+    pll.ApplyDesignPoint(100.12, 20.1);
+    EXPECT_EQ(pll.GetEditGroup(), synch::kKpTi);
+    ExpectRel(pll.GetValues().Kp, 216.1868677, 1e-9, "Kp");
+    EXPECT_EQ(r.Events(), (std::vector<int>{37, 39, 40, 41, 42, 68}));
+    double f = 0, p = 0;
+    pll.GetOperatingPair(&f, &p);
+    EXPECT_EQ(f, 100.12);
+    EXPECT_EQ(p, 20.1);
+    // The map's bounds come from the plant: G/s in analog mode.
+    EXPECT_NEAR(std::arg(pll.ApplyTransfer(AtHz(50))), -std::numbers::pi / 2, 1e-15);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The windows of the grid voltage sensor and of the EMI filter block, on the program's own
+// blocks. Generated ids: value i has its label at 5000 + 2i and its edit at 5001 + 2i; the
+// sensor's check box follows its four values (5008).
+#include "blocks/Converter.h"
+#include "blocks/EntityEvents.h"
+#include "blocks/Unifilar.h"
+#include "blocks/ui/EntityDlgFactory.h"
+#include "threephase/EMIFilter.h"
+#include "threephase/SensorVoltageE.h"
+#include "threephase/Synch.h"
+#include "threephase/ui/EMIFilterEntityDlg.h"
+#include "threephase/ui/SensorVoltageEDlg.h"
+#include "threephase/ui/SynchDlg.h"
+
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+#include "tests/TestOutput.h"
+
+#include "tests/blocks/TestEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kUnityGainBox = 5008;
+
+int Edit(int value) { return CInputDialog::kFirstGeneratedId + 1 + 2 * value; }
+
+class BlockWindows : public ::testing::Test {
+protected:
+    template <class Dlg>
+    std::unique_ptr<Dlg> Open(int type)
+    {
+        std::unique_ptr<CDialog> made = CreateEntityDlg(type, &converter, converter.GetEntity(type));
+        auto* dlg = dynamic_cast<Dlg*>(made.get());
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return nullptr;
+        made.release();
+        std::unique_ptr<Dlg> owned(dlg);
+        EXPECT_TRUE(owned->Create(TRUE));
+        // The blocks tell their windows, as the window manager wires them.
+        converter.GetEntity(type)->Attach(owned.get());
+        return owned;
+    }
+    int VisibleEdits(CWnd& w, int values)
+    {
+        int n = 0;
+        for (int i = 0; i < values; ++i) n += dv::test::IsVisible(w, Edit(i)) ? 1 : 0;
+        return n;
+    }
+
+    dv::HeadlessScreen screen;
+    dv::ScreenScope screenScope{&screen};
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CConverter converter;
+    CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
+};
+
+TEST_F(BlockWindows, GridSensorRowsFollowTheModeAndTheBoxAppliesAtOnce)
+{
+    auto dlg = Open<CSensorVoltageEDlg>(4);
+    ASSERT_TRUE(dlg);
+    auto& sensor = *dynamic_cast<CSensorVoltageE*>(converter.GetEntity(4));
+    EXPECT_EQ(VisibleEdits(*dlg, 4), 1);
+    EXPECT_FALSE(dv::test::IsVisible(*dlg, kUnityGainBox));
+    const std::string folder = dv::testing::TestOutputFolder("threephase");
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/grid-sensor-analog.png")));
+
+    diagram.SetDigital(true); // 71 refreshes the window
+    EXPECT_EQ(VisibleEdits(*dlg, 4), 4);
+    EXPECT_TRUE(dv::test::IsVisible(*dlg, kUnityGainBox));
+    EXPECT_EQ(dv::test::Text(*dlg, Edit(2)), CString("3.3"));
+    blocks_test::EventRecorder r;
+    sensor.Attach(&r);
+    ASSERT_TRUE(dv::test::Tick(*dlg, kUnityGainBox, true));
+    EXPECT_TRUE(sensor.GetFields().unityGain);
+    // The block's events, then the window's new picture (764 with unity gain).
+    EXPECT_EQ(r.Events(), (std::vector<int>{22, 24, 63}));
+    EXPECT_EQ(sensor.GetStoredPictureId(), 764);
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/grid-sensor-digital.png")));
+
+    // OK applies the edits to the block.
+    dv::test::SetText(*dlg, Edit(0), "2");
+    ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
+    EXPECT_EQ(sensor.GetFields().kes, 2.0);
+    EXPECT_TRUE(sensor.GetFields().unityGain);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(BlockWindows, EMIFilterRowsFollowTheStructureAndTheWindowGoesWithTheFilter)
+{
+    diagram.SetEMIStructure(emi::kStructure3);
+    auto dlg = Open<CEMIFilterEntityDlg>(2);
+    ASSERT_TRUE(dlg);
+    blocks_test::EventRecorder windowEvents;
+    static_cast<CSubject*>(dlg.get())->Attach(&windowEvents);
+    auto& filter = *dynamic_cast<CEMIFilter*>(converter.GetEntity(2));
+    EXPECT_EQ(VisibleEdits(*dlg, 20), 18);
+    const std::string folder = dv::testing::TestOutputFolder("threephase");
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/emi-filter-structure-3.png")));
+
+    diagram.SetEMIStructure(emi::kStructure2); // 66 rebuilds the rows
+    EXPECT_EQ(VisibleEdits(*dlg, 20), 12);
+    EXPECT_TRUE(dlg->IsActive());
+    dv::test::SetText(*dlg, Edit(11), "2 u"); // Cdamp
+    ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
+    EXPECT_EQ(filter.GetComponents().Cdamp, 2e-6);
+    EXPECT_TRUE(windowEvents.Events().empty());
+
+    diagram.SetEMIStructure(emi::kNone);
+    EXPECT_FALSE(dlg->IsActive());
+    EXPECT_EQ(windowEvents.Events(), std::vector<int>{entity_event::kEntityDialogClosed});
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+// The PLL's window: nine values (5000..5017), the axis list (5019), the method list (5021) and
+// the "Normalized SRF PLL" box (5022).
+constexpr int kAlignList = 5019, kGroupList = 5021, kNormalizedBox = 5022;
+
+TEST_F(BlockWindows, PLLEnablesThePairOfItsMethod)
+{
+    auto dlg = Open<CSynchDlg>(6);
+    ASSERT_TRUE(dlg);
+    auto& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
+    CComboBox* groups = static_cast<CComboBox*>(dlg->GetDlgItem(kGroupList));
+    ASSERT_NE(groups, nullptr);
+    // Analog: three methods, six values, the first pair enabled.
+    EXPECT_EQ(groups->GetCount(), 3);
+    EXPECT_EQ(VisibleEdits(*dlg, 9), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i < 2) << i;
+
+    // "Normalized SRF PLL" redesigns at once and the edits show it.
+    ASSERT_TRUE(dv::test::Tick(*dlg, kNormalizedBox, true));
+    EXPECT_TRUE(pll.IsNormalized());
+    EXPECT_EQ(dv::test::Text(*dlg, Edit(4)), CString("216.187"));
+    const std::string folder = dv::testing::TestOutputFolder("threephase");
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-analog.png")));
+
+    // The method list enables its pair at once; nothing is recalculated.
+    ASSERT_TRUE(dv::test::Choose(*dlg, kGroupList, 2));
+    EXPECT_EQ(pll.GetEditGroup(), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i == 4 || i == 5) << i;
+    ASSERT_TRUE(dv::test::Choose(*dlg, kAlignList, 1));
+    EXPECT_TRUE(pll.IsAlignQ());
+
+    // Digital: four methods, Kz, Rz and Fs shown; Fs keeps its state whatever the method.
+    diagram.SetDigital(true);
+    EXPECT_EQ(groups->GetCount(), 4);
+    EXPECT_EQ(VisibleEdits(*dlg, 9), 9);
+    ASSERT_TRUE(dv::test::Choose(*dlg, kGroupList, 3));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(dv::test::IsEnabled(*dlg, Edit(i)), i == 6 || i == 7) << i;
+    EXPECT_TRUE(dv::test::IsEnabled(*dlg, Edit(8)));
+    EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-digital.png")));
+
+    // Back to analog with "Kz and Rz" chosen: the window falls back to the first method (87).
+    blocks_test::EventRecorder r;
+    pll.Attach(&r);
+    diagram.SetDigital(false);
+    EXPECT_EQ(pll.GetEditGroup(), 0);
+    EXPECT_EQ(groups->GetCurSel(), 0);
+    const std::vector<int> events = r.Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), 87), events.end());
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+TEST_F(BlockWindows, PLLWindowGoesWithTheSynchronisation)
+{
+    auto dlg = Open<CSynchDlg>(6);
+    ASSERT_TRUE(dlg);
+    blocks_test::EventRecorder windowEvents;
+    static_cast<CSubject*>(dlg.get())->Attach(&windowEvents);
+    diagram.SetSynch(CUnifilar::kSynchQSG); // 68: refresh and after-apply, still shown
+    EXPECT_TRUE(dlg->IsActive());
+    EXPECT_TRUE(windowEvents.Events().empty());
+    diagram.SetSynch(CUnifilar::kSynchNone);
+    EXPECT_FALSE(dlg->IsActive());
+    EXPECT_EQ(windowEvents.Events(), std::vector<int>{entity_event::kEntityDialogClosed});
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+#include "threephase/Synch.h"
+
+#include "blocks/Converter.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "platform/base/Archive.h"
+#include "threephase/PiDesign.h"
+
+#include <cstdint>
+
+namespace {
+
+const char kRule[] = "--------------------------------------------";
+
+CString Line(const char* label, double value) { return CString(label) + NumbToElect(value, true) + "\r\n"; }
+
+} // namespace
+
+CSynch::CSynch(int type, CConverter* owner) : CEntity(type, owner)
+{
+    Observe(0, 2, {68, 38, 39});
+    Observe(0, 6, {37, 68, 39, 40, 41, 42, 43});
+    Observe(1, 7, {37, 68, 39, 40, 41, 42, 43});
+}
+
+void CSynch::AssignFrom(const CEntity& other)
+{
+    CEntity::AssignFrom(other);
+    if (const auto* same = dynamic_cast<const CSynch*>(&other)) {
+        m_fields = same->m_fields;
+        m_vd = same->m_vd;
+        m_vq = same->m_vq;
+        m_estimated = same->m_estimated;
+    }
+}
+
+bool CSynch::IsDigital() const { return GetOwner() && GetOwner()->IsDigital(); }
+
+double CSynch::CurrentGain() const
+{
+    // Normalised, the grid amplitude plays no part: it is not asked for.
+    if (m_fields.normalized) return 1.0;
+    return synch::Gain(false, m_fields.transformation, GridAmplitude());
+}
+
+double CSynch::GridAmplitude() const { return GetOwner() ? GetOwner()->GetEpeak() : 0.0; }
+
+CString CSynch::VariantName() const
+{
+    CConverter* c = GetOwner();
+    if (c && c->IsSynchSRF()) return "SRFPLL";
+    if (c && c->IsSynchQSG()) return "QSG_SRFPLL";
+    return CString();
+}
+
+void CSynch::SetAlign(int align)
+{
+    m_fields.align = align;
+    Notify(std::vector<int>{34, 40});
+}
+
+void CSynch::SetNormalized(bool normalized)
+{
+    m_fields.normalized = normalized;
+    Calculate();
+    Notify(std::vector<int>{35, 37, 39, 40, 41, 42, 43});
+}
+
+CEntity::Complex CSynch::EvalPlant(Complex s) { return synch::Plant(m_fields.gain, IsDigital(), m_fields.Ts, s); }
+
+CEntity::Complex CSynch::EvalCompensator(Complex s)
+{
+    return synch::Compensator(m_fields.values, IsDigital(), m_fields.Ts, s);
+}
+
+CEntity::Complex CSynch::EvalOpenLoop(Complex s)
+{
+    return synch::OpenLoop(m_fields.values, m_fields.gain, IsDigital(), m_fields.Ts, s);
+}
+
+CEntity::Complex CSynch::EvalClosedLoop(Complex s)
+{
+    return synch::ClosedLoop(m_fields.values, m_fields.gain, IsDigital(), m_fields.Ts, s);
+}
+
+double CSynch::FindCrossover()
+{
+    return pidesign::FindCrossover(
+        [this](Complex s) { return synch::OpenLoop(m_fields.values, m_fields.gain, true, m_fields.Ts, s); });
+}
+
+double CSynch::GetLoopPhase(double f)
+{
+    return pidesign::LoopPhase(
+        [this](Complex s) { return synch::OpenLoop(m_fields.values, m_fields.gain, true, m_fields.Ts, s); }, f);
+}
+
+bool CSynch::IsParamZero(int group) { return group == synch::kPhMFc; }
+
+void CSynch::Calculate()
+{
+    m_fields.Ts = 1 / m_fields.Fs;
+    m_fields.gain = CurrentGain();
+    synch::Design(m_fields.values, GetEditGroup(), IsDigital(), m_fields.gain, m_fields.Ts);
+}
+
+void CSynch::Recalculate() { Calculate(); }
+
+CString CSynch::GetName() { return "Phase-Locked Loop"; }
+
+int CSynch::GetPictureId()
+{
+    CConverter* c = GetOwner();
+    if (!c || c->IsSynchNone()) return kDefaultPictureId;
+    int base;
+    if (c->IsSynchSRF()) {
+        base = 501;
+    } else if (c->IsSynchQSG()) {
+        base = 509;
+    } else {
+        return kDefaultPictureId;
+    }
+    // Analog normalised, analog, digital normalised, digital; q alignment the next code.
+    base += (IsDigital() ? 4 : 0) + (m_fields.normalized ? 0 : 2);
+    return base + (IsAlignQ() ? 1 : 0);
+}
+
+void CSynch::Serialize(CArchive& ar)
+{
+    synch::Values& v = m_fields.values;
+    if (ar.IsStoring()) {
+        ar << std::int32_t(GetEditGroup()) << std::int32_t(m_fields.transformation) << std::int32_t(m_fields.align)
+           << std::uint8_t(m_fields.normalized ? 1 : 0) << v.PhM << v.Fc << v.ts << v.zeta << v.Kp << v.Ti << v.Kz
+           << v.Rz << m_fields.gain << m_fields.Fs << m_fields.Ts << m_fields.dt;
+        return;
+    }
+    // Read into a copy: a short record leaves the block as it was.
+    Fields read;
+    std::int32_t group = 0, transformation = 0, align = 0;
+    std::uint8_t normalized = 0;
+    synch::Values& r = read.values;
+    ar >> group >> transformation >> align >> normalized >> r.PhM >> r.Fc >> r.ts >> r.zeta >> r.Kp >> r.Ti >> r.Kz >>
+        r.Rz >> read.gain >> read.Fs >> read.Ts >> read.dt;
+    read.transformation = transformation;
+    read.align = align;
+    read.normalized = normalized != 0;
+    m_fields = read;
+    RestoreEditGroup(group);
+}
+
+void CSynch::NotifyInputsChanged() { Notify(std::vector<int>{36, 39, 40, 41, 42, 43}); }
+
+bool CSynch::IsLogScale(int valueIndex) { return valueIndex == 1; }
+
+void CSynch::NotifyDesignChanged() { Notify(std::vector<int>{37, 39, 40, 41, 42, 44}); }
+
+std::vector<double> CSynch::GetSweepValues()
+{
+    const synch::Values& v = m_fields.values;
+    return {v.PhM, v.Fc, v.ts, v.zeta, v.Kp, v.Ti, v.Kz, v.Rz};
+}
+
+std::vector<int> CSynch::GetSweepIndices()
+{
+    if (IsDigital()) return {0, 1, 2, 3, 4, 5, 6, 7};
+    return {0, 1, 2, 3, 4, 5};
+}
+
+bool CSynch::HasSweep() { return true; }
+
+void CSynch::SetOperatingPair(double x, double y)
+{
+    m_fields.values.Fc = x;
+    m_fields.values.PhM = y;
+}
+
+void CSynch::GetOperatingPair(double* x, double* y)
+{
+    *x = m_fields.values.Fc;
+    *y = m_fields.values.PhM;
+}
+
+CEntity::Complex CSynch::ApplyTransfer(Complex s) { return EvalPlant(s); }
+
+void CSynch::NotifyTuningChanged() { Notify(std::vector<int>{37, 39, 40, 41, 42, 68}); }
+
+int CSynch::GetHelpId() { return GetOwner() && GetOwner()->IsSynchSRF() ? 47 : 48; }
+
+CString CSynch::GetReport()
+{
+    const CString name = VariantName();
+    if (name.IsEmpty()) return CString();
+    const synch::Values& v = m_fields.values;
+    CString r = CString("\r\nPhase-Locked Loop\r\n") + kRule + "\r\n\t" + name + "\r\n\r\n";
+    r += CString("\tTransformation:\t\t ") + (m_fields.transformation == kPowerInvariant ? "Power" : "Amplitude") + "\r\n";
+    r += CString("\tAlign:\t\t\t ") + (IsAlignD() ? "Ed" : "Eq") + "\r\n";
+    r += CString("\tNormalized:\t\t ") + (m_fields.normalized ? "Yes" : "No") + "\r\n";
+    switch (GetEditGroup()) {
+    case synch::kPhMFc:
+        r += Line("\tPLL Phase Margin (\xBA)\t = ", v.PhM) + Line("\tPLL Cross Frequency (Hz) = ", v.Fc);
+        break;
+    case synch::kTsZeta: r += Line("\tts\t\t\t = ", v.ts) + Line("\tDamping ratio\t\t = ", v.zeta); break;
+    case synch::kKpTi: r += Line("\tKp \t\t\t = ", v.Kp) + Line("\tTi\t\t\t = ", v.Ti); break;
+    default: r += Line("\tKz \t\t\t = ", v.Kz) + Line("\tRz\t\t\t = ", v.Rz); break;
+    }
+    return r;
+}
+
+CString CSynch::GetReportDetails()
+{
+    if (VariantName().IsEmpty()) return CString();
+    const synch::Values& v = m_fields.values;
+    const CString phm = Line("\tPLL Phase Margin (\xBA)\t  = ", v.PhM) + Line("\tPLL Cross Frequency (Hz)  = ", v.Fc);
+    const CString tsZeta = Line("\tts\t\t\t  = ", v.ts) + Line("\tDamping ratio\t\t  = ", v.zeta);
+    const CString tsZetaSpaced = Line("\tts \t\t\t  = ", v.ts) + Line("\tDamping ratio\t\t  = ", v.zeta);
+    const CString kpTi = Line("\tKp\t\t\t  = ", v.Kp) + Line("\tTi\t\t\t  = ", v.Ti);
+    const CString kpTiSpaced = Line("\tKp \t\t\t  = ", v.Kp) + Line("\tTi\t\t\t  = ", v.Ti);
+    const CString kzRz = Line("\tKz \t\t\t  = ", v.Kz) + Line("\tRz\t\t\t  = ", v.Rz);
+    const bool digital = IsDigital();
+    CString lines;
+    switch (GetEditGroup()) {
+    case synch::kPhMFc: lines = tsZeta + kpTiSpaced + (digital ? kzRz : CString()); break;
+    case synch::kTsZeta: lines = phm + (digital ? kpTiSpaced + kzRz : kpTi); break;
+    case synch::kKpTi: lines = phm + tsZetaSpaced + (digital ? kzRz : CString()); break;
+    case synch::kKzRz: lines = digital ? phm + tsZetaSpaced + kpTi : CString(); break;
+    default: break;
+    }
+    return CString("\r\nPhase-Locked Loop\r\n") + kRule + "\r\n\r\n" + lines;
+}
+
+CString CSynch::GetCCodeBlock()
+{
+    CConverter* c = GetOwner();
+    if (!c || !c->IsDqControl()) return CString();
+    CString flag;
+    flag.Format("Flag_clarke = %d\r\n", c->IsPLLAmplitudeInvariant() ? 0 : 1);
+    return CString("// PLL\r\n") + Line("Kp_pll = ", m_fields.values.Kp) + Line("Ti_pll = ", m_fields.values.Ti) +
+           flag + "\r\n";
+}
+
+CString CSynch::GetPythonBlock(CString)
+{
+    CConverter* c = GetOwner();
+    CString r;
+    if (c && c->IsDqControl()) {
+        r.Format("from SRF_PLL import SRF_PLL\r\n\r\n#PLL parameters\r\nKp_PLL = %e\r\nTi_PLL = %e\r\n"
+                 "#Configuracion del PLL\r\nnormalized = %d\r\nalign_d = %d\r\nAmp_inv = %d\r\n\r\n"
+                 "SRF_PLL(circuit, normalized, align_d, Amp_inv, Kp_PLL, Ti_PLL, Gain_e)\r\n\r\n",
+                 m_fields.values.Kp, m_fields.values.Ti, m_fields.normalized ? 1 : 0, IsAlignD() ? 1 : 0,
+                 m_fields.transformation);
+    }
+    r.AppendFormat("Resonant = %d\r\nActive = %d\r\n", c && c->IsAlphaBetaPR() ? 1 : 0,
+                   c && c->IsFilterLCLActive() ? 1 : 0);
+    return r;
+}
+
+std::vector<CString> CSynch::GetInputNames()
+{
+    std::vector<CString> names{"PhM (\xBA)", "Fc (Hz)", "ts (s)", "Damping ratio", "Kp", "Ti (s)"};
+    if (IsDigital()) names.insert(names.end(), {"Kz", "Rz", "Fs"});
+    return names;
+}
+
+std::vector<double*> CSynch::GetInputPtrs()
+{
+    std::vector<double*> all = GetAllValuePtrs();
+    if (!IsDigital()) all.resize(6);
+    return all;
+}
+
+std::vector<double> CSynch::GetDefaultValues()
+{
+    // The defaults handed back are the design made from them, on a copy.
+    synch::Values v;
+    const double Fs = 10000.0;
+    synch::Design(v, GetEditGroup(), IsDigital(), CurrentGain(), 1 / Fs);
+    return {v.PhM, v.Fc, v.ts, v.zeta, v.Kp, v.Ti, v.Kz, v.Rz, Fs};
+}
+
+std::vector<double*> CSynch::GetAllValuePtrs()
+{
+    synch::Values& v = m_fields.values;
+    return {&v.PhM, &v.Fc, &v.ts, &v.zeta, &v.Kp, &v.Ti, &v.Kz, &v.Rz, &m_fields.Fs};
+}
+
+std::map<int, CInputInterface::ComboOption> CSynch::GetComboOptions()
+{
+    return {{kOptionAlign, {"Align d or q axis", {"ed", "eq"}}},
+            {kOptionEditGroup, {"Edit group", {"PhM and Fc", "ts and Damping ratio", "Kp and Ti", "Kz and Rz"}}}};
+}
+
+std::vector<int> CSynch::GetComboIds() { return {kOptionAlign, kOptionEditGroup}; }
+
+std::map<int, int> CSynch::GetComboSelections()
+{
+    return {{kOptionAlign, m_fields.align}, {kOptionEditGroup, GetEditGroup()}};
+}
+
+std::map<int, CString> CSynch::GetCheckOptions() { return {{kCheckNormalized, "Normalized SRF PLL"}}; }
+
+std::vector<int> CSynch::GetCheckIds() { return {kCheckNormalized}; }
+
+std::map<int, bool> CSynch::GetCheckStates() { return {{kCheckNormalized, m_fields.normalized}}; }

@@ -1,0 +1,131 @@
+#pragma once
+// CSynch: the synchronous-reference-frame phase-locked loop, block type 6. It holds the Clarke
+// transformation, the axis the grid voltage is aligned with, the normalisation and the PI loop
+// filter, designed from one of four pairs of values (the edit group) in the analog or digital
+// domain that the single-line diagram chooses.
+#include "blocks/Entity.h"
+#include "threephase/SynchDesign.h"
+
+class CSynch : public CEntity {
+public:
+    enum Option { kOptionAlign = 1, kOptionEditGroup = 2 };
+    enum Check { kCheckNormalized = 1 };
+    enum Transformation { kPowerInvariant = 0, kAmplitudeInvariant = 1 };
+    enum Align { kAlignD = 0, kAlignQ = 1 };
+
+    CSynch(int type, CConverter* owner);
+
+    // The plain fields, copied and compared as one.
+    struct Fields {
+        int transformation = kAmplitudeInvariant;
+        int align = kAlignD;
+        bool normalized = false;
+        synch::Values values;
+        double gain = 0.0;
+        double Fs = 0.0;
+        double Ts = 0.0;
+        double dt = 1e-6; // time step of the simulated waveforms
+        bool operator==(const Fields&) const = default;
+    };
+    const Fields& GetFields() const { return m_fields; }
+    const synch::Values& GetValues() const { return m_fields.values; }
+
+    bool IsAlignD() const { return m_fields.align == kAlignD; }
+    bool IsAlignQ() const { return m_fields.align == kAlignQ; }
+    bool IsAmplitudeInvariant() const { return m_fields.transformation != kPowerInvariant; }
+    bool IsPowerInvariant() const { return m_fields.transformation == kPowerInvariant; }
+    bool IsNormalized() const { return m_fields.normalized; }
+
+    // Stores the axis and notifies 34, 40: the design does not depend on it.
+    void SetAlign(int align);
+    // Stores the flag, redesigns, then notifies 35, 37, 39, 40, 41, 42, 43.
+    void SetNormalized(bool normalized);
+
+    // The loop functions with the current values, in the current mode's domain.
+    Complex EvalPlant(Complex s);
+    Complex EvalCompensator(Complex s);
+    Complex EvalOpenLoop(Complex s);
+    Complex EvalClosedLoop(Complex s);
+    // The digital loop's first 0 dB crossing on the search grid (1 Hz when none), and its phase.
+    double FindCrossover();
+    double GetLoopPhase(double f);
+
+    bool IsParamZero(int group) override;
+    void Calculate() override;
+    CString GetName() override;
+    int GetPictureId() override;
+    void Serialize(CArchive& ar) override;
+    void NotifyInputsChanged() override;
+    bool IsLogScale(int valueIndex) override;
+    void NotifyDesignChanged() override;
+    void Recalculate() override;
+    std::vector<double> GetSweepValues() override;
+    std::vector<int> GetSweepIndices() override;
+    bool HasSweep() override;
+    void FillNyquistCurves(CGraphicsSetData& set) override;
+    void SetOperatingPair(double x, double y) override;
+    void GetOperatingPair(double* x, double* y) override;
+    Complex ApplyTransfer(Complex s) override;
+    void NotifyTuningChanged() override;
+    CString GetPythonBlock(CString folder) override;
+    CString GetCCodeBlock() override;
+    CString GetReport() override;
+    CString GetReportDetails() override;
+    int GetHelpId() override;
+
+    std::vector<CString> GetInputNames() override;
+    std::vector<double*> GetInputPtrs() override;
+    std::vector<double> GetDefaultValues() override;
+    std::vector<double*> GetAllValuePtrs() override;
+    std::map<int, ComboOption> GetComboOptions() override;
+    std::vector<int> GetComboIds() override;
+    std::map<int, int> GetComboSelections() override;
+    std::map<int, CString> GetCheckOptions() override;
+    std::vector<int> GetCheckIds() override;
+    std::map<int, bool> GetCheckStates() override;
+
+    // Curves (SynchCurves.cpp): the Bode curves 25 to 27, the phase-step waveforms 71 to 74 and the
+    // closed loop's step response.
+    std::vector<int> GetCurveIds() override;
+    bool HasCurves(int functionId) override;
+    Complex EvaluateCurve(int functionId, Complex s) override;
+    bool HasMarkerLine(int functionId) override;
+    double GetMarkerLine(int functionId) override;
+    void GetTimeBase(std::vector<double>& times) override;
+    CurveMap GetGraphSet17() override;
+    void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
+                      CGraphicsSetData* set) override;
+    // The waveforms' sample count; fixes their time step.
+    int GetTimePointCount() override;
+    void FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord) override;
+    int GetTransientSettings(double& endFrequency, int& points, double& timeStep, CDocDat* record,
+                             CDocDat* otherRecord) override;
+    Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+
+    // The samples of the last phase-step simulation.
+    const std::vector<double>& GetVd() const { return m_vd; }
+    const std::vector<double>& GetVq() const { return m_vq; }
+
+protected:
+    void AssignFrom(const CEntity& other) override;
+    // The power stage's grid frequency (Hz) and phase-voltage amplitude (V), read through the
+    // converter; 0 without one.
+    virtual double GridFrequency() const;
+    virtual double GridAmplitude() const;
+
+private:
+    bool IsDigital() const;
+    // The detector gain by the current settings.
+    double CurrentGain() const;
+    // "SRFPLL", "QSG_SRFPLL", or empty without synchronisation.
+    CString VariantName() const;
+    // Runs the phase-step simulation over n samples against `reference` (computed afresh when it
+    // does not hold n samples) and keeps its voltages and estimated angle.
+    void Simulate(std::vector<double> reference, size_t n);
+
+    Fields m_fields;
+    std::vector<double> m_vd, m_vq; // the last simulated phase step
+    std::vector<double> m_estimated;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The time and frequency responses of the phase-locked loop, as pure functions: the step-response
+// settings, the waveform sample count, the grid angle with a phase step, the simulated loop that
+// tracks it, and the Nyquist curve of the analog open loop.
+#include <vector>
+
+namespace synch {
+
+struct TransientSettings {
+    double fmax = 0.0; // Hz
+    int N = 0;         // samples
+    double dt = 0.0;   // s
+};
+// N = 512 and fmax = 50·Fc above 50 Hz; below, enough samples for the slower loop (at most 32768)
+// over fmax = 1250 Hz. A crossover that is not a positive number is taken as the slowest.
+TransientSettings TransientSettingsFor(double Fc);
+
+struct SampleCount {
+    int count = 1;
+    double dt = 1e-6; // s
+};
+// Seven grid periods plus the settling time (or 2.5 settling times when they are longer), in
+// steps of 1 µs up to 10000 samples. One sample when ts or the span is not a positive number.
+SampleCount WaveformSampleCount(double ts, double fl);
+
+// The grid angle: a sawtooth at fl, with a phase step of +0.5 rad (align d) or −0.5 rad (align q)
+// after 3.2 periods. theta[0] is kept.
+void ReferenceAngle(std::vector<double>& theta, double fl, double dt, int align);
+
+struct PhaseStepRun {
+    std::vector<double> estimated; // θ̂, rad
+    std::vector<double> vd, vq;    // detector voltages (per unit when G = 1)
+    std::vector<double> omega;     // estimated angular frequency, rad/s
+};
+// The PLL with the analog PI (Kp, Ti) in incremental form, stepped at dt, tracking `reference`.
+void SimulatePhaseStep(const std::vector<double>& reference, double G, double Kp, double Ti, double fl, double dt,
+                       int align, PhaseStepRun& out);
+
+// The analog open loop G·Kp·(1 + jωTi)/((jω)²·Ti) at ∓ω for 1000 frequencies from 1 Hz to 10 GHz:
+// the negative frequencies first, then the positive ones back, 2000 points.
+void NyquistPoints(double G, double Kp, double Ti, std::vector<double>& re, std::vector<double>& im);
+
+} // namespace synch
