@@ -187,11 +187,12 @@ void CDesignHost::CloseOutputReportWindow()
     window->DestroyWindow();
 }
 
-bool CDesignHost::HasReportWindows() { return m_outputReport != nullptr; }
+bool CDesignHost::HasReportWindows() { return m_outputReport != nullptr || m_inputReport != nullptr; }
 
-void CDesignHost::SetReportTexts(const CString& /*input*/, const CString& output)
+void CDesignHost::SetReportTexts(const CString& input, const CString& output)
 {
     if (m_outputReport) m_outputReport->SetText(output);
+    if (m_inputReport) m_inputReport->SetText(input);
 }
 
 bool CDesignHost::HasOutputReportWindow() { return m_outputReport != nullptr; }

@@ -7,7 +7,9 @@
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/TestOutput.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WinDefs.h"
 
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QImage>
 #include <QWidget>
 
 #include <cmath>
@@ -109,6 +112,9 @@ TEST(CEditor_Rich, RecolouringFormatsTheTextKeepsTheSelectionAndWaitsForAChange)
             EXPECT_STREQ(cf.szFaceName, "Courier New") << p;
             EXPECT_EQ(cf.yHeight, 200) << p;
         }
+
+        // A picture of the window for a person to look at.
+        dv::RenderWindow(&dlg).save(QString::fromStdString(dv::testing::TestOutputFolder() + "/editor_rich.png"));
 
         // The user's selection survives a recolouring.
         rich.SetSel(20, 24);
