@@ -149,6 +149,22 @@ TEST_F(InDataHost, ExitForgetsTheWindowAndRecalculationRefreshesIt)
     EXPECT_NE(Host().GetInputReportWindow(), nullptr);
 }
 
+TEST_F(InDataHost, ADesignReadWithTheWindowOpenShowsItFilled)
+{
+    doc->m_inputReportShown = 0;
+    Host().AfterFileTransfer(true);
+    EXPECT_EQ(Host().GetInputReportWindow(), nullptr);
+    doc->m_inputReportShown = 1;
+    Host().AfterFileTransfer(false);
+    EXPECT_EQ(Host().GetInputReportWindow(), nullptr) << "writing brings nothing back";
+    Host().AfterFileTransfer(true);
+    CInData* w = Host().GetInputReportWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dv::test::Text(*w, CInData::IDC_REPORT), doc->GetInputReport());
+    Host().AfterFileTransfer(true);
+    EXPECT_EQ(Host().GetInputReportWindow(), w) << "one window";
+}
+
 TEST_F(InDataHost, ActivationHidesAndShowsWithoutDestroying)
 {
     Command(doc_cmd::kCmdViewInputData);
