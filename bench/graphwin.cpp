@@ -1,5 +1,8 @@
 // The transfer-functions window refreshed with 20 shown curves of 300 points in both Bode
-// graphs: toolbar rebuild, graph rebuild and the repaint the refresh does at once.
+// graphs: toolbar rebuild, graph rebuild and the repaint the refresh does at once. The equation
+// editor recolouring a text of 1,000 lines.
+#include "shell/dialogkit/Editor_Rich.h"
+#include "shell/dialogkit/RECManager.h"
 #include "shell/graphwin/TransferFunctionsDlg.h"
 
 #include "core/GraphPresets.h"
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -65,6 +69,29 @@ void BM_RefreshTransferFunctions20x300(benchmark::State& state)
     dlg.DestroyWindow();
 }
 BENCHMARK(BM_RefreshTransferFunctions20x300)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One recolouring of a 1,000-line equation text with variables and comments on every line, in
+// the open editor.
+void BM_RecolourEquation1000Lines(benchmark::State& state)
+{
+    EnsureGui();
+    CEditor_Rich editor;
+    for (int i = 0; i < 1000; ++i)
+        editor.m_text += CString("a") + CString(std::to_string(i).c_str()) + "=2*s+sqrt(z2)/(s+1) // s at line\r\n";
+    editor.m_text += "return a1";
+    if (!editor.Create(CEditor_Rich::IDD, nullptr)) {
+        state.SkipWithError("no editor window");
+        return;
+    }
+    CRECManager manager;
+    manager.m_pControl = &editor.m_editor;
+    for (auto _ : state) {
+        bool modified = true;
+        manager.Recolor(modified);
+    }
+    editor.DestroyWindow();
+}
+BENCHMARK(BM_RecolourEquation1000Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

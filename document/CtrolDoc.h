@@ -702,6 +702,10 @@ public:
     // ---- end of the sweeps ----
 
     // ---- Report windows and closing (CtrolDocWindows.cpp) ----
+    // "&Input data": opens the window, filled, or closes it when it is open.
+    void OnViewInputData();
+    // The input window closed itself.
+    void ClearInDataWnd();
     // "&Output data": opens the window, or closes it when it is open.
     void OnViewOutputData();
     // The output window closed itself.

@@ -91,7 +91,7 @@ const CommandRow kCommands[] = {
     {kCmdExportInnerReferenceStep, [](CCtrolDoc& d) { d.ExportTransient(3); }},
     {kCmdExportInnerOutputCurrentStep, [](CCtrolDoc& d) { d.ExportTransient(4); }},
     {kCmdExportInnerInputVoltageStep, [](CCtrolDoc& d) { d.ExportTransient(5); }},
-    {kCmdViewInputData, Waits},  // OnViewInputData
+    {kCmdViewInputData, [](CCtrolDoc& d) { d.OnViewInputData(); }},
     {kCmdViewOutputData, [](CCtrolDoc& d) { d.OnViewOutputData(); }},
     {kCmdCopyPfcTransients, [](CCtrolDoc& d) { d.CopyTransientsPicture(); }},
     {kCmdCopyPfcWaveformTop, [](CCtrolDoc& d) { d.CopyWaveformPicture(); }},
@@ -176,8 +176,6 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdComments, "the comments board", "View document comments"},
-    {kCmdViewInputData, "the input-data window", "View input data"},
     {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
     {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},
     {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},

@@ -141,6 +141,20 @@ void CCtrolDoc::OnViewOutputData()
 
 void CCtrolDoc::ClearOutDataWnd() { m_outputReportShown = 0; }
 
+void CCtrolDoc::OnViewInputData()
+{
+    if (Host().HasFloatingWindow(DocFloatingWindow::InputReport)) {
+        Host().DestroyFloatingWindow(DocFloatingWindow::InputReport);
+        ClearInDataWnd();
+        return;
+    }
+    if (!Host().OpenInputReportWindow()) return;
+    UpdateReportWindows();
+    m_inputReportShown = 1;
+}
+
+void CCtrolDoc::ClearInDataWnd() { m_inputReportShown = 0; }
+
 void CCtrolDoc::OnCloseDocument()
 {
     // Every floating window goes before the document: a window left open would call a document

@@ -106,6 +106,9 @@ public:
     // shown (false when it could not be); destroyed; shown without activation or hidden. The
     // document fills it and keeps its shown flag.
     virtual bool HasOutputReportWindow() { return false; }
+    // The "Input data" window: made with the document's stored place and shown (false when it
+    // could not be); it exists, is shown, hidden and destroyed as DocFloatingWindow::InputReport.
+    virtual bool OpenInputReportWindow() { return false; }
     virtual bool OpenOutputReportWindow() { return false; }
     virtual void CloseOutputReportWindow() {}
     virtual void ShowOutputReportWindow(bool /*show*/) {}

@@ -101,3 +101,5 @@ void CEdit::LineScroll(int lines, int chars)
 {
     Send(this, EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
 }
+
+int CEdit::GetFirstVisibleLine() const { return static_cast<int>(Send(this, EM_GETFIRSTVISIBLELINE)); }

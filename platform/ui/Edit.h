@@ -33,4 +33,6 @@ public:
     void SetModify(BOOL modified = TRUE);
     BOOL GetModify() const;
     void LineScroll(int lines, int chars = 0);
+    // The index of the top line in view.
+    int GetFirstVisibleLine() const;
 };

@@ -1,5 +1,5 @@
-// The "Edit" window class (and the rich edit names, served by the same edit): single-line and
-// multi-line edits.
+// The "Edit" window class (and the older rich edit names, served by the same edit): single-line
+// and multi-line edits.
 #include "platform/ui/Edit.h"
 #include "platform/ui/WndClass.h"
 
@@ -259,6 +259,10 @@ public:
             else t->document()->setModified(wParam != 0);
             return true;
         case EM_GETMODIFY: result = e ? e->isModified() : t->document()->isModified(); return true;
+        case EM_GETFIRSTVISIBLELINE:
+            // A plain multi-line edit scrolls by whole lines: its scroll position is the top line.
+            result = t ? t->verticalScrollBar()->value() : 0;
+            return true;
         case EM_LINESCROLL:
             // lParam lines down; a multi-line edit wraps or scrolls its lines only vertically here.
             if (t) t->verticalScrollBar()->setValue(t->verticalScrollBar()->value() + static_cast<int>(lParam));
@@ -306,7 +310,6 @@ public:
 } // namespace
 
 DV_REGISTER_WND_CLASS(WC_EDIT, EditClass);
-DV_REGISTER_WND_CLASS("RichEdit20A", EditClass);
 DV_REGISTER_WND_CLASS("RICHEDIT50W", EditClass);
 DV_REGISTER_WND_CLASS("RichEdit", EditClass);
 

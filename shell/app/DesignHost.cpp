@@ -60,12 +60,13 @@ HMENU__* CDesignHost::GetMainMenu() { return ::GetMainMenu().GetSafeHmenu(); }
 
 void CDesignHost::OrganizePanelsFirstTime() { CChildFrame::OrganizeActiveFirstTime(); }
 
-void CDesignHost::AfterFileTransfer(bool /*reading*/)
+void CDesignHost::AfterFileTransfer(bool reading)
 {
-    // The report windows a file had open (m_inputReportShown, m_outputReportShown) are to come
-    // back, filled, on reading, when those windows join this host. Posted, not sent: the design
-    // window is maximised and its panes organised once the file's reading or writing has returned
-    // and the window shows the document.
+    // The input window a file had open comes back, filled, on reading (the output window is yet
+    // to do the same). The design window is maximised and its panes organised once the file's
+    // reading or writing has returned and the window shows the document: posted, not sent.
+    if (reading && m_doc.m_inputReportShown != 0 && !m_inputReport && OpenInputReportWindow())
+        m_doc.UpdateReportWindows();
     PostMainFrameCommand(CCtrolDoc::kCommandMaximizeActiveWindow);
     PostMainFrameCommand(CCtrolDoc::kCommandOrganizePanels);
 }
@@ -188,11 +189,12 @@ void CDesignHost::CloseOutputReportWindow()
     window->DestroyWindow();
 }
 
-bool CDesignHost::HasReportWindows() { return m_outputReport != nullptr; }
+bool CDesignHost::HasReportWindows() { return m_outputReport != nullptr || m_inputReport != nullptr; }
 
-void CDesignHost::SetReportTexts(const CString& /*input*/, const CString& output)
+void CDesignHost::SetReportTexts(const CString& input, const CString& output)
 {
     if (m_outputReport) m_outputReport->SetText(output);
+    if (m_inputReport) m_inputReport->SetText(input);
 }
 
 bool CDesignHost::HasOutputReportWindow() { return m_outputReport != nullptr; }

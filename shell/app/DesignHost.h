@@ -5,6 +5,7 @@
 
 class CCtrolDoc;
 class CDocTemplate;
+class CInData;
 class COutData;
 class CWaveformsDlg;
 class CTransferFunctionsDlg;
@@ -50,6 +51,10 @@ public:
     void ShowOutputReportWindow(bool show) override;
     bool HasReportWindows() override;
     void SetReportTexts(const CString& input, const CString& output) override;
+    // The "Input data" window and the comments board (DesignHostReports.cpp).
+    bool OpenInputReportWindow() override;
+    CInData* GetInputReportWindow() const { return m_inputReport; }
+    int RunCommentsBoard(CString& text, const CString& caption) override;
     ~CDesignHost() override;
     // The results window while it is open.
     COutData* GetOutputReportWindow() const { return m_outputReport; }
@@ -76,10 +81,13 @@ public:
     CTransferFunctionsDlg* GetTransferFunctionsWindow() const { return m_transferFunctions; }
 
 private:
+    void CloseInputReportWindow();
+
     CCtrolDoc& m_doc;
     CWaveformsDlg* m_waveforms = nullptr;                // deletes itself when its window goes
     CTransferFunctionsDlg* m_transferFunctions = nullptr; // deletes itself when its window goes
     COutData* m_outputReport = nullptr; // deletes itself when its window goes
+    CInData* m_inputReport = nullptr;   // deletes itself when its window goes
 };
 
 // Gives the document the program's host. The design template does it for every document it

@@ -5,6 +5,7 @@
 #include "shell/app/DesignHost.h"
 
 #include "document/CtrolDoc.h"
+#include "shell/dialogkit/InData.h"
 #include "shell/graphwin/GraphWindows.h"
 #include "shell/graphwin/TransferFunctionsDlg.h"
 
@@ -78,6 +79,7 @@ bool CDesignHost::HasFloatingWindow(DocFloatingWindow window)
     switch (window) {
     case DocFloatingWindow::Waveforms: return m_waveforms != nullptr;
     case DocFloatingWindow::TransferFunctions: return m_transferFunctions != nullptr;
+    case DocFloatingWindow::InputReport: return m_inputReport != nullptr;
     default: return false;
     }
 }
@@ -87,6 +89,7 @@ void CDesignHost::ShowFloatingWindow(DocFloatingWindow window, bool show)
     CWnd* wnd = nullptr;
     if (window == DocFloatingWindow::Waveforms) wnd = m_waveforms;
     if (window == DocFloatingWindow::TransferFunctions) wnd = m_transferFunctions;
+    if (window == DocFloatingWindow::InputReport) wnd = m_inputReport;
     if (wnd && wnd->GetSafeHwnd()) wnd->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
@@ -94,6 +97,7 @@ void CDesignHost::DestroyFloatingWindow(DocFloatingWindow window)
 {
     if (window == DocFloatingWindow::Waveforms) Destroy(m_waveforms);
     if (window == DocFloatingWindow::TransferFunctions) Destroy(m_transferFunctions);
+    if (window == DocFloatingWindow::InputReport) CloseInputReportWindow();
 }
 
 void CDesignHost::RefreshWaveforms(CGraphicsSetData& graphs) { Refresh(m_waveforms, graphs); }
@@ -105,4 +109,5 @@ void CDesignHost::CloseAllWindows()
     Destroy(m_waveforms);
     Destroy(m_transferFunctions);
     CloseOutputReportWindow();
+    CloseInputReportWindow();
 }

@@ -18,8 +18,10 @@ inline void EnsureGui()
     static int argc = 1;
     static char name[] = "test_shell";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
+    // Kept to the end of the process, never destroyed: at exit Qt's own statics (the input
+    // devices a key event creates) may already be gone when a static application would go.
+    static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+    (void)app;
 }
 
 } // namespace dv::dialogkittest
