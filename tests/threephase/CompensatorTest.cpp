@@ -1,5 +1,6 @@
 #include "../ArchiveBytes.h"
 #include "blocks/Converter.h"
+#include "blocks/EntityFactory.h"
 #include "blocks/Unifilar.h"
 #include "core/Observer.h"
 #include "threephase/CompensatorCurrent.h"
@@ -180,9 +181,18 @@ TEST(CompensatorVoltageDesign, CrossoverAtTwiceTheGridFrequencyMoves)
     }
 }
 
+// The control blocks without the power stage and its loop models, whose own events would redesign
+// the compensators through their plants: what each block answers itself.
+std::unique_ptr<CEntity> WithoutThePowerStage(int type, CConverter* converter)
+{
+    for (int model : {1, 9, 11, 13})
+        if (type == model) return nullptr;
+    return CreateEntity(type, converter);
+}
+
 TEST(CompensatorEvents, FormInputsAndTuningLists)
 {
-    CConverter converter;
+    CConverter converter(WithoutThePowerStage);
     auto& current = *dynamic_cast<CCompensatorCurrent*>(converter.GetEntity(10));
     auto& voltage = *dynamic_cast<CCompensatorVoltage*>(converter.GetEntity(12));
     auto& sensor = *dynamic_cast<CSensorCurrent*>(converter.GetEntity(3));

@@ -160,9 +160,10 @@ TEST(ModulatorBlock, PicturesInputsAndTexts)
     EXPECT_EQ(d.modulator.GetInputNames(), std::vector<CString>{"Vp"});
     EXPECT_EQ(d.converter.GetCarrierPeak(), 10.0);
     EXPECT_EQ(d.modulator.GetReport(), CString("\r\nModulator\r\n") + kDashes + "\tPWM\r\n\r\n\tVp\t= 10\r\n");
+    // fsw is the power stage's switching frequency.
     const CString script = d.modulator.GetPythonBlock("");
     EXPECT_EQ(script, CString("from Three_phase_PWM import Three_phase_PWM\r\n\r\n#Modulator parameters\r\n"
-                              "Nr = 1.000000e+01\r\nfsw = 0.000000e+00\r\n\r\nThree_phase_PWM(circuit, Nr, fsw)\r\n\r\n"));
+                              "Nr = 1.000000e+01\r\nfsw = 4.000000e+04\r\n\r\nThree_phase_PWM(circuit, Nr, fsw)\r\n\r\n"));
     d.diagram.SetDigital(true);
     EXPECT_EQ(d.modulator.GetInputNames(), std::vector<CString>{"Nr"});
     EXPECT_EQ(d.converter.GetCarrierPeak(), 1024.0);

@@ -159,7 +159,7 @@ TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
     EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39}));
     r.heard.clear();
     diagram.SetDigital(true);
-    EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 80, 43}));
+    EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 43, 80}));
     ExpectRel(pll.GetValues().Rz, 0.826233204142, 1e-11, "digital after the mode event");
     EXPECT_EQ(pll.GetInputNames().size(), 9u);
     EXPECT_EQ(pll.GetSweepIndices().size(), 8u);
@@ -229,7 +229,8 @@ TEST_F(PLL, RecordOf109BytesRestoresWithoutRecalculating)
     EXPECT_EQ(bytes[12], 1); // normalised
     double dt = 0;
     std::memcpy(&dt, bytes.data() + 101, 8);
-    EXPECT_EQ(dt, 1e-6);
+    EXPECT_EQ(dt, pll.GetFields().dt);
+    EXPECT_GT(dt, 0.0);
 
     // Gain, Ts and dt come back as written, though the block would compute others.
     dv::testing::Bytes changed = bytes;

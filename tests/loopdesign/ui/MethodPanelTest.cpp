@@ -57,7 +57,7 @@ void FeedMapOf(CMethod& panel, int compensatorType)
 void RegisterButtonPictures()
 {
     for (UINT id : {149u, 277u})
-        dv::RegisterBitmapResource(id, CString(dv::testing::TestDataPath("../../data/bitmaps/button" + std::to_string(id) + ".png").c_str()));
+        dv::RegisterBitmapResource(id, CString(dv::testing::TestDataPath("../../data/bitmaps/" + std::to_string(id) + ".png").c_str()));
 }
 
 class MethodPanel : public ::testing::Test {
