@@ -18,7 +18,7 @@ namespace {
 std::unique_ptr<CConverter> PassiveDq()
 {
     auto c = std::make_unique<CConverter>();
-    c->SetLoopElements(three_phase_test::F0());
+    three_phase_test::F0(*c);
     three_phase_test::Diagram(*c).SetMainFilter(CUnifilar::kFilterLCLPassive);
     return c;
 }

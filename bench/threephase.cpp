@@ -1,7 +1,9 @@
 // The three-phase control blocks on given loops: the work of one Apply of a compensator (a design
 // at a crossover, and the crossover search that the pairs of gains run), and one sensor curve.
-// The cascade through the power-stage models is measured once those models are joined.
+// And the cascade of one Sweep step of the voltage compensator through the power-stage models.
+#include "blocks/Converter.h"
 #include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
 #include "threephase/SensorChain.h"
 
 #include <benchmark/benchmark.h>
@@ -61,5 +63,27 @@ void BM_DigitalSensorCurve300Points(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DigitalSensorCurve300Points)->Unit(benchmark::kMicrosecond);
+
+// One Sweep slider step of the voltage compensator's crossover in a default converter: the design
+// at the new Fc, then the converter refreshes its 300-point Bode set (the power-stage models and
+// both compensators) and the solution maps. Goal: at most 16 ms.
+void BM_VoltageCrossoverStepThroughTheCascade(benchmark::State& state)
+{
+    CConverter converter;
+    converter.FillBodeSet(300, 1.0, 999000.0);
+    converter.FillSolutionMaps();
+    auto& voltage = dynamic_cast<CCompensatorVoltage&>(*converter.GetEntity(12));
+    double PhM = 0.0, Fc = 0.0;
+    voltage.GetOperatingPair(&Fc, &PhM);
+    double step = 0.0;
+    for (auto _ : state) {
+        step = step >= 20.0 ? 0.0 : step + 1.0;
+        voltage.SetOperatingPair(Fc + step, PhM);
+        voltage.Recalculate();
+        voltage.NotifyDesignChanged();
+        benchmark::DoNotOptimize(converter.GetBodeSet().getNumGraphics());
+    }
+}
+BENCHMARK(BM_VoltageCrossoverStepThroughTheCascade)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -156,12 +156,6 @@ public:
     const CMatrixT<std::complex<double>>& GetN(int n);
     CMatrixT<std::complex<double>> GetCiDq(std::complex<double> s);
 
-    // --- Sensors, compensators, modulator and phase-locked loop as the models see them ------------
-    // Until those blocks answer the models themselves, the converter holds their responses: the
-    // sensors' analog defaults and no compensators when made.
-    void SetLoopElements(ThreePhaseLoopElements elements) { m_loopElements = std::move(elements); }
-    const ThreePhaseLoopElements& GetLoopElements() const { return m_loopElements; }
-
     // --- Typed queries of the sensors, compensators and modulator ---------------------------------
     std::complex<double> GetCurrentSensorResponse(std::complex<double> s);
     double GetCurrentSensorDelay();
@@ -209,5 +203,4 @@ private:
     int m_pointCount = 300;
     double m_lowestFrequency = 1.0;
     double m_highestFrequency = 999000.0;
-    ThreePhaseLoopElements m_loopElements = AnalogSensorDefaults();
 };

@@ -56,9 +56,9 @@ struct ThreePhaseInputs {
     static Complex Eval(const ThreePhaseLoopElements::Response& f, Complex s) { return f ? f(s) : Complex(); }
 };
 
-// The sensors at their analog defaults (Hi = Hv = a first-order pole at 100 kHz, He = 1), Td 0,
-// Kes 1, carrier peak 10, the PLL aligned on d, and no compensators.
-ThreePhaseLoopElements AnalogSensorDefaults();
+// What the sensors, compensators, modulator and phase-locked loop of the converter answer now; the
+// responses ask the blocks at each call (the converter must outlive the record).
+ThreePhaseLoopElements ReadLoopElements(CConverter& converter);
 
 // The record as the converter's queries give it now.
 ThreePhaseInputs ReadThreePhaseInputs(CConverter& converter);

@@ -112,12 +112,12 @@ const Matrix& CConverter::GetM(int n)
 
 Matrix CConverter::GetHiDq(Complex s)
 {
-    return CConverterEntityWithoutRi::DqMatrix(m_loopElements.currentSensor, s, GetWline());
+    return CConverterEntityWithoutRi::DqMatrix([this](Complex x) { return GetCurrentSensorResponse(x); }, s, GetWline());
 }
 
 Matrix CConverter::GetHeDq(Complex s)
 {
-    return CConverterEntityWithoutRi::DqMatrix(m_loopElements.gridSensor, s, GetWline());
+    return CConverterEntityWithoutRi::DqMatrix([this](Complex x) { return GetGridSensorResponse(x); }, s, GetWline());
 }
 
 Complex CConverter::GetZo()
@@ -186,13 +186,21 @@ Matrix CConverter::GetCiDq(Complex s)
     return e ? e->GetCiDq(s) : Matrix(2, 2, Complex());
 }
 
-ThreePhaseLoopElements AnalogSensorDefaults()
+ThreePhaseLoopElements ReadLoopElements(CConverter& c)
 {
+    // The responses are asked of the blocks at each evaluation, so a model never holds a block's
+    // setting from before a change.
     ThreePhaseLoopElements e;
-    const auto pole = [](Complex s) { return 1.0 / (1.0 + s / (2.0 * std::numbers::pi * 100000.0)); };
-    e.currentSensor = pole;
-    e.voltageSensor = pole;
-    e.gridSensor = [](Complex) { return Complex(1.0, 0.0); };
+    e.currentSensor = [&c](Complex s) { return c.GetCurrentSensorResponse(s); };
+    e.gridSensor = [&c](Complex s) { return c.GetGridSensorResponse(s); };
+    e.voltageSensor = [&c](Complex s) { return c.GetVoltageSensorResponse(s); };
+    e.currentCompensator = [&c](Complex s) { return c.GetCurrentCompensatorResponse(s); };
+    e.voltageCompensator = [&c](Complex s) { return c.GetVoltageCompensatorResponse(s); };
+    e.currentSensorDelay = c.GetCurrentSensorDelay();
+    e.carrierPeak = c.GetCarrierPeak();
+    e.kes = c.GetKes();
+    e.pllAlignD = c.IsPLLAlignD();
+    e.pllAlignQ = c.IsPLLAlignQ();
     return e;
 }
 
@@ -205,7 +213,7 @@ ThreePhaseInputs ReadThreePhaseInputs(CConverter& c)
     in.synchNone = c.IsSynchNone();
     in.loadR = c.IsLoadR();
     in.loadCPL = c.IsLoadCPL();
-    in.loop = c.GetLoopElements();
+    in.loop = ReadLoopElements(c);
     in.alignD = in.loop.pllAlignD;
     in.alignQ = in.loop.pllAlignQ;
     in.fline = c.GetFline();

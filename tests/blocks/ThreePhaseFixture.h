@@ -5,11 +5,17 @@
 #include "blocks/Converter.h"
 #include "blocks/ConverterEntityInputs.h"
 #include "blocks/Unifilar.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/SensorCurrent.h"
+#include "threephase/SensorVoltageVo.h"
+#include "threephase/Synch.h"
 
 #include <cmath>
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace three_phase_test {
 
@@ -17,51 +23,80 @@ using Complex = std::complex<double>;
 
 inline Complex Pole(Complex s, double hz) { return 1.0 / (1.0 + s / (2.0 * std::numbers::pi * hz)); }
 
-// F0: analog sensors at 100 kHz, no delay, He = Kes = 1, carrier peak 10, PLL aligned on d, PI
-// compensators Ci = 2.5(1 + 2e-4·s)/(2e-4·s) and Cv = 0.5(1 + 1e-3·s)/(1e-3·s).
-inline ThreePhaseLoopElements F0()
-{
-    ThreePhaseLoopElements e;
-    e.currentSensor = [](Complex s) { return Pole(s, 100000.0); };
-    e.voltageSensor = [](Complex s) { return Pole(s, 100000.0); };
-    e.gridSensor = [](Complex) { return Complex(1.0, 0.0); };
-    e.currentCompensator = [](Complex s) { return 2.5 * (1.0 + 2e-4 * s) / (2e-4 * s); };
-    e.voltageCompensator = [](Complex s) { return 0.5 * (1.0 + 1e-3 * s) / (1e-3 * s); };
-    e.currentSensorDelay = 0.0;
-    e.carrierPeak = 10.0;
-    e.kes = 1.0;
-    e.pllAlignD = true;
-    e.pllAlignQ = false;
-    return e;
-}
-
-// F1: F0 with sensors at 5 kHz (current) and 10 kHz (output voltage), Td = 37.5 µs, a digital
-// carrier of 1024 counts and discrete PI compensators at 40 kHz.
-inline ThreePhaseLoopElements F1()
-{
-    ThreePhaseLoopElements e = F0();
-    e.currentSensor = [](Complex s) { return Pole(s, 5000.0); };
-    e.voltageSensor = [](Complex s) { return Pole(s, 10000.0); };
-    e.currentSensorDelay = 37.5e-6;
-    e.carrierPeak = 1024.0;
-    e.currentCompensator = [](Complex s) {
-        const Complex z = std::exp(s / 40000.0);
-        return 2.5 * (z - 0.875) / (z - 1.0);
-    };
-    e.voltageCompensator = [](Complex s) {
-        const Complex z = std::exp(s / 40000.0);
-        return 0.5 * (z - 0.975) / (z - 1.0);
-    };
-    return e;
-}
-
-inline void AlignQ(ThreePhaseLoopElements& e)
-{
-    e.pllAlignD = false;
-    e.pllAlignQ = true;
-}
-
 inline CUnifilar& Diagram(CConverter& c) { return *dynamic_cast<CUnifilar*>(c.GetEntity(0)); }
+
+template <class Block>
+Block& BlockOf(CConverter& c, int type)
+{
+    return *dynamic_cast<Block*>(c.GetEntity(type));
+}
+
+inline CSensorCurrent& CurrentSensor(CConverter& c) { return BlockOf<CSensorCurrent>(c, 3); }
+inline CSensorVoltageVo& VoltageSensor(CConverter& c) { return BlockOf<CSensorVoltageVo>(c, 5); }
+inline CCompensatorCurrent& CurrentCompensator(CConverter& c) { return BlockOf<CCompensatorCurrent>(c, 10); }
+inline CCompensatorVoltage& VoltageCompensator(CConverter& c) { return BlockOf<CCompensatorVoltage>(c, 12); }
+
+// A sensor's transducer: gain 1, bandwidth `hz`, no conditioning, low-pass or digital filter; unity
+// gain feedback so a digital design's ADC leaves the response a plain pole.
+inline void SetTransducer(CSensorBlock& sensor, double hz)
+{
+    const std::vector<double*> values = sensor.GetAllValuePtrs();
+    *values[0] = 1.0;
+    *values[1] = hz;
+    sensor.SetSignalConditioning(false);
+    sensor.SetLowPassFilter(false);
+    sensor.SetDigitalFilter(false);
+    sensor.SetUnityGainFeedback(true);
+}
+
+// A compensator given by its gains: the edit group that analyses them keeps them through every
+// later recalculation. Analog PI: Kp, Ti; P-resonant: Kp, Ki; digital PI: Kz, Rz.
+inline void SetPi(CCompensatorBlock& k, double Kp, double Ti)
+{
+    k.SetValues(50.0, 1000.0, Kp, Ti, Kp / Ti, 0.0, 0.0);
+    k.SetEditGroup(CCompensatorBlock::kGroupKpTi);
+    k.Calculate();
+}
+inline void SetResonant(CCompensatorBlock& k, double Kp, double Ki)
+{
+    k.SetValues(50.0, 1000.0, Kp, Kp / Ki, Ki, 0.0, 0.0);
+    k.SetEditGroup(CCompensatorBlock::kGroupKpKi);
+    k.Calculate();
+}
+inline void SetDigitalPi(CCompensatorBlock& k, double Kz, double Rz)
+{
+    k.SetValues(50.0, 1000.0, 0.0, 0.0, 0.0, Kz, Rz);
+    k.SetEditGroup(CCompensatorBlock::kGroupKzRz);
+    k.Calculate();
+}
+
+inline void AlignQ(CConverter& c) { BlockOf<CSynch>(c, 6).SetAlign(CSynch::kAlignQ); }
+
+// F0: analog design, sensors at 100 kHz, no delay, He = Kes = 1, carrier peak 10, PLL aligned on d,
+// PI compensators Ci = 2.5(1 + 2e-4·s)/(2e-4·s) and Cv = 0.5(1 + 1e-3·s)/(1e-3·s).
+inline void F0(CConverter& c)
+{
+    Diagram(c).SetDigital(false);
+    SetTransducer(CurrentSensor(c), 100000.0);
+    SetTransducer(VoltageSensor(c), 100000.0);
+    BlockOf<CSynch>(c, 6).SetAlign(CSynch::kAlignD);
+    SetPi(CurrentCompensator(c), 2.5, 2e-4);
+    SetPi(VoltageCompensator(c), 0.5, 1e-3);
+}
+
+// F1: a digital design at 40 kHz with single update (Td = 37.5 µs, 1024 carrier counts), sensors
+// at 5 kHz (current) and 10 kHz (output voltage), compensators Ci = 2.5(z − 0.875)/(z − 1) and
+// Cv = 0.5(z − 0.975)/(z − 1), z = e^(s/40000).
+inline void F1(CConverter& c)
+{
+    Diagram(c).SetDigital(true);
+    SetTransducer(CurrentSensor(c), 5000.0);
+    SetTransducer(VoltageSensor(c), 10000.0);
+    CurrentSensor(c).SetModulatingTechnique(CSensorCurrent::kSingleUpdate);
+    BlockOf<CSynch>(c, 6).SetAlign(CSynch::kAlignD);
+    SetDigitalPi(CurrentCompensator(c), 2.5, 0.875);
+    SetDigitalPi(VoltageCompensator(c), 0.5, 0.975);
+}
 
 enum class Case { A, B, C };
 
@@ -74,33 +109,33 @@ inline void SetCase(CConverter& c, Case which)
     CUnifilar& d = Diagram(c);
     switch (which) {
     case Case::A:
-        c.SetLoopElements(F0());
         d.SetMainFilter(CUnifilar::kFilterL);
         d.SetControl(CUnifilar::kControlDq);
         d.SetLoad(CUnifilar::kLoadR);
         break;
-    case Case::B: {
-        ThreePhaseLoopElements e = F1();
-        AlignQ(e);
-        c.SetLoopElements(e);
+    case Case::B:
         d.SetMainFilter(CUnifilar::kFilterLCLActive);
         d.SetControl(CUnifilar::kControlDq);
         d.SetSynch(CUnifilar::kSynchSRF);
         d.SetLoad(CUnifilar::kLoadCPL);
         break;
-    }
-    case Case::C: {
-        ThreePhaseLoopElements e = F0();
-        e.currentCompensator = [](Complex s) {
-            const double w0 = 2.0 * std::numbers::pi * 50.0;
-            return 2.5 + 1000.0 * s / (s * s + w0 * w0);
-        };
-        c.SetLoopElements(e);
+    case Case::C:
         d.SetMainFilter(CUnifilar::kFilterLCLPassive);
         d.SetControl(CUnifilar::kControlAlphaBetaPR);
         d.SetLoad(CUnifilar::kLoadConstantCurrent);
         break;
     }
+    // The blocks are set once the diagram is: the compensators' edit groups depend on the control.
+    switch (which) {
+    case Case::A: F0(c); break;
+    case Case::B:
+        F1(c);
+        AlignQ(c);
+        break;
+    case Case::C:
+        F0(c);
+        SetResonant(CurrentCompensator(c), 2.5, 1000.0);
+        break;
     }
 }
 

@@ -184,9 +184,12 @@ TEST(ThreePhaseModels, WithoutCurrentCompensatorTheLoopTermsVanish)
 {
     for (const Case which : {Case::A, Case::B}) {
         auto c = MakeCase(which);
-        ThreePhaseLoopElements e = c->GetLoopElements();
-        e.currentCompensator = [](Complex) { return Complex(); };
-        c->SetLoopElements(e);
+        // A compensator of zero gain: Kp 0 (analog), Kz 0 (digital).
+        if (which == Case::A)
+            three_phase_test::SetPi(three_phase_test::CurrentCompensator(*c), 0.0, 2e-4);
+        else
+            three_phase_test::SetDigitalPi(three_phase_test::CurrentCompensator(*c), 0.0, 0.875);
+        ASSERT_EQ(c->GetCurrentCompensatorResponse(At(300.0)), Complex());
         Prepare(*c, At(300.0));
         auto& v = VoltageLoop(*c);
         const auto isZero = [](const Matrix& m) { return SameMatrix(m, Matrix(m.GetRows(), m.GetColumns(), Complex())); };
@@ -237,9 +240,7 @@ TEST(ThreePhaseModels, PlantElementAndReferenceFollowThePllAlignment)
 {
     // dq control with the PLL aligned on q: the grid voltage, the current and the plant sit on q.
     auto c = MakeCase(Case::A);
-    ThreePhaseLoopElements e = c->GetLoopElements();
-    three_phase_test::AlignQ(e);
-    c->SetLoopElements(e);
+    three_phase_test::AlignQ(*c);
     auto& m = CurrentLoop(*c);
     m.BeginEvaluation();
     EXPECT_EQ(m.GetOperatingPoint().Id, Complex());
@@ -300,8 +301,8 @@ TEST(ThreePhaseModels, TheFactoryMakesEachBlockWithItsTypeAndTable)
                                 {1259, r13}}));
 }
 
-// The converter's Bode set, filled in full and then refreshed after a power-stage change, holds
-// the models' values at its frequencies.
+// The converter's Bode set, filled in full and then refreshed after a power-stage change and after
+// a compensator's design, holds the models' values at its frequencies.
 TEST(ThreePhaseModels, TheConvertersBodeSetHoldsTheModelsCurves)
 {
     auto c = MakeCase(Case::A);
@@ -329,6 +330,11 @@ TEST(ThreePhaseModels, TheConvertersBodeSetHoldsTheModelsCurves)
     stage->GetValues().Po = 20000.0;
     stage->NotifyInputsChanged();
     check("refreshed");
+    // A new voltage compensator reaches the closed-loop curves through the converter's refresh.
+    CCompensatorBlock& voltage = three_phase_test::VoltageCompensator(*c);
+    three_phase_test::SetPi(voltage, 0.8, 2e-3);
+    voltage.NotifyDesignChanged();
+    check("after the voltage compensator's design");
 }
 
 TEST(ThreePhaseModels, ClosedLoopWithTheLFilterByControl)
@@ -367,17 +373,14 @@ TEST(ThreePhaseModels, VoltageReferenceVectorFollowsSynchronisationAndAlignment)
 {
     auto c = MakeCase(Case::A);
     const Complex s = At(120.0);
-    const auto& elements = c->GetLoopElements();
-    const Complex cvhv = elements.voltageCompensator(s) * elements.voltageSensor(s);
+    const Complex cvhv = c->GetVoltageCompensatorResponse(s) * c->GetVoltageSensorResponse(s);
     const auto expectVector = [&](Complex d, Complex q, const char* what) {
         const Matrix k = ClosedLoop(*c).GetKvDq(s);
         EXPECT_EQ(k(0, 0), d) << what;
         EXPECT_EQ(k(1, 0), q) << what;
     };
     expectVector(cvhv, 0.0, "aligned d");
-    ThreePhaseLoopElements q = c->GetLoopElements();
-    three_phase_test::AlignQ(q);
-    c->SetLoopElements(q);
+    three_phase_test::AlignQ(*c);
     expectVector(0.0, cvhv, "aligned q");
     three_phase_test::Diagram(*c).SetSynch(CUnifilar::kSynchNone);
     expectVector(cvhv, 0.0, "no synchronisation, whatever the PLL holds");

@@ -1,0 +1,259 @@
+// The three-phase blocks together: the compensators designed and analysed against the loops the
+// power-stage models give, read through the sensors and the modulator of the same converter, and
+// the phase-locked loop's gain from the power stage's grid.
+#include "blocks/Converter.h"
+#include "blocks/Unifilar.h"
+#include "tests/blocks/ThreePhaseFixture.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/EMIFilter.h"
+#include "threephase/Synch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace three_phase_test;
+using Fields = CCompensatorBlock::Fields;
+
+// A printed value is as exact as its last digit: within 1e-9 relative, or half a unit of the last
+// digit printed where that is wider.
+struct Expected {
+    const char* name;
+    double Fields::*field;
+    double value;
+    double lastDigit;
+};
+
+void ExpectFields(const CCompensatorBlock& block, const std::vector<Expected>& rows, const std::string& what)
+{
+    for (const Expected& e : rows) {
+        const double tolerance = std::max(1e-9 * std::abs(e.value), 0.5 * e.lastDigit);
+        EXPECT_NEAR(block.GetFields().*(e.field), e.value, tolerance) << what << ": " << e.name;
+    }
+}
+
+double LoopPhaseDegrees(std::complex<double> l) { return std::arg(l) * 180.0 / std::numbers::pi; }
+
+// A designed loop crosses 0 dB at the stored Fc with the stored margin.
+void ExpectCrossingAsDesigned(CCompensatorBlock& block, const std::string& what)
+{
+    const Fields& f = block.GetFields();
+    const std::complex<double> l = block.EvalLoopGain(At(f.Fc));
+    EXPECT_NEAR(std::abs(l), 1.0, 1e-12) << what;
+    const double turns = (LoopPhaseDegrees(l) - (f.PhM - 180.0)) / 360.0;
+    EXPECT_NEAR(360.0 * (turns - std::round(turns)), 0.0, 1e-9) << what;
+}
+
+struct DesignCase {
+    const char* what;
+    std::function<void(CConverter&)> set;
+    int type; // 10 current, 12 voltage compensator
+    std::vector<Expected> expected;
+    bool crossesAsDesigned;
+};
+
+TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
+{
+    const auto digital = [](CConverter& c) { Diagram(c).SetDigital(true); };
+    const auto parallel = [](CConverter& c) { CurrentCompensator(c).SetForm(CCompensatorBlock::kParallelForm); };
+    const auto resonant = [](CConverter& c) { Diagram(c).SetControl(CUnifilar::kControlAlphaBetaPR); };
+    const std::vector<DesignCase> cases = {
+        {"current, analog PI", [](CConverter&) {}, 10,
+         {{"Kp", &Fields::Kp, 2.274054702, 1e-9}, {"Ti", &Fields::Ti, 1.9212985335e-4, 1e-14}, {"Ki", &Fields::Ki, 0.0, 0.0}},
+         true},
+        {"current, parallel form", parallel, 10,
+         {{"Kp", &Fields::Kp, 2.274054702, 1e-9},
+          {"Ti", &Fields::Ti, 1.9212985335e-4, 1e-14},
+          {"Ki", &Fields::Ki, 11836.02997, 1e-5}},
+         true},
+        {"voltage, analog PI", [](CConverter&) {}, 12,
+         {{"Kp", &Fields::Kp, 0.4803012894, 1e-10}, {"Ti", &Fields::Ti, 9.5619441569e-4, 1e-14}},
+         true},
+        {"current, digital PI", digital, 10,
+         {{"Kz", &Fields::Kz, 2.736873918, 1e-9},
+          {"Rz", &Fields::Rz, 0.924364722908, 1e-12},
+          {"Ti", &Fields::Ti, 3.0553359439e-4, 1e-14},
+          {"Kp", &Fields::Kp, 2.529869701, 1e-9}},
+         true},
+        {"voltage, digital PI", digital, 12,
+         {{"Kz", &Fields::Kz, 0.4851270512, 1e-10},
+          {"Rz", &Fields::Rz, 0.974643675316, 1e-12},
+          {"Ti", &Fields::Ti, 9.6094730551e-4, 1e-14},
+          {"Kp", &Fields::Kp, 0.4728260122, 1e-10}},
+         true},
+        {"current, analog P-resonant", resonant, 10,
+         {{"Kp", &Fields::Kp, 2.27483449, 1e-8}, {"Ki", &Fields::Ki, 11803.64606, 1e-5}},
+         true},
+        // The digital P-resonant gains come from the analog formulas, so that loop does not cross
+        // exactly at Fc (1.0309 there).
+        {"current, digital P-resonant",
+         [](CConverter& c) {
+             Diagram(c).SetControl(CUnifilar::kControlAlphaBetaPR);
+             Diagram(c).SetDigital(true);
+         },
+         10, {{"Kp", &Fields::Kp, 2.651632233, 1e-9}, {"Ki", &Fields::Ki, 8149.169263, 1e-6}}, false},
+    };
+    for (const DesignCase& k : cases) {
+        auto c = std::make_unique<CConverter>();
+        k.set(*c);
+        auto& block = dynamic_cast<CCompensatorBlock&>(*c->GetEntity(k.type));
+        block.Calculate();
+        ExpectFields(block, k.expected, k.what);
+        if (k.crossesAsDesigned) ExpectCrossingAsDesigned(block, k.what);
+    }
+}
+
+TEST(ThreePhaseJoint, ResonantCoefficientRows)
+{
+    struct Row {
+        const char* what;
+        bool digital;
+        std::vector<double> numerator, denominator, lastDigit;
+    };
+    const Row rows[] = {
+        {"analog", false, {2.27483449, 11803.64606, 224517.1649}, {1.0, 0.0, 98696.04401}, {1e-8, 1e-5, 1e-4}},
+        {"digital", true, {2.85552503, -5.506993697, 2.651632233}, {1.000061685, -2.0, 1.0}, {1e-8, 1e-9, 1e-9}},
+    };
+    for (const Row& r : rows) {
+        auto c = std::make_unique<CConverter>();
+        Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPR);
+        Diagram(*c).SetDigital(r.digital);
+        CCompensatorCurrent& k = CurrentCompensator(*c);
+        k.Calculate();
+        const auto& row = k.GetFields().coefficients;
+        const double numerator[] = {row.b2, row.b1, row.b0}, denominator[] = {row.a2, row.a1, row.a0};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(numerator[i], r.numerator[i], std::max(1e-9 * std::abs(r.numerator[i]), 0.5 * r.lastDigit[i]))
+                << r.what << " numerator " << i;
+            // The denominators are printed to 1e-9 (1.000061685) or exact.
+            EXPECT_NEAR(denominator[i], r.denominator[i], std::max(1e-9 * std::abs(r.denominator[i]), 0.5e-9))
+                << r.what << " denominator " << i;
+        }
+    }
+}
+
+// Gives the block new values in an edit group and runs its calculation there.
+void RunIn(CCompensatorBlock& block, int group, const std::function<void(Fields&)>& change)
+{
+    Fields f = block.GetFields();
+    change(f);
+    block.SetValues(f.PhM, f.Fc, f.Kp, f.Ti, f.Ki, f.Kz, f.Rz);
+    block.SetEditGroup(group);
+    block.Calculate();
+}
+
+struct AnalysisCase {
+    const char* what;
+    std::function<void(CConverter&)> run;
+    int type;
+    std::vector<Expected> expected;
+};
+
+TEST(ThreePhaseJoint, AnalysisOfGivenGainsOnTheConvertersLoops)
+{
+    using B = CCompensatorBlock;
+    const auto current = [](CConverter& c) -> B& { return CurrentCompensator(c); };
+    const auto voltage = [](CConverter& c) -> B& { return VoltageCompensator(c); };
+    const std::vector<AnalysisCase> cases = {
+        // 1200 Hz is not a point of the crossover search's grid.
+        {"designed at 1200 Hz, then Kp and Ti",
+         [&](CConverter& c) {
+             RunIn(current(c), B::kGroupPhMFc, [](Fields& f) { f.Fc = 1200.0; });
+             RunIn(current(c), B::kGroupKpTi, [](Fields&) {});
+         },
+         10, {{"Fc", &Fields::Fc, 1205.064691, 1e-6}, {"PhM", &Fields::PhM, 50.114755, 1e-6}}},
+        {"voltage defaults, Kp and Ti", [&](CConverter& c) { RunIn(voltage(c), B::kGroupKpTi, [](Fields&) {}); }, 12,
+         {{"Fc", &Fields::Fc, 149.6271354, 1e-7}, {"PhM", &Fields::PhM, 49.969337, 1e-6}}},
+        {"a loop below 0 dB everywhere",
+         [&](CConverter& c) {
+             RunIn(current(c), B::kGroupKpTi, [](Fields& f) {
+                 f.Kp = 1e-9;
+                 f.Ti = 1.0;
+             });
+         },
+         10, {{"Fc", &Fields::Fc, 1.0, 0.0}}},
+        {"parallel form, Kp and Ki",
+         [&](CConverter& c) {
+             current(c).SetForm(B::kParallelForm);
+             RunIn(current(c), B::kGroupKpKi, [](Fields& f) {
+                 f.Kp = 2.0;
+                 f.Ki = 10000.0;
+             });
+         },
+         10,
+         {{"Fc", &Fields::Fc, 901.5926479, 1e-7}, {"PhM", &Fields::PhM, 48.283797, 1e-6}, {"Ti", &Fields::Ti, 2e-4, 0.0}}},
+        {"digital, Kp and Ti",
+         [&](CConverter& c) {
+             Diagram(c).SetDigital(true);
+             RunIn(current(c), B::kGroupKpTi, [](Fields& f) {
+                 f.Kp = 0.005;
+                 f.Ti = 2e-4;
+             });
+         },
+         10, {{"Kz", &Fields::Kz, 0.005625, 0.0}, {"Rz", &Fields::Rz, 8.0 / 9.0, 0.0}}},
+        {"digital, Kz and Rz of those",
+         [&](CConverter& c) {
+             Diagram(c).SetDigital(true);
+             RunIn(current(c), B::kGroupKzRz, [](Fields& f) {
+                 f.Kz = 0.005625;
+                 f.Rz = 8.0 / 9.0;
+                 f.Kp = f.Ti = 0.0;
+             });
+         },
+         10, {{"Kp", &Fields::Kp, 0.005, 0.0}, {"Ti", &Fields::Ti, 2e-4, 0.0}}},
+        // Twice the grid frequency is where the DC link's ripple sits: the design moves off it.
+        {"voltage at twice the grid frequency",
+         [&](CConverter& c) { RunIn(voltage(c), B::kGroupPhMFc, [](Fields& f) { f.Fc = 100.0; }); }, 12,
+         {{"Fc", &Fields::Fc, 100.001, 0.0}, {"Kp", &Fields::Kp, 0.2872167689, 1e-10}}},
+        {"voltage just off twice the grid frequency",
+         [&](CConverter& c) { RunIn(voltage(c), B::kGroupPhMFc, [](Fields& f) { f.Fc = 100.0005; }); }, 12,
+         {{"Fc", &Fields::Fc, 100.0005, 0.0}}},
+    };
+    for (const AnalysisCase& k : cases) {
+        auto c = std::make_unique<CConverter>();
+        k.run(*c);
+        ExpectFields(dynamic_cast<CCompensatorBlock&>(*c->GetEntity(k.type)), k.expected, k.what);
+    }
+}
+
+TEST(ThreePhaseJoint, NewPhaseLockedLoopOnTheDefaultGrid)
+{
+    auto c = std::make_unique<CConverter>();
+    const auto& pll = dynamic_cast<CSynch&>(*c->GetEntity(6));
+    ASSERT_FALSE(pll.IsNormalized());
+    ASSERT_TRUE(pll.IsAmplitudeInvariant());
+    EXPECT_NEAR(pll.GetValues().Kp, 0.6619343936, 1e-9 * 0.6619343936);
+}
+
+// The EMI filter's attenuations read the power stage's impedances of the same converter.
+TEST(ThreePhaseJoint, EmiAttenuationsThroughThePowerStage)
+{
+    const struct {
+        int mainFilter, structure;
+        double f, dm, cm; // Hz, dB
+    } cases[] = {
+        {CUnifilar::kFilterL, 0, 150e3, -39.454453, -59.114932},
+        {CUnifilar::kFilterL, 2, 1e6, -139.249709, -183.786679},
+        {CUnifilar::kFilterLCL, 3, 150e3, -57.119164, -97.135061},
+        {CUnifilar::kFilterLCLPassive, 1, 10e3, -10.976254, -9.629392},
+    };
+    for (const auto& k : cases) {
+        auto c = std::make_unique<CConverter>();
+        Diagram(*c).SetMainFilter(k.mainFilter);
+        Diagram(*c).SetEMIStructure(k.structure);
+        auto& emi = dynamic_cast<CEMIFilter&>(*c->GetEntity(2));
+        const auto db = [&](int id) { return 20.0 * std::log10(std::abs(emi.EvaluateMagnitudeCurve(id, At(k.f)))); };
+        EXPECT_NEAR(db(CEMIFilter::kCurveAttDM), k.dm, 1e-6) << "structure " << k.structure + 1;
+        EXPECT_NEAR(db(CEMIFilter::kCurveAttCM), k.cm, 1e-6) << "structure " << k.structure + 1;
+    }
+}
+
+} // namespace
