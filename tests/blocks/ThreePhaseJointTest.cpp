@@ -3,6 +3,8 @@
 // the phase-locked loop's gain from the power stage's grid.
 #include "blocks/Converter.h"
 #include "blocks/Unifilar.h"
+#include "core/GraphicInterface.h"
+#include "core/GraphicsSetData.h"
 #include "tests/blocks/ThreePhaseFixture.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
@@ -231,6 +233,23 @@ TEST(ThreePhaseJoint, NewPhaseLockedLoopOnTheDefaultGrid)
     ASSERT_FALSE(pll.IsNormalized());
     ASSERT_TRUE(pll.IsAmplitudeInvariant());
     EXPECT_NEAR(pll.GetValues().Kp, 0.6619343936, 1e-9 * 0.6619343936);
+}
+
+// The converter's own phase-locked loop, normalised, on its power stage's grid (50 Hz, Epk of a
+// 400 V line): the phase-step waveforms end locked, scaled by that Epk.
+TEST(ThreePhaseJoint, PhaseStepWaveformsOnThePowerStagesGrid)
+{
+    auto c = std::make_unique<CConverter>();
+    auto& pll = dynamic_cast<CSynch&>(*c->GetEntity(6));
+    pll.SetNormalized(true);
+    CGraphicsSetData set;
+    FillWaveformGraphics(set, pll, pll.GetTimePointCount());
+    ASSERT_EQ(set.getNumFunctions(2), 2);
+    // Vd, Vq per unit of the power stage's peak grid voltage; the step's angle at its sample.
+    const double ends[] = {set.getYptr(2, 0)->back() / c->GetEpeak(), set.getYptr(2, 1)->back() / c->GetEpeak()};
+    EXPECT_NEAR(ends[0], -0.000774, 0.5e-6);
+    EXPECT_NEAR(ends[1], 1.0, 0.5e-6);
+    EXPECT_NEAR(set.getYptr(0, 0)->at(3615), 1.74661958265, 0.5e-11);
 }
 
 // The EMI filter's attenuations read the power stage's impedances of the same converter.
