@@ -38,9 +38,9 @@ public:
     void Release(CPoint point) { OnLButtonUp(0, point); }
 };
 
-int RunPfc(CPfc& dialog, dv::ModalScripts& scripts, const std::function<void(ClickablePfc&)>& script)
+int RunPfc(ClickablePfc& dialog, dv::ModalScripts& scripts, const std::function<void(ClickablePfc&)>& script)
 {
-    return dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) { script(static_cast<ClickablePfc&>(d)); });
+    return dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc&) { script(dialog); });
 }
 
 struct Row {
@@ -65,7 +65,7 @@ TEST(PfcMaps, InnerMapDataMatchTheReference)
     const std::vector<Row> reference = ReadReference("inputdlg/pfc_inner_map.tsv");
     ASSERT_EQ(reference.size(), 50u);
     CCtrolDoc doc;
-    CPfc dialog;
+    ClickablePfc dialog;
     FillReferenceChain(dialog, doc);
     dv::ModalScripts scripts;
     RunPfc(dialog, scripts, [&](ClickablePfc& d) {
@@ -118,7 +118,7 @@ TEST(PfcMaps, PickersStartAtTheirLoopsUsualPoint)
     // No design point yet: the inner picker opens at 15 kHz and 45 degrees, the outer at 10 Hz
     // and 60; a cancelled picker leaves the texts as they were.
     CCtrolDoc doc;
-    CPfc dialog;
+    ClickablePfc dialog;
     FillReferenceChain(dialog, doc);
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
@@ -165,7 +165,7 @@ TEST(PfcMaps, ARangeThatDoesNotReadStopsThePicker)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         CCtrolDoc doc;
-        CPfc dialog;
+        ClickablePfc dialog;
         FillReferenceChain(dialog, doc);
         dialog.m_fminText = c.fmin;
         dialog.m_fmaxText = c.fmax;
@@ -187,7 +187,7 @@ TEST(PfcMaps, ARangeThatDoesNotReadStopsThePicker)
 TEST(PfcMaps, OnlyAClickStrictlyInsideAClickableMapOpensItsPicker)
 {
     CCtrolDoc doc;
-    CPfc dialog;
+    ClickablePfc dialog;
     FillReferenceChain(dialog, doc);
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
@@ -227,7 +227,7 @@ TEST(PfcMaps, OnlyAClickStrictlyInsideAClickableMapOpensItsPicker)
 TEST(PfcMaps, AnEquationCompensatorKeepsItsMapBlankAndDeaf)
 {
     CCtrolDoc doc;
-    CPfc dialog;
+    ClickablePfc dialog;
     FillReferenceChain(dialog, doc);
     dialog.m_innerCompensator.m_type = 86;
     dialog.m_innerFcText = "10k";
@@ -248,7 +248,7 @@ TEST(PfcMaps, AnEquationCompensatorKeepsItsMapBlankAndDeaf)
 TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
 {
     CCtrolDoc doc;
-    CPfc dialog;
+    ClickablePfc dialog;
     FillReferenceChain(dialog, doc);
     dialog.m_outerFcText = "10";
     dialog.m_outerPhMText = "60";
@@ -325,7 +325,7 @@ TEST(PfcPainting, TheDiagramFollowsTheMultiplier)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.multiplier);
         CCtrolDoc doc;
-        CPfc dialog;
+        ClickablePfc dialog;
         FillReferenceChain(dialog, doc);
         if (c.multiplier == 0) {
             dialog.m_multiplier.Clear();
