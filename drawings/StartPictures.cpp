@@ -162,9 +162,10 @@ bool WriteStartPictures(const std::string& data)
 {
     QDir().mkpath(QString::fromUtf8((data + "/bitmaps").c_str()));
     bool ok = true;
-    for (const auto& [id, scene] : Scenes()) {
+    for (const auto& entry : Scenes()) {
+        const Scene& scene = entry.second;
         const QImage image = DrawBitmap(kWidth, kHeight, [&](Sketch& s, double, double) { scene(s); }, kFont);
-        const std::string path = data + "/bitmaps/" + std::to_string(id) + ".png";
+        const std::string path = data + "/bitmaps/" + std::to_string(entry.first) + ".png";
         ok = image.save(QString::fromUtf8(path.c_str()), "PNG") && ok;
     }
     return ok;
