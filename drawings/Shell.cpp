@@ -1,5 +1,6 @@
 // The toolbar strips (one tile per button in the toolbar template's order, on the 192 grey that
 // the toolbar turns into the button face) and the program icon in its sizes.
+#include "drawings/ButtonMotifs.h"
 #include "drawings/Output.h"
 
 #include "platform/ui/SvgDC.h"
@@ -18,28 +19,11 @@ namespace {
 
 using Tile = std::function<void(Sketch&, double w, double h)>;
 
+using namespace motifs;
+
 constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kInk = RGB(20, 40, 110);
-constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kGold = RGB(230, 160, 20);
-constexpr COLORREF kGreen = RGB(20, 130, 60);
-constexpr COLORREF kRed = RGB(200, 30, 30);
 
 // ---- motifs, in tile pixels ----
-void Sheet(Sketch& s, double x, double y, double w, double h)
-{
-    s.Polygon({{x, y}, {x + w - 4, y}, {x + w, y + 4}, {x + w, y + h}, {x, y + h}}, kInk, kPaper);
-    s.Polyline({{x + w - 4, y}, {x + w - 4, y + 4}, {x + w, y + 4}}, kInk);
-}
-void Lines(Sketch& s, double x, double y, double w, int n)
-{
-    for (int i = 0; i < n; ++i) s.Polyline({{x, y + 2.0 * i}, {x + w, y + 2.0 * i}}, kInk);
-}
-void Folder(Sketch& s, double x, double y, double w, double h)
-{
-    s.Polygon({{x, y + 2}, {x + 4, y + 2}, {x + 5, y}, {x + w * 0.5, y}, {x + w * 0.5 + 1, y + 2}, {x + w, y + 2}, {x + w, y + h}, {x, y + h}},
-              RGB(150, 100, 10), RGB(250, 210, 90));
-}
 void Bode(Sketch& s, double x, double y, double w, double h, COLORREF c = kRed)
 {
     s.Polyline({{x, y + h * 0.3}, {x + w * 0.45, y + h * 0.3}, {x + w, y + h}}, c);
@@ -64,12 +48,6 @@ void Loop(Sketch& s, double w, double h, int nested)
     s.Polyline({{2, h * 0.38}, {w * 0.3, h * 0.38}}, kInk);
     s.Polyline({{w * 0.7, h * 0.38}, {w - 2, h * 0.38}, {w - 2, h - 2}, {3, h - 2}, {3, h * 0.38}}, kGreen);
     if (nested) s.Polyline({{w * 0.7, h * 0.45}, {w - 5, h * 0.45}, {w - 5, h - 5}, {6, h - 5}, {6, h * 0.45}}, kRed);
-}
-void Sine(Sketch& s, double x, double y, double w, double a, double phase, COLORREF c)
-{
-    std::vector<P> pts;
-    for (int i = 0; i <= 16; ++i) pts.push_back({x + w * i / 16, y - a * std::sin(phase + 2 * M_PI * i / 16)});
-    s.Polyline(pts, c);
 }
 void Schematic(Sketch& s, double x, double y)
 {

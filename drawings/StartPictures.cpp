@@ -1,5 +1,6 @@
 // The initial dialog's twelve choice pictures: one small scene per way of starting, drawn on a
 // 40 x 34 tile so that it sits inside the 30 x 25 dialog-unit button with a margin.
+#include "drawings/ButtonMotifs.h"
 #include "drawings/Output.h"
 
 #include <QDir>
@@ -19,40 +20,11 @@ constexpr int kWidth = 40;
 constexpr int kHeight = 34;
 constexpr double kFont = 7;
 
-constexpr COLORREF kInk = RGB(20, 40, 110);
-constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(200, 30, 30);
-constexpr COLORREF kGreen = RGB(20, 130, 60);
-constexpr COLORREF kGold = RGB(230, 160, 20);
+using namespace motifs;
+
 constexpr double kPi = 3.14159265358979323846;
 
 using Scene = std::function<void(Sketch&)>;
-
-std::vector<P> SineTrace(double x, double y, double w, double a, double phase, bool rectified = false)
-{
-    std::vector<P> points;
-    for (int i = 0; i <= 24; ++i) {
-        const double t = i / 24.0;
-        double v = std::sin(2 * kPi * t + phase);
-        if (rectified) v = std::fabs(v);
-        points.push_back({x + w * t, y - a * v});
-    }
-    return points;
-}
-
-// A sheet of paper with its folded corner.
-void Sheet(Sketch& s, double x, double y, double w, double h)
-{
-    s.Polygon({{x, y}, {x + w - 5, y}, {x + w, y + 5}, {x + w, y + h}, {x, y + h}}, kInk, kPaper);
-    s.Polyline({{x + w - 5, y}, {x + w - 5, y + 5}, {x + w, y + 5}}, kInk);
-}
-
-void Folder(Sketch& s, double x, double y, double w, double h)
-{
-    s.Polygon({{x, y + 3}, {x + 5, y + 3}, {x + 7, y}, {x + w * 0.45, y}, {x + w * 0.45 + 2, y + 3}, {x + w, y + 3},
-               {x + w, y + h}, {x, y + h}},
-              RGB(150, 100, 10), RGB(250, 210, 90));
-}
 
 // A loop: a block on the forward path and a return path under it.
 void Loop(Sketch& s, double top, const char* block, COLORREF fill)
@@ -100,16 +72,16 @@ const std::vector<std::pair<UINT, Scene>>& Scenes()
         // PFC boost: the line current following the rectified line voltage.
         {260,
          [](Sketch& s) {
-             s.Polyline(SineTrace(3, 26, 34, 18, 0, true), kInk);
-             s.Polyline(SineTrace(3, 26, 34, 11, 0, true), kRed);
+             s.Polyline(SineTrace(3, 26, 34, 18, 0, 24, true), kInk);
+             s.Polyline(SineTrace(3, 26, 34, 11, 0, 24, true), kRed);
              s.Polyline({{2, 26}, {38, 26}}, RGB(110, 110, 120));
          }},
         // Three-phase PFC: three phases.
         {415,
          [](Sketch& s) {
-             s.Polyline(SineTrace(2, 17, 36, 11, 0), kRed);
-             s.Polyline(SineTrace(2, 17, 36, 11, 2 * kPi / 3), kGreen);
-             s.Polyline(SineTrace(2, 17, 36, 11, 4 * kPi / 3), kInk);
+             s.Polyline(SineTrace(2, 17, 36, 11, 0, 24), kRed);
+             s.Polyline(SineTrace(2, 17, 36, 11, 2 * kPi / 3, 24), kGreen);
+             s.Polyline(SineTrace(2, 17, 36, 11, 4 * kPi / 3, 24), kInk);
          }},
         // s-domain model editor.
         {311,
