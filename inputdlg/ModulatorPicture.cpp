@@ -10,14 +10,14 @@ namespace dv {
 
 void RegisterDialogPictures()
 {
-    // The folder is known once the program runs; registering again finds the same files.
-    RegisterNumberedPictures(JoinPath(InstalledDataFolder(), "bitmaps"));
+    // The folder is known once the program runs and does not change while it runs: one reading.
+    static const bool registered = (RegisterNumberedPictures(JoinPath(InstalledDataFolder(), "bitmaps")), true);
+    (void)registered;
 }
 
 void DrawModulatorPicture(CDC& dc, int bitmapId, int x, int y)
 {
-    static const bool registered = (RegisterDialogPictures(), true);
-    (void)registered;
+    RegisterDialogPictures();
     CBitmap picture;
     if (!picture.LoadBitmap(static_cast<UINT>(bitmapId))) return;
     BITMAP info{};

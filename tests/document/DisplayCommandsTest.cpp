@@ -395,7 +395,7 @@ TEST(FileCommands, OpenTxtFiles)
     dv::RecordingFileOpener opener;
     dv::FileOpenerScope openerScope(&opener);
     CCtrolDoc doc;
-    dialogs.Choose("/tmp/a.txt");
+    dialogs.Choose("notes/a.txt");
     doc.OnCmdMsg(32983, CN_COMMAND, nullptr, nullptr);
     ASSERT_EQ(dialogs.log.size(), 1u);
     EXPECT_TRUE(dialogs.log[0].open);
@@ -403,11 +403,11 @@ TEST(FileCommands, OpenTxtFiles)
     EXPECT_EQ(dialogs.log[0].filter,
               CString("Txt,Dat,Zelt files (*.txt, *.dat, *.fra)|*.txt;*.dat;*.fra|All files (*.*)|*.*||"));
     EXPECT_EQ(dialogs.log[0].title, CString("Open txt file..."));
-    EXPECT_EQ(opener.opened, (std::vector<CString>{"/tmp/a.txt"}));
+    EXPECT_EQ(opener.opened, (std::vector<CString>{"notes/a.txt"}));
     EXPECT_TRUE(boxes.log.empty());
     // The viewer cannot start.
     opener.result = false;
-    dialogs.Choose("/tmp/b.txt");
+    dialogs.Choose("notes/b.txt");
     doc.OnOpenTxtFiles();
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text, CString("Sorry, Notepad.exe wasn't found in Windows directory"));
