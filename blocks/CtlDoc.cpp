@@ -1,10 +1,159 @@
-// CCtlDoc: construction, start of a three-phase design, reports and the design's windows.
+// CCtlDoc: construction, start of a three-phase design, reports, exports and the design's windows.
 #include "blocks/CtlDoc.h"
 
 #include "blocks/Converter.h"
+#include "blocks/Entity.h"
+#include "core/Observer.h"
 
 IMPLEMENT_DYNCREATE(CCtlDoc, CCtrolDoc)
 
+namespace {
+
+// The model's end-of-change event: the document's reports and modified flag follow it whether or
+// not the design has windows.
+constexpr int kEventValuesChanged = 87;
+
+class ModelWatcher : public CObserver {
+public:
+    explicit ModelWatcher(CCtlDoc& doc) : m_doc(doc) {}
+    void Update(CSubject*, int eventId) override
+    {
+        if (eventId == kEventValuesChanged) m_doc.OnModelValuesChanged();
+    }
+
+private:
+    CCtlDoc& m_doc;
+};
+
+} // namespace
+
 CCtlDoc::CCtlDoc() = default;
 
-CCtlDoc::~CCtlDoc() = default;
+CCtlDoc::~CCtlDoc()
+{
+    // The windows observe the model: they go first.
+    Host().CloseAllWindows();
+}
+
+void CCtlDoc::CreateModel()
+{
+    m_model = std::make_unique<CConverter>();
+    m_modelWatcher = std::make_unique<ModelWatcher>(*this);
+    m_model->Attach(m_modelWatcher.get());
+}
+
+void CCtlDoc::CreateWindowsAndReports()
+{
+    Host().CreateConverterWindows(*m_model);
+    // The graph sets with the model's sweep; every fill announces its set, so windows made above
+    // receive their first curves now.
+    const int n = m_model->GetPointCount();
+    const double fmin = m_model->GetLowestFrequency();
+    const double fmax = m_model->GetHighestFrequency();
+    m_model->FillBodeSet(n, fmin, fmax);
+    m_model->FillEMISet(n, fmin, fmax);
+    m_model->FillWaveformSet();
+    m_model->FillNyquistSet();
+    m_model->FillTransientSet();
+    m_model->FillSolutionMaps();
+    MakeInputReport();
+    MakeOutputReport();
+    Host().ShowBlockToolBar(true);
+}
+
+void CCtlDoc::StartThreePhasePfcDesign()
+{
+    m_designType = kDesignThreePhasePfc;
+    CreateModel();
+    CreateWindowsAndReports();
+    m_keptWindowStates.clear();
+    Host().ShowConverterWindow(0);
+}
+
+void CCtlDoc::OnModelValuesChanged()
+{
+    SetModifiedFlag(TRUE);
+    MakeInputReport();
+    MakeOutputReport();
+    UpdateReportWindows();
+}
+
+// ---- Reports ----
+
+void CCtlDoc::MakeInputReport()
+{
+    if (!IsThreePhase() || !m_model) {
+        CCtrolDoc::MakeInputReport();
+        return;
+    }
+    CConverter& c = *m_model;
+    CString text = "INPUT\r\n\r\n";
+    text += c.IsDqControl() ? "dq" : "alpha-beta";
+    text += " control of Three-Phase PFC boost converter with ";
+    if (c.IsFilterL()) {
+        text += "L Filter";
+    } else {
+        text += "LCL Filter";
+        if (c.IsFilterLCLActive())
+            text += " and Active Damping";
+        else if (c.IsFilterLCLPassive())
+            text += " and Passive Damping";
+    }
+    text += "\r\n--------------------------------------------\r\n\r\n";
+    for (int type = 0; type < CConverter::kEntityTypeCount; ++type)
+        if (CEntity* block = c.GetEntity(type)) text += block->GetReport();
+    m_inputReport = text;
+}
+
+void CCtlDoc::MakeOutputReport()
+{
+    if (!IsThreePhase() || !m_model) {
+        CCtrolDoc::MakeOutputReport();
+        return;
+    }
+    CString text = "RESULTS\r\n\r\n";
+    for (int type = 0; type < CConverter::kEntityTypeCount; ++type)
+        if (CEntity* block = m_model->GetEntity(type)) text += block->GetReportDetails();
+    m_outputReport = text;
+}
+
+CString CCtlDoc::GetInputReport() { return IsThreePhase() ? m_inputReport : CCtrolDoc::GetInputReport(); }
+
+CString CCtlDoc::GetOutputReport() { return IsThreePhase() ? m_outputReport : CCtrolDoc::GetOutputReport(); }
+
+// ---- Exports ----
+
+bool CCtlDoc::CanExportToZelt()
+{
+    if (!IsThreePhase()) return CCtrolDoc::CanExportToZelt();
+    if (!m_model) return false;
+    CConverter& c = *m_model;
+    return !c.IsDigital() && c.IsLoadR() && (c.IsSynchSRF() || c.IsSynchNone());
+}
+
+bool CCtlDoc::CanExportToSimba() { return IsThreePhase() && CanExportToZelt(); }
+
+// The script exporter joins here; until then nothing is exported.
+bool CCtlDoc::ExportToSimba() { return false; }
+
+std::vector<CGraphicInterface*> CCtlDoc::GetBlockCurveSources()
+{
+    std::vector<CGraphicInterface*> sources;
+    if (!IsThreePhase() || !m_model) return sources;
+    for (int type = 0; type < CConverter::kEntityTypeCount; ++type)
+        if (CEntity* block = m_model->GetEntity(type)) sources.push_back(block);
+    return sources;
+}
+
+CGraphicInterface* CCtlDoc::GetWaveformCurveSource()
+{
+    if (!IsThreePhase() || !m_model) return nullptr;
+    return m_model->GetEntity(6);
+}
+
+// ---- Windows ----
+
+void CCtlDoc::ShowConverterWindows(bool activate)
+{
+    if (IsThreePhase()) Host().ShowAllConverterWindows(activate);
+}

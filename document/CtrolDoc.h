@@ -263,6 +263,9 @@ public:
     // 1 for the 26-character identifier of the first files, the number in the last two
     // characters of a 29-character one, -1 otherwise.
     static int ParseFileVersion(const CString& identifier);
+    // Whether two identifiers name the same file format: characters 7 to 25 equal (the first seven
+    // may differ between files of one format); false when either is shorter than 26 characters.
+    static bool SameIdentifier(const CString& a, const CString& b);
     static bool IsTableOrEquationPlant(const CDocDat& record);
     bool IsCompleteDesignCase();
     bool IsPfcSinglePole();

@@ -201,7 +201,6 @@ const WaitingRow kWaiting[] = {
     {kCmdZurorezor, "the component warehouse", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
-    {kCmdThreePhasePfc, "the three-phase design", "Three-Phase PFC Boost Converter"},
 };
 
 // The status-bar prompts of the waiting commands ("Not available yet: needs ..." and the tool

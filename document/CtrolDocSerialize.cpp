@@ -14,15 +14,6 @@
 
 namespace {
 
-// The part of the identifier that is compared: of its first 26 characters the last 19
-// ("_IDENTIF_0839292484"); the first seven may differ between files of the same format.
-bool SameIdentifier(const CString& a, const CString& b)
-{
-    if (a.GetLength() < 26 || b.GetLength() < 26)
-        return false;
-    return std::memcmp(a.c_str() + 7, b.c_str() + 7, 19) == 0;
-}
-
 template <class T, size_t N>
 void Transfer(CArchive& ar, std::array<T, N>& values)
 {
@@ -35,6 +26,15 @@ void Transfer(CArchive& ar, std::array<T, N>& values)
 }
 
 } // namespace
+
+// The part of the identifier that is compared: of its first 26 characters the last 19
+// ("_IDENTIF_0839292484").
+bool CCtrolDoc::SameIdentifier(const CString& a, const CString& b)
+{
+    if (a.GetLength() < 26 || b.GetLength() < 26)
+        return false;
+    return std::memcmp(a.c_str() + 7, b.c_str() + 7, 19) == 0;
+}
 
 void CCtrolDoc::Serialize(CArchive& ar) { SerializeDoc(ar); }
 

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+class CArchive;
+class CConverter;
 class CCtrolDoc;
 class CDocDat;
 class CMatrix;
@@ -188,6 +190,26 @@ public:
     virtual void ShowQuickHelp(int /*kind*/) {}
     // The EMI spectrum window, modal; it returns when the window is closed.
     virtual void RunEMIFilterSpectrum() {}
+
+    // ---- The windows of a three-phase design (its window manager) ----
+    // Makes every window of the model's design, hidden, observing the model; false without
+    // windows. The document fills the model's graph sets afterwards, so the windows take their
+    // first curves as the model announces them.
+    virtual bool CreateConverterWindows(CConverter& /*model*/) { return false; }
+    // Shows a window (brought to the top when shown already); hides one that is shown.
+    virtual void ShowConverterWindow(int /*id*/) {}
+    virtual void HideConverterWindow(int /*id*/) {}
+    virtual bool IsConverterWindowShown(int /*id*/) { return false; }
+    // Whether the block's dialog may be shown (its block is part of the design).
+    virtual bool IsConverterDialogActive(int /*id*/) { return false; }
+    // Every window whose shown flag is set shown (true) or every window hidden; the flags stay.
+    virtual void ShowAllConverterWindows(bool /*show*/) {}
+    virtual void CenterAllConverterWindows() {}
+    // The windows' state record, read or written; false without windows (the document then keeps
+    // the record itself). After a read the windows follow the design's configuration.
+    virtual bool SerializeConverterWindows(CArchive& /*ar*/) { return false; }
+    // The block toolbar instead of the transfer toolbar (true), or back.
+    virtual void ShowBlockToolBar(bool /*show*/) {}
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

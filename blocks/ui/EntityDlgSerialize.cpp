@@ -48,8 +48,12 @@ void CEntityDlg::Serialize(CArchive& ar)
         if (!m_sweepOpen) ToggleSweepWindow();
     }
     if (m_hWnd) FitInWorkArea();
-    m_rowCount = rows;
-    m_columnCount = columns;
-    m_byRows = byRows;
+    // A grid of 0 × 0 is the record of a window never laid out (a design saved without windows):
+    // the dialog keeps its own layout.
+    if (rows > 0 && columns > 0) {
+        m_rowCount = rows;
+        m_columnCount = columns;
+        m_byRows = byRows;
+    }
     if (m_hWnd) Refresh();
 }

@@ -327,10 +327,10 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
 {
     CCtrolDoc doc;
     // Each waiting command's prompt tells what it needs, and a toolbar button keeps its tip.
-    const char* reason = CCtrolDoc::GetWaitingReason(33241);
+    const char* reason = CCtrolDoc::GetWaitingReason(doc_cmd::kCmdCompleteDesign);
     ASSERT_NE(reason, nullptr);
-    EXPECT_EQ(dv::CommandPrompt(33241), CString("Not available yet: needs ") + reason);
-    EXPECT_EQ(dv::CommandTip(33241), CString("Three-Phase PFC Boost Converter"));
+    EXPECT_EQ(dv::CommandPrompt(doc_cmd::kCmdCompleteDesign), CString("Not available yet: needs ") + reason);
+    EXPECT_EQ(dv::CommandTip(doc_cmd::kCmdCompleteDesign), CString("DC-DC Complete Design"));
     // The simulator drop-down is greyed while its four exports wait, whatever its rule says.
     CCtrolDoc::CommandState state;
     doc.m_simSchematicPath = "schematic.asc";
