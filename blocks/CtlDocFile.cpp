@@ -7,7 +7,9 @@
 //   blocks              each block's record in type order 0..13
 //   window states       per window id of WindowStateIds(): a shown byte, then the window's record
 //                       (block windows: their placement record; graph windows: their rectangle as
-//                       four int32; the schematic: nothing)
+//                       four int32, then for the transfer-function windows 14 and 21 per curve of
+//                       their first graph a shown byte, the colour and the line type as int32, and
+//                       for the waveforms window 15 a shown byte per graph; the schematic: nothing)
 //
 // A file of any other design type is the base document's file from its first byte.
 #include "blocks/CtlDoc.h"
@@ -27,6 +29,41 @@ constexpr size_t kRectBytes = 16;
 // open byte and rectangle, then the input grid's rows, columns and by-rows byte.
 constexpr size_t kSweepBytes = 1 + kRectBytes;
 constexpr size_t kLayoutBytes = 4 + 4 + 1;
+constexpr size_t kCurveBytes = 1 + 4 + 4;
+
+// The curves a transfer-function window keeps per curve of its set's first graph, and the graphs
+// the waveforms window keeps; the windows hold copies of the model's sets.
+const CGraphicsSetData* CurveListOf(CConverter& model, int id)
+{
+    if (id == 14) return &model.GetBodeSet();
+    if (id == 21) return &model.GetAttenuationSet();
+    return nullptr;
+}
+
+size_t GraphWindowExtraBytes(CConverter& model, int id)
+{
+    if (const CGraphicsSetData* set = CurveListOf(model, id))
+        return set->IsEmpty() ? 0 : kCurveBytes * static_cast<size_t>(set->getNumFunctions(0));
+    if (id == 15) return static_cast<size_t>(model.GetWaveformSet().getNumGraphics());
+    return 0;
+}
+
+// What a window never opened writes after its rectangle: the first curve shown in the set's
+// colours and line types; the waveform graphs as the set shows them.
+void WriteDefaultGraphWindowExtra(CArchive& ar, CConverter& model, int id)
+{
+    if (const CGraphicsSetData* set = CurveListOf(model, id)) {
+        if (set->IsEmpty()) return;
+        for (int j = 0; j < set->getNumFunctions(0); ++j)
+            ar << std::uint8_t(j == 0 ? 1 : 0) << static_cast<std::int32_t>(set->getColor(0, j))
+               << static_cast<std::int32_t>(set->getTipoGraf(0, j));
+        return;
+    }
+    if (id == 15) {
+        const CGraphicsSetData& set = model.GetWaveformSet();
+        for (int g = 0; g < set.getNumGraphics(); ++g) ar << std::uint8_t(set.isShown(g) ? 1 : 0);
+    }
+}
 
 } // namespace
 
@@ -88,7 +125,10 @@ void CCtlDoc::SerializeKeptWindowStates(CArchive& ar)
                 record << std::uint8_t(0);
                 if (id == 22) continue;
                 record << RECT{};
-                if (IsGraphWindowId(id)) continue;
+                if (IsGraphWindowId(id)) {
+                    WriteDefaultGraphWindowExtra(record, *m_model, id);
+                    continue;
+                }
                 CEntity* block = m_model->GetEntity(id);
                 if (block && block->HasSweep()) record << false << RECT{};
                 record << std::int32_t(0) << std::int32_t(0) << true;
@@ -111,7 +151,10 @@ void CCtlDoc::SerializeKeptWindowStates(CArchive& ar)
         take(1);
         if (id == 22) continue;
         take(kRectBytes);
-        if (IsGraphWindowId(id)) continue;
+        if (IsGraphWindowId(id)) {
+            take(GraphWindowExtraBytes(*m_model, id));
+            continue;
+        }
         CEntity* block = m_model->GetEntity(id);
         if (block && block->HasSweep()) take(kSweepBytes);
         take(kLayoutBytes);

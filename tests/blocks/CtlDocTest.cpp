@@ -222,8 +222,13 @@ Bytes Head(CCtlDoc& doc)
     return f.Data();
 }
 
-// The default window-state record: ids 0..8, 10, 12 (a Sweep part for 6, 10, 12), 14..21, 22.
-size_t DefaultWindowRecordSize() { return 11 * (1 + 16 + 9) + 3 * 17 + 8 * (1 + 16) + 1; }
+// The window-state record: ids 0..8, 10, 12 (a Sweep part for 6, 10, 12), 14..21, 22; windows 14
+// and 21 add 9 bytes per curve of their first graph, 15 a byte per graph.
+size_t WindowRecordSize(CConverter& m)
+{
+    return 11 * (1 + 16 + 9) + 3 * 17 + 8 * (1 + 16) + 1 + 9 * m.GetBodeSet().getNumFunctions(0) +
+           9 * m.GetAttenuationSet().getNumFunctions(0) + m.GetWaveformSet().getNumGraphics();
+}
 
 TEST(CtlDocFile, ADesignWithoutWindowsSavesThemClosedAtDefaultPlacesAndReadsBackTheSameBytes)
 {
@@ -234,15 +239,12 @@ TEST(CtlDocFile, ADesignWithoutWindowsSavesThemClosedAtDefaultPlacesAndReadsBack
     Diagram(doc).SetMainFilter(CUnifilar::kFilterLCL);
     const Bytes saved = Save(doc);
     const Bytes head = Head(doc);
-    ASSERT_EQ(saved.size(), head.size() + DefaultWindowRecordSize());
+    ASSERT_GT(doc.GetModel()->GetWaveformSet().getNumGraphics(), 0);
+    ASSERT_EQ(saved.size(), head.size() + WindowRecordSize(*doc.GetModel()));
     EXPECT_TRUE(std::equal(head.begin(), head.end(), saved.begin()));
-    // Closed windows, zero rectangles.
-    for (size_t i = head.size(); i < saved.size(); ++i) {
-        if (saved[i] != 0) {
-            // Only the by-rows byte of a grid layout is 1.
-            EXPECT_EQ(saved[i], 1) << i;
-        }
-    }
+    // The single-line diagram's window: closed, no place, a 0 × 0 grid.
+    const Bytes closed(1 + 16 + 8, 0);
+    EXPECT_TRUE(std::equal(closed.begin(), closed.end(), saved.begin() + static_cast<std::ptrdiff_t>(head.size())));
 
     CCtlDoc loaded;
     EXPECT_EQ(load(loaded, saved), 0u);
@@ -278,7 +280,8 @@ TEST(CtlDocFile, ARecordCutShortFailsTheLoad)
     CCtlDoc doc;
     doc.StartThreePhasePfcDesign();
     const Bytes file = Save(doc);
-    for (size_t cut : {size_t(1), size_t(9), DefaultWindowRecordSize() - 1}) {
+    const size_t record = file.size() - Head(doc).size();
+    for (size_t cut : {size_t(1), size_t(9), record - 1}) {
         SCOPED_TRACE(cut);
         const Bytes shorter(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut));
         CCtlDoc loaded;
