@@ -1,6 +1,7 @@
 #include "blocks/ui/EntityDlgFactory.h"
 
 #include "blocks/ui/PlantNovelDlg.h"
+#include "blocks/ui/SchematicDlg.h"
 #include "blocks/ui/SolutionMapDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
 #include "threephase/ui/CompensatorCurrentDlg.h"
@@ -76,6 +77,8 @@ std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CE
         attenuation->m_attenuationMode = true;
         return attenuation;
     }
+    case 22:
+        return std::make_unique<CSchematicDlg>(converter);
     default:
         return nullptr;
     }

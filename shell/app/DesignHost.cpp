@@ -1,6 +1,8 @@
 // The host of a design document's windows and the program's document template.
 #include "shell/app/DesignHost.h"
 
+#include "blocks/CtlDoc.h"
+#include "blocks/ui/ConverterUI.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/ui/method/Method.h"
 #include "shell/app/AppResources.h"
@@ -30,7 +32,7 @@ void PostToMainFrame(int id)
 class CDesignDocTemplate : public CMultiDocTemplate {
 public:
     CDesignDocTemplate()
-        : CMultiDocTemplate(IDR_CONTROLTYPE, RUNTIME_CLASS(CCtrolDoc), RUNTIME_CLASS(CChildFrame),
+        : CMultiDocTemplate(IDR_CONTROLTYPE, RUNTIME_CLASS(CCtlDoc), RUNTIME_CLASS(CChildFrame),
                             RUNTIME_CLASS(CViewBlank))
     {
     }

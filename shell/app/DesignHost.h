@@ -3,6 +3,7 @@
 // template that makes design documents with their host in design windows.
 #include "document/CtrolDocWindows.h"
 
+class CConverterUI;
 class CCtrolDoc;
 class CDocTemplate;
 class CInData;
@@ -78,6 +79,18 @@ public:
     void RefreshTransferFunctions(CGraphicsSetData& graphs) override;
     void CloseAllWindows() override;
     CWaveformsDlg* GetWaveformsWindow() const { return m_waveforms; }
+
+    // The windows of a three-phase design through its window manager (DesignHostConverter.cpp).
+    bool CreateConverterWindows(CConverter& model) override;
+    void ShowConverterWindow(int id) override;
+    void HideConverterWindow(int id) override;
+    bool IsConverterWindowShown(int id) override;
+    bool IsConverterDialogActive(int id) override;
+    void ShowAllConverterWindows(bool show) override;
+    void CenterAllConverterWindows() override;
+    bool SerializeConverterWindows(CArchive& ar) override;
+    void ShowBlockToolBar(bool show) override;
+    CConverterUI* GetConverterUI() const { return m_converterUI.get(); }
     CTransferFunctionsDlg* GetTransferFunctionsWindow() const { return m_transferFunctions; }
 
 private:
@@ -88,6 +101,11 @@ private:
     CTransferFunctionsDlg* m_transferFunctions = nullptr; // deletes itself when its window goes
     COutData* m_outputReport = nullptr; // deletes itself when its window goes
     CInData* m_inputReport = nullptr;   // deletes itself when its window goes
+    // Defined where the window manager is known, so this header needs only its name.
+    struct ConverterUIDeleter {
+        void operator()(CConverterUI* ui) const;
+    };
+    std::unique_ptr<CConverterUI, ConverterUIDeleter> m_converterUI;
 };
 
 // Gives the document the program's host. The design template does it for every document it

@@ -4,6 +4,8 @@
 // never frees the object under that handler.
 #include "shell/app/DesignHost.h"
 
+#include "blocks/ui/ConverterUI.h"
+
 #include "document/CtrolDoc.h"
 #include "shell/dialogkit/InData.h"
 #include "shell/graphwin/GraphWindows.h"
@@ -110,4 +112,5 @@ void CDesignHost::CloseAllWindows()
     Destroy(m_transferFunctions);
     CloseOutputReportWindow();
     CloseInputReportWindow();
+    m_converterUI.reset();
 }

@@ -1,5 +1,6 @@
 #include "shell/panes/ChildFrame.h"
 
+#include "blocks/CtlDoc.h"
 #include "core/AppState.h"
 #include "core/CompensatorKinds.h"
 #include "core/MetaFunci.h"
@@ -267,6 +268,7 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactiva
     doc->ShowInDataWnd(activate);
     doc->ShowOutDataWnd(activate);
     doc->ShowWaveformsWnd(activate);
+    if (auto* threePhase = DvDynamicDowncast<CCtlDoc>(doc)) threePhase->ShowConverterWindows(activate == TRUE);
     ShowDesignToolBar(doc->m_designType == kThreePhasePfc);
 }
 

@@ -1,0 +1,328 @@
+// The three-phase design with its windows: the document in the program's host, its window
+// manager's routing of the model's and the windows' events, activation, the window states in the
+// design file, and the schematic window.
+#include "blocks/Converter.h"
+#include "blocks/CtlDoc.h"
+#include "blocks/Entity.h"
+#include "blocks/Unifilar.h"
+#include "blocks/ui/ConverterUI.h"
+#include "blocks/ui/EntityDlg.h"
+#include "blocks/ui/SchematicDlg.h"
+#include "blocks/ui/UnifilarDlg.h"
+#include "shell/app/DesignHost.h"
+#include "shell/dialogkit/PictureControls.h"
+#include "shell/graphwin/ConverterGraphicsDlg.h"
+
+#include "platform/base/Archive.h"
+#include "platform/base/CmdTarget.h"
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/UiServices.h"
+
+#include "tests/ArchiveBytes.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+using namespace dv::testing;
+
+namespace {
+
+int Curves(const CGraphicsSetData& set)
+{
+    int n = 0;
+    for (int g = 0; g < set.getNumGraphics(); ++g) n += set.getNumFunctions(g);
+    return n;
+}
+
+class ThreePhaseWindows : public ::testing::Test {
+protected:
+    void SetUp() override { dv::dialogkittest::EnsureGui(); }
+
+    // A document in the program's host, not yet a design.
+    std::unique_ptr<CCtlDoc> NewDocument()
+    {
+        auto doc = std::make_unique<CCtlDoc>();
+        AttachDesignHost(*doc);
+        return doc;
+    }
+    static CConverterUI& Windows(CCtlDoc& doc)
+    {
+        auto* ui = static_cast<CDesignHost&>(doc.Host()).GetConverterUI();
+        EXPECT_NE(ui, nullptr);
+        return *ui;
+    }
+    static CUnifilar& Diagram(CCtlDoc& doc) { return *dynamic_cast<CUnifilar*>(doc.GetModel()->GetEntity(0)); }
+    static bool Visible(CConverterUI& ui, int id) { return ui.GetWindow(id)->IsWindowVisible() != FALSE; }
+
+    dv::HeadlessScreen screen;
+    dv::ScreenScope screenScope{&screen};
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+};
+
+TEST_F(ThreePhaseWindows, ANewDesignHasTwentyHiddenWindowsButTheSingleLineDiagram)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    EXPECT_EQ(ui.GetWindowIds(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+    for (int id : ui.GetWindowIds()) {
+        EXPECT_EQ(ui.IsWindowShown(id), id == 0) << id;
+        EXPECT_EQ(Visible(ui, id), id == 0) << id;
+    }
+    EXPECT_NE(ui.GetSchematic(), nullptr);
+    // The transfer-functions window holds the Bode curves before it is first opened.
+    CConverterGraphicsDlg* bode = ui.GetGraphWindow(14);
+    ASSERT_NE(bode, nullptr);
+    EXPECT_EQ(Curves(bode->m_set), Curves(doc->GetModel()->GetBodeSet()));
+    ASSERT_GT(Curves(bode->m_set), 0);
+    EXPECT_EQ(bode->m_set.getXptr(0, 0)->size(), 300u);
+    EXPECT_NE(&bode->m_set, &doc->GetModel()->GetBodeSet());
+    EXPECT_EQ(bode->m_doc, doc.get());
+    // The solution maps know their blocks.
+    EXPECT_EQ(ui.GetGraphWindow(17)->m_ownerBlock, doc->GetModel()->GetEntity(6));
+    EXPECT_EQ(ui.GetGraphWindow(18)->m_ownerBlock, doc->GetModel()->GetEntity(10));
+    EXPECT_EQ(ui.GetGraphWindow(19)->m_ownerBlock, doc->GetModel()->GetEntity(12));
+    // No EMI filter in a new design.
+    EXPECT_FALSE(ui.IsDialogActive(2));
+    EXPECT_TRUE(ui.IsDialogActive(6));
+}
+
+TEST_F(ThreePhaseWindows, ClosingHidesAndTheToolbarShowsTheSameWindowAgain)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    for (UINT id : {33282u, 33272u, 33330u}) ASSERT_TRUE(doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    for (int id : {3, 16, 22}) EXPECT_TRUE(Visible(ui, id)) << id;
+
+    ui.GetDialog(3)->Notify(84);       // the dialog was closed
+    ui.GetGraphWindow(16)->RequestClose(); // 85 from the graph window
+    ui.GetSchematic()->Notify(86);
+    for (int id : {3, 16, 22}) {
+        EXPECT_FALSE(ui.IsWindowShown(id)) << id;
+        EXPECT_FALSE(Visible(ui, id)) << id;
+    }
+    CWnd* nyquist = ui.GetWindow(16);
+    ASSERT_TRUE(doc->OnCmdMsg(33272, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ui.GetWindow(16), nyquist);
+    EXPECT_TRUE(Visible(ui, 16));
+}
+
+TEST_F(ThreePhaseWindows, TheModelsSetsReachTheirWindowsAsCopies)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    CConverter& model = *doc->GetModel();
+    const std::map<int, CGraphicsSetData*> sets = {
+        {76, &model.GetBodeSet()},      {77, &model.GetAttenuationSet()}, {78, &model.GetWaveformSet()},
+        {79, &model.GetNyquistSet()},   {82, &model.GetTransientSet()},
+    };
+    const std::map<int, int> windows = {{76, 14}, {77, 21}, {78, 15}, {79, 16}, {82, 20}};
+    for (const auto& [event, set] : sets) {
+        SCOPED_TRACE(event);
+        CConverterGraphicsDlg* window = ui.GetGraphWindow(windows.at(event));
+        window->m_set.RemoveAll();
+        model.Notify(event);
+        EXPECT_EQ(window->m_set.getNumGraphics(), set->getNumGraphics());
+        EXPECT_EQ(Curves(window->m_set), Curves(*set));
+        EXPECT_NE(&window->m_set, set);
+    }
+}
+
+TEST_F(ThreePhaseWindows, APickedPointGoesToTheBlockAndTheBlocksAnswerBackToTheMap)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    CEntity& compensator = *doc->GetModel()->GetEntity(10);
+    CConverterGraphicsDlg& map = *ui.GetGraphWindow(18);
+    double fc = 0, phM = 0;
+    compensator.GetOperatingPair(&fc, &phM);
+    ASSERT_GT(fc, 0);
+    map.SetDesignPoint(fc * 1.2, phM - 5);
+    map.Notify(75);
+    double blockFc = 0, blockPhM = 0;
+    compensator.GetOperatingPair(&blockFc, &blockPhM);
+    EXPECT_NEAR(blockFc, fc * 1.2, 1e-9 * fc);
+    EXPECT_NEAR(blockPhM, phM - 5, 1e-9);
+    double shownFc = 0, shownPhM = 0;
+    map.GetDesignPoint(shownFc, shownPhM);
+    EXPECT_EQ(shownFc, blockFc);
+    EXPECT_EQ(shownPhM, blockPhM);
+
+    // 80: the block's own map curves, then its point.
+    map.m_set.RemoveAll();
+    map.SetDesignPoint(1, 1);
+    compensator.Notify(80);
+    EXPECT_EQ(Curves(map.m_set), Curves(compensator.GetGraphSet()));
+    map.GetDesignPoint(shownFc, shownPhM);
+    EXPECT_EQ(shownFc, blockFc);
+}
+
+TEST_F(ThreePhaseWindows, LeavingTheEmiFilterAndTheSynchronisationClosesTheirWindows)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    Diagram(*doc).SetEMIStructure(1);
+    EXPECT_TRUE(doc->OnCmdMsg(33327, CN_COMMAND, nullptr, nullptr));
+    for (UINT id : {33248u, 33272u, 33306u, 33303u, 33244u}) doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    for (int id : {21, 15, 16, 20, 17, 14}) ASSERT_TRUE(ui.IsWindowShown(id)) << id;
+
+    Diagram(*doc).SetEMIStructure(CUnifilar::kEMINone);
+    EXPECT_FALSE(ui.IsWindowShown(21));
+    EXPECT_FALSE(Visible(ui, 21));
+    Diagram(*doc).SetSynch(CUnifilar::kSynchNone);
+    for (int id : {15, 16, 20, 17}) EXPECT_FALSE(ui.IsWindowShown(id)) << id;
+    EXPECT_TRUE(ui.IsWindowShown(14));
+}
+
+TEST_F(ThreePhaseWindows, DeactivationHidesAllAndActivationShowsTheOpenOnesWithTheirSweeps)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    ui.ShowWindow(10);
+    ui.ShowWindow(14);
+    ui.GetDialog(10)->ToggleSweepWindow();
+    CWnd* sweep = reinterpret_cast<CWnd*>(ui.GetDialog(10)->GetSweepWindow());
+    ASSERT_NE(sweep, nullptr);
+    ASSERT_TRUE(sweep->IsWindowVisible());
+
+    doc->ShowConverterWindows(false);
+    for (int id : ui.GetWindowIds()) EXPECT_FALSE(Visible(ui, id)) << id;
+    EXPECT_FALSE(sweep->IsWindowVisible());
+    EXPECT_TRUE(ui.IsWindowShown(10));
+
+    doc->ShowConverterWindows(true);
+    for (int id : ui.GetWindowIds()) EXPECT_EQ(Visible(ui, id), id == 0 || id == 10 || id == 14) << id;
+    EXPECT_TRUE(sweep->IsWindowVisible());
+}
+
+TEST_F(ThreePhaseWindows, SaveOpenSaveKeepsBytesWindowsAndPlaces)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    ui.ShowWindow(1);
+    ui.ShowWindow(14);
+    // Moved and a little larger than they opened (never below their minimum size).
+    for (int id : {1, 14}) {
+        CRect r;
+        ui.GetWindow(id)->GetWindowRect(&r);
+        ui.GetWindow(id)->MoveWindow(30 + 7 * id, 40 + 3 * id, r.Width() + 20, r.Height() + 10);
+    }
+    const Bytes saved = store(*doc);
+
+    auto opened = NewDocument();
+    EXPECT_EQ(load(*opened, saved), 0u);
+    CConverterUI& reopened = Windows(*opened);
+    for (int id : reopened.GetWindowIds()) {
+        const bool open = id == 0 || id == 1 || id == 14;
+        EXPECT_EQ(reopened.IsWindowShown(id), open) << id;
+        EXPECT_EQ(Visible(reopened, id), open) << id;
+    }
+    for (int id : {1, 14}) {
+        CRect a, b;
+        ui.GetWindow(id)->GetWindowRect(&a);
+        reopened.GetWindow(id)->GetWindowRect(&b);
+        EXPECT_EQ(a, b) << id;
+    }
+    EXPECT_EQ(store(*opened), saved);
+
+    // A rectangle cut short stops the load.
+    const Bytes shorter(saved.begin(), saved.end() - 30);
+    auto broken = NewDocument();
+    EXPECT_THROW(load(*broken, shorter), CArchiveException);
+}
+
+TEST_F(ThreePhaseWindows, AFileSavedWithoutWindowsOpensWithThemClosed)
+{
+    CCtlDoc headless;
+    headless.StartThreePhasePfcDesign();
+    const Bytes saved = store(headless);
+    auto doc = NewDocument();
+    EXPECT_EQ(load(*doc, saved), 0u);
+    CConverterUI& ui = Windows(*doc);
+    for (int id : ui.GetWindowIds()) EXPECT_FALSE(ui.IsWindowShown(id)) << id;
+    // The dialogs keep their own layouts.
+    EXPECT_EQ(store(*doc).size(), saved.size());
+    ui.ShowWindow(0);
+    EXPECT_TRUE(Visible(ui, 0));
+}
+
+TEST_F(ThreePhaseWindows, AFileWithoutSynchronisationLoadsWithThePllWindowsGrey)
+{
+    CCtlDoc headless;
+    headless.StartThreePhasePfcDesign();
+    Diagram(headless).SetSynch(CUnifilar::kSynchNone);
+    const Bytes saved = store(headless);
+    auto doc = NewDocument();
+    ASSERT_EQ(load(*doc, saved), 0u);
+    CConverterUI& ui = Windows(*doc);
+    EXPECT_FALSE(ui.IsDialogActive(6));
+    for (UINT id : {33246u, 33303u, 33272u, 33306u, 33248u, 33324u, 33327u}) {
+        CCtrolDoc::CommandState state;
+        ASSERT_TRUE(doc->GetBlockCommandState(id, state));
+        EXPECT_FALSE(state.enabled) << id;
+    }
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(doc->GetBlockCommandState(33242, state));
+    EXPECT_TRUE(state.enabled);
+}
+
+// ---- The schematic ----
+
+TEST_F(ThreePhaseWindows, SchematicSlotsShareTheArea)
+{
+    const RECT area{5, 7, 605, 407};
+    struct Expected {
+        int type;
+        RECT rect; // left, top, width, height
+    };
+    const Expected expected[] = {
+        {1, {5, 7, 360, 108}},   {7, {5, 115, 360, 212}}, {6, {5, 327, 360, 80}},  {3, {365, 7, 240, 80}},
+        {4, {365, 87, 240, 80}}, {5, {365, 167, 240, 80}}, {8, {365, 247, 240, 160}},
+    };
+    ASSERT_EQ(CSchematicDlg::Slots().size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CSchematicDlg::Slots()[i].type, expected[i].type);
+        const RECT r = CSchematicDlg::SlotRect(i, area);
+        EXPECT_EQ(r.left, expected[i].rect.left);
+        EXPECT_EQ(r.top, expected[i].rect.top);
+        EXPECT_EQ(r.right, expected[i].rect.right);
+        EXPECT_EQ(r.bottom, expected[i].rect.bottom);
+    }
+}
+
+TEST_F(ThreePhaseWindows, SchematicReloadsOnlyTheListedSlots)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CSchematicDlg& schematic = *Windows(*doc).GetSchematic();
+    ASSERT_TRUE(schematic.GetSafeHwnd());
+    CEMFManyPictures& pictures = schematic.GetPictures();
+    ASSERT_EQ(pictures.GetSlotCount(), 7);
+    std::vector<HENHMETAFILE> before;
+    for (int i = 0; i < 7; ++i) before.push_back(pictures.GetSlotMetafile(i));
+    EXPECT_EQ(schematic.UpdatePictures({2}), 0);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(pictures.GetSlotMetafile(i), before[i]) << i;
+    EXPECT_EQ(schematic.UpdatePictures({8}), 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pictures.GetSlotMetafile(i), before[i]) << i;
+    // Closing only hides it.
+    Windows(*doc).ShowWindow(22);
+    schematic.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(Windows(*doc).IsWindowShown(22));
+    EXPECT_TRUE(schematic.GetSafeHwnd());
+}
+
+} // namespace
