@@ -18,9 +18,12 @@
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/UiServices.h"
 
 #include "tests/ArchiveBytes.h"
+#include "tests/TestOutput.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +280,46 @@ TEST_F(ThreePhaseWindows, AFileWithoutSynchronisationLoadsWithThePllWindowsGrey)
     CCtrolDoc::CommandState state;
     ASSERT_TRUE(doc->GetBlockCommandState(33242, state));
     EXPECT_TRUE(state.enabled);
+}
+
+TEST_F(ThreePhaseWindows, EndToEndStartEditSaveReopen)
+{
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc->OnCmdMsg(33241, CN_COMMAND, nullptr, nullptr));
+    for (UINT id : {33243u, 33244u, 33330u}) ASSERT_TRUE(doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    CConverterUI& ui = Windows(*doc);
+    CWnd& powerStage = *ui.GetDialog(1);
+    constexpr int kEditL = 5001 + 2 * 7;
+    ASSERT_TRUE(dv::test::SetText(powerStage, kEditL, "1 m"));
+    CConverterGraphicsDlg& bode = *ui.GetGraphWindow(14);
+    auto magnitudes = [&bode] {
+        std::vector<double> all;
+        for (int c = 0; c < bode.m_set.getNumFunctions(0); ++c)
+            for (double y : *bode.m_set.getYptr(0, c))
+                if (std::isfinite(y)) all.push_back(y);
+        return all;
+    };
+    const std::vector<double> before = magnitudes();
+    dv::test::Click(powerStage, IDOK);
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_DOUBLE_EQ(doc->GetModel()->GetL(), 0.001);
+    EXPECT_TRUE(doc->IsModified());
+    // The transfer functions followed the new inductance.
+    EXPECT_NE(magnitudes(), before);
+
+    const Bytes saved = store(*doc);
+    auto reopened = NewDocument();
+    ASSERT_EQ(load(*reopened, saved), 0u);
+    EXPECT_DOUBLE_EQ(reopened->GetModel()->GetL(), 0.001);
+    EXPECT_EQ(reopened->GetInputReport(), doc->GetInputReport());
+    CConverterUI& again = Windows(*reopened);
+    const std::string folder = dv::testing::TestOutputFolder("blocks");
+    const std::map<int, const char*> names = {
+        {0, "single-line-diagram"}, {1, "power-stage"}, {14, "transfer-functions"}, {22, "schematic"}};
+    for (const auto& [id, name] : names) {
+        EXPECT_TRUE(Visible(again, id)) << id;
+        EXPECT_TRUE(dv::SavePng(again.GetWindow(id), CString(folder + "/three-phase-" + name + ".png"))) << id;
+    }
 }
 
 // ---- The schematic ----
