@@ -7,6 +7,7 @@
 #include "blocks/ui/EntityDlgFactory.h"
 #include "blocks/ui/SchematicDlg.h"
 #include "shell/graphwin/ConverterGraphicsDlg.h"
+#include "shell/graphwin/TransferFunctionsDlg.h"
 
 #include "platform/ui/WinApp.h"
 
@@ -190,6 +191,23 @@ void CConverterUI::CopySetInto(int id, CGraphicsSetData& set)
 void CConverterUI::CopySetInto(CConverterGraphicsDlg& window, CGraphicsSetData& set)
 {
     if (&window.m_set != &set) window.m_set = set;
+    // The windows are up before their first curves arrive: a transfer-function window whose
+    // buttons are all off would open empty, so the button of its first curve that the design
+    // has goes on.
+    auto* curves = dynamic_cast<CTransferFunctionsDlg*>(&window);
+    if (curves && !m_curvesOffered.count(window.m_windowId) && !window.m_set.IsEmpty()) {
+        const CGraphicsSetData& set = window.m_set;
+        int first = -1;
+        for (int c = 0; c < set.getNumFunctions(0) && first < 0; ++c)
+            if (set.isEnabled(0, c)) first = c;
+        if (first >= 0) {
+            m_curvesOffered.insert(window.m_windowId);
+            curves->RefreshGraphs(); // the toolbar takes the set's buttons
+            const UINT command = curves->CommandOfCurve(set.getFunctionId(0, first));
+            if (command && curves->GetToolBar().GetSafeHwnd() && curves->GetToolBar().CommandToIndex(command) >= 0)
+                curves->GetToolBar().GetToolBarCtrl().CheckButton(static_cast<int>(command), TRUE);
+        }
+    }
     window.RefreshGraphs();
 }
 

@@ -74,5 +74,7 @@ private:
     std::map<int, std::unique_ptr<CConverterGraphicsDlg>> m_graphWindows;
     std::map<int, std::unique_ptr<CDialog>> m_otherWindows;
     std::map<int, bool> m_shown;
+    // The transfer-function windows that were given their first curve.
+    std::set<int> m_curvesOffered;
     CCtrolDoc* m_doc; // not owned
 };

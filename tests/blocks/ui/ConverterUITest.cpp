@@ -88,6 +88,15 @@ TEST_F(ThreePhaseWindows, ANewDesignHasTwentyHiddenWindowsButTheSingleLineDiagra
     EXPECT_EQ(bode->m_set.getXptr(0, 0)->size(), 300u);
     EXPECT_NE(&bode->m_set, &doc->GetModel()->GetBodeSet());
     EXPECT_EQ(bode->m_doc, doc.get());
+    // It opens on the first curve the design has (no EMI filter here) rather than empty.
+    ASSERT_FALSE(bode->m_set.isEnabled(0, 0));
+    int visible = -1;
+    for (int c = 0; c < bode->m_set.getNumFunctions(0); ++c)
+        if (bode->m_set.isVisible(0, c)) {
+            EXPECT_EQ(visible, -1) << c;
+            visible = c;
+        }
+    EXPECT_EQ(visible, 1);
     // The solution maps know their blocks.
     EXPECT_EQ(ui.GetGraphWindow(17)->m_ownerBlock, doc->GetModel()->GetEntity(6));
     EXPECT_EQ(ui.GetGraphWindow(18)->m_ownerBlock, doc->GetModel()->GetEntity(10));
