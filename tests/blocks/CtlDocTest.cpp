@@ -2,6 +2,7 @@
 // start, reports, the model's end-of-change event, exports' rules, the design file, the block
 // toolbar's commands.
 #include "../ArchiveBytes.h"
+#include "SetCurves.h"
 #include "blocks/Converter.h"
 #include "blocks/CtlDoc.h"
 #include "blocks/Entity.h"
@@ -23,12 +24,7 @@ using namespace dv::testing;
 
 namespace {
 
-int Curves(const CGraphicsSetData& set)
-{
-    int n = 0;
-    for (int g = 0; g < set.getNumGraphics(); ++g) n += set.getNumFunctions(g);
-    return n;
-}
+using blocks_test::Curves;
 
 // What the document asks of its windows, in order; a window is shown after ShowConverterWindow
 // until hidden, and the dialogs named active answer so.

@@ -8,6 +8,7 @@
 #include "blocks/ui/ConverterUI.h"
 #include "blocks/ui/EntityDlg.h"
 #include "blocks/ui/SchematicDlg.h"
+#include "blocks/ui/SweepDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
 #include "shell/app/DesignHost.h"
 #include "shell/dialogkit/PictureControls.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiServices.h"
 
 #include "tests/ArchiveBytes.h"
+#include "tests/blocks/SetCurves.h"
 #include "tests/TestOutput.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
@@ -36,12 +38,7 @@ using namespace dv::testing;
 
 namespace {
 
-int Curves(const CGraphicsSetData& set)
-{
-    int n = 0;
-    for (int g = 0; g < set.getNumGraphics(); ++g) n += set.getNumFunctions(g);
-    return n;
-}
+using blocks_test::Curves;
 
 class ThreePhaseWindows : public ::testing::Test {
 protected:
@@ -205,7 +202,7 @@ TEST_F(ThreePhaseWindows, DeactivationHidesAllAndActivationShowsTheOpenOnesWithT
     ui.ShowWindow(10);
     ui.ShowWindow(14);
     ui.GetDialog(10)->ToggleSweepWindow();
-    CWnd* sweep = reinterpret_cast<CWnd*>(ui.GetDialog(10)->GetSweepWindow());
+    CWnd* sweep = ui.GetDialog(10)->GetSweepWindow();
     ASSERT_NE(sweep, nullptr);
     ASSERT_TRUE(sweep->IsWindowVisible());
 
