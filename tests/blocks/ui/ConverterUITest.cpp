@@ -367,6 +367,20 @@ TEST_F(ThreePhaseWindows, SchematicReloadsOnlyTheListedSlots)
     for (int i = 0; i < 7; ++i) EXPECT_EQ(pictures.GetSlotMetafile(i), before[i]) << i;
     EXPECT_EQ(schematic.UpdatePictures({8}), 1);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(pictures.GetSlotMetafile(i), before[i]) << i;
+    // A new modulator: the model lists the blocks whose pictures changed and the schematic
+    // reloads exactly those.
+    const HENHMETAFILE modulatorBefore = pictures.GetSlotMetafile(6);
+    for (int i = 0; i < 7; ++i) before[i] = pictures.GetSlotMetafile(i);
+    Diagram(*doc).SetModulator(CUnifilar::kModulatorSVPWM);
+    const std::vector<int>& changed = doc->GetModel()->GetChangedPictures();
+    ASSERT_NE(std::find(changed.begin(), changed.end(), 8), changed.end());
+    EXPECT_NE(pictures.GetSlotMetafile(6), modulatorBefore);
+    for (int i = 0; i < 6; ++i) {
+        const int type = CSchematicDlg::Slots()[i].type;
+        if (std::find(changed.begin(), changed.end(), type) == changed.end()) {
+            EXPECT_EQ(pictures.GetSlotMetafile(i), before[i]) << i;
+        }
+    }
     // Closing only hides it.
     Windows(*doc).ShowWindow(22);
     schematic.SendMessage(WM_CLOSE);
