@@ -5,6 +5,7 @@
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
+#include "export/CCodeExporter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SafeWrite.h"
 #include "platform/base/Services.h"
@@ -39,7 +40,60 @@ bool ReadWholeFile(const CString& path, std::vector<std::uint8_t>& bytes)
     return !in.bad();
 }
 
+// The blocks of the parameter file: the power stage and its sensors (only when the simulator is
+// to take them from the design), then the control chain.
+constexpr int kPowerStageBlocks[] = {1, 2, 3, 5, 4};
+constexpr int kControlBlocks[] = {8, 6, 10, 12, 9};
+
 } // namespace
+
+int CCtlDoc::ExportToZelt()
+{
+    if (!IsThreePhase() || !m_model) return CCtrolDoc::ExportToZelt();
+    CString schematicPath;
+    if (!SelectSchematicFile(schematicPath)) return 0;
+    if (!AskExportOptions()) return 0;
+    if (!SaveParamFile(BuildParamText())) return 0;
+    if (!SaveTransferFile(BuildTransferText(GetParamFilePath(), schematicPath))) return 0;
+    const bool cCode = GetExportKeyword() == "c_code";
+    if (cCode) {
+        std::vector<CString> templateNames;
+        CCCodeExporter(m_model.get()).GetTemplateFiles(templateNames);
+        // Without its controller the schematic cannot run: the simulator is not started.
+        if (!BuildCCodeFile(GetCCodeFilePath(), templateNames)) return 100;
+    }
+    RunZelt(GetTransferFilePath());
+    return cCode ? 102 : 2;
+}
+
+CString CCtlDoc::BuildParamText()
+{
+    CString text;
+    AddFileHeader(text);
+    if (GetSimGetPowerStage())
+        for (int type : kPowerStageBlocks)
+            if (CEntity* block = m_model->GetEntity(type)) text += block->GetCCodeBlock();
+    text += "\r\n";
+    for (int type : kControlBlocks)
+        if (CEntity* block = m_model->GetEntity(type)) text += block->GetCCodeBlock();
+    return text;
+}
+
+CString CCtlDoc::BuildTransferText(const CString& paramPath, const CString& schematicPath)
+{
+    CString text;
+    AddTransferFileHeader(text, schematicPath, paramPath);
+    AddConverterType(text);
+    // A schematic export: the simulator takes the regulator and the parameters.
+    AddGetOptions(text, 0);
+    const CString& keyword = GetExportKeyword();
+    text += "Loop type = Frame_Three_phase_PFC\r\n";
+    text += "Power stage = " + GetPowerStageTemplate() + "\r\n";
+    text += "Modulator = " + GetModulatorTemplate(keyword) + "\r\n";
+    text += "Outer loop sensor = " + GetSensorOptionsTemplate() + "\r\n";
+    text += "Outer loop regulator = " + GetControlTemplate(keyword) + "\r\n";
+    return text;
+}
 
 CString CCtlDoc::GetPowerStageTemplate()
 {

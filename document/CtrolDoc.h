@@ -220,6 +220,9 @@ public:
     void AddGetOptions(CString& text, int getMode);
     // Hands a file to the circuit simulator: posts it to a running one or starts one.
     virtual void RunZelt(const CString& path);
+    // The simulator export of the design: 2 exported, 102 exported with C code, 100 the C code
+    // failed, 0 cancelled or refused.
+    virtual int ExportToZelt();
     // The exporting way ("components", "sdomain", "zdomain" or "c_code") and the flags the
     // exporting options store; the paths the schematic choice derived.
     const CString& GetExportKeyword() const { return m_simKeyword; }
