@@ -395,10 +395,12 @@ TEST(CCodeTemplates, DefaultControllerFollowsItsEquations)
 
 namespace {
 
-// An averaged three-phase boost rectifier on an L filter (5 mH, no resistance) feeding 2 mF and
-// 61.25 ohm (8 kW at 700 V) from a 230 V-peak, 50 Hz grid, started at 650 V. The controller runs
-// once per period, its signals held for 20 integration steps. The program prints the mean output
-// voltage and the power factor over the last 0.1 s of 0.5 s.
+// An averaged three-phase boost rectifier feeding 2 mF and 61.25 ohm (8 kW at 700 V) from a
+// 230 V-peak, 50 Hz grid, started at 650 V, on an L filter (5 mH; LCL 0) or on an LCL filter
+// (L1 3 mH, L2 1 mH, Cf 10 uF, damped by 8 ohm in series with 20 uF across Cf; LCL 1) whose
+// grid-side current is sensed. The controller runs once per period, its signals held for 40
+// integration steps. The program prints the mean output voltage and the power factor at the grid
+// over the last 0.1 s of 0.5 s.
 constexpr const char* kRectifier = R"(#include <stdio.h>
 #include <math.h>
 void control_init(void);
@@ -406,19 +408,22 @@ void control_step(const double in[7], double out[3]);
 int main(void)
 {
     const double pi = 3.14159265358979323846, Ts = 1.0 / 20000.0, E = 230.0, w = 2.0 * pi * 50.0;
-    const double Lf = 5e-3, C = 2e-3, R = 61.25, carrier = 1.0, dt = Ts / 20.0;
-    double i[3] = {0.0, 0.0, 0.0}, vo = 650.0, t = 0.0, p = 0.0, se = 0.0, si = 0.0, vsum = 0.0;
+    const double L1f = LCL ? 3e-3 : 5e-3, L2f = 1e-3, Cff = 10e-6, Rd = 8.0, Cd = 20e-6;
+    const double C = 2e-3, R = 61.25, carrier = 1.0, dt = Ts / 40.0;
+    double i1[3] = {0.0, 0.0, 0.0}, i2[3] = {0.0, 0.0, 0.0}, vc[3], vcd[3];
+    double vo = 650.0, t = 0.0, p = 0.0, se = 0.0, si = 0.0, vsum = 0.0;
     int n = 0;
+    for (int ph = 0; ph < 3; ++ph) vc[ph] = vcd[ph] = E * cos(0.7 - ph * 2.0 * pi / 3.0);
     control_init();
     for (int k = 0; k < 10000; ++k) {
         double in[7], m[3];
         for (int ph = 0; ph < 3; ++ph) {
-            in[ph] = i[ph];
+            in[ph] = LCL ? i2[ph] : i1[ph];
             in[3 + ph] = E * cos(w * t + 0.7 - ph * 2.0 * pi / 3.0);
         }
         in[6] = vo;
         control_step(in, m);
-        for (int s = 0; s < 20; ++s) {
+        for (int s = 0; s < 40; ++s) {
             double e[3], v[3], cm = 0.0, pdc = 0.0;
             for (int ph = 0; ph < 3; ++ph) {
                 e[ph] = E * cos(w * t + 0.7 - ph * 2.0 * pi / 3.0);
@@ -426,13 +431,22 @@ int main(void)
                 cm += v[ph] / 3.0;
             }
             for (int ph = 0; ph < 3; ++ph) {
-                pdc += v[ph] * i[ph];
+                const double grid = LCL ? i2[ph] : i1[ph];
+                pdc += v[ph] * i1[ph];
                 if (k >= 8000) {
-                    p += e[ph] * i[ph];
+                    p += e[ph] * grid;
                     se += e[ph] * e[ph];
-                    si += i[ph] * i[ph];
+                    si += grid * grid;
                 }
-                i[ph] += dt / Lf * (e[ph] - (v[ph] - cm));
+                if (LCL) {
+                    const double id = (vc[ph] - vcd[ph]) / Rd;
+                    i1[ph] += dt / L1f * (vc[ph] - (v[ph] - cm));
+                    i2[ph] += dt / L2f * (e[ph] - vc[ph]);
+                    vc[ph] += dt / Cff * (grid - i1[ph] - id);
+                    vcd[ph] += dt / Cd * id;
+                } else {
+                    i1[ph] += dt / L1f * (e[ph] - (v[ph] - cm));
+                }
             }
             vo += dt / C * (pdc / vo - vo / R);
             if (k >= 8000) {
@@ -447,24 +461,28 @@ int main(void)
 }
 )";
 
-// Design values for that rectifier, every name an L-filter list may read. The PLL gain is per volt
-// when the PLL is not normalised and per unit when it is.
-std::string RectifierPrelude(bool normalizedPll, int flagClarke)
+// Design values for that rectifier, every name its lists may read. The PLL gain is per volt when
+// the PLL is not normalised and per unit when it is; the LCL current loop is slower, below the
+// filter's resonance (1.8 kHz).
+std::string RectifierPrelude(bool lcl, bool normalizedPll, int flagClarke)
 {
     std::ostringstream p;
-    p << "#include <math.h>\n#define Fsw 20000.0\n#define Vp 1.0\n#define L 5e-3\n#define W (2.0 * 3.14159265358979323846 * 50.0)\n"
-      << "#define Kp_pll " << (normalizedPll ? "120.0" : "0.5") << "\n#define Ti_pll 0.02\n#define Flag_clarke "
-      << flagClarke << ".0\n#define Kp_i 31.0\n#define Ti_i 1e-3\n#define Ki_i 3000.0\n#define Kp_v 0.38\n"
-      << "#define Ti_v 0.04\n#define Vos_ref 700.0\n#define Iqs_ref 0.0\n#define Ids_ref 0.0\n#define Cv_limit 60.0\n";
+    p << "#include <math.h>\n#define Fsw 20000.0\n#define Vp 1.0\n#define L 5e-3\n#define L1 3e-3\n#define L2 1e-3\n"
+      << "#define W (2.0 * 3.14159265358979323846 * 50.0)\n#define Kp_pll " << (normalizedPll ? "120.0" : "0.5")
+      << "\n#define Ti_pll 0.02\n#define Flag_clarke " << flagClarke << ".0\n#define Kp_i " << (lcl ? "5.0" : "31.0")
+      << "\n#define Ti_i 1e-3\n#define Ki_i " << (lcl ? "500.0" : "3000.0") << "\n#define Kp_v 0.38\n"
+      << "#define Ti_v 0.04\n#define Vos_ref 700.0\n#define Iqs_ref 0.0\n#define Ids_ref 0.0\n#define I2_qs_ref 0.0\n"
+      << "#define I2_ds_ref 0.0\n#define Cv_limit 60.0\n";
     return p.str();
 }
 
 } // namespace
 
-// Every L-filter list, closed around the averaged rectifier, holds the output voltage at its
-// reference and draws a current in phase with the grid: a sign, axis or frame error in a control
-// body, PLL or modulator shows as a lost output voltage or a poor power factor.
-TEST(CCodeTemplates, LFilterListsRegulateTheRectifier)
+// The L-filter lists (every modulator) and the passively damped LCL lists, closed around the
+// averaged rectifier, hold the output voltage at its reference and draw a current in phase with
+// the grid: a sign, axis or frame error in a control body, PLL or modulator shows as a lost output
+// voltage or a poor power factor.
+TEST(CCodeTemplates, ListsRegulateTheRectifier)
 {
     if (!HaveCCompiler()) GTEST_SKIP() << "no C compiler (cc) on this machine";
     const std::string dir = dv::testing::TestOutputFolder("c-rectifier");
@@ -472,23 +490,24 @@ TEST(CCodeTemplates, LFilterListsRegulateTheRectifier)
     std::vector<std::pair<std::string, std::string>> runs; // program, what it is
     std::string names;
     for (const Configuration& k : AllConfigurations()) {
-        if (k.filter != CUnifilar::kFilterL) continue;
+        const bool lcl = k.filter == CUnifilar::kFilterLCLPassive;
+        if (k.filter != CUnifilar::kFilterL && !(lcl && k.modulator == CUnifilar::kModulatorPWM)) continue;
         CConverter c;
         Apply(c, k);
         const std::vector<CString> list = ListOf(c);
         // Both Clarke forms: the power-invariant one with the PLL aligned on q.
         const int flag = k.control == CUnifilar::kControlDq && !k.alignD ? 1 : 0;
         const std::string base = dir + "/run" + std::to_string(runs.size());
-        WriteFile(base + ".c", RectifierPrelude(k.normalized, flag) + Concatenate(list));
+        WriteFile(base + ".c", RectifierPrelude(lcl, k.normalized, flag) + Concatenate(list));
         std::string what;
         for (const CString& name : list) what += std::string(name.c_str()) + " ";
         runs.emplace_back(base, what);
-        names += base + "\n";
+        names += base + (lcl ? " 1\n" : " 0\n");
     }
-    ASSERT_EQ(runs.size(), 30u);
+    ASSERT_EQ(runs.size(), 36u);
     WriteFile(dir + "/runs", names);
-    RunLogged("xargs -P 4 -I{} sh -c 'cc -std=c99 -Wall -Wextra -Werror -O1 {}.c " + dir +
-                  "/rectifier.c -lm -o {} >{}.log 2>&1 && {} >{}.out'  <" + dir + "/runs",
+    RunLogged("xargs -P 4 -L 1 sh -c 'cc -std=c99 -Wall -Wextra -Werror -O1 -DLCL=$1 $0.c " + dir +
+                  "/rectifier.c -lm -o $0 >$0.log 2>&1 && $0 >$0.out' <" + dir + "/runs",
               dir + "/xargs.log");
     for (const auto& [base, what] : runs) {
         std::istringstream out(ReadFile(base + ".out"));
