@@ -3,6 +3,7 @@
 // and that the default controller computes the equations of its design.
 #include "export/CCodeExporter.h"
 
+#include "TextFiles.h"
 #include "ThreePhaseFixture.h"
 #include "tests/TestOutput.h"
 #include "blocks/Entity.h"
@@ -73,18 +74,8 @@ std::vector<CString> ListOf(CConverter& c)
 
 std::string TemplateFolder() { return std::string(dv::JoinPath(dv::InstalledDataFolder(), "ZELT/C_CODE_DVL_PFC").c_str()); }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using text_files::ReadFile;
+using text_files::WriteFile;
 
 std::string Concatenate(const std::vector<CString>& list)
 {

@@ -3,6 +3,7 @@
 // file assembled from the C templates.
 #include "blocks/CtlDoc.h"
 
+#include "TextFiles.h"
 #include "ThreePhaseFixture.h"
 #include "tests/ArchiveBytes.h"
 #include "tests/TestOutput.h"
@@ -26,19 +27,8 @@ using namespace three_phase_test;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using text_files::ReadFile;
+using text_files::WriteFile;
 
 // A three-phase document whose export steps are recorded and answered as the test says, with the
 // three output paths in a folder of its own.
