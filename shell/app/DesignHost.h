@@ -9,6 +9,9 @@ class CInData;
 class COutData;
 class CWaveformsDlg;
 class CTransferFunctionsDlg;
+class CAdjusPar;
+class CModiRegPar;
+class CWnd;
 
 // The windows of one design document. The main window's placement and menu, the first layout of
 // the design window and the commands posted after a file was read or written are the main
@@ -78,6 +81,16 @@ public:
     void RefreshTransferFunctions(CGraphicsSetData& graphs) override;
     void CloseAllWindows() override;
     CWaveformsDlg* GetWaveformsWindow() const { return m_waveforms; }
+    // The sweeps (DesignHostSweeps.cpp).
+    bool OpenParamSweepWindow(int loops, int loop) override;
+    bool OpenRegulatorSweepWindow() override;
+    void ActivateFloatingWindow(DocFloatingWindow window) override;
+    int RunSourceSweep(int& source, const CString& text) override;
+    CAdjusPar* GetParamSweepWindow() const { return m_paramSweep; }
+    CModiRegPar* GetRegulatorSweepWindow() const { return m_regulatorSweep; }
+    // The sweep window as a window, when it exists; null for the other floating windows.
+    CWnd* SweepWindow(DocFloatingWindow window) const;
+    void CloseSweepWindows();
     CTransferFunctionsDlg* GetTransferFunctionsWindow() const { return m_transferFunctions; }
 
 private:
@@ -88,6 +101,8 @@ private:
     CTransferFunctionsDlg* m_transferFunctions = nullptr; // deletes itself when its window goes
     COutData* m_outputReport = nullptr; // deletes itself when its window goes
     CInData* m_inputReport = nullptr;   // deletes itself when its window goes
+    CAdjusPar* m_paramSweep = nullptr;       // deletes itself when its window goes
+    CModiRegPar* m_regulatorSweep = nullptr; // deletes itself when its window goes
 };
 
 // Gives the document the program's host. The design template does it for every document it
