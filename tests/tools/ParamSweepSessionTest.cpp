@@ -24,7 +24,11 @@ using sweep::ParamSweepSession;
 struct F {
     std::unique_ptr<CCtrolDoc> doc = dv::testing::Type3Design();
     ParamSweepSession session{*doc, 1, 0};
-    F() { session.RebuildRows(); }
+    F()
+    {
+        session.RebuildRows();
+        session.lastPosition = -1; // as the window opens
+    }
     CDat& Dat() { return doc->m_outerRecord.m_dat; }
 };
 
@@ -133,6 +137,55 @@ TEST(ParamSweepSession, RefusedDataWriteNothing)
         EXPECT_EQ(f.Dat().getAttenuationFsw(), kStatusNoValue);
         EXPECT_EQ(f.Dat().getGainMargin(), kStatusNoValue);
         EXPECT_EQ(dv::testing::store(f.doc->m_outerRecord), before);
+    }
+}
+
+TEST(ParamSweepSession, StepWithoutSolutionIsShownAndUndoneInTheRow)
+{
+    F f;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    f.session.SelectRow(1);
+    f.session.rows[1].maximum = "178";
+    f.session.calculateOuter = true;
+    // No Type 3 gives 178 degrees of margin.
+    ASSERT_TRUE(f.session.SliderAt(0));
+    EXPECT_EQ(f.session.message, ParamSweepSession::kSolutionNotFound);
+    EXPECT_EQ(f.session.rows[1].value, "60"); // the old value back
+    EXPECT_EQ(f.doc->m_outerRecord.m_values.noSolution, 1);
+    EXPECT_TRUE(boxes.log.empty());
+    // OK now recommends Cancel; No stays.
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(f.session.Ok());
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, ParamSweepSession::kRecommendCancel);
+    EXPECT_EQ(boxes.log[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    // The next good step clears the field.
+    ASSERT_TRUE(f.session.SliderAt(10000));
+    EXPECT_TRUE(f.session.message.IsEmpty());
+    EXPECT_EQ(f.doc->m_outerRecord.m_values.noSolution, 0);
+    EXPECT_EQ(f.session.rows[1].value, "30");
+}
+
+TEST(ParamSweepSession, OkAsksOnlyWhileARegulatorIsKept)
+{
+    struct Case {
+        bool calculate;
+        int answer;
+        size_t boxes;
+        bool closed;
+    };
+    const Case cases[] = {{true, IDYES, 0, true}, {false, IDCANCEL, 1, false}, {false, IDNO, 1, true}};
+    for (const Case& c : cases) {
+        F f;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        f.doc->m_paramSweepActive = 1;
+        f.session.calculateOuter = c.calculate;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(f.session.Ok(), c.closed);
+        EXPECT_EQ(boxes.log.size(), c.boxes);
+        EXPECT_EQ(f.doc->m_paramSweepActive, c.closed ? 0 : 1);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "core/HelpTopics.h"
 #include "document/CtrolDoc.h"
 
-#include "platform/base/Screen.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/DataExchange.h"
@@ -102,7 +101,12 @@ void CAdjusPar::SetDocument(CCtrolDoc* doc, int structure, int loop)
     m_loop = loop;
 }
 
-BOOL CAdjusPar::Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
+BOOL CAdjusPar::Create(CWnd* parent)
+{
+    if (!CDialog::Create(IDD, parent)) return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
 
 void CAdjusPar::PostNcDestroy()
 {
@@ -191,11 +195,8 @@ BOOL CAdjusPar::OnInitDialog()
     m_session->calculateOuter = m_session->calculateInner = false;
     ShowState();
 
-    const CRect area = dv::Screen().WorkArea();
-    CRect r;
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, area.left + (area.Width() - r.Width()) / 2, area.top + (area.Height() - r.Height()) / 2, 0,
-                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Without a parent: centred in the work area.
+    CenterWindow();
     return TRUE;
 }
 

@@ -7,7 +7,6 @@
 #include "libs/pixoran/Pixoran.h"
 #include "loopdesign/DocDat.h"
 
-#include "platform/base/Screen.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -96,7 +95,12 @@ void CModiRegPar::SetDocument(CCtrolDoc* doc, int designType, int loop)
     m_loop = loop;
 }
 
-BOOL CModiRegPar::Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
+BOOL CModiRegPar::Create(CWnd* parent)
+{
+    if (!CDialog::Create(IDD, parent)) return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
 
 void CModiRegPar::PostNcDestroy()
 {
@@ -149,11 +153,8 @@ BOOL CModiRegPar::OnInitDialog()
     m_rangeIndex = 1;
     range->SetCurSel(m_rangeIndex);
 
-    const CRect area = dv::Screen().WorkArea();
-    CRect r;
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, area.left + (area.Width() - r.Width()) / 2, area.top + (area.Height() - r.Height()) / 2, 0,
-                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Without a parent: centred in the work area.
+    CenterWindow();
     // The default button stays, hidden: Enter still closes the window keeping the components.
     GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
     if (m_goBitmap.LoadBitmap(kGoBitmap))

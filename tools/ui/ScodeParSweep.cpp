@@ -201,6 +201,12 @@ void CScodeParSweep::EnableSweep()
     m_minimumText = Number(value / 10);
     m_maximumText = Number(value * 10);
     UpdateData(FALSE);
+    StartSlider();
+}
+
+// The three texts as numbers and the slider shown at the value.
+void CScodeParSweep::StartSlider()
+{
     ElectToNumb(m_minimumText, m_minimum);
     ElectToNumb(m_valueText, m_value);
     ElectToNumb(m_maximumText, m_maximum);
@@ -266,13 +272,7 @@ void CScodeParSweep::OnModifyRange()
     m_minimumText = range.m_minimumText;
     m_valueText = Number(range.m_currentValue);
     UpdateData(FALSE);
-    ElectToNumb(m_maximumText, m_maximum);
-    ElectToNumb(m_valueText, m_value);
-    ElectToNumb(m_minimumText, m_minimum);
-    m_slider.SetRange(0, sweep::kComponentSteps, TRUE);
-    m_lastPosition = sweep::SourcePositionFromValue(m_minimum, m_maximum, m_value);
-    m_slider.SetPos(m_lastPosition);
-    ShowSlider(true);
+    StartSlider();
 }
 
 void CScodeParSweep::ResetToInitial()

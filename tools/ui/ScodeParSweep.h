@@ -79,6 +79,7 @@ private:
     void RebuildSource(const CString& valueText, bool recolour);
     void ClearValueBoxes();
     void ShowSlider(bool show);
+    void StartSlider();
     void Recolour();
     CString& InitialText(int source) { return source == 1 ? m_initialSensor : m_initialPlant; }
 

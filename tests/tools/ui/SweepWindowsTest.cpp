@@ -191,16 +191,26 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
 const char* const kBuck = "Vin = 12\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
                           "Gd = Vin / (L*C*s*s + (L/R)*s + 1)\r\nreturn Gd";
 
-TEST(ScodeParSweep, SweepsOneAssignmentOfThePlantText)
+// The buck as an equation plant (type 26) in a single loop with the design tests' divider, ramp
+// and Type 3 at 20 kHz and 60 degrees.
+std::unique_ptr<CCtrolDoc> EquationDesign()
 {
-    dv::dialogkittest::EnsureGui();
     auto doc = dv::testing::NewDoc(CCtrolDoc::kDesignSingleLoop);
     std::unique_ptr<CPlant> plant(CreatePlant(26));
     plant->m_equation = kBuck;
-    ASSERT_TRUE(plant->LoadTableFromEquation(200, 10, 1e6, kBuck));
+    plant->LoadTableFromEquation(200, 10, 1e6, kBuck);
     const dv::testing::Loop l = dv::testing::VoltageLoop(4);
-    ASSERT_EQ(doc->SetInputDataSL(*plant, l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 0), 1);
-    ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    if (!doc->SetInputDataSL(*plant, l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 0) ||
+        !doc->CalcSingleLoop(0, 1))
+        return nullptr;
+    return doc;
+}
+
+TEST(ScodeParSweep, SweepsOneAssignmentOfThePlantText)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = EquationDesign();
+    ASSERT_TRUE(doc);
 
     CScodeParSweep d;
     d.m_pDoc = doc.get();
@@ -234,13 +244,8 @@ TEST(ScodeParSweep, SweepsOneAssignmentOfThePlantText)
 TEST(ScodeParSweep, CancelRestoresEverySourceItTook)
 {
     dv::dialogkittest::EnsureGui();
-    auto doc = dv::testing::NewDoc(CCtrolDoc::kDesignSingleLoop);
-    std::unique_ptr<CPlant> plant(CreatePlant(26));
-    plant->m_equation = kBuck;
-    ASSERT_TRUE(plant->LoadTableFromEquation(200, 10, 1e6, kBuck));
-    const dv::testing::Loop l = dv::testing::VoltageLoop(4);
-    ASSERT_EQ(doc->SetInputDataSL(*plant, l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 0), 1);
-    ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    auto doc = EquationDesign();
+    ASSERT_TRUE(doc);
     CScodeParSweep d;
     d.m_pDoc = doc.get();
     d.m_sourceText = kBuck;
