@@ -359,6 +359,7 @@ public:
     CString m_identifier;
     int m_paramSweepActive = 0;
     int m_regulatorSweepActive = 0;
+    int m_regulatorSweepLoop = 0; // the loop the compensator-component sweep works on
     double m_exportFmin = 1.0;
     double m_exportFmax = 999000.0;
     int m_exportPoints = 100;
@@ -745,6 +746,15 @@ public:
     void EndRegulatorSweep(int result);
     // "Digital factors": the digital-factors sweep of the active record's compensator.
     void OnSweepDigitalFactors();
+    // "Input parameters": the complete-design question, then StartParamSweep.
+    void OnSweepInputParameters();
+    // Opens the input-parameter sweep (or brings the open one forward): records saved, method
+    // box closed, the window made by the host.
+    void StartParamSweep();
+    // "Compensator components": the same for the compensator-component sweep.
+    void OnSweepCompensator();
+    // "Source code variables": the source-code sweep, modal, on the remembered source's text.
+    void OnSweepSourceCode();
     // ---- end of the sweeps ----
 
     // ---- Report windows and closing (CtrolDocWindows.cpp) ----

@@ -47,11 +47,11 @@ const CommandRow kCommands[] = {
     {kCmdOrganizeAll, [](CCtrolDoc& d) { d.OrganizeAll(); }},
     {kCmdNewWindow, nullptr},
     {kCmdImportMerge, [](CCtrolDoc& d) { d.OnImportMerge(); }},
-    {kCmdSweepInputParameters, Waits}, // OnSweepInputParameters
+    {kCmdSweepInputParameters, [](CCtrolDoc& d) { d.OnSweepInputParameters(); }},
     {kCmdOuterLoop, [](CCtrolDoc& d) { d.SelectOuterLoop(); }},
     {kCmdInnerLoop, [](CCtrolDoc& d) { d.SelectInnerLoop(); }},
     {kCmdShowKR, [](CCtrolDoc& d) { d.ToggleShowKR(); }},
-    {kCmdSweepCompensator, Waits}, // OnSweepCompensator
+    {kCmdSweepCompensator, [](CCtrolDoc& d) { d.OnSweepCompensator(); }},
     {kCmdHelpContents, [](CCtrolDoc& d) { d.OnHelpContents(); }},
     {kCmdPreviewMagnitude, [](CCtrolDoc& d) { d.PreviewMagnitude(); }},
     {kCmdPreviewPhase, [](CCtrolDoc& d) { d.PreviewPhase(); }},
@@ -142,7 +142,7 @@ const CommandRow kCommands[] = {
     {kCmdMergePhase, Waits},           // SendMergeKeys
     {kCmdExportFpga, Waits},
     {kCmdFpgaStep, Waits},        // OnFpgaStep
-    {kCmdSweepSourceCode, Waits}, // OnSweepSourceCode
+    {kCmdSweepSourceCode, [](CCtrolDoc& d) { d.OnSweepSourceCode(); }},
     {kCmdWaveformsWindow, [](CCtrolDoc& d) { d.ToggleWaveformsWnd(); }},
     {kCmdZurorezor, Waits},       // OnZurorezor
 };
@@ -176,8 +176,6 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
-    {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},
     {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},
     {kCmdEquationEditor, "the equation editor", nullptr},
     {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
@@ -190,7 +188,6 @@ const WaitingRow kWaiting[] = {
     {kCmdExportDigitalR, "the digital transfer-function export", nullptr},
     {kCmdExportDigitalT, "the digital transfer-function export", nullptr},
     {kCmdExportDigitalCL, "the digital transfer-function export", nullptr},
-    {kCmdSweepSourceCode, "the source code variables sweep", "Source code variables"},
     {kCmdZeltSchematic, "the simulator link", nullptr},
     {kCmdZeltUpdateParamFile, "the simulator link", nullptr},
     {kCmdZeltParamFile, "the simulator link", nullptr},
@@ -515,7 +512,8 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
                         (Digital(outer.m_compensator) || OneOf(outerCompensator, {56, 57, 87}));
         return true;
     case kCmdSweepSourceCode:
-        state.enabled = type == kDesignSingleLoop && ((outerPlant && plant->m_type == 2) ||
+        // The sweep edits an equation text: the equation plants' or the equation sensor's.
+        state.enabled = type == kDesignSingleLoop && ((outerPlant && OneOf(plant->m_type, {16, 26, 27})) ||
                                                       (Loaded(outer.m_sensor) && outer.m_sensor.m_type == 85));
         return true;
     case kCmdWaveformsWindow: {

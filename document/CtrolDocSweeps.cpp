@@ -1,11 +1,13 @@
-// The ends of the two modeless sweeps and the digital-factors sweep. A sweep saved the loop
-// records and closed the method box when it started; its end puts the records back when the user
-// asks for it, and brings the method box back when it was open.
+// The sweeps of the design. The two modeless sweeps save the loop records and close the method
+// box when they start; their end puts the records back when the user asks for it, and brings the
+// method box back when it was open. The source-code and digital-factors sweeps are modal.
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
+
+#include "platform/base/Services.h"
 
 namespace {
 
@@ -15,6 +17,74 @@ bool HasPlant(const CDocDat& record) { return record.GetPlant() && !record.GetPl
 constexpr int kSweepRestore = 2;
 
 } // namespace
+
+void CCtrolDoc::OnSweepInputParameters()
+{
+    if (m_completeDesignDone == 1 && m_completeDesignFresh != 0) {
+        if (AfxMessageBox(kCompleteDesignQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        m_completeDesignFresh = 0;
+    }
+    StartParamSweep();
+}
+
+namespace {
+
+// A sweep starts with the method box closed; its end brings it back when it was open.
+void CloseMethodBoxForSweep(CCtrolDoc& doc)
+{
+    doc.m_methodBoxWasShown = doc.m_outerRecord.m_values.methodBoxFlag != 0 ? 1 : 0;
+    if (doc.m_methodBoxWasShown) doc.ShowMethodBox(FALSE);
+}
+
+} // namespace
+
+void CCtrolDoc::StartParamSweep()
+{
+    if (!HasPlant(m_outerRecord)) return;
+    const int loops = HasPlant(m_innerRecord) ? 2 : 1;
+    if (m_paramSweepActive && Host().HasFloatingWindow(DocFloatingWindow::ParamSweep)) {
+        Host().ActivateFloatingWindow(DocFloatingWindow::ParamSweep);
+        return;
+    }
+    CloseMethodBoxForSweep(*this);
+    Host().PostMainFrameCommand(kCommandMaximizeActiveWindow);
+    CopyLoopRecord(m_savedOuterRecord, m_outerRecord);
+    if (loops == 2) CopyLoopRecord(m_savedInnerRecord, m_innerRecord);
+    if (Host().OpenParamSweepWindow(loops, m_activeLoop)) m_paramSweepActive = 1;
+}
+
+void CCtrolDoc::OnSweepCompensator()
+{
+    if (!HasPlant(m_outerRecord)) return;
+    if (m_regulatorSweepActive && Host().HasFloatingWindow(DocFloatingWindow::RegulatorSweep)) {
+        Host().ActivateFloatingWindow(DocFloatingWindow::RegulatorSweep);
+        return;
+    }
+    m_regulatorSweepLoop = m_activeLoop;
+    CloseMethodBoxForSweep(*this);
+    Host().PostMainFrameCommand(kCommandMaximizeActiveWindow);
+    switch (m_designType) {
+    case kDesignDoubleLoop:
+    case kDesignPfc:
+        CopyLoopRecord(m_savedOuterRecord, m_outerRecord);
+        CopyLoopRecord(m_savedInnerRecord, m_innerRecord);
+        break;
+    case kDesignSingleLoop:
+    case kDesignPeakCurrentMode: CopyLoopRecord(m_savedOuterRecord, m_outerRecord); break;
+    default: break;
+    }
+    if (Host().OpenRegulatorSweepWindow()) m_regulatorSweepActive = 1;
+}
+
+void CCtrolDoc::OnSweepSourceCode()
+{
+    CString text;
+    if (m_sourceSweepMode == 0 && m_outerRecord.GetPlant()) text = m_outerRecord.GetPlant()->m_equation;
+    else if (m_sourceSweepMode == 1) text = m_outerRecord.m_sensor.m_equation;
+    int source = m_sourceSweepMode;
+    Host().RunSourceSweep(source, text);
+    m_sourceSweepMode = source;
+}
 
 void CCtrolDoc::EndParamSweep(int result)
 {

@@ -130,6 +130,18 @@ public:
     virtual bool OpenWaveformsWindow(CGraphicsSetData& /*graphs*/, const RECT& /*rect*/) { return false; }
     virtual bool OpenTransferFunctionsWindow(CGraphicsSetData& /*graphs*/, const RECT& /*rect*/) { return false; }
 
+    // ---- The sweeps ----
+    // Makes the input-parameter sweep window on the document (`loops` 1 or 2, `loop` the loop to
+    // modify) or the compensator-component sweep window (the document's design type and sweep
+    // loop), and shows it; false when it could not be made. The window ends the sweep itself.
+    virtual bool OpenParamSweepWindow(int /*loops*/, int /*loop*/) { return false; }
+    virtual bool OpenRegulatorSweepWindow() { return false; }
+    // Makes an existing floating window the active window.
+    virtual void ActivateFloatingWindow(DocFloatingWindow /*window*/) {}
+    // Runs the source-code sweep dialog on the text of `source` (0 plant, 1 sensor); `source`
+    // receives the dialog's choice. IDOK or IDCANCEL; without the dialog IDCANCEL, untouched.
+    virtual int RunSourceSweep(int& /*source*/, const CString& /*text*/) { return IDCANCEL; }
+
     // ---- The panes ----
     // The pane's picture as a device-independent bitmap (header and pixels); empty without one.
     virtual std::vector<BYTE> CapturePaneDIB(CDocumentView* /*pane*/) { return {}; }

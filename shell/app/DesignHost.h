@@ -10,6 +10,9 @@ class CInData;
 class COutData;
 class CWaveformsDlg;
 class CTransferFunctionsDlg;
+class CAdjusPar;
+class CModiRegPar;
+class CWnd;
 
 // The windows of one design document. The main window's placement and menu, the first layout of
 // the design window and the commands posted after a file was read or written are the main
@@ -91,6 +94,16 @@ public:
     bool SerializeConverterWindows(CArchive& ar) override;
     void ShowBlockToolBar(bool show) override;
     CConverterUI* GetConverterUI() const { return m_converterUI.get(); }
+    // The sweeps (DesignHostSweeps.cpp).
+    bool OpenParamSweepWindow(int loops, int loop) override;
+    bool OpenRegulatorSweepWindow() override;
+    void ActivateFloatingWindow(DocFloatingWindow window) override;
+    int RunSourceSweep(int& source, const CString& text) override;
+    CAdjusPar* GetParamSweepWindow() const { return m_paramSweep; }
+    CModiRegPar* GetRegulatorSweepWindow() const { return m_regulatorSweep; }
+    // The sweep window as a window, when it exists; null for the other floating windows.
+    CWnd* SweepWindow(DocFloatingWindow window) const;
+    void CloseSweepWindows();
     CTransferFunctionsDlg* GetTransferFunctionsWindow() const { return m_transferFunctions; }
 
 private:
@@ -106,6 +119,8 @@ private:
         void operator()(CConverterUI* ui) const;
     };
     std::unique_ptr<CConverterUI, ConverterUIDeleter> m_converterUI;
+    CAdjusPar* m_paramSweep = nullptr;       // deletes itself when its window goes
+    CModiRegPar* m_regulatorSweep = nullptr; // deletes itself when its window goes
 };
 
 // Gives the document the program's host. The design template does it for every document it

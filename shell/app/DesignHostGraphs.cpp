@@ -82,7 +82,7 @@ bool CDesignHost::HasFloatingWindow(DocFloatingWindow window)
     case DocFloatingWindow::Waveforms: return m_waveforms != nullptr;
     case DocFloatingWindow::TransferFunctions: return m_transferFunctions != nullptr;
     case DocFloatingWindow::InputReport: return m_inputReport != nullptr;
-    default: return false;
+    default: return SweepWindow(window) != nullptr;
     }
 }
 
@@ -92,6 +92,7 @@ void CDesignHost::ShowFloatingWindow(DocFloatingWindow window, bool show)
     if (window == DocFloatingWindow::Waveforms) wnd = m_waveforms;
     if (window == DocFloatingWindow::TransferFunctions) wnd = m_transferFunctions;
     if (window == DocFloatingWindow::InputReport) wnd = m_inputReport;
+    if (!wnd) wnd = SweepWindow(window);
     if (wnd && wnd->GetSafeHwnd()) wnd->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
@@ -113,4 +114,5 @@ void CDesignHost::CloseAllWindows()
     CloseOutputReportWindow();
     CloseInputReportWindow();
     m_converterUI.reset();
+    CloseSweepWindows();
 }

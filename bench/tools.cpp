@@ -1,0 +1,117 @@
+// The sweeps on the voltage-mode buck single loop (divider 2.5/3.3, 1.8 V ramp, Type 3 with
+// R11 10 kΩ designed by the K factor for 20 kHz and 60 degrees, 10 Hz to 1 MHz).
+//
+// - One step of the input-parameter sweep on L (write, plant models, operating point, the loop
+//   recalculated with the compensator kept, graphs and reports). Goal: 1 ms.
+// - A curve of 1000 L values from 15 µH to 45 µH, the record's calculation alone (write, plant
+//   models, tabulation, crossing). Goal: 50 ms the curve.
+// - One step of the component sweep on C1 (compensator rebuilt, crossing, graphs and reports).
+//   Goal: 1 ms.
+// - One step of the source-code sweep on the buck written as an equation plant (text rebuilt,
+//   200-point table, the loop recalculated). Goal: 1.2 ms.
+#include "tools/ComponentSweep.h"
+#include "tools/SourceSweep.h"
+#include "tools/SweepRows.h"
+#include "tools/SweepSession.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/DocDat.h"
+#include "plants/Plant.h"
+
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace dv::testing;
+
+std::unique_ptr<CCtrolDoc> BuckDesign(const CPlant& plant)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    CMetaFunci sensor, modulator, compensator;
+    SetDivider(sensor, 2.5 / 3.3, 3.3);
+    SetGain(modulator, 1 / 1.8);
+    SetCompensatorType(compensator, 4, 10000, 2.5);
+    if (!doc->SetInputDataSL(plant, sensor, compensator, modulator, 20000, 1e6, 10, 60, 0, 0) ||
+        !doc->CalcSingleLoop(0, 1))
+        return nullptr;
+    return doc;
+}
+
+void BM_SweepInductanceStep(benchmark::State& state)
+{
+    auto doc = BuckDesign(*DefaultPlant(3));
+    if (!doc) return state.SkipWithError("the design failed");
+    sweep::ParamSweepSession session(*doc, 1, 0);
+    session.SetTab(sweep::kTabPlant);
+    session.RebuildRows();
+    session.SelectRow(2);
+    int position = 0;
+    for (auto _ : state) {
+        position = position == 2500 ? 7500 : 2500;
+        session.SliderMoved(position);
+    }
+    if (!session.message.IsEmpty()) state.SkipWithError("a step found no solution");
+}
+BENCHMARK(BM_SweepInductanceStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SweepInductanceCurve(benchmark::State& state)
+{
+    auto doc = BuckDesign(*DefaultPlant(3));
+    if (!doc) return state.SkipWithError("the design failed");
+    CDocDat& record = doc->m_outerRecord;
+    const sweep::SweepContext context = sweep::MakeContext(record, sweep::kTabPlant, 0, false);
+    sweep::RowGrid rows;
+    double fc = 0, phM = 0;
+    int count = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            rows[2] = {NumbToElect(15e-6 + 30e-6 * i / 999, false), "1p", "1"};
+            sweep::WriteSelectedRow(context, record, rows, 2);
+            record.FindCrossFrequency(fc, phM, count);
+        }
+        benchmark::DoNotOptimize(fc);
+    }
+}
+BENCHMARK(BM_SweepInductanceCurve)->Unit(benchmark::kMillisecond);
+
+void BM_SweepComponentStep(benchmark::State& state)
+{
+    auto doc = BuckDesign(*DefaultPlant(3));
+    if (!doc) return state.SkipWithError("the design failed");
+    CDocDat& record = doc->m_outerRecord;
+    sweep::ComponentTexts texts;
+    sweep::FillComponents(record.m_ccc, 4, sweep::RangeShare(1), texts);
+    int step = 0;
+    for (auto _ : state) {
+        texts[sweep::kC1].value = (++step & 1) ? "1.9n" : "2.1n";
+        sweep::RecalculateComponents(*doc, record, nullptr, 4, texts, true);
+    }
+}
+BENCHMARK(BM_SweepComponentStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SweepSourceCodeStep(benchmark::State& state)
+{
+    const CString text = "Vin = 12\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
+                         "Gd = Vin / (L*C*s*s + (L/R)*s + 1)\r\nreturn Gd";
+    std::unique_ptr<CPlant> plant(CreatePlant(26));
+    plant->m_equation = text;
+    plant->LoadTableFromEquation(sweep::kSourcePoints, 10, 1e6, text);
+    auto doc = BuckDesign(*plant);
+    if (!doc) return state.SkipWithError("the design failed");
+    const sweep::SourceSplit split = sweep::SplitAroundLine(text, 22);
+    int step = 0;
+    for (auto _ : state) {
+        const CString swept = sweep::RebuildSource(split, "L", (++step & 1) ? "2.9e-05" : "3.1e-05");
+        sweep::ApplyToPlant(*doc, swept);
+        doc->CalcSingleLoop(1, 1);
+    }
+}
+BENCHMARK(BM_SweepSourceCodeStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace

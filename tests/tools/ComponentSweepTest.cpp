@@ -1,0 +1,151 @@
+// The compensator-component sweep on the voltage-mode buck single loop (Type 3, K factor at
+// 20 kHz and 60 degrees: R1 1368.0607 Ω, C1 2.017875 nF, R2 41681.33 Ω, C2 550.3502 pF,
+// C3 75.29124 pF).
+#include "tools/ComponentSweep.h"
+
+#include "tests/ArchiveBytes.h"
+#include "tests/document/DesignFixtures.h"
+
+#include "libs/nimbrel/Nimbrel.h"
+
+#include "platform/base/Services.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sweep;
+
+struct Opened {
+    std::unique_ptr<CCtrolDoc> doc = dv::testing::Type3Design();
+    ComponentTexts texts;
+    CDocDat& Record() { return doc->m_outerRecord; }
+    Opened() { FillComponents(Record().m_ccc, 4, RangeShare(1), texts); }
+    // One slider step of the component to the position (silent, as the slider runs it).
+    bool Step(int component, int position)
+    {
+        RangeTexts& t = texts[static_cast<size_t>(component)];
+        double minimum = 0, maximum = 0;
+        EXPECT_TRUE(ElectToNumb(t.minimum, minimum) && ElectToNumb(t.maximum, maximum));
+        t.value = NumbToElect(ComponentValueFromPosition(minimum, maximum, position), false);
+        return RecalculateComponents(*doc, Record(), nullptr, 4, texts, true);
+    }
+};
+
+TEST(ComponentSweep, TheDesignedComponentsAndTheirRanges)
+{
+    Opened o;
+    const Ccc& c = o.Record().m_ccc;
+    EXPECT_NEAR(c.R1, 1368.0607, 1e-4);
+    EXPECT_NEAR(c.C1, 2.017875e-9, 1e-15);
+    EXPECT_NEAR(c.R2, 41681.33, 1e-2);
+    EXPECT_NEAR(c.C2, 550.3502e-12, 1e-16);
+    EXPECT_NEAR(c.C3, 75.29124e-12, 1e-17);
+    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.368k", "1.094k", "1.642k"}));
+    EXPECT_EQ(o.texts[kC1], (RangeTexts{"2.018n", "1.614n", "2.421n"}));
+    EXPECT_EQ(o.texts[kR2].value, "41.681k");
+    EXPECT_EQ(o.texts[kC2].value, "550.35p");
+    EXPECT_EQ(o.texts[kC3].value, "75.291p");
+    // The slider stands in the middle of each range.
+    double v = 0, lo = 0, hi = 0;
+    ElectToNumb(o.texts[kR1].value, v), ElectToNumb(o.texts[kR1].minimum, lo), ElectToNumb(o.texts[kR1].maximum, hi);
+    EXPECT_EQ(ComponentPositionFromValue(lo, hi, v), 500);
+}
+
+// Each from a fresh opening, the slider at the top: that component at its maximum, every shown
+// component taken from its (rounded) text.
+TEST(ComponentSweep, SliderAtTheTopMovesTheDesignPointToTheNewCrossing)
+{
+    struct Case {
+        int component;
+        double fc, phM;
+    };
+    const Case cases[] = {
+        {kR1, 20010.010385, 56.875217}, {kC1, 23336.946831, 62.244674}, {kR2, 23341.880078, 62.245705},
+        {kC2, 20079.179130, 62.658483}, {kC3, 19152.137550, 55.913038},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        Opened o;
+        ASSERT_TRUE(o.Step(c.component, 0));
+        EXPECT_NEAR(o.Record().m_dat.getFc(), c.fc, c.fc * 1e-9);
+        EXPECT_NEAR(o.Record().m_dat.getPhM(), c.phM, 5e-7);
+    }
+}
+
+TEST(ComponentSweep, RangeChoiceAndWideningTouchOnlyTheTexts)
+{
+    Opened o;
+    const dv::testing::Bytes before = dv::testing::store(o.Record());
+    ApplyRangePercent(o.texts.data(), kComponentCount, RangeShare(4));
+    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.368k", "684", "2.052k"}));
+    // From the value as its text reads.
+    EXPECT_EQ(o.texts[kC3], (RangeTexts{"75.291p", "37.645p", "112.936p"}));
+    EXPECT_EQ(dv::testing::store(o.Record()), before);
+
+
+    Opened fresh; // "20 %"
+    fresh.texts[kC1].value = "3n";
+    fresh.texts[kR2].value = "1k";
+    WidenRanges(fresh.texts.data(), kComponentCount);
+    EXPECT_EQ(fresh.texts[kC1], (RangeTexts{"3n", "1.614n", "3n"}));
+    EXPECT_EQ(fresh.texts[kR2].minimum, "1k");
+    EXPECT_EQ(fresh.texts[kR1], (RangeTexts{"1.368k", "1.094k", "1.642k"}));
+}
+
+TEST(ComponentSweep, ComponentOfZeroStopsTheRecalculation)
+{
+    Opened o;
+    const dv::testing::Bytes before = dv::testing::store(o.Record());
+    o.texts[kR2].value = "0";
+    {
+        // "GO": the refusal is shown.
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        EXPECT_FALSE(RecalculateComponents(*o.doc, o.Record(), nullptr, 4, o.texts, false));
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, "R2 should be greater than zero");
+        // A slider step: nothing shown.
+        EXPECT_FALSE(RecalculateComponents(*o.doc, o.Record(), nullptr, 4, o.texts, true));
+        EXPECT_EQ(boxes.log.size(), 1u);
+    }
+    EXPECT_EQ(dv::testing::store(o.Record()), before);
+    // The first of the type's order is named.
+    o.texts[kC1].value = "-1n";
+    EXPECT_EQ(CheckComponents(4, o.texts), kC1);
+    EXPECT_EQ(CheckComponents(17, o.texts), kR2); // a Type 2 has no C1
+}
+
+TEST(ComponentSweep, RowsAndFirstComponentByType)
+{
+    struct Case {
+        int type;
+        std::array<bool, kComponentCount> shown;
+        int first;
+    };
+    const Case cases[] = {
+        {4, {true, true, true, true, true}, kR1},     {35, {true, true, true, true, true}, kR1},
+        {17, {false, false, true, true, true}, kR2},  {34, {false, false, true, true, true}, kR2},
+        {30, {false, false, true, true, false}, kR2}, {36, {false, false, true, true, false}, kR2},
+        {31, {false, false, true, false, true}, kR2}, {37, {false, false, false, false, true}, kC3},
+        {86, {true, true, true, true, true}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(ShownComponents(c.type), c.shown);
+        EXPECT_EQ(FirstComponent(c.type), c.first);
+    }
+    // The unattenuated single pole's hidden R2 is filled too; other types fill nothing.
+    Ccc c;
+    c.R2 = 1000, c.C3 = 1e-9, c.R1 = 5;
+    ComponentTexts texts;
+    FillComponents(c, 37, 0.2, texts);
+    EXPECT_EQ(texts[kR2], (RangeTexts{"1k", "800", "1.2k"}));
+    EXPECT_EQ(texts[kC3].value, "1n");
+    EXPECT_TRUE(texts[kR1].value.IsEmpty());
+    ComponentTexts untouched;
+    FillComponents(c, 86, 0.2, untouched);
+    EXPECT_EQ(untouched, ComponentTexts{});
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The input-parameter sweep on the voltage-mode buck single loop (Type 3, K factor at 20 kHz and
+// 60 degrees): the window's state and steps without the window.
+#include "tools/SweepSession.h"
+
+#include "tests/document/DesignFixtures.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include "core/AppState.h"
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+
+#include "tests/ArchiveBytes.h"
+#include "platform/base/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+namespace {
+
+using sweep::ParamSweepSession;
+
+struct F {
+    std::unique_ptr<CCtrolDoc> doc = dv::testing::Type3Design();
+    ParamSweepSession session{*doc, 1, 0};
+    F()
+    {
+        session.RebuildRows();
+        session.lastPosition = -1; // as the window opens
+    }
+    CDat& Dat() { return doc->m_outerRecord.m_dat; }
+};
+
+TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
+{
+    F f;
+    EXPECT_EQ(f.session.Labels()[0], "Cross frec.(Hz)");
+    EXPECT_EQ(f.session.Labels()[1], "PhM(\xBA)");
+    EXPECT_EQ(f.session.rows[0], (sweep::RowTexts{"20k", "10k", "30k"}));
+    EXPECT_EQ(f.session.rows[1], (sweep::RowTexts{"60", "30", "90"}));
+    EXPECT_EQ(f.session.sliderPosition, 5000);
+    // The first paint reports the middle position: a step that keeps the compensator and moves
+    // the design point to the loop's crossing.
+    EXPECT_TRUE(f.session.SliderAt(5000));
+    EXPECT_EQ(f.session.rows[0].value, "20 k");
+    EXPECT_NEAR(f.Dat().getFc(), 20049.565022, 20049.565022 * 1e-9);
+    EXPECT_NEAR(f.Dat().getPhM(), 59.978665, 5e-7);
+    EXPECT_FALSE(f.session.SliderAt(5000)); // a position already seen
+}
+
+struct LStep {
+    int position;
+    const char* text;
+    double fc, phM;
+};
+
+TEST(ParamSweepSession, InductanceSweepKeepsTheCompensator)
+{
+    F f;
+    f.session.SetTab(sweep::kTabPlant);
+    f.session.RebuildRows();
+    f.session.SelectRow(2);
+    EXPECT_EQ(f.session.Labels()[2], "L(H)");
+    EXPECT_EQ(f.session.rows[2], (sweep::RowTexts{"30u", "15u", "45u"}));
+    EXPECT_EQ(f.session.sliderPosition, 5000);
+    const LStep steps[] = {
+        {0, "45u", 13674.378254, 45.675187},       {2500, "37.5u", 16069.086543, 52.509231},
+        {5000, "30u", 20049.565022, 59.978665},    {7500, "22.5u", 27759.689600, 66.019187},
+        {10000, "15u", 44026.548236, 63.999003},   {3333, "35.001u", 17105.470393, 55.006227},
+    };
+    const double R2 = f.doc->m_outerRecord.m_ccc.R2;
+    for (const LStep& s : steps) {
+        SCOPED_TRACE(s.position);
+        ASSERT_TRUE(f.session.SliderAt(s.position));
+        EXPECT_EQ(f.session.rows[2].value, s.text);
+        EXPECT_NEAR(f.doc->m_outerRecord.GetPlant()->m_L, std::atof(s.text) * 1e-6, 1e-12);
+        EXPECT_NEAR(f.Dat().getFc(), s.fc, s.fc * 1e-9);
+        // The table gives six decimals: half a unit of the last one.
+        EXPECT_NEAR(f.Dat().getPhM(), s.phM, 5e-7);
+        EXPECT_TRUE(f.session.message.IsEmpty());
+        EXPECT_EQ(f.doc->m_outerRecord.m_ccc.R2, R2);
+    }
+}
+
+TEST(ParamSweepSession, CalculatedCompensatorFollowsTheSweepAndCrossesAtTheDesignPoint)
+{
+    F f;
+    f.session.SetTab(sweep::kTabPlant);
+    f.session.RebuildRows();
+    f.session.SelectRow(2);
+    ASSERT_TRUE(f.session.SliderAt(0));
+    f.session.calculateOuter = true;
+    ASSERT_TRUE(f.session.SliderAt(10000));
+    // The design point stays where the kept compensator had put it; the new one is designed for it.
+    EXPECT_NEAR(f.Dat().getFc(), 13674.378254, 13674.378254 * 1e-9);
+    EXPECT_NEAR(f.Dat().getPhM(), 45.675187, 5e-7);
+    EXPECT_NEAR(f.doc->m_outerRecord.m_values.kFactor, 2.6693760, 1e-7);
+    const std::complex<double> T = dv::testing::LoopGainAt(f.doc->m_outerRecord, f.Dat().getFc());
+    EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
+}
+
+TEST(ParamSweepSession, RefusedDataWriteNothing)
+{
+    struct Case {
+        int tab, row;
+        const char* value;
+        std::vector<CString> boxes;
+    };
+    const Case cases[] = {
+        {sweep::kTabGeneral, 0, "0", {ParamSweepSession::kZeroCrossFrequency, ParamSweepSession::kIncorrectData}},
+        {sweep::kTabPlant, 2, "50u", {ParamSweepSession::kIncorrectData}},
+        {sweep::kTabPlant, 2, "3x", {ParamSweepSession::kIncorrectData}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        F f;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        f.session.SetTab(c.tab);
+        f.session.RebuildRows();
+        f.session.SelectRow(c.row);
+        // The refusal clears the two status values: the bytes before are taken with them cleared.
+        f.Dat().setAttenuationFsw(kStatusNoValue);
+        f.Dat().setGainMargin(kStatusNoValue);
+        const dv::testing::Bytes before = dv::testing::store(f.doc->m_outerRecord);
+        f.Dat().setAttenuationFsw(1);
+        f.Dat().setGainMargin(1);
+        f.session.RowEdited();
+        EXPECT_FALSE(f.session.sliderEnabled);
+        f.session.rows[static_cast<size_t>(c.row)].value = c.value;
+        EXPECT_EQ(f.session.Apply(true, true), 0);
+        std::vector<CString> texts;
+        for (const auto& e : boxes.log) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.boxes);
+        EXPECT_TRUE(f.session.sliderEnabled);
+        EXPECT_EQ(f.Dat().getAttenuationFsw(), kStatusNoValue);
+        EXPECT_EQ(f.Dat().getGainMargin(), kStatusNoValue);
+        EXPECT_EQ(dv::testing::store(f.doc->m_outerRecord), before);
+    }
+}
+
+TEST(ParamSweepSession, StepWithoutSolutionIsShownAndUndoneInTheRow)
+{
+    F f;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    f.session.SelectRow(1);
+    f.session.rows[1].maximum = "178";
+    f.session.calculateOuter = true;
+    // No Type 3 gives 178 degrees of margin.
+    ASSERT_TRUE(f.session.SliderAt(0));
+    EXPECT_EQ(f.session.message, ParamSweepSession::kSolutionNotFound);
+    EXPECT_EQ(f.session.rows[1].value, "60"); // the old value back
+    EXPECT_EQ(f.doc->m_outerRecord.m_values.noSolution, 1);
+    EXPECT_TRUE(boxes.log.empty());
+    // OK now recommends Cancel; No stays.
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(f.session.Ok());
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, ParamSweepSession::kRecommendCancel);
+    EXPECT_EQ(boxes.log[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    // The next good step clears the field.
+    ASSERT_TRUE(f.session.SliderAt(10000));
+    EXPECT_TRUE(f.session.message.IsEmpty());
+    EXPECT_EQ(f.doc->m_outerRecord.m_values.noSolution, 0);
+    EXPECT_EQ(f.session.rows[1].value, "30");
+}
+
+TEST(ParamSweepSession, OkAsksOnlyWhileARegulatorIsKept)
+{
+    struct Case {
+        bool calculate;
+        int answer;
+        size_t boxes;
+        bool closed;
+    };
+    const Case cases[] = {{true, IDYES, 0, true}, {false, IDCANCEL, 1, false}, {false, IDNO, 1, true}};
+    for (const Case& c : cases) {
+        F f;
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        f.doc->m_paramSweepActive = 1;
+        f.session.calculateOuter = c.calculate;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(f.session.Ok(), c.closed);
+        EXPECT_EQ(boxes.log.size(), c.boxes);
+        EXPECT_EQ(f.doc->m_paramSweepActive, c.closed ? 0 : 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// The three sweep windows on the voltage-mode buck single loop (Type 3, K factor at 20 kHz and
+// 60 degrees) and, for the source-code sweep, on the same buck written as an equation plant.
+// Pictures of the windows go to $DRAVOLINE_TEST_OUTPUT/tools/.
+#include "tools/ui/AdjusPar.h"
+#include "tools/ui/ModiRegPar.h"
+#include "tools/ui/ScodeParSweep.h"
+
+#include "tests/ArchiveBytes.h"
+#include "tests/TestData.h"
+#include "tests/TestOutput.h"
+#include "tests/document/DesignFixtures.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+
+#include "platform/base/Screen.h"
+#include "platform/base/Services.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::string S(const CString& s) { return std::string(s); }
+CString Png(const std::string& name) { return CString((dv::testing::TestOutputFolder("tools") + "/" + name).c_str()); }
+
+std::vector<std::string> ComboEntries(CWnd& dlg, int id)
+{
+    std::vector<std::string> out;
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(id));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        CString entry;
+        combo->GetLBText(i, entry);
+        out.push_back(S(entry));
+    }
+    return out;
+}
+
+int SliderPos(CWnd& dlg) { return static_cast<CSliderCtrl*>(dlg.GetDlgItem(1074))->GetPos(); }
+
+// A sweep window as the document opens it: records saved, the window made and shown.
+template <class Window>
+Window* Open(CCtrolDoc& doc, int a, int b)
+{
+    CCtrolDoc::CopyLoopRecord(doc.m_savedOuterRecord, doc.m_outerRecord);
+    auto* w = new Window();
+    w->SetDocument(&doc, a, b);
+    EXPECT_TRUE(w->Create(nullptr));
+    w->ShowWindow(SW_SHOW);
+    dv::test::ProcessEvents();
+    return w;
+}
+
+TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    doc->m_paramSweepActive = 1;
+    CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
+    using A = CAdjusPar;
+    EXPECT_EQ(ComboEntries(*w, A::IDC_LOOP_TO_MODIFY), std::vector<std::string>{"Single loop"});
+    EXPECT_EQ(ComboEntries(*w, A::IDC_LOOP_TO_SHOW), std::vector<std::string>{"Single loop"});
+    EXPECT_FALSE(dv::test::IsEnabled(*w, A::IDC_CALCULATE_INNER));
+    EXPECT_FALSE(dv::test::IsVisible(*w, A::IDC_VARIATION));
+    EXPECT_FALSE(dv::test::IsVisible(*w, A::IDC_VARIATION_LABEL));
+    EXPECT_EQ(S(dv::test::Text(*w, 1191)), "Cross frec.(Hz)");
+    EXPECT_EQ(S(dv::test::Text(*w, 1199)), "10k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1207)), "30k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1192)), "PhM(\xBA)");
+    EXPECT_EQ(S(dv::test::Text(*w, 1200)), "30");
+    EXPECT_EQ(SliderPos(*w), 5000);
+    EXPECT_FALSE(dv::test::IsVisible(*w, 1193));
+    // The first paint ran the step at the middle: the kept compensator's crossing.
+    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "20 k");
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 20049.565022, 20049.565022 * 1e-9);
+    const char* const tabs[] = {"general", "plant", "sensor", "compensator"};
+    for (int tab = 3; tab >= 0; --tab) {
+        dv::test::SelectTab(*w, A::IDC_TABS, tab);
+        dv::test::ProcessEvents();
+        EXPECT_TRUE(dv::SavePng(w, Png(std::string("parametric-sweep-") + tabs[tab] + ".png")));
+    }
+    dv::test::SelectTab(*w, A::IDC_TABS, 1);
+    EXPECT_EQ(S(dv::test::Text(*w, 1195)), "C(F)");
+    EXPECT_FALSE(dv::test::IsVisible(*w, 1197)); // the load row
+    EXPECT_FALSE(dv::test::IsVisible(*w, 1223));
+    dv::test::Click(*w, 1193);
+    EXPECT_EQ(S(dv::test::Text(*w, 1185)), "30u");
+    EXPECT_EQ(SliderPos(*w), 5000);
+    dv::test::MoveSlider(*w, A::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(S(dv::test::Text(*w, 1185)), "45u");
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13674.378254, 13674.378254 * 1e-9);
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getPhM(), 45.675187, 5e-7);
+
+    // Typing greys the slider until Apply.
+    dv::test::SetText(*w, 1185, "40u");
+    EXPECT_FALSE(dv::test::IsEnabled(*w, A::IDC_SLIDER));
+    dv::test::Click(*w, A::IDC_APPLY);
+    EXPECT_TRUE(dv::test::IsEnabled(*w, A::IDC_SLIDER));
+    EXPECT_DOUBLE_EQ(doc->m_outerRecord.GetPlant()->m_L, 40e-6);
+
+    // OK with the compensator kept asks; Yes keeps the swept design with a new compensator.
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    boxes.Answer(IDYES);
+    dv::test::Click(*w, IDOK);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, *sweep::ConfirmCloseText(1, false, false));
+    EXPECT_EQ(boxes.log[0].type, UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(doc->m_paramSweepActive, 0);
+    EXPECT_DOUBLE_EQ(doc->m_outerRecord.GetPlant()->m_L, 40e-6);
+    // The compensator is designed anew for the swept design point: the loop crosses 0 dB there.
+    const double fc = doc->m_outerRecord.m_dat.getFc();
+    EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(doc->m_outerRecord, fc)), 1.0, 1e-9);
+}
+
+TEST(AdjusPar, CancelPutsTheRecordsBack)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
+    doc->m_paramSweepActive = 1;
+    CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
+    dv::test::SelectTab(*w, CAdjusPar::IDC_TABS, 1);
+    dv::test::Click(*w, 1193);
+    dv::test::MoveSlider(*w, CAdjusPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    EXPECT_DOUBLE_EQ(doc->m_outerRecord.GetPlant()->m_L, 45e-6);
+    dv::test::Click(*w, IDCANCEL);
+    EXPECT_EQ(doc->m_paramSweepActive, 0);
+    // The end of the sweep recalculates the restored design, which it held already.
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+}
+
+TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
+    doc->m_regulatorSweepActive = 1;
+    CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    CString caption;
+    w->GetWindowText(caption);
+    EXPECT_EQ(caption, doc->GetRegulatorComboName(4) + " compensator parametric sweep");
+    EXPECT_TRUE(dv::test::IsChecked(*w, 1322));
+    EXPECT_EQ(SliderPos(*w), 500);
+    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.368k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1298)), "1.094k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1299)), "1.642k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1308)), "2.018n");
+    EXPECT_EQ(S(dv::test::Text(*w, 1307)), "1.614n");
+    EXPECT_EQ(S(dv::test::Text(*w, 1305)), "2.421n");
+    EXPECT_FALSE(dv::test::IsVisible(*w, IDOK));
+    EXPECT_FALSE(dv::test::IsVisible(*w, CModiRegPar::IDC_INNER_LOOP));
+    // No step at the first paint.
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+    EXPECT_TRUE(dv::SavePng(w, Png("compensator-sweep.png")));
+
+    dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.642k");
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 20010.010385, 20010.010385 * 1e-9);
+
+    // "GO" with a typed value beyond its range widens the range; R2 of 0 is refused.
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::test::SetText(*w, 1308, "3n");
+    dv::test::Click(*w, CModiRegPar::IDC_GO);
+    EXPECT_EQ(S(dv::test::Text(*w, 1305)), "3n");
+    EXPECT_TRUE(boxes.log.empty());
+    dv::test::SetText(*w, 1302, "0");
+    dv::test::Click(*w, CModiRegPar::IDC_GO);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(S(boxes.log[0].text), "R2 should be greater than zero");
+
+    dv::test::Choose(*w, CModiRegPar::IDC_RANGE, "50 %");
+    dv::test::Click(*w, IDCANCEL);
+    EXPECT_EQ(doc->m_regulatorSweepActive, 0);
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+}
+
+const char* const kBuck = "Vin = 12\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
+                          "Gd = Vin / (L*C*s*s + (L/R)*s + 1)\r\nreturn Gd";
+
+// The buck as an equation plant (type 26) in a single loop with the design tests' divider, ramp
+// and Type 3 at 20 kHz and 60 degrees.
+std::unique_ptr<CCtrolDoc> EquationDesign()
+{
+    auto doc = dv::testing::NewDoc(CCtrolDoc::kDesignSingleLoop);
+    std::unique_ptr<CPlant> plant(CreatePlant(26));
+    plant->m_equation = kBuck;
+    plant->LoadTableFromEquation(200, 10, 1e6, kBuck);
+    const dv::testing::Loop l = dv::testing::VoltageLoop(4);
+    if (!doc->SetInputDataSL(*plant, l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 0) ||
+        !doc->CalcSingleLoop(0, 1))
+        return nullptr;
+    return doc;
+}
+
+TEST(ScodeParSweep, SweepsOneAssignmentOfThePlantText)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = EquationDesign();
+    ASSERT_TRUE(doc);
+
+    CScodeParSweep d;
+    d.m_pDoc = doc.get();
+    d.m_source = 0;
+    d.m_sourceText = kBuck;
+    dv::ModalScripts scripts;
+    std::string name, minimum, value, maximum, text;
+    scripts.Expect(CScodeParSweep::IDD, [&](CDialog& dlg) {
+        auto* editor = static_cast<CRichEditCtrl*>(dlg.GetDlgItem(CScodeParSweep::IDC_SOURCE));
+        // "L = 30e-6" in box positions (a line break counts once): the third line.
+        editor->SetSel(22, 23);
+        dv::test::Click(dlg, CScodeParSweep::IDC_ENABLE);
+        name = S(dv::test::Text(dlg, CScodeParSweep::IDC_PARAMETER));
+        minimum = S(dv::test::Text(dlg, CScodeParSweep::IDC_MINIMUM));
+        value = S(dv::test::Text(dlg, CScodeParSweep::IDC_VALUE));
+        maximum = S(dv::test::Text(dlg, CScodeParSweep::IDC_MAXIMUM));
+        dv::test::MoveSlider(dlg, CScodeParSweep::IDC_SLIDER, 0);
+        dv::test::ProcessEvents();
+        dv::SavePng(&dlg, Png("source-code-sweep.png"));
+        dv::test::Click(dlg, IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(name, "L");
+    EXPECT_EQ(minimum, "3e-06");
+    EXPECT_EQ(value, "3e-05");
+    EXPECT_EQ(maximum, "0.0003");
+    EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_equation,
+              "Vin = 12\r\nR = 4.356\r\nL = 0.0003\r\nC = 160e-6\r\nGd = Vin / (L*C*s*s + (L/R)*s + 1)\r\nreturn Gd");
+}
+
+TEST(ScodeParSweep, CancelRestoresEverySourceItTook)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = EquationDesign();
+    ASSERT_TRUE(doc);
+    CScodeParSweep d;
+    d.m_pDoc = doc.get();
+    d.m_sourceText = kBuck;
+    dv::ModalScripts scripts;
+    scripts.Expect(CScodeParSweep::IDD, [&](CDialog& dlg) {
+        dv::test::SetText(dlg, CScodeParSweep::IDC_SOURCE, "Vin = 24\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
+                                                            "Gd = Vin / (L*C*s*s + (L/R)*s + 1)\r\nreturn Gd");
+        dv::test::Click(dlg, CScodeParSweep::IDC_APPLY_SOURCE);
+        dv::test::Click(dlg, CScodeParSweep::IDC_SENSOR);
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    EXPECT_EQ(doc->m_outerRecord.GetPlant()->m_equation, kBuck);
+    EXPECT_EQ(d.m_source, 1);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "tools/ComponentSweep.h"
+
+#include "document/CtrolDoc.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/DocDat.h"
+
+#include "platform/base/Services.h"
+
+#include <vector>
+
+namespace sweep {
+
+namespace {
+
+// The components a type rebuilds from, in the order they are checked.
+std::vector<int> TypeOrder(int type)
+{
+    switch (type) {
+    case 4: case 35: return {kR1, kC1, kR2, kC2, kC3};
+    case 17: case 34: return {kR2, kC2, kC3};
+    case 30: case 36: return {kR2, kC2};
+    case 31: case 37: return {kR2, kC3};
+    default: return {};
+    }
+}
+
+// Where each component lives in the component set.
+constexpr double CccValues::*kMembers[kComponentCount] = {&CccValues::R1, &CccValues::C1, &CccValues::R2,
+                                                          &CccValues::C2, &CccValues::C3};
+double& ComponentOf(Ccc& c, int component) { return c.*kMembers[component]; }
+double ComponentOf(const Ccc& c, int component) { return c.*kMembers[component]; }
+
+} // namespace
+
+bool IsComponentType(int type) { return !TypeOrder(type).empty(); }
+
+std::array<bool, kComponentCount> ShownComponents(int type)
+{
+    if (!IsComponentType(type)) return {true, true, true, true, true};
+    if (type == 37) return {false, false, false, false, true};
+    std::array<bool, kComponentCount> shown{};
+    for (int c : TypeOrder(type)) shown[static_cast<size_t>(c)] = true;
+    return shown;
+}
+
+int FirstComponent(int type)
+{
+    if (!IsComponentType(type)) return -1;
+    if (type == 4 || type == 35) return kR1;
+    // The unattenuated single pole shows C3 alone: its slider moves the part the user sees.
+    if (type == 37) return kC3;
+    return kR2;
+}
+
+void FillComponents(const Ccc& components, int type, double share, ComponentTexts& texts)
+{
+    const Ccc& c = components;
+    // The single-pole fill serves both single poles: the unattenuated one's hidden R2 is filled too.
+    for (int k : TypeOrder(type)) {
+        const double x = ComponentOf(c, k);
+        RangeTexts& t = texts[static_cast<size_t>(k)];
+        t.value = NumbToElect(x, false);
+        t.minimum = NumbToElect((1 - share) * x, false);
+        t.maximum = NumbToElect((1 + share) * x, false);
+    }
+}
+
+int CheckComponents(int type, const ComponentTexts& texts)
+{
+    for (int k : TypeOrder(type)) {
+        double x = 0;
+        if (ElectToNumb(texts[static_cast<size_t>(k)].value, x) && x <= 0) return k;
+    }
+    return -1;
+}
+
+CString ComponentRefusal(int component)
+{
+    static const char* const kNames[kComponentCount] = {"R1", "C1", "R2", "C2", "C3"};
+    return CString(kNames[component]) + " should be greater than zero";
+}
+
+void RecomputeCompensator(CDocDat& record, CDocDat* inner, int type, const ComponentTexts& texts)
+{
+    Ccc& ccc = record.m_ccc;
+    for (int k : TypeOrder(type)) {
+        double x = 0;
+        if (ElectToNumb(texts[static_cast<size_t>(k)].value, x)) ComponentOf(ccc, k) = x;
+    }
+    if (type == 4 || type == 35 || type == 17 || type == 34) {
+        ccc.UpdateFrequencies(0, type);
+        record.m_values.manualFreqs = {ccc.fz1, ccc.fz2, ccc.fp1, ccc.fp2, ccc.fi};
+        record.m_values.savedManualFreqs = record.m_values.manualFreqs;
+    }
+    if (IsComponentType(type)) {
+        CMetaFunci& r = record.m_compensator;
+        r.SetRegulatorFromComponents(ccc.R1, ccc.R2, ccc.R11, ccc.C1, ccc.C2, ccc.C3, type, r.m_digital, r.m_td,
+                                     r.m_fs, r.m_bits, r.m_K4, record.m_dat.getFc(), r.m_K1, r.m_K2, r.m_K3, r.m_K5,
+                                     r.m_K6, r.m_aux, r.m_X3);
+        record.CalculateLimitCycleIndex();
+    }
+    record.CalculateTransients(inner);
+}
+
+bool RecalculateComponents(CCtrolDoc& doc, CDocDat& record, CDocDat* inner, int type, const ComponentTexts& texts,
+                           bool silent)
+{
+    const int refused = CheckComponents(type, texts);
+    if (refused >= 0) {
+        if (!silent) AfxMessageBox(ComponentRefusal(refused), MB_OK);
+        return false;
+    }
+    RecomputeCompensator(record, inner, type, texts);
+    double fc = 0, phM = 0;
+    int count = 0;
+    if (record.FindCrossFrequency(fc, phM, count)) {
+        record.m_dat.setFc(fc);
+        record.m_dat.setPhM(phM);
+    }
+    doc.RefreshGraphs();
+    doc.MakeInputReport();
+    doc.MakeOutputReport();
+    doc.SetModifiedFlag(TRUE);
+    doc.UpdateAllWindows(nullptr, 0, nullptr);
+    return true;
+}
+
+} // namespace sweep
