@@ -1,6 +1,7 @@
 // The three-phase models over a Bode sweep: the curves of the current-loop (9), voltage-loop (11)
 // and closed-loop (13) models at 300 frequencies, LCL with passive damping, dq control, fixture F0
-// (budget: 2 ms a sweep), and the converter's Bode refresh after a power-stage change.
+// (budget: 2 ms a sweep), the converter's Bode refresh of every curve, and everything a power-stage
+// change sets off (redesigns, maps, waveforms, curves).
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
 #include "blocks/PlantNovel.h"
@@ -42,6 +43,21 @@ void BM_ModelsOverABodeSweep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ModelsOverABodeSweep)->Unit(benchmark::kMillisecond);
+
+// The converter's Bode set of every block's curves at 300 frequencies, the models prepared once.
+void BM_BodeRefreshOfEveryCurve(benchmark::State& state)
+{
+    auto c = PassiveDq();
+    c->FillBodeSet(300, 1.0, 999000.0);
+    std::vector<int> types;
+    for (int type = 0; type <= 21; ++type)
+        if (c->GetEntity(type)) types.push_back(type);
+    for (auto _ : state) {
+        c->RefreshBodeCurves(types);
+        benchmark::DoNotOptimize(c->GetBodeSet().getNumGraphics());
+    }
+}
+BENCHMARK(BM_BodeRefreshOfEveryCurve)->Unit(benchmark::kMillisecond);
 
 void BM_BodeRefreshAfterAPowerStageChange(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 #include "blocks/Entity.h"
 #include "blocks/EntityEvents.h"
 #include "blocks/MessageController.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
 
 CConverter::CConverter(EntityFactory factory) : m_factory(std::move(factory))
 {
@@ -50,6 +52,20 @@ std::vector<CEntity*> CConverter::EntitiesOf(const std::vector<int>& types)
     for (int type : types)
         if (CEntity* entity = GetEntity(type)) entities.push_back(entity);
     return entities;
+}
+
+std::vector<std::uint8_t> CConverter::GetStateRecord()
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        for (auto& [type, entity] : m_entities) {
+            ar << std::int32_t(type);
+            entity->Serialize(ar);
+        }
+        ar.Close();
+    }
+    return mem.Data();
 }
 
 void CConverter::BeginUpdate(int count) { m_controller->BeginUpdate(count); }

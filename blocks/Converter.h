@@ -14,6 +14,7 @@
 #include "core/Subject.h"
 
 #include <complex>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CArchive;
+class CConverterEntityWithoutRi;
 class CEntity;
 class CMessageController;
 
@@ -137,10 +139,16 @@ public:
     void CalcCurrentLoopMatrices(std::complex<double> s);
     std::complex<double> GetCurrentPlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedCurrentLoop(std::complex<double> s);
+    // Plant × sensor from the matrices of the last CalcCurrentLoopMatrices (no preparation).
+    std::complex<double> GetUncompensatedCurrentLoop(std::complex<double> s);
     double GetWline();
+    // The current-loop model itself (null without one).
+    CConverterEntityWithoutRi* GetCurrentLoopModel();
     // The current-loop model's cached matrices M0..M29 (a 1×1 zero for a number it lacks) and values.
     const CMatrixT<std::complex<double>>& GetM(int n);
     CMatrixT<std::complex<double>> GetHiDq(std::complex<double> s);
+    // The current sensor's dq matrix at the current-loop model's last point (2×2 zero without one).
+    const CMatrixT<std::complex<double>>& GetHiDqAtPoint();
     CMatrixT<std::complex<double>> GetHeDq(std::complex<double> s);
     std::complex<double> GetZo();
     std::complex<double> GetLoadFactor();
@@ -152,6 +160,26 @@ public:
     void CalcVoltageLoopMatrices(std::complex<double> s);
     std::complex<double> GetVoltagePlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
+    // Plant × sensor from the matrices of the last CalcVoltageLoopMatrices (no preparation).
+    std::complex<double> GetUncompensatedVoltageLoop(std::complex<double> s);
+
+    // While a sweep runs, its driver has prepared the models at the point being evaluated, so a
+    // curve may read the last matrices instead of preparing them again.
+    class SweepScope {
+    public:
+        explicit SweepScope(CConverter* c) : m_c(c), m_was(c && c->m_sweeping) { if (m_c) m_c->m_sweeping = true; }
+        ~SweepScope() { if (m_c) m_c->m_sweeping = m_was; }
+        SweepScope(const SweepScope&) = delete;
+        SweepScope& operator=(const SweepScope&) = delete;
+
+    private:
+        CConverter* m_c;
+        bool m_was;
+    };
+    bool IsSweeping() const { return m_sweeping; }
+
+    // Every block's record, in type order: two equal states give equal designs and curves.
+    std::vector<std::uint8_t> GetStateRecord();
     // The voltage-loop model's cached matrices N0..N18 (a 1×1 zero for a number it lacks).
     const CMatrixT<std::complex<double>>& GetN(int n);
     CMatrixT<std::complex<double>> GetCiDq(std::complex<double> s);
@@ -194,6 +222,7 @@ private:
     std::vector<int> m_directlyObserved{6, 2};
     std::map<int, std::unique_ptr<CEntity>> m_entities;
     CGraphicsSetData m_bodeSet;
+    bool m_sweeping = false;
     CGraphicsSetData m_attenuationSet;
     CGraphicsSetData m_waveformSet;
     CGraphicsSetData m_nyquistSet;

@@ -67,12 +67,14 @@ CConverterEntity::Matrix CConverterEntity::KvDq(const ThreePhaseInputs& in, Comp
 void CConverterEntity::SetEvaluationPoint(Complex s)
 {
     if (!GetOwner()) return;
+    m_yin.reset();
+    m_gvv.reset();
     CConverter& c = *GetOwner();
     c.CalcVoltageLoopMatrices(s);
     const CurrentLoopMatrices M(c);
     const ThreePhaseInputs& in = c.GetCurrentLoopInputs();
     const Matrix W = CConverterEntityWithoutRv::CiDq(in, s);
-    const Matrix H = CConverterEntityWithoutRi::DqMatrix(in.loop.currentSensor, s, in.w);
+    const Matrix& H = c.GetHiDqAtPoint();
     const Matrix G = CConverterEntityWithoutRi::DqMatrix(in.loop.gridSensor, s, in.w);
     const Matrix K = KvDq(in, s);
     const Complex F = c.GetLoadFactor();
@@ -135,23 +137,27 @@ void CConverterEntity::SetEvaluationPoint(Complex s)
 CConverterEntity::Matrix CConverterEntity::GetYinDq(Complex)
 {
     if (!GetOwner()) return Zero(2, 2);
+    if (m_yin) return *m_yin;
     CConverter& c = *GetOwner();
     const auto& X = m_X;
     if (c.IsFilterL()) {
-        if (c.IsDqControl()) return (X[2] + X[3] * X[0].Inverse() * X[1]).Inverse();
-        return (X[3] - X[5] * X[0].Inverse() * X[2]) * (X[4] + X[5] * X[0].Inverse() * X[1]).Inverse();
+        if (c.IsDqControl()) m_yin = (X[2] + X[3] * X[0].Inverse() * X[1]).Inverse();
+        else m_yin = (X[3] - X[5] * X[0].Inverse() * X[2]) * (X[4] + X[5] * X[0].Inverse() * X[1]).Inverse();
+    } else {
+        // M0 + M2·M6⁻¹ and M1 + M2·M6⁻¹ of the current-loop model: X17 and X18, formed from the same
+        // matrices in the same order.
+        m_yin = (X[17] - X[18] * X[14].Inverse() * X[15]).Inverse();
     }
-    // M0 + M2·M6⁻¹ and M1 + M2·M6⁻¹ of the current-loop model: X17 and X18, formed from the same
-    // matrices in the same order.
-    return (X[17] - X[18] * X[14].Inverse() * X[15]).Inverse();
+    return *m_yin;
 }
 
 CConverterEntity::Matrix CConverterEntity::GetGvvDq(Complex s)
 {
     if (!GetOwner()) return Zero(1, 2);
+    if (m_gvv) return *m_gvv;
     const auto& X = m_X;
-    if (GetOwner()->IsFilterL()) return X[0].Inverse() * X[1] * GetYinDq(s);
-    return X[16] * GetYinDq(s);
+    m_gvv = GetOwner()->IsFilterL() ? X[0].Inverse() * X[1] * GetYinDq(s) : X[16] * GetYinDq(s);
+    return *m_gvv;
 }
 
 CGraphicInterface::Complex CConverterEntity::GetZoCL(Complex)

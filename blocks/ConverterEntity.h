@@ -10,6 +10,7 @@
 #include "core/MatrixT.h"
 
 #include <array>
+#include <optional>
 
 class CConverterEntity : public CEntity {
 public:
@@ -38,4 +39,6 @@ private:
     Matrix KvDq(const ThreePhaseInputs& in, Complex s);
 
     std::array<Matrix, kMatrixCount> m_X;
+    // Yin and Gvv at the last point, formed when first asked: four curves share them.
+    std::optional<Matrix> m_yin, m_gvv;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders of the 1×1, 1×2, 2×1 and 2×2 complex matrices of the three-phase models.
 #include "blocks/Converter.h"
+#include "blocks/ConverterEntityWithoutRi.h"
 #include "core/MatrixT.h"
 
 #include <array>
@@ -44,9 +45,11 @@ inline Matrix OneMinus(const Matrix& a) { return a * Complex(-1.0, 0.0) + Comple
 
 // The current-loop model's matrices M0..M29 as the converter holds them now, for one computation.
 struct CurrentLoopMatrices {
+    // The model is looked up once, not once per matrix.
     explicit CurrentLoopMatrices(CConverter& c)
     {
-        for (int i = 0; i < 30; ++i) m[static_cast<size_t>(i)] = &c.GetM(i);
+        const CConverterEntityWithoutRi* e = c.GetCurrentLoopModel();
+        for (int i = 0; i < 30; ++i) m[static_cast<size_t>(i)] = e ? &e->GetM(i) : &c.GetM(i);
     }
     const Matrix& operator[](int i) const { return *m[static_cast<size_t>(i)]; }
     std::array<const Matrix*, 30> m;

@@ -57,10 +57,13 @@ ThreePhaseInputs CConverterEntityWithoutRi::Inputs()
 CConverterEntityWithoutRi::Matrix CConverterEntityWithoutRi::DqMatrix(const ThreePhaseLoopElements::Response& h,
                                                                       Complex s, double w)
 {
+    // The response is asked once at each of s ± jw; the four entries are formed from the two.
     const Complex jw(0.0, w);
-    const Complex plus = Plus(h, s, w);
-    const Complex lower = Complex(0.0, 0.5) * (ThreePhaseInputs::Eval(h, s - jw) - ThreePhaseInputs::Eval(h, s + jw));
-    return Square(plus, Cross(h, s, w), lower, plus);
+    const Complex above = ThreePhaseInputs::Eval(h, s + jw), below = ThreePhaseInputs::Eval(h, s - jw);
+    const Complex plus = 0.5 * (above + below);
+    const Complex cross = Complex(0.0, 0.5) * (above - below);
+    const Complex lower = Complex(0.0, 0.5) * (below - above);
+    return Square(plus, cross, lower, plus);
 }
 
 std::vector<int> CConverterEntityWithoutRi::GetCurveIds() { return {kCurvePlant, kCurveLoop}; }
@@ -179,7 +182,7 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::GetCurrentPlant(Complex s)
 CGraphicInterface::Complex CConverterEntityWithoutRi::GetUncompensatedLoop(Complex s)
 {
     const ThreePhaseInputs& in = m_in;
-    const Complex sensor = in.dq ? Plus(in.loop.currentSensor, s, in.w) : in.Hi(s);
+    const Complex sensor = in.dq ? m_hiDq(0, 0) : in.Hi(s);
     return GetCurrentPlant(s) * sensor;
 }
 

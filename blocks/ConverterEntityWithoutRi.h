@@ -6,9 +6,9 @@
 // matrices to the voltage-loop and closed-loop entities, and the "Other" sections of the C-code
 // parameters and of the simulator script. It has no inputs and stores nothing.
 //
-// Every value is computed only when asked: BeginEvaluation (the operating point) once per sweep,
-// SetEvaluationPoint(s) (the matrices at s) at each point; reads in between return the last
-// computed values.
+// Every value is computed only when asked: BeginEvaluation (the inputs and the operating point) once
+// per sweep, SetEvaluationPoint(s) (the matrices at s) at each point after it; reads in between
+// return the last computed values.
 #include "blocks/ConverterEntityInputs.h"
 #include "blocks/Entity.h"
 #include "core/MatrixT.h"
@@ -40,9 +40,11 @@ public:
     // The operating point, the matrices at s, then plant × sensor.
     Complex EvalUncompensatedLoop(Complex s);
 
-    // The inputs as the last preparation (operating point or matrices) read them.
+    // The inputs as the last operating point read them.
     const ThreePhaseInputs& GetInputs() const { return m_in; }
     const Matrix& GetM(int n) const { return m_M[static_cast<size_t>(n)]; }
+    // The current sensor's dq matrix at the last point.
+    const Matrix& GetHiDqAtPoint() const { return m_hiDq; }
     Complex GetZo() const { return m_Zo; }
     Complex GetLoadFactor() const { return m_loadFactor; }
     Complex GetEsd() const { return m_op.EsD; }
@@ -67,6 +69,7 @@ private:
     void CalcMatricesLCL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
 
     ThreePhaseInputs m_in;
+    Matrix m_hiDq;
     OperatingPoint m_op{};
     // Cached at the last s.
     Complex m_Dly, m_ZL1, m_ZL2, m_ZCf, m_ZCd, m_Ysh, m_Zsh, m_ZC, m_Zo, m_loadFactor;

@@ -37,8 +37,13 @@ std::vector<int> CConverterEntityWithoutRv::GetCurveIds() { return {kCurvePlant,
 CGraphicInterface::Complex CConverterEntityWithoutRv::EvaluateCurve(int functionId, Complex s)
 {
     if (functionId == kCurvePlant) return GetVoltagePlant(s);
-    if (functionId == kCurveLoop) return GetVoltagePlant(s) * InputsOf(GetOwner()).Hv(s);
+    if (functionId == kCurveLoop) return GetUncompensatedLoop(s);
     return {};
+}
+
+CGraphicInterface::Complex CConverterEntityWithoutRv::GetUncompensatedLoop(Complex s)
+{
+    return GetVoltagePlant(s) * InputsOf(GetOwner()).Hv(s);
 }
 
 bool CConverterEntityWithoutRv::IsCompensatorLike() { return true; }
@@ -74,7 +79,7 @@ void CConverterEntityWithoutRv::SetEvaluationPoint(Complex s)
     c->CalcCurrentLoopMatrices(s);
     const ThreePhaseInputs& in = c->GetCurrentLoopInputs();
     const CurrentLoopMatrices M(*c);
-    const Matrix hiDq = c->GetHiDq(s);
+    const Matrix& hiDq = c->GetHiDqAtPoint();
     const Matrix ciDq = CiDq(in, s);
     auto& N = m_N;
 
@@ -124,5 +129,5 @@ CGraphicInterface::Complex CConverterEntityWithoutRv::EvalUncompensatedLoop(Comp
 {
     BeginEvaluation();
     SetEvaluationPoint(s);
-    return EvaluateCurve(kCurveLoop, s);
+    return GetUncompensatedLoop(s);
 }

@@ -25,6 +25,8 @@ public:
 
     // The voltage plant at s from the last matrices.
     Complex GetVoltagePlant(Complex s);
+    // Plant × output voltage sensor at s from the last matrices (curve 12).
+    Complex GetUncompensatedLoop(Complex s);
     // The operating point, the matrices at s, then plant × output voltage sensor.
     Complex EvalUncompensatedLoop(Complex s);
     // The current compensator in the dq frame at s: Ci on the diagonal with dq control, its

@@ -103,6 +103,14 @@ Complex CConverter::EvalUncompensatedCurrentLoop(Complex s)
     return e ? e->EvalUncompensatedLoop(s) : Complex();
 }
 
+CConverterEntityWithoutRi* CConverter::GetCurrentLoopModel() { return CurrentLoop(*this); }
+
+Complex CConverter::GetUncompensatedCurrentLoop(Complex s)
+{
+    auto* e = CurrentLoop(*this);
+    return e ? e->GetUncompensatedLoop(s) : Complex();
+}
+
 const Matrix& CConverter::GetM(int n)
 {
     static const Matrix none;
@@ -113,6 +121,13 @@ const Matrix& CConverter::GetM(int n)
 Matrix CConverter::GetHiDq(Complex s)
 {
     return CConverterEntityWithoutRi::DqMatrix([this](Complex x) { return GetCurrentSensorResponse(x); }, s, GetWline());
+}
+
+const Matrix& CConverter::GetHiDqAtPoint()
+{
+    static const Matrix none(2, 2, Complex());
+    auto* e = CurrentLoop(*this);
+    return e ? e->GetHiDqAtPoint() : none;
 }
 
 Matrix CConverter::GetHeDq(Complex s)
@@ -171,6 +186,12 @@ Complex CConverter::EvalUncompensatedVoltageLoop(Complex s)
 {
     auto* e = VoltageLoop(*this);
     return e ? e->EvalUncompensatedLoop(s) : Complex();
+}
+
+Complex CConverter::GetUncompensatedVoltageLoop(Complex s)
+{
+    auto* e = VoltageLoop(*this);
+    return e ? e->GetUncompensatedLoop(s) : Complex();
 }
 
 const Matrix& CConverter::GetN(int n)

@@ -72,6 +72,7 @@ void CConverter::RefreshBodeCurves(const std::vector<int>& types)
 
     const std::vector<CurveSlot> slots =
         FindCurveSlots(m_bodeSet, {entities.begin(), entities.end()}, [](CGraphicInterface& e) { return e.GetCurveIds(); });
+    const SweepScope sweep(driver ? this : nullptr);
     FillBodeSlots(m_bodeSet, slots, [driver](CGraphicInterface::Complex s) {
         if (driver) driver->SetEvaluationPoint(s);
     });

@@ -8,9 +8,10 @@
 
 using namespace three_phase;
 
+// The inputs are those the operating point read: a sweep reads the blocks once, not at every point.
+// The responses of sensors and compensators are still asked of the blocks at each s.
 void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
 {
-    m_in = Inputs();
     const ThreePhaseInputs& in = m_in;
     const Complex x = -s * in.loop.currentSensorDelay;
     m_Dly = std::exp(x.real()) * Complex(std::cos(x.imag()), std::sin(x.imag()));
@@ -32,11 +33,11 @@ void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
     // is already negative, so the same quotient serves it.
     m_loadFactor = resistive ? (m_ZC + in.Rload) / in.Rload : Complex(1.0, 0.0);
 
-    const Matrix hiDq = DqMatrix(in.loop.currentSensor, s, in.w);
+    m_hiDq = DqMatrix(in.loop.currentSensor, s, in.w);
     if (in.filterL)
-        CalcMatricesL(in, s, hiDq);
+        CalcMatricesL(in, s, m_hiDq);
     else
-        CalcMatricesLCL(in, s, hiDq);
+        CalcMatricesLCL(in, s, m_hiDq);
 }
 
 void CConverterEntityWithoutRi::CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq)

@@ -1,5 +1,6 @@
 #include "blocks/Entity.h"
 
+#include "blocks/Converter.h"
 #include "blocks/CurveEvaluation.h"
 #include "blocks/EntityEvents.h"
 #include "core/GraphPresets.h"
@@ -80,6 +81,7 @@ void CEntity::FillBodeMatrix(CGraphicsSetData& set)
         FindCurveSlots(set, {this}, [](CGraphicInterface& e) { return e.GetCurveIds(); });
     if (GetCurveIds().empty() || !HasFrequencies(set)) return;
     BeginEvaluation();
+    const CConverter::SweepScope sweep(IsCompensatorLike() ? GetOwner() : nullptr);
     FillBodeSlots(set, slots, [this](Complex s) { SetEvaluationPoint(s); });
 }
 
@@ -151,9 +153,14 @@ void CEntity::FillSolutionMapBounds(CGraphicsSetData& set)
     *set.getXptr(g, cMin) = frequencies;
     *set.getXptr(g, cMax) = frequencies;
 
+    // The models are prepared once and stand at each frequency before its transfer is asked.
     std::vector<double> phase(kPoints);
+    BeginEvaluation();
+    const CConverter::SweepScope sweep(IsCompensatorLike() ? GetOwner() : nullptr);
     for (int i = 0; i < kPoints; ++i) {
-        const Complex h = ApplyTransfer(Complex(0.0, 2.0 * std::numbers::pi * frequencies[i]));
+        const Complex s(0.0, 2.0 * std::numbers::pi * frequencies[i]);
+        SetEvaluationPoint(s);
+        const Complex h = ApplyTransfer(s);
         phase[i] = std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(phase);

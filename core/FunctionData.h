@@ -14,6 +14,9 @@ public:
     CFunctionData() = default;
     CFunctionData(const CFunctionData&) = default;
     CFunctionData& operator=(const CFunctionData&) = default;
+    // Moves keep a growing list of them from copying every point.
+    CFunctionData(CFunctionData&&) noexcept = default;
+    CFunctionData& operator=(CFunctionData&&) noexcept = default;
     virtual ~CFunctionData();
 
     int m_functionId = kNoFunction; // key of the transfer-function catalogue (or a preset id)

@@ -14,6 +14,9 @@ public:
     CGraphicData() = default;
     CGraphicData(const CGraphicData&) = default;
     CGraphicData& operator=(const CGraphicData&) = default;
+    // Moves keep a growing list of them from copying every point.
+    CGraphicData(CGraphicData&&) noexcept = default;
+    CGraphicData& operator=(CGraphicData&&) noexcept = default;
     virtual ~CGraphicData();
 
     std::vector<CFunctionData> m_functions;

@@ -82,13 +82,25 @@ void CCompensatorBlock::DesignAtCrossover(const Loop& loop)
 
 CCompensatorBlock::Loop CCompensatorBlock::GetLoop()
 {
-    Loop loop;
+    Loop loop = GetLoopSettings();
     CConverter* c = GetOwner();
     if (!c) {
         loop.Lu = [](Complex) { return Complex(0.0); };
         return loop;
     }
-    loop.Lu = [c, eval = m_profile.uncompensated](Complex s) { return (c->*eval)(s); };
+    (c->*m_profile.operatingPoint)();
+    loop.Lu = [c, matrices = m_profile.matrices, at = m_profile.uncompensatedAtPoint](Complex s) {
+        (c->*matrices)(s);
+        return (c->*at)(s);
+    };
+    return loop;
+}
+
+CCompensatorBlock::Loop CCompensatorBlock::GetLoopSettings()
+{
+    Loop loop;
+    CConverter* c = GetOwner();
+    if (!c) return loop;
     loop.digital = c->IsDigital();
     loop.resonant = IsResonant();
     loop.T = SamplingPeriod(c->GetFsw(), c->IsSingleUpdate(), c->IsDoubleUpdate(), (c->*m_profile.sensorNs)());
@@ -175,8 +187,7 @@ CCompensatorBlock::Complex CCompensatorBlock::EvaluateOn(const Loop& loop, Compl
 
 CCompensatorBlock::Complex CCompensatorBlock::EvalLoopGain(Complex s)
 {
-    const Loop loop = GetLoop();
-    return loop.Lu(s) * EvaluateOn(loop, s);
+    return GetOwner() ? UncompensatedAt(s) * EvaluateOn(GetLoopSettings(), s) : Complex();
 }
 
 double CCompensatorBlock::FindCrossover()
@@ -229,7 +240,17 @@ bool CCompensatorBlock::GroupFitsForm(int form, int group)
 
 bool CCompensatorBlock::IsParamZero(int group) { return group == kGroupPhMFc; }
 
-void CCompensatorBlock::Calculate() { Design(GetLoop()); }
+// A change reaches a compensator along several paths (the power stage directly, through the loop
+// models, through the other compensator), each asking for a new design. A design is a function of
+// the blocks' records, so one asked of the state it produced last is skipped: a change of the power
+// stage designs each compensator once, not once per path.
+void CCompensatorBlock::Calculate()
+{
+    CConverter* c = GetOwner();
+    if (c && !m_designedState.empty() && c->GetStateRecord() == m_designedState) return;
+    Design(GetLoop());
+    if (c) m_designedState = c->GetStateRecord();
+}
 
 void CCompensatorBlock::Recalculate() { Calculate(); }
 
@@ -279,7 +300,14 @@ void CCompensatorBlock::GetOperatingPair(double* f, double* p)
     if (p) *p = m_fields.PhM;
 }
 
-CCompensatorBlock::Complex CCompensatorBlock::ApplyTransfer(Complex s) { return GetLoop().Lu(s); }
+CCompensatorBlock::Complex CCompensatorBlock::ApplyTransfer(Complex s) { return GetOwner() ? UncompensatedAt(s) : Complex(); }
+
+CCompensatorBlock::Complex CCompensatorBlock::UncompensatedAt(Complex s)
+{
+    // Inside a sweep the models stand at s already; alone, they are prepared for this one point.
+    CConverter& c = *GetOwner();
+    return c.IsSweeping() ? (c.*m_profile.uncompensatedAtPoint)(s) : (c.*m_profile.uncompensated)(s);
+}
 
 int CCompensatorBlock::GetPictureId()
 {

@@ -41,15 +41,18 @@ public:
     // Sets the values directly (tests and the dialog's working copies).
     void SetValues(double PhM, double Fc, double Kp, double Ti, double Ki, double Kz, double Rz);
 
-    // The loop as the converter gives it now.
+    // The loop as the converter gives it now: the model's operating point is prepared once here, and
+    // Lu prepares only the matrices at each s, so a loop serves one design or analysis.
     Loop GetLoop();
+    // The same without Lu (nothing prepared): what evaluating the compensator alone needs.
+    Loop GetLoopSettings();
     // The design or the analysis of the current edit group on `loop`, then the coefficients.
     void Design(const Loop& loop);
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
-    Complex Evaluate(Complex s) { return EvaluateOn(GetLoop(), s); }
+    Complex Evaluate(Complex s) { return EvaluateOn(GetLoopSettings(), s); }
     Complex EvalLoopGain(Complex s);
-    double GetSamplingPeriod() { return GetLoop().T; }
+    double GetSamplingPeriod() { return GetLoopSettings().T; }
     double FindCrossover();
     double GetLoopPhase(double f);
 
@@ -116,6 +119,7 @@ public:
         // of the closed-loop curve, the model's preparations, and the sample count of the sensor
         // whose Ns sets the loop's period under multisampling.
         Complex (CConverter::*uncompensated)(Complex);
+        Complex (CConverter::*uncompensatedAtPoint)(Complex); // from the last matrices
         Complex (CConverter::*plant)(Complex);
         Complex (CConverter::*sensor)(Complex);
         void (CConverter::*matrices)(Complex);
@@ -140,6 +144,10 @@ protected:
 
     Fields m_fields;
     Profile m_profile;
+    // The uncompensated loop at s (the owner exists).
+    Complex UncompensatedAt(Complex s);
+    // The converter's state as the last design left it.
+    std::vector<std::uint8_t> m_designedState;
 
 private:
     void Analyse(const Loop& loop);

@@ -7,7 +7,7 @@ namespace {
 
 const CCompensatorBlock::Profile kProfile = {
     10, 32, 34, 35, 48, 49, 50, 51, 53, 73, 1000.0, "Current Compensator", "Current", "i",
-    &CConverter::EvalUncompensatedCurrentLoop, &CConverter::GetCurrentPlant, &CConverter::GetCurrentSensorResponse,
+    &CConverter::EvalUncompensatedCurrentLoop, &CConverter::GetUncompensatedCurrentLoop, &CConverter::GetCurrentPlant, &CConverter::GetCurrentSensorResponse,
     &CConverter::CalcCurrentLoopMatrices, &CConverter::CalcCurrentLoopOperatingPoint, &CConverter::GetCurrentSensorNs,
     true,
 };

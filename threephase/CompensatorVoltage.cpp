@@ -7,7 +7,7 @@ namespace {
 
 const CCompensatorBlock::Profile kProfile = {
     12, 33, 36, 37, 56, 57, 58, 59, 61, 74, 150.0, "Voltage Compensator", "Voltage", "v",
-    &CConverter::EvalUncompensatedVoltageLoop, &CConverter::GetVoltagePlant, &CConverter::GetVoltageSensorResponse,
+    &CConverter::EvalUncompensatedVoltageLoop, &CConverter::GetUncompensatedVoltageLoop, &CConverter::GetVoltagePlant, &CConverter::GetVoltageSensorResponse,
     &CConverter::CalcVoltageLoopMatrices, &CConverter::CalcVoltageLoopOperatingPoint, &CConverter::GetVoltageSensorNs,
     false,
 };

@@ -21,11 +21,16 @@ double GridFrequency(int k) { return std::exp((k / 1000.0) * std::log(1e6)); }
 
 double FindCrossover(const LoopFunction& loop)
 {
+    // Each grid point is evaluated once: its magnitude is the upper end of one interval and the
+    // lower end of the next.
+    double lower = GridFrequency(0);
+    double lowerDb = MagnitudeDb(loop, lower);
     for (int k = 1; k < 1000; ++k) {
-        const double lower = GridFrequency(k - 1);
         const double upper = GridFrequency(k);
-        if (MagnitudeDb(loop, lower) * MagnitudeDb(loop, upper) <= 0.0)
-            return (lower + upper) * 0.5;
+        const double upperDb = MagnitudeDb(loop, upper);
+        if (lowerDb * upperDb <= 0.0) return (lower + upper) * 0.5;
+        lower = upper;
+        lowerDb = upperDb;
     }
     return 1.0;
 }
