@@ -1,0 +1,79 @@
+#include "libs/zurorezor/ZurorezorFile.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
+#include "platform/base/Paths.h"
+#include "platform/base/SafeWrite.h"
+#include "platform/base/Services.h"
+
+namespace zuro {
+
+void ZurorezorLists::Serialize(CArchive& ar) const
+{
+    conductors->Serialize(ar);
+    capacitors->Serialize(ar);
+    diodes->Serialize(ar);
+    mosfets->Serialize(ar);
+    cores->Serialize(ar);
+    materials->Serialize(ar);
+}
+
+CString ZurorezorFile::UserPath() { return dv::JoinPath(dv::UserDataFolder(), kFileName); }
+
+CString ZurorezorFile::ShippedPath() { return dv::JoinPath(dv::InstalledDataFolder(), kFileName); }
+
+CString ZurorezorFile::ReadPath()
+{
+    const CString user = UserPath();
+    return dv::FileExists(user) ? user : ShippedPath();
+}
+
+int ZurorezorFile::Load(const ZurorezorLists& lists)
+{
+    const CString path = ReadPath();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        AfxMessageBox("The file " + UserPath() + " couldn't be opened.");
+        return 0;
+    }
+    // The lists after the one at fault hold nothing from this file, not what they held before.
+    const auto emptyAll = [&] {
+        lists.conductors->ResetContent();
+        lists.capacitors->ResetContent();
+        lists.diodes->ResetContent();
+        lists.mosfets->ResetContent();
+        lists.cores->ResetContent();
+        lists.materials->ResetContent();
+    };
+    emptyAll();
+    try {
+        CArchive ar(&file, CArchive::load);
+        lists.Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        file.Abort();
+        AfxMessageBox("The file " + path + " couldn't be read.");
+        return 0;
+    }
+    file.Close();
+    return 1;
+}
+
+int ZurorezorFile::Save(const ZurorezorLists& lists)
+{
+    const CString path = UserPath();
+    CMemFile bytes;
+    {
+        CArchive ar(&bytes, CArchive::store);
+        lists.Serialize(ar);
+        ar.Close();
+    }
+    dv::MakeFolders(dv::FolderOf(path));
+    if (!dv::WriteFileSafely(path, bytes.Data())) {
+        AfxMessageBox("The file " + path + " couldn't be opened.");
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace zuro
