@@ -1,5 +1,9 @@
 #include "libs/zurorezor/TextTables.h"
 
+#include "libs/zurorezor/ZurorezorFile.h"
+#include "platform/base/File.h"
+#include "platform/base/Paths.h"
+
 #include <string>
 #include <unordered_set>
 
@@ -113,5 +117,58 @@ ImportResult ImportTable(CDiodeLst& list, const CTablacs& table) { return import
 ImportResult ImportTable(CMosfetLst& list, const CTablacs& table) { return importTable(list, table); }
 ImportResult ImportTable(CCoreLst& list, const CTablacs& table) { return importTable(list, table); }
 ImportResult ImportTable(CFerromagLst& list, const CTablacs& table) { return importTable(list, table); }
+
+} // namespace zuro
+
+namespace zuro {
+
+template <class List>
+ImportResult ImportTextFile(const CString& path, List& list)
+{
+    ImportResult result;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        result.message = "It wasn't possible to open the table.";
+        return result;
+    }
+    CReadTabla reader;
+    reader.KeepCells = 1;
+    reader.ShowCells = 0;
+    const int read = reader.ReadTabla(&file);
+    file.Close();
+    if (!read) {
+        result.message = "It wasn't possible to read the table.";
+        return result;
+    }
+    return ImportTable(list, reader.m_Tablacs);
+}
+
+template ZURO_API ImportResult ImportTextFile(const CString&, CConductorLst&);
+template ZURO_API ImportResult ImportTextFile(const CString&, CCapacitorLst&);
+template ZURO_API ImportResult ImportTextFile(const CString&, CDiodeLst&);
+template ZURO_API ImportResult ImportTextFile(const CString&, CMosfetLst&);
+template ZURO_API ImportResult ImportTextFile(const CString&, CCoreLst&);
+template ZURO_API ImportResult ImportTextFile(const CString&, CFerromagLst&);
+
+bool ImportStarterTables(const CString& folder, const ZurorezorLists& lists, CString* error)
+{
+    bool ok = true;
+    const auto one = [&](const char* name, auto& list) {
+        if (!ok) return;
+        const CString path = dv::JoinPath(folder, name);
+        const ImportResult r = ImportTextFile(path, list);
+        if (!r.imported || r.discarded != 0) {
+            ok = false;
+            if (error) *error = path + ": " + r.message;
+        }
+    };
+    one("conductors.txt", *lists.conductors);
+    one("capacitors.txt", *lists.capacitors);
+    one("diodes.txt", *lists.diodes);
+    one("mosfets.txt", *lists.mosfets);
+    one("cores.txt", *lists.cores);
+    one("materials.txt", *lists.materials);
+    return ok;
+}
 
 } // namespace zuro

@@ -8,6 +8,8 @@
 
 namespace zuro {
 
+struct ZurorezorLists;
+
 // The header row of a kind, without its line end.
 ZURO_API CString TableHeader(int kind);
 // The kind's word in messages: "Conductors", "Capacitors", "Diodes", "Mosfets", "Core geometries",
@@ -40,5 +42,16 @@ ZURO_API ImportResult ImportTable(CDiodeLst& list, const CTablacs& table);
 ZURO_API ImportResult ImportTable(CMosfetLst& list, const CTablacs& table);
 ZURO_API ImportResult ImportTable(CCoreLst& list, const CTablacs& table);
 ZURO_API ImportResult ImportTable(CFerromagLst& list, const CTablacs& table);
+
+// Reads a text table file and adds its rows to the list, as the devices dialog's import does, with
+// the table reader's messages. `result.imported` is false when the file could not be opened or
+// read ("It wasn't possible to open the table." / "... read the table.") or the table was refused.
+template <class List>
+ImportResult ImportTextFile(const CString& path, List& list);
+
+// The database's starter tables: <folder>/conductors.txt, capacitors.txt, diodes.txt,
+// mosfets.txt, cores.txt, materials.txt imported into the lists. False, with the file and the
+// reason in `error`, when a table cannot be read or a row is not added.
+ZURO_API bool ImportStarterTables(const CString& folder, const ZurorezorLists& lists, CString* error);
 
 } // namespace zuro

@@ -59,17 +59,22 @@ int ZurorezorFile::Load(const ZurorezorLists& lists)
     return 1;
 }
 
-int ZurorezorFile::Save(const ZurorezorLists& lists)
+bool ZurorezorFile::WriteTo(const CString& path, const ZurorezorLists& lists)
 {
-    const CString path = UserPath();
     CMemFile bytes;
     {
         CArchive ar(&bytes, CArchive::store);
         lists.Serialize(ar);
         ar.Close();
     }
+    return dv::WriteFileSafely(path, bytes.Data());
+}
+
+int ZurorezorFile::Save(const ZurorezorLists& lists)
+{
+    const CString path = UserPath();
     dv::MakeFolders(dv::FolderOf(path));
-    if (!dv::WriteFileSafely(path, bytes.Data())) {
+    if (!WriteTo(path, lists)) {
         AfxMessageBox("The file " + path + " couldn't be opened.");
         return 0;
     }

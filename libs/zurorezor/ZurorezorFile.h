@@ -40,6 +40,8 @@ public:
     // 1 when the six lists were written to the user's file; else "The file <path> couldn't be
     // opened." and 0, with the old file unchanged.
     static int Save(const ZurorezorLists& lists);
+    // Writes the six lists to `path` by a safe save, without a message; false on failure.
+    static bool WriteTo(const CString& path, const ZurorezorLists& lists);
 };
 
 } // namespace zuro
