@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+namespace zuro {
+class ParallelCapsQuestion;
+}
+
 class CCtrolDoc;
 class CDocDat;
 class CMatrix;
@@ -188,6 +192,11 @@ public:
     virtual void ShowQuickHelp(int /*kind*/) {}
     // The EMI spectrum window, modal; it returns when the window is closed.
     virtual void RunEMIFilterSpectrum() {}
+    // The component database dialog, modal.
+    virtual void RunZurorezor() {}
+    // What the component selector asks about capacitors in parallel; none: it continues with the
+    // number it has.
+    virtual zuro::ParallelCapsQuestion* GetParallelCapsQuestion() { return nullptr; }
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

@@ -5,10 +5,12 @@
 // geometrically, so a list filled one record at a time copies each record a bounded number of times.
 //
 // The set operation is the one place values are checked: no negative value (a diode's or a MOSFET's
-// -1, "not given", excepted), and a conductor's strand no wider than its wire.
+// -1, "not given", excepted), no infinity or NaN (a text table may hold "inf"), and a conductor's
+// strand no wider than its wire.
 #include "libs/zurorezor/Devices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -70,6 +72,7 @@ public:
     {
         for (size_t i = 0; i < kFieldCount<Rec>; ++i) {
             const double v = Value(r, i);
+            if (!std::isfinite(v)) return false;
             if (v < 0 && !(notGivenAllowed() && v == -1)) return false;
         }
         if constexpr (std::is_same_v<Rec, CConductor>) {

@@ -144,6 +144,8 @@ private:
     int selectCapacitorSet(int mode, const CString& name, int parallel, double V, double C, double I,
                            const CapacitorResult& out, CString* message);
     void copyMosfet(const CMosfet& m);
+    // Passes both rating tests and has every figure the loss model needs.
+    bool mosfetFits(const CMosfet& m) const;
     // Inductor-style core search shared by the inductor, Nucleo and flyback choices.
     template <class Fill>
     int searchCore(double L, double I, double Bmax, Fill fill, bool transformer, CString* message);

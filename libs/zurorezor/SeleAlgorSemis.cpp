@@ -45,6 +45,12 @@ bool diodeFullyGiven(const CDiode& d)
     return true;
 }
 
+// Passes both rating tests and has every figure the loss model needs.
+bool diodeFits(const CDiode& d, const SeleDiode& pos)
+{
+    return d.Vrrm >= kMargin * pos.V && d.Ifav >= kMargin * pos.I && diodeFullyGiven(d);
+}
+
 void copyDiode(const CDiode& d, SeleDiode& out)
 {
     out.Name = d.Name;
@@ -58,16 +64,28 @@ void copyDiode(const CDiode& d, SeleDiode& out)
     out.Vrrm = d.Vrrm;
 }
 
+// The first device in the order given that passes, or null.
+template <class List, class Pass>
+const typename List::Record* firstWhere(const List& list, const std::vector<int>& order, Pass pass)
+{
+    for (int i : order)
+        if (pass(*list.Get(i))) return list.Get(i);
+    return nullptr;
+}
+
 // The first device of exactly that name in the order given, or null.
 template <class List>
 const typename List::Record* findByName(const List& list, const std::vector<int>& order, const CString& name)
 {
-    for (int i : order)
-        if (list.Get(i)->Name == name) return list.Get(i);
-    return nullptr;
+    return firstWhere(list, order, [&](const typename List::Record& r) { return r.Name == name; });
 }
 
 } // namespace
+
+bool CSeleAlgor::mosfetFits(const CMosfet& m) const
+{
+    return m.Vdss >= kMargin * m_MosfetV && m.Id >= kMargin * m_MosfetI && mosfetFullyGiven(m);
+}
 
 void CSeleAlgor::copyMosfet(const CMosfet& m)
 {
@@ -94,15 +112,13 @@ int CSeleAlgor::SelectMosfet(int mode, CString name, CString* message)
     }
     const std::vector<int> order = mosfetOrder(m_MosfetLst);
     if (mode == 0) {
-        for (int i : order) {
-            const CMosfet& m = *m_MosfetLst.Get(i);
-            if (m.Vdss >= kMargin * m_MosfetV && m.Id >= kMargin * m_MosfetI && mosfetFullyGiven(m)) {
-                copyMosfet(m);
-                return 1;
-            }
+        const CMosfet* m = firstWhere(m_MosfetLst, order, [this](const CMosfet& x) { return mosfetFits(x); });
+        if (!m) {
+            setMessage(message, kNoMosfet);
+            return 0;
         }
-        setMessage(message, kNoMosfet);
-        return 0;
+        copyMosfet(*m);
+        return 1;
     }
     if (mode == 1) {
         const CMosfet* m = findByName(m_MosfetLst, order, name);
@@ -129,11 +145,8 @@ int CSeleAlgor::SelectMosfets(int mode, CString name, CString* message)
         return 0;
     }
     if (mode != 0) return 1;
-    for (int i : mosfetOrder(m_MosfetLst)) {
-        const CMosfet& m = *m_MosfetLst.Get(i);
-        if (m.Vdss >= kMargin * m_MosfetV && m.Id >= kMargin * m_MosfetI && mosfetFullyGiven(m))
-            m_MosfetCandidates.AddMosfet(&m);
-    }
+    for (int i : mosfetOrder(m_MosfetLst))
+        if (mosfetFits(*m_MosfetLst.Get(i))) m_MosfetCandidates.AddMosfet(m_MosfetLst.Get(i));
     if (m_MosfetCandidates.GetCount() == 0) {
         AfxMessageBox("It wasn't possible to find a suitable mosfet in the zurorezor, so a default mosfet has been taken");
         m_MosfetCandidates.AddMosfet("IPA50R280CE", 0.27, 2.1e-7, 2.9e-8, 1.1e-7, 5.5, 0.0, 0.0, 4.3, 10.0,
@@ -152,15 +165,13 @@ int CSeleAlgor::SelectDiode(int mode, CString name, CString* message)
     SeleDiode& pos = m_Diode[0];
     const std::vector<int> order = diodeOrder(m_DiodeLst);
     if (mode == 0) {
-        for (int i : order) {
-            const CDiode& d = *m_DiodeLst.Get(i);
-            if (d.Vrrm >= kMargin * pos.V && d.Ifav >= kMargin * pos.I && diodeFullyGiven(d)) {
-                copyDiode(d, pos);
-                return 1;
-            }
+        const CDiode* d = firstWhere(m_DiodeLst, order, [&pos](const CDiode& x) { return diodeFits(x, pos); });
+        if (!d) {
+            setMessage(message, kNoDiode);
+            return 0;
         }
-        setMessage(message, kNoDiode);
-        return 0;
+        copyDiode(*d, pos);
+        return 1;
     }
     if (mode == 1) {
         const CDiode* d = findByName(m_DiodeLst, order, name);
@@ -195,10 +206,8 @@ int CSeleAlgor::SelectDiodes(int mode, CString name, int position, CString* mess
     }
     const std::vector<int> order = diodeOrder(m_DiodeLst);
     if (mode == 0) {
-        for (int i : order) {
-            const CDiode& d = *m_DiodeLst.Get(i);
-            if (d.Vrrm >= kMargin * pos.V && d.Ifav >= kMargin * pos.I && diodeFullyGiven(d)) candidates.AddDiode(&d);
-        }
+        for (int i : order)
+            if (diodeFits(*m_DiodeLst.Get(i), pos)) candidates.AddDiode(m_DiodeLst.Get(i));
         if (candidates.GetCount() == 0) {
             AfxMessageBox("It wasn't possible to find a suitable diode in the zurorezor, so a default diode has been taken");
             candidates.AddDiode("RURG3020CC", 0.5, 0.015, 0.0, 0.0, 1e-6, 6.5e-8, kMargin * pos.I, kMargin * pos.V);

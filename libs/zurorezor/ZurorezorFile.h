@@ -22,6 +22,17 @@ struct ZURO_API ZurorezorLists {
     void Serialize(CArchive& ar) const;
 };
 
+// Six lists of one's own, for the tools and readers that need nothing else.
+struct ZURO_API OwnedLists {
+    CConductorLst conductors;
+    CCapacitorLst capacitors;
+    CDiodeLst diodes;
+    CMosfetLst mosfets;
+    CCoreLst cores;
+    CFerromagLst materials;
+    ZurorezorLists view() { return {&conductors, &capacitors, &diodes, &mosfets, &cores, &materials}; }
+};
+
 class ZURO_API ZurorezorFile {
 public:
     static constexpr const char* kFileName = "Dravoline.wrh";

@@ -12,13 +12,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_zurorezor <tables folder> <output file>\n");
         return 2;
     }
-    CConductorLst conductors;
-    CCapacitorLst capacitors;
-    CDiodeLst diodes;
-    CMosfetLst mosfets;
-    CCoreLst cores;
-    CFerromagLst materials;
-    const zuro::ZurorezorLists lists{&conductors, &capacitors, &diodes, &mosfets, &cores, &materials};
+    zuro::OwnedLists owned;
+    const zuro::ZurorezorLists lists = owned.view();
     CString error;
     if (!zuro::ImportStarterTables(argv[1], lists, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -29,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s: %d conductors, %d capacitors, %d diodes, %d MOSFETs, %d cores, %d materials\n", argv[2],
-                conductors.GetCount(), capacitors.GetCount(), diodes.GetCount(), mosfets.GetCount(), cores.GetCount(),
-                materials.GetCount());
+                owned.conductors.GetCount(), owned.capacitors.GetCount(), owned.diodes.GetCount(),
+                owned.mosfets.GetCount(), owned.cores.GetCount(), owned.materials.GetCount());
     return 0;
 }

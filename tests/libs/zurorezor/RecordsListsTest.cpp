@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using dv::testing::load;
@@ -174,6 +175,10 @@ TEST(ZuroLists, SetChecksValues)
     EXPECT_EQ(caps.SetCapacitor(0, &c), 0);
     c.ESR = 0;
     EXPECT_EQ(caps.SetCapacitor(0, &c), 1);
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        c.Cr = bad;
+        EXPECT_EQ(caps.SetCapacitor(0, &c), 0);
+    }
 }
 
 TEST(ZuroLists, AssignmentAndManyAdds)

@@ -11,14 +11,8 @@
 
 namespace {
 
-struct Starter {
-    CConductorLst conductors;
-    CCapacitorLst capacitors;
-    CDiodeLst diodes;
-    CMosfetLst mosfets;
-    CCoreLst cores;
-    CFerromagLst materials;
-    zuro::ZurorezorLists lists() { return {&conductors, &capacitors, &diodes, &mosfets, &cores, &materials}; }
+struct Starter : zuro::OwnedLists {
+    zuro::ZurorezorLists lists() { return view(); }
     std::string tables() const { return dv::JoinPath(dv::InstalledDataFolder(), "zurorezor").str(); }
 };
 

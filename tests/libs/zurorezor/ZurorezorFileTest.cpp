@@ -14,14 +14,8 @@ using zurotest::writeBytes;
 
 namespace {
 
-struct SixLists {
-    CConductorLst conductors;
-    CCapacitorLst capacitors;
-    CDiodeLst diodes;
-    CMosfetLst mosfets;
-    CCoreLst cores;
-    CFerromagLst materials;
-    zuro::ZurorezorLists lists() { return {&conductors, &capacitors, &diodes, &mosfets, &cores, &materials}; }
+struct SixLists : zuro::OwnedLists {
+    zuro::ZurorezorLists lists() { return view(); }
 };
 
 Bytes fixture(const char* name) { return readBytes(dv::testing::TestDataPath(std::string("zurorezor/") + name)); }
