@@ -6,6 +6,10 @@
 #include "platform/base/SafeWrite.h"
 #include "platform/base/Services.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace zuro {
 
 void ZurorezorLists::Serialize(CArchive& ar) const
@@ -47,7 +51,19 @@ int ZurorezorFile::Load(const ZurorezorLists& lists)
     };
     emptyAll();
     try {
-        CArchive ar(&file, CArchive::load);
+        // The whole file is read at once and the lists are read from memory: every name's length
+        // is checked against what is left, which on a file would ask the system each time.
+        std::vector<std::uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(got);
+        file.Close();
+        CMemFile memory(std::move(bytes));
+        CArchive ar(&memory, CArchive::load);
         lists.Serialize(ar);
         ar.Close();
     } catch (const CException&) {
@@ -55,7 +71,6 @@ int ZurorezorFile::Load(const ZurorezorLists& lists)
         AfxMessageBox("The file " + path + " couldn't be read.");
         return 0;
     }
-    file.Close();
     return 1;
 }
 
