@@ -1,53 +1,31 @@
 #include "core/ReadTabla.h"
 
+#include "core/TableScan.h"
+
 #include "platform/base/CLocale.h"
 #include "platform/base/Services.h"
 
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isFieldSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using dv::tablescan::IsNumberToken;
+using Tokens = std::vector<std::string_view>;
 
-// Whether the field text[b, e) holds only characters a number may have. The order of the
-// characters is not looked at: the conversion later takes what it can.
-bool isNumberField(const char* text, size_t b, size_t e)
-{
-    for (size_t i = b; i < e; ++i) {
-        const char c = text[i];
-        if (isDigit(c) || c == '.' || c == '+' || c == '-' || c == 'E') continue;
-        if (c == 'e' && i > b && i + 1 < e && isDigit(text[i - 1]) && text[i + 1] != 'e') continue;
-        return false;
-    }
-    return true;
-}
-
-// Walks the lines of text[0, length) and calls onLine(numberFieldStarts) for each line, with
-// the start offsets of its number fields (possibly none).
+// The lines of text[0, length), each with its number tokens only (possibly none).
 template <class OnLine>
-bool forEachLine(const char* text, size_t length, std::vector<size_t>& starts, OnLine onLine)
+bool forEachLine(const char* text, size_t length, Tokens& tokens, OnLine onLine)
 {
-    size_t pos = 0;
-    bool anyLine = false;
-    while (pos < length) {
-        while (pos < length && isLineEnd(text[pos])) ++pos;
-        if (pos >= length) break;
-        anyLine = true;
-        starts.clear();
-        while (pos < length && !isLineEnd(text[pos])) {
-            while (pos < length && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-            if (pos >= length || isLineEnd(text[pos])) break;
-            const size_t b = pos;
-            while (pos < length && !isFieldSeparator(text[pos])) ++pos;
-            if (isNumberField(text, b, pos)) starts.push_back(b);
-        }
-        if (!onLine(starts)) return anyLine;
-    }
-    return anyLine;
+    Tokens numbers;
+    return dv::tablescan::ForEachLine(text, length, tokens, [&](const Tokens& all) {
+        numbers.clear();
+        for (const std::string_view& t : all)
+            if (IsNumberToken(t)) numbers.push_back(t);
+        return onLine(numbers);
+    });
 }
 
 } // namespace
@@ -87,12 +65,12 @@ bool CReadTabla::ReadTablaFromText(const char* text, size_t length)
         return false;
     }
     // First pass: count the data rows and check that they agree on the count of numbers.
-    std::vector<size_t> starts;
+    Tokens starts;
     int rows = 0;
     size_t columns = 0;
     bool mismatch = false;
     bool tooMany = false;
-    const bool anyLine = forEachLine(text, length, starts, [&](const std::vector<size_t>& fields) {
+    const bool anyLine = forEachLine(text, length, starts, [&](const Tokens& fields) {
         if (fields.empty()) return true;
         if (rows == 0) {
             columns = fields.size();
@@ -122,25 +100,14 @@ bool CReadTabla::ReadTablaFromText(const char* text, size_t length)
         return true;
     }
 
-    // Second pass: convert each number field as atof does, in the C locale ("1.5.3" gives 1.5,
-    // a lone "+" gives 0). A field inside the text ends at a separator, where strtod stops; the
-    // text need not end in a NUL, so a field that reaches its end is copied first.
+    // Second pass: convert each number token as atof does, in the C locale ("1.5.3" gives 1.5,
+    // a lone "+" gives 0).
     m_tabla.Allocate(rows, static_cast<int>(columns));
     double** out = m_tabla.getRows();
     int row = 0;
-    std::string last;
-    forEachLine(text, length, starts, [&](const std::vector<size_t>& fields) {
+    forEachLine(text, length, starts, [&](const Tokens& fields) {
         if (fields.empty()) return true;
-        for (size_t j = 0; j < fields.size(); ++j) {
-            size_t e = fields[j];
-            while (e < length && !isFieldSeparator(text[e])) ++e;
-            if (e < length) {
-                out[row][j] = dv::CStrtod(text + fields[j], nullptr);
-            } else {
-                last.assign(text + fields[j], e - fields[j]);
-                out[row][j] = dv::CStrtod(last.c_str(), nullptr);
-            }
-        }
+        for (size_t j = 0; j < fields.size(); ++j) out[row][j] = dv::tablescan::TokenToDouble(fields[j]);
         ++row;
         return true;
     });

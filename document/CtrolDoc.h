@@ -450,6 +450,8 @@ public:
 
     // The EMI spectrum window, run modally by the host (CtrolDocEmiSpectrum.cpp).
     void OnEMIFilterSpectrum();
+    // The component database dialog, run modally by the host (CtrolDocZurorezor.cpp).
+    void OnZurorezor();
 
     // ---- Recalculation chain (CtrolDocChain.cpp) ----
     // Every change of a design runs: input data into the records (SetInputData...), the design of

@@ -144,7 +144,7 @@ const CommandRow kCommands[] = {
     {kCmdFpgaStep, Waits},        // OnFpgaStep
     {kCmdSweepSourceCode, [](CCtrolDoc& d) { d.OnSweepSourceCode(); }},
     {kCmdWaveformsWindow, [](CCtrolDoc& d) { d.ToggleWaveformsWnd(); }},
-    {kCmdZurorezor, Waits},       // OnZurorezor
+    {kCmdZurorezor, [](CCtrolDoc& d) { d.OnZurorezor(); }},
 };
 
 // The commands with an update rule (the rules are in CCtrolDoc::GetCommandRule).
@@ -195,7 +195,6 @@ const WaitingRow kWaiting[] = {
     {kCmdExportGlobal, "the global export", nullptr},
     {kCmdExportFpga, "the FPGA link", nullptr},
     {kCmdFpgaStep, "the FPGA link", nullptr},
-    {kCmdZurorezor, "the component warehouse", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
 };

@@ -23,6 +23,10 @@
 
 class CArchive;
 class CConverter;
+namespace zuro {
+class ParallelCapsQuestion;
+}
+
 class CCtrolDoc;
 class CDocDat;
 class CMatrix;
@@ -222,6 +226,11 @@ public:
     virtual bool SerializeConverterWindows(CArchive& /*ar*/) { return false; }
     // The block toolbar instead of the transfer toolbar (true), or back.
     virtual void ShowBlockToolBar(bool /*show*/) {}
+    // The component database dialog, modal.
+    virtual void RunZurorezor() {}
+    // What the component selector asks about capacitors in parallel; none: it continues with the
+    // number it has.
+    virtual zuro::ParallelCapsQuestion* GetParallelCapsQuestion() { return nullptr; }
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

@@ -71,6 +71,8 @@ public:
     void ShowQuickHelp(int kind) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
+    void RunZurorezor() override;
+    zuro::ParallelCapsQuestion* GetParallelCapsQuestion() override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

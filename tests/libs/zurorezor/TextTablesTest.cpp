@@ -1,0 +1,139 @@
+#include "libs/zurorezor/TextTables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zuro;
+
+namespace {
+
+CTablacs cellsOf(const std::string& text)
+{
+    CReadTabla reader;
+    reader.KeepCells = 1;
+    EXPECT_EQ(reader.ReadText(text.data(), text.size()), 1) << text;
+    return reader.m_Tablacs;
+}
+
+// Exports a list, reads the text back with the table reader and imports it into an empty list.
+template <class List>
+void expectRoundTrip(const List& list)
+{
+    const CString text = ExportText(list);
+    List back;
+    const ImportResult r = ImportTable(back, cellsOf(text.str()));
+    ASSERT_TRUE(r.imported) << r.message.str();
+    ASSERT_EQ(back.GetCount(), list.GetCount());
+    for (int i = 0; i < list.GetCount(); ++i) EXPECT_TRUE(SameRecord(*back.Get(i), *list.Get(i))) << text.str();
+}
+
+} // namespace
+
+TEST(ZuroTextTables, CoreExportBytes)
+{
+    CCoreLst cores;
+    cores.AddCore("E25/13/7", 5.2e-5, 6.1e-5, 0.0575, 1105.77, 2.99e-6, 0.048, 0.01);
+    EXPECT_EQ(ExportText(cores),
+              "Name\tAe\tWa\tle\tCf\tVe\tlm\tlw\r\nE25/13/7\t52\t61\t57.5\t1.10577\t2990\t48\t10\r\n");
+}
+
+TEST(ZuroTextTables, HeadersPutTheMosfetRatingsFirst)
+{
+    EXPECT_EQ(TableHeader(kConductors), "Name\tn_c\tD\tD_ext");
+    EXPECT_EQ(TableHeader(kCapacitors), "Name\tVr\tCr\tIr\tESR");
+    EXPECT_EQ(TableHeader(kDiodes), "Name\tVFo\tRd\tVFp\ttfr\tQrr\ttrr\tIfav\tVrrm");
+    EXPECT_EQ(TableHeader(kMosfets), "Name\tVdss\tId\tRds_on\tQg\tQgs\tQgd\tVplateau\tRdriver\tRG_int\tRG_ext\tVdd");
+    EXPECT_EQ(TableHeader(kMaterials), "Name\tBsat\tmuini\tKc\talfa\tbeta");
+    CMosfetLst m;
+    m.AddMosfet("M", 0.27, 2.1e-7, 2.9e-8, 1.1e-7, 5.5, -1, 0, 4.3, 10, 650, 20);
+    EXPECT_EQ(ExportText(m), TableHeader(kMosfets) + "\r\nM\t650\t20\t0.27\t2.1e-07\t2.9e-08\t1.1e-07\t5.5\t-1\t0\t4.3\t10\r\n");
+}
+
+TEST(ZuroTextTables, EveryKindComesBackToTheSameBits)
+{
+    CConductorLst w;
+    w.AddConductor("AWG24", 1, 0.000511, 0.000573);
+    w.AddConductor("Litz", 60, 0.0001, 0.00105);
+    expectRoundTrip(w);
+    CCapacitorLst c;
+    c.AddCapacitor("C1", 400, 4.7e-05, 2, 0.1);
+    expectRoundTrip(c);
+    CDiodeLst d;
+    d.AddDiode("D", 0.5, 0.015, -1, -1, 1e-6, 6.5e-8, 30, 200);
+    expectRoundTrip(d);
+    CMosfetLst m;
+    m.AddMosfet("M", 0.27, 2.1e-7, 2.9e-8, 1.1e-7, 5.5, -1, 0.8, 4.3, 10, 650, 20);
+    expectRoundTrip(m);
+    CCoreLst k;
+    k.AddCore("E25/13/7", 5.2e-5, 6.1e-5, 0.0575, 1105.77, 2.99e-6, 0.048, 0.01);
+    expectRoundTrip(k);
+    CFerromagLst f;
+    f.AddFerromag("3C90", 0.38, 2300, 3.2, 1.46, 2.75);
+    expectRoundTrip(f);
+}
+
+TEST(ZuroTextTables, SixSignificantDigits)
+{
+    CCapacitorLst c;
+    c.AddCapacitor("C", 0.0123456789, 4.7e-05, 0, 0);
+    EXPECT_EQ(ExportText(c), "Name\tVr\tCr\tIr\tESR\r\nC\t0.0123457\t4.7e-05\t0\t0\r\n");
+}
+
+TEST(ZuroTextTables, ImportingIntoTheSameListAddsNothing)
+{
+    CCapacitorLst c;
+    c.AddCapacitor("C1", 400, 1e-6, 2, 0.1);
+    c.AddCapacitor("C2", 63, 4.7e-4, 1, 0.05);
+    const ImportResult r = ImportTable(c, cellsOf(ExportText(c).str()));
+    EXPECT_EQ(r.message, "Capacitors added: 0 \nCapacitors discarded: 2");
+    EXPECT_EQ(c.GetCount(), 2);
+}
+
+TEST(ZuroTextTables, RefusalsLeaveTheListAsItWas)
+{
+    struct Case {
+        int kind;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {kConductors, "Name n_c D\nW 1 2", "Table format isn't correct. \nIt should contains four columns"},
+        {kCapacitors, "Name Vr Cr Ir ESR\nmy cap 1 2 3 4", "Table format isn't correct. \nIt should contains five columns"},
+        {kDiodes, "Name a\nD 1", "Table format isn't correct. \nIt should contains nine columns"},
+        {kMosfets, "Name a\nD 1", "Table format isn't correct. \nIt should contains twelve columns"},
+        {kCores, "Name a\nD 1", "Table format isn't correct. \nIt should contains eight columns"},
+        {kMaterials, "Name a\nD 1", "Table format isn't correct. \nIt should contains six columns"},
+        {kCapacitors, "Name Vr Cr Ir ESR", "Table format isn't correct. \nIt should has more than one row (including header)"},
+        {kCapacitors, "name Vr Cr Ir ESR\nC 1 2 3 4",
+         "Table format isn't correct. \nThe first element of the first row should be equals to Name "},
+    };
+    for (const Case& c : cases) {
+        const CTablacs table = cellsOf(c.text);
+        ImportResult r;
+        int count = -1;
+        switch (c.kind) {
+        case kConductors: { CConductorLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        case kCapacitors: { CCapacitorLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        case kDiodes: { CDiodeLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        case kMosfets: { CMosfetLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        case kCores: { CCoreLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        case kMaterials: { CFerromagLst l; r = ImportTable(l, table); count = l.GetCount(); break; }
+        }
+        EXPECT_FALSE(r.imported) << c.text;
+        EXPECT_EQ(r.message, c.message) << c.text;
+        EXPECT_EQ(count, 0) << c.text;
+    }
+}
+
+TEST(ZuroTextTables, RepeatedAndRefusedRowsAreDiscarded)
+{
+    CConductorLst w;
+    w.AddConductor("old", 1, 1e-3, 2e-3);
+    // A new name twice, an old name, a strand wider than its wire (refused by the list).
+    const ImportResult r = ImportTable(w, cellsOf("Name n_c D D_ext\nnew 1 0.5 0.6\nnew 2 0.5 0.6\nold 1 1 1\nwide 1 2 1\n"));
+    EXPECT_EQ(r.message, "Conductors added: 1 \nConductors discarded: 3");
+    ASSERT_EQ(w.GetCount(), 2);
+    EXPECT_EQ(w.getConductorPtr(1)->Name, "new");
+    EXPECT_EQ(w.getConductorPtr(1)->n_c, 1);
+    EXPECT_EQ(w.getConductorPtr(1)->D, 0.0005);
+}

@@ -1,0 +1,336 @@
+// The devices dialog: what each kind shows, adding, modifying, deleting, sorting, choosing, and
+// the text import and export, with every message as it reads.
+#include "libs/zurorezor/ui/DeviceDlg.h"
+#include "libs/zurorezor/ui/DevicesDlg.h"
+#include "tests/libs/zurorezor/ui/ZuroUiTest.h"
+
+namespace {
+
+using Ids = CDevicesDlg;
+using zurotest::UiScene;
+
+std::vector<std::string> column(CDevicesDlg& dlg, int c)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < dlg.m_ListCtrl.GetItemCount(); ++i) out.push_back(dlg.m_ListCtrl.GetItemText(i, c).str());
+    return out;
+}
+
+// Fills the device form: the name, then the values in the rows' order.
+dv::ModalScripts::Script typeDevice(const char* name, std::vector<const char*> values)
+{
+    return [name, values](CDialog& d) {
+        dv::test::SetText(d, CDeviceDlg::IDC_NAME, name);
+        for (size_t r = 0; r < values.size(); ++r) dv::test::SetText(d, CDeviceDlg::EditId(static_cast<int>(r)), values[r]);
+        dv::test::Click(d, IDOK);
+    };
+}
+
+void fillSample(CDevicesDlg& dlg)
+{
+    dlg.m_ConductorLst.AddConductor("AWG24", 1, 0.000511, 0.00056);
+    dlg.m_ConductorLst.AddConductor("Litz60x0.1", 60, 0.0001, 0.001);
+    dlg.m_CapacitorLst.AddCapacitor("EEU-FR1V471", 35, 0.00047, 1.37, 0.046);
+    dlg.m_DiodeLst.AddDiode("MUR860", 0.95, 0.045, 3, 5e-08, 1.5e-07, 6e-08, 8, 600);
+    dlg.m_DiodeLst.AddDiode("MBR20100CT", 0.42, 0.03, -1, -1, -1, -1, 20, 100);
+    dlg.m_MosfetLst.AddMosfet("IRFB4110", 0.0045, 2.1e-07, 4.8e-08, 6.4e-08, 5, 0, 1.3, 2.6, 10, 100, 180);
+    dlg.m_MosfetLst.AddMosfet("IRF3205", 0.008, 1.46e-07, 3.5e-08, 5.4e-08, 5, 0, -1, 4.5, 10, 55, 110);
+    dlg.m_CoreLst.AddCore("ETD34", 9.71e-05, 0.000123, 0.0786, 810, 7.64e-06, 0.0607, 0.0209);
+    dlg.m_FerromagLst.AddFerromag("3C90", 0.38, 2300, 80000, 1.375, 2.75);
+}
+
+TEST(DevicesDlg, EveryKindInBothModes)
+{
+    const char* names[] = {"conductors", "capacitors", "diodes", "mosfets", "cores", "materials"};
+    const int columns[] = {4, 5, 9, 12, 8, 6};
+    for (int kind = 0; kind < 6; ++kind) {
+        for (int mode = 0; mode < 2; ++mode) {
+            UiScene scene("kinds");
+            CDevicesDlg dlg;
+            fillSample(dlg);
+            dlg.m_Kind = kind;
+            dlg.m_SelectMode = mode;
+            scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+                EXPECT_EQ(dlg.m_ListCtrl.GetColumnCount(), columns[kind]);
+                EXPECT_EQ(dv::test::IsVisible(d, Ids::IDC_SELECT), mode == 1);
+                EXPECT_EQ(dv::test::IsVisible(d, Ids::IDC_ADD), mode == 0);
+                EXPECT_EQ(dv::test::IsVisible(d, Ids::IDC_EXPORT), mode == 0);
+                EXPECT_TRUE(dv::SavePng(&d, UiScene::picture(std::string("devices-") + names[kind] +
+                                                             (mode ? "-select" : "-edit"))));
+                dv::test::Click(d, IDCANCEL);
+            });
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            EXPECT_TRUE(scene.scripts.Problems().empty());
+        }
+    }
+}
+
+TEST(DevicesDlg, ShownTextsUnitsAndUnknownValues)
+{
+    UiScene scene("texts");
+    CDevicesDlg dlg;
+    fillSample(dlg);
+    dlg.m_Kind = zuro::kDiodes;
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(caption, "Diodes");
+        EXPECT_EQ(dv::test::Text(d, Ids::IDC_DEVICE_GROUP), " Diode ");
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        EXPECT_EQ(column(dlg, 5), (std::vector<std::string>{"1.5e-07", " "})); // Qrr unknown: a blank
+        EXPECT_EQ(column(dlg, 1), (std::vector<std::string>{"0.95", "0.42"}));
+        // Sorting by Qrr: the blank counts as 0. The direction is shared by every column.
+        dv::test::ClickColumn(d, Ids::IDC_LIST, 5);
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MBR20100CT", "MUR860"}));
+        dv::test::ClickColumn(d, Ids::IDC_LIST, 5);
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        dv::test::ClickColumn(d, Ids::IDC_LIST, 0); // ascending again: "mbr" before "mur"
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MBR20100CT", "MUR860"}));
+        dv::test::ClickColumn(d, Ids::IDC_LIST, 8); // descending by Vrrm
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        dv::test::Click(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(dlg.m_Changed, 0);
+}
+
+TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNames)
+{
+    UiScene scene("add");
+    CDevicesDlg dlg;
+    fillSample(dlg);
+    dlg.m_Kind = zuro::kConductors;
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_ADD);
+        dv::test::Click(d, Ids::IDC_ADD);
+        dv::test::Click(d, Ids::IDC_ADD);
+        EXPECT_EQ(column(dlg, 2).back(), "0.5");
+        EXPECT_EQ(column(dlg, 3).back(), "0.6");
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("w05", {"1", "0.5", "0.6"}));
+    scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("AWG24", {"1", "1", "1"}));
+    scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("", {"1", "1", "1"}));
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    ASSERT_EQ(dlg.m_ConductorLst.GetCount(), 3);
+    EXPECT_EQ(dlg.m_ConductorLst.getConductorPtr(2)->D, 0.0005);
+    EXPECT_EQ(dlg.m_ConductorLst.getConductorPtr(2)->D_ext, 0.0006);
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"The name AWG24 was already used.",
+                                                        "Please, define a name for the conductor"}));
+    EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+TEST(DevicesDlg, MosfetFormPutsTheRatingsFirst)
+{
+    UiScene scene("mosfet");
+    CDevicesDlg dlg;
+    dlg.m_Kind = zuro::kMosfets;
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_ADD);
+        EXPECT_EQ(column(dlg, 1), std::vector<std::string>{"650"});
+        EXPECT_EQ(column(dlg, 2), std::vector<std::string>{"20"});
+        EXPECT_EQ(column(dlg, 11), std::vector<std::string>{"12"});
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(caption, "Mosfet");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::LabelId(0)), "Vdss");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::LabelId(1)), "Id");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::DescriptionId(10)), "Driver voltage supply (V)");
+        EXPECT_TRUE(dv::test::IsVisible(d, CDeviceDlg::EditId(10)));
+        EXPECT_FALSE(dv::test::IsVisible(d, CDeviceDlg::IDC_NAME_DESCRIPTION));
+        EXPECT_TRUE(dv::SavePng(&d, UiScene::picture("device-mosfet")));
+        typeDevice("M", {"650", "20", "0.1", "1e-7", "2e-8", "3e-8", "5", "0", "1", "2", "12"})(d);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    ASSERT_EQ(dlg.m_MosfetLst.GetCount(), 1);
+    const CMosfet& m = *dlg.m_MosfetLst.getMosfetPtr(0);
+    EXPECT_EQ(m.Vdss, 650);
+    EXPECT_EQ(m.Id, 20);
+    EXPECT_EQ(m.Rds_on, 0.1);
+    EXPECT_EQ(m.Vdd, 12);
+}
+
+TEST(DevicesDlg, ConductorFormShowsThreeRows)
+{
+    UiScene scene("conductor");
+    CDeviceDlg form;
+    form.m_Kind = zuro::kConductors;
+    form.m_Name = "AWG24";
+    form.m_Values[1] = "0.511";
+    scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::DescriptionId(1)), "Strand conductor diameter (mm)");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(1)), "0.511");
+        EXPECT_TRUE(dv::test::IsVisible(d, CDeviceDlg::EditId(2)));
+        EXPECT_FALSE(dv::test::IsVisible(d, CDeviceDlg::EditId(3)));
+        EXPECT_FALSE(dv::test::IsVisible(d, CDeviceDlg::LabelId(10)));
+        EXPECT_TRUE(dv::SavePng(&d, UiScene::picture("device-conductor")));
+        dv::test::SetText(d, CDeviceDlg::EditId(0), "many");
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(form.DoModal(), IDOK);
+    EXPECT_EQ(form.m_Values[0], "many"); // the form takes any text
+}
+
+TEST(DevicesDlg, ModifyAndDeleteActOnTheSelectedRecordsOnly)
+{
+    UiScene scene("modify");
+    CDevicesDlg dlg;
+    dlg.m_Kind = zuro::kCapacitors;
+    dlg.m_CapacitorLst.AddCapacitor("same", 10, 1e-6, 1, 0.1);
+    dlg.m_CapacitorLst.AddCapacitor("other", 20, 2e-6, 2, 0.2);
+    dlg.m_CapacitorLst.AddCapacitor("same", 30, 3e-6, 3, 0.3);
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_MODIFY); // nothing selected
+        dv::test::Choose(d, Ids::IDC_LIST, 0);
+        dv::test::ChooseAlso(d, Ids::IDC_LIST, 1);
+        dv::test::Click(d, Ids::IDC_MODIFY); // two selected
+        dv::test::Choose(d, Ids::IDC_LIST, 2);
+        dv::test::Click(d, Ids::IDC_MODIFY);  // the second "same"
+        EXPECT_EQ(dlg.m_ListCtrl.GetSelectedCount(), 0u); // the refresh drops the selection
+        dv::test::Choose(d, Ids::IDC_LIST, 2);
+        dv::test::Click(d, Ids::IDC_DELETE); // asked, No
+        dv::test::Choose(d, Ids::IDC_LIST, 0);
+        dv::test::Click(d, Ids::IDC_DELETE); // asked, Yes
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"other", "same"}));
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(0)), "30");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(1)), "3e-06");
+        dv::test::SetText(d, CDeviceDlg::EditId(0), "35");
+        dv::test::Click(d, IDOK);
+    });
+    scene.boxes.Answer(IDOK);
+    scene.boxes.Answer(IDOK);
+    scene.boxes.Answer(IDNO);
+    scene.boxes.Answer(IDYES);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"Please, select the capacitor you wish to modify",
+                                                        "Only one capacitor should be selected.",
+                                                        "Do you really wish to delete items selected?",
+                                                        "Do you really wish to delete items selected?"}));
+    EXPECT_EQ(scene.boxes.log[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(scene.boxes.log[2].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    ASSERT_EQ(dlg.m_CapacitorLst.GetCount(), 2);
+    EXPECT_EQ(dlg.m_CapacitorLst.getCapacitorPtr(1)->Vr, 35);
+    EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+TEST(DevicesDlg, DeleteAllAsksWithTheKindsWord)
+{
+    UiScene scene("delete-all");
+    CDevicesDlg dlg;
+    fillSample(dlg);
+    dlg.m_Kind = zuro::kCores;
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_DELETE); // nothing selected
+        dv::test::Click(d, Ids::IDC_DELETE_ALL);
+        EXPECT_EQ(dlg.m_ListCtrl.GetItemCount(), 0);
+        dv::test::Click(d, IDCANCEL);
+    });
+    scene.boxes.Answer(IDOK);
+    scene.boxes.Answer(IDYES);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"Select the item you wish to delete",
+                                                        "Do you really wish to delete all of the core geometries?"}));
+    EXPECT_EQ(scene.boxes.log[1].type, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(dlg.m_CoreLst.GetCount(), 0);
+    EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+TEST(DevicesDlg, SelectModePreselectsAndHandsBackTheName)
+{
+    {
+        UiScene scene("select");
+        CDevicesDlg dlg;
+        fillSample(dlg);
+        dlg.m_Kind = zuro::kMosfets;
+        dlg.m_SelectMode = 1;
+        dlg.m_SelectedName = "IRF3205";
+        scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+            EXPECT_EQ(dlg.m_ListCtrl.GetSelectedCount(), 1u);
+            EXPECT_EQ(dlg.m_ListCtrl.GetNextItem(-1, LVNI_SELECTED), 1);
+            dv::test::ChooseAlso(d, Ids::IDC_LIST, 0);
+            dv::test::Click(d, IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            dv::test::Choose(d, Ids::IDC_LIST, 0);
+            dv::test::Click(d, IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_SelectedName, "IRFB4110");
+        EXPECT_EQ(scene.texts(), std::vector<std::string>{"Only one device should be selected."});
+    }
+    {
+        UiScene scene("select-missing");
+        CDevicesDlg dlg;
+        fillSample(dlg);
+        dlg.m_Kind = zuro::kMosfets;
+        dlg.m_SelectMode = 1;
+        dlg.m_SelectedName = "none";
+        scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+            EXPECT_EQ(dlg.m_ListCtrl.GetSelectedCount(), 0u);
+            dv::test::Click(d, IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            dv::test::Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(scene.texts(), std::vector<std::string>{"Please, select a device in the list control at the left"});
+    }
+    {
+        // A double click on a row in edit mode closes the dialog with OK.
+        UiScene scene("activate");
+        CDevicesDlg dlg;
+        fillSample(dlg);
+        dlg.m_Kind = zuro::kCapacitors;
+        scene.scripts.Expect(Ids::IDD, [](CDialog& d) { dv::test::ActivateItem(d, Ids::IDC_LIST, 0); });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_SelectedName, "EEU-FR1V471");
+    }
+}
+
+TEST(DevicesDlg, ImportAndExportThroughTextFiles)
+{
+    UiScene scene("import");
+    const std::string dir = scene.folders.root;
+    const std::string table = dir + "/caps.txt";
+    zurotest::writeBytes(table, zurotest::Bytes{});
+    {
+        const std::string text = "Name\tVr\tCr\tIr\tESR\r\nEEU-FR1V471\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n";
+        zurotest::writeBytes(table, zurotest::Bytes(text.begin(), text.end()));
+    }
+    CDevicesDlg dlg;
+    fillSample(dlg);
+    dlg.m_Kind = zuro::kCapacitors;
+    scene.files.Choose(table.c_str());               // import
+    scene.files.Choose((dir + "/missing.txt").c_str()); // import of a file that is not there
+    scene.files.Choose((dir + "/out.txt").c_str());  // export
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_IMPORT);
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"EEU-FR1V471", "NEW"}));
+        dv::test::Click(d, Ids::IDC_IMPORT);
+        dv::test::Click(d, Ids::IDC_EXPORT);
+        dv::test::Click(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"Capacitors added: 1 \nCapacitors discarded: 1",
+                                                        "It wasn't possible to open the table.",
+                                                        "Data base was successfully saved"}));
+    ASSERT_EQ(scene.files.log.size(), 3u);
+    EXPECT_EQ(scene.files.log[0].title, "Load table...");
+    EXPECT_EQ(scene.files.log[2].title, "Saving capacitors data base...");
+    EXPECT_EQ(scene.files.log[2].filter, "Txt files (*.txt)|*.txt||");
+    const zurotest::Bytes out = zurotest::readBytes(dir + "/out.txt");
+    EXPECT_EQ(std::string(out.begin(), out.end()),
+              "Name\tVr\tCr\tIr\tESR\r\nEEU-FR1V471\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n");
+    EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+} // namespace
