@@ -140,8 +140,8 @@ const CommandRow kCommands[] = {
     {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
     {kCmdMergeMagnitude, Waits},       // SendMergeKeys
     {kCmdMergePhase, Waits},           // SendMergeKeys
-    {kCmdExportFpga, Waits},
-    {kCmdFpgaStep, Waits},        // OnFpgaStep
+    {kCmdExportFpga, [](CCtrolDoc& d) { d.OnExportFpga(); }},
+    {kCmdFpgaStep, [](CCtrolDoc& d) { d.OnFpgaStep(); }},
     {kCmdSweepSourceCode, Waits}, // OnSweepSourceCode
     {kCmdWaveformsWindow, [](CCtrolDoc& d) { d.ToggleWaveformsWnd(); }},
     {kCmdZurorezor, Waits},       // OnZurorezor
@@ -196,8 +196,6 @@ const WaitingRow kWaiting[] = {
     {kCmdZeltParamFile, "the simulator link", nullptr},
     {kCmdSimbaExport, "the simulator link", nullptr},
     {kCmdExportGlobal, "the global export", nullptr},
-    {kCmdExportFpga, "the FPGA link", nullptr},
-    {kCmdFpgaStep, "the FPGA link", nullptr},
     {kCmdZurorezor, "the component warehouse", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},

@@ -67,6 +67,9 @@ public:
     void ShowQuickHelp(int kind) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
+    // The FPGA link's export and step dialogs (DesignHostFpga.cpp).
+    int RunToFpga(fpga::ExportInput& input) override;
+    int RunToFpgaStep(fpga::StepInput& input) override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;
