@@ -2,11 +2,17 @@
 // document's.
 #include "document/CtrolDoc.h"
 
+#include "document/CommandIds.h"
+
 #include "document/CtrolDocWindows.h"
 #include "export/FpgaLink.h"
 
 void CCtrolDoc::OnExportFpga()
 {
+    // Its accelerator reaches the document whatever the design; only a digital single loop has
+    // anything to send.
+    CommandState state;
+    if (GetCommandRule(doc_cmd::kCmdExportFpga, state) && !state.enabled) return;
     FpgaCoefficients c;
     // Types without coefficients keep zeros; the dialog refuses to send those.
     GetFpgaCoefficients(c);

@@ -4,6 +4,7 @@
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
 #include "export/FpgaLink.h"
+#include "tests/export/FpgaDesigns.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include "platform/base/Services.h"
@@ -41,21 +42,10 @@ public:
     int exports = 0, steps = 0;
 };
 
-// The digital PI of the report tests (250 kHz) with its coefficients set after the design.
 std::unique_ptr<CCtrolDoc> DigitalPiDoc()
 {
     auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
-    CDocDat& d = doc->m_outerRecord;
-    dv::testing::VoltageModeBuckLoop(d, 56, 10000, 50);
-    // Nsteps, tsync, Gmod, tdelay, Vmin, Vmax, Nbits, Fsamp, Vref_Digital, X, Y, DPWM, format.
-    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
-    EXPECT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
-    d.m_compensator.m_type = 56;
-    EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
-    c.b0 = 0, c.b1 = 0.0123456789, c.b2 = -0.0120987654;
-    c.a0 = 0, c.a1 = 1, c.a2 = -1;
+    dv::testing::MakeFpgaDigitalPi(*doc);
     return doc;
 }
 
@@ -70,8 +60,7 @@ TEST(FpgaCommands, TheExportDialogGetsThePortAndTheCoefficientsAndThePortStaysUn
     RunCommand(*doc, doc_cmd::kCmdExportFpga);
     ASSERT_EQ(h.exports, 1);
     EXPECT_EQ(h.exportGiven.port, CString("com1"));
-    const fpga::Compensator expected{56, {0, 0, 0.0123456789, -0.0120987654, 0, 0, 1, -1}, 250000, 3.3};
-    EXPECT_EQ(h.exportGiven.compensator, expected);
+    EXPECT_EQ(h.exportGiven.compensator, dv::testing::FpgaDigitalPi());
     EXPECT_EQ(doc->m_fpgaPort, CString("ttyUSB0"));
 
     h.answer = IDCANCEL;
@@ -97,8 +86,7 @@ TEST(FpgaCommands, AType3GivesItsQuantisedCoefficientsAndOtherTypesGiveNone)
     FpgaHost& h = *host;
     doc->SetHost(std::move(host));
     RunCommand(*doc, doc_cmd::kCmdExportFpga);
-    const fpga::Compensator type3{4, {0.5, -0.25, 0.125, -0.0625, 1, -1.5, 0.75, -0.125}, 250000, 3.3};
-    EXPECT_EQ(h.exportGiven.compensator, type3);
+    EXPECT_EQ(h.exportGiven.compensator, dv::testing::FpgaType3());
 
     c.m_type = 17;
     RunCommand(*doc, doc_cmd::kCmdExportFpga);
@@ -121,6 +109,28 @@ TEST(FpgaCommands, TheStepDialogsPortAndAmplitudeAreKeptWhateverItsEnd)
         EXPECT_EQ(doc->m_fpgaPort, CString("ttyUSB0"));
         EXPECT_EQ(doc->m_fpgaStep, 10);
     }
+}
+
+TEST(FpgaCommands, TheExportDialogOpensOnlyForADigitalSingleLoop)
+{
+    auto doc = DigitalPiDoc();
+    auto host = std::make_unique<FpgaHost>();
+    FpgaHost& h = *host;
+    doc->SetHost(std::move(host));
+    doc->m_outerRecord.m_compensator.m_type = 4; // analog Type 3
+    doc->m_outerRecord.m_compensator.m_digital = 0;
+    RunCommand(*doc, doc_cmd::kCmdExportFpga);
+    doc->m_outerRecord.m_compensator.m_digital = 1;
+    doc->m_designType = CCtrolDoc::kDesignNone;
+    RunCommand(*doc, doc_cmd::kCmdExportFpga);
+    EXPECT_EQ(h.exports, 0);
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    RunCommand(*doc, doc_cmd::kCmdExportFpga);
+    EXPECT_EQ(h.exports, 1);
+    // The step dialog is always there.
+    doc->m_designType = CCtrolDoc::kDesignNone;
+    RunCommand(*doc, doc_cmd::kCmdFpgaStep);
+    EXPECT_EQ(h.steps, 1);
 }
 
 TEST(FpgaCommands, WithoutWindowsNothingChanges)

@@ -1,6 +1,7 @@
 // The FPGA link's frames byte for byte, the checks of the typed fields with their messages, the
 // coefficient box's text, and the send sequence on the scripted ports.
 #include "export/FpgaLink.h"
+#include "tests/export/FpgaDesigns.h"
 
 #include "platform/base/SerialPorts.h"
 #include "platform/base/Services.h"
@@ -15,39 +16,18 @@ namespace {
 using fpga::Compensator;
 using fpga::Fields;
 
-// The bytes of a frame from its lines: the command byte, then each text, each line ended by LF.
-std::string Frame(unsigned char command, std::vector<std::string> lines)
-{
-    std::string f(1, static_cast<char>(command));
-    f += '\n';
-    for (const std::string& l : lines) f += l + '\n';
-    return f;
-}
+std::string Frame(unsigned char command, std::vector<std::string> lines) { return dv::testing::FpgaFrame(command, lines); }
+Compensator DigitalPi() { return dv::testing::FpgaDigitalPi(); }
+Compensator Type3() { return dv::testing::FpgaType3(); }
 
-// The digital PI of the report tests: b0..b2 = 0, 0.0123456789, -0.0120987654, a0..a2 = 0, 1, -1
-// at 250 kHz, 3.3 V, as the document gives them (b1..b3, a1..a3).
-Compensator DigitalPi()
-{
-    return {56, {0, 0, 0.0123456789, -0.0120987654, 0, 0, 1, -1}, 250000, 3.3};
-}
-
-// A Type 3 with quantised coefficients.
-Compensator Type3()
-{
-    return {4, {0.5, -0.25, 0.125, -0.0625, 1, -1.5, 0.75, -0.125}, 250000, 3.3};
-}
-
-struct Boxes {
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope scope{&boxes};
-};
+using Boxes = dv::testing::BoxLog;
 
 TEST(FpgaLink, CoefficientFramesCarryTenNumbersAfterTheirCommand)
 {
     Boxes b;
     const Fields fields;
     EXPECT_EQ(fpga::MakeFrame(DigitalPi(), 0, fields).str(),
-              Frame(0xA1, {"0", "0", "0.012345679", "-0.012098765", "0", "0", "1", "-1", "250000", "3.3"}));
+              dv::testing::FpgaDigitalPiFrame());
     EXPECT_EQ(fpga::MakeFrame(Type3(), 0, fields).str(),
               Frame(0xA0, {"0.5", "-0.25", "0.125", "-0.0625", "1", "-1.5", "0.75", "-0.125", "250000", "3.3"}));
     Compensator pid = DigitalPi();

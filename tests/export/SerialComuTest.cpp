@@ -18,13 +18,6 @@ struct Fixture {
     dv::MessageBoxScope boxScope{&boxes};
     ScriptedSerialPorts ports;
     dv::SerialPortsScope portScope{&ports};
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.push_back(e.text.str());
-        return texts;
-    }
 };
 
 TEST(SerialComu, AFailedOpenNamesTheReasonInAnErrorBox)

@@ -9,6 +9,7 @@
 #include "document/CtrolDoc.h"
 #include "shell/app/DesignHost.h"
 #include "tests/TestOutput.h"
+#include "tests/export/FpgaDesigns.h"
 #include "tests/helpers/PtyBoard.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
@@ -35,30 +36,14 @@ using S = CToFpgaStep;
 
 std::string Str(const CString& s) { return s.str(); }
 
-std::string Frame(unsigned char command, std::vector<std::string> lines)
-{
-    std::string f(1, static_cast<char>(command));
-    f += '\n';
-    for (const std::string& l : lines) f += l + '\n';
-    return f;
-}
-
-fpga::Compensator DigitalPi() { return {56, {0, 0, 0.0123456789, -0.0120987654, 0, 0, 1, -1}, 250000, 3.3}; }
+std::string Frame(unsigned char command, std::vector<std::string> lines) { return dv::testing::FpgaFrame(command, lines); }
+fpga::Compensator DigitalPi() { return dv::testing::FpgaDigitalPi(); }
 
 // Message boxes and ports of one test.
-struct Fixture {
+struct Fixture : dv::testing::BoxLog {
     Fixture() { dv::dialogkittest::EnsureGui(); }
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
     dv::ScriptedSerialPorts ports;
     dv::SerialPortsScope portScope{&ports};
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.push_back(Str(e.text));
-        return texts;
-    }
 };
 
 // Runs the export dialog on `compensator` and port "com1" with `script`; the result of DoModal.
@@ -164,7 +149,7 @@ TEST(ToFpga, ExportSendsToThePortShownAndCloses)
     ASSERT_EQ(f.ports.sessions.size(), 1u);
     EXPECT_EQ(Str(f.ports.sessions[0].name), "ttyUSB3");
     EXPECT_EQ(f.ports.sessions[0].bytes,
-              Frame(0xA1, {"0", "0", "0.012345679", "-0.012098765", "0", "0", "1", "-1", "250000", "3.3"}));
+              dv::testing::FpgaDigitalPiFrame());
     EXPECT_EQ(f.Messages(), std::vector<std::string>{"Data was successfully sent"});
 }
 
@@ -393,26 +378,11 @@ TEST(ToFpgaStep, Picture)
 
 // ---- Through the program's host ----
 
-// The digital PI of the report tests, coefficients set after the design.
-void DigitalPiDesign(CCtrolDoc& doc)
-{
-    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
-    CDocDat& d = doc.m_outerRecord;
-    dv::testing::VoltageModeBuckLoop(d, 56, 10000, 50);
-    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
-    ASSERT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
-    d.m_compensator.m_type = 56;
-    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
-    c.b0 = 0, c.b1 = 0.0123456789, c.b2 = -0.0120987654;
-    c.a0 = 0, c.a1 = 1, c.a2 = -1;
-}
-
 TEST(FpgaHost, TheDocumentsCommandsRunTheDialogsOnItsPortAndDesign)
 {
     Fixture f;
     CCtrolDoc doc;
-    DigitalPiDesign(doc);
+    dv::testing::MakeFpgaDigitalPi(doc);
     doc.SetHost(std::make_unique<CDesignHost>(doc));
     dv::ModalScripts scripts;
     scripts.Expect(W::IDD, [](CDialog& d) {
@@ -431,7 +401,7 @@ TEST(FpgaHost, TheDocumentsCommandsRunTheDialogsOnItsPortAndDesign)
     ASSERT_TRUE(doc.OnCmdMsg(doc_cmd::kCmdExportFpga, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(Str(doc.m_fpgaPort), "ttyP");
     EXPECT_EQ(f.ports.AllBytes(),
-              Frame(0xA1, {"0", "0", "0.012345679", "-0.012098765", "0", "0", "1", "-1", "250000", "3.3"}));
+              dv::testing::FpgaDigitalPiFrame());
 
     scripts.Expect(S::IDD, [](CDialog& d) {
         EXPECT_EQ(Str(dv::test::Text(d, S::IDC_PORT)), "ttyP");
@@ -448,20 +418,11 @@ TEST(FpgaHost, TheDocumentsCommandsRunTheDialogsOnItsPortAndDesign)
 
 // ---- A board on a pseudo-terminal, through the Qt service ----
 
-struct PtyFixture {
+struct PtyFixture : dv::testing::BoxLog {
     PtyFixture() { dv::dialogkittest::EnsureGui(); }
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
     dv::QtSerialPorts service;
     dv::SerialPortsScope portScope{&service};
     dv::testing::PtyBoard board;
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& e : boxes.log) texts.push_back(Str(e.text));
-        return texts;
-    }
 };
 
 TEST(FpgaBoard, ExportStopAndStepsReachTheBoardByteForByteWithNoiseOrSilence)
@@ -484,7 +445,7 @@ TEST(FpgaBoard, ExportStopAndStepsReachTheBoardByteForByteWithNoiseOrSilence)
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(stop, "\xC1\n");
         EXPECT_EQ(coefficients,
-                  Frame(0xA1, {"0", "0", "0.012345679", "-0.012098765", "0", "0", "1", "-1", "250000", "3.3"}));
+                  dv::testing::FpgaDigitalPiFrame());
         const StepRun run = RunStep(path.c_str(), 10, [](CToFpgaStep& d) {
             dv::test::Click(d, IDOK);
             dv::test::Click(d, IDOK);
