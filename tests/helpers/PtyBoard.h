@@ -82,13 +82,15 @@ public:
         if (m_noiseThread.joinable()) m_noiseThread.join();
     }
 
-    // The board stops taking bytes: the terminal's queue towards it is kept full (through the
-    // test's own descriptor, refilled whenever it has room, even after the program's open
-    // flushed it) and never read. Answers how many bytes the first filling took.
+    // The board stops taking bytes: the terminal's output is suspended, as a board's XOFF
+    // would, and its queue towards the board is kept full (through the test's own descriptor,
+    // refilled whenever it has room, even after the program's open flushed it) and never read.
+    // Answers how many bytes the first filling took.
     size_t Stall()
     {
         fcntl(m_slave, F_SETFL, fcntl(m_slave, F_GETFL) | O_NONBLOCK);
         const size_t first = Fill();
+        tcflow(m_slave, TCOOFF);
         m_stalled = true;
         m_stallThread = std::thread([this] {
             while (m_stalled) {
