@@ -5,19 +5,23 @@
 
 #include "platform/base/Network.h"
 #include "platform/ui/QtHttp.h"
+#include "platform/ui/QtSerialPorts.h"
 
 #include "platform/ui/UiApplication.h"
 
 int main(int argc, char** argv)
 {
     dv::UiApplication ui(argc, argv);
-    // The program's own windows, the network and the browser; tests keep the headless ones.
+    // The program's own windows, the network, the browser and the serial ports; tests keep the
+    // headless ones.
     ProgramShellWindows windows;
     SetShellWindows(&windows);
     dv::QtHttpService http;
     dv::HttpScope httpScope(&http);
     dv::DesktopUrlOpener browser;
     dv::UrlOpenerScope browserScope(&browser);
+    dv::QtSerialPorts serialPorts;
+    dv::SerialPortsScope serialScope(&serialPorts);
     CCtrolApp app;
     dv::shell::ReportFirstPaintIfAsked();
     return AfxWinMain();

@@ -196,6 +196,10 @@ public:
         double outputVoltage = 0.0;
     };
     bool GetFpgaCoefficients(FpgaCoefficients& out);
+    // The FPGA link's commands: the export dialog filled from the design (its port kept unless it
+    // was cancelled), and the step dialog (port and amplitude kept whatever its end).
+    void OnExportFpga();
+    void OnFpgaStep();
     // ---- end of the text exports ----
     virtual bool CanExportToSimba();
     virtual bool ExportToSimba();

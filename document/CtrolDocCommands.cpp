@@ -140,8 +140,8 @@ const CommandRow kCommands[] = {
     {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
     {kCmdMergeMagnitude, Waits},       // SendMergeKeys
     {kCmdMergePhase, Waits},           // SendMergeKeys
-    {kCmdExportFpga, Waits},
-    {kCmdFpgaStep, Waits},        // OnFpgaStep
+    {kCmdExportFpga, [](CCtrolDoc& d) { d.OnExportFpga(); }},
+    {kCmdFpgaStep, [](CCtrolDoc& d) { d.OnFpgaStep(); }},
     {kCmdSweepSourceCode, [](CCtrolDoc& d) { d.OnSweepSourceCode(); }},
     {kCmdWaveformsWindow, [](CCtrolDoc& d) { d.ToggleWaveformsWnd(); }},
     {kCmdZurorezor, [](CCtrolDoc& d) { d.OnZurorezor(); }},
@@ -193,8 +193,6 @@ const WaitingRow kWaiting[] = {
     {kCmdZeltParamFile, "the simulator link", nullptr},
     {kCmdSimbaExport, "the simulator link", nullptr},
     {kCmdExportGlobal, "the global export", nullptr},
-    {kCmdExportFpga, "the FPGA link", nullptr},
-    {kCmdFpgaStep, "the FPGA link", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
 };

@@ -41,6 +41,10 @@ class CDocumentView;
 class CGraphicsSetData;
 class CString;
 struct HMENU__;
+namespace fpga {
+struct ExportInput;
+struct StepInput;
+} // namespace fpga
 
 // The floating windows a design shows only while its design window is the active one.
 // (The method box and the output window are shown by the document itself.)
@@ -231,6 +235,11 @@ public:
     // What the component selector asks about capacitors in parallel; none: it continues with the
     // number it has.
     virtual zuro::ParallelCapsQuestion* GetParallelCapsQuestion() { return nullptr; }
+    // The FPGA link's dialogs on the document's port and design. The export dialog answers IDOK
+    // after a frame went out, the input then holding the port shown; the step dialog gives back
+    // its port and amplitude whatever its end. Without the dialogs: IDCANCEL, the input untouched.
+    virtual int RunToFpga(fpga::ExportInput& /*input*/) { return IDCANCEL; }
+    virtual int RunToFpgaStep(fpga::StepInput& /*input*/) { return IDCANCEL; }
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

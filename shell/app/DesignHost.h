@@ -73,6 +73,9 @@ public:
     void RunEMIFilterSpectrum() override;
     void RunZurorezor() override;
     zuro::ParallelCapsQuestion* GetParallelCapsQuestion() override;
+    // The FPGA link's export and step dialogs (DesignHostFpga.cpp).
+    int RunToFpga(fpga::ExportInput& input) override;
+    int RunToFpgaStep(fpga::StepInput& input) override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

@@ -6,6 +6,7 @@
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
@@ -437,7 +438,10 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
     Command(frame, ID_FILE_NEW);
     CWnd* view = frame->MDIGetActive()->GetActiveView();
     ASSERT_NE(view, nullptr);
-    // The file dialog of Ctrl+O is cancelled.
+    // The file dialog of Ctrl+O is cancelled, and so is the FPGA step dialog of Shift+S (its
+    // command is always available).
+    dv::ModalScripts scripts;
+    scripts.Expect(323, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     for (const KeyCase& k : kKeys) {
         Log().clear();
         QWidget* target = dv::QtWidget(frame->MDIGetActive()->GetActiveView());
@@ -450,6 +454,8 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
         EXPECT_NE(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)), Log().end())
             << "key " << static_cast<int>(k.key) << " mods " << static_cast<int>(k.mods) << " command " << k.command;
     }
+    EXPECT_EQ(scripts.Opened(), std::vector<UINT>{323});
+    EXPECT_TRUE(scripts.Problems().empty());
     // Ctrl+N made one more document; none of the others made or closed any.
     EXPECT_EQ(DocumentCount(), 2);
 }
