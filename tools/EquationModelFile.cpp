@@ -1,6 +1,7 @@
 #include "tools/EquationModelFile.h"
 
 #include "platform/base/Archive.h"
+#include "platform/base/File.h"
 #include "platform/base/Paths.h"
 
 #include <algorithm>
@@ -134,5 +135,26 @@ CString CurveStylePath()
 }
 
 void SetCurveStyleFolder(const CString& folder) { StyleFolder() = folder; }
+
+} // namespace tromod
+
+namespace tromod {
+
+bool ReadFileBytes(const CString& path, std::vector<std::uint8_t>& bytes, std::uint64_t limit)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) return false;
+    const std::uint64_t length = file.GetLength();
+    if (length > limit) return false;
+    std::vector<std::uint8_t> read(static_cast<size_t>(length));
+    size_t done = 0;
+    while (done < read.size()) {
+        const UINT n = file.Read(read.data() + done, static_cast<UINT>(std::min<size_t>(read.size() - done, 1u << 30)));
+        if (n == 0) return false;
+        done += n;
+    }
+    bytes = std::move(read);
+    return true;
+}
 
 } // namespace tromod

@@ -67,3 +67,8 @@ CString CurveStylePath();
 void SetCurveStyleFolder(const CString& folder);
 
 } // namespace tromod
+
+namespace tromod {
+// The bytes of a file; false when it cannot be opened or read, or is larger than `limit`.
+bool ReadFileBytes(const CString& path, std::vector<std::uint8_t>& bytes, std::uint64_t limit = 256ull << 20);
+} // namespace tromod
