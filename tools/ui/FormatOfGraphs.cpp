@@ -5,6 +5,7 @@
 #include "tools/ui/EquationEditorDlg.h"
 
 #include "platform/ui/Brush.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Pen.h"
@@ -237,6 +238,14 @@ void CFormatOfGraphs::InvalidateSwatch()
     if (!GetSafeHwnd()) return;
     const CRect r = SwatchRect();
     InvalidateRect(&r, FALSE);
+}
+
+bool CFormatOfGraphs::PickColor(COLORREF& colour)
+{
+    CColorDialog dialog(colour, 0, this);
+    if (dialog.DoModal() != IDOK) return false;
+    colour = dialog.GetColor();
+    return true;
 }
 
 CRect CFormatOfGraphs::SwatchRect()

@@ -58,8 +58,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    // The colour chooser, starting from black; false when cancelled.
-    virtual bool PickColor(COLORREF& colour);
+    // The colour chooser, starting from `colour`; false when cancelled.
+    bool PickColor(COLORREF& colour);
 
     afx_msg void OnSelectFunction();
     afx_msg void OnColor();
