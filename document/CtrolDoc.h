@@ -403,6 +403,7 @@ public:
 
     // The EMI spectrum window, run modally by the host (CtrolDocEmiSpectrum.cpp).
     void OnEMIFilterSpectrum();
+    void OnEquationEditor();
 
     // ---- Recalculation chain (CtrolDocChain.cpp) ----
     // Every change of a design runs: input data into the records (SetInputData...), the design of

@@ -133,7 +133,7 @@ const CommandRow kCommands[] = {
     {kCmdCopyWaveformBottom, [](CCtrolDoc& d) { d.CopyWaveformExtraPicture(); }},
     {kCmdHelpWaveformTop, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
     {kCmdHelpWaveformBottom, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
-    {kCmdEquationEditor, Waits}, // OnEquationEditor
+    {kCmdEquationEditor, [](CCtrolDoc& d) { d.OnEquationEditor(); }},
     {kCmdEmiFilter, [](CCtrolDoc& d) { d.OnEMIFilterSpectrum(); }},
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
@@ -178,8 +178,6 @@ struct WaitingRow {
 const WaitingRow kWaiting[] = {
     {kCmdSweepInputParameters, "the input parameters sweep", "Input parameters"},
     {kCmdSweepCompensator, "the compensator components sweep", "Compensator components"},
-    {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},
-    {kCmdEquationEditor, "the equation editor", nullptr},
     {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
     {kCmdMergeMagnitude, "the merge dialog", nullptr},
     {kCmdMergePhase, "the merge dialog", nullptr},

@@ -188,6 +188,8 @@ public:
     virtual void ShowQuickHelp(int /*kind*/) {}
     // The EMI spectrum window, modal; it returns when the window is closed.
     virtual void RunEMIFilterSpectrum() {}
+    // The standalone equation editor, modal; nothing comes back to the document.
+    virtual int RunEquationEditor() { return IDCANCEL; }
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

@@ -67,6 +67,7 @@ public:
     void ShowQuickHelp(int kind) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
+    int RunEquationEditor() override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

@@ -9,7 +9,6 @@
 #include "tools/CurveTexts.h"
 #include "tools/ui/FormatOfGraphs.h"
 
-#include "platform/base/File.h"
 #include "platform/base/Services.h"
 
 namespace {
@@ -29,16 +28,8 @@ COLORREF CEquationEditorDlg::NextExternalColor()
 
 bool CEquationEditorDlg::AddExternalFile(const CString& path, COLORREF color)
 {
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) {
-        AfxMessageBox("It wasn't possible to open file.", MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
     CReadTabla table;
-    // The reader and the check show their own reasons.
-    const bool read = table.ReadTabla(file);
-    file.Close();
-    if (!read || !table.CheckFormat()) return false;
+    if (!table.ReadCurveFile(path)) return false;
     ++m_numExternal;
     const int c = AddFunctionEquation(GetFileTitleOfPath(path.c_str()), color, kExternalStyle, 0, m_set);
     table.GetFreqMagnitude(*m_set.getXptr(0, c), *m_set.getYptr(0, c));

@@ -3,6 +3,9 @@
 #include "tests/tools/ui/EquationEditorFixture.h"
 
 #include "core/HelpTopics.h"
+#include "inputdlg/PWMModulatorDlg.h"
+#include "inputdlg/UserModulatorDlg.h"
+#include "shell/dialogkit/Editor_Rich.h"
 #include "plants/Plant.h"
 #include "plants/UserPlantSources.h"
 #include "tools/ui/FormatOfGraphs.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/KeyState.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Render.h"
 
 #include <cmath>
 #include <cstdio>
@@ -120,6 +124,8 @@ TEST_F(EditorFiles, OpensByKind)
             OpenElement(c.kind, "return 1", c.modulator, c.digital);
         }
         EXPECT_EQ(S(Title()), c.title);
+        editor.UpdateGraphics();
+        EXPECT_TRUE(dv::SavePng(&editor, CString(Path(("kind" + std::to_string(c.kind) + ".png").c_str()).c_str())));
         for (int id : c.shown) EXPECT_TRUE(dv::test::IsVisible(editor, id)) << id;
         for (int id : c.hidden) EXPECT_FALSE(dv::test::IsVisible(editor, id)) << id;
     }
@@ -227,6 +233,43 @@ TEST_F(EditorFiles, EveryReturnIsACurve)
     EXPECT_EQ(S(set.getName(0, 1)), "a*b");
     EXPECT_NEAR((*set.getYptr(0, 0))[50], 6.0206, 1e-4);
     EXPECT_NEAR((*set.getYptr(0, 1))[50], 15.5630, 1e-4);
+}
+
+TEST_F(EditorFiles, ModulatorButtonsAndCodeEditorWriteBack)
+{
+    editor.m_newElement = 1; // opened with the modulator's defaults: 3 V / 1 V, 80 % of the period
+    OpenElement(86, "return 1", true);
+    EXPECT_EQ(editor.GetFunci()->m_K1, 3);
+    EXPECT_EQ(editor.GetFunci()->m_K2, 1);
+    EXPECT_NEAR(editor.GetFunci()->m_K3, 0.8 / 100e3, 1e-15);
+    dv::ModalScripts scripts;
+    scripts.Expect(CUserModulatorDlg::IDD, [&](CDialog& d) {
+        dv::test::SetText(d, CUserModulatorDlg::IDC_GMOD, "2.5");
+        dv::test::Click(d, IDOK);
+    });
+    dv::test::Click(editor, E::IDC_USER_MODULATOR);
+    EXPECT_EQ(editor.GetFunci()->m_Mn[0], 2.5);
+    EXPECT_TRUE(editor.GetFunci()->m_X3);
+    scripts.Expect(CPWMModulatorDlg::IDD, [&](CDialog& d) { dv::test::Click(d, IDOK); });
+    dv::test::Click(editor, E::IDC_PWM_MODULATOR);
+    EXPECT_FALSE(editor.GetFunci()->m_X3) << "the ramp modulator replaces the user's gain";
+    // A cancelled modulator dialog changes nothing.
+    const double vp = editor.GetFunci()->m_K1;
+    scripts.Expect(CPWMModulatorDlg::IDD, [&](CDialog& d) { dv::test::Click(d, IDCANCEL); });
+    dv::test::Click(editor, E::IDC_PWM_MODULATOR);
+    EXPECT_EQ(editor.GetFunci()->m_K1, vp);
+
+    EXPECT_EQ(S(editor.GetCode()), "") << "a new element starts without a text";
+    dv::test::SetText(editor, E::IDC_CODE, "return 1");
+    scripts.Expect(CEditor_Rich::IDD, [&](CDialog& d) {
+        EXPECT_EQ(S(dv::test::Text(d, CEditor_Rich::IDC_EDITOR)), "return 1");
+        dv::test::SetText(d, CEditor_Rich::IDC_EDITOR, "return 3");
+        dv::test::Click(d, IDOK);
+    });
+    dv::test::Click(editor, E::IDC_CODE_EDITOR);
+    EXPECT_EQ(S(editor.GetCode()), "return 3");
+    EXPECT_EQ(S(dv::test::Text(editor, E::IDC_CODE)), "return 3");
+    for (const std::string& p : scripts.Problems()) ADD_FAILURE() << p;
 }
 
 TEST_F(EditorFiles, HelpTopicByKind)

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Render.h"
 
 #include <fstream>
 
@@ -123,6 +124,7 @@ TEST_F(FormatDialog, DeleteInTheEditorsExternalVariant)
         d.GetWindowText(caption);
         EXPECT_EQ(S(caption), "Edit external functions");
         ASSERT_TRUE(dv::test::IsVisible(d, F::IDC_DELETE));
+        EXPECT_TRUE(dv::SavePng(&d, CString((folder + "/external-formats.png").c_str())));
         dv::test::Choose(d, F::IDC_FUNCTION, 1);
         dv::test::Click(d, F::IDC_DELETE);
         EXPECT_EQ(S(dv::test::Text(d, F::IDC_FUNCTION_LABEL)), "Function (1/2)");
