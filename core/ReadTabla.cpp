@@ -114,6 +114,18 @@ bool CReadTabla::ReadTablaFromText(const char* text, size_t length)
     return true;
 }
 
+bool CReadTabla::ReadCurveFile(const CString& path)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) {
+        AfxMessageBox("It wasn't possible to open file.", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const bool read = ReadTabla(file);
+    file.Close();
+    return read && CheckFormat();
+}
+
 bool CReadTabla::CheckFormat()
 {
     if (m_tabla.GetColumnCount() != 3) {

@@ -25,6 +25,11 @@ public:
     // The same on text already in memory.
     bool ReadTablaFromText(const char* text, size_t length);
 
+    // Opens the file at `path` and reads it as an imported curve: a file that cannot be opened
+    // says "It wasn't possible to open file."; then ReadTabla and CheckFormat, which show their
+    // own reasons. True when the table holds a curve.
+    bool ReadCurveFile(const CString& path);
+
     // The light validation of imported curves: three columns, and the first two frequencies
     // not negative and each strictly below the next. Shows the first failure.
     bool CheckFormat();

@@ -456,6 +456,7 @@ public:
     void OnEMIFilterSpectrum();
     // The component database dialog, run modally by the host (CtrolDocZurorezor.cpp).
     void OnZurorezor();
+    void OnEquationEditor();
 
     // ---- Recalculation chain (CtrolDocChain.cpp) ----
     // Every change of a design runs: input data into the records (SetInputData...), the design of

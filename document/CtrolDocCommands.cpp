@@ -133,7 +133,7 @@ const CommandRow kCommands[] = {
     {kCmdCopyWaveformBottom, [](CCtrolDoc& d) { d.CopyWaveformExtraPicture(); }},
     {kCmdHelpWaveformTop, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
     {kCmdHelpWaveformBottom, [](CCtrolDoc& d) { d.OnWaveformHelp(); }},
-    {kCmdEquationEditor, Waits}, // OnEquationEditor
+    {kCmdEquationEditor, [](CCtrolDoc& d) { d.OnEquationEditor(); }},
     {kCmdEmiFilter, [](CCtrolDoc& d) { d.OnEMIFilterSpectrum(); }},
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
@@ -176,8 +176,6 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdGenericControlSystem, "the generic control system design", "Design a generic control system"},
-    {kCmdEquationEditor, "the equation editor", nullptr},
     {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
     {kCmdMergeMagnitude, "the merge dialog", nullptr},
     {kCmdMergePhase, "the merge dialog", nullptr},

@@ -240,6 +240,8 @@ public:
     // its port and amplitude whatever its end. Without the dialogs: IDCANCEL, the input untouched.
     virtual int RunToFpga(fpga::ExportInput& /*input*/) { return IDCANCEL; }
     virtual int RunToFpgaStep(fpga::StepInput& /*input*/) { return IDCANCEL; }
+    // The standalone equation editor, modal; nothing comes back to the document.
+    virtual int RunEquationEditor() { return IDCANCEL; }
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

@@ -3,6 +3,7 @@
 #include "inputdlg/DLDataInput.h"
 #include "inputdlg/ElementDialogs.h"
 
+#include "inputdlg/EquationEditorRun.h"
 #include "inputdlg/LoopEditors.h"
 
 #include "core/CompensatorKinds.h"
@@ -36,7 +37,10 @@ bool CDLDataInput::RunPlantDialog(CPlant& plant, bool fromDefaults)
     return RunModelPlantDialog(this, plant, m_pDoc, fromDefaults);
 }
 bool CDLDataInput::RunElementDialog(ElementDialogRequest& request) { return RunElementParameterDialog(this, request); }
-bool CDLDataInput::RunEquationEditor(EquationEditorRequest&) { return false; }
+bool CDLDataInput::RunEquationEditor(EquationEditorRequest& request)
+{
+    return RunEquationEditorDialog(this, request, m_plant.get());
+}
 
 bool CDLDataInput::EditPlant(bool isNew)
 {

@@ -22,6 +22,8 @@
 class CCtrolDoc;
 class CPlant;
 
+struct EquationEditRequest;
+
 class CDataInpu : public CDialog {
     DECLARE_DYNAMIC(CDataInpu)
 public:
@@ -154,6 +156,8 @@ protected:
     virtual bool EditPresetPlant(int id, bool fromDefaults);
     virtual bool EditTextFilePlant(int id, bool fromDefaults);
     virtual bool EditEquationPlant(int id, bool fromDefaults);
+    // Shows the equation editor on the request's element; true when the user confirmed.
+    virtual bool RunEquationEditor(EquationEditRequest& request);
     virtual bool EditModelPlant(int id, bool fromDefaults);
     virtual bool EditDigitalCompensator(int id, const CString& name, bool fromDefaults);
 

@@ -3,7 +3,7 @@
 #include "inputdlg/DataInpu.h"
 
 #include "document/CtrolDoc.h"
-#include "inputdlg/EquationEditorHook.h"
+#include "inputdlg/EquationEditorRun.h"
 #include "inputdlg/Planta.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/digital/ui/DigitalCompData.h"
@@ -435,3 +435,5 @@ bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSi
     m_compensator.m_type = id;
     return true;
 }
+
+bool CDataInpu::RunEquationEditor(EquationEditRequest& request) { return RunEquationEditorDialog(this, request); }

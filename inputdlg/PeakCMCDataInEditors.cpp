@@ -4,6 +4,7 @@
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
+#include "inputdlg/EquationEditorRun.h"
 #include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/BmpPixs.h"
@@ -28,7 +29,10 @@ bool CPeakCMCDataIn::RunPlantDialog(CPlant& plant, bool fromDefaults)
     return RunModelPlantDialog(this, plant, m_pDoc, fromDefaults);
 }
 bool CPeakCMCDataIn::RunElementDialog(ElementDialogRequest& request) { return RunElementParameterDialog(this, request); }
-bool CPeakCMCDataIn::RunEquationEditor(EquationEditorRequest&) { return false; }
+bool CPeakCMCDataIn::RunEquationEditor(EquationEditorRequest& request)
+{
+    return RunEquationEditorDialog(this, request, m_plant.get());
+}
 
 bool CPeakCMCDataIn::EditPlant(bool isNew)
 {

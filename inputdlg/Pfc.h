@@ -26,6 +26,8 @@ class CCtrolDoc;
 class CPlant;
 class CDC;
 
+struct EquationEditRequest;
+
 class CPfc : public CDialog {
     DECLARE_DYNAMIC(CPfc)
 public:
@@ -229,6 +231,8 @@ private:
     bool Inform(const char* text);
     enum EquationElement { kEquationInnerCompensator, kEquationOuterCompensator, kEquationSensor };
     bool RunEquationElement(EquationElement which, int type, bool changed);
+    // Shows the equation editor on the request's element; true when the user confirmed.
+    virtual bool RunEquationEditor(EquationEditRequest& request);
     // The full solution-map picker for loop 1 or 2; true when a point was picked.
     bool RunSolutionMap(int loop);
     void DrawLoopLines(CDC& dc);

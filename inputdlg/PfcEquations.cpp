@@ -5,7 +5,7 @@
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
-#include "inputdlg/EquationEditorHook.h"
+#include "inputdlg/EquationEditorRun.h"
 #include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
@@ -123,3 +123,5 @@ void CPfc::OnInnerCompensatorChanged()
     GetDlgItem(IDC_INNER_MAP_BUTTON)->EnableWindow(FALSE);
     ResetOuterDesignPoint();
 }
+
+bool CPfc::RunEquationEditor(EquationEditRequest& request) { return RunEquationEditorDialog(this, request); }

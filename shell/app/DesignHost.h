@@ -76,6 +76,7 @@ public:
     // The FPGA link's export and step dialogs (DesignHostFpga.cpp).
     int RunToFpga(fpga::ExportInput& input) override;
     int RunToFpgaStep(fpga::StepInput& input) override;
+    int RunEquationEditor() override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

@@ -63,6 +63,8 @@ public:
     // The slot height of the last layout (0 when nothing can be laid out).
     int GetSlotHeight() const { return m_slotHeight; }
     bool IsZoomed() const { return m_zoomed; }
+    // Forgets the zoom; the next build spans the whole range again.
+    void ZoomOff() { m_zoomed = false; }
     bool IsDragging() const { return m_dragging; }
     int GetZoomGraph() const { return m_zoomGraph; }
     void GetZoomX(double* min, double* max) const { *min = m_zoomXMin, *max = m_zoomXMax; }

@@ -69,17 +69,8 @@ void CTransferFunctionsDlg::ImportExternalFunction()
 
 bool CTransferFunctionsDlg::ImportExternalFile(const CString& path)
 {
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary)) {
-        AfxMessageBox("It wasn't possible to open file.", MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
     CReadTabla table;
-    // The reader and the format check show their own reasons.
-    const bool read = table.ReadTabla(file);
-    file.Close();
-    if (!read || !table.CheckFormat()) return false;
-    if (m_set.IsEmpty()) return false;
+    if (!table.ReadCurveFile(path) || m_set.IsEmpty()) return false;
     const int i = AddFunctionExternal(GetFileTitleOfPath(path.c_str()), kExternalColour, kExternalLineType, 0, m_set);
     table.GetFreqMagnitude(*m_set.getXptr(0, i), *m_set.getYptr(0, i));
     if (!m_attenuationMode && m_set.getNumGraphics() > 1) table.GetFreqPhase(*m_set.getXptr(1, i), *m_set.getYptr(1, i));

@@ -378,8 +378,7 @@ void CTransferFunctionsDlg::OnGraphRightClick(int x, int y)
     if (m_attenuationMode) return;
     CMenu menu;
     menu.CreatePopupMenu();
-    // The document offers no export of these curves yet, and the curve-format dialog is not
-    // there: their items are greyed.
+    // The document offers no export of these curves yet: its item is greyed.
     menu.AppendMenu(MF_STRING | MF_GRAYED, 33304, "Export...");
     menu.AppendMenu(MF_STRING, 33313, "Import...");
     menu.AppendMenu(MF_STRING, 33314, "Manage imports...");
@@ -393,8 +392,7 @@ void CTransferFunctionsDlg::OnGraphRightClick(int x, int y)
         CConverterGraphicsDlg::RefreshGraphs();
         break;
     case 33314:
-        if (m_set.IsEmpty() || m_set.getNumFunctions24() == 0)
-            AfxMessageBox("No external functions are found.", MB_OK);
+        ManageImports();
         break;
     case 33285:
         RunQuickHelp(kQuickHelpTransferFunctions);

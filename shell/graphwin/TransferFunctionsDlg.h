@@ -54,6 +54,8 @@ public:
     void SetExternalFunctionColor(int i, COLORREF colour);
     void SetExternalFunctionPen(int i, int lineType);
     void DeleteExternalFunction(int i);
+    // The curve-format dialog on the imported curves; each change applies at once.
+    void ManageImports();
     // Any curve, by its index in graph 0.
     void SetFunctionColor(int i, COLORREF colour);
     void SetFunctionPen(int i, int lineType);

@@ -1,5 +1,5 @@
 #include "inputdlg/DataInpu.h"
-#include "inputdlg/EquationEditorHook.h"
+#include "inputdlg/EquationEditorRun.h"
 
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
@@ -52,6 +52,15 @@ protected:
     bool EditEquationSensor(int, bool) override { return Run("equation sensor", equationSensorEditor); }
     bool EditEquationCompensator(int, bool) override { return Run("equation compensator", equationCompensatorEditor); }
     bool EditPresetPlant(int, bool) override { return Run("preset plant", presetPlantEditor); }
+};
+
+// The dialog with the equation editor answered by the test.
+class EditorDataInpu : public CDataInpu {
+public:
+    std::function<bool(EquationEditRequest&)> editor;
+
+protected:
+    bool RunEquationEditor(EquationEditRequest& request) override { return editor && editor(request); }
 };
 
 // The buck with a 2.5 V / 3.3 V divider, the 0.4 modulator and the Type 3 settings on a compensator
@@ -336,11 +345,11 @@ TEST_F(DataInpuTest, PresetEquationPlantsEndAsCancelUnlessTheEditorConfirms)
         for (int kind : {16, 26, 27}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " confirmed " << confirmed);
             std::vector<int> asked;
-            SetEquationEditor([&](EquationEditRequest& r) {
+            EditorDataInpu d;
+            d.editor = [&](EquationEditRequest& r) {
                 asked.push_back(r.typeId);
                 return confirmed && r.kind != EquationEditRequest::kCompensator;
-            });
-            CDataInpu d;
+            };
             d.m_pDoc = &doc;
             d.m_presetKind = kind;
             d.m_fmin = 1;
@@ -351,7 +360,6 @@ TEST_F(DataInpuTest, PresetEquationPlantsEndAsCancelUnlessTheEditorConfirms)
                 if (dlg.m_hWnd) dv::test::Click(dlg, IDCANCEL);
             });
             EXPECT_EQ(d.DoModal(), IDCANCEL);
-            SetEquationEditor(nullptr);
             ASSERT_FALSE(asked.empty());
             EXPECT_EQ(asked.front(), kind);
             EXPECT_EQ(shown, confirmed);

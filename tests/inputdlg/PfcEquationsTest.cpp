@@ -5,7 +5,7 @@
 
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
-#include "inputdlg/EquationEditorHook.h"
+#include "inputdlg/EquationEditorRun.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 #include "tests/inputdlg/PfcFixture.h"
 
@@ -21,19 +21,29 @@ namespace {
 
 using dv::inputdlgtest::FillReferenceChain;
 
-// Sets the editor for one test and unsets it after.
+// The equation editor's answer for one test: the PFC dialogs made while it lives ask it.
 struct EditorScope {
     std::vector<EquationEditRequest> requests;
     std::vector<CMetaFunci> presets; // the element as the editor received it
-    explicit EditorScope(std::function<bool(CMetaFunci&)> edit)
+    std::function<bool(CMetaFunci&)> edit;
+    explicit EditorScope(std::function<bool(CMetaFunci&)> e) : edit(std::move(e)), previous(active) { active = this; }
+    ~EditorScope() { active = previous; }
+    bool Run(EquationEditRequest& r)
     {
-        SetEquationEditor([this, edit](EquationEditRequest& r) {
-            requests.push_back(r);
-            presets.push_back(*r.element);
-            return edit(*r.element);
-        });
+        requests.push_back(r);
+        presets.push_back(*r.element);
+        return edit(*r.element);
     }
-    ~EditorScope() { SetEquationEditor({}); }
+    static inline EditorScope* active = nullptr;
+    EditorScope* previous;
+};
+
+class EditorPfc : public CPfc {
+protected:
+    bool RunEquationEditor(EquationEditRequest& r) override
+    {
+        return EditorScope::active && EditorScope::active->Run(r);
+    }
 };
 
 void RunPfc(CPfc& dialog, const std::function<void(CPfc&)>& script)
@@ -70,7 +80,7 @@ TEST(PfcEquations, AnEquationCompensatorDrivesItsLoopThroughAModulator)
             return true;
         });
         CCtrolDoc doc;
-        CPfc dialog;
+        EditorPfc dialog;
         FillReferenceChain(dialog, doc);
         dialog.m_innerModulator.Clear();
         dialog.m_outerModulator.Clear();
@@ -103,7 +113,7 @@ TEST(PfcEquations, AnInnerEquationCompensatorIsDesignedAtOnceWithoutAMap)
         return true;
     });
     CCtrolDoc doc;
-    CPfc dialog;
+    EditorPfc dialog;
     FillReferenceChain(dialog, doc);
     dialog.m_innerCompensator.Clear();
     dv::ScriptedMessageBoxes boxes;
@@ -138,7 +148,7 @@ TEST(PfcEquations, ADigitalCompensatorsClockIsEveryDigitalCompensators)
         return true;
     });
     CCtrolDoc doc;
-    CPfc dialog;
+    EditorPfc dialog;
     FillReferenceChain(dialog, doc);
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
@@ -168,7 +178,7 @@ TEST(PfcEquations, TheOuterEquationSensorAndAMissingEditor)
             e.m_equation = "2.5/400";
             return true;
         });
-        CPfc dialog;
+        EditorPfc dialog;
         FillReferenceChain(dialog, doc);
         RunPfc(dialog, [&](CPfc& d) { ASSERT_TRUE(d.EditEquationSensor(true)); });
         EXPECT_EQ(dialog.m_outerSensor.m_type, 85);
@@ -178,7 +188,7 @@ TEST(PfcEquations, TheOuterEquationSensorAndAMissingEditor)
         EXPECT_EQ(editor.requests[0].kind, EquationEditRequest::kSensor);
     }
     // No editor: the choice only returns and nothing changes.
-    CPfc dialog;
+    EditorPfc dialog;
     FillReferenceChain(dialog, doc);
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);

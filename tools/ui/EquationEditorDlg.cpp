@@ -8,6 +8,7 @@
 #include "loopdesign/digital/ui/SetTsDlg.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "tools/EquationModelFile.h"
 
 #include "platform/ui/DataExchange.h"
 
@@ -49,12 +50,27 @@ std::vector<dv::DialogControl> Controls()
         dv::rc::GROUPBOX("Parametric sweep", E::IDC_SWEEP_GROUP, 5, 220, 200, 94),
         dv::rc::LTEXT("Parameter", E::IDC_PARAMETER_LABEL, 10, 230, 48, 8),
         dv::rc::LTEXT("Value", E::IDC_VALUE_LABEL, 60, 230, 45, 8),
-        dv::rc::PUSHBUTTON("Compile", E::IDC_COMPILE, 5, 320, 45, 14),
-        dv::rc::PUSHBUTTON("Select parameters", E::IDC_SELECT_PARAMETERS, 53, 320, 70, 14),
-        dv::rc::PUSHBUTTON("Set defaults", E::IDC_SET_DEFAULTS, 126, 320, 55, 14),
-        dv::rc::DEFPUSHBUTTON("OK", IDOK, 280, 320, 50, 14),
-        dv::rc::PUSHBUTTON("Cancel", IDCANCEL, 333, 320, 50, 14),
-        dv::rc::PUSHBUTTON("Help", E::IDC_HELP, 386, 320, 50, 14),
+        dv::rc::PUSHBUTTON("Compile", E::IDC_COMPILE, 5, 320, 48, 14),
+        dv::rc::PUSHBUTTON("Select parameters", E::IDC_SELECT_PARAMETERS, 56, 320, 72, 14),
+        dv::rc::PUSHBUTTON("Set defaults", E::IDC_SET_DEFAULTS, 131, 320, 74, 14),
+        dv::rc::PUSHBUTTON("Editor...", E::IDC_CODE_EDITOR, 5, 337, 48, 14),
+        dv::rc::PUSHBUTTON("Open...", E::IDC_OPEN, 56, 337, 46, 14),
+        dv::rc::PUSHBUTTON("Save", E::IDC_SAVE, 105, 337, 46, 14),
+        dv::rc::PUSHBUTTON("Save as...", E::IDC_SAVE_AS, 154, 337, 51, 14),
+        dv::rc::LTEXT("File", E::IDC_FILE_LABEL, 5, 356, 20, 8),
+        dv::rc::EDITTEXT(E::IDC_FILE, 28, 354, 177, 12, ES_AUTOHSCROLL | ES_READONLY),
+        dv::rc::PUSHBUTTON("Add external function...", E::IDC_ADD_EXTERNAL, 5, 371, 98, 14),
+        dv::rc::PUSHBUTTON("Edit external functions", E::IDC_EDIT_EXTERNAL, 106, 371, 99, 14),
+        dv::rc::PUSHBUTTON("Edit compiled functions", E::IDC_EDIT_COMPILED, 5, 388, 98, 14),
+        dv::rc::PUSHBUTTON("Export transfer function(s)...", E::IDC_EXPORT, 106, 388, 99, 14),
+        // The digital element has the ADC and DPWM settings where the analog one has its PWM
+        // modulator; never both.
+        dv::rc::PUSHBUTTON("ADC and DPWM", E::IDC_ADC_DPWM, 5, 405, 98, 14),
+        dv::rc::PUSHBUTTON("PWM Modulator", E::IDC_PWM_MODULATOR, 5, 405, 98, 14),
+        dv::rc::PUSHBUTTON("User Modulator", E::IDC_USER_MODULATOR, 106, 405, 99, 14),
+        dv::rc::DEFPUSHBUTTON("OK", IDOK, 280, 405, 50, 14),
+        dv::rc::PUSHBUTTON("Cancel", IDCANCEL, 333, 405, 50, 14),
+        dv::rc::PUSHBUTTON("Help", E::IDC_HELP, 386, 405, 50, 14),
     };
     // In tab order right after the column labels.
     const std::vector<dv::DialogControl> rows = E::ParameterRows(10, 240, 14, 48, 45, 76);
@@ -67,19 +83,13 @@ std::vector<dv::DialogControl> Controls()
 const dv::DialogTemplate kTemplate = {
     CEquationEditorDlg::IDD,
     "Equation editor",
-    0, 0, 440, 340,
+    0, 0, 440, 425,
     DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     "MS Sans Serif",
     8,
     Controls(),
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
-
-// The curve colours of the compiled functions, in order (0x00BBGGRR), and the style of every one:
-// a solid line two pixels wide.
-constexpr COLORREF kPalette[10] = {0x0000FF, 0xFF0000, 0x00C800, 0x00B4FF, 0xDC00DC,
-                                   0xB40000, 0xFFB4B4, 0x000096, 0x004696, 0xB4B4B4};
-constexpr int kDefaultStyle = 52;
 
 bool IsBlankText(const CString& text)
 {
@@ -102,6 +112,17 @@ BEGIN_MESSAGE_MAP(CEquationEditorDlg, CGraphicsDlg)
     ON_BN_CLICKED(IDOK, &CEquationEditorDlg::OnOkButton)
     ON_WM_DESTROY()
     ON_EN_CHANGE(CEquationEditorDlg::IDC_CODE, &CEquationEditorDlg::OnCodeChange)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_OPEN, &CEquationEditorDlg::OnOpen)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_SAVE, &CEquationEditorDlg::OnSave)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_SAVE_AS, &CEquationEditorDlg::OnSaveAs)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_ADD_EXTERNAL, &CEquationEditorDlg::OnAddExternalFunction)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_EDIT_EXTERNAL, &CEquationEditorDlg::OnEditExternalFunctions)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_EDIT_COMPILED, &CEquationEditorDlg::OnEditCompiledFunctions)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_EXPORT, &CEquationEditorDlg::OnExport)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_CODE_EDITOR, &CEquationEditorDlg::OnCodeEditor)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_ADC_DPWM, &CEquationEditorDlg::OnAdcDpwm)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_PWM_MODULATOR, &CEquationEditorDlg::OnPwmModulator)
+    ON_BN_CLICKED(CEquationEditorDlg::IDC_USER_MODULATOR, &CEquationEditorDlg::OnUserModulator)
     ON_NOTIFY_RANGE(NM_CUSTOMDRAW, CEquationEditorDlg::IDC_PAR_SLIDER0, CEquationEditorDlg::IDC_PAR_SLIDER4,
                     &CEquationEditorDlg::OnParSliderDraw)
 END_MESSAGE_MAP()
@@ -153,6 +174,7 @@ void CEquationEditorDlg::DoDataExchange(CDataExchange* dx)
         DDX_Text(dx, IDC_FSW, m_fswText);
     }
     DDX_Text(dx, IDC_TS, m_TsText);
+    if (GetDlgItem(IDC_FILE)) DDX_Text(dx, IDC_FILE, m_filePath);
     for (int i = 0; i < kGroups; ++i) {
         DDX_Control(dx, kComboIds[i], m_parControls[i].m_combo);
         DDX_Text(dx, kValueIds[i], m_parControls[i].m_valueText);
@@ -163,6 +185,8 @@ void CEquationEditorDlg::DoDataExchange(CDataExchange* dx)
 BOOL CEquationEditorDlg::OnInitDialog()
 {
     const bool standalone = m_kind == kStandalone;
+    ShowItem(m_digital ? IDC_PWM_MODULATOR : IDC_ADC_DPWM, false);
+    if (m_digital) ShowItem(IDC_USER_MODULATOR, false);
     CGraphicsDlg::OnInitDialog();
     ShowItem(IDC_SWEEP_GROUP, true);
     m_zoomAllowed = true;
@@ -176,6 +200,7 @@ BOOL CEquationEditorDlg::OnInitDialog()
     }
     if (m_newElement) {
         m_funci->m_equation = "";
+        if (m_modulatorData) SetModulatorDefaults();
         m_newElement = 0;
     }
     if (standalone) {
@@ -184,6 +209,13 @@ BOOL CEquationEditorDlg::OnInitDialog()
     SetDlgItemText(IDC_VO_LABEL,
                    m_editingPlant ? static_cast<CPlant*>(m_funci.get())->GetControlledMagnitudeName() : CString());
     SetCodeFont();
+    if (!m_modulatorData) {
+        for (int id : {IDC_ADC_DPWM, IDC_PWM_MODULATOR, IDC_USER_MODULATOR}) ShowItem(id, false);
+    } else {
+        ShowItem(IDC_ADC_DPWM, m_digital);
+        ShowItem(IDC_PWM_MODULATOR, !m_digital);
+        ShowItem(IDC_USER_MODULATOR, !m_digital);
+    }
 
     if (standalone) {
         SetDefaultRanges();
@@ -204,6 +236,7 @@ BOOL CEquationEditorDlg::OnInitDialog()
         ShowItem(IDC_ONE_FREQUENCY, false);
         ShowItem(IDC_BODE, false);
     }
+    ShowItem(IDC_EDIT_COMPILED, m_multipleReturns != 0);
     ShowItem(IDC_TS, UsesSamplingPeriod());
     ShowItem(IDC_TS_LABEL, UsesSamplingPeriod());
     if (UsesSamplingPeriod()) m_TsText = NumbToElect(m_funci->m_Ts, true);
@@ -376,15 +409,9 @@ bool CEquationEditorDlg::BuildFunctions(int n, CString& error)
         m_funcNames.assign(count, CString());
         m_funcColors.resize(count, 0);
         m_funcStyles.resize(count, 0);
-        for (size_t i = 0; i < count; ++i) {
-            if (m_funcStyles[i] < 51 || m_funcStyles[i] > 62) {
-                for (size_t k = 0; k < count; ++k) {
-                    m_funcColors[k] = kPalette[k % 10];
-                    m_funcStyles[k] = kDefaultStyle;
-                }
-                break;
-            }
-        }
+        tromod::ApplyPaletteWhenUnset(m_funcColors, m_funcStyles);
+        ReadCurveStyles();
+        tromod::ApplyPaletteWhenUnset(m_funcColors, m_funcStyles);
         returns.assign(count, CString());
         if (!LoadFunctionCodes(m_code, n, returns.data(), m_funcCodes.data())) {
             m_numFunctions = n = 0;
@@ -493,6 +520,7 @@ bool CEquationEditorDlg::Recompile()
 bool CEquationEditorDlg::ApplyToElement()
 {
     UpdateData(TRUE);
+    ZoomOff();
     CString error;
     if (!CheckCode(error)) {
         AfxMessageBox(error, MB_OK);
@@ -520,6 +548,7 @@ bool CEquationEditorDlg::ApplyToElement()
 
 void CEquationEditorDlg::OnCompile()
 {
+    ZoomOff();
     if (Evaluate() && m_mode == 1 && !m_multipleReturns) ApplyToElement();
 }
 
@@ -528,6 +557,7 @@ void CEquationEditorDlg::OnSetDefaults()
     SetDefaultCode();
     SetDefaultRanges();
     UpdateModeControls();
+    ZoomOff();
     if (Evaluate() && !m_multipleReturns) ApplyToElement();
 }
 

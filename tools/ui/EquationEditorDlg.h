@@ -9,7 +9,10 @@
 //
 // The editor works on its own copy of an element (SetFunci / GetFunci). The code is spread by
 // concern: EquationEditorDlg.cpp (template, opening, checks, building the curves, the sampling
-// period) and EquationEditorParams.cpp (the sweep parameters and their control groups).
+// period), EquationEditorParams.cpp (the sweep parameters and their control groups),
+// EquationEditorFiles.cpp (model files and the curve style file), EquationEditorCurves.cpp
+// (external curves, curve formats, curve export) and EquationEditorButtons.cpp (modulator
+// buttons, the code editor, the graphs' menu, zoom).
 #include "core/MetaFunci.h"
 #include "shell/graphwin/GraphicsDlg.h"
 
@@ -55,8 +58,16 @@ public:
         IDC_RESULT = 1699, IDC_SET_DEFAULTS = 1710, IDC_FSW_LABEL = 1759, IDC_TS_LABEL = 1760,
         IDC_FREQUENCY_LABEL = 1761, IDC_RESULT_LABEL = 1762, IDC_INITIAL_LABEL = 1763, IDC_END_LABEL = 1764,
         IDC_SELECT_PARAMETERS = 1903, IDC_PARAMETER_LABEL = 1906, IDC_VALUE_LABEL = 1908, IDC_TS = 1974,
-        IDC_SWEEP_GROUP = 1989,
+        IDC_SWEEP_GROUP = 1989, IDC_EXPORT = 1660, IDC_CODE_EDITOR = 1700, IDC_OPEN = 1704, IDC_SAVE_AS = 1705,
+        IDC_FILE = 1824, IDC_FILE_LABEL = 1823, IDC_SAVE = 1825, IDC_EDIT_COMPILED = 1885, IDC_ADC_DPWM = 1904,
+        IDC_PWM_MODULATOR = 1905, IDC_USER_MODULATOR = 1907, IDC_ADD_EXTERNAL = 1943, IDC_EDIT_EXTERNAL = 1945,
     };
+    enum { IDR_GRAPH_MENU = 309, ID_QUICK_HELP = 33237 };
+    static constexpr int kQuickHelpKind = 30;
+    // Line-attribute code of a new external curve.
+    static constexpr int kExternalStyle = 21;
+    // The colours handed to new external curves in turn.
+    static constexpr COLORREF kExternalColors[7] = {0x4CB122, 0xFF0080, 0x277FFF, 0x577AB9, 0x408000, 0xC80008, 0x400080};
     static constexpr int kGroups = 5;
     // The ids of the five groups: combo box, value box, range button, slider.
     static constexpr int kComboIds[kGroups] = {1958, 1960, 1961, 1962, 1963};
@@ -105,6 +116,35 @@ public:
     // After a parameter changed: check, build and redraw; a refusal is shown. Derived editors
     // hand the result on.
     virtual bool Recompile();
+    // Checks the text and stores curve 0 into the working element; false (after the message,
+    // where there is one) when the element cannot take it.
+    bool ApplyToElement();
+
+    // ---- Model files and the curve style file ----
+    // Reads the model file at `path` (refusing one of another format with a message, nothing
+    // changed), shows its text and curves and compiles; false when it was refused.
+    bool OpenModelFile(const CString& path);
+    // Writes the text and the external curves to `path`; false (after the message) on failure.
+    bool SaveModelFile(const CString& path);
+    const CString& GetFilePath() const { return m_filePath; }
+    int GetFileVersion() const { return m_fileVersion; }
+    // The stored formats of the first outputs; false when the file is missing or cut short.
+    bool ReadCurveStyles();
+    bool WriteCurveStyles();
+
+    // ---- External curves and formats ----
+    // Adds the three-column table at `path` as an external curve in `color`; false when the
+    // file cannot be read (after the reader's message).
+    bool AddExternalFile(const CString& path, COLORREF color);
+    // The colour the next external curve takes; each call consumes one.
+    COLORREF NextExternalColor();
+    void SetCompiledFunctionFormats(const std::vector<COLORREF>& colors, const std::vector<int>& styles);
+    void SetExternalFunctionFormats(const std::vector<COLORREF>& colors, const std::vector<int>& styles);
+    void RemoveExternalFunction(int index);
+    int GetExternalCount() const { return m_numExternal; }
+    // Text tables of the compiled curves (false / empty when there are none to give).
+    bool GetFunctionText(int index, CString& text);
+    void GetAllFunctionsText(CString& text);
 
     // ---- The sweep parameters ----
     // Scans the text of the code box for lines "name = number"; true when any was found.
@@ -142,6 +182,17 @@ protected:
     afx_msg void OnHelpButton();
     afx_msg void OnOkButton();
     afx_msg void OnCodeChange();
+    afx_msg void OnOpen();
+    afx_msg void OnSave();
+    afx_msg void OnSaveAs();
+    afx_msg void OnAddExternalFunction();
+    afx_msg void OnEditExternalFunctions();
+    afx_msg void OnEditCompiledFunctions();
+    afx_msg void OnExport();
+    afx_msg void OnCodeEditor();
+    afx_msg void OnAdcDpwm();
+    afx_msg void OnPwmModulator();
+    afx_msg void OnUserModulator();
     afx_msg void OnParSliderDraw(UINT id, NMHDR* header, LRESULT* result);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
@@ -149,7 +200,19 @@ protected:
     void SetDefaultCode();
     void SetDefaultRanges();
     void UpdateModeControls();
-    bool ApplyToElement();
+    void OnZoomChanged() override;
+    void OnGraphRightClick(int x, int y) override;
+    // The standalone editor's export: one curve, all of them, or one picked from a list.
+    void ExportFunctions();
+    void ExportFunction(int index);
+    // Writes a text where the user chooses; false when cancelled or not written.
+    bool SaveText(const CString& text);
+    // A new element carrying modulator data gets the modulator's defaults.
+    void SetModulatorDefaults();
+    // The curve-format dialog's pick of the curve to export (-1 none); a window test replaces it.
+    virtual int PickExportFunction();
+    // The code editor's run: true with the edited text on OK.
+    virtual bool RunCodeEditor(CString& text);
     void ShowItem(int id, bool show);
     void EnableItem(int id, bool enable);
     bool UsesSamplingPeriod() const { return m_funci && m_funci->m_ownTs; }

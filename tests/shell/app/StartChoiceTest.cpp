@@ -79,7 +79,7 @@ const ChoiceCase kChoices[] = {
     {6, 0, {"initialDialog"}},
     {7, 0, {"initialDialog"}},
     {8, 1, {"initialDialog", "doc 33086"}, 302},
-    {9, 1, {"initialDialog", "doc 33153"}},
+    {9, 1, {"initialDialog", "doc 33153", "singleLoop 16 1"}},
     {10, 0, {"initialDialog"}},
     {11, 1, {"initialDialog"}},
     {12, 1, {"initialDialog", "genericDialog txt", "singleLoop 2 0"}},

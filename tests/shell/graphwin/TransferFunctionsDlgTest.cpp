@@ -6,9 +6,12 @@
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "core/GraphPresets.h"
+#include "tools/ui/FormatOfGraphs.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/WinDefs.h"
 
@@ -313,6 +316,37 @@ TEST_F(Imports, RightClickMenu)
                          {"Export...", false}, {"Import...", true}, {"Manage imports...", true}, {"Quick help...", true}}));
     ASSERT_EQ(m_boxes.log.size(), 1u);
     EXPECT_EQ(m_boxes.log[0].text, CString("No external functions are found."));
+}
+
+TEST_F(Imports, ManageImportsAppliesEachChangeAtOnce)
+{
+    Open({1, 21, 40});
+    ASSERT_TRUE(m_dlg.ImportExternalFile(Path("a.txt")));
+    ASSERT_TRUE(m_dlg.ImportExternalFile(Path("b.txt")));
+    dv::ScriptedColorPicker picker;
+    dv::ColorPickerScope pickerScope(&picker);
+    picker.Choose(0x00FF00);
+    dv::ModalScripts scripts;
+    scripts.Expect(CFormatOfGraphs::IDD, [&](CDialog& d) {
+        EXPECT_FALSE(dv::test::IsVisible(d, CFormatOfGraphs::IDC_APPLY));
+        EXPECT_FALSE(dv::test::IsVisible(d, IDCANCEL));
+        dv::test::Choose(d, CFormatOfGraphs::IDC_FUNCTION, 1);
+        dv::test::Click(d, CFormatOfGraphs::IDC_COLOR);
+        for (int g : {0, 1}) EXPECT_EQ(m_dlg.m_set.getColor(g, 4), 0x00FF00u);
+        dv::test::Choose(d, CFormatOfGraphs::IDC_STYLE, 1);
+        for (int g : {0, 1}) EXPECT_EQ(m_dlg.m_set.getTipoGraf(g, 4), 60);
+        dv::test::Choose(d, CFormatOfGraphs::IDC_FUNCTION, 0);
+        dv::test::Click(d, CFormatOfGraphs::IDC_DELETE);
+        EXPECT_EQ(Count(0), 4);
+        EXPECT_EQ(m_dlg.m_set.getName(0, 3), CString("b"));
+        dv::test::Click(d, IDOK);
+    });
+    dv::MenuScripts menus;
+    menus.Choose(33314);
+    m_dlg.OnGraphRightClick(40, 60);
+    EXPECT_EQ(scripts.Remaining(), 0u);
+    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_EQ(m_dlg.m_set.getColor(1, 3), 0x00FF00u);
 }
 
 // ---- lines, layout and record ------------------------------------------------------------

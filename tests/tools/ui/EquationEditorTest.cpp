@@ -1,6 +1,7 @@
 // The equation editor's checks, curves, sampling period and sweep parameters, on the editor
 // window made modeless as the tests need it (its openers run it modal).
 #include "tools/ui/EquationEditorDlg.h"
+#include "tests/tools/ui/EquationEditorFixture.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/digital/ui/SetTsDlg.h"
@@ -20,52 +21,10 @@
 namespace {
 
 using E = CEquationEditorDlg;
-
-std::string S(const CString& s) { return std::string(s); }
+using dv::editortest::EquationEditor;
+using dv::editortest::S;
 
 const char* const kPi = "// PI (Compensator)\r\n\r\nKp = 15 m\r\nTi = 300 u\r\n\r\nR = Kp * (1 + s*Ti) / (s*Ti)\r\nreturn R\r\n";
-
-class EquationEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dv::dialogkittest::EnsureGui();
-        UseTsExternalToNimbrel(); // as the program starts
-    }
-    void TearDown() override
-    {
-        if (editor.GetSafeHwnd()) editor.DestroyWindow();
-        dv::test::ProcessEvents();
-    }
-    // The editor of an element of that kind (8778: the standalone editor) with its text.
-    void Open(int kind, const CString& code, bool ownTs = false, double ts = 1e-5, bool multipleReturns = true)
-    {
-        CMetaFunci element;
-        element.m_type = kind == E::kStandalone ? 0 : kind;
-        element.m_equation = code;
-        element.m_ownTs = ownTs;
-        element.m_Ts = ts;
-        element.m_Fsw = 100000;
-        editor.m_kind = kind;
-        editor.m_multipleReturns = kind == E::kStandalone && multipleReturns;
-        editor.m_editingCompensator = kind == 86 || kind == 87;
-        editor.SetFunci(element);
-        ASSERT_TRUE(editor.Create(E::IDD, nullptr));
-        editor.ShowWindow(SW_SHOW);
-        if (kind == E::kStandalone) dv::test::SetText(editor, E::IDC_CODE, code);
-    }
-    CString Check()
-    {
-        CString error;
-        checked = editor.CheckCode(error);
-        return error;
-    }
-
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
-    E editor;
-    bool checked = false;
-};
 
 TEST_F(EquationEditor, CheckCodeRefusesInOrder)
 {
