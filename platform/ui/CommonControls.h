@@ -1,5 +1,6 @@
 #pragma once
-// The common controls: scroll bar, progress bar, trackbar (slider), tab control, tooltips.
+// The common controls: list view, scroll bar, progress bar, trackbar (slider), tab control, tooltips.
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SliderCtrl.h"

@@ -4,7 +4,9 @@
 #include "platform/ui/WndInternal.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QTreeView>
 
 namespace dv::test {
 
@@ -81,6 +83,50 @@ bool Choose(CWnd& wnd, int id, const CString& itemText)
 {
     detail::WndLink* l = detail::LinkOf(Control(wnd, id));
     return l && Choose(wnd, id, Kind(*l).ItemIndex(*l, detail::Q(itemText)));
+}
+
+namespace {
+
+QTreeView* ListView(CWnd& wnd, int id)
+{
+    detail::WndLink* l = Usable(wnd, id);
+    return l ? qobject_cast<QTreeView*>(l->widget) : nullptr;
+}
+
+} // namespace
+
+bool ChooseAlso(CWnd& wnd, int id, int index)
+{
+    QTreeView* v = ListView(wnd, id);
+    if (!v || index < 0 || index >= v->model()->rowCount()) return false;
+    detail::DispatchGuard guard;
+    QModelIndex i = v->model()->index(index, 0);
+    // Ctrl+click in a single-selection list selects the row alone.
+    const bool single = v->selectionMode() == QAbstractItemView::SingleSelection;
+    v->selectionModel()->setCurrentIndex(i, (single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Toggle) |
+                                                QItemSelectionModel::Rows);
+    emit v->clicked(i);
+    return true;
+}
+
+bool ActivateItem(CWnd& wnd, int id, int index)
+{
+    QTreeView* v = ListView(wnd, id);
+    if (!v || !Choose(wnd, id, index)) return false;
+    detail::DispatchGuard guard;
+    QModelIndex i = v->model()->index(index, 0);
+    emit v->doubleClicked(i);
+    emit v->activated(i);
+    return true;
+}
+
+bool ClickColumn(CWnd& wnd, int id, int column)
+{
+    QTreeView* v = ListView(wnd, id);
+    if (!v || column < 0 || column >= v->model()->columnCount() || !v->header()->sectionsClickable()) return false;
+    detail::DispatchGuard guard;
+    emit v->header()->sectionClicked(column);
+    return true;
 }
 
 bool MoveSlider(CWnd& wnd, int id, int position)

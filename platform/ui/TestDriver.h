@@ -23,6 +23,11 @@ bool IsChecked(CWnd& wnd, int id);
 // Chooses an item of a combo box or list box by index or by its text.
 bool Choose(CWnd& wnd, int id, int index);
 bool Choose(CWnd& wnd, int id, const CString& itemText);
+// List views: Ctrl+click adds a row to the selection (or takes it out); a double click on a row
+// selects and activates it; a click on a column heading.
+bool ChooseAlso(CWnd& wnd, int id, int index);
+bool ActivateItem(CWnd& wnd, int id, int index);
+bool ClickColumn(CWnd& wnd, int id, int column);
 // Drags a trackbar to a position; clicks a tab of a tab control.
 bool MoveSlider(CWnd& wnd, int id, int position);
 bool SelectTab(CWnd& wnd, int id, int index);
