@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonControls.h"
