@@ -2,6 +2,7 @@
 // The templates of the frequency-band export dialogs, which share their controls; the
 // transfer-function export adds the row that chooses the function.
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
 
 namespace export_layout {
 
@@ -44,6 +45,22 @@ inline dv::DialogTemplate FrequencyTemplate(UINT id, bool withFunction)
     c.push_back(PUSHBUTTON("Set &defaults", 1286, 134, 150 + top, 60, 14));
     c.push_back(PUSHBUTTON("Help", 9, 204, 150 + top, 50, 14));
     return t;
+}
+
+// The function menu below the Select button, 10 pixels right of its left edge. A choice moves the
+// check mark from the function chosen before (noFunction: none) to the new one and answers it;
+// a dismissed menu answers 0 and changes nothing.
+inline int TrackFunctionMenu(CDialog& dialog, CMenu& menu, int current, int noFunction)
+{
+    CRect button;
+    dialog.GetDlgItem(kSelectButton)->GetWindowRect(&button);
+    const UINT chosen =
+        static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, button.left + 10, button.bottom, &dialog));
+    if (chosen == 0) return 0;
+    if (current != noFunction) menu.CheckMenuItem(static_cast<UINT>(current), MF_BYCOMMAND | MF_UNCHECKED);
+    menu.CheckMenuItem(chosen, MF_BYCOMMAND | MF_CHECKED);
+    dialog.GetDlgItem(IDOK)->EnableWindow(TRUE);
+    return static_cast<int>(chosen);
 }
 
 } // namespace export_layout

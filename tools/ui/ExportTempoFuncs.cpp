@@ -3,6 +3,7 @@
 #include "core/FunctionCatalog.h"
 #include "core/GraphicInterface.h"
 #include "core/HelpTopics.h"
+#include "tools/ui/ExportDialogLayout.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
@@ -85,18 +86,12 @@ BOOL CExportTempoFuncs::OnInitDialog()
 
 void CExportTempoFuncs::OnSelect()
 {
-    CRect button;
-    GetDlgItem(IDC_SELECT)->GetWindowRect(&button);
-    const UINT chosen = static_cast<UINT>(
-        m_menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, button.left + 10, button.bottom, this));
+    const int chosen = export_layout::TrackFunctionMenu(*this, m_menu, m_functionId, kNoFunction);
     if (chosen == 0) return;
-    if (m_functionId != kNoFunction) m_menu.CheckMenuItem(static_cast<UINT>(m_functionId), MF_BYCOMMAND | MF_UNCHECKED);
-    m_menu.CheckMenuItem(chosen, MF_BYCOMMAND | MF_CHECKED);
-    m_functionId = static_cast<int>(chosen);
+    m_functionId = chosen;
     SetDlgItemText(IDC_FUNCTION, GetFunctionCaption(m_functionId));
     m_title2 = GetFunctionSymbol(m_functionId);
     SetDlgItemText(IDC_TITLE2, m_title2);
-    GetDlgItem(IDOK)->EnableWindow(TRUE);
 }
 
 void CExportTempoFuncs::OnDefaults()

@@ -52,14 +52,8 @@ BOOL CExportTransferFunctions::OnInitDialog()
 
 void CExportTransferFunctions::OnSelect()
 {
-    CRect button;
-    GetDlgItem(IDC_SELECT)->GetWindowRect(&button);
-    const UINT chosen = static_cast<UINT>(
-        m_menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, button.left + 10, button.bottom, this));
+    const int chosen = export_layout::TrackFunctionMenu(*this, m_menu, m_functionId, kNoFunction);
     if (chosen == 0) return;
-    if (m_functionId != kNoFunction) m_menu.CheckMenuItem(static_cast<UINT>(m_functionId), MF_BYCOMMAND | MF_UNCHECKED);
-    m_menu.CheckMenuItem(chosen, MF_BYCOMMAND | MF_CHECKED);
-    m_functionId = static_cast<int>(chosen);
+    m_functionId = chosen;
     SetDlgItemText(IDC_FUNCTION, GetFunctionSymbol(m_functionId) + " - " + GetFunctionCaption(m_functionId));
-    GetDlgItem(IDOK)->EnableWindow(TRUE);
 }
