@@ -15,6 +15,7 @@
 #include "document/tables/TcPeak.h"
 #include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
+#include "tools/TransientSettings.h"
 
 #include "platform/base/Document.h"
 #include "platform/base/Object.h"
@@ -655,6 +656,19 @@ public:
     // then of the inner loop), the PFC line current (6) or the internal compensator output (7):
     // the export dialog on its table, then the file with the shift and step typed there.
     void ExportTransient(int kind);
+    // The transient parameters dialog on the single-or-outer record (CtrolDocCurves.cpp); a
+    // cancelled dialog puts back the settings the record had when it opened.
+    void OnTransientParameters();
+    // Writes transient settings to the single-or-outer record, recomputes its transfer functions
+    // and step responses and redraws the transient pane; answers the record's settings after.
+    transient_settings::Settings ApplyTransientSettings(const transient_settings::Settings& settings);
+    // The spectrum window of one line period of the PFC line current (1024 samples).
+    void OnLineCurrentFft();
+    // The text exports through their dialogs (CtrolDocExportRuns.cpp): the active loop's analog
+    // transfer functions, one digital function by name, the outer plant's waveforms.
+    void OnExportTransferFunctions();
+    void ExportDigitalFunction(const CString& name);
+    void OnExportWaveforms();
     // ---- end of the commands ----
     // ---- Design commands and input flows (CtrolDocFlows.cpp, CtrolDocPfcFlow.cpp) ----
     // Each flow fills the input of its data-input dialog from the records, has the host run the

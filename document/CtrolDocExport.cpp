@@ -76,7 +76,8 @@ bool MakeGrid(double f1, double fu, int n, int spacing, int d, std::vector<doubl
     }
     if (!(f1 > 0) || !(fu > 0))
         return false;
-    if (spacing == 0 && d == 1) {
+    // The logarithmic scale always reaches the upper end, for digital functions too.
+    if (spacing == 0) {
         LogSpace(f, f1, fu);
         return true;
     }

@@ -45,6 +45,14 @@ namespace fpga {
 struct ExportInput;
 struct StepInput;
 } // namespace fpga
+namespace transient_settings {
+struct DialogInput;
+}
+namespace export_checks {
+struct FrequencyBand;
+struct WaveformExport;
+}
+class CGraphicInterface;
 
 // The floating windows a design shows only while its design window is the active one.
 // (The method box and the output window are shown by the document itself.)
@@ -170,6 +178,23 @@ public:
     // the dialog IDCANCEL, the argument untouched.
     virtual int RunTransientExport(TransientExportInput& /*input*/) { return IDCANCEL; }
     virtual int RunCommentsBoard(CString& /*text*/, const CString& /*caption*/) { return IDCANCEL; }
+    // The transient parameters dialog; each of its Applies goes through input.apply.
+    virtual int RunTransientParameters(transient_settings::DialogInput& /*input*/) { return IDCANCEL; }
+    // The spectrum window of line-current samples taken dt apart, "Logarithmic scale" on.
+    virtual int RunLineCurrentFft(const std::vector<double>& /*samples*/, double /*dt*/) { return IDCANCEL; }
+    // The band export of an analog transfer function of the sources; functionId takes the choice.
+    virtual int RunTransferFunctionExport(export_checks::FrequencyBand& /*band*/,
+                                          const std::vector<CGraphicInterface*>& /*sources*/, int& /*functionId*/)
+    {
+        return IDCANCEL;
+    }
+    // The band export of one named function (CEXtfs; the band's caption names it).
+    virtual int RunFunctionBandExport(export_checks::FrequencyBand& /*band*/) { return IDCANCEL; }
+    // The export of one waveform of the element.
+    virtual int RunWaveformExport(CGraphicInterface* /*element*/, export_checks::WaveformExport& /*request*/)
+    {
+        return IDCANCEL;
+    }
     virtual int RunPhaseTranslations(std::vector<double>& /*values*/) { return IDCANCEL; }
     virtual int RunMergeDialog(CDocDat& /*record*/) { return IDCANCEL; }
 

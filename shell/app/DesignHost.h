@@ -69,6 +69,13 @@ public:
     int RunSettingsSheet(CCtrolDoc& doc, const SettingsSheetInput& input) override;
     // The quick-help dialog (shell/startdlg/DesignHostQuickHelp.cpp).
     void ShowQuickHelp(int kind) override;
+    // The analysis dialogs: transient parameters, line-current spectrum (DesignHostCurves.cpp).
+    int RunTransientParameters(transient_settings::DialogInput& input) override;
+    int RunLineCurrentFft(const std::vector<double>& samples, double dt) override;
+    int RunTransferFunctionExport(export_checks::FrequencyBand& band, const std::vector<CGraphicInterface*>& sources,
+                                  int& functionId) override;
+    int RunFunctionBandExport(export_checks::FrequencyBand& band) override;
+    int RunWaveformExport(CGraphicInterface* element, export_checks::WaveformExport& request) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
     void RunZurorezor() override;
