@@ -151,6 +151,16 @@ CGraphicInterface* CCtlDoc::GetWaveformCurveSource()
     return m_model->GetEntity(6);
 }
 
+std::vector<CGraphicInterface*> CCtlDoc::GetTransferFunctionSources(std::vector<std::unique_ptr<CGraphicInterface>>& owned)
+{
+    return IsThreePhase() ? GetBlockCurveSources() : CCtrolDoc::GetTransferFunctionSources(owned);
+}
+
+CGraphicInterface* CCtlDoc::GetWaveformExportSource()
+{
+    return IsThreePhase() ? GetWaveformCurveSource() : CCtrolDoc::GetWaveformExportSource();
+}
+
 // ---- Windows ----
 
 void CCtlDoc::ShowConverterWindows(bool activate)

@@ -49,6 +49,9 @@ public:
     // the waveform export: the phase-locked loop, null without it.
     std::vector<CGraphicInterface*> GetBlockCurveSources();
     CGraphicInterface* GetWaveformCurveSource();
+    // The exports' curves: a three-phase design's blocks and its PLL, else the base's.
+    std::vector<CGraphicInterface*> GetTransferFunctionSources(std::vector<std::unique_ptr<CGraphicInterface>>& owned) override;
+    CGraphicInterface* GetWaveformExportSource() override;
     // The design window was activated (true) or deactivated: the design's windows follow.
     void ShowConverterWindows(bool activate);
     // The model's change of values ended (event 87): modified, reports rebuilt, report windows

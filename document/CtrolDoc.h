@@ -175,7 +175,10 @@ public:
     // of the first source offering the function. False when nothing was written.
     bool SaveTransferFunctionsChosen(const std::vector<CGraphicInterface*>& sources, const BodeExportChoice& choice);
     // The sources of the transfer-function export of the active record; copies are owned by `owned`.
-    std::vector<CGraphicInterface*> GetTransferFunctionSources(std::vector<std::unique_ptr<CGraphicInterface>>& owned);
+    // The curves the transfer-function export offers (a three-phase design: its blocks), and the one
+    // the waveform export reads.
+    virtual std::vector<CGraphicInterface*> GetTransferFunctionSources(std::vector<std::unique_ptr<CGraphicInterface>>& owned);
+    virtual CGraphicInterface* GetWaveformExportSource();
     bool ExportDigitalFunctionChosen(const CString& name, const CDocDat& record, const BodeExportChoice& choice);
     // Waveform export after OK of the source's waveform `choice.functionId`.
     bool SaveWaveformsChosen(CGraphicInterface* source, const WaveformExportChoice& choice);

@@ -47,9 +47,11 @@ void CCtrolDoc::ExportDigitalFunction(const CString& name)
     ExportDigitalFunctionChosen(name, *record, ChoiceOf(band, 0));
 }
 
+CGraphicInterface* CCtrolDoc::GetWaveformExportSource() { return m_outerRecord.GetPlant(); }
+
 void CCtrolDoc::OnExportWaveforms()
 {
-    CGraphicInterface* source = m_outerRecord.GetPlant();
+    CGraphicInterface* source = GetWaveformExportSource();
     export_checks::WaveformExport request;
     const int fixed = source ? source->GetTimePointCount() : 0;
     request.fixedPoints = fixed != 0;

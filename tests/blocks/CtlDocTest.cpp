@@ -187,10 +187,14 @@ TEST(CtlDocExports, CurveSourcesAreTheBlocksInTypeOrderAndThePhaseLockedLoop)
 {
     CCtlDoc doc;
     doc.StartThreePhasePfcDesign();
-    const std::vector<CGraphicInterface*> sources = doc.GetBlockCurveSources();
+    // What the transfer-function and waveform exports are handed, through the base document.
+    CCtrolDoc& base = doc;
+    std::vector<std::unique_ptr<CGraphicInterface>> owned;
+    const std::vector<CGraphicInterface*> sources = base.GetTransferFunctionSources(owned);
     ASSERT_EQ(sources.size(), 14u);
     for (int type = 0; type < 14; ++type) EXPECT_EQ(sources[type], doc.GetModel()->GetEntity(type));
-    EXPECT_EQ(doc.GetWaveformCurveSource(), doc.GetModel()->GetEntity(6));
+    EXPECT_TRUE(owned.empty());
+    EXPECT_EQ(base.GetWaveformExportSource(), doc.GetModel()->GetEntity(6));
 }
 
 TEST(CtlDocWindows, ActivationShowsAndDeactivationHidesOnlyAThreePhaseDesignsWindows)
