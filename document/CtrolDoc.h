@@ -199,6 +199,41 @@ public:
     // ---- end of the text exports ----
     virtual bool CanExportToSimba();
     virtual bool ExportToSimba();
+    // ---- Circuit-simulator export (CtrolDocZelt*.cpp) ----
+    // The steps of the export that the three-phase design reuses. SelectSchematicFile asks for
+    // the schematic and derives the parameter, transfer and C-code paths next to it (false, the
+    // parameter path cleared, when cancelled). AskExportOptions runs the exporting options and
+    // stores the keyword and the three flags (false when cancelled). SaveParamFile and
+    // SaveTransferFile write a text at the stored path after the optional preview and the
+    // overwrite question (false, the parameter path cleared, when refused or not written).
+    virtual bool SelectSchematicFile(CString& schematicPath);
+    virtual bool AskExportOptions();
+    virtual bool SaveParamFile(const CString& text);
+    virtual bool SaveTransferFile(const CString& text);
+    // The comment header of a generated parameter file; replaces `text`.
+    void AddFileHeader(CString& text);
+    // The transfer file's header (comment block, title line, schematic and parameter paths);
+    // replaces `text`. AddConverterType and AddGetOptions append their lines.
+    void AddTransferFileHeader(CString& text, const CString& schematicPath, const CString& paramPath);
+    void AddConverterType(CString& text);
+    // Get mode 0 the regulator and the parameters, 1 the parameters only.
+    void AddGetOptions(CString& text, int getMode);
+    // Hands a file to the circuit simulator: posts it to a running one or starts one.
+    virtual void RunZelt(const CString& path);
+    // The exporting way ("components", "sdomain", "zdomain" or "c_code") and the flags the
+    // exporting options store; the paths the schematic choice derived.
+    const CString& GetExportKeyword() const { return m_simKeyword; }
+    void SetExportKeyword(const CString& keyword) { m_simKeyword = keyword; }
+    int GetSimGetPowerStage() const { return m_simGetPowerStage; }
+    void SetSimGetPowerStage(int value) { m_simGetPowerStage = value; }
+    int GetSimGetInitialConditions() const { return m_simGetInitialConditions; }
+    void SetSimGetInitialConditions(int value) { m_simGetInitialConditions = value; }
+    int GetSimShowFiles() const { return m_simShowFiles; }
+    void SetSimShowFiles(int value) { m_simShowFiles = value; }
+    const CString& GetParamFilePath() const { return m_simParamPath; }
+    const CString& GetTransferFilePath() const { return m_simTransferPath; }
+    const CString& GetCCodeFilePath() const { return m_simCCodePath; }
+    // ---- end of the circuit-simulator export ----
     virtual void StartThreePhasePfcDesign();
 
     // ---- Graphs ----
@@ -332,9 +367,14 @@ public:
     CString m_simSchematicPath;
     CString m_simParamPath;
     CString m_simTransferPath;
+    CString m_simCCodePath;
     CString m_simKeyword;
-    int m_simGetRegulator = 1;
+    // Kept in the design file: the simulator takes the power stage and sensors, the initial
+    // conditions.
     int m_simGetPowerStage = 1;
+    int m_simGetInitialConditions = 1;
+    // Each exported file is shown before it is written; not kept.
+    int m_simShowFiles = 0;
     int m_extraPoints = 50;
     CString m_transientOffsetText;
     CString m_transientScaleText;

@@ -91,7 +91,7 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
         FixOldCurrentSensorReference();
 
     if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(m_simGetRegulator) << static_cast<std::int32_t>(m_simGetPowerStage);
+        ar << static_cast<std::int32_t>(m_simGetPowerStage) << static_cast<std::int32_t>(m_simGetInitialConditions);
         ar << m_spareRect;
         Transfer(ar, m_phaseTranslation);
         ar << static_cast<std::int32_t>(m_completeDesignDone) << static_cast<std::int32_t>(m_completeDesignFresh);
@@ -110,9 +110,9 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
     std::int32_t value = 0;
     if (version > 15) {
         ar >> value;
-        m_simGetRegulator = value;
-        ar >> value;
         m_simGetPowerStage = value;
+        ar >> value;
+        m_simGetInitialConditions = value;
     }
     if (version > 17)
         ar >> m_spareRect;

@@ -110,7 +110,7 @@ TEST(TroFile, SaveLoadSaveIsByteIdenticalWithEveryFieldSet)
     doc->m_solutionMapRect = {1, 2, 3, 4};
     doc->m_inputReportShown = 1;
     doc->m_outputReportRect = {5, 6, 7, 8};
-    doc->m_simGetRegulator = 0;
+    doc->m_simGetPowerStage = 0;
     doc->m_spareRect = {9, 10, 11, 12};
     doc->m_phaseTranslation[18] = -360.0;
     doc->m_completeDesignDone = 1;
