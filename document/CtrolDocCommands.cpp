@@ -68,10 +68,10 @@ const CommandRow kCommands[] = {
     {kCmdTransientParameters, Waits}, // OnTransientParameters
     {kCmdModifyData, [](CCtrolDoc& d) { d.ModifyData(); }},
     {kCmdExportMenu, [](CCtrolDoc& d) { d.OnExportMenuKeys(); }},
-    {kCmdZeltSchematic, Waits},       // RunZeltSchematicExport
-    {kCmdZeltParamFile, Waits},       // RunZeltParamFileExport
-    {kCmdZeltUpdateParamFile, Waits}, // UpdateZeltParamFile
-    {kCmdSimbaExport, Waits},         // RunSimbaExport
+    {kCmdZeltSchematic, [](CCtrolDoc& d) { d.RunZeltSchematicExport(); }},
+    {kCmdZeltParamFile, [](CCtrolDoc& d) { d.RunZeltParamFileExport(); }},
+    {kCmdZeltUpdateParamFile, [](CCtrolDoc& d) { d.UpdateZeltParamFile(); }},
+    {kCmdSimbaExport, [](CCtrolDoc& d) { d.RunSimbaExport(); }},
     {kCmdSimulatorExports, [](CCtrolDoc& d) { d.OnExportToSimulators(); }},
     {kCmdShowDigitalR, [](CCtrolDoc& d) { d.ToggleShowDigitalR(); }},
     {kCmdShowDigitalT, [](CCtrolDoc& d) { d.ToggleShowDigitalT(); }},
@@ -191,10 +191,6 @@ const WaitingRow kWaiting[] = {
     {kCmdExportDigitalT, "the digital transfer-function export", nullptr},
     {kCmdExportDigitalCL, "the digital transfer-function export", nullptr},
     {kCmdSweepSourceCode, "the source code variables sweep", "Source code variables"},
-    {kCmdZeltSchematic, "the simulator link", nullptr},
-    {kCmdZeltUpdateParamFile, "the simulator link", nullptr},
-    {kCmdZeltParamFile, "the simulator link", nullptr},
-    {kCmdSimbaExport, "the simulator link", nullptr},
     {kCmdExportGlobal, "the global export", nullptr},
     {kCmdExportFpga, "the FPGA link", nullptr},
     {kCmdFpgaStep, "the FPGA link", nullptr},
@@ -461,11 +457,11 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdModifyData: state.enabled = outerPlant && type > kDesignNone; return true;
     case kCmdZeltSchematic: state.enabled = CanExportToZelt(); return true;
     case kCmdZeltParamFile: state.enabled = IsSimulatorExportEnabled(); return true;
-    case kCmdZeltUpdateParamFile: state.enabled = !m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
+    case kCmdZeltUpdateParamFile: state.enabled = !m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
     case kCmdSimbaExport: state.enabled = CanExportToSimba(); return true;
     case kCmdSimulatorExports:
         state.enabled = CanExportToZelt() || IsSimulatorExportEnabled() ||
-                        (!m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
+                        (!m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
         return true;
     case kCmdDigitalControl:
         state.enabled = Loaded(outer.m_compensator) && !OneOf(outerCompensator, {86, 87});

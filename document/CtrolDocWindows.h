@@ -31,6 +31,7 @@ struct PfcInput;
 struct DigitalControlInput;
 struct DigitalSweepInput;
 struct SettingsSheetInput;
+struct ExportOptions;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
@@ -188,6 +189,10 @@ public:
     virtual void ShowQuickHelp(int /*kind*/) {}
     // The EMI spectrum window, modal; it returns when the window is closed.
     virtual void RunEMIFilterSpectrum() {}
+    // The simulator export's options dialog on the options (answers IDOK or IDCANCEL), and the
+    // text board showing a file before it is written.
+    virtual int RunExportOptions(ExportOptions& /*options*/) { return IDCANCEL; }
+    virtual void ShowExportText(const CString& /*title*/, const CString& /*text*/) {}
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts
