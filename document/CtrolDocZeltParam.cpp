@@ -12,6 +12,7 @@
 #include "plants/Plant.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace rv = report_values;
 using zelt_text::Eng;
@@ -68,7 +69,11 @@ private:
 
 void CCtrolDoc::AddFileHeader(CString& text)
 {
-    const std::tm now = dv::Clocks().LocalNow();
+    std::tm now = dv::Clocks().LocalNow();
+    // The weekday follows from the date, whatever the clock filled in.
+    std::tm day = now;
+    day.tm_hour = 12;
+    if (timegm(&day) != static_cast<std::time_t>(-1)) now.tm_wday = day.tm_wday;
     const auto name = [](const char* const* names, int count, int index) {
         return index >= 0 && index < count ? names[index] : "";
     };
