@@ -5,6 +5,7 @@
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/QtSimulatorLink.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ UiApplication::~UiApplication() = default;
 DesktopServices::DesktopServices()
     : m_boxes(std::make_unique<QtMessageBoxes>()), m_screen(std::make_unique<QtScreenMetrics>()),
       m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<DesktopHelpViewer>()),
-      m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>())
+      m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>()),
+      m_simulatorLink(std::make_unique<QtSimulatorLink>())
 {
     m_previousBoxes = SetMessageBoxes(m_boxes.get());
     m_previousScreen = SetScreen(m_screen.get());
@@ -52,6 +54,7 @@ DesktopServices::DesktopServices()
     m_previousHelp = SetHelp(m_help.get());
     m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
     m_previousPrintDialogs = SetPrintDialogs(m_printDialogs.get());
+    m_previousSimulatorLink = SetSimulatorLinks(m_simulatorLink.get());
 }
 
 DesktopServices::~DesktopServices()
@@ -62,6 +65,7 @@ DesktopServices::~DesktopServices()
     SetHelp(m_previousHelp);
     SetFileDialogs(m_previousFileDialogs);
     SetPrintDialogs(m_previousPrintDialogs);
+    SetSimulatorLinks(m_previousSimulatorLink);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

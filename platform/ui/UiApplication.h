@@ -16,6 +16,7 @@ class Clipboard;
 class HelpViewer;
 class FileDialogService;
 class PrintDialogService;
+class SimulatorLink;
 
 // The Qt implementations of the services a person answers (message boxes, screen, clipboard,
 // help pages, file and print dialogs), installed while the object lives; the ones they replaced
@@ -34,12 +35,14 @@ private:
     std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<FileDialogService> m_fileDialogs;
     std::unique_ptr<PrintDialogService> m_printDialogs;
+    std::unique_ptr<SimulatorLink> m_simulatorLink;
     MessageBoxService* m_previousBoxes = nullptr;
     ScreenMetrics* m_previousScreen = nullptr;
     Clipboard* m_previousClipboard = nullptr;
     HelpViewer* m_previousHelp = nullptr;
     FileDialogService* m_previousFileDialogs = nullptr;
     PrintDialogService* m_previousPrintDialogs = nullptr;
+    SimulatorLink* m_previousSimulatorLink = nullptr;
 };
 
 class UiApplication {

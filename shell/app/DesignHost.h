@@ -67,6 +67,9 @@ public:
     void ShowQuickHelp(int kind) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
+    // The simulator export's options and file preview (DesignHostZelt.cpp).
+    int RunExportOptions(ExportOptions& options) override;
+    void ShowExportText(const CString& title, const CString& text) override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;
