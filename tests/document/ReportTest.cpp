@@ -146,26 +146,6 @@ TEST(Reports, SteadyStateLinesByCompensator)
     }
 }
 
-// A DC-DC double loop: the inner loop a current-mode buck with a Type 2, the outer loop on a
-// plain plant that stands for the closed inner loop.
-std::unique_ptr<CCtrolDoc> DoubleLoopDoc()
-{
-    auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
-    CDocDat& inner = doc->m_innerRecord;
-    CurrentBuckLoop(inner, 17, 10000, 60);
-    inner.m_values.loopKind = 1;
-    SetCarrier(inner.m_compensator);
-    CDocDat& outer = doc->m_outerRecord;
-    std::unique_ptr<CPlant> plant(CreatePlant(3));
-    plant->m_outerLoop = true;
-    outer.SetPlant(*plant);
-    outer.m_values.loopKind = 2;
-    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
-    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
-    return doc;
-}
-
 TEST(Reports, DoubleLoopInputReports)
 {
     auto doc = DoubleLoopDoc();

@@ -1,6 +1,8 @@
 #pragma once
-// The single-loop Type 3 design of the report and export tests.
+// The single-loop Type 3 design and the DC-DC double loop of the report and export tests.
 #include "document/CtrolDoc.h"
+#include "plants/Plant.h"
+#include "plants/PlantFactory.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,26 @@ inline std::unique_ptr<CCtrolDoc> Type3Doc()
     EXPECT_EQ(doc->m_outerRecord.CalculateRegulator(0, 0, nullptr), 1);
     doc->MakeInputReport();
     doc->MakeOutputReport();
+    return doc;
+}
+
+// A DC-DC double loop: the inner loop a current-mode buck with a Type 2, the outer loop on a
+// plain plant that stands for the closed inner loop.
+inline std::unique_ptr<CCtrolDoc> DoubleLoopDoc()
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
+    CDocDat& inner = doc->m_innerRecord;
+    CurrentBuckLoop(inner, 17, 10000, 60);
+    inner.m_values.loopKind = 1;
+    SetCarrier(inner.m_compensator);
+    CDocDat& outer = doc->m_outerRecord;
+    std::unique_ptr<CPlant> plant(CreatePlant(3));
+    plant->m_outerLoop = true;
+    outer.SetPlant(*plant);
+    outer.m_values.loopKind = 2;
+    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
+    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
     return doc;
 }
 

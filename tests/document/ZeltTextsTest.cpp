@@ -190,30 +190,11 @@ TEST_F(ZeltTexts, PendingComponents)
     EXPECT_EQ(Str(text), "as it was");
 }
 
-// A DC-DC double loop: a current-mode buck with a Type 2 inside, a PI on the divider outside.
-std::unique_ptr<CCtrolDoc> DoubleLoopDoc()
-{
-    auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
-    CDocDat& inner = doc->m_innerRecord;
-    CurrentBuckLoop(inner, 17, 10000, 60);
-    inner.m_values.loopKind = 1;
-    SetCarrier(inner.m_compensator);
-    inner.m_ccc.m_noSolution = 0;
-    CDocDat& outer = doc->m_outerRecord;
-    std::unique_ptr<CPlant> plant(CreatePlant(3));
-    plant->m_outerLoop = true;
-    outer.SetPlant(*plant);
-    outer.m_values.loopKind = 2;
-    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
-    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
-    outer.m_ccc.m_noSolution = 0;
-    return doc;
-}
-
 TEST_F(ZeltTexts, DoubleLoopBlocks)
 {
     auto doc = DoubleLoopDoc();
+    doc->m_innerRecord.m_ccc.m_noSolution = 0;
+    doc->m_outerRecord.m_ccc.m_noSolution = 0;
     CString text;
     ASSERT_TRUE(doc->BuildParamFileText(text));
     const std::string body = Body(text);
