@@ -331,3 +331,84 @@ TEST_F(ZeltTexts, ConverterTypeByUserPlantKind)
 }
 
 } // namespace
+
+namespace {
+
+using namespace dv::testing;
+
+// A PFC double loop on the resistive boost: the multiplier, the outer divider and Type 3, the
+// inner Type 2, with components computed.
+std::unique_ptr<CCtrolDoc> PfcDoc(int multiplier)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = CCtrolDoc::kDesignPfc;
+    CDocDat& outer = doc->m_outerRecord;
+    CDocDat& inner = doc->m_innerRecord;
+    inner.SetPlant(*DefaultPlant(52));
+    std::unique_ptr<CPlant> outerPlant(CreatePlant(52));
+    outerPlant->m_outerLoop = true;
+    outer.SetPlant(*outerPlant);
+    SetDivider(outer.m_sensor, 2.5 / 400, 400);
+    outer.m_sensor.m_Jn[0] = 910000;
+    outer.m_sensor.m_Jn[1] = 5700;
+    outer.m_compensator.m_type = 4;
+    outer.m_multiplier.m_type = multiplier;
+    outer.m_multiplier.m_Rac = 620000;
+    outer.m_multiplier.m_Rmo = 3900;
+    outer.m_multiplier.m_feedForward = 1;
+    outer.m_multiplier.m_KFF = 0.02;
+    outer.m_multiplier.m_Mn[3] = 15;
+    inner.m_compensator.m_type = 17;
+    inner.m_compensator.m_K5 = 1.5e-9;
+    inner.m_compensator.m_K6 = 15000;
+    inner.m_sensor.m_type = 20;
+    outer.m_ccc.m_noSolution = 0;
+    inner.m_ccc.m_noSolution = 0;
+    return doc;
+}
+
+std::string Body(const CString& text)
+{
+    const std::string t = text.str();
+    const std::string end = "//-----------------------------------------------------\r\n\r\n";
+    return t.substr(t.find(end) + end.size());
+}
+
+bool HasLine(const std::string& body, const std::string& line) { return ("\r\n" + body).find("\r\n" + line + "\r\n") != std::string::npos; }
+
+TEST(ZeltPfcTexts, UC3854AWritesItsFeedForwardNetworkAndOscillator)
+{
+    auto doc = PfcDoc(62);
+    CString text;
+    ASSERT_TRUE(doc->BuildParamFileText(text));
+    const std::string body = Body(text);
+    const size_t inner = body.find("Fsw_i = ");
+    ASSERT_NE(inner, std::string::npos) << body;
+    const std::string outerBlock = body.substr(0, inner), innerBlock = body.substr(inner);
+    for (const char* line : {"Ra = 910k Ohm", "Rb = 5.7k Ohm", "Rac = 620k Ohm", "Rmo = 3.9k Ohm", "Rff1 = 910k Ohm",
+                             "Rff2 = 91k Ohm", "Rff3 = 20k Ohm", "Cff1 = 100n F", "Cff2 = 470n F"})
+        EXPECT_TRUE(HasLine(outerBlock, line)) << line << "\n" << body;
+    EXPECT_NE(outerBlock.find("Vo = "), std::string::npos);
+    EXPECT_EQ(outerBlock.find("Vref = "), std::string::npos);
+    EXPECT_TRUE(HasLine(innerBlock, "Ct = 1.5n F")) << body;
+    EXPECT_TRUE(HasLine(innerBlock, "Rset = 15k Ohm")) << body;
+    EXPECT_EQ(body.find("flag_ffN"), std::string::npos);
+}
+
+TEST(ZeltPfcTexts, MultiplierWritesItsFeedForwardValues)
+{
+    auto doc = PfcDoc(61);
+    CString text;
+    ASSERT_TRUE(doc->BuildParamFileText(text));
+    const std::string body = Body(text);
+    // The simulator's flag counts the other way round.
+    for (const char* line : {"flag_ffN = 0", "KFF = 20m", "damp_ff = 700m", "fpk_ff = 15 Hz", "Vref = 2.5 V"})
+        EXPECT_TRUE(HasLine(body, line)) << line << "\n" << body;
+    EXPECT_EQ(body.find("Rac = "), std::string::npos);
+    EXPECT_EQ(body.find("Ct = "), std::string::npos);
+    doc->m_outerRecord.m_multiplier.m_feedForward = 0;
+    ASSERT_TRUE(doc->BuildParamFileText(text));
+    EXPECT_TRUE(HasLine(Body(text), "flag_ffN = 1"));
+}
+
+} // namespace
