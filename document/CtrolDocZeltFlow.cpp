@@ -50,6 +50,9 @@ int CCtrolDoc::ExportToZelt()
 
 int CCtrolDoc::ExportZeltFiles(int mode)
 {
+    // A key reaches the command whatever its rule says: a design that cannot be exported (none
+    // yet, say) exports nothing.
+    if (!CCtrolDoc::CanExportToZelt()) return 0;
     // Components the method panel holds but has not applied yet are computed first.
     if (m_outerRecord.m_ccc.m_noSolution != 0) {
         if (m_outerRecord.m_values.methodBoxFlag == 0) ShowMethodBox(TRUE);
@@ -79,6 +82,7 @@ int CCtrolDoc::ExportZeltFiles(int mode)
 
 void CCtrolDoc::UpdateZeltParamFile()
 {
+    if (m_simParamPath.IsEmpty() || m_designType == kDesignThreePhasePfc) return;
     CString param;
     if (!BuildParamFileText(param)) {
         AfxMessageBox("The compensator components have not been calculated.\nNothing was exported.", MB_OK);

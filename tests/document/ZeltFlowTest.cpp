@@ -308,3 +308,21 @@ TEST_F(ZeltFlow, UpdateRewritesTheParametersAndTellsTheSimulatorAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A key reaches the commands whatever their rules: without a design nothing is asked or written.
+TEST(ZeltFlowWithoutDesign, ExportsNothing)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    CCtrolDoc doc;
+    EXPECT_EQ(doc.ExportZeltFiles(0), 0);
+    doc.UpdateZeltParamFile();
+    EXPECT_TRUE(dialogs.log.empty());
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+} // namespace
