@@ -3,6 +3,8 @@
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
+#include "export/SimbaExporter.h"
+#include "platform/base/Profile.h"
 #include "core/Observer.h"
 
 IMPLEMENT_DYNCREATE(CCtlDoc, CCtrolDoc)
@@ -134,7 +136,13 @@ bool CCtlDoc::CanExportToZelt()
 bool CCtlDoc::CanExportToSimba() { return IsThreePhase() && CanExportToZelt(); }
 
 // The script exporter joins here; until then nothing is exported.
-bool CCtlDoc::ExportToSimba() { return false; }
+// The script export reads the Python interpreter's path under the program's own settings key.
+bool CCtlDoc::ExportToSimba()
+{
+    if (!IsThreePhase() || !m_model) return false;
+    CSimbaExporter exporter(*m_model, AppProfile().AppKeyPath());
+    return exporter.Export();
+}
 
 std::vector<CGraphicInterface*> CCtlDoc::GetBlockCurveSources()
 {

@@ -83,7 +83,7 @@ public:
     // The three-phase export: schematic choice, options, parameter file, transfer file, the C file
     // for the "c_code" keyword, then the simulator. 2 exported, 102 exported with C code, 100 the C
     // code failed (no simulator), 0 cancelled or refused. Other design types: the base export.
-    int ExportToZelt();
+    int ExportToZelt() override;
     // The parameter-file text: the file header, the power stage's and sensors' C-code blocks when
     // "Get power stage and sensors" is set, an empty line, then the control blocks.
     CString BuildParamText();

@@ -228,9 +228,6 @@ public:
     void AddGetOptions(CString& text, int getMode);
     // Hands a file to the circuit simulator: posts it to a running one or starts one.
     virtual void RunZelt(const CString& path);
-    // The simulator export of the design: 2 exported, 102 exported with C code, 100 the C code
-    // failed, 0 cancelled or refused.
-    virtual int ExportToZelt();
     // The exporting way ("components", "sdomain", "zdomain" or "c_code") and the flags the
     // exporting options store; the paths the schematic choice derived.
     const CString& GetExportKeyword() const { return m_simKeyword; }
@@ -244,6 +241,47 @@ public:
     const CString& GetParamFilePath() const { return m_simParamPath; }
     const CString& GetTransferFilePath() const { return m_simTransferPath; }
     const CString& GetCCodeFilePath() const { return m_simCCodePath; }
+    // Whether the parameter file can be written for the design; 0 nothing written (cancelled, a
+    // file refused or not written), 1 refused by the ramp rule, 2 exported and handed over. The
+    // three-phase design's override answers its own codes (100, 102).
+    virtual int ExportToZelt();
+    // Mode 0 exports the schematic (the simulator takes regulator and parameters), 1 the
+    // parameters only.
+    int ExportZeltFiles(int mode);
+    // The four export commands.
+    void RunZeltSchematicExport();
+    void RunZeltParamFileExport();
+    void UpdateZeltParamFile();
+    void RunSimbaExport();
+    // The modulator ramp against the switching period of the loop the ramp belongs to; false
+    // (after its message or question) when the export must stop.
+    bool CheckRampRiseTime();
+    // Shows an export text in the text board before it is written.
+    virtual void ShowExportFile(const CString& title, const CString& text);
+    // The loop roles of the parameter file's blocks.
+    enum { kRoleSingle = 4571, kRoleOuter = 4581, kRoleInner = 4582, kRolePeak = 5219 };
+    // The whole parameter text; false (text untouched) when the first loop's components are not
+    // computed.
+    bool BuildParamFileText(CString& text);
+    // The lines of one loop (replaces text); false, text emptied, while its components are pending.
+    bool AddLoopParameters(CString& text, const CDocDat& record, const CString& suffix, int role);
+    // The plant's own parameter lines for the loop.
+    CString AddPlantExportParameters(const CDocDat& record, int role);
+    // The whole block of a single loop with a digital PI, PID or equation compensator.
+    bool AddDigitalLoopParameters(CString& text, const CDocDat& record, const CString& suffix, int role);
+    // The z-domain lines of a digitally implemented loop (empty for an analog one) and the
+    // modulator delay its delay line subtracts.
+    CString DigitalLoopLines(const CDocDat& record, const CString& suffix, int role);
+    double ModulatorDelay(const CDocDat& record) const;
+    // The transfer text: header, converter type, options and the elements' names.
+    bool BuildTransferFileText(const CString& schematicPath, const CString& paramPath, CString& text, int getMode);
+    // The simulator's executable from the settings store: 0 found; -1 no usable version entry;
+    // -2 version below 9; -3 version 9.0 to 9.2; -4 no usable folder entry; -5 no executable in
+    // that folder. Hive 0 the user's settings, 1 the machine's.
+    int FindZeltExecutable(int hive, CString& executable);
+    // Posts the path to a running simulator, or starts one and posts it once it listens; the id
+    // of a process it started, else 0.
+    long SendFileToZelt(const CString& path, const CString& executable);
     // ---- end of the circuit-simulator export ----
     virtual void StartThreePhasePfcDesign();
 

@@ -68,10 +68,10 @@ const CommandRow kCommands[] = {
     {kCmdTransientParameters, [](CCtrolDoc& d) { d.OnTransientParameters(); }},
     {kCmdModifyData, [](CCtrolDoc& d) { d.ModifyData(); }},
     {kCmdExportMenu, [](CCtrolDoc& d) { d.OnExportMenuKeys(); }},
-    {kCmdZeltSchematic, Waits},       // RunZeltSchematicExport
-    {kCmdZeltParamFile, Waits},       // RunZeltParamFileExport
-    {kCmdZeltUpdateParamFile, Waits}, // UpdateZeltParamFile
-    {kCmdSimbaExport, Waits},         // RunSimbaExport
+    {kCmdZeltSchematic, [](CCtrolDoc& d) { d.RunZeltSchematicExport(); }},
+    {kCmdZeltParamFile, [](CCtrolDoc& d) { d.RunZeltParamFileExport(); }},
+    {kCmdZeltUpdateParamFile, [](CCtrolDoc& d) { d.UpdateZeltParamFile(); }},
+    {kCmdSimbaExport, [](CCtrolDoc& d) { d.RunSimbaExport(); }},
     {kCmdSimulatorExports, [](CCtrolDoc& d) { d.OnExportToSimulators(); }},
     {kCmdShowDigitalR, [](CCtrolDoc& d) { d.ToggleShowDigitalR(); }},
     {kCmdShowDigitalT, [](CCtrolDoc& d) { d.ToggleShowDigitalT(); }},
@@ -179,10 +179,6 @@ const WaitingRow kWaiting[] = {
     {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
     {kCmdMergeMagnitude, "the merge dialog", nullptr},
     {kCmdMergePhase, "the merge dialog", nullptr},
-    {kCmdZeltSchematic, "the simulator link", nullptr},
-    {kCmdZeltUpdateParamFile, "the simulator link", nullptr},
-    {kCmdZeltParamFile, "the simulator link", nullptr},
-    {kCmdSimbaExport, "the simulator link", nullptr},
     {kCmdExportGlobal, "the global export", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
@@ -445,11 +441,11 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdModifyData: state.enabled = outerPlant && type > kDesignNone; return true;
     case kCmdZeltSchematic: state.enabled = CanExportToZelt(); return true;
     case kCmdZeltParamFile: state.enabled = IsSimulatorExportEnabled(); return true;
-    case kCmdZeltUpdateParamFile: state.enabled = !m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
+    case kCmdZeltUpdateParamFile: state.enabled = !m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
     case kCmdSimbaExport: state.enabled = CanExportToSimba(); return true;
     case kCmdSimulatorExports:
         state.enabled = CanExportToZelt() || IsSimulatorExportEnabled() ||
-                        (!m_simSchematicPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
+                        (!m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
         return true;
     case kCmdDigitalControl:
         state.enabled = Loaded(outer.m_compensator) && !OneOf(outerCompensator, {86, 87});

@@ -37,6 +37,7 @@ struct PfcInput;
 struct DigitalControlInput;
 struct DigitalSweepInput;
 struct SettingsSheetInput;
+struct ExportOptions;
 class CDocumentView;
 class CGraphicsSetData;
 class CString;
@@ -267,6 +268,10 @@ public:
     virtual int RunToFpgaStep(fpga::StepInput& /*input*/) { return IDCANCEL; }
     // The standalone equation editor, modal; nothing comes back to the document.
     virtual int RunEquationEditor() { return IDCANCEL; }
+    // The simulator export's options dialog on the options (answers IDOK or IDCANCEL), and the
+    // text board showing a file before it is written.
+    virtual int RunExportOptions(ExportOptions& /*options*/) { return IDCANCEL; }
+    virtual void ShowExportText(const CString& /*title*/, const CString& /*text*/) {}
 };
 
 // What the settings sheet opens with: the default frequency range as engineering-notation texts

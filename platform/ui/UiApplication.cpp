@@ -6,6 +6,7 @@
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/QtSimulatorLink.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
@@ -46,7 +47,8 @@ DesktopServices::DesktopServices()
     : m_boxes(std::make_unique<QtMessageBoxes>()), m_screen(std::make_unique<QtScreenMetrics>()),
       m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<DesktopHelpViewer>()),
       m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>()),
-      m_colorPicker(std::make_unique<QtColorPicker>())
+      m_colorPicker(std::make_unique<QtColorPicker>()),
+      m_simulatorLink(std::make_unique<QtSimulatorLink>())
 {
     m_previousBoxes = SetMessageBoxes(m_boxes.get());
     m_previousScreen = SetScreen(m_screen.get());
@@ -55,6 +57,7 @@ DesktopServices::DesktopServices()
     m_previousFileDialogs = SetFileDialogs(m_fileDialogs.get());
     m_previousPrintDialogs = SetPrintDialogs(m_printDialogs.get());
     m_previousColorPicker = SetColorPicker(m_colorPicker.get());
+    m_previousSimulatorLink = SetSimulatorLinks(m_simulatorLink.get());
 }
 
 DesktopServices::~DesktopServices()
@@ -66,6 +69,7 @@ DesktopServices::~DesktopServices()
     SetFileDialogs(m_previousFileDialogs);
     SetPrintDialogs(m_previousPrintDialogs);
     SetColorPicker(m_previousColorPicker);
+    SetSimulatorLinks(m_previousSimulatorLink);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

@@ -17,6 +17,7 @@ class HelpViewer;
 class FileDialogService;
 class PrintDialogService;
 class ColorPickerService;
+class SimulatorLink;
 
 // The Qt implementations of the services a person answers (message boxes, screen, clipboard,
 // help pages, file, print and colour dialogs), installed while the object lives; the ones they replaced
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<FileDialogService> m_fileDialogs;
     std::unique_ptr<PrintDialogService> m_printDialogs;
     std::unique_ptr<ColorPickerService> m_colorPicker;
+    std::unique_ptr<SimulatorLink> m_simulatorLink;
     MessageBoxService* m_previousBoxes = nullptr;
     ScreenMetrics* m_previousScreen = nullptr;
     Clipboard* m_previousClipboard = nullptr;
@@ -43,6 +45,7 @@ private:
     FileDialogService* m_previousFileDialogs = nullptr;
     PrintDialogService* m_previousPrintDialogs = nullptr;
     ColorPickerService* m_previousColorPicker = nullptr;
+    SimulatorLink* m_previousSimulatorLink = nullptr;
 };
 
 class UiApplication {

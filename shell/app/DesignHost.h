@@ -84,6 +84,9 @@ public:
     int RunToFpga(fpga::ExportInput& input) override;
     int RunToFpgaStep(fpga::StepInput& input) override;
     int RunEquationEditor() override;
+    // The simulator export's options and file preview (DesignHostZelt.cpp).
+    int RunExportOptions(ExportOptions& options) override;
+    void ShowExportText(const CString& title, const CString& text) override;
 
     // The Waveforms and transfer-functions windows (DesignHostGraphs.cpp).
     bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT& rect) override;

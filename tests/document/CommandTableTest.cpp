@@ -150,7 +150,7 @@ TEST(CommandTable, RulesInFiveStates)
                 // What the item shows: the rule, greyed while the command waits.
                 Item item(id);
                 EXPECT_EQ(doc.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&item), nullptr), TRUE);
-                EXPECT_EQ(item.enabled, expected && !CCtrolDoc::GetWaitingReason(id) && id != 33332 ? 1 : 0) << id;
+                EXPECT_EQ(item.enabled, expected && !CCtrolDoc::GetWaitingReason(id) ? 1 : 0) << id;
             }
         }
         // The commands without a rule have no update handler: the framework enables them for
@@ -331,12 +331,16 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
     ASSERT_NE(reason, nullptr);
     EXPECT_EQ(dv::CommandPrompt(doc_cmd::kCmdCompleteDesign), CString("Not available yet: needs ") + reason);
     EXPECT_EQ(dv::CommandTip(doc_cmd::kCmdCompleteDesign), CString("DC-DC Complete Design"));
-    // The simulator drop-down is greyed while its four exports wait, whatever its rule says.
+    // The simulator drop-down offers what its four exports can do: after a parameter file was
+    // written, its update; nothing once the path is cleared.
     CCtrolDoc::CommandState state;
-    doc.m_simSchematicPath = "schematic.asc";
+    doc.m_simParamPath = "buck_param.txt";
     doc.m_designType = CCtrolDoc::kDesignSingleLoop;
-    ASSERT_TRUE(doc.GetCommandRule(33332, state));
+    ASSERT_TRUE(doc.GetCommandState(32956, state));
     EXPECT_TRUE(state.enabled);
+    ASSERT_TRUE(doc.GetCommandState(33332, state));
+    EXPECT_TRUE(state.enabled);
+    doc.m_simParamPath.Empty();
     ASSERT_TRUE(doc.GetCommandState(33332, state));
     EXPECT_FALSE(state.enabled);
     // A waiting command runs nothing, even when its key reaches the document.

@@ -10,6 +10,7 @@
 #include "platform/base/FileDialogs.h"
 #include "platform/base/Services.h"
 #include "tests/document/UserFolders.h"
+#include "tests/document/Type3Design.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,37 +37,6 @@ std::string Golden(const char* name)
 std::string Str(const CString& s) { return s.str(); }
 
 bool Contains(const CString& text, const std::string& part) { return Str(text).find(part) != std::string::npos; }
-
-// The compensator keeps the carrier of the analog modulator: 1.8 V peak, 0 V valley, rise over a
-// whole switching period of the buck (250 kHz).
-void SetCarrier(CMetaFunci& compensator)
-{
-    compensator.m_K1 = 1.8;
-    compensator.m_K2 = 0.0;
-    compensator.m_K3 = 1 / 250000.0;
-}
-
-// A single-loop document on the voltage-mode buck with its default inputs, a 2.5 V / 3.3 V
-// divider, a 1/1.8 gain modulator, R11 = 10 kΩ and the study range 10 Hz to 1 MHz.
-std::unique_ptr<CCtrolDoc> SingleLoopDoc(int compensatorType, double fc, double PhM)
-{
-    auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
-    CDocDat& d = doc->m_outerRecord;
-    VoltageModeBuckLoop(d, compensatorType, fc, PhM);
-    SetCarrier(d.m_compensator);
-    return doc;
-}
-
-// The Type 3 of the golden texts: K factor at 20 kHz with 60 degrees.
-std::unique_ptr<CCtrolDoc> Type3Doc()
-{
-    auto doc = SingleLoopDoc(4, 20000, 60);
-    EXPECT_EQ(doc->m_outerRecord.CalculateRegulator(0, 0, nullptr), 1);
-    doc->MakeInputReport();
-    doc->MakeOutputReport();
-    return doc;
-}
 
 // Golden: single-loop voltage-mode buck (defaults), divider, Type 3 by the K factor.
 TEST(Reports, SingleLoopType3MatchesTheGoldenTexts)
@@ -174,26 +144,6 @@ TEST(Reports, SteadyStateLinesByCompensator)
         doc->m_designType = type;
         EXPECT_TRUE(doc->GetSteadyStateText(0).IsEmpty()) << type;
     }
-}
-
-// A DC-DC double loop: the inner loop a current-mode buck with a Type 2, the outer loop on a
-// plain plant that stands for the closed inner loop.
-std::unique_ptr<CCtrolDoc> DoubleLoopDoc()
-{
-    auto doc = std::make_unique<CCtrolDoc>();
-    doc->m_designType = CCtrolDoc::kDesignDoubleLoop;
-    CDocDat& inner = doc->m_innerRecord;
-    CurrentBuckLoop(inner, 17, 10000, 60);
-    inner.m_values.loopKind = 1;
-    SetCarrier(inner.m_compensator);
-    CDocDat& outer = doc->m_outerRecord;
-    std::unique_ptr<CPlant> plant(CreatePlant(3));
-    plant->m_outerLoop = true;
-    outer.SetPlant(*plant);
-    outer.m_values.loopKind = 2;
-    SetDivider(outer.m_sensor, 2.5 / 3.3, 3.3);
-    SetCompensatorType(outer.m_compensator, 30, 10000, 2.5);
-    return doc;
 }
 
 TEST(Reports, DoubleLoopInputReports)
