@@ -140,7 +140,7 @@ bool CCtlDoc::CanExportToSimba() { return IsThreePhase() && CanExportToZelt(); }
 bool CCtlDoc::ExportToSimba()
 {
     if (!IsThreePhase() || !m_model) return false;
-    CSimbaExporter exporter(*m_model, AppProfile().AppKeyPath());
+    CSimbaExporter exporter(*m_model, dv::AppProfile().AppKeyPath());
     return exporter.Export();
 }
 

@@ -242,7 +242,7 @@ TEST_F(SimbaExport, TheThreePhaseDocumentExportsItsModel)
     CCtlDoc doc;
     doc.StartThreePhasePfcDesign();
     HKEY key = nullptr;
-    const CString programKey = AppProfile().AppKeyPath();
+    const CString programKey = dv::AppProfile().AppKeyPath();
     RegCreateKeyEx(HKEY_CURRENT_USER, programKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     RegSetValueEx(key, "PythonPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(python.c_str()),
                   static_cast<DWORD>(python.size() + 1));
