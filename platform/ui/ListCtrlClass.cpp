@@ -101,7 +101,9 @@ public:
         Cell& c = r.cells[static_cast<size_t>(column)];
         c.callback = IsCallback(text);
         c.text = c.callback || !text ? CString() : CString(text);
-        if (column < columnCount()) emit dataChanged(index(row, column), index(row, column));
+        // A hidden view paints every cell when it is shown: filling a list before its dialog shows
+        // announces nothing cell by cell.
+        if (column < columnCount() && m_view->isVisible()) emit dataChanged(index(row, column), index(row, column));
     }
 
     void InsertRow(int at, Row row)
