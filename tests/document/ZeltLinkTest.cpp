@@ -133,14 +133,14 @@ TEST_F(ZeltLink, MissingEntriesAndFiles)
     const std::string folder = Installed("machine");
     SetText(HKEY_LOCAL_MACHINE, "LAST", "ZELT9.4");
     SetText(HKEY_LOCAL_MACHINE, "ZELT9.4", folder);
-    doc.RunZelt("/tmp/t_transfer.txt");
+    doc.RunZelt("t_transfer.txt");
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(Str(launcher.launches[0].program), folder + "/zelt.exe");
 }
 
 TEST_F(ZeltLink, NoEntryShowsNothingAndStartsNothing)
 {
-    doc.RunZelt("/tmp/t_transfer.txt");
+    doc.RunZelt("t_transfer.txt");
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_TRUE(boxes.log.empty());
     EXPECT_TRUE(link.posts.empty());
