@@ -32,6 +32,31 @@ inline std::unique_ptr<CCtrolDoc> SingleLoopDoc(int compensatorType, double fc, 
     return doc;
 }
 
+// The digital PI (56) of the golden texts on the buck with its 2.5 V / 3.3 V divider: sampled at
+// 250 kHz, floating-point coefficients, leading-edge DPWM.
+inline void MakeDigitalPi(CDocDat& d)
+{
+    VoltageModeBuckLoop(d, 56, 10000, 50);
+    const double k = 2.5 / 3.3;
+    const double divider[3] = {k, k * 3.3, 10000};
+    d.m_sensor.SetParameters(18, 0, 3, divider);
+    // Nsteps, tsync, Gmod, tdelay, Vmin, Vmax, Nbits, Fsamp, Vref_Digital, X, Y, DPWM, format.
+    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
+    ASSERT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
+    d.m_compensator.m_type = 56;
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+}
+
+// The same with round coefficients set after the design: b0..b2 = 0, 0.0123456789, -0.0120987654
+// and a0..a2 = 0, 1, -1.
+inline void MakeDigitalPiWithSetCoefficients(CDocDat& d)
+{
+    MakeDigitalPi(d);
+    CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
+    c.b0 = 0, c.b1 = 0.0123456789, c.b2 = -0.0120987654;
+    c.a0 = 0, c.a1 = 1, c.a2 = -1;
+}
+
 // The Type 3 of the golden texts: K factor at 20 kHz with 60 degrees.
 inline std::unique_ptr<CCtrolDoc> Type3Doc()
 {

@@ -154,16 +154,7 @@ TEST_F(ZeltTexts, DigitalPiBlock)
     auto doc = std::make_unique<CCtrolDoc>();
     doc->m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& d = doc->m_outerRecord;
-    VoltageModeBuckLoop(d, 56, 10000, 50);
-    const double k = 2.5 / 3.3;
-    const double divider[3] = {k, k * 3.3, 10000};
-    d.m_sensor.SetParameters(18, 0, 3, divider);
-    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
-    ASSERT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
-    d.m_compensator.m_type = 56;
-    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    CDigitalCompAlgor& a = d.m_compensator.m_digitalComp;
-    a.b0 = 0, a.b1 = 0.0123456789, a.b2 = -0.0120987654, a.a0 = 0, a.a1 = 1, a.a2 = -1;
+    MakeDigitalPiWithSetCoefficients(d);
     CString text;
     ASSERT_TRUE(doc->BuildParamFileText(text));
     const std::string body = Body(text);

@@ -4,6 +4,7 @@
 // of the message boxes as texts.
 #include "document/CtrolDoc.h"
 #include "export/FpgaLink.h"
+#include "tests/document/Type3Design.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include "platform/base/Services.h"
@@ -39,16 +40,7 @@ inline fpga::Compensator FpgaType3() { return {4, {0.5, -0.25, 0.125, -0.0625, 1
 inline void MakeFpgaDigitalPi(CCtrolDoc& doc)
 {
     doc.m_designType = CCtrolDoc::kDesignSingleLoop;
-    CDocDat& d = doc.m_outerRecord;
-    VoltageModeBuckLoop(d, 56, 10000, 50);
-    // Nsteps, tsync, Gmod, tdelay, Vmin, Vmax, Nbits, Fsamp, Vref_Digital, X, Y, DPWM, format.
-    const double digital[13] = {4096, 4e-6, 2.442e-4, 6.667e-7, 0, 5, 12, 250000, 2457, 0, 15, 1, 0};
-    ASSERT_EQ(d.m_compensator.SetParameters(56, 0, 13, digital), 1);
-    d.m_compensator.m_type = 56;
-    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
-    c.b0 = 0, c.b1 = 0.0123456789, c.b2 = -0.0120987654;
-    c.a0 = 0, c.a1 = 1, c.a2 = -1;
+    MakeDigitalPiWithSetCoefficients(doc.m_outerRecord);
 }
 
 // Scripted message boxes for the life of the object, read back as texts.
