@@ -57,7 +57,8 @@ public:
     std::vector<double> GetInputValues();
     // Writes every default through the matching stored-value pointer (hidden values too). Only the
     // pairs present in both lists are written.
-    void SetDefaults();
+    // Puts the default values in; an element whose state derives from them completes it here.
+    virtual void SetDefaults();
     // Writes values[i] through the i-th visible pointer. Only the pairs present in both lists are
     // written.
     void SetInputValues(const std::vector<double>& values);

@@ -105,6 +105,13 @@ void CSynch::Calculate()
 
 void CSynch::Recalculate() { Calculate(); }
 
+void CSynch::SetDefaults()
+{
+    CEntity::SetDefaults();
+    m_fields.Ts = 1 / m_fields.Fs;
+    m_fields.gain = CurrentGain();
+}
+
 CString CSynch::GetName() { return "Phase-Locked Loop"; }
 
 int CSynch::GetPictureId()

@@ -52,6 +52,8 @@ public:
 
     bool IsParamZero(int group) override;
     void Calculate() override;
+    // The defaults, with the sampling period and the detector gain their design used.
+    void SetDefaults() override;
     CString GetName() override;
     int GetPictureId() override;
     void Serialize(CArchive& ar) override;

@@ -233,6 +233,11 @@ TEST(ThreePhaseJoint, NewPhaseLockedLoopOnTheDefaultGrid)
     ASSERT_FALSE(pll.IsNormalized());
     ASSERT_TRUE(pll.IsAmplitudeInvariant());
     EXPECT_NEAR(pll.GetValues().Kp, 0.6619343936, 1e-9 * 0.6619343936);
+    // Its plant is the detector's integrator from the start (the solution map's bounds read it).
+    auto& loop = dynamic_cast<CSynch&>(*c->GetEntity(6));
+    const std::complex<double> h = loop.ApplyTransfer({0.0, 2.0 * std::numbers::pi * 100.0});
+    EXPECT_GT(std::abs(h), 0.0);
+    EXPECT_NEAR(std::arg(h), -std::numbers::pi / 2, 1e-12);
 }
 
 // The converter's own phase-locked loop, normalised, on its power stage's grid (50 Hz, Epk of a
