@@ -710,6 +710,8 @@ public:
     void OnExportTransferFunctions();
     void ExportDigitalFunction(const CString& name);
     void OnExportWaveforms();
+    // The global export of the outer loop's design (its dialog writes the files).
+    void OnExportGlobal();
     // ---- end of the commands ----
     // ---- Design commands and input flows (CtrolDocFlows.cpp, CtrolDocPfcFlow.cpp) ----
     // Each flow fills the input of its data-input dialog from the records, has the host run the

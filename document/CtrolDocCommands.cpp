@@ -106,7 +106,7 @@ const CommandRow kCommands[] = {
     {kCmdQuickHelpPhase, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(21); }},
     {kCmdQuickHelpMagnitude, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(11); }},
     {kCmdQuickHelpNyquist, [](CCtrolDoc& d) { d.Host().ShowQuickHelp(12); }},
-    {kCmdExportGlobal, Waits},
+    {kCmdExportGlobal, [](CCtrolDoc& d) { d.OnExportGlobal(); }},
     {kCmdShowGvv, [](CCtrolDoc& d) { d.ToggleShowGvv(); }},
     {kCmdShowGvi, [](CCtrolDoc& d) { d.ToggleShowGvi(); }},
     {kCmdShowGiLvi, [](CCtrolDoc& d) { d.ToggleShowGiLvi(); }},
@@ -179,7 +179,6 @@ const WaitingRow kWaiting[] = {
     {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
     {kCmdMergeMagnitude, "the merge dialog", nullptr},
     {kCmdMergePhase, "the merge dialog", nullptr},
-    {kCmdExportGlobal, "the global export", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
 };

@@ -47,6 +47,8 @@ void CCtrolDoc::ExportDigitalFunction(const CString& name)
     ExportDigitalFunctionChosen(name, *record, ChoiceOf(band, 0));
 }
 
+void CCtrolDoc::OnExportGlobal() { Host().RunGlobalExport(*this); }
+
 CGraphicInterface* CCtrolDoc::GetWaveformExportSource() { return m_outerRecord.GetPlant(); }
 
 void CCtrolDoc::OnExportWaveforms()

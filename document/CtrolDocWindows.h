@@ -271,6 +271,8 @@ public:
     // The simulator export's options dialog on the options (answers IDOK or IDCANCEL), and the
     // text board showing a file before it is written.
     virtual int RunExportOptions(ExportOptions& /*options*/) { return IDCANCEL; }
+    // The global export dialog on the document; it writes its files itself.
+    virtual int RunGlobalExport(CCtrolDoc& /*doc*/) { return IDCANCEL; }
     virtual void ShowExportText(const CString& /*title*/, const CString& /*text*/) {}
 };
 

@@ -27,8 +27,6 @@ constexpr std::array<int, 24> kStored{C::kInnerLoopData, C::kOuterLoopData, C::k
                                       C::kG, C::kK, C::kA, C::kKR, C::kR, C::kT, C::kCL, C::kOuterTF, C::kInnerTF,
                                       C::kGvv, C::kGvi, C::kGiLvi, C::kGiLio, C::kGiDvi, C::kGtvvi, C::kGtvio,
                                       C::kGtivi, C::kGtiio, C::kZi};
-constexpr std::array<int, 13> kAdditional{C::kGvv, C::kGvi, C::kGiLvi, C::kGiLio, C::kGiDvi, C::kGtvvi, C::kGtvio,
-                                          C::kGtivi, C::kGtiio, C::kGi2viOl, C::kGi2vi, C::kZiOl, C::kZi};
 
 CString G(double value)
 {
@@ -85,7 +83,7 @@ void GlobalExportChecks::SetDefaults()
 
 bool GlobalExportChecks::AnyAdditional() const
 {
-    for (int box : kAdditional)
+    for (int box : kAdditionalBoxes)
         if (states[box]) return true;
     return false;
 }
@@ -263,7 +261,8 @@ bool MakeLoopFunctionsText(CCtrolDoc& doc, CDocDat& record, const GlobalExportCh
                            const GlobalExportBand& band, CString& text)
 {
     CPlant* plant = record.GetPlant();
-    if (!plant) return false;
+    // A loop without a plant (the inner loop of a single loop) has no functions to give.
+    if (!plant || plant->IsEmpty()) return false;
     const std::vector<double> f = BandFrequencies(band);
     CDocDat* other = &record == &doc.m_outerRecord ? &doc.m_innerRecord : &doc.m_outerRecord;
     std::vector<Column> columns;

@@ -9,6 +9,9 @@
 
 class CCtrolDoc;
 class CDocDat;
+namespace export_checks {
+struct FrequencyBand;
+}
 
 struct GlobalExportChecks {
     // The boxes, in the order of their states.
@@ -23,6 +26,10 @@ struct GlobalExportChecks {
     static constexpr std::array<int, kBoxCount> kIds{1522, 1523, 1524, 1525, 1526, 1536, 1537, 1538, 1539,
                                                      1540, 1541, 1542, 1544, 1545, 1546, 1547, 1548, 1549,
                                                      1550, 1551, 1552, 1553, 1554, 1558, 1559, 1900, 1899};
+    // The two groups that have their own "Check all" and "Uncheck all".
+    static constexpr std::array<int, 7> kLoopFunctionBoxes{kG, kK, kA, kKR, kR, kT, kCL};
+    static constexpr std::array<int, 13> kAdditionalBoxes{kGvv,  kGvi,   kGiLvi, kGiLio,  kGiDvi, kGtvvi, kGtvio,
+                                                          kGtivi, kGtiio, kGi2viOl, kGi2vi, kZiOl,  kZi};
     std::array<int, kBoxCount> states{};
     // Boxes the design cannot use are disabled (and cleared).
     std::array<bool, kBoxCount> enabled{};
@@ -74,5 +81,26 @@ std::vector<CString> WriteFiles(CCtrolDoc& doc, const GlobalExportChecks& checks
                                 const CString& prefix);
 // The message that lists them (empty when there are none).
 CString UnwrittenMessage(const std::vector<CString>& paths);
+
+// The loop-function boxes (and their two buttons) follow the outer loop's function box: usable
+// exactly while it is ticked. A generic design (type 0) has no loop of its own to draw them from
+// the outer loop's box, and the rule turns round.
+bool LoopFunctionBoxesEnabled(int designType, bool outerFunctionsTicked);
+
+inline constexpr const char* kBandCaption = "Transference functions exporting data...";
+inline constexpr const char* kPrefixTitle = "Select folder and write prefix...";
+inline constexpr const char* kLastPathKey = "GE";
+// The band dialog's band: the outer loop's study range as the limits, the document's stored export
+// settings held within them.
+export_checks::FrequencyBand BandOf(const CCtrolDoc& doc);
+// The answered band goes back into the document's export settings (the other curve exports share
+// them) and becomes the function files' band.
+GlobalExportBand StoreBand(CCtrolDoc& doc, const export_checks::FrequencyBand& band);
+
+// What OK of the dialog does with the boxes read: asks for the band (when a function file is
+// ticked) through the document's host and for the path prefix, writes the files, lists the ones
+// that could not be written in one message, and saves the states. False when the user cancelled
+// the band or the prefix: nothing written, the dialog stays open.
+bool Export(CCtrolDoc& doc, const GlobalExportChecks& checks, const CString& settingsPath);
 
 } // namespace global_export

@@ -49,6 +49,8 @@ public:
     UINT TrackExportMenu(bool innerLoop) override;
     UINT TrackSimulatorExportMenu() override;
     int RunTransientExport(TransientExportInput& input) override;
+    // The global export (DesignHostGlobalExport.cpp).
+    int RunGlobalExport(CCtrolDoc& doc) override;
     bool HasOutputReportWindow() override;
     bool OpenOutputReportWindow() override;
     void CloseOutputReportWindow() override;

@@ -114,4 +114,30 @@ TEST(ExportRuns, DigitalExportGivesTheFunctionNameAsCaption)
     EXPECT_EQ(host.band.upper, doc->m_outerRecord.m_dat.fmax);
 }
 
+TEST(ExportRuns, GlobalExportRunsTheHostsDialogOnTheDocument)
+{
+    struct GlobalHost : dv::testing::RecordingHost {
+        std::vector<CCtrolDoc*> runs;
+        int RunGlobalExport(CCtrolDoc& doc) override
+        {
+            runs.push_back(&doc);
+            return IDCANCEL;
+        }
+    };
+    EXPECT_EQ(CCtrolDoc::GetWaitingReason(doc_cmd::kCmdExportGlobal), nullptr);
+    auto doc = dv::testing::Type3Design();
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(doc->GetCommandState(doc_cmd::kCmdExportGlobal, state));
+    EXPECT_TRUE(state.enabled);
+    GlobalHost& host = dv::testing::RecordHost<GlobalHost>(*doc);
+    EXPECT_TRUE(doc->OnCmdMsg(doc_cmd::kCmdExportGlobal, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(host.runs, (std::vector<CCtrolDoc*>{doc.get()}));
+
+    // Without a plant there is nothing to export; headless the command answers Cancel silently.
+    CCtrolDoc empty;
+    ASSERT_TRUE(empty.GetCommandState(doc_cmd::kCmdExportGlobal, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(empty.Host().RunGlobalExport(empty), IDCANCEL);
+}
+
 } // namespace
