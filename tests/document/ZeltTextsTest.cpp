@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -213,6 +214,96 @@ TEST_F(ZeltTexts, ReferenceOfACurrentModeTextPlantIsTheLoopCurrentTimesTheGain)
     CString block;
     ASSERT_TRUE(doc->AddLoopParameters(block, doc->m_outerRecord, "", CCtrolDoc::kRoleSingle));
     EXPECT_TRUE(Has(block, "Vref = 500m V")) << Str(block);
+    // The whole text has that one reference line, and no crossover line for a user plant.
+    CString text;
+    ASSERT_TRUE(doc->BuildParamFileText(text));
+    const std::string body = Body(text);
+    EXPECT_NE(body.find("Rb = 3.3k Ohm\r\nVref = 500m V\r\nR1 = "), std::string::npos) << body;
+    EXPECT_EQ(body.find("Vref", body.find("Vref = 500m V") + 1), std::string::npos) << body;
+    EXPECT_FALSE(HasName(text, "fdc"));
+}
+
+// The user-plant kind decides the lines that need a converter behind the plant: the crossover
+// line only for a built-in plant; switching frequency, reference and ramp for every plant but the
+// generic control system, which has neither a converter nor a modulator.
+TEST_F(ZeltTexts, LinesOfTheUserPlantKinds)
+{
+    const struct {
+        int plantType;
+        int kind;
+        bool fdc, converterLines;
+    } cases[] = {{3, -1, true, true}, {2, 2005, false, true}, {16, 2007, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plantType);
+        auto doc = Type3Doc();
+        std::unique_ptr<CPlant> plant(CreatePlant(c.plantType));
+        plant->m_Fsw = 250000;
+        doc->m_outerRecord.SetPlant(*plant);
+        ASSERT_EQ(doc->GetUserPlantKind(), c.kind);
+        CString text;
+        ASSERT_TRUE(doc->BuildParamFileText(text));
+        EXPECT_EQ(HasName(text, "fdc"), c.fdc);
+        for (const char* name : {"Fsw", "Vref", "Vp", "Vpp", "Vv", "Dramp"}) EXPECT_EQ(HasName(text, name), c.converterLines) << name;
+        // The sensor and the compensator's parts are there whatever the plant.
+        for (const char* name : {"Ra", "Rb", "R1", "R11", "C3", "fp2"}) EXPECT_TRUE(HasName(text, name)) << name;
+    }
+}
+
+// A DC-DC double loop with both compensators digital, the inner one a Type 2: each block has
+// its z-domain lines (the inner's with the suffix), and both delays are taken from the inner
+// loop's modulator.
+TEST_F(ZeltTexts, DigitalDoubleLoopWithAType2InnerLoop)
+{
+    auto doc = DoubleLoopDoc();
+    doc->m_innerRecord.m_ccc.m_noSolution = 0;
+    doc->m_outerRecord.m_ccc.m_noSolution = 0;
+    doc->SetExportKeyword("zdomain");
+    const CPlant& innerPlant = *doc->m_innerRecord.GetPlant();
+    const double fsw = innerPlant.m_Fsw, D = innerPlant.GetParamC();
+    ASSERT_GT(D, 0.0);
+    ASSERT_LT(D, 1.0);
+    // Sampling at the switching frequency: no whole sample fits in D·Tsw, the modulator delay is D/Fsw.
+    const double md = D / fsw;
+    const double bz[4] = {0.5, -0.25, 0.125, -0.0625}, az[4] = {1, -1.5, 0.75, -0.125};
+    for (CDocDat* record : {&doc->m_innerRecord, &doc->m_outerRecord}) {
+        CMetaFunci& c = record->m_compensator;
+        c.m_digital = 1;
+        c.m_fs = fsw;
+        for (int i = 0; i < 4; ++i) c.m_zb[i] = bz[i], c.m_za[i] = az[i];
+    }
+    ASSERT_EQ(doc->m_innerRecord.m_compensator.m_type, 17);
+    ASSERT_EQ(doc->m_outerRecord.m_compensator.m_type, 30);
+    doc->m_innerRecord.m_compensator.m_td = md + 5e-7;
+    doc->m_outerRecord.m_compensator.m_td = 0;
+    CString text;
+    ASSERT_TRUE(doc->BuildParamFileText(text));
+    const std::string body = Body(text);
+    char duty[64];
+    std::snprintf(duty, sizeof duty, "DutyCycle_i = %g\r\n", D);
+    EXPECT_NE(body.find("bz0_i =  -2.500000000000000e-01\r\nbz1_i =   1.250000000000000e-01\r\n"
+                        "bz2_i =  -6.250000000000000e-02\r\naz0_i =  -1.500000000000000e+00\r\n"
+                        "az1_i =   7.500000000000000e-01\r\naz2_i =  -1.250000000000000e-01\r\n"
+                        "fsamp_i = 160k Hz\r\ntdelay_i = 500n s\r\n" + std::string(duty)),
+              std::string::npos)
+        << body;
+    EXPECT_FALSE(HasName(text, "bz3_i"));
+    // The outer PI is first order: the last two of each array, without the suffix, before the
+    // inner block; its zero delay is below the modulator's, written as it is.
+    const size_t outer = body.find("bz0 =   1.250000000000000e-01\r\nbz1 =  -6.250000000000000e-02\r\n"
+                                   "az0 =   7.500000000000000e-01\r\naz1 =  -1.250000000000000e-01\r\n"
+                                   "fsamp = 160k Hz\r\ntdelay = -");
+    EXPECT_NE(outer, std::string::npos) << body;
+    EXPECT_LT(outer, body.find("Fsw_i"));
+    ASSERT_EQ(boxes.log.size(), 1u);
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "The accumulated delay in the outer loop is lower than the modulator delay, which for the "
+                  "proposed implementation is %g s.",
+                  md);
+    EXPECT_EQ(Str(boxes.log[0].text).rfind(expected, 0), 0u) << Str(boxes.log[0].text);
+    char greater[64];
+    std::snprintf(greater, sizeof greater, "(to be greater than %g s)", md);
+    EXPECT_NE(Str(boxes.log[0].text).find(greater), std::string::npos);
 }
 
 TEST_F(ZeltTexts, TransferTextOfTheType3)
