@@ -12,12 +12,10 @@
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
-#include "platform/ui/UiApplication.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
 #include "tests/TestOutput.h"
 #include "tests/document/Type3Design.h"
 #include "tests/document/UserFolders.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,25 +33,13 @@ using dv::test::Click;
 using dv::test::IsChecked;
 using dv::test::IsEnabled;
 
-void EnsureGui()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_export_ui";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process, never destroyed: at exit Qt's own statics (the input
-    // devices typing creates) may already be gone when a static application would go.
-    static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
-    (void)app;
-}
-
 int Id(int box) { return S::kIds[box]; }
 
 class GlobExportTest : public ::testing::Test {
 protected:
     GlobExportTest() : boxScope(&boxes), fileScope(&files)
     {
-        EnsureGui();
+        dv::dialogkittest::EnsureGui();
         doc = dv::testing::Type3Doc();
         DocDatValues& v = doc->m_outerRecord.m_values;
         v.refStepEnable = 1;

@@ -3,10 +3,8 @@
 
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
-#include "platform/ui/UiApplication.h"
+#include "tests/shell/dialogkit/DialogKitTest.h"
 #include "tests/TestOutput.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -15,19 +13,9 @@
 
 namespace {
 
-void EnsureGui()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_export_ui";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<dv::UiApplication> app =
-        std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
-}
-
 class RgExWayTest : public ::testing::Test {
 protected:
-    RgExWayTest() { EnsureGui(); }
+    RgExWayTest() { dv::dialogkittest::EnsureGui(); }
     dv::ModalScripts scripts;
 };
 
