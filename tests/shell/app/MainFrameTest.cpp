@@ -438,9 +438,10 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
     Command(frame, ID_FILE_NEW);
     CWnd* view = frame->MDIGetActive()->GetActiveView();
     ASSERT_NE(view, nullptr);
-    // The file dialog of Ctrl+O is cancelled, and so is the FPGA step dialog of Shift+S (its
-    // command is always available).
+    // The file dialog of Ctrl+O is cancelled, and so are the global export of Ctrl+G (the new
+    // design has a plant) and the FPGA step dialog of Shift+S (its command is always available).
     dv::ModalScripts scripts;
+    scripts.Expect(288, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     scripts.Expect(323, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     for (const KeyCase& k : kKeys) {
         Log().clear();
@@ -454,7 +455,7 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
         EXPECT_NE(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)), Log().end())
             << "key " << static_cast<int>(k.key) << " mods " << static_cast<int>(k.mods) << " command " << k.command;
     }
-    EXPECT_EQ(scripts.Opened(), std::vector<UINT>{323});
+    EXPECT_EQ(scripts.Opened(), (std::vector<UINT>{288, 323}));
     EXPECT_TRUE(scripts.Problems().empty());
     // Ctrl+N made one more document; none of the others made or closed any.
     EXPECT_EQ(DocumentCount(), 2);
