@@ -113,7 +113,9 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* item)
     if (!item) return;
     CMenu* menu = item->m_pMenu;
     if (!m_pRecentFileList || !menu) {
-        item->Enable(FALSE);
+        // Asked without a menu, before an entry's command runs: an entry the list holds may run.
+        item->Enable(m_pRecentFileList && item->m_nID >= ID_FILE_MRU_FIRST &&
+                     static_cast<int>(item->m_nID - ID_FILE_MRU_FIRST) < m_pRecentFileList->GetCount());
         return;
     }
     // Only the first recent-file item stands for the list; the others are its entries of the

@@ -1,6 +1,7 @@
 #include "platform/ui/Wnd.h"
 
 #include "platform/base/GlobalAtoms.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DcInternal.h"
 #include "platform/ui/UiServices.h"
@@ -534,9 +535,35 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return handled ? TRUE : FALSE;
 }
 
+namespace {
+
+// Asks the update handlers whether a command may run now, touching no menu, bar or control.
+class EnableProbe : public CCmdUI {
+public:
+    BOOL enabled = TRUE;
+    void Enable(BOOL on = TRUE) override
+    {
+        enabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int = 1) override {}
+    void SetRadio(BOOL = TRUE) override {}
+    void SetText(LPCTSTR) override {}
+};
+
+} // namespace
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
+    // A menu item or accelerator may fire after its command was greyed (a key is never greyed):
+    // what its update handler disables does not run.
+    if (!lParam && id != 0 && id < 0xF000) {
+        EnableProbe probe;
+        probe.m_nID = id;
+        OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        if (!probe.enabled) return TRUE;
+    }
     // A command from a menu (high word 0) or an accelerator (1) has no control: both are
     // commands to the map, whatever the high word says.
     int code = lParam ? HIWORD(wParam) : CN_COMMAND;

@@ -1,5 +1,6 @@
 // The road of keyboard and mouse messages: PreTranslateMessage of the windows, the application
 // object and a frame's accelerators; idle time while the queue is empty.
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventPath.h"
@@ -284,9 +285,11 @@ constexpr UINT ID_RUN = 32771, ID_ADD = 32772, ID_SAVE = 32773;
 class CKeysFrame : public CWnd {
 public:
     std::vector<UINT> commands;
+    BOOL saveEnabled = TRUE;
 
 protected:
     afx_msg void OnRun() { commands.push_back(ID_RUN); }
+    afx_msg void OnUpdateSave(CCmdUI* ui) { ui->Enable(saveEnabled); }
     afx_msg void OnAdd() { commands.push_back(ID_ADD); }
     afx_msg void OnSave() { commands.push_back(ID_SAVE); }
     DECLARE_MESSAGE_MAP()
@@ -296,6 +299,7 @@ BEGIN_MESSAGE_MAP(CKeysFrame, CWnd)
     ON_COMMAND(ID_RUN, &CKeysFrame::OnRun)
     ON_COMMAND(ID_ADD, &CKeysFrame::OnAdd)
     ON_COMMAND(ID_SAVE, &CKeysFrame::OnSave)
+    ON_UPDATE_COMMAND_UI(ID_SAVE, &CKeysFrame::OnUpdateSave)
 END_MESSAGE_MAP()
 
 constexpr UINT IDD_MODELESS = 952;
@@ -347,6 +351,34 @@ TEST(EventPath, FrameAcceleratorsActInTheFrameButNotInAModelessDialog)
     EXPECT_EQ(dv::test::Text(design, 1010), CString("AS")) << "the typing reaches the dialog's edit";
 
     design.DestroyWindow();
+    frame.DestroyWindow();
+    DestroyAcceleratorTable(table);
+}
+
+TEST(EventPath, AGreyedCommandRunsNeitherFromItsKeyNorFromAMenuMessage)
+{
+    CKeysFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(0, 0, 300, 200), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &frame, 1020));
+    const ACCEL keys[] = {{FVIRTKEY | FSHIFT, 'S', static_cast<WORD>(ID_SAVE)}};
+    HACCEL table = CreateAcceleratorTable(keys, 1);
+    dv::SetFrameAccelerators(&frame, table);
+
+    for (BOOL enabled : {FALSE, TRUE}) {
+        frame.saveEnabled = enabled;
+        frame.commands.clear();
+        Type(dv::QtWidget(&edit), Qt::Key_S, "S", Qt::ShiftModifier);
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE, 0), 0);
+        const std::vector<UINT> expected = enabled ? std::vector<UINT>{ID_SAVE, ID_SAVE} : std::vector<UINT>{};
+        EXPECT_EQ(frame.commands, expected) << "enabled " << enabled;
+    }
+    frame.saveEnabled = FALSE;
+    frame.commands.clear();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_RUN, 0), 0);
+    EXPECT_EQ(frame.commands, std::vector<UINT>{ID_RUN}) << "a command without an update handler still runs";
+
     frame.DestroyWindow();
     DestroyAcceleratorTable(table);
 }

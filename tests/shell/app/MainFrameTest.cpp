@@ -432,6 +432,8 @@ QString TypedText(const KeyCase& k)
     return QString();
 }
 
+const UINT kGreyedOnEmptyDesign[] = {32926, 33162, 33182, 33037, 32956, 32957, 32955, 32847, 57680, 57681};
+
 TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
 {
     ASSERT_TRUE(Start());
@@ -451,8 +453,11 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
         QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, TypedText(k));
         QCoreApplication::sendEvent(target, &release);
         dv::test::ProcessEvents();
-        // The command reaches the active window's view first.
-        EXPECT_NE(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)), Log().end())
+        // The command reaches the active window's view first, unless it is greyed on an empty
+        // design (no plant, no complete design, no splitter pane to move to): then its key does nothing.
+        const bool greyed = std::find(std::begin(kGreyedOnEmptyDesign), std::end(kGreyedOnEmptyDesign), k.command) !=
+                            std::end(kGreyedOnEmptyDesign);
+        EXPECT_EQ(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)) != Log().end(), !greyed)
             << "key " << static_cast<int>(k.key) << " mods " << static_cast<int>(k.mods) << " command " << k.command;
     }
     EXPECT_EQ(scripts.Opened(), (std::vector<UINT>{288, 323}));
