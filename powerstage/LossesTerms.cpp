@@ -60,7 +60,9 @@ int CLosses::ComputeTerms(const LossInputs& in)
     if (!ExtraDiodeLosses(in, V, P)) return 0;
 
     const double ic = dcm ? op.CapacitorRmsDCM(V, P, L) : op.CapacitorRms(V, P, L);
-    m_PCap = ic * ic * des.capacitorESR / in.document.nCapacitors;
+    // A bank has at least its one capacitor: a count of 0 would make the loss infinite.
+    const int capacitors = in.document.nCapacitors > 0 ? in.document.nCapacitors : 1;
+    m_PCap = ic * ic * des.capacitorESR / capacitors;
 
     InductorLosses(in, V, P);
     if (IsForward(m_Topology)) {

@@ -162,12 +162,13 @@ TEST(LossesCalculate, ParallelCapacitorsShareTheRipple)
 {
     LossInputs in = ReferenceBuck();
     const double dI = (60 - 24) * 0.4 * 5e-6 / 96e-6;
-    for (int count : {1, 2, 3}) {
+    for (int count : {1, 2, 3, 0}) {
         in.document.nCapacitors = count;
         CLosses l;
         ASSERT_EQ(l.Calculate(in), 1);
-        const double one = dI / count / 3.464102;
-        EXPECT_NEAR(l.m_PCap, count * one * one * 0.25, 1e-15) << count;
+        const int bank = count == 0 ? 1 : count; // no count: the one capacitor
+        const double one = dI / bank / 3.464102;
+        EXPECT_NEAR(l.m_PCap, bank * one * one * 0.25, 1e-15) << count;
     }
 }
 
