@@ -130,6 +130,7 @@ void CAddFun::FillValues()
         row[2] = Formatted("%10.2f", m_points.magnitudes[static_cast<size_t>(i)]);
         row[3] = Formatted("%10.2f", m_points.phases[static_cast<size_t>(i)]);
         m_values.InsertItem(LVIF_TEXT | LVIF_PARAM, i, LPSTR_TEXTCALLBACK, 0, 0, 0, static_cast<LPARAM>(i));
+        for (int c = 1; c < 4; ++c) m_values.SetItemText(i, c, LPSTR_TEXTCALLBACK);
     }
     if (n > 0) m_values.EnsureVisible(n - 1, FALSE);
 }

@@ -74,6 +74,7 @@ BEGIN_MESSAGE_MAP(CMergeDlg, CDialog)
     ON_BN_CLICKED(CMergeDlg::IDC_HELP_BUTTON, &CMergeDlg::OnHelpButton)
     ON_NOTIFY(LVN_GETDISPINFO, CMergeDlg::IDC_FUNCTIONS, &CMergeDlg::OnGetDispInfo)
     ON_NOTIFY(LVN_ITEMACTIVATE, CMergeDlg::IDC_FUNCTIONS, &CMergeDlg::OnItemActivate)
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CMergeDlg::CMergeDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -89,14 +90,26 @@ BOOL CMergeDlg::OnInitDialog()
     m_list.InsertColumn(2, "Path", LVCFMT_LEFT, 300);
     if (m_record) m_work = m_record->m_mergedCurves;
     FillRows();
-    // Out of the way of the design window's graphs, in the bottom-right corner.
+    MoveToCorner();
+    if (m_addAtStart) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED), 0);
+    return TRUE;
+}
+
+// Out of the way of the design window's graphs, in the bottom-right corner of the work area. Once
+// more when shown: only then does the window system know the frame around the client area.
+void CMergeDlg::MoveToCorner()
+{
     CRect window;
     GetWindowRect(&window);
     const CRect area = dv::Screen().WorkArea();
     SetWindowPos(nullptr, area.right - window.Width(), area.bottom - window.Height(), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_addAtStart) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED), 0);
-    return TRUE;
+}
+
+void CMergeDlg::OnShowWindow(BOOL show, UINT status)
+{
+    CDialog::OnShowWindow(show, status);
+    if (show) MoveToCorner();
 }
 
 void CMergeDlg::FillRows()
@@ -113,8 +126,10 @@ void CMergeDlg::FillRows()
         AddSwatch(m_images, curve.GetColor());
     }
     m_list.SetImageList(&m_images, LVSIL_SMALL);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         m_list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, i, LPSTR_TEXTCALLBACK, 0, 0, i, static_cast<LPARAM>(i));
+        for (int c = 1; c < 3; ++c) m_list.SetItemText(i, c, LPSTR_TEXTCALLBACK);
+    }
     if (n > 0) m_list.EnsureVisible(n - 1, FALSE);
 }
 

@@ -53,10 +53,12 @@ protected:
     afx_msg void OnHelpButton();
     afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result);
     afx_msg void OnItemActivate(NMHDR* header, LRESULT* result);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     DECLARE_MESSAGE_MAP()
 
 private:
     void FillRows();
+    void MoveToCorner();
     void Apply();
     // Offers to show each function of the list whose display is off.
     void CheckDisplays();
