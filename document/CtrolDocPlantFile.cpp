@@ -1,6 +1,7 @@
 // A saved design used as the plant: its loop records become the document's nested records, through
 // which a plant that stands for a closed loop evaluates.
 #include "document/CtrolDoc.h"
+#include "document/DesignFileHeader.h"
 #include "document/PathHelpers.h"
 
 #include "core/AppState.h"
@@ -23,6 +24,18 @@ bool EndsWith(const CString& text, const char* suffix)
 }
 
 } // namespace
+
+std::int32_t SkipDesignFileHeader(CArchive& ar, int version)
+{
+    std::int32_t value = 0, designType = 0;
+    CString text;
+    RECT rect;
+    ar >> value >> value >> designType;
+    ar >> text >> text;
+    if (version > 3) ar >> rect;
+    if (version > 4) ar >> value >> rect >> value >> rect;
+    return designType;
+}
 
 int CCtrolDoc::LoadDesignAsPlant(const CString& path)
 {
@@ -60,14 +73,7 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
         }
         const int version = ParseFileVersion(identifier);
         ar.SetFormatVersion(version);
-        // The document's own fields before the records are passed over.
-        std::int32_t value = 0;
-        CString text;
-        RECT rect;
-        ar >> value >> value >> designType;
-        ar >> text >> text;
-        if (version > 3) ar >> rect;
-        if (version > 4) ar >> value >> rect >> value >> rect;
+        designType = SkipDesignFileHeader(ar, version);
         try {
             outer->Serialize(ar);
             inner->Serialize(ar);

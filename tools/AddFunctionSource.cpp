@@ -1,6 +1,7 @@
 #include "tools/AddFunctionSource.h"
 
 #include "document/CtrolDoc.h"
+#include "document/DesignFileHeader.h"
 #include "document/PathHelpers.h"
 #include "core/ReadTabla.h"
 #include "plants/Plant.h"
@@ -28,27 +29,7 @@ constexpr int kClosedLoop = 41;     // CL
 
 } // namespace
 
-bool CheckTable(const CTabla& table)
-{
-    if (table.GetColumnCount() != 3) {
-        AfxMessageBox("Format not recognized.\nThree columns are expected (Frequency, amplitude and phase)");
-        return false;
-    }
-    const int rows = table.GetRowCount();
-    const double* const* r = table.getRows();
-    for (int i = 0; i < rows; ++i) {
-        // A frequency that is no number is refused with the negative ones.
-        if (!(r[i][0] >= 0)) {
-            AfxMessageBox("Negative frequencies aren't accepted");
-            return false;
-        }
-        if (i + 1 < rows && !(r[i][0] < r[i + 1][0])) {
-            AfxMessageBox("Frequency isn't a monotonously growing sequence");
-            return false;
-        }
-    }
-    return true;
-}
+bool CheckTable(const CTabla& table) { return CReadTabla::CheckTable(table, table.GetRowCount()); }
 
 TableRead ReadTableFile(const CString& path, Points& points)
 {
@@ -99,14 +80,7 @@ bool ReadDesignFile(const std::vector<std::uint8_t>& bytes, const CString& path,
             }
             const int version = CCtrolDoc::ParseFileVersion(identifier);
             ar.SetFormatVersion(version);
-            // The document's own fields before the records are passed over.
-            std::int32_t value = 0;
-            CString text;
-            RECT rect;
-            ar >> value >> value >> value;
-            ar >> text >> text;
-            if (version > 3) ar >> rect;
-            if (version > 4) ar >> value >> rect >> value >> rect;
+            SkipDesignFileHeader(ar, version);
             doc->m_outerRecord.Serialize(ar);
             doc->m_innerRecord.Serialize(ar);
         } catch (...) {

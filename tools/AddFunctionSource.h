@@ -3,6 +3,7 @@
 // clipboard table file another program leaves), or another design document from which one of the
 // loop's functions is computed on the grid that design was drawn on. The add-function dialog
 // asks the questions; everything it loads goes through here.
+#include "document/PanelStyle.h"
 #include "loopdesign/DocDat.h"
 
 #include "platform/base/String.h"
@@ -60,7 +61,7 @@ bool ReadDesignFile(const std::vector<std::uint8_t>& bytes, const CString& path,
 bool ReadDesignFile(const CString& path, DesignFile& file);
 
 // The most points a computed curve may have: what the Bode panes draw.
-inline constexpr int kMaxPoints = 100000;
+inline constexpr int kMaxPoints = kMaxPanelPoints;
 
 // The frequencies of the analog functions (types 0 to 6): n log-spaced points from fmin to fmax,
 // both ends included.

@@ -1,5 +1,6 @@
 #include "tools/ui/AddFun.h"
 
+#include "tools/ui/MergeDlg.h"
 #include "tools/ui/SeleLoop.h"
 
 #include "core/HelpTopics.h"
@@ -140,8 +141,7 @@ void CAddFun::OnGetDispInfo(NMHDR* header, LRESULT* result)
     auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
     const size_t row = static_cast<size_t>(info->item.lParam);
     const size_t column = static_cast<size_t>(info->item.iSubItem);
-    if ((info->item.mask & LVIF_TEXT) && row < m_cells.size() && column < 4)
-        info->item.pszText = const_cast<LPTSTR>(m_cells[row][column].c_str());
+    if (row < m_cells.size() && column < 4) CopyCellText(*info, m_cells[row][column]);
     *result = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/Services.h"
 #include "platform/ui/Bitmap.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -133,18 +134,21 @@ void CMergeDlg::FillRows()
     if (n > 0) m_list.EnsureVisible(n - 1, FALSE);
 }
 
+void CopyCellText(NMLVDISPINFO& info, const CString& text)
+{
+    if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
+    const int n = std::min(text.GetLength(), info.item.cchTextMax - 1);
+    std::copy(text.c_str(), text.c_str() + n, info.item.pszText);
+    info.item.pszText[n] = '\0';
+}
+
 void CMergeDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)
 {
     auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
     const size_t row = static_cast<size_t>(info->item.lParam);
-    if ((info->item.mask & LVIF_TEXT) && row < m_rows.size() && info->item.pszText && info->item.cchTextMax > 0) {
+    if (row < m_rows.size()) {
         const merge_rows::Row& r = m_rows[row];
-        const CString& text = info->item.iSubItem == 0 ? r.type : info->item.iSubItem == 1 ? r.comment : r.path;
-        // Cut to the buffer offered.
-        const int room = info->item.cchTextMax - 1;
-        const int n = std::min(text.GetLength(), room);
-        std::copy(text.c_str(), text.c_str() + n, info->item.pszText);
-        info->item.pszText[n] = '\0';
+        CopyCellText(*info, info->item.iSubItem == 0 ? r.type : info->item.iSubItem == 1 ? r.comment : r.path);
     }
     *result = 0;
 }

@@ -14,6 +14,10 @@
 class CCtrolDoc;
 class CDocDat;
 
+// The text callback of the merge list and the add-function value list: the cell's text copied
+// into the buffer the list offers, cut to its capacity.
+void CopyCellText(NMLVDISPINFO& info, const CString& text);
+
 class CMergeDlg : public CDialog {
     DECLARE_DYNAMIC(CMergeDlg)
 public:
