@@ -223,3 +223,48 @@ BENCHMARK(BM_EditorSliderStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+
+// The transient parameters applied in custom mode at the finest resolution, Np 32768: the step
+// responses of the record recomputed (ts switched between two values each time). Goal: 5 ms.
+// A comparison curve read from a design file: the file read and its records loaded, then T(f) on
+// its 300 points. Goal: 5 ms.
+#include "tools/AddFunctionSource.h"
+#include "tools/TransientSettings.h"
+
+#include "platform/base/Paths.h"
+
+namespace {
+
+void BM_TransientApplyFinest(benchmark::State& state)
+{
+    auto doc = BuckDesign(*DefaultPlant(3));
+    if (!doc) return state.SkipWithError("the design failed");
+    transient_settings::Settings s = transient_settings::Settings::Of(doc->m_outerRecord.m_values);
+    s.mode = 1;
+    s.points = 32768;
+    s.shownShare = 0.8;
+    bool fine = false;
+    for (auto _ : state) {
+        fine = !fine;
+        s.timeStep = fine ? 1e-7 : 2e-7;
+        benchmark::DoNotOptimize(doc->ApplyTransientSettings(s));
+    }
+    if (doc->m_outerRecord.m_values.transientPoints != 32768) state.SkipWithError("Np was not taken");
+}
+BENCHMARK(BM_TransientApplyFinest)->Unit(benchmark::kMillisecond);
+
+void BM_LoopGainFromDesignFile(benchmark::State& state)
+{
+    const CString path = dv::InstalledDataFolder() + "/examples/Buck (voltage mode).tro";
+    for (auto _ : state) {
+        addfun::DesignFile file;
+        addfun::Points points;
+        if (!addfun::ReadDesignFile(path, file) || !addfun::ComputeFunction(file.Outer(), &file.Inner(), 5, points) ||
+            points.Count() != 300)
+            return state.SkipWithError("the curve could not be computed");
+        benchmark::DoNotOptimize(points.magnitudes.data());
+    }
+}
+BENCHMARK(BM_LoopGainFromDesignFile)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -128,20 +128,25 @@ bool CReadTabla::ReadCurveFile(const CString& path)
 
 bool CReadTabla::CheckFormat()
 {
-    if (m_tabla.GetColumnCount() != 3) {
+    // Only the first two frequencies are examined, each against the next; a table of fewer
+    // than three rows is examined as far as it has rows.
+    return CheckTable(m_tabla, 2);
+}
+
+bool CReadTabla::CheckTable(const CTabla& table, int rows)
+{
+    if (table.GetColumnCount() != 3) {
         AfxMessageBox("Format not recognized.\nThree columns are expected (Frequency, amplitude and phase)");
         return false;
     }
-    // Only the first two frequencies are examined, each against the next; a table of fewer
-    // than three rows is examined as far as it has rows.
-    const int rows = m_tabla.GetRowCount();
-    double** r = m_tabla.getRows();
-    for (int i = 0; i < 2 && i < rows; ++i) {
-        if (r[i][0] < 0) {
+    const int n = table.GetRowCount();
+    const double* const* r = table.getRows();
+    for (int i = 0; i < rows && i < n; ++i) {
+        if (!(r[i][0] >= 0)) {
             AfxMessageBox("Negative frequencies aren't accepted");
             return false;
         }
-        if (i + 1 < rows && !(r[i][0] < r[i + 1][0])) {
+        if (i + 1 < n && !(r[i][0] < r[i + 1][0])) {
             AfxMessageBox("Frequency isn't a monotonously growing sequence");
             return false;
         }

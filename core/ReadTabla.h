@@ -33,6 +33,9 @@ public:
     // The light validation of imported curves: three columns, and the first two frequencies
     // not negative and each strictly below the next. Shows the first failure.
     bool CheckFormat();
+    // The same on any table, for its first `rows` frequencies (each against the next); a
+    // frequency that is no number counts as negative.
+    static bool CheckTable(const CTabla& table, int rows);
 
     // Frees the three arrays handed in (null is fine), allocates three of rowCount doubles with
     // new[] and copies columns 0, 1 and 2 into them (0 where the table has no such column).

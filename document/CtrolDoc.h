@@ -687,7 +687,10 @@ public:
     void ToggleTransferFunctionsWnd();
 
     // File commands (CtrolDocFileCommands.cpp).
+    // The comparison curves of the active loop in the merge dialog; SendMergeKeys (the Bode panes'
+    // "Merge (pasting...)") opens it with the add-function dialog up, for the user's Paste.
     void OnImportMerge();
+    void SendMergeKeys();
     void OnOpenTxtFiles();
     // The toolbar's export button: the File menu's export popup at the button.
     void OnExportMenuKeys();
@@ -835,6 +838,8 @@ public:
     void OnCloseDocument() override;
 
 private:
+    // The merge dialog on the active loop's record, its add-function dialog up at once when adding.
+    void ImportMerge(bool adding);
     // The refresh tail shared by both calculations.
     void RefreshAfterDesign();
     // Asks the reset question when the record holds a design; false when the user declines.

@@ -138,8 +138,8 @@ const CommandRow kCommands[] = {
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
     {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
-    {kCmdMergeMagnitude, Waits},       // SendMergeKeys
-    {kCmdMergePhase, Waits},           // SendMergeKeys
+    {kCmdMergeMagnitude, [](CCtrolDoc& d) { d.SendMergeKeys(); }},
+    {kCmdMergePhase, [](CCtrolDoc& d) { d.SendMergeKeys(); }},
     {kCmdExportFpga, [](CCtrolDoc& d) { d.OnExportFpga(); }},
     {kCmdFpgaStep, [](CCtrolDoc& d) { d.OnFpgaStep(); }},
     {kCmdSweepSourceCode, [](CCtrolDoc& d) { d.OnSweepSourceCode(); }},
@@ -176,9 +176,6 @@ struct WaitingRow {
     const char* tip;
 };
 const WaitingRow kWaiting[] = {
-    {kCmdImportMerge, "the merge dialog", "Import and merge with other transfer functions"},
-    {kCmdMergeMagnitude, "the merge dialog", nullptr},
-    {kCmdMergePhase, "the merge dialog", nullptr},
     {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
     {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
 };

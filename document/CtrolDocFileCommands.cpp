@@ -10,15 +10,31 @@
 
 #include "platform/base/Services.h"
 
-void CCtrolDoc::OnImportMerge()
+namespace {
+
+// The record whose curves the merge dialog edits: the only loop, or the active loop of a double
+// loop; none for the other designs.
+CDocDat* MergeRecord(CCtrolDoc& doc)
 {
-    CDocDat* record = nullptr;
-    if (m_designType == kDesignSingleLoop || m_designType == kDesignPeakCurrentMode)
-        record = &m_outerRecord;
-    else if (m_designType == kDesignDoubleLoop || m_designType == kDesignPfc)
-        record = m_activeLoop == 0 ? &m_outerRecord : m_activeLoop == 1 ? &m_innerRecord : nullptr;
+    if (doc.m_designType == CCtrolDoc::kDesignSingleLoop || doc.m_designType == CCtrolDoc::kDesignPeakCurrentMode)
+        return &doc.m_outerRecord;
+    if (doc.m_designType == CCtrolDoc::kDesignDoubleLoop || doc.m_designType == CCtrolDoc::kDesignPfc)
+        return doc.m_activeLoop == 0 ? &doc.m_outerRecord : doc.m_activeLoop == 1 ? &doc.m_innerRecord : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+void CCtrolDoc::OnImportMerge() { ImportMerge(false); }
+
+void CCtrolDoc::SendMergeKeys() { ImportMerge(true); }
+
+void CCtrolDoc::ImportMerge(bool adding)
+{
+    CDocDat* record = MergeRecord(*this);
     if (!record) return;
-    if (Host().RunMergeDialog(*record) != IDOK) return;
+    const int result = adding ? Host().RunMergeDialogAdding(*record) : Host().RunMergeDialog(*record);
+    if (result != IDOK) return;
     // Curves just imported are shown at once.
     int& shown = record->m_values.additionalShow[DocDatValues::kShowImported];
     if (shown == 0 && record->m_mergedCurves.GetCount() > 0) {

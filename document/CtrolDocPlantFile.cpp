@@ -1,15 +1,15 @@
 // A saved design used as the plant: its loop records become the document's nested records, through
 // which a plant that stands for a closed loop evaluates.
 #include "document/CtrolDoc.h"
+#include "document/DesignFileHeader.h"
+#include "document/PathHelpers.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
-#include "platform/base/Services.h"
+#include "platform/base/CountingMessageBoxes.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -23,26 +23,19 @@ bool EndsWith(const CString& text, const char* suffix)
     return text.GetLength() >= n && text.Right(n) == CString(suffix);
 }
 
-// Passes every message box on and counts them: a record reader that found a fault has already told
-// the user, and a second message about the same file would only repeat it.
-class CountingMessageBoxes : public dv::MessageBoxService {
-public:
-    CountingMessageBoxes() : m_next(&dv::MessageBoxes()) { dv::SetMessageBoxes(this); }
-    ~CountingMessageBoxes() override { dv::SetMessageBoxes(m_next); }
-    CountingMessageBoxes(const CountingMessageBoxes&) = delete;
-    CountingMessageBoxes& operator=(const CountingMessageBoxes&) = delete;
-    int Show(const CString& text, UINT type, const CString& caption) override
-    {
-        ++shown;
-        return m_next->Show(text, type, caption);
-    }
-    int shown = 0;
-
-private:
-    dv::MessageBoxService* m_next;
-};
-
 } // namespace
+
+std::int32_t SkipDesignFileHeader(CArchive& ar, int version)
+{
+    std::int32_t value = 0, designType = 0;
+    CString text;
+    RECT rect;
+    ar >> value >> value >> designType;
+    ar >> text >> text;
+    if (version > 3) ar >> rect;
+    if (version > 4) ar >> value >> rect >> value >> rect;
+    return designType;
+}
 
 int CCtrolDoc::LoadDesignAsPlant(const CString& path)
 {
@@ -50,21 +43,7 @@ int CCtrolDoc::LoadDesignAsPlant(const CString& path)
     if (EndsWith(path, kModifiedMarker)) return 0;
 
     std::vector<std::uint8_t> bytes;
-    bool opened = false;
-    {
-        std::error_code ec;
-        const std::filesystem::path file(path.c_str());
-        // Only a regular file is read: a pipe of that name would block, a device never end.
-        if (std::filesystem::is_regular_file(file, ec)) {
-            const std::uintmax_t size = std::filesystem::file_size(file, ec);
-            std::ifstream in(file, std::ios::binary);
-            if (!ec && in && size <= kMaxDesignFileBytes) {
-                bytes.resize(static_cast<size_t>(size));
-                in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-                opened = in.gcount() == static_cast<std::streamsize>(size);
-            }
-        }
-    }
+    const bool opened = ReadFileBytes(path.c_str(), kMaxDesignFileBytes, bytes);
     if (!opened) {
         CString text;
         text.Format("It wasn't possible to open \n%s \nfile", path.c_str());
@@ -83,7 +62,7 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
     bool readFailed = false;
     int shownWhileReading = 0;
     try {
-        CountingMessageBoxes counting;
+        dv::CountingMessageBoxes counting;
         CMemFile file(bytes);
         CArchive ar(&file, CArchive::load);
         const CString identifier = ar.ReadCString();
@@ -94,14 +73,7 @@ int CCtrolDoc::LoadDesignAsPlantFromBytes(const std::vector<std::uint8_t>& bytes
         }
         const int version = ParseFileVersion(identifier);
         ar.SetFormatVersion(version);
-        // The document's own fields before the records are passed over.
-        std::int32_t value = 0;
-        CString text;
-        RECT rect;
-        ar >> value >> value >> designType;
-        ar >> text >> text;
-        if (version > 3) ar >> rect;
-        if (version > 4) ar >> value >> rect >> value >> rect;
+        designType = SkipDesignFileHeader(ar, version);
         try {
             outer->Serialize(ar);
             inner->Serialize(ar);

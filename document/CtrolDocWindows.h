@@ -197,7 +197,10 @@ public:
         return IDCANCEL;
     }
     virtual int RunPhaseTranslations(std::vector<double>& /*values*/) { return IDCANCEL; }
+    // The merge dialog on the record's comparison curves (its document redrawn on Apply);
+    // `adding` opens the add-function dialog at once, as its Add button does.
     virtual int RunMergeDialog(CDocDat& /*record*/) { return IDCANCEL; }
+    virtual int RunMergeDialogAdding(CDocDat& /*record*/) { return IDCANCEL; }
 
     // ---- The design file ----
     // The document's records were read (`reading`) or written: the report windows the file had

@@ -184,6 +184,22 @@ BOOL ShowFileDialog(BOOL open, const char* defaultExt, const char* fileName, con
     return TRUE;
 }
 
+BOOL ReadFileBytes(const char* path, std::uint64_t limit, std::vector<std::uint8_t>& bytes)
+{
+    const CString p = dv::NormalizePath(path ? path : "");
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit)
+        return FALSE;
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return FALSE;
+    std::vector<std::uint8_t> read(static_cast<size_t>(st.st_size));
+    const size_t got = read.empty() ? 0 : std::fread(read.data(), 1, read.size(), f);
+    std::fclose(f);
+    if (got < read.size()) return FALSE;
+    bytes = std::move(read);
+    return TRUE;
+}
+
 BOOL ReadWholeFile(const char* path, CString& text)
 {
     CString openMessage;

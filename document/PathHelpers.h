@@ -9,6 +9,7 @@
 #include "platform/base/Types.h"
 
 #include <cstdint>
+#include <vector>
 
 // The program's own folder, without a trailing separator; only read, never written.
 CString GetExeFolder();
@@ -43,6 +44,10 @@ constexpr std::uint64_t kMaxWholeFileBytes = 256ull * 1024 * 1024;
 // Reads a regular file's bytes up to its first zero byte into `text`; messages and FALSE when the
 // file cannot be opened or read, is not a regular file, or is larger than kMaxWholeFileBytes.
 BOOL ReadWholeFile(const char* path, CString& text);
+// Reads a regular file of at most `limit` bytes whole into `bytes`; FALSE, silently and `bytes`
+// untouched, when it is no regular file (a pipe would block, a device never end), larger, or
+// cannot be read.
+BOOL ReadFileBytes(const char* path, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
 // Shows the file in the desktop's default application (the path goes as one argument).
 BOOL OpenInNotepad(const char* filePath);
 

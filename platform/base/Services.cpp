@@ -1,4 +1,5 @@
 #include "platform/base/Services.h"
+#include "platform/base/CountingMessageBoxes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +41,16 @@ int ScriptedMessageBoxes::Show(const CString& text, UINT type, const CString& ca
     }
     log.push_back({text, type, caption, answer});
     return answer;
+}
+
+CountingMessageBoxes::CountingMessageBoxes() : m_next(&MessageBoxes()) { SetMessageBoxes(this); }
+
+CountingMessageBoxes::~CountingMessageBoxes() { SetMessageBoxes(m_next); }
+
+int CountingMessageBoxes::Show(const CString& text, UINT type, const CString& caption)
+{
+    ++shown;
+    return m_next->Show(text, type, caption);
 }
 
 bool RecordingHelpViewer::ShowPage(const CString& helpPath, const CString& page)

@@ -78,6 +78,9 @@ public:
                                   int& functionId) override;
     int RunFunctionBandExport(export_checks::FrequencyBand& band) override;
     int RunWaveformExport(CGraphicInterface* element, export_checks::WaveformExport& request) override;
+    // The merge dialog on a loop's comparison curves (DesignHostMerge.cpp).
+    int RunMergeDialog(CDocDat& record) override;
+    int RunMergeDialogAdding(CDocDat& record) override;
     // The EMI spectrum window (DesignHostEmiSpectrum.cpp).
     void RunEMIFilterSpectrum() override;
     void RunZurorezor() override;

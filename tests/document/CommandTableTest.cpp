@@ -343,19 +343,25 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
     doc.m_simParamPath.Empty();
     ASSERT_TRUE(doc.GetCommandState(33332, state));
     EXPECT_FALSE(state.enabled);
-    // A waiting command runs nothing, even when its key reaches the document.
+    // The import command and the panes' "Merge (pasting...)" reach the merge dialog, the latter
+    // with its add-function dialog up; a design without a loop record runs neither.
     struct MergeHost : CtrolDocHost {
-        int* runs;
-        explicit MergeHost(int* r) : runs(r) {}
-        int RunMergeDialog(CDocDat&) override { return ++*runs, IDCANCEL; }
+        std::vector<int>* runs;
+        explicit MergeHost(std::vector<int>* r) : runs(r) {}
+        int RunMergeDialog(CDocDat&) override { return runs->push_back(0), IDCANCEL; }
+        int RunMergeDialogAdding(CDocDat&) override { return runs->push_back(1), IDCANCEL; }
     };
-    int runs = 0;
+    std::vector<int> runs;
     doc.SetHost(std::make_unique<MergeHost>(&runs));
-    ASSERT_NE(CCtrolDoc::GetWaitingReason(32847), nullptr);
-    EXPECT_EQ(doc.OnCmdMsg(32847, CN_COMMAND, nullptr, nullptr), TRUE);
-    EXPECT_EQ(runs, 0);
-    doc.OnImportMerge(); // what the command will run once it no longer waits
-    EXPECT_EQ(runs, 1);
+    for (UINT id : {32847u, 33180u, 33181u}) {
+        EXPECT_EQ(CCtrolDoc::GetWaitingReason(id), nullptr) << id;
+        EXPECT_EQ(doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr), TRUE) << id;
+    }
+    EXPECT_EQ(runs, (std::vector<int>{0, 1, 1}));
+    doc.m_designType = CCtrolDoc::kDesignNone;
+    doc.OnImportMerge();
+    doc.SendMergeKeys();
+    EXPECT_EQ(runs.size(), 3u);
 }
 
 TEST(CommandTable, QuickHelpCommandsShowTheirPanesHelp)

@@ -432,7 +432,7 @@ QString TypedText(const KeyCase& k)
     return QString();
 }
 
-const UINT kGreyedOnEmptyDesign[] = {32926, 33162, 33182, 32956, 32957, 32955, 32847, 57680, 57681};
+const UINT kGreyedOnEmptyDesign[] = {32926, 33162, 33182, 32956, 32957, 32955, 57680, 57681};
 
 TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
 {

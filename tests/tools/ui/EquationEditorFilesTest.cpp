@@ -4,9 +4,11 @@
 
 #include "core/HelpTopics.h"
 #include "inputdlg/PWMModulatorDlg.h"
+#include "loopdesign/digital/ui/DigitalCompData.h"
 #include "inputdlg/UserModulatorDlg.h"
 #include "shell/dialogkit/Editor_Rich.h"
 #include "plants/Plant.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
 #include "plants/UserPlantSources.h"
 #include "tools/ui/FormatOfGraphs.h"
 
@@ -16,6 +18,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -270,6 +273,52 @@ TEST_F(EditorFiles, ModulatorButtonsAndCodeEditorWriteBack)
     EXPECT_EQ(S(editor.GetCode()), "return 3");
     EXPECT_EQ(S(dv::test::Text(editor, E::IDC_CODE)), "return 3");
     for (const std::string& p : scripts.Problems()) ADD_FAILURE() << p;
+}
+
+// The digital compensator's "ADC and DPWM": the digital settings dialog opens on the element's
+// own sampling period; OK writes its thirteen settings into the element (the user's modulator
+// gain gives way), Cancel changes nothing, and the next opening starts from what was written.
+TEST_F(EditorFiles, AdcAndDpwmWriteTheDigitalSettings)
+{
+    const std::unique_ptr<CPlant> buck = dv::testing::DefaultPlant(3);
+    editor.m_loopPlant = buck.get(); // the loop's plant gives the dialog its defaults
+    editor.m_newElement = 1;
+    OpenElement(87, "return 1", true, true);
+    CMetaFunci& element = *editor.GetFunci();
+    element.m_X3 = true;
+    double before[CDigitalCompCalc::kRecordSize];
+    std::copy_n(element.m_digitalParams, CDigitalCompCalc::kRecordSize, before);
+    dv::ModalScripts scripts;
+    scripts.Expect(CDigitalCompData::IDD, [&](CDialog& d) {
+        auto& data = static_cast<CDigitalCompData&>(d);
+        EXPECT_EQ(S(data.m_caption), "Equation digital");
+        EXPECT_EQ(data.m_samplingFixed, 1);
+        EXPECT_DOUBLE_EQ(data.m_fixedTs, 1e-5);
+        EXPECT_EQ(data.m_fsw, 100000);
+        dv::test::SetText(d, CDigitalCompData::IDC_NBITS, "10");
+        dv::test::Click(d, IDCANCEL);
+    });
+    dv::test::Click(editor, E::IDC_ADC_DPWM);
+    EXPECT_TRUE(std::equal(before, before + CDigitalCompCalc::kRecordSize, element.m_digitalParams));
+    EXPECT_TRUE(element.m_X3);
+
+    scripts.Expect(CDigitalCompData::IDD, [&](CDialog& d) {
+        dv::test::SetText(d, CDigitalCompData::IDC_NBITS, "10");
+        dv::test::Click(d, IDOK);
+    });
+    dv::test::Click(editor, E::IDC_ADC_DPWM);
+    EXPECT_EQ(element.m_digitalParams[6], 10); // Nbits
+    EXPECT_NEAR(element.m_digitalParams[7], 1e5, 1e-6); // Fsamp from the element's Ts
+    EXPECT_FALSE(element.m_X3);
+
+    editor.m_newElement = 0; // an element with settings of its own
+    scripts.Expect(CDigitalCompData::IDD, [&](CDialog& d) {
+        EXPECT_EQ(S(dv::test::Text(d, CDigitalCompData::IDC_NBITS)).find("10"), 0u);
+        dv::test::Click(d, IDCANCEL);
+    });
+    dv::test::Click(editor, E::IDC_ADC_DPWM);
+    for (const std::string& p : scripts.Problems()) ADD_FAILURE() << p;
+    for (const auto& b : boxes.log) ADD_FAILURE() << S(b.text);
 }
 
 TEST_F(EditorFiles, HelpTopicByKind)
