@@ -206,6 +206,21 @@ TEST(LossesCalculate, ReferenceBuckAtFiveWattsIsDiscontinuous)
     EXPECT_NEAR(l.m_Pin - l.m_PTotal, 5, 1e-9);
 }
 
+// Capacitors in parallel share the ripple current: the bank's loss is one capacitor's ESR over
+// their number times the whole current's square.
+TEST(LossesCalculate, ParallelCapacitorsShareTheRipple)
+{
+    LossInputs in = ReferenceBuck();
+    const double dI = (60 - 24) * 0.4 * 5e-6 / 96e-6;
+    for (int count : {1, 2, 3}) {
+        in.document.nCapacitors = count;
+        CLosses l;
+        ASSERT_EQ(l.Calculate(in), 1);
+        const double one = dI / count / 3.464102;
+        EXPECT_NEAR(l.m_PCap, count * one * one * 0.25, 1e-15) << count;
+    }
+}
+
 TEST(LossesCalculate, OtherDesignTypeKeepsTheTerms)
 {
     for (int type : {0, 2, 3}) {
