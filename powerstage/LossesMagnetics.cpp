@@ -31,9 +31,13 @@ double SteinmetzLoss(const double* v, int differences, double Ts, double Ae, dou
     const double kc = material.Kc * std::pow(1000.0, -alpha);
     const double ki = kc / (std::pow(std::numbers::pi, alpha - 1) * (1.7061 / (alpha + 1.354) + 0.2761) *
                             std::pow(2.0, beta + 1));
-    double sum = 0;
-    for (int j = 0; j < differences; ++j)
-        sum += std::pow(std::fabs(B[j + 1] - B[j]), alpha);
+    // The voltage is piecewise constant, so the steps repeat: each distinct one is raised once.
+    double sum = 0, last = -1, lastPow = 0;
+    for (int j = 0; j < differences; ++j) {
+        const double step = std::fabs(B[j + 1] - B[j]);
+        if (step != last) last = step, lastPow = std::pow(step, alpha);
+        sum += lastPow;
+    }
     return core.Ve * ki * std::pow(swing, beta - alpha) * fsw * std::pow(step, 1 - alpha) * sum;
 }
 
@@ -41,6 +45,14 @@ double SteinmetzLoss(const double* v, int differences, double Ts, double Ae, dou
 double SkinDepth(int k, double rho, double fsw, double mu0)
 {
     return std::sqrt(rho / (k * std::numbers::pi * fsw * mu0));
+}
+
+// Harmonics 1..25 of one of the point's winding currents.
+void Harmonics(const OperatingPoint& op, int (OperatingPoint::*wave)(double, double, double, WaveSegment*) const,
+               double V, double P, double L, double* amplitudes)
+{
+    WaveSegment pieces[kMaxWaveSegments];
+    SegmentsHarmonics(op.Ts, pieces, (op.*wave)(V, P, L, pieces), kHarmonics, amplitudes);
 }
 
 } // namespace
@@ -54,10 +66,16 @@ double CLosses::DowellFactor(double delta, double N, double lw, double Dext)
     const double perLayer = std::max(1.0, std::floor(lw / Dext));
     const double b = N / perLayer;
     const double c = std::floor(b);
-    const double d = delta, d2 = 2 * delta;
-    const double skin = d * (std::sinh(d2) + std::sin(d2)) / (std::cosh(d2) - std::cos(d2));
-    const double proximity = 2 * d * (std::sinh(d) - std::sin(d)) / (std::cosh(d) + std::cos(d));
-    const double partial = 0.5 * d * (b - c) * (std::sinh(d) + std::sin(d)) / (std::cosh(d) - std::cos(d));
+    const double d = delta;
+    // sinh, cosh of Δ and 2Δ from one exponential; sin, cos of 2Δ from those of Δ.
+    const double e = std::exp(d), ei = 1 / e;
+    const double sh = (e - ei) / 2, ch = (e + ei) / 2;
+    const double sh2 = 2 * sh * ch, ch2 = ch * ch + sh * sh;
+    const double sn = std::sin(d), cs = std::cos(d);
+    const double sn2 = 2 * sn * cs, cs2 = cs * cs - sn * sn;
+    const double skin = d * (sh2 + sn2) / (ch2 - cs2);
+    const double proximity = 2 * d * (sh - sn) / (ch + cs);
+    const double partial = 0.5 * d * (b - c) * (sh + sn) / (ch - cs);
     return (c * (skin + ((c * c - 1) / 3 + b * (b - c)) * proximity) + partial) / b;
 }
 
@@ -86,11 +104,11 @@ void CLosses::InductorLosses(const LossInputs& in, double V, double P)
     } else {
         const LossWinding& w = des.inductor;
         const double delta1 = w.d * std::sqrt(std::numbers::pi * des.fsw * des.mu0 / des.rho);
+        double A[kHarmonics];
+        Harmonics(des.point, &OperatingPoint::InductorWave, V, P, m_PlantL, A);
         double ac = 0;
-        for (int k = 1; k <= kHarmonics; ++k) {
-            const double a = InductorHarmonic(in, k, V, P);
-            ac += DowellFactor(std::sqrt(k) * delta1, w.N, des.core.lw, w.D_ext) * a * a;
-        }
+        for (int k = 1; k <= kHarmonics; ++k)
+            ac += DowellFactor(std::sqrt(k) * delta1, w.N, des.core.lw, w.D_ext) * A[k - 1] * A[k - 1];
         const double il = des.point.InductorAvg(V, P);
         m_PLcopper = des.RL * (il * il + 0.5 * ac);
     }
@@ -108,10 +126,13 @@ double CLosses::FlybackWindingLoss(const LossInputs& in, double V, double P) con
     const double L2 = des.Lreal;
     const LossWinding& w1 = des.primary;
     const LossWinding& w2 = des.secondary;
+    double A1[kHarmonics], A2[kHarmonics];
+    Harmonics(op, &OperatingPoint::SwitchWave, V, P, L2, A1);
+    Harmonics(op, &OperatingPoint::SecondaryWave, V, P, L2, A2);
     double ac = 0;
     for (int k = 1; k <= kHarmonics; ++k) {
         const double delta = SkinDepth(k, des.rho, des.fsw, des.mu0);
-        const double a1 = op.SwitchHarmonic(k, V, P, L2), a2 = op.SecondaryHarmonic(k, V, P, L2);
+        const double a1 = A1[k - 1], a2 = A2[k - 1];
         ac += DowellFactor(w1.d / delta, w1.N, des.core.lw, w1.D_ext) * des.R1 * a1 * a1 +
               DowellFactor(w2.d / delta, w2.N, des.core.lw, w2.D_ext) * des.R2 * a2 * a2;
     }
@@ -132,10 +153,13 @@ double CLosses::ForwardWindingLoss(const LossInputs& in, double V, double P) con
     const LossWinding& w2 = des.fwSecondary;
     const double r1 = resistance(w1), r2 = resistance(w2);
     const double isw = op.SwitchAvg(V, P), i2 = op.Diode2Avg(V, P);
+    double A1[kHarmonics], A2[kHarmonics];
+    Harmonics(op, &OperatingPoint::PrimaryWave, V, P, L, A1);
+    Harmonics(op, &OperatingPoint::SecondaryRampWave, V, P, L, A2);
     double ac = 0;
     for (int k = 1; k <= kHarmonics; ++k) {
         const double delta = SkinDepth(k, des.rho, des.fsw, des.mu0);
-        const double a1 = op.PrimaryHarmonic(k, V, P, L), a2 = op.SecondaryRampHarmonic(k, V, P, L);
+        const double a1 = A1[k - 1], a2 = A2[k - 1];
         ac += DowellFactor(w1.d / delta, w1.N, core.lw, w1.D_ext) * r1 * a1 * a1 +
               DowellFactor(w2.d / delta, w2.N, core.lw, w2.D_ext) * r2 * a2 * a2;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace {
@@ -46,19 +45,60 @@ double SegmentsHarmonic(int k, double Ts, const WaveSegment* segments, int count
 {
     if (k < 1 || Ts <= 0) return 0;
     const double w = 2 * std::numbers::pi * k / Ts;
-    // ∫ i(t)·e^{jωt} dt over a straight piece has the antiderivative e^{jωt}·(i(t)/(jω) + slope/ω²).
-    const std::complex<double> j(0, 1);
-    std::complex<double> sum = 0;
+    // ∫ i(t)·e^{jωt} dt over a straight piece has the antiderivative e^{jωt}·(slope/ω² − j·i(t)/ω).
+    double re = 0, im = 0;
+    auto add = [&](double t, double i, double slope, double sign) {
+        // Whole periods (the start and the end of the period) turn the phase to exactly 0.
+        const double periods = k * (t / Ts);
+        double c = 1, s = 0;
+        if (periods != std::floor(periods)) c = std::cos(w * t), s = std::sin(w * t);
+        const double a = slope / (w * w), b = i / w;
+        re += sign * (c * a + s * b);
+        im += sign * (s * a - c * b);
+    };
     for (int s = 0; s < count; ++s) {
         const WaveSegment& g = segments[s];
         if (g.t1 == g.t0) continue;
-        const double i1 = g.i0 + g.slope * (g.t1 - g.t0);
-        auto antiderivative = [&](double t, double i) {
-            return std::exp(j * (w * t)) * (i / (j * w) + g.slope / (w * w));
-        };
-        sum += antiderivative(g.t1, i1) - antiderivative(g.t0, g.i0);
+        add(g.t1, g.i0 + g.slope * (g.t1 - g.t0), g.slope, 1);
+        add(g.t0, g.i0, g.slope, -1);
     }
-    return 2 / Ts * std::abs(sum);
+    return 2 / Ts * std::sqrt(re * re + im * im);
+}
+
+void SegmentsHarmonics(double Ts, const WaveSegment* segments, int count, int kmax, double* amplitudes)
+{
+    if (kmax > kMaxHarmonics) {
+        for (int k = 1; k <= kmax; ++k) amplitudes[k - 1] = SegmentsHarmonic(k, Ts, segments, count);
+        return;
+    }
+    double re[kMaxHarmonics] = {}, im[kMaxHarmonics] = {};
+    if (Ts > 0) {
+        const double w1 = 2 * std::numbers::pi / Ts;
+        // e^{jkω₁t} for k = 1, 2, … by repeated rotation: one sine and cosine per break point.
+        auto add = [&](double t, double i, double slope, double sign) {
+            const double periods = t / Ts;
+            double c1 = 1, s1 = 0;
+            if (periods != std::floor(periods)) c1 = std::cos(w1 * t), s1 = std::sin(w1 * t);
+            double c = c1, s = s1;
+            for (int k = 1; k <= kmax; ++k) {
+                const double w = w1 * k;
+                const double a = slope / (w * w), b = i / w;
+                re[k - 1] += sign * (c * a + s * b);
+                im[k - 1] += sign * (s * a - c * b);
+                const double cn = c * c1 - s * s1;
+                s = s * c1 + c * s1;
+                c = cn;
+            }
+        };
+        for (int n = 0; n < count; ++n) {
+            const WaveSegment& g = segments[n];
+            if (g.t1 == g.t0) continue;
+            add(g.t1, g.i0 + g.slope * (g.t1 - g.t0), g.slope, 1);
+            add(g.t0, g.i0, g.slope, -1);
+        }
+    }
+    for (int k = 0; k < kmax; ++k)
+        amplitudes[k] = Ts > 0 ? 2 / Ts * std::sqrt(re[k] * re[k] + im[k] * im[k]) : 0;
 }
 
 double OperatingPoint::K(double P, double L) const
@@ -334,69 +374,99 @@ double OperatingPoint::Diode2RmsDCM(double V, double P, double L) const
     return Known(topology) ? PeakDCM(V, P, L) * std::sqrt(DutyDCM(V, P, L) / 3) : 0;
 }
 
-// The harmonics: each waveform written as its straight pieces.
+// The waveforms, each as its straight pieces.
 
-double OperatingPoint::InductorHarmonic(int k, double V, double P, double L) const
+int OperatingPoint::InductorWave(double V, double P, double L, WaveSegment* out) const
 {
     if (!Known(topology)) return 0;
     const double d = Duty(V);
     const double lo = InductorMin(V, P, L), hi = InductorMax(V, P, L);
-    const WaveSegment pieces[] = {{0, d * Ts, lo, Slope(lo, hi, d * Ts)},
-                                  {d * Ts, Ts, hi, Slope(hi, lo, (1 - d) * Ts)}};
-    return SegmentsHarmonic(k, Ts, pieces, 2);
+    out[0] = {0, d * Ts, lo, Slope(lo, hi, d * Ts)};
+    out[1] = {d * Ts, Ts, hi, Slope(hi, lo, (1 - d) * Ts)};
+    return 2;
 }
 
 namespace {
 
 // The rising ramp of the switch current, scaled: in CCM from Imin to Imax over D·Ts; in DCM from
 // 0 with the on-voltage's slope over D1·Ts.
-double RampHarmonic(const OperatingPoint& p, int mode, int k, double V, double P, double L, double scale)
+int RampWave(const OperatingPoint& p, int mode, double V, double P, double L, double scale, WaveSegment* out)
 {
     if (mode == 0) {
         const double d = p.Duty(V);
         const double lo = p.InductorMin(V, P, L), hi = p.InductorMax(V, P, L);
-        const WaveSegment piece{0, d * p.Ts, scale * lo, scale * Slope(lo, hi, d * p.Ts)};
-        return SegmentsHarmonic(k, p.Ts, &piece, 1);
+        out[0] = {0, d * p.Ts, scale * lo, scale * Slope(lo, hi, d * p.Ts)};
+        return 1;
     }
     if (mode == 1) {
-        const WaveSegment piece{0, p.DutyDCM(V, P, L) * p.Ts, 0, scale * p.VoltageOn(V) / L};
-        return SegmentsHarmonic(k, p.Ts, &piece, 1);
+        out[0] = {0, p.DutyDCM(V, P, L) * p.Ts, 0, scale * p.VoltageOn(V) / L};
+        return 1;
     }
     return 0;
 }
 
 } // namespace
 
-double OperatingPoint::SwitchHarmonic(int k, double V, double P, double L) const
+int OperatingPoint::SwitchWave(double V, double P, double L, WaveSegment* out) const
 {
-    return Known(topology) ? RampHarmonic(*this, mode, k, V, P, L, 1) : 0;
+    return Known(topology) ? RampWave(*this, mode, V, P, L, 1, out) : 0;
 }
 
-double OperatingPoint::SecondaryHarmonic(int k, double V, double P, double L) const
+int OperatingPoint::SecondaryWave(double V, double P, double L, WaveSegment* out) const
 {
     if (!Known(topology)) return 0;
     const double turns = N1 / N2;
     if (mode == 0) {
         const double d = Duty(V);
         const double lo = InductorMin(V, P, L), hi = InductorMax(V, P, L);
-        const WaveSegment piece{d * Ts, Ts, turns * hi, turns * Slope(hi, lo, (1 - d) * Ts)};
-        return SegmentsHarmonic(k, Ts, &piece, 1);
+        out[0] = {d * Ts, Ts, turns * hi, turns * Slope(hi, lo, (1 - d) * Ts)};
+        return 1;
     }
     if (mode == 1) {
         const double d1 = DutyDCM(V, P, L), d2 = Duty2DCM(V, P, L);
         const double peak = turns * PeakDCM(V, P, L);
-        const WaveSegment piece{d1 * Ts, (d1 + d2) * Ts, peak, Slope(peak, 0, d2 * Ts)};
-        return SegmentsHarmonic(k, Ts, &piece, 1);
+        out[0] = {d1 * Ts, (d1 + d2) * Ts, peak, Slope(peak, 0, d2 * Ts)};
+        return 1;
     }
     return 0;
 }
 
+int OperatingPoint::PrimaryWave(double V, double P, double L, WaveSegment* out) const
+{
+    return Known(topology) ? RampWave(*this, mode, V, P, L, TrN2 / TrN1, out) : 0;
+}
+
+int OperatingPoint::SecondaryRampWave(double V, double P, double L, WaveSegment* out) const
+{
+    return Known(topology) ? RampWave(*this, 0, V, P, L, 1, out) : 0;
+}
+
+double OperatingPoint::InductorHarmonic(int k, double V, double P, double L) const
+{
+    WaveSegment w[kMaxWaveSegments];
+    return SegmentsHarmonic(k, Ts, w, InductorWave(V, P, L, w));
+}
+
+double OperatingPoint::SwitchHarmonic(int k, double V, double P, double L) const
+{
+    WaveSegment w[kMaxWaveSegments];
+    return SegmentsHarmonic(k, Ts, w, SwitchWave(V, P, L, w));
+}
+
+double OperatingPoint::SecondaryHarmonic(int k, double V, double P, double L) const
+{
+    WaveSegment w[kMaxWaveSegments];
+    return SegmentsHarmonic(k, Ts, w, SecondaryWave(V, P, L, w));
+}
+
 double OperatingPoint::PrimaryHarmonic(int k, double V, double P, double L) const
 {
-    return Known(topology) ? RampHarmonic(*this, mode, k, V, P, L, TrN2 / TrN1) : 0;
+    WaveSegment w[kMaxWaveSegments];
+    return SegmentsHarmonic(k, Ts, w, PrimaryWave(V, P, L, w));
 }
 
 double OperatingPoint::SecondaryRampHarmonic(int k, double V, double P, double L) const
 {
-    return Known(topology) ? RampHarmonic(*this, 0, k, V, P, L, 1) : 0;
+    WaveSegment w[kMaxWaveSegments];
+    return SegmentsHarmonic(k, Ts, w, SecondaryRampWave(V, P, L, w));
 }

@@ -10,6 +10,12 @@
 // Units: V, A, W, H, s. Every function answers 0 for a topology outside the five. Square roots of
 // negative radicands give NaN, except where a function says it answers 0.
 
+// One straight piece of a periodic waveform: i(t) = i0 + slope·(t − t0) on [t0, t1).
+struct WaveSegment {
+    double t0 = 0, t1 = 0, i0 = 0, slope = 0;
+};
+constexpr int kMaxWaveSegments = 2;
+
 struct OperatingPoint {
     // Plant type ids of the five power stages.
     enum Topology { kBuck = 3, kBoost = 5, kBuckBoost = 9, kFlyback = 12, kForward = 32 };
@@ -87,6 +93,15 @@ struct OperatingPoint {
     double Diode2Rms(double V, double P, double L) const;
     double Diode2RmsDCM(double V, double P, double L) const;
 
+    // The winding currents over one period as straight pieces (at most kMaxWaveSegments, zero
+    // outside them); the number of pieces, 0 where the waveform is not defined (another topology,
+    // a mode other than 0 and 1 for the mode-dependent ones).
+    int InductorWave(double V, double P, double L, WaveSegment* out) const;
+    int SwitchWave(double V, double P, double L, WaveSegment* out) const;        // mode 0 or 1
+    int SecondaryWave(double V, double P, double L, WaveSegment* out) const;     // flyback; mode 0 or 1
+    int PrimaryWave(double V, double P, double L, WaveSegment* out) const;       // forward; mode 0 or 1
+    int SecondaryRampWave(double V, double P, double L, WaveSegment* out) const; // forward
+
     // Amplitude of harmonic k >= 1 of a winding current, exact for its piecewise-linear waveform.
     double InductorHarmonic(int k, double V, double P, double L) const;
     double SwitchHarmonic(int k, double V, double P, double L) const;
@@ -95,11 +110,10 @@ struct OperatingPoint {
     double SecondaryRampHarmonic(int k, double V, double P, double L) const; // forward secondary
 };
 
-// One straight piece of a periodic waveform: i(t) = i0 + slope·(t − t0) on [t0, t1).
-struct WaveSegment {
-    double t0 = 0, t1 = 0, i0 = 0, slope = 0;
-};
 
 // Amplitude sqrt(a² + b²) of harmonic k of a waveform of period Ts made of straight pieces (zero
 // outside them), from the exact integrals a = (2/Ts)∫i·cos ωt, b = (2/Ts)∫i·sin ωt, ω = 2πk/Ts.
 double SegmentsHarmonic(int k, double Ts, const WaveSegment* segments, int count);
+// The amplitudes of harmonics 1..kmax at once (amplitudes[k − 1]), as SegmentsHarmonic gives each.
+constexpr int kMaxHarmonics = 64; // above it each harmonic is worked out on its own
+void SegmentsHarmonics(double Ts, const WaveSegment* segments, int count, int kmax, double* amplitudes);

@@ -1,4 +1,5 @@
 #include "powerstage/Losses.h"
+#include "tests/powerstage/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
 
@@ -7,59 +8,7 @@
 
 namespace {
 
-constexpr double kMu0 = 1.2566370614359173e-06;
-
-// Copper at 25 °C from 0.0172 ohm·mm²/m at 20 °C and 0.00393 /°C, as the design computes it.
-double CopperRho()
-{
-    const double k = 1 / 0.00393 - (20 - 25.0);
-    return (1 - (20 - 25.0) / k) * 0.0172 * 1e-6;
-}
-
-double WindingR(double N, double mlt, double d, double strands)
-{
-    return N * mlt * CopperRho() / (std::numbers::pi * d * d / 4 * strands);
-}
-
-// The reference buck: 40–60 V in, 24 V out, 40–60 W, designed at 200 kHz with 96 µH (14 turns of
-// Litz 100 × 0.1 mm on an E25/13/7 core of 3C90), one 22 µF 63 V capacitor, MOSFET M100Vb, diode
-// D100V10A, divider 12900 Ω + 1500 Ω; losses at 60 V, 40 W.
-LossInputs ReferenceBuck()
-{
-    LossInputs in;
-    LossDesignInputs& d = in.design;
-    d.point.topology = OperatingPoint::kBuck;
-    d.point.Vo = d.point.Vs = 24;
-    d.point.fsw = 200e3;
-    d.point.Ts = 1 / 200e3;
-    d.L = d.Lreal = 96e-6;
-    d.fsw = 200e3;
-    d.RL = WindingR(14, 48e-3, 0.1e-3, 100);
-    d.rho = CopperRho();
-    d.mu0 = kMu0;
-    d.mosfet = {0.012, 20e-9, 6e-9, 5e-9, 4.6, 2, 1, 3.3, 10};
-    d.diode = {0.42, 0.015, 0, 0, 8e-9, 8e-9};
-    d.capacitorESR = 0.25;
-    d.core = {52e-6, 52e-6 * 57.5e-3, 48e-3, 10e-3};
-    d.material = {80000, 1.4, 2.8};
-    d.inductor = {14, 0.1e-3, 100, 1.4e-3};
-
-    LossDocumentInputs& doc = in.document;
-    doc.designType = 1;
-    doc.plantType = OperatingPoint::kBuck;
-    doc.plantFsw = 200e3;
-    doc.plantVo = 24;
-    doc.plantVin = 50;
-    doc.plantL = 96e-6;
-    doc.plantRL = d.RL;
-    doc.plantC = 22e-6;
-    doc.plantRc = 0.25;
-    doc.VinMin = 40, doc.VinCtrl = 50, doc.VinLoss = 60, doc.VinMax = 60;
-    doc.PoMin = 40, doc.PoCtrl = 50, doc.PoLoss = 40, doc.PoMax = 60;
-    doc.nCapacitors = 1;
-    doc.Ra = 12900, doc.Rb = 1500;
-    return in;
-}
+using namespace dv::testing;
 
 struct Term {
     const char* name;

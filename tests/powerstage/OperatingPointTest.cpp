@@ -209,6 +209,29 @@ TEST(OperatingPoint, HarmonicsOfEveryWaveform)
     }
 }
 
+// All harmonics at once (by rotating the phase from one harmonic to the next) give each one's
+// amplitude, up to the limit and past it.
+TEST(OperatingPoint, HarmonicsAtOnceMatchEachAlone)
+{
+    const double Ts = 5e-6;
+    const WaveSegment triangle[] = {{0, 2e-6, 1, 1e6}, {2e-6, 5e-6, 3, -2e6 / 3}};
+    const WaveSegment pulse[] = {{1.3e-6, 3.1e-6, 4, -2e6}};
+    struct Case {
+        const WaveSegment* pieces;
+        int count;
+    } cases[] = {{triangle, 2}, {pulse, 1}};
+    for (const Case& c : cases) {
+        for (int kmax : {25, kMaxHarmonics + 6}) {
+            double all[kMaxHarmonics + 6];
+            SegmentsHarmonics(Ts, c.pieces, c.count, kmax, all);
+            for (int k = 1; k <= kmax; ++k) {
+                const double one = SegmentsHarmonic(k, Ts, c.pieces, c.count);
+                EXPECT_NEAR(all[k - 1], one, 1e-12 * (1 + one)) << k;
+            }
+        }
+    }
+}
+
 // The harmonics carry the waveform's whole AC power: DC² + Σ A_k²/2 is the switch's mean square.
 TEST(OperatingPoint, SwitchHarmonicsAddUpToItsRms)
 {
