@@ -170,6 +170,88 @@ TEST(LossesCalculate, ParallelCapacitorsShareTheRipple)
     }
 }
 
+double SumOfTerms(const CLosses& l)
+{
+    return l.m_PswCond + l.m_PswSwitch + l.m_PswGate + l.m_PdCond + l.m_PdSwitch + l.m_PLcore + l.m_PLcopper +
+           l.m_PCap + l.m_PDivider + l.m_PD4Cond + l.m_PD4Switch + l.m_PSnubR + l.m_PSnubC + l.m_PD3Cond +
+           l.m_PD3Switch + l.m_PD2Cond + l.m_PD2Switch + l.m_PTrCore + l.m_PTrCopper;
+}
+
+TEST(LossesCalculate, FlybackAddsItsSnubber)
+{
+    const LossInputs in = ReferenceFlyback();
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+    EXPECT_EQ(l.m_DCM, 0);
+    EXPECT_EQ(l.m_Ratio, in.design.nFlyback);
+    EXPECT_EQ(l.m_N1fly, 20);
+    EXPECT_EQ(l.m_N2fly, 6);
+    // Two 8.2 kΩ at the snubber's worst point, 36 V and 50 W.
+    EXPECT_NEAR(l.m_PSnubR, 2.8146, 0.5e-4);
+    EXPECT_GT(l.m_PSnubC, 0);
+    EXPECT_GT(l.m_PD4Cond, 0);
+    EXPECT_NEAR(l.m_PTotal, SumOfTerms(l), 1e-12);
+    EXPECT_NEAR(l.m_Pin - l.m_PTotal, 50, 1e-9);
+    EXPECT_DOUBLE_EQ(l.m_PD4Total, l.m_PD4Cond + l.m_PD4Switch);
+    // The snubber's four terms together outweigh any single term.
+    EXPECT_DOUBLE_EQ(l.m_PMax, l.m_PD4Cond + l.m_PD4Switch + l.m_PSnubR + l.m_PSnubC);
+    for (double v : {l.m_PD3Total, l.m_PD2Total, l.m_PTrTotal}) EXPECT_EQ(v, 0.0);
+}
+
+// The forward's transformer core against the closed-form improved Steinmetz loss of its flux: a
+// rise of ΔB = Vin·D·Ts/(N1·Ae) over D·Ts, the fall over the reset time r·D·Ts (r = N3/N1), flat
+// for the rest. The 100-point integration reads high by its overshoot at each edge.
+TEST(LossesCalculate, ForwardTransformerCoreFollowsThePrimaryTurns)
+{
+    const LossInputs in = ReferenceForward();
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+    EXPECT_EQ(l.m_DCM, 0);
+    EXPECT_DOUBLE_EQ(l.m_Ratio31, 16.0 / 18);
+
+    const double V = 36, D = 12 / (2.0 / 3 * V), Ts = 5e-6, f = 200e3, alpha = 1.4, beta = 2.8;
+    const double r = 16.0 / 18, Ae = 83e-6, Ve = 83e-6 * 74e-3;
+    const double dB = V * D * Ts / (18 * Ae);
+    EXPECT_NEAR(dB, 0.060241, 0.5e-6);
+    const double ki = 50000 * std::pow(1000, -alpha) /
+                      (std::pow(2, beta + 1) * std::pow(std::numbers::pi, alpha - 1) * (0.2761 + 1.7061 / (alpha + 1.354)));
+    const double closed = Ve * ki * std::pow(dB, beta) * std::pow(f, alpha) *
+                          (std::pow(D, 1 - alpha) + std::pow(r * D, 1 - alpha));
+    EXPECT_GT(l.m_PTrCore / closed, 1.0);
+    EXPECT_LT(l.m_PTrCore / closed, 1.15);
+
+    EXPECT_GT(l.m_PD2Cond, 0);
+    EXPECT_GT(l.m_PD3Cond, 0);
+    EXPECT_GT(l.m_PTrCopper, 0);
+    EXPECT_NEAR(l.m_PTotal, SumOfTerms(l), 1e-12);
+    EXPECT_NEAR(l.m_Pin - l.m_PTotal, 100, 1e-9);
+    // Main and output diodes carry the same average current here: their conduction together is
+    // the largest figure.
+    EXPECT_DOUBLE_EQ(l.m_PMax, l.m_PdCond + l.m_PD2Cond + l.m_PD3Cond);
+    for (double v : {l.m_PD4Total, l.m_PSnubR, l.m_PSnubC}) EXPECT_EQ(v, 0.0);
+}
+
+// At 5 W the forward runs discontinuous: its output diode and reset diode switch at zero current,
+// and the reset keeps the ratio it was given.
+TEST(LossesCalculate, ForwardAtLowPowerIsDiscontinuous)
+{
+    LossInputs in = ReferenceForward();
+    in.design.diode3.tfr = 50e-9, in.design.diode3.VFp = 2; // a reset diode with forward recovery
+    CLosses ccm;
+    ASSERT_EQ(ccm.Calculate(in), 1);
+    EXPECT_GT(ccm.m_PD2Switch, 0);
+    EXPECT_GT(ccm.m_PD3Switch, 0);
+
+    in.document.PoLoss = 5;
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+    EXPECT_EQ(l.m_DCM, 1);
+    EXPECT_EQ(l.m_PD2Switch, 0.0);
+    EXPECT_EQ(l.m_PD3Switch, 0.0);
+    EXPECT_DOUBLE_EQ(l.m_Ratio31, 10.0 / 11);
+    EXPECT_NEAR(l.m_Pin - l.m_PTotal, 5, 1e-9);
+}
+
 TEST(LossesCalculate, OtherDesignTypeKeepsTheTerms)
 {
     for (int type : {0, 2, 3}) {
