@@ -1,4 +1,5 @@
 #include "powerstage/Losses.h"
+#include "tests/powerstage/NumericFourier.h"
 #include "tests/powerstage/ReferenceDesigns.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,36 @@ TEST(LossesCalculate, FlybackAddsItsSnubber)
     // The snubber's four terms together outweigh any single term.
     EXPECT_DOUBLE_EQ(l.m_PMax, l.m_PD4Cond + l.m_PD4Switch + l.m_PSnubR + l.m_PSnubC);
     for (double v : {l.m_PD3Total, l.m_PD2Total, l.m_PTrTotal}) EXPECT_EQ(v, 0.0);
+}
+
+// With strands far thinner than the skin depth each winding's loss is its resistance times the
+// mean square of its current's DC part and first 25 harmonics: the switch's ramp on the primary,
+// the falling ramp times N1/N2 on the secondary.
+TEST(LossesCalculate, FlybackWindingsCarryTheirOwnCurrents)
+{
+    LossInputs in = ReferenceFlyback();
+    in.design.primary.d = in.design.secondary.d = 1e-7;
+    in.design.R2 = 3 * in.design.R1; // unlike resistances show which current each one carries
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+
+    const double V = 72, P = 50, Vo = 12, n = in.design.nFlyback, L = in.design.Lreal, Ts = 5e-6;
+    const double D = Vo / (n * V + Vo);
+    const double iavg = n * P / Vo + P / V, ripple = D * V * Ts / L;
+    const double lo = iavg - ripple / 2, hi = iavg + ripple / 2;
+    double primary = (P / V) * (P / V), secondary = (P / Vo) * (P / Vo);
+    for (int k = 1; k <= 25; ++k) {
+        const double a1 = NumericHarmonic(k, Ts, {0, D * Ts, Ts}, [&](double t) {
+            return t < D * Ts ? lo + (hi - lo) * t / (D * Ts) : 0;
+        });
+        const double a2 = NumericHarmonic(k, Ts, {0, D * Ts, Ts}, [&](double t) {
+            return t < D * Ts ? 0 : 20.0 / 6 * (hi + (lo - hi) * (t - D * Ts) / ((1 - D) * Ts));
+        });
+        primary += a1 * a1 / 2;
+        secondary += a2 * a2 / 2;
+    }
+    const double want = in.design.R1 * primary + in.design.R2 * secondary;
+    EXPECT_NEAR(l.m_PLcopper, want, 1e-7 * want);
 }
 
 // The forward's transformer core against the closed-form improved Steinmetz loss of its flux: a
