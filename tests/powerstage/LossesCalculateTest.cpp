@@ -229,6 +229,33 @@ TEST(LossesCalculate, FlybackWindingsCarryTheirOwnCurrents)
     EXPECT_NEAR(l.m_PLcopper, want, 1e-7 * want);
 }
 
+// The forward's transformer windings the same way: the primary carries the output inductor's
+// rising ramp times N2/N1 while the switch is on, the secondary the ramp itself; each winding's
+// resistance from its turns, the core's mean turn and its strands.
+TEST(LossesCalculate, ForwardWindingsCarryTheirOwnCurrents)
+{
+    LossInputs in = ReferenceForward();
+    in.design.fwPrimary.d = in.design.fwSecondary.d = 1e-7;
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+
+    const double V = 36, P = 100, Vo = 12, n = 2.0 / 3, L = 18e-6, Ts = 5e-6;
+    const double D = Vo / (n * V);
+    const double ripple = D * (n * V - Vo) * Ts / L;
+    const double lo = P / Vo - ripple / 2, hi = P / Vo + ripple / 2;
+    const double r1 = WindingR(18, 60e-3, 1e-7, 60), r2 = WindingR(12, 60e-3, 1e-7, 200);
+    double primary = (P / V) * (P / V), secondary = (P / V / n) * (P / V / n);
+    for (int k = 1; k <= 25; ++k) {
+        auto ramp = [&](double t) { return t < D * Ts ? lo + (hi - lo) * t / (D * Ts) : 0; };
+        const double a1 = NumericHarmonic(k, Ts, {0, D * Ts, Ts}, [&](double t) { return 12.0 / 18 * ramp(t); });
+        const double a2 = NumericHarmonic(k, Ts, {0, D * Ts, Ts}, ramp);
+        primary += a1 * a1 / 2;
+        secondary += a2 * a2 / 2;
+    }
+    const double want = r1 * primary + r2 * secondary;
+    EXPECT_NEAR(l.m_PTrCopper, want, 1e-7 * want);
+}
+
 // The forward's transformer core against the closed-form improved Steinmetz loss of its flux: a
 // rise of ΔB = Vin·D·Ts/(N1·Ae) over D·Ts, the fall over the reset time r·D·Ts (r = N3/N1), flat
 // for the rest. The 100-point integration reads high by its overshoot at each edge.
