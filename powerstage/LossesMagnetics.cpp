@@ -55,6 +55,22 @@ void Harmonics(const OperatingPoint& op, int (OperatingPoint::*wave)(double, dou
     SegmentsHarmonics(op.Ts, pieces, (op.*wave)(V, P, L, pieces), kHarmonics, amplitudes);
 }
 
+// Loss of one winding of resistance R: its current's DC part, and each of its first 25 harmonics
+// with the AC-resistance factor of the winding at that harmonic's skin depth.
+double WindingLoss(const LossDesignInputs& des, const LossWinding& w, double lw, double R, double dc,
+                   int (OperatingPoint::*wave)(double, double, double, WaveSegment*) const, double V, double P,
+                   double L)
+{
+    double A[kHarmonics];
+    Harmonics(des.point, wave, V, P, L, A);
+    double ac = 0;
+    for (int k = 1; k <= kHarmonics; ++k) {
+        const double delta = SkinDepth(k, des.rho, des.fsw, des.mu0);
+        ac += CLosses::DowellFactor(w.d / delta, w.N, lw, w.D_ext) * A[k - 1] * A[k - 1];
+    }
+    return R * (dc * dc + 0.5 * ac);
+}
+
 } // namespace
 
 double CLosses::DowellFactor(double delta, double N, double lw, double Dext)
@@ -99,19 +115,11 @@ double CLosses::WindingVoltage(const LossInputs& in, double V, double P, double 
 void CLosses::InductorLosses(const LossInputs& in, double V, double P)
 {
     const LossDesignInputs& des = in.design;
-    if (m_Topology == OperatingPoint::kFlyback) {
+    if (m_Topology == OperatingPoint::kFlyback)
         m_PLcopper = FlybackWindingLoss(in, V, P);
-    } else {
-        const LossWinding& w = des.inductor;
-        const double delta1 = w.d * std::sqrt(std::numbers::pi * des.fsw * des.mu0 / des.rho);
-        double A[kHarmonics];
-        Harmonics(des.point, &OperatingPoint::InductorWave, V, P, m_PlantL, A);
-        double ac = 0;
-        for (int k = 1; k <= kHarmonics; ++k)
-            ac += DowellFactor(std::sqrt(k) * delta1, w.N, des.core.lw, w.D_ext) * A[k - 1] * A[k - 1];
-        const double il = des.point.InductorAvg(V, P);
-        m_PLcopper = des.RL * (il * il + 0.5 * ac);
-    }
+    else
+        m_PLcopper = WindingLoss(des, des.inductor, des.core.lw, des.RL, des.point.InductorAvg(V, P),
+                                 &OperatingPoint::InductorWave, V, P, m_PlantL);
     double v[kPoints];
     for (int i = 0; i < kPoints; ++i)
         v[i] = WindingVoltage(in, V, P, i * m_PlantTs / (kPoints - 1));
@@ -124,46 +132,25 @@ double CLosses::FlybackWindingLoss(const LossInputs& in, double V, double P) con
     const LossDesignInputs& des = in.design;
     const OperatingPoint& op = des.point;
     const double L2 = des.Lreal;
-    const LossWinding& w1 = des.primary;
-    const LossWinding& w2 = des.secondary;
-    double A1[kHarmonics], A2[kHarmonics];
-    Harmonics(op, &OperatingPoint::SwitchWave, V, P, L2, A1);
-    Harmonics(op, &OperatingPoint::SecondaryWave, V, P, L2, A2);
-    double ac = 0;
-    for (int k = 1; k <= kHarmonics; ++k) {
-        const double delta = SkinDepth(k, des.rho, des.fsw, des.mu0);
-        const double a1 = A1[k - 1], a2 = A2[k - 1];
-        ac += DowellFactor(w1.d / delta, w1.N, des.core.lw, w1.D_ext) * des.R1 * a1 * a1 +
-              DowellFactor(w2.d / delta, w2.N, des.core.lw, w2.D_ext) * des.R2 * a2 * a2;
-    }
-    const double i1 = op.SwitchAvg(V, P), i2 = op.DiodeAvg(V, P);
-    return i2 * i2 * des.R2 + i1 * i1 * des.R1 + 0.5 * ac;
+    const double lw = des.core.lw;
+    return WindingLoss(des, des.primary, lw, des.R1, op.SwitchAvg(V, P), &OperatingPoint::SwitchWave, V, P, L2) +
+           WindingLoss(des, des.secondary, lw, des.R2, op.DiodeAvg(V, P), &OperatingPoint::SecondaryWave, V, P, L2);
 }
 
 double CLosses::ForwardWindingLoss(const LossInputs& in, double V, double P) const
 {
     const LossDesignInputs& des = in.design;
     const OperatingPoint& op = des.point;
-    const double L = des.L;
     const LossCore& core = des.trCore;
     auto resistance = [&](const LossWinding& w) {
         return des.rho * w.N * core.lm / (std::numbers::pi * (w.d / 2) * (w.d / 2) * w.strands);
     };
     const LossWinding& w1 = des.fwPrimary;
     const LossWinding& w2 = des.fwSecondary;
-    const double r1 = resistance(w1), r2 = resistance(w2);
-    const double isw = op.SwitchAvg(V, P), i2 = op.Diode2Avg(V, P);
-    double A1[kHarmonics], A2[kHarmonics];
-    Harmonics(op, &OperatingPoint::PrimaryWave, V, P, L, A1);
-    Harmonics(op, &OperatingPoint::SecondaryRampWave, V, P, L, A2);
-    double ac = 0;
-    for (int k = 1; k <= kHarmonics; ++k) {
-        const double delta = SkinDepth(k, des.rho, des.fsw, des.mu0);
-        const double a1 = A1[k - 1], a2 = A2[k - 1];
-        ac += DowellFactor(w1.d / delta, w1.N, core.lw, w1.D_ext) * r1 * a1 * a1 +
-              DowellFactor(w2.d / delta, w2.N, core.lw, w2.D_ext) * r2 * a2 * a2;
-    }
-    return isw * isw * r1 + i2 * i2 * r2 + 0.5 * ac;
+    return WindingLoss(des, w1, core.lw, resistance(w1), op.SwitchAvg(V, P), &OperatingPoint::PrimaryWave, V, P,
+                       des.L) +
+           WindingLoss(des, w2, core.lw, resistance(w2), op.Diode2Avg(V, P), &OperatingPoint::SecondaryRampWave, V,
+                       P, des.L);
 }
 
 double CLosses::ForwardCoreLoss(const LossInputs& in, double V, double P)

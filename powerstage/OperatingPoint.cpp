@@ -441,32 +441,38 @@ int OperatingPoint::SecondaryRampWave(double V, double P, double L, WaveSegment*
     return Known(topology) ? RampWave(*this, 0, V, P, L, 1, out) : 0;
 }
 
-double OperatingPoint::InductorHarmonic(int k, double V, double P, double L) const
+namespace {
+
+double WaveHarmonic(const OperatingPoint& p, int (OperatingPoint::*wave)(double, double, double, WaveSegment*) const,
+                    int k, double V, double P, double L)
 {
     WaveSegment w[kMaxWaveSegments];
-    return SegmentsHarmonic(k, Ts, w, InductorWave(V, P, L, w));
+    return SegmentsHarmonic(k, p.Ts, w, (p.*wave)(V, P, L, w));
+}
+
+} // namespace
+
+double OperatingPoint::InductorHarmonic(int k, double V, double P, double L) const
+{
+    return WaveHarmonic(*this, &OperatingPoint::InductorWave, k, V, P, L);
 }
 
 double OperatingPoint::SwitchHarmonic(int k, double V, double P, double L) const
 {
-    WaveSegment w[kMaxWaveSegments];
-    return SegmentsHarmonic(k, Ts, w, SwitchWave(V, P, L, w));
+    return WaveHarmonic(*this, &OperatingPoint::SwitchWave, k, V, P, L);
 }
 
 double OperatingPoint::SecondaryHarmonic(int k, double V, double P, double L) const
 {
-    WaveSegment w[kMaxWaveSegments];
-    return SegmentsHarmonic(k, Ts, w, SecondaryWave(V, P, L, w));
+    return WaveHarmonic(*this, &OperatingPoint::SecondaryWave, k, V, P, L);
 }
 
 double OperatingPoint::PrimaryHarmonic(int k, double V, double P, double L) const
 {
-    WaveSegment w[kMaxWaveSegments];
-    return SegmentsHarmonic(k, Ts, w, PrimaryWave(V, P, L, w));
+    return WaveHarmonic(*this, &OperatingPoint::PrimaryWave, k, V, P, L);
 }
 
 double OperatingPoint::SecondaryRampHarmonic(int k, double V, double P, double L) const
 {
-    WaveSegment w[kMaxWaveSegments];
-    return SegmentsHarmonic(k, Ts, w, SecondaryRampWave(V, P, L, w));
+    return WaveHarmonic(*this, &OperatingPoint::SecondaryRampWave, k, V, P, L);
 }
