@@ -15,6 +15,22 @@ double DiodeConduction(const LossDiode& d, double average, double rms)
     return average * d.VFo + rms * rms * d.Rd;
 }
 
+// A part's value of -1 is one its data sheet does not give. It adds no loss: read as -1 it would
+// make a term negative (a diode without a recovery charge would "gain" megawatts) and a part chosen
+// by name would show 100 %.
+double Given(double v) { return v == -1 ? 0 : v; }
+
+LossMosfet Given(const LossMosfet& m)
+{
+    return {Given(m.Rds_on), Given(m.Qg),      Given(m.Qgs),    Given(m.Qgd), Given(m.Vplateau),
+            Given(m.Rdriver), Given(m.RG_int), Given(m.RG_ext), Given(m.Vdd)};
+}
+
+LossDiode Given(const LossDiode& d)
+{
+    return {Given(d.VFo), Given(d.Rd), Given(d.VFp), Given(d.tfr), Given(d.Qrr), Given(d.trr)};
+}
+
 } // namespace
 
 int CLosses::ComputeTerms(const LossInputs& in)
@@ -28,16 +44,18 @@ int CLosses::ComputeTerms(const LossInputs& in)
     m_PD3Cond = m_PD3Switch = m_PD2Cond = m_PD2Switch = 0;
     m_PTrCore = m_PTrCopper = 0;
 
+    const LossMosfet mosfet = Given(des.mosfet);
     const double isw = dcm ? op.SwitchRmsDCM(V, P, L) : op.SwitchRms(V, P, L);
-    m_PswCond = des.mosfet.Rds_on * isw * isw;
+    m_PswCond = mosfet.Rds_on * isw * isw;
     m_PswSwitch = SwitchingLoss(in, V, P);
-    m_PswGate = des.mosfet.Vdd * fsw * des.mosfet.Qg;
+    m_PswGate = mosfet.Vdd * fsw * mosfet.Qg;
 
+    const LossDiode diode = Given(des.diode);
     const double id = dcm ? op.DiodeRmsDCM(V, P, L) : op.DiodeRms(V, P, L);
-    m_PdCond = DiodeConduction(des.diode, op.DiodeAvg(V, P), id);
+    m_PdCond = DiodeConduction(diode, op.DiodeAvg(V, P), id);
     // A discontinuous stage turns the diode off at zero current: no recovery charge.
-    const double recovery = dcm ? 0 : des.diode.Qrr * fsw * std::fabs(op.DiodeReverseVoltage(V));
-    m_PdSwitch = recovery + op.InductorMax(V, P, L) * fsw * 0.5 * des.diode.tfr * des.diode.VFp;
+    const double recovery = dcm ? 0 : diode.Qrr * fsw * std::fabs(op.DiodeReverseVoltage(V));
+    m_PdSwitch = recovery + op.InductorMax(V, P, L) * fsw * 0.5 * diode.tfr * diode.VFp;
 
     if (!ExtraDiodeLosses(in, V, P)) return 0;
 
@@ -71,7 +89,7 @@ double CLosses::SwitchingLoss(const LossInputs& in, double V, double P) const
 {
     const LossDesignInputs& des = in.design;
     const OperatingPoint& op = des.point;
-    const LossMosfet& m = des.mosfet;
+    const LossMosfet m = Given(des.mosfet);
     const double L = des.L, fsw = des.fsw;
     const bool dcm = m_DCM != 0;
     const bool isolated = IsFlyback(m_Topology) || IsForward(m_Topology);
@@ -84,11 +102,14 @@ double CLosses::SwitchingLoss(const LossInputs& in, double V, double P) const
     const double qs = m.Qgs / 2 + m.Qgd;
     const double ioff = (dcm ? op.PeakDCM(V, P, L) : op.InductorMax(V, P, L)) * reflect;
     const double vx = isolated ? op.SwitchPeakVoltage(V, P, m_PlantL) : op.SwitchOffVoltage(V);
-    const double turnOff = rg * qs / m.Vplateau * (fsw / 2) * ioff * vx;
+    // Without a plateau voltage, or a driver no higher than it, there is no drive current to
+    // time the transition with: that part of the loss cannot be told and is left out.
+    const double turnOff = m.Vplateau > 0 ? rg * qs / m.Vplateau * (fsw / 2) * ioff * vx : 0;
     if (dcm) return turnOff; // the current starts from zero: no turn-on loss
     const double ion = op.InductorMin(V, P, L) * reflect;
     const double vy = isolated ? op.SwitchNominalVoltage(V) : op.SwitchOffVoltage(V);
-    return turnOff + rg * qs / (m.Vdd - m.Vplateau) * (fsw / 2) * ion * vy;
+    const double headroom = m.Vdd - m.Vplateau;
+    return turnOff + (headroom > 0 ? rg * qs / headroom * (fsw / 2) * ion * vy : 0);
 }
 
 int CLosses::ExtraDiodeLosses(const LossInputs& in, double V, double P)
@@ -98,7 +119,7 @@ int CLosses::ExtraDiodeLosses(const LossInputs& in, double V, double P)
     const double L = des.L, fsw = des.fsw;
     const bool dcm = m_DCM != 0;
     if (IsFlyback(m_Topology)) {
-        const LossDiode& d4 = des.diode4;
+        const LossDiode d4 = Given(des.diode4);
         const double i = dcm ? op.SnubberDiodeRmsDCM(V, P, L) : op.SnubberDiodeRms(V, P, L);
         m_PD4Cond = DiodeConduction(d4, op.SnubberDiodeAvg(V, P, L), i);
         const double ipk = dcm ? op.PeakDCM(V, P, L) : op.InductorMax(V, P, L);
@@ -107,13 +128,13 @@ int CLosses::ExtraDiodeLosses(const LossInputs& in, double V, double P)
     }
     if (!IsForward(m_Topology)) return 1;
     if (!des.hasDiode2) return 0;
-    const LossDiode& d3 = des.diode3;
+    const LossDiode d3 = Given(des.diode3);
     const double i3 = dcm ? op.Diode3RmsDCM(V, P, L) : op.Diode3Rms(V);
     m_PD3Cond = DiodeConduction(d3, op.Diode3Avg(V), i3);
     // The reset diode takes the magnetizing current at the end of the on time.
     const double ir = dcm ? 0 : op.Duty(V) * V * m_PlantTs / (L * op.n31);
     m_PD3Switch = fsw * 0.5 * d3.tfr * d3.VFp * ir;
-    const LossDiode& d2 = des.diode2;
+    const LossDiode d2 = Given(des.diode2);
     const double i2 = dcm ? op.Diode2RmsDCM(V, P, L) : op.Diode2Rms(V, P, L);
     m_PD2Cond = DiodeConduction(d2, op.Diode2Avg(V, P), i2);
     m_PD2Switch = dcm ? 0

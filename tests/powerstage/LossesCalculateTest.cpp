@@ -310,6 +310,39 @@ TEST(LossesCalculate, ForwardAtLowPowerIsDiscontinuous)
     EXPECT_NEAR(l.m_Pin - l.m_PTotal, 5, 1e-9);
 }
 
+// Parts chosen by name may lack values (-1 in the database): those add no loss instead of a
+// negative one. M100V-nodata has no driver resistance, D100V5A-nodata no recovery data.
+TEST(LossesCalculate, ValuesNotGivenAddNoLoss)
+{
+    LossInputs in = ReferenceBuck();
+    in.design.mosfet = {0.02, 40e-9, 10e-9, 8e-9, 4.6, -1, 1, 3.3, 10};
+    in.design.diode = {0.5, 0.04, 0, 0, -1, -1};
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+    const double V = 60, f = 200e3, dI = 0.75, Io = 40 / 24.0;
+    const double rg = 1 + 3.3, qs = 10e-9 / 2 + 8e-9;
+    const double switching = rg * qs * (f / 2) * V * ((Io + dI / 2) / 4.6 + (Io - dI / 2) / (10 - 4.6));
+    EXPECT_NEAR(l.m_PswSwitch, switching, 1e-9 * switching);
+    EXPECT_EQ(l.m_PdSwitch, 0.0);
+    EXPECT_GT(l.m_PTotal, 0.5);
+    EXPECT_LT(l.m_Efficiency, 100);
+
+    // A driver that does not reach the plateau, or no plateau at all: that transition is left out.
+    struct Case {
+        double vplateau, vdd;
+        bool off, on;
+    } cases[] = {{4.6, 4.0, true, false}, {-1, 10, false, true}, {-1, -1, false, false}};
+    for (const Case& c : cases) {
+        in.design.mosfet.Vplateau = c.vplateau, in.design.mosfet.Vdd = c.vdd;
+        CLosses m;
+        ASSERT_EQ(m.Calculate(in), 1);
+        const double off = c.off ? rg * qs * (f / 2) * V * (Io + dI / 2) / c.vplateau : 0;
+        const double on = c.on ? rg * qs * (f / 2) * V * (Io - dI / 2) / c.vdd : 0;
+        EXPECT_NEAR(m.m_PswSwitch, off + on, 1e-12) << c.vplateau << " " << c.vdd;
+        EXPECT_GE(m.m_PswGate, 0.0);
+    }
+}
+
 TEST(LossesCalculate, OtherDesignTypeKeepsTheTerms)
 {
     for (int type : {0, 2, 3}) {
