@@ -781,6 +781,9 @@ public:
     // Fills the loss inputs from the document and the design and runs the outer record's loss
     // calculation; its result (1, or 0 when nothing could be computed).
     int CalculateCompleteDesignLosses();
+    // Mode 1 ("using these values") of the power-stage design from the complete-design record:
+    // the specification, the control point, L, C, fsw, the part names and capacitor count.
+    void TakeCompleteDesignRecord();
     // ---- end of the design flows ----
 
     // ---- Method box (CtrolDocMethodBox.cpp) ----
@@ -847,6 +850,16 @@ public:
     void OnCloseDocument() override;
 
 private:
+    // One run of the complete design; true when Modify Data asked for another.
+    bool RunCompleteDesignOnce();
+    // Modify Data with the "using these values" flag, which it gives back; true when it asked for
+    // a new design.
+    bool RunCompleteDesignModifyData();
+    // With "Optimize efficiency": the MOSFET, then the main diode, of least loss among the
+    // design's candidates.
+    void ChooseLeastLossParts();
+    // The window title names the installed plant, sensor and compensator.
+    void NameCompleteDesignElements();
     // The refresh tail shared by both calculations.
     void RefreshAfterDesign();
     // Asks the reset question when the record holds a design; false when the user declines.
@@ -890,8 +903,8 @@ CCtrolDoc* GetActiveCtrolDoc();
 // state and the outer and inner records that serve as context of the plant's loop functions.
 struct LoopDesignContext {
     int designType = CCtrolDoc::kDesignSingleLoop;
-    // The output power of a complete power-stage design applies; 0 until complete designs carry
-    // their data into the document.
+    // The design came from the complete power-stage design: its sensor divider is sized for the
+    // specification's minimum output power rather than for the plant's.
     int completeDesign = 0;
     double completeDesignPower = 0;
     CDocDat* outer = nullptr;

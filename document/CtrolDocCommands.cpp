@@ -120,7 +120,7 @@ const CommandRow kCommands[] = {
     {kCmdShowZi, [](CCtrolDoc& d) { d.ToggleShowZi(); }},
     {kCmdShowGi2viOl, [](CCtrolDoc& d) { d.ToggleShowGi2viOl(); }},
     {kCmdShowGi2viCl, [](CCtrolDoc& d) { d.ToggleShowGi2viCl(); }},
-    {kCmdCompleteDesign, Waits},       // OnCompleteDesign
+    {kCmdCompleteDesign, [](CCtrolDoc& d) { d.CompleteDesign(); }},
     {kCmdSingleLoop, [](CCtrolDoc& d) { d.OnSingleLoop(); }},
     {kCmdPeakCurrentMode, [](CCtrolDoc& d) { d.OnPeakCurrentModeControl(); }},
     {kCmdAverageCurrent, [](CCtrolDoc& d) { d.OnAverageCurrentControl(); }},
@@ -137,7 +137,7 @@ const CommandRow kCommands[] = {
     {kCmdEmiFilter, [](CCtrolDoc& d) { d.OnEMIFilterSpectrum(); }},
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
-    {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
+    {kCmdModifyCompleteDesign, [](CCtrolDoc& d) { d.OnModifyCompleteDesign(); }},
     {kCmdMergeMagnitude, Waits},       // SendMergeKeys
     {kCmdMergePhase, Waits},           // SendMergeKeys
     {kCmdExportFpga, [](CCtrolDoc& d) { d.OnExportFpga(); }},
@@ -180,8 +180,6 @@ const WaitingRow kWaiting[] = {
     {kCmdMergeMagnitude, "the merge dialog", nullptr},
     {kCmdMergePhase, "the merge dialog", nullptr},
     {kCmdExportGlobal, "the global export", nullptr},
-    {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
-    {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
 };
 
 // The status-bar prompts of the waiting commands ("Not available yet: needs ..." and the tool

@@ -327,10 +327,10 @@ TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
 {
     CCtrolDoc doc;
     // Each waiting command's prompt tells what it needs, and a toolbar button keeps its tip.
-    const char* reason = CCtrolDoc::GetWaitingReason(doc_cmd::kCmdCompleteDesign);
+    const char* reason = CCtrolDoc::GetWaitingReason(doc_cmd::kCmdImportMerge);
     ASSERT_NE(reason, nullptr);
-    EXPECT_EQ(dv::CommandPrompt(doc_cmd::kCmdCompleteDesign), CString("Not available yet: needs ") + reason);
-    EXPECT_EQ(dv::CommandTip(doc_cmd::kCmdCompleteDesign), CString("DC-DC Complete Design"));
+    EXPECT_EQ(dv::CommandPrompt(doc_cmd::kCmdImportMerge), CString("Not available yet: needs ") + reason);
+    EXPECT_EQ(dv::CommandTip(doc_cmd::kCmdImportMerge), CString("Import and merge with other transfer functions"));
     // The simulator drop-down offers what its four exports can do: after a parameter file was
     // written, its update; nothing once the path is cleared.
     CCtrolDoc::CommandState state;
