@@ -53,6 +53,7 @@ bool CCtrolDoc::RunCompleteDesignOnce()
     const bool usingValues = m_completeDesignRepeat != 0;
     const int previousType = m_designType;
     const int previousDone = m_completeDesignDone;
+    const CompleteDesignResults previousRecord = record;
     m_designType = kDesignSingleLoop;
 
     DesignWizardRun run;
@@ -114,8 +115,13 @@ bool CCtrolDoc::RunCompleteDesignOnce()
     record.options[kCapacitorCount] = design.m_nCapacitors;
 
     if (!SetInputDataSL(plant, design.m_Sensor, design.m_Compensator, design.m_Modulator, design.m_Fc, design.m_Fmax,
-                        design.m_Fmin, design.m_PhM, design.m_DesignPointExtra, 0))
+                        design.m_Fmin, design.m_PhM, design.m_DesignPointExtra, 0)) {
+        // The user kept the design the document holds: its record goes back with it, and the
+        // power-stage design is made again from that record when Modify Data next needs it.
+        record = previousRecord;
+        design.m_pPlant.reset();
         return false;
+    }
     SetDesignMethod(0);
     CalcSingleLoop(0, 1);
     SetModifiedFlag(TRUE);

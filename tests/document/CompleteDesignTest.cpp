@@ -290,6 +290,33 @@ TEST(CompleteDesign, NewSpecificationsOpenTheWizardAgain)
     EXPECT_EQ(s.doc->m_completeDesignResults.mosfetName, "M100Vb");
 }
 
+TEST(CompleteDesign, DecliningTheResetQuestionKeepsTheDesignAndItsRecord)
+{
+    Scene s;
+    int wizards = 0;
+    s.host->wizard = [&wizards](DesignWizardRun& run) {
+        ReferenceBuck(run, true);
+        if (++wizards == 2) run.values = {40, 60, 20, 40, 60, 0.05};
+        return IDOK;
+    };
+    int dialogs = 0;
+    s.host->modifyData = [&dialogs](CCtrolDoc&, ModifyDataRun& run) {
+        run.usingValues = 0;
+        run.newDesign = ++dialogs == 1 ? 1 : 0; // New specifications, once
+    };
+    s.boxes.answers.push_back(IDNO);
+    s.doc->CompleteDesign();
+    ASSERT_EQ(s.texts(), std::vector<std::string>{CCtrolDoc::kResetQuestion});
+    EXPECT_EQ(Only(s.host->calls, kDialogsAndPosts),
+              (Calls{"wizard", "post 32858", "post 32853", "modify data", "wizard"}));
+    const CompleteDesignResults& r = s.doc->m_completeDesignResults;
+    EXPECT_DOUBLE_EQ(r.values[9], 24);
+    EXPECT_DOUBLE_EQ(r.values[0], 40);
+    EXPECT_EQ(r.mosfetName, "M100Vb");
+    EXPECT_DOUBLE_EQ(s.doc->m_outerRecord.GetPlant()->m_Vo, 24);
+    EXPECT_FALSE(s.doc->m_completeDesign.m_pPlant) << "designed again from the record when needed";
+}
+
 TEST(CompleteDesign, ModifyDataCommandRunsTheDialogAndANewDesignWhenAsked)
 {
     Scene s;
