@@ -16,6 +16,8 @@
 
 #include "platform/base/CLocale.h"
 
+#include <functional>
+
 namespace {
 
 enum { kVinMin, kVinCtrl, kVinLoss, kVinMax, kPoMin, kPoCtrl, kPoLoss, kPoMax, kVoRip, kVoCtrl };
@@ -27,6 +29,26 @@ bool IsPowerStage(int type)
 {
     using namespace design_wizard;
     return type == kBuck || type == kBoost || type == kBuckBoost || type == kFlyback || type == kForward;
+}
+
+// Each of `count` candidates made the design's part in turn and its losses computed; the one whose
+// subtotal is least (the first counts as the best until a later one loses strictly less), or -1
+// when no candidate's losses could be computed.
+int LeastLossCandidate(CCtrolDoc& doc, int count, const std::function<void(int)>& take,
+                       double LossesValues::*subtotal)
+{
+    int best = -1;
+    double least = 0;
+    for (int i = 0; i < count; ++i) {
+        take(i);
+        if (!doc.CalculateCompleteDesignLosses()) continue;
+        const double loss = doc.m_outerRecord.m_losses.*subtotal;
+        if (best < 0 || loss < least) {
+            best = i;
+            least = loss;
+        }
+    }
+    return best;
 }
 
 CString FormatG(double value)
@@ -200,36 +222,18 @@ void CCtrolDoc::NameCompleteDesignElements()
 void CCtrolDoc::ChooseLeastLossParts()
 {
     CGenDatWiz& design = m_completeDesign;
-    const CLosses& losses = m_outerRecord.m_losses;
-    // The first candidate counts as the best until a later one loses strictly less; a candidate
-    // whose losses cannot be computed is not compared.
     const CMosfetLst& mosfets = design.m_Selector.m_MosfetCandidates;
-    int best = -1;
-    double least = 0;
-    for (int i = 0; i < mosfets.GetCount(); ++i) {
-        design.TakeMosfet(*mosfets.getMosfetPtr(i));
-        if (!CalculateCompleteDesignLosses()) continue;
-        if (best < 0 || losses.m_PswTotal < least) {
-            best = i;
-            least = losses.m_PswTotal;
-        }
-    }
-    if (best >= 0) {
-        design.TakeMosfet(*mosfets.getMosfetPtr(best));
+    const int mosfet = LeastLossCandidate(
+        *this, mosfets.GetCount(), [&](int i) { design.TakeMosfet(*mosfets.getMosfetPtr(i)); }, &LossesValues::m_PswTotal);
+    if (mosfet >= 0) {
+        design.TakeMosfet(*mosfets.getMosfetPtr(mosfet));
         m_completeDesignResults.mosfetName = design.m_strMosfetSel;
     }
     const CDiodeLst& diodes = design.m_Selector.m_DiodeCandidates[0];
-    best = -1;
-    for (int i = 0; i < diodes.GetCount(); ++i) {
-        design.TakeDiode(*diodes.getDiodePtr(i));
-        if (!CalculateCompleteDesignLosses()) continue;
-        if (best < 0 || losses.m_PdTotal < least) {
-            best = i;
-            least = losses.m_PdTotal;
-        }
-    }
-    if (best >= 0) {
-        design.TakeDiode(*diodes.getDiodePtr(best));
+    const int diode = LeastLossCandidate(
+        *this, diodes.GetCount(), [&](int i) { design.TakeDiode(*diodes.getDiodePtr(i)); }, &LossesValues::m_PdTotal);
+    if (diode >= 0) {
+        design.TakeDiode(*diodes.getDiodePtr(diode));
         m_completeDesignResults.diodeName = design.m_strDiodeSel;
     }
 }

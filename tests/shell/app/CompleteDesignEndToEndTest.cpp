@@ -23,6 +23,19 @@ namespace {
 
 using W = CDesignWizard;
 
+// A design document with the program's host, its message boxes and dialogs scripted.
+struct Program {
+    Program()
+    {
+        shelltest::EnsureGui();
+        doc.SetHost(std::make_unique<CDesignHost>(doc));
+    }
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CCtrolDoc doc;
+    dv::ModalScripts scripts;
+};
+
 bool Enabled(CCtrolDoc& doc, UINT id)
 {
     CCtrolDoc::CommandState state;
@@ -32,14 +45,10 @@ bool Enabled(CCtrolDoc& doc, UINT id)
 
 TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
 {
-    shelltest::EnsureGui();
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
-    CCtrolDoc doc;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
+    Program p;
+    CCtrolDoc& doc = p.doc;
     dv::testing::FillDesignDatabase(doc.m_completeDesign.m_Selector);
-    dv::ModalScripts scripts;
-    scripts.Expect(W::IDD, [](CDialog& d) {
+    p.scripts.Expect(W::IDD, [](CDialog& d) {
         EXPECT_EQ(dv::test::Text(d, W::IDC_SNUBBER), "1.5");
         const std::pair<int, const char*> typed[] = {{W::IDC_PO_MAX, "60"}, {W::IDC_PO_MIN, "40"},
                                                      {W::IDC_VIN_MAX, "60"}, {W::IDC_VIN_MIN, "40"},
@@ -51,9 +60,9 @@ TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
         dv::test::Click(d, IDOK);
     });
     EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
-    EXPECT_EQ(scripts.Remaining(), 0u);
-    EXPECT_TRUE(scripts.Problems().empty());
-    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_EQ(p.scripts.Remaining(), 0u);
+    EXPECT_TRUE(p.scripts.Problems().empty());
+    EXPECT_TRUE(p.boxes.log.empty());
 
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignSingleLoop);
     ASSERT_EQ(doc.m_outerRecord.GetPlant()->m_type, 3);
@@ -67,15 +76,11 @@ TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
 
 TEST(CompleteDesignEndToEnd, ACancelledWizardLeavesEveryNewDesignCommand)
 {
-    shelltest::EnsureGui();
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
-    CCtrolDoc doc;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
-    dv::ModalScripts scripts;
-    scripts.Expect(W::IDD, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
+    Program p;
+    CCtrolDoc& doc = p.doc;
+    p.scripts.Expect(W::IDD, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
-    EXPECT_TRUE(scripts.Problems().empty());
+    EXPECT_TRUE(p.scripts.Problems().empty());
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignNone);
     for (UINT id : {doc_cmd::kCmdCompleteDesign, doc_cmd::kCmdSingleLoop, doc_cmd::kCmdPfcBoost})
         EXPECT_TRUE(Enabled(doc, id)) << id;
