@@ -128,6 +128,8 @@ LoopDesignContext CCtrolDoc::GetLoopDesignContext()
 {
     LoopDesignContext context;
     context.designType = m_designType;
+    context.completeDesign = m_completeDesignDone;
+    context.completeDesignPower = m_completeDesign.m_PoMin;
     context.outer = &m_outerRecord;
     context.inner = &m_innerRecord;
     return context;

@@ -15,6 +15,7 @@
 #include "document/tables/TcPeak.h"
 #include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
+#include "powerstage/GenDatWiz.h"
 #include "tools/TransientSettings.h"
 
 #include "platform/base/Document.h"
@@ -447,6 +448,8 @@ public:
     int m_completeDesignFresh = 1;
     int m_completeDesignRepeat = 0;
     CompleteDesignResults m_completeDesignResults;
+    // The power-stage design of the complete-design flow; not stored in the design file.
+    CGenDatWiz m_completeDesign;
     CString m_fpgaPort;
     int m_fpgaStep = 1;
     int m_sourceSweepMode = 0;
@@ -772,6 +775,20 @@ public:
     static constexpr const char* kMultiplierNotAvailable = "This option is not available for UC3854 multiplier";
     static constexpr const char* kSingleLoopTitle = "Single loop DC-DC converter";
     static constexpr const char* kDoubleLoopTitle = "Double loop DC-DC converter (Average Current Mode Control)";
+    // ---- The complete power-stage design (CtrolDocCompleteDesign.cpp) ----
+    // "&Complete design...": the wizard (skipped while "using these values" is set), the power-stage
+    // design, its installation as the single-loop design, the losses (with "Optimize efficiency"
+    // the MOSFET and main diode of least loss), then Modify Data, which may ask for the whole run
+    // again.
+    void CompleteDesign();
+    // "Mod&ify data (1)...": Modify Data on the complete design; a new design when it asks.
+    void OnModifyCompleteDesign();
+    // Fills the loss inputs from the document and the design and runs the outer record's loss
+    // calculation; its result (1, or 0 when nothing could be computed).
+    int CalculateCompleteDesignLosses();
+    // Mode 1 ("using these values") of the power-stage design from the complete-design record:
+    // the specification, the control point, L, C, fsw, the part names and capacitor count.
+    void TakeCompleteDesignRecord();
     // ---- end of the design flows ----
 
     // ---- Method box (CtrolDocMethodBox.cpp) ----
@@ -840,6 +857,16 @@ public:
 private:
     // The merge dialog on the active loop's record, its add-function dialog up at once when adding.
     void ImportMerge(bool adding);
+    // One run of the complete design; true when Modify Data asked for another.
+    bool RunCompleteDesignOnce();
+    // Modify Data with the "using these values" flag, which it gives back; true when it asked for
+    // a new design.
+    bool RunCompleteDesignModifyData();
+    // With "Optimize efficiency": the MOSFET, then the main diode, of least loss among the
+    // design's candidates.
+    void ChooseLeastLossParts();
+    // The window title names the installed plant, sensor and compensator.
+    void NameCompleteDesignElements();
     // The refresh tail shared by both calculations.
     void RefreshAfterDesign();
     // Asks the reset question when the record holds a design; false when the user declines.
@@ -883,8 +910,8 @@ CCtrolDoc* GetActiveCtrolDoc();
 // state and the outer and inner records that serve as context of the plant's loop functions.
 struct LoopDesignContext {
     int designType = CCtrolDoc::kDesignSingleLoop;
-    // The output power of a complete power-stage design applies; 0 until complete designs carry
-    // their data into the document.
+    // The design came from the complete power-stage design: its sensor divider is sized for the
+    // specification's minimum output power rather than for the plant's.
     int completeDesign = 0;
     double completeDesignPower = 0;
     CDocDat* outer = nullptr;

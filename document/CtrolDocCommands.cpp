@@ -120,7 +120,7 @@ const CommandRow kCommands[] = {
     {kCmdShowZi, [](CCtrolDoc& d) { d.ToggleShowZi(); }},
     {kCmdShowGi2viOl, [](CCtrolDoc& d) { d.ToggleShowGi2viOl(); }},
     {kCmdShowGi2viCl, [](CCtrolDoc& d) { d.ToggleShowGi2viCl(); }},
-    {kCmdCompleteDesign, Waits},       // OnCompleteDesign
+    {kCmdCompleteDesign, [](CCtrolDoc& d) { d.CompleteDesign(); }},
     {kCmdSingleLoop, [](CCtrolDoc& d) { d.OnSingleLoop(); }},
     {kCmdPeakCurrentMode, [](CCtrolDoc& d) { d.OnPeakCurrentModeControl(); }},
     {kCmdAverageCurrent, [](CCtrolDoc& d) { d.OnAverageCurrentControl(); }},
@@ -137,7 +137,7 @@ const CommandRow kCommands[] = {
     {kCmdEmiFilter, [](CCtrolDoc& d) { d.OnEMIFilterSpectrum(); }},
     {kCmdShowImported, [](CCtrolDoc& d) { d.ToggleShowImported(); }},
     {kCmdPhaseTranslations, [](CCtrolDoc& d) { d.OnPhaseTranslations(); }},
-    {kCmdModifyCompleteDesign, Waits}, // ModifyCompleteDesignData
+    {kCmdModifyCompleteDesign, [](CCtrolDoc& d) { d.OnModifyCompleteDesign(); }},
     {kCmdMergeMagnitude, [](CCtrolDoc& d) { d.SendMergeKeys(); }},
     {kCmdMergePhase, [](CCtrolDoc& d) { d.SendMergeKeys(); }},
     {kCmdExportFpga, [](CCtrolDoc& d) { d.OnExportFpga(); }},
@@ -175,10 +175,8 @@ struct WaitingRow {
     const char* needs;
     const char* tip;
 };
-const WaitingRow kWaiting[] = {
-    {kCmdCompleteDesign, "the complete power-stage design", "DC-DC Complete Design"},
-    {kCmdModifyCompleteDesign, "the complete power-stage design", "Modify data "},
-};
+// Every command is built: the table is empty until a command waits again.
+constexpr std::array<WaitingRow, 0> kWaiting{};
 
 // The status-bar prompts of the waiting commands ("Not available yet: needs ..." and the tool
 // tip). Registered with the model, before the program's own strings, so they win over them.

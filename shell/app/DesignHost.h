@@ -38,6 +38,9 @@ public:
     // The digital-control settings and the digital-factors sweep (DesignHostDigital.cpp).
     int RunDigitalControlInput(DigitalControlInput& input) override;
     int RunDigitalSweep(DigitalSweepInput& input) override;
+    // The complete power-stage design's wizard and Modify Data (DesignHostPowerStage.cpp).
+    int RunDesignWizard(DesignWizardRun& run) override;
+    int RunModifyData(ModifyDataRun& run) override;
     // The double-loop data-input dialog (DesignHostDoubleLoop.cpp).
     int RunDoubleLoopInput(DoubleLoopInput& input) override;
     // The peak-current-mode data-input dialog (DesignHostDoubleLoop.cpp).
@@ -151,3 +154,7 @@ void AttachDesignHost(CCtrolDoc& doc);
 // The program's document template (resource 129): design documents, each with its host, in
 // design windows.
 CDocTemplate* CreateDesignTemplate();
+
+// Modify Data on the document's complete design: the dialog takes the run's "using these values"
+// flag and gives it back with whether a new design was asked for; IDCANCEL without the dialog.
+int RunModifyDataDialog(CCtrolDoc& doc, ModifyDataRun& run);

@@ -323,14 +323,9 @@ TEST(CommandTable, CompensatorCases)
     EXPECT_FALSE(s.enabled);
 }
 
-TEST(CommandTable, WaitingCommandsDoNothingAndSayWhy)
+TEST(CommandTable, SimulatorDropDownAndMergeCommandsFollowTheDesign)
 {
     CCtrolDoc doc;
-    // Each waiting command's prompt tells what it needs, and a toolbar button keeps its tip.
-    const char* reason = CCtrolDoc::GetWaitingReason(doc_cmd::kCmdCompleteDesign);
-    ASSERT_NE(reason, nullptr);
-    EXPECT_EQ(dv::CommandPrompt(doc_cmd::kCmdCompleteDesign), CString("Not available yet: needs ") + reason);
-    EXPECT_EQ(dv::CommandTip(doc_cmd::kCmdCompleteDesign), CString("DC-DC Complete Design"));
     // The simulator drop-down offers what its four exports can do: after a parameter file was
     // written, its update; nothing once the path is cleared.
     CCtrolDoc::CommandState state;

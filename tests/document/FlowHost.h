@@ -4,6 +4,7 @@
 // calculations" would) and answers its result; without a function the dialog is cancelled. The
 // host logs every dialog it runs, and everything the recording host logs.
 #include "document/DesignInputs.h"
+#include "powerstage/DesignWizardRules.h"
 #include "tests/document/RecordingHost.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ public:
     std::function<int(PeakInput&)> peak;
     std::function<int(PfcInput&)> pfc;
     std::function<int(DigitalControlInput&)> digitalControl;
+    std::function<int(DesignWizardRun&)> wizard;
     // The output window as the host keeps it.
     bool outputWindow = false;
 
@@ -29,6 +31,7 @@ public:
     {
         return Run("digital control", digitalControl, input);
     }
+    int RunDesignWizard(DesignWizardRun& run) override { return Run("wizard", wizard, run); }
     bool HasOutputReportWindow() override { return outputWindow; }
     bool OpenOutputReportWindow() override
     {

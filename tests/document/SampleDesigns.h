@@ -196,6 +196,18 @@ inline std::vector<SampleDesign> SampleDesigns()
         };
         doc.OnPeakCurrentModeControl();
     };
+    // A complete power-stage design from the starter component database, its parts of least loss.
+    const auto complete = [](int topology, design_wizard::Values values) {
+        return [=](CCtrolDoc& doc, FlowHost& host) {
+            host.wizard = [=](DesignWizardRun& run) {
+                run.values = values;
+                run.topology = topology;
+                run.optimize = true;
+                return IDOK;
+            };
+            doc.CompleteDesign();
+        };
+    };
     return {
         {"Default.tro", single(SingleLoopAnswer{})},
         {"examples/Buck (voltage mode).tro", single(SingleLoopAnswer{})},
@@ -211,6 +223,11 @@ inline std::vector<SampleDesign> SampleDesigns()
         {"examples/Full bridge.tro", single(voltageMode(301, 5000))},
         {"examples/Dual active bridge.tro", single(voltageMode(302, 5000))},
         {"examples/Equation plant (voltage mode).tro", single(equation)},
+        {"examples/Complete design buck.tro", complete(3, {40, 60, 24, 40, 60, 0.05})},
+        {"examples/Complete design boost.tro", complete(5, {12, 24, 48, 40, 60, 0.02})},
+        {"examples/Complete design buck-boost.tro", complete(9, {18, 36, 24, 20, 40, 0.02})},
+        {"examples/Complete design flyback.tro", complete(12, {36, 72, 12, 40, 50, 0.02})},
+        {"examples/Complete design forward.tro", complete(32, {36, 72, 12, 90, 100, 0.02})},
     };
 }
 
@@ -237,6 +254,18 @@ inline std::string WriteSampleDesign(const SampleDesign& sample, const std::stri
             return std::string("the ") + (record == &doc.m_outerRecord ? "outer" : "inner") + " loop has no design";
     }
     if (!boxes.log.empty()) return "a message: " + std::string(boxes.log.front().text);
+    // A complete design names parts of the database only: the stand-in part offered when nothing
+    // fits is no part anyone can buy.
+    if (doc.m_completeDesignDone == 1) {
+        const CSeleAlgor& parts = doc.m_completeDesign.m_Selector;
+        const CompleteDesignResults& r = doc.m_completeDesignResults;
+        if (parts.m_MosfetLst.GetIndex(&r.mosfetName) < 0) return "a MOSFET not in the database: " + r.mosfetName.str();
+        if (parts.m_DiodeLst.GetIndex(&r.diodeName) < 0) return "a diode not in the database: " + r.diodeName.str();
+        if (parts.m_CapacitorLst.GetIndex(&r.thirdPartName) < 0)
+            return "a capacitor not in the database: " + r.thirdPartName.str();
+        for (const SeleDiode& d : parts.m_Diode)
+            if (!d.Name.IsEmpty() && parts.m_DiodeLst.GetIndex(&d.Name) < 0) return "a diode not in the database: " + d.Name.str();
+    }
     if (!doc.OnSaveDocument(path.c_str())) return "not written";
     return std::string();
 }

@@ -79,6 +79,17 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
         EXPECT_EQ(shipped.m_designType, fresh.m_designType);
         ExpectSameRecord(shipped.m_outerRecord, fresh.m_outerRecord);
         ExpectSameRecord(shipped.m_innerRecord, fresh.m_innerRecord);
+        // A complete design also carries its record and its losses.
+        const CompleteDesignResults& a = shipped.m_completeDesignResults;
+        const CompleteDesignResults& b = fresh.m_completeDesignResults;
+        EXPECT_EQ(shipped.m_completeDesignDone, fresh.m_completeDesignDone);
+        EXPECT_EQ(a.mosfetName, b.mosfetName);
+        EXPECT_EQ(a.diodeName, b.diodeName);
+        EXPECT_EQ(a.thirdPartName, b.thirdPartName);
+        for (size_t i = 0; i < a.values.size(); ++i) ExpectClose(a.values[i], b.values[i], "record value");
+        for (size_t i = 0; i < a.moreValues.size(); ++i) ExpectClose(a.moreValues[i], b.moreValues[i], "L, C, fsw");
+        ExpectClose(shipped.m_outerRecord.m_losses.m_PTotal, fresh.m_outerRecord.m_losses.m_PTotal, "losses");
+        ExpectClose(shipped.m_outerRecord.m_losses.m_Efficiency, fresh.m_outerRecord.m_losses.m_Efficiency, "efficiency");
     }
 }
 

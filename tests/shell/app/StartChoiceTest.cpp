@@ -84,7 +84,7 @@ const ChoiceCase kChoices[] = {
     {11, 1, {"initialDialog"}},
     {12, 1, {"initialDialog", "genericDialog txt", "singleLoop 2 0"}},
     {13, 1, {"initialDialog"}},
-    {14, 1, {"initialDialog", "doc 33161"}},
+    {14, 1, {"initialDialog", "doc 33161"}, 320}, // the complete-design wizard, cancelled
     {0, 1, {"initialDialog"}},
 };
 

@@ -1,0 +1,21 @@
+// The complete power-stage design's dialogs, run for the design document: the wizard and Modify
+// Data.
+#include "shell/app/DesignHost.h"
+
+#include "powerstage/DesignWizardRules.h"
+#include "powerstage/ui/DesignWizard.h"
+
+int CDesignHost::RunDesignWizard(DesignWizardRun& run)
+{
+    CDesignWizard dialog;
+    dialog.m_strSnubber = run.snubberText;
+    const int answer = static_cast<int>(dialog.DoModal());
+    if (answer != IDOK) return answer;
+    run.snubberText = dialog.m_strSnubber;
+    run.values = {dialog.m_VinMin, dialog.m_VinMax, dialog.m_Vo, dialog.m_PoMin, dialog.m_PoMax, dialog.m_Ripple};
+    run.topology = dialog.m_Topology;
+    run.optimize = dialog.m_bOptimize;
+    return answer;
+}
+
+int CDesignHost::RunModifyData(ModifyDataRun& run) { return RunModifyDataDialog(m_doc, run); }

@@ -1,0 +1,90 @@
+// Design > Complete design in the program: the document's command runs the wizard through the
+// program's host. The reference buck typed into the wizard becomes the single-loop design with its
+// losses; a cancelled wizard leaves a new document able to start any design.
+#include "document/CommandIds.h"
+#include "document/CtrolDoc.h"
+#include "plants/Plant.h"
+#include "powerstage/ui/DesignWizard.h"
+#include "shell/app/DesignHost.h"
+#include "tests/TestOutput.h"
+#include "tests/powerstage/DesignDatabase.h"
+#include "tests/shell/app/ShellAppFixture.h"
+
+#include "platform/base/Services.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using W = CDesignWizard;
+
+// A design document with the program's host, its message boxes and dialogs scripted.
+struct Program {
+    Program()
+    {
+        shelltest::EnsureGui();
+        doc.SetHost(std::make_unique<CDesignHost>(doc));
+    }
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    CCtrolDoc doc;
+    dv::ModalScripts scripts;
+};
+
+bool Enabled(CCtrolDoc& doc, UINT id)
+{
+    CCtrolDoc::CommandState state;
+    EXPECT_TRUE(doc.GetCommandState(id, state));
+    return state.enabled;
+}
+
+TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
+{
+    Program p;
+    CCtrolDoc& doc = p.doc;
+    dv::testing::FillDesignDatabase(doc.m_completeDesign.m_Selector);
+    p.scripts.Expect(W::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, W::IDC_SNUBBER), "1.5");
+        const std::pair<int, const char*> typed[] = {{W::IDC_PO_MAX, "60"}, {W::IDC_PO_MIN, "40"},
+                                                     {W::IDC_VIN_MAX, "60"}, {W::IDC_VIN_MIN, "40"},
+                                                     {W::IDC_VO, "24"},      {W::IDC_RIPPLE, "5"}};
+        for (const auto& [id, text] : typed) dv::test::SetText(d, id, text);
+        EXPECT_EQ(dv::test::Text(d, W::IDC_CONVERTER), "Buck");
+        EXPECT_TRUE(dv::test::IsChecked(d, W::IDC_OPTIMIZE));
+        EXPECT_TRUE(dv::SavePng(&d, (dv::testing::TestOutputFolder("complete-design") + "/wizard-reference-buck.png").c_str()));
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
+    EXPECT_EQ(p.scripts.Remaining(), 0u);
+    EXPECT_TRUE(p.scripts.Problems().empty());
+    EXPECT_TRUE(p.boxes.log.empty());
+
+    EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignSingleLoop);
+    ASSERT_EQ(doc.m_outerRecord.GetPlant()->m_type, 3);
+    EXPECT_NEAR(doc.m_outerRecord.GetPlant()->m_L, 96e-6, 1e-12);
+    EXPECT_EQ(doc.m_completeDesignResults.mosfetName, "M100Vb");
+    EXPECT_EQ(doc.m_completeDesignResults.diodeName, "D100V10A");
+    EXPECT_NEAR(doc.m_outerRecord.m_losses.m_Efficiency, 97.5978, 0.5e-4);
+    EXPECT_FALSE(Enabled(doc, doc_cmd::kCmdCompleteDesign));
+    EXPECT_TRUE(Enabled(doc, doc_cmd::kCmdModifyCompleteDesign));
+}
+
+TEST(CompleteDesignEndToEnd, ACancelledWizardLeavesEveryNewDesignCommand)
+{
+    Program p;
+    CCtrolDoc& doc = p.doc;
+    p.scripts.Expect(W::IDD, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
+    EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
+    EXPECT_TRUE(p.scripts.Problems().empty());
+    EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignNone);
+    for (UINT id : {doc_cmd::kCmdCompleteDesign, doc_cmd::kCmdSingleLoop, doc_cmd::kCmdPfcBoost})
+        EXPECT_TRUE(Enabled(doc, id)) << id;
+    EXPECT_FALSE(Enabled(doc, doc_cmd::kCmdModifyCompleteDesign));
+}
+
+} // namespace
