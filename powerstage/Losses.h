@@ -4,6 +4,7 @@
 // one and stores it inside its own record. Powers in W, voltages in V.
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
+#include "powerstage/LossInputs.h"
 
 class CCtrolDoc;
 
@@ -67,6 +68,34 @@ public:
     // always, 3 more above version 31, 12 above 36 and 2 above 37; what an older document lacks
     // keeps its present value. No tag or count: the design record calls this in place.
     void Serialize(CArchive& ar) override;
+
+    // Takes the plant, ratios and the complete design's eight operating values from the inputs,
+    // decides the conduction mode at the losses point and, for a single-loop design, computes
+    // every term and the totals. 1 on success; 0 for another design type (nothing computed, the
+    // terms keep their values) or when a term fails (the terms before it stay). Allocates nothing.
+    int Calculate(const LossInputs& in);
+    // 1 when the stage runs discontinuous at input voltage V and output power P with the design
+    // inductance, the plant's output voltage and period.
+    int IsDCM(const LossInputs& in, double V, double P) const;
+    // Every term at the losses point, and the input power; 1, or 0 when a term fails.
+    int ComputeTerms(const LossInputs& in);
+    // Subtotals, total, output power, the largest term and the efficiency; 1.
+    int ComputeTotals();
+
+    // The term routines (V, P: the losses point).
+    double SwitchingLoss(const LossInputs& in, double V, double P) const;
+    int ExtraDiodeLosses(const LossInputs& in, double V, double P);
+    void InductorLosses(const LossInputs& in, double V, double P);
+    double FlybackWindingLoss(const LossInputs& in, double V, double P) const;
+    double ForwardWindingLoss(const LossInputs& in, double V, double P) const;
+    double ForwardCoreLoss(const LossInputs& in, double V, double P);
+    // Inductor voltage at time t of the period.
+    double WindingVoltage(const LossInputs& in, double V, double P, double t) const;
+    // Harmonic k of the inductor current with the plant's inductance.
+    double InductorHarmonic(const LossInputs& in, int k, double V, double P) const;
+    // AC-resistance factor of a winding of N turns, wire outer diameter Dext in a window of width
+    // lw, at the ratio delta of strand diameter to skin depth.
+    static double DowellFactor(double delta, double N, double lw, double Dext);
 
     CCtrolDoc* m_pDoc = nullptr; // the document whose complete design is evaluated; not owned
 };
