@@ -15,6 +15,7 @@
 #include "core/MetaFunci.h"
 #include "libs/zurorezor/SeleAlgor.h"
 #include "platform/base/Object.h"
+#include "powerstage/OperatingPoint.h"
 #include "platform/base/String.h"
 
 #include <memory>
@@ -23,7 +24,6 @@ class CPlant;
 class CMosfet;
 class CDiode;
 struct LossInputs;
-struct OperatingPoint;
 
 // The plain values of the design, in their order; a defaulted copy and comparison cover every one.
 struct GenDatWizValues {
@@ -145,6 +145,9 @@ public:
     int SnubberResistanceLimit();
     // Flyback snubber resistors and capacitor; a failure is shown and the design goes on.
     void DesignSnubber();
+    // The largest standard resistor value (E12 mantissas with 5.1, 1 Ω to 8.2 MΩ) of which
+    // `parallel` in parallel stay at or below the limit Rs with a 5 % tolerance; 0 when none does.
+    static double SnubberStandardValue(double Rs, int parallel);
     // Forward windings and core; 1, or 0 after the selector's message.
     int DesignForwardTransformer();
     // DC resistance of a winding of N turns of mean length MLT (m), strand diameter d (m) and
