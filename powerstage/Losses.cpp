@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CLosses, CObject, 1)
 
 CLosses::CLosses() = default;
@@ -56,4 +58,91 @@ void CLosses::Serialize(CArchive& ar)
     LossesValues read = v;
     forEachStored(read, ar.GetFormatVersion(), false, [&](double& x) { ar >> x; });
     v = read;
+}
+
+int CLosses::Calculate(const LossInputs& in)
+{
+    const LossDocumentInputs& doc = in.document;
+    const LossDesignInputs& des = in.design;
+    m_Topology = doc.plantType;
+    m_PlantTs = doc.plantFsw == 0 ? 1 : 1 / doc.plantFsw;
+    m_PlantVo = doc.plantVo;
+    m_PlantVin = doc.plantVin;
+    m_PlantL = doc.plantL;
+    m_PlantRL = doc.plantRL;
+    m_PlantC = doc.plantC;
+    m_PlantRc = doc.plantRc;
+    m_VinMin = doc.VinMin;
+    m_VinCtrl = doc.VinCtrl;
+    m_VinLoss = doc.VinLoss;
+    m_VinMax = doc.VinMax;
+    m_PoMin = doc.PoMin;
+    m_PoCtrl = doc.PoCtrl;
+    m_PoLoss = doc.PoLoss;
+    m_PoMax = doc.PoMax;
+    m_Fsw = des.fsw;
+    m_Rho = des.rho;
+    m_Mu0 = des.mu0;
+    m_Ratio = m_Ratio31 = 0;
+    if (m_Topology == OperatingPoint::kFlyback) {
+        m_Ratio = des.nFlyback;
+        m_N1fly = static_cast<int>(des.primary.N);
+        m_N2fly = static_cast<int>(des.secondary.N);
+    } else if (m_Topology == OperatingPoint::kForward) {
+        m_Ratio = des.n21;
+        m_Ratio31 = des.n31;
+        m_N1fw = static_cast<int>(des.fwPrimary.N);
+        m_N2fw = static_cast<int>(des.fwSecondary.N);
+    }
+    m_DCM = IsDCM(in, m_VinLoss, m_PoLoss);
+    if (doc.designType != 1) return 0;
+    if (!ComputeTerms(in)) return 0;
+    return ComputeTotals();
+}
+
+int CLosses::IsDCM(const LossInputs& in, double V, double P) const
+{
+    const double k = 2 * in.design.L / ((m_PlantVo * m_PlantVo / P) * m_PlantTs);
+    const double vo = m_PlantVo;
+    double critical = 0;
+    switch (m_Topology) {
+    case OperatingPoint::kBuck: critical = 1 - vo / V; break;
+    case OperatingPoint::kBoost: {
+        const double d = 1 - V / vo;
+        critical = d * (1 - d) * (1 - d);
+        break;
+    }
+    case OperatingPoint::kBuckBoost: critical = (V / (vo + V)) * (V / (vo + V)); break;
+    case OperatingPoint::kFlyback: critical = (V / (m_Ratio * V + vo)) * (V / (m_Ratio * V + vo)); break;
+    case OperatingPoint::kForward: critical = 1 - vo / (m_Ratio * V); break;
+    default: break;
+    }
+    return critical > k ? 1 : 0;
+}
+
+int CLosses::ComputeTotals()
+{
+    const bool flyback = m_Topology == OperatingPoint::kFlyback;
+    const bool forward = m_Topology == OperatingPoint::kForward;
+    m_PMax = std::max({m_PswCond, m_PswSwitch, m_PswGate, m_PdCond, m_PdSwitch, m_PLcore, m_PLcopper, m_PCap,
+                       m_PDivider});
+    if (flyback) m_PMax = std::max(m_PMax, m_PD4Cond + m_PD4Switch + m_PSnubR + m_PSnubC);
+    if (forward)
+        m_PMax = std::max({m_PMax, m_PD3Cond, m_PD3Switch, m_PD2Cond, m_PD2Switch, m_PTrCore, m_PTrCopper,
+                           m_PdCond + m_PD2Cond + m_PD3Cond, m_PdSwitch + m_PD2Switch + m_PD3Switch});
+    // Terms that do not apply to the topology are 0, so their subtotals are too.
+    m_PdTotal = m_PdSwitch + m_PdCond;
+    m_PLTotal = m_PLcopper + m_PLcore;
+    m_PswTotal = m_PswSwitch + m_PswCond + m_PswGate;
+    m_PD4Total = m_PD4Switch + m_PD4Cond;
+    m_PD3Total = m_PD3Switch + m_PD3Cond;
+    m_PD2Total = m_PD2Switch + m_PD2Cond;
+    m_PTrTotal = m_PTrCopper + m_PTrCore;
+    m_PTotal = m_PdTotal + m_PswTotal + m_PLTotal + m_PCap + m_PDivider;
+    if (flyback) m_PTotal += m_PD4Total + m_PSnubR + m_PSnubC;
+    if (forward) m_PTotal += m_PTrTotal + m_PD3Total + m_PD2Total;
+    m_Pout = m_Pin - m_PTotal;
+    const double efficiency = m_Pin == 0 ? -1 : (m_Pin - m_PTotal) * 100 / m_Pin;
+    m_Efficiency = std::clamp(efficiency, 0.0, 100.0);
+    return 1;
 }
