@@ -84,8 +84,8 @@ int CGenDatWiz::ChooseDesignPoint()
     const double phi = std::atan2(loop.imag(), loop.real()) * 180 / kPi;
     double lower = 0, upper = 0;
     CalPhaseMarginRange(lower, upper, phi, 4);
-    // Ten degrees short of what a Type 3 can reach, and never above 45.
-    m_PhM = std::min(upper - 10, 45.0);
+    // Ten degrees short of what a Type 3 can reach, and never above 45 (nor undefined).
+    m_PhM = upper - 10 < 45 ? upper - 10 : 45;
     m_Fc = fc;
     return 1;
 }

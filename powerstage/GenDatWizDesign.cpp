@@ -42,6 +42,13 @@ void copyDiode(const CDiode& d, SeleDiode& out)
 // a design from the specifications would.
 int partMode(int mode, const CString& name) { return mode == 1 && name.IsEmpty() ? 0 : mode; }
 
+bool inDatabase(const CDiodeLst& list, const CString& name)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.getDiodePtr(i)->Name == name) return true;
+    return false;
+}
+
 double area(double D) { return kPi * D * D / 4; }
 
 // Sets an input of the plant by the name its input dialog shows; false when it has none.
@@ -71,7 +78,9 @@ static bool selectDiode(CGenDatWiz& w, int position, CString& name)
     SeleDiode& pos = s.m_Diode[position - 1];
     if (mode == 0 && s.m_DiodeCandidates[position - 1].GetCount() > 0) {
         copyDiode(*s.m_DiodeCandidates[position - 1].getDiodePtr(0), pos);
-        if (position > 1) name = pos.Name;
+        // The stand-in part offered when nothing fits is not in the database: a recalculation
+        // by its name would fail, so it is chosen again instead.
+        if (position > 1) name = inDatabase(s.m_DiodeLst, pos.Name) ? pos.Name : CString();
     }
     return true;
 }

@@ -71,9 +71,10 @@ void CGenDatWiz::DesignSnubber()
     const OperatingPoint op = Point();
     const double L = m_LUser, fsw = m_SwitchFreq;
     const double Vc0 = op.ClampVoltage(m_VinMin, m_PoMax, L, Rs);
-    const double largest = m_ResPower[m_nResPower - 1];
-    int u = std::max(1, static_cast<int>(std::floor((Vc0 * Vc0 / Rs) / largest)));
-    for (; u <= kMaxParallelResistors; ++u) {
+    // As many resistors of the largest rating as the power at the limit resistance needs.
+    const double start = std::floor((Vc0 * Vc0 / Rs) / m_ResPower[m_nResPower - 1]);
+    for (int u = start > 1 ? static_cast<int>(std::min(start, kMaxParallelResistors + 1.0)) : 1;
+         u <= kMaxParallelResistors; ++u) {
         const double t = SnubberStandardValue(Rs, u);
         const double Rt = t / u;
         for (int r = 0; r < m_nResPower; ++r) {
