@@ -2,6 +2,7 @@
 
 #include "plants/Plant.h"
 #include "powerstage/LossInputs.h"
+#include "powerstage/Losses.h"
 
 using namespace dv::testing;
 
@@ -371,4 +372,76 @@ TEST(GenDatWizWinding, ResistanceAtTheWindingTemperature)
     // The temperature at which the linear law has no value.
     w.m_WindingTemp = 20 - 1 / w.m_AlphaCu;
     EXPECT_EQ(w.WindingResistance(14, 48e-3, 0.1e-3, 100), -1);
+}
+
+namespace {
+
+// The document's part of the loss inputs for the reference buck, as the complete design leaves
+// it: the plant at Vin 50 V and 50 W, the losses at Vin_max and Po_min, the 12.9 kΩ / 1.5 kΩ
+// divider.
+void ReferenceBuckDocument(const CGenDatWiz& w, LossDocumentInputs& doc)
+{
+    doc.designType = 1;
+    doc.plantType = 3;
+    doc.plantFsw = w.m_SwitchFreq;
+    doc.plantVo = 24;
+    doc.plantVin = 50;
+    doc.plantL = w.m_Lreal;
+    doc.plantRL = w.m_RL;
+    doc.plantC = w.m_C;
+    doc.plantRc = w.m_ESR;
+    doc.VinMin = 40, doc.VinCtrl = 50, doc.VinLoss = 60, doc.VinMax = 60;
+    doc.PoMin = 40, doc.PoCtrl = 50, doc.PoLoss = 40, doc.PoMax = 60;
+    doc.nCapacitors = w.m_nCapacitors;
+    doc.Ra = 12900, doc.Rb = 1500;
+}
+
+} // namespace
+
+// Choosing the parts by their losses at 60 V and 40 W: the MOSFET candidates lose 0.454907,
+// 0.260109 and 0.842450 W, the diode candidates 0.570740 and 0.541422 W, so M100Vb and D100V10A
+// are kept; with them the stage loses 0.984513 W (97.5978 %).
+TEST(GenDatWizBuck, PartsChosenByTheirLosses)
+{
+    Boxes b;
+    auto w = Design(kReferenceBuck);
+    ASSERT_EQ(w->Calculate(), 1);
+    const CSeleAlgor& s = w->m_Selector;
+    LossInputs in;
+    ReferenceBuckDocument(*w, in.document);
+
+    const double mosfetLosses[] = {0.454907, 0.260109, 0.842450};
+    ASSERT_EQ(s.m_MosfetCandidates.GetCount(), 3);
+    int best = -1;
+    double smallest = 0;
+    for (int i = 0; i < 3; ++i) {
+        w->TakeMosfet(*s.m_MosfetCandidates.getMosfetPtr(i));
+        w->FillLossInputs(in);
+        CLosses l;
+        ASSERT_EQ(l.Calculate(in), 1);
+        EXPECT_NEAR(l.m_PswTotal, mosfetLosses[i], 0.5e-6) << i;
+        if (best < 0 || l.m_PswTotal < smallest) best = i, smallest = l.m_PswTotal;
+    }
+    w->TakeMosfet(*s.m_MosfetCandidates.getMosfetPtr(best));
+    EXPECT_EQ(w->m_strMosfetSel, "M100Vb");
+
+    const double diodeLosses[] = {0.570740, 0.541422};
+    ASSERT_EQ(s.m_DiodeCandidates[0].GetCount(), 2);
+    best = -1;
+    for (int i = 0; i < 2; ++i) {
+        w->TakeDiode(*s.m_DiodeCandidates[0].getDiodePtr(i));
+        w->FillLossInputs(in);
+        CLosses l;
+        ASSERT_EQ(l.Calculate(in), 1);
+        EXPECT_NEAR(l.m_PdTotal, diodeLosses[i], 0.5e-6) << i;
+        if (best < 0 || l.m_PdTotal < smallest) best = i, smallest = l.m_PdTotal;
+    }
+    w->TakeDiode(*s.m_DiodeCandidates[0].getDiodePtr(best));
+    EXPECT_EQ(w->m_strDiodeSel, "D100V10A");
+
+    w->FillLossInputs(in);
+    CLosses l;
+    ASSERT_EQ(l.Calculate(in), 1);
+    EXPECT_NEAR(l.m_PTotal, 0.984513, 0.5e-6);
+    EXPECT_NEAR(l.m_Efficiency, 97.5978, 0.5e-4);
 }
