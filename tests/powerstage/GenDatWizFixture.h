@@ -52,6 +52,18 @@ inline std::unique_ptr<CGenDatWiz> Design(const Spec& spec)
     return w;
 }
 
+// Mode 1 with the design's own operating point and parts.
+inline void UseTheseValues(CGenDatWiz& w)
+{
+    w.m_Mode = 1;
+    w.m_VinCtrlUser = w.m_VinCtrl;
+    w.m_PoCtrlUser = w.m_PoCtrl;
+    w.m_FswUser = w.m_SwitchFreq;
+    w.m_strMosfet = w.m_strMosfetSel;
+    w.m_strDiode = w.m_strDiodeSel;
+    w.m_strCapacitor = w.m_strCapacitorSel;
+}
+
 inline std::vector<std::string> Names(const CMosfetLst& l)
 {
     std::vector<std::string> n;

@@ -268,7 +268,7 @@ TEST(GenDatWizUserValues, TheUserValuesAndThePartsNamedAreTaken)
     Boxes b;
     auto w = Design(kReferenceBuck);
     ASSERT_EQ(w->Calculate(), 1);
-    w->m_Mode = 1;
+    UseTheseValues(*w);
     w->m_VinCtrlUser = 45;
     w->m_PoCtrlUser = 55;
     w->m_FswUser = 150000;
@@ -277,7 +277,6 @@ TEST(GenDatWizUserValues, TheUserValuesAndThePartsNamedAreTaken)
     w->m_Ripple = 0.5;
     w->m_strMosfet = "M100Vb";
     w->m_strDiode = "D100V10A";
-    w->m_strCapacitor = "C22u63V";
     w->m_nCapacitors = 2;
     ASSERT_EQ(w->Calculate(), 1);
     const CSeleAlgor& s = w->m_Selector;
@@ -310,14 +309,8 @@ TEST(GenDatWizUserValues, LargerInductanceMovesToTheNextCore)
     Boxes b;
     auto w = Design(kReferenceBuck);
     ASSERT_EQ(w->Calculate(), 1);
-    w->m_Mode = 1;
-    w->m_VinCtrlUser = 50;
-    w->m_PoCtrlUser = 50;
-    w->m_FswUser = 200000;
+    UseTheseValues(*w);
     w->m_LUser = 120e-6;
-    w->m_strMosfet = w->m_strMosfetSel;
-    w->m_strDiode = w->m_strDiodeSel;
-    w->m_strCapacitor = w->m_strCapacitorSel;
     ASSERT_EQ(w->Calculate(), 1);
     EXPECT_NEAR(120e-6 * 2.8 / (17 * 52e-6), 0.380090, 1e-6);
     EXPECT_EQ(w->m_Selector.m_CoreName, "E32/16/9");
@@ -347,14 +340,8 @@ TEST(GenDatWizFailures, APlantWithoutOperatingPointStopsTheDesign)
     Boxes b;
     auto w = Design(kReferenceBuck);
     ASSERT_EQ(w->Calculate(), 1);
-    w->m_Mode = 1;
+    UseTheseValues(*w);
     w->m_VinCtrlUser = 20;
-    w->m_PoCtrlUser = 50;
-    w->m_FswUser = 200000;
-    w->m_LUser = 96e-6;
-    w->m_strMosfet = "M100Vb";
-    w->m_strDiode = "D100V10A";
-    w->m_strCapacitor = "C22u63V";
     EXPECT_EQ(w->Calculate(), 0);
     EXPECT_EQ(b.texts(), (std::vector<std::string>{"Dependent values of the plant could not be calculated"}));
 }
