@@ -15,6 +15,7 @@
 #include "document/tables/TcPeak.h"
 #include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
+#include "powerstage/GenDatWiz.h"
 #include "tools/TransientSettings.h"
 
 #include "platform/base/Document.h"
@@ -447,6 +448,8 @@ public:
     int m_completeDesignFresh = 1;
     int m_completeDesignRepeat = 0;
     CompleteDesignResults m_completeDesignResults;
+    // The power-stage design of the complete-design flow; not stored in the design file.
+    CGenDatWiz m_completeDesign;
     CString m_fpgaPort;
     int m_fpgaStep = 1;
     int m_sourceSweepMode = 0;
@@ -767,6 +770,9 @@ public:
     static constexpr const char* kMultiplierNotAvailable = "This option is not available for UC3854 multiplier";
     static constexpr const char* kSingleLoopTitle = "Single loop DC-DC converter";
     static constexpr const char* kDoubleLoopTitle = "Double loop DC-DC converter (Average Current Mode Control)";
+    // Fills the loss inputs from the document and the design and runs the outer record's loss
+    // calculation; its result (1, or 0 when nothing could be computed).
+    int CalculateCompleteDesignLosses();
     // ---- end of the design flows ----
 
     // ---- Method box (CtrolDocMethodBox.cpp) ----
