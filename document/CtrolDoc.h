@@ -770,6 +770,14 @@ public:
     static constexpr const char* kMultiplierNotAvailable = "This option is not available for UC3854 multiplier";
     static constexpr const char* kSingleLoopTitle = "Single loop DC-DC converter";
     static constexpr const char* kDoubleLoopTitle = "Double loop DC-DC converter (Average Current Mode Control)";
+    // ---- The complete power-stage design (CtrolDocCompleteDesign.cpp) ----
+    // "&Complete design...": the wizard (skipped while "using these values" is set), the power-stage
+    // design, its installation as the single-loop design, the losses (with "Optimize efficiency"
+    // the MOSFET and main diode of least loss), then Modify Data, which may ask for the whole run
+    // again.
+    void CompleteDesign();
+    // "Mod&ify data (1)...": Modify Data on the complete design; a new design when it asks.
+    void OnModifyCompleteDesign();
     // Fills the loss inputs from the document and the design and runs the outer record's loss
     // calculation; its result (1, or 0 when nothing could be computed).
     int CalculateCompleteDesignLosses();

@@ -54,6 +54,15 @@ struct FrequencyBand;
 struct WaveformExport;
 }
 class CGraphicInterface;
+struct DesignWizardRun;
+
+// What the Modify Data dialog of a complete design is given and answers: the "using these values"
+// flag (both ways, whatever closed the dialog) and whether the user asked for the complete design
+// to run again (Recalculate, New specifications). The dialog reads and writes the document itself.
+struct ModifyDataRun {
+    int usingValues = 0;
+    int newDesign = 0;
+};
 
 // The floating windows a design shows only while its design window is the active one.
 // (The method box and the output window are shown by the document itself.)
@@ -218,6 +227,10 @@ public:
     virtual int RunDoubleLoopInput(DoubleLoopInput& /*input*/) { return IDCANCEL; }
     virtual int RunPeakInput(PeakInput& /*input*/) { return IDCANCEL; }
     virtual int RunPfcInput(PfcInput& /*input*/) { return IDCANCEL; }
+    // The complete-design wizard on the snubber coefficient text; on IDOK the run holds its answer.
+    virtual int RunDesignWizard(DesignWizardRun& /*run*/) { return IDCANCEL; }
+    // Modify Data on the document's complete design; without the dialog IDCANCEL, the run untouched.
+    virtual int RunModifyData(ModifyDataRun& /*run*/) { return IDCANCEL; }
     // The digital-control settings dialog.
     virtual int RunDigitalControlInput(DigitalControlInput& /*input*/) { return IDCANCEL; }
     // The digital-factors sweep dialog; it stores what the user changes itself.
