@@ -20,6 +20,8 @@
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/TabCtrl.h"
 
+#include <functional>
+
 class CCtrolDoc;
 class CDC;
 
@@ -68,10 +70,12 @@ public:
     bool CheckValues();
 
     // The MOSFET (mosfet true) or main diode of the smallest losses among the selector's
-    // candidates for the design's ratings, each tried in the document's complete design; the design
-    // and its loss record are left as they were. Empty when the selector found none (its reason
-    // in message) or no candidate gave finite losses.
-    static CString FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message);
+    // candidates for the design's ratings: each in turn becomes the design's part and `calculate`
+    // (by default the document's loss calculation) fills the loss record. The design and its loss
+    // record are left as they were. Empty when the selector found none (its reason in message) or
+    // no candidate gave finite losses.
+    static CString FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message,
+                                const std::function<void(CCtrolDoc&)>& calculate = {});
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -3,13 +3,12 @@
 #include "powerstage/ui/ModifyData.h"
 
 #include "document/CtrolDoc.h"
-#include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
 #include "plants/Plant.h"
 #include "powerstage/GenDatWiz.h"
+#include "shell/dialogkit/PixsPicture.h"
 #include "shell/dialogkit/RECManager.h"
 
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Font.h"
@@ -21,21 +20,6 @@ using namespace modify_data;
 namespace {
 
 constexpr int kFrameRight = 783, kFrameBottom = 615;
-
-void DrawPicture(CDC& dc, int id, int x, int y)
-{
-    const CBmpPixs* pixels = getBMPPixs(id, 0, 0);
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) return;
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    CBitmap bitmap;
-    if (!bitmap.CreateBitmapIndirect(&header)) return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    dc.BitBlt(x, y, header.bmWidth, header.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
-}
 
 } // namespace
 
@@ -51,7 +35,7 @@ void CModifyData::OnPaint()
     const SchematicValues values = SchematicInputs();
     const Figure figure = m_nTab == kSchematic ? SchematicFigure(values, m_xOrg, m_yOrg)
                                                : EfficiencyFigure(values.plantType, m_Losses, m_xOrg, m_yOrg);
-    if (figure.pictureId) DrawPicture(dc, figure.pictureId, m_xOrg, m_yOrg);
+    if (figure.pictureId) DrawPixsPicture(dc, getBMPPixs(figure.pictureId, 0, 0), m_xOrg, m_yOrg);
     DrawFigure(dc, figure);
 }
 

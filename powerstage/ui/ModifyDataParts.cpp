@@ -125,7 +125,8 @@ void CModifyData::OnBestMosfet() { BestPart(true); }
 
 void CModifyData::OnBestDiode() { BestPart(false); }
 
-CString CModifyData::FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message)
+CString CModifyData::FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message,
+                                  const std::function<void(CCtrolDoc&)>& calculate)
 {
     CGenDatWiz& design = doc.m_completeDesign;
     CSeleAlgor& selector = design.m_Selector;
@@ -152,7 +153,8 @@ CString CModifyData::FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message)
     const int best = LowestLoss(mosfet ? mosfets.GetCount() : diodes.GetCount(), [&](int i) {
         if (mosfet) design.TakeMosfet(*mosfets.Get(i));
         else design.TakeDiode(*diodes.Get(i));
-        doc.CalculateCompleteDesignLosses();
+        if (calculate) calculate(doc);
+        else doc.CalculateCompleteDesignLosses();
         return mosfet ? losses.m_PswTotal : losses.m_PdTotal;
     });
     static_cast<GenDatWizValues&>(design) = savedDesign;

@@ -3,6 +3,7 @@
 // 22 uF of 250 mOhms and a 15 mOhm winding; its losses at 60 V and 40 W) and the other topologies.
 #include "powerstage/ModifyDataFigures.h"
 #include "powerstage/ModifyDataValues.h"
+#include "tests/powerstage/ReferenceLosses.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +19,7 @@ using namespace modify_data;
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 constexpr int X0 = 163, Y0 = 50;
 
-// The reference buck's loss record, term by term as computed by hand, with its sums.
-LossesValues ReferenceLosses()
-{
-    LossesValues l;
-    l.m_PswCond = 13.5583e-3;
-    l.m_PswSwitch = 206.551e-3;
-    l.m_PswGate = 40e-3;
-    l.m_PdCond = 445.422e-3;
-    l.m_PdSwitch = 96e-3;
-    l.m_PCap = 11.7187e-3;
-    l.m_PLcopper = 42.4421e-3;
-    l.m_PLcore = 88.8216e-3;
-    l.m_PDivider = 40e-3;
-    l.m_PswTotal = 260.1093e-3;
-    l.m_PdTotal = 541.422e-3;
-    l.m_PLTotal = 131.2637e-3;
-    l.m_PTotal = 0.984513;
-    l.m_Pin = 40.9845;
-    l.m_Pout = 40;
-    l.m_PMax = 445.422e-3;
-    l.m_Efficiency = 97.5978;
-    return l;
-}
+LossesValues ReferenceLosses() { return dv::testing::ReferenceBuckLosses(); }
 
 std::string At(const Figure& f, int x, int y)
 {

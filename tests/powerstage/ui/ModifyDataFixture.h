@@ -5,6 +5,7 @@
 // 40 W term by term.
 #include "document/CtrolDoc.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/powerstage/ReferenceLosses.h"
 
 #include <memory>
 
@@ -22,25 +23,7 @@ inline std::unique_ptr<CCtrolDoc> ReferenceDoc()
     d.m_sensor.m_Jn[0] = 12900;
     d.m_sensor.m_Jn[1] = 1500;
 
-    LossesValues& l = d.m_losses;
-    l.m_Topology = 3;
-    l.m_PswCond = 13.5583e-3;
-    l.m_PswSwitch = 206.551e-3;
-    l.m_PswGate = 40e-3;
-    l.m_PdCond = 445.422e-3;
-    l.m_PdSwitch = 96e-3;
-    l.m_PCap = 11.7187e-3;
-    l.m_PLcopper = 42.4421e-3;
-    l.m_PLcore = 88.8216e-3;
-    l.m_PDivider = 40e-3;
-    l.m_PswTotal = 260.1093e-3;
-    l.m_PdTotal = 541.422e-3;
-    l.m_PLTotal = 131.2637e-3;
-    l.m_PTotal = 0.984513;
-    l.m_Pin = 40.9845;
-    l.m_Pout = 40;
-    l.m_PMax = 445.422e-3;
-    l.m_Efficiency = 97.5978;
+    static_cast<LossesValues&>(d.m_losses) = ReferenceBuckLosses();
 
     CompleteDesignResults& r = doc->m_completeDesignResults;
     r.values = {40, 50, 60, 60, 40, 50, 40, 60, 5, 24};
