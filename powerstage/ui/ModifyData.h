@@ -71,11 +71,12 @@ public:
 
     // The MOSFET (mosfet true) or main diode of the smallest losses among the selector's
     // candidates for the design's ratings: each in turn becomes the design's part and `calculate`
-    // (by default the document's loss calculation) fills the loss record. The design and its loss
-    // record are left as they were. Empty when the selector found none (its reason in message) or
-    // no candidate gave finite losses.
+    // (by default the document's loss calculation) fills the loss record; a candidate whose losses
+    // could not be calculated (0) is passed over rather than judged by the values left from the one
+    // before. The design and its loss record are left as they were. Empty when the selector found
+    // none (its reason in message) or no candidate's losses could be calculated.
     static CString FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message,
-                                const std::function<void(CCtrolDoc&)>& calculate = {});
+                                const std::function<int(CCtrolDoc&)>& calculate = {});
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace modify_data;
 
@@ -126,7 +127,7 @@ void CModifyData::OnBestMosfet() { BestPart(true); }
 void CModifyData::OnBestDiode() { BestPart(false); }
 
 CString CModifyData::FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message,
-                                  const std::function<void(CCtrolDoc&)>& calculate)
+                                  const std::function<int(CCtrolDoc&)>& calculate)
 {
     CGenDatWiz& design = doc.m_completeDesign;
     CSeleAlgor& selector = design.m_Selector;
@@ -153,8 +154,8 @@ CString CModifyData::FindBestPart(CCtrolDoc& doc, bool mosfet, CString* message,
     const int best = LowestLoss(mosfet ? mosfets.GetCount() : diodes.GetCount(), [&](int i) {
         if (mosfet) design.TakeMosfet(*mosfets.Get(i));
         else design.TakeDiode(*diodes.Get(i));
-        if (calculate) calculate(doc);
-        else doc.CalculateCompleteDesignLosses();
+        const int done = calculate ? calculate(doc) : doc.CalculateCompleteDesignLosses();
+        if (!done) return std::numeric_limits<double>::quiet_NaN();
         return mosfet ? losses.m_PswTotal : losses.m_PdTotal;
     });
     static_cast<GenDatWizValues&>(design) = savedDesign;

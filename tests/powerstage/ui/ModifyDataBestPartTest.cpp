@@ -30,6 +30,9 @@ TEST(ModifyDataBestPart, TheCandidateOfLeastLossesFirstOfEqualOnes)
         {true, {{"M100Va", 0.454907}, {"M100Vb", 0.260109}, {"M650V", 0.842450}}, "M100Vb"},
         {true, {{"M100Va", 0.3}, {"M100Vb", 0.3}, {"M650V", 0.5}}, "M100Va"},
         {true, {{"M100Va", 0.5}, {"M100Vb", 0.3}, {"M650V", 0.3}}, "M100Vb"},
+        // A part whose losses cannot be calculated never wins on the values left before it.
+        {true, {{"M100Va", 0.3}, {"M100Vb", -1}, {"M650V", 0.4}}, "M100Va"},
+        {true, {{"M100Va", -1}, {"M100Vb", -1}, {"M650V", -1}}, ""},
         {false, {{"D100V3A", 0.570740}, {"D100V10A", 0.541422}}, "D100V10A"},
         {false, {{"D100V3A", 0.5}, {"D100V10A", 0.5}}, "D100V3A"},
     };
@@ -57,7 +60,9 @@ TEST(ModifyDataBestPart, TheCandidateOfLeastLossesFirstOfEqualOnes)
             const CGenDatWiz& g = d.m_completeDesign;
             const std::string name(c.mosfet ? g.m_strMosfetSel : g.m_strDiodeSel);
             tried.push_back(name);
-            (c.mosfet ? d.m_outerRecord.m_losses.m_PswTotal : d.m_outerRecord.m_losses.m_PdTotal) = c.losses.at(name);
+            const double loss = c.losses.at(name);
+            (c.mosfet ? d.m_outerRecord.m_losses.m_PswTotal : d.m_outerRecord.m_losses.m_PdTotal) = loss;
+            return loss < 0 ? 0 : 1; // a negative entry: the calculation fails for that part
         });
         EXPECT_EQ(std::string(best), c.best);
         EXPECT_TRUE(message.IsEmpty()) << message;
@@ -81,7 +86,7 @@ TEST(ModifyDataBestPart, AnEmptyListGivesTheSelectorsReason)
     int calculations = 0;
     CString message;
     const CString best =
-        CModifyData::FindBestPart(doc, true, &message, [&](CCtrolDoc&) { ++calculations; });
+        CModifyData::FindBestPart(doc, true, &message, [&](CCtrolDoc&) { return ++calculations; });
     EXPECT_TRUE(best.IsEmpty());
     EXPECT_EQ(std::string(message), "The data base of the mosfets is empty");
     EXPECT_EQ(calculations, 0);
