@@ -155,6 +155,3 @@ void AttachDesignHost(CCtrolDoc& doc);
 // design windows.
 CDocTemplate* CreateDesignTemplate();
 
-// Modify Data on the document's complete design: the dialog takes the run's "using these values"
-// flag and gives it back with whether a new design was asked for; IDCANCEL without the dialog.
-int RunModifyDataDialog(CCtrolDoc& doc, ModifyDataRun& run);

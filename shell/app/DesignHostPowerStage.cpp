@@ -4,6 +4,7 @@
 
 #include "powerstage/DesignWizardRules.h"
 #include "powerstage/ui/DesignWizard.h"
+#include "powerstage/ui/ModifyData.h"
 
 int CDesignHost::RunDesignWizard(DesignWizardRun& run)
 {
@@ -18,4 +19,13 @@ int CDesignHost::RunDesignWizard(DesignWizardRun& run)
     return answer;
 }
 
-int CDesignHost::RunModifyData(ModifyDataRun& run) { return RunModifyDataDialog(m_doc, run); }
+int CDesignHost::RunModifyData(ModifyDataRun& run)
+{
+    // The dialog reads and writes the document's record itself, the flag included.
+    m_doc.m_completeDesignRepeat = run.usingValues;
+    CModifyData dialog(&m_doc);
+    const int answer = static_cast<int>(dialog.DoModal());
+    run.usingValues = dialog.m_bUsing;
+    run.newDesign = dialog.m_bNewDesign;
+    return answer;
+}

@@ -6,6 +6,7 @@
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
 #include "loopdesign/DocDat.h"
+#include "shell/dialogkit/PixsPicture.h"
 
 #include "platform/ui/Brush.h"
 #include "platform/ui/Button.h"
@@ -311,17 +312,10 @@ void CModiRegPar::DrawSchematic(CDC& dc) const
     int code = 0, flag = 0, type = 0, variant = -1;
     if (!PictureKey(code, flag, type, variant)) return;
     const CBmpPixs* pixels = variant < 0 ? getBMPPixs(code, flag, type) : getBMPPixs(code, flag, type, variant);
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) return;
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    CBitmap bitmap;
-    if (!bitmap.CreateBitmapIndirect(&header)) return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    const int x = kPictureLeft, y = kPictureTop, w = header.bmWidth, h = header.bmHeight;
-    dc.BitBlt(x, y, w, h, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    const int x = kPictureLeft, y = kPictureTop;
+    const CSize size = DrawPixsPicture(dc, pixels, x, y);
+    if (size.cx <= 0) return;
+    const int w = size.cx, h = size.cy;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);
     dc.MoveTo(x, y);

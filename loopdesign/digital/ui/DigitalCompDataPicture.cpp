@@ -2,6 +2,7 @@
 
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
+#include "shell/dialogkit/PixsPicture.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
@@ -15,17 +16,10 @@ void CDigitalCompData::DrawPicture(CDC& dc)
     if (m_compType == 56 || m_compType == 57) pixels = getBMPPixs(m_compType, 0, 0, 0, 0);
     else if (m_compType == 87) pixels = getBMPPixs(107, 0, 0);
     else pixels = getBMPPixs(m_compType, 0, 0);
-    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) return;
-    BITMAP header = pixels->m_bm;
-    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
-    CBitmap bitmap;
-    if (!bitmap.CreateBitmapIndirect(&header)) return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    const int x = 18, y = 16, w = header.bmWidth, h = header.bmHeight;
-    dc.BitBlt(x, y, w, h, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    const int x = 18, y = 16;
+    const CSize size = DrawPixsPicture(dc, pixels, x, y);
+    if (size.cx <= 0) return;
+    const int w = size.cx, h = size.cy;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);
     CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
