@@ -18,8 +18,6 @@ namespace {
 
 using Run = void (*)(CCtrolDoc&);
 
-// A command whose work is not built yet: it does nothing (and its item is greyed).
-void Waits(CCtrolDoc&) {}
 // Ctrl+P and the framework's print preview: a design window prints through its panes' commands.
 void Swallowed(CCtrolDoc&) {}
 

@@ -2,6 +2,7 @@
 // Data.
 #include "shell/app/DesignHost.h"
 
+#include "document/CtrolDoc.h"
 #include "powerstage/DesignWizardRules.h"
 #include "powerstage/ui/DesignWizard.h"
 #include "powerstage/ui/ModifyData.h"

@@ -4,7 +4,10 @@
 #include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
 #include "plants/Plant.h"
+#include "powerstage/ModifyDataValues.h"
 #include "powerstage/ui/DesignWizard.h"
+#include "powerstage/ui/ModifyData.h"
+#include "libs/zurorezor/ui/ParallelCaps.h"
 #include "shell/app/DesignHost.h"
 #include "tests/TestOutput.h"
 #include "tests/powerstage/DesignDatabase.h"
@@ -59,17 +62,38 @@ TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
         EXPECT_TRUE(dv::SavePng(&d, (dv::testing::TestOutputFolder("complete-design") + "/wizard-reference-buck.png").c_str()));
         dv::test::Click(d, IDOK);
     });
+    // Modify Data comes up over the design; L is typed as 120u and the design recalculated through
+    // "Get best mosfet" (Recalculate itself is a hidden button). The bank of one
+    // 22 uF capacitor no longer carries the ripple current: its warning is answered Continue.
+    // The design runs again with the typed values and Modify Data comes back over it.
+    p.scripts.Expect(CModifyData::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, modify_data::IDC_L), "96u");
+        EXPECT_TRUE(dv::SavePng(&d, (dv::testing::TestOutputFolder("complete-design") + "/modify-data-reference-buck.png").c_str()));
+        dv::test::SetText(d, modify_data::IDC_L, "120u");
+        dv::test::Click(d, modify_data::IDC_BEST_MOSFET);
+    });
+    p.scripts.Expect(CParallelCaps::IDD, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
+    p.scripts.Expect(CModifyData::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, modify_data::IDC_L), "120u");
+        EXPECT_TRUE(dv::test::IsChecked(d, modify_data::IDC_USING));
+        EXPECT_TRUE(dv::SavePng(&d, (dv::testing::TestOutputFolder("complete-design") + "/modify-data-120u.png").c_str()));
+        dv::test::Click(d, IDCANCEL);
+    });
     EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
     EXPECT_EQ(p.scripts.Remaining(), 0u);
-    EXPECT_TRUE(p.scripts.Problems().empty());
+    for (const std::string& problem : p.scripts.Problems()) ADD_FAILURE() << problem;
     EXPECT_TRUE(p.boxes.log.empty());
+    EXPECT_EQ(doc.m_completeDesignRepeat, 1) << "u.. stays ticked";
+    EXPECT_EQ(doc.m_completeDesign.m_Selector.m_CoreName, "E32/16/9");
+    EXPECT_EQ(static_cast<int>(doc.m_completeDesign.m_Selector.m_CoreN), 11);
+    EXPECT_NEAR(doc.m_outerRecord.GetPlant()->m_L, 120e-6, 1e-12);
+    EXPECT_NEAR(doc.m_completeDesignResults.moreValues[0], 120e-6, 1e-12);
 
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignSingleLoop);
     ASSERT_EQ(doc.m_outerRecord.GetPlant()->m_type, 3);
-    EXPECT_NEAR(doc.m_outerRecord.GetPlant()->m_L, 96e-6, 1e-12);
     EXPECT_EQ(doc.m_completeDesignResults.mosfetName, "M100Vb");
     EXPECT_EQ(doc.m_completeDesignResults.diodeName, "D100V10A");
-    EXPECT_NEAR(doc.m_outerRecord.m_losses.m_Efficiency, 97.5978, 0.5e-4);
+    EXPECT_NEAR(doc.m_outerRecord.m_losses.m_PlantL, 120e-6, 1e-12) << "the losses follow the recalculated plant";
     EXPECT_FALSE(Enabled(doc, doc_cmd::kCmdCompleteDesign));
     EXPECT_TRUE(Enabled(doc, doc_cmd::kCmdModifyCompleteDesign));
 }

@@ -432,7 +432,7 @@ QString TypedText(const KeyCase& k)
     return QString();
 }
 
-const UINT kGreyedOnEmptyDesign[] = {32926, 33162, 33182, 32956, 32957, 32955, 57680, 57681};
+const UINT kGreyedOnEmptyDesign[] = {32926, 33162, 33182, 33037, 32956, 32957, 32955, 32847, 57680, 57681};
 
 TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
 {
@@ -440,10 +440,9 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
     Command(frame, ID_FILE_NEW);
     CWnd* view = frame->MDIGetActive()->GetActiveView();
     ASSERT_NE(view, nullptr);
-    // The file dialog of Ctrl+O is cancelled, and so are the global export of Ctrl+G (the new
-    // design has a plant) and the FPGA step dialog of Shift+S (its command is always available).
+    // The file dialog of Ctrl+O is cancelled, and so is the FPGA step dialog of Shift+S (its
+    // command is always available).
     dv::ModalScripts scripts;
-    scripts.Expect(288, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     scripts.Expect(323, [](CDialog& d) { dv::test::Click(d, IDCANCEL); });
     for (const KeyCase& k : kKeys) {
         Log().clear();
@@ -460,7 +459,7 @@ TEST_F(FrameCommands, EveryKeyOfTheFrameGivesItsCommand)
         EXPECT_EQ(std::find(Log().begin(), Log().end(), "view " + std::to_string(k.command)) != Log().end(), !greyed)
             << "key " << static_cast<int>(k.key) << " mods " << static_cast<int>(k.mods) << " command " << k.command;
     }
-    EXPECT_EQ(scripts.Opened(), (std::vector<UINT>{288, 323}));
+    EXPECT_EQ(scripts.Opened(), std::vector<UINT>{323});
     EXPECT_TRUE(scripts.Problems().empty());
     // Ctrl+N made one more document; none of the others made or closed any.
     EXPECT_EQ(DocumentCount(), 2);
