@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -70,9 +72,20 @@ protected:
     {
         dv::dialogkittest::EnsureGui();
         folder = dv::testing::TestOutputFolder("merge");
+        // The paste file lives in the user's data folder: one of this process's own, so that
+        // tests running side by side do not read each other's.
+        const char* shared = std::getenv("XDG_DATA_HOME");
+        savedDataHome = shared ? shared : "";
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
         dv::MakeFolders(dv::UserDataFolder());
     }
-    void TearDown() override { std::remove(addfun::ClipboardTablePath().c_str()); }
+    void TearDown() override
+    {
+        std::remove(addfun::ClipboardTablePath().c_str());
+        if (savedDataHome.empty()) unsetenv("XDG_DATA_HOME");
+        else setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    }
+    std::string savedDataHome;
     // The clipboard table file another program leaves.
     void LeaveClip(const std::string& text) { std::ofstream(addfun::ClipboardTablePath().c_str()) << text; }
     std::string Png(const char* name) const { return folder + "/" + name; }
