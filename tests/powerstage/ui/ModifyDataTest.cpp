@@ -7,6 +7,7 @@
 #include "tests/TestOutput.h"
 #include "tests/powerstage/ui/ModifyDataFixture.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
+#include "libs/zurorezor/ui/DevicesDlg.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
@@ -15,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +265,61 @@ TEST(ModifyData, TheNarrowLayoutIsAStripAtTheRightOfTheWorkArea)
     EXPECT_EQ(full.Height(), dlg.m_rcFull.Height());
     EXPECT_EQ(full.left - work.left, work.right - full.right); // centred
     EXPECT_EQ(doc->m_completeDesignResults.options[2], 0);
+}
+
+// The browse buttons read the component database: without one they say so; the MOSFET's still
+// recalculates (the dialog closes for a new design), the diode's does not. With the database, a
+// MOSFET chosen in its list replaces the typed name before the recalculation.
+TEST(ModifyData, BrowsingTheDatabaseForTheMosfetAndTheDiode)
+{
+    Scene scene;
+    const std::string empty = dv::testing::TestOutputFolder("modify-data-browse") + "/no-database";
+    std::filesystem::create_directories(empty);
+    const auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    const std::string dataHome = env("XDG_DATA_HOME"), shipped = env("DRAVOLINE_DATA_DIR");
+    setenv("XDG_DATA_HOME", empty.c_str(), 1);
+    setenv("DRAVOLINE_DATA_DIR", empty.c_str(), 1);
+    const std::string missing =
+        "The zurorezor cannot be loaded.\nZurorezor file (Dravoline.wrh) should be available in the Dravoline folder";
+    {
+        auto doc = ReferenceDoc();
+        D dlg(doc.get());
+        bool openAfterDiode = false;
+        scene.scripts.Expect(IDD, [&](CDialog& d) {
+            dv::test::Click(d, IDC_BROWSE_DIODE);
+            openAfterDiode = !d.IsEnded();
+            dv::test::Click(d, IDC_BROWSE_MOSFET);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(openAfterDiode);
+        EXPECT_EQ(dlg.m_bNewDesign, 1);
+        const std::vector<std::string> texts = scene.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), missing), 2);
+        EXPECT_EQ(S(doc->m_completeDesignResults.mosfetName), "M100Vb");
+    }
+    // The database the program ships, its first MOSFET chosen.
+    setenv("DRAVOLINE_DATA_DIR", shipped.c_str(), 1);
+    auto doc = ReferenceDoc();
+    D dlg(doc.get());
+    std::string listed;
+    scene.scripts.Expect(IDD, [&](CDialog& d) { dv::test::Click(d, IDC_BROWSE_MOSFET); });
+    scene.scripts.Expect(CDevicesDlg::IDD, [&](CDialog& d) {
+        CListCtrl* list = static_cast<CListCtrl*>(d.GetDlgItem(CDevicesDlg::IDC_LIST));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->GetItemCount(), 0);
+        listed = S(list->GetItemText(0, 0));
+        list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        dv::test::Click(d, IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(dlg.m_bNewDesign, 1);
+    EXPECT_FALSE(listed.empty());
+    EXPECT_EQ(S(doc->m_completeDesignResults.mosfetName), listed) << "the chosen MOSFET's name is stored";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 }
 
 TEST(ModifyData, HelpOpensTheCompleteDesignTopic)
