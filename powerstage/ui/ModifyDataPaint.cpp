@@ -138,7 +138,7 @@ PartListValues CModifyData::PartListInputs() const
     v.core = s.m_CoreName;
     v.turns = s.m_CoreN;
     v.fill = s.m_CoreFill;
-    v.gap = s.m_CoreGap;
+    v.gap = s.m_CoreGap * 1e-6; // the selector keeps the air gap in micrometres
     v.L = s.m_CoreL;
     v.Ae = s.m_CoreAe;
     v.Wa = s.m_CoreWa;

@@ -49,6 +49,7 @@ inline std::unique_ptr<CCtrolDoc> ReferenceDoc()
     s.m_CapESR = 0.25;
     s.m_MaterialName = "3C90";
     s.m_CoreName = "E25/13/7";
+    s.m_CoreGap = 108.413; // µm, as the selector keeps it
     s.m_CondName = "Litz100x0.1";
     return doc;
 }

@@ -106,6 +106,7 @@ TEST(ModifyData, OpensWithTheRecordAndShowsEachTab)
     EXPECT_EQ(partList.rfind("TOPOLOGY\n", 0), 0u) << partList;
     EXPECT_NE(partList.find("Name   = M100Vb\n"), std::string::npos);
     EXPECT_NE(partList.find("Name   = C22u63V\nnp     = 1\n"), std::string::npos);
+    EXPECT_NE(partList.find("G      = 108.413um\n"), std::string::npos) << "the air gap in metres";
 }
 
 TEST(ModifyData, TheSchematicShowsThePlantAndTheDesign)
