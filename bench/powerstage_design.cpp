@@ -36,12 +36,12 @@ void useStarterDatabase()
     (void)done;
 }
 
-struct Spec {
+struct Requirements {
     int topology;
     double VinMin, VinMax, Vo, PoMin, PoMax;
 };
 
-void BM_CompleteDesign(benchmark::State& state, Spec spec)
+void BM_CompleteDesign(benchmark::State& state, Requirements req)
 {
     useStarterDatabase();
     SilentBoxes boxes;
@@ -52,12 +52,12 @@ void BM_CompleteDesign(benchmark::State& state, Spec spec)
         return;
     }
     w.m_Selector.m_ZurorezorLoaded = 1;
-    w.m_Topology = spec.topology;
-    w.m_VinMin = spec.VinMin;
-    w.m_VinMax = spec.VinMax;
-    w.m_Vo = spec.Vo;
-    w.m_PoMin = spec.PoMin;
-    w.m_PoMax = spec.PoMax;
+    w.m_Topology = req.topology;
+    w.m_VinMin = req.VinMin;
+    w.m_VinMax = req.VinMax;
+    w.m_Vo = req.Vo;
+    w.m_PoMin = req.PoMin;
+    w.m_PoMax = req.PoMax;
     w.m_Ripple = 0.05;
     w.m_SnubCoef = 1.5;
     int result = 1;
@@ -66,10 +66,10 @@ void BM_CompleteDesign(benchmark::State& state, Spec spec)
     state.counters["boxes"] = boxes.shown;
 }
 
-BENCHMARK_CAPTURE(BM_CompleteDesign, buck, Spec{3, 40, 60, 24, 40, 60})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CompleteDesign, boost, Spec{5, 30, 50, 60, 50, 100})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CompleteDesign, buckboost, Spec{9, 40, 60, 24, 40, 60})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CompleteDesign, flyback, Spec{12, 36, 72, 12, 40, 50})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CompleteDesign, forward, Spec{32, 36, 72, 12, 90, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompleteDesign, buck, Requirements{3, 40, 60, 24, 40, 60})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompleteDesign, boost, Requirements{5, 30, 50, 60, 50, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompleteDesign, buckboost, Requirements{9, 40, 60, 24, 40, 60})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompleteDesign, flyback, Requirements{12, 36, 72, 12, 40, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompleteDesign, forward, Requirements{32, 36, 72, 12, 90, 100})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -787,7 +787,7 @@ public:
     // calculation; its result (1, or 0 when nothing could be computed).
     int CalculateCompleteDesignLosses();
     // Mode 1 ("using these values") of the power-stage design from the complete-design record:
-    // the specification, the control point, L, C, fsw, the part names and capacitor count.
+    // the requirements, the control point, L, C, fsw, the part names and capacitor count.
     void TakeCompleteDesignRecord();
     // ---- end of the design flows ----
 
@@ -911,7 +911,7 @@ CCtrolDoc* GetActiveCtrolDoc();
 struct LoopDesignContext {
     int designType = CCtrolDoc::kDesignSingleLoop;
     // The design came from the complete power-stage design: its sensor divider is sized for the
-    // specification's minimum output power rather than for the plant's.
+    // requirements' minimum output power rather than for the plant's.
     int completeDesign = 0;
     double completeDesignPower = 0;
     CDocDat* outer = nullptr;

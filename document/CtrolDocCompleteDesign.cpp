@@ -1,4 +1,4 @@
-// The complete power-stage design: from a specification (the wizard) or from the values the user
+// The complete power-stage design: from requirements (the wizard) or from the values the user
 // typed in Modify Data ("using these values"), the power stage is designed with parts of the
 // component database, installed as the single-loop design, and its losses computed; Modify Data
 // then shows it and may ask for the whole run again.
@@ -120,7 +120,7 @@ bool CCtrolDoc::RunCompleteDesignOnce()
     }
 
     // The design holds its MOSFET and main diode now: the first candidates of a design from the
-    // specification, the parts named by the user otherwise.
+    // requirements, the parts named by the user otherwise.
     const CPlant& plant = *design.m_pPlant;
     record.values[kVinCtrl] = plant.GetParamB();
     record.values[kPoCtrl] = plant.m_Po;

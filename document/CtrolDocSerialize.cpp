@@ -144,7 +144,7 @@ void CCtrolDoc::SerializeDoc(CArchive& ar)
         ar >> m_waveformsRect;
     if (version >= 50)
         ar >> m_waveformsShown;
-    // The power-stage design itself is not stored: its specification comes from the record, so
+    // The power-stage design itself is not stored: its requirements come from the record, so
     // that the loop design sizes the divider for the power it was designed for.
     if (m_completeDesignDone == 1) TakeCompleteDesignRecord();
 }

@@ -4,7 +4,7 @@
 
 namespace design_wizard {
 
-CString CheckSpecification(const Texts& texts, Values& values)
+CString CheckRequirements(const Texts& texts, Values& values)
 {
     // Every text is read before any range is judged, so that a malformed text is named even when
     // an earlier value is out of range.

@@ -1,5 +1,5 @@
 #pragma once
-// What the complete-design wizard checks and proposes, as plain code: the specification typed in
+// What the complete-design wizard checks and proposes, as plain code: the requirements typed in
 // its six edits (engineering notation), the rule that a buck cannot raise and a boost cannot lower
 // the voltage, and the topologies it offers for the voltages and the isolation asked for. The
 // wizard window (powerstage/ui/DesignWizard) shows the messages; the document runs the wizard
@@ -17,12 +17,12 @@ inline constexpr int kBuckBoost = 9;
 inline constexpr int kFlyback = 12;
 inline constexpr int kForward = 32;
 
-// The specification as typed.
+// The requirements as typed.
 struct Texts {
     CString vinMin, vinMax, vo, poMin, poMax, ripple;
 };
 
-// The specification read: volts, watts, and the ripple as a fraction of Vo (the typed percent / 100).
+// The requirements read: volts, watts, and the ripple as a fraction of Vo (the typed percent / 100).
 struct Values {
     bool operator==(const Values&) const = default;
     double vinMin = 0, vinMax = 0, vo = 0, poMin = 0, poMax = 0, ripple = 0;
@@ -30,7 +30,7 @@ struct Values {
 
 // The first thing wrong with the texts (the message shown), or empty when every text reads and
 // every value lies in its range; `values` is written only then.
-CString CheckSpecification(const Texts& texts, Values& values);
+CString CheckRequirements(const Texts& texts, Values& values);
 
 // The voltage rule of the chosen topology: a boost whose minimum input is above the output, or a
 // buck whose output is above the maximum input, is refused with its message; empty otherwise.
@@ -50,7 +50,7 @@ int TopologyId(const CString& name);
 } // namespace design_wizard
 
 // What the document gives the wizard and what the wizard answers on OK: the snubber coefficient
-// as a text both ways, the specification read, the topology id and the "Optimize efficiency"
+// as a text both ways, the requirements read, the topology id and the "Optimize efficiency"
 // choice. Untouched when the wizard is cancelled.
 struct DesignWizardRun {
     CString snubberText;

@@ -1,5 +1,5 @@
 #pragma once
-// CGenDatWiz: the complete DC-DC power-stage design of a document. From the specifications
+// CGenDatWiz: the complete DC-DC power-stage design of a document. From the requirements
 // (input-voltage range, output voltage, output-power range, ripple, topology) it chooses the
 // switching frequency and the inductance, sizes the turns ratios of the isolated topologies, asks
 // the component selector for the conductor, core material, core, output capacitors, MOSFET and up
@@ -27,8 +27,8 @@ struct LossInputs;
 
 // The plain values of the design, in their order; a defaulted copy and comparison cover every one.
 struct GenDatWizValues {
-    // --- Specifications and user values ---------------------------------------------------------
-    int m_Mode = 0; // 0 design from the specifications; 1 take the user values ("using these values")
+    // --- Requirements and user values ------------------------------------------------------------
+    int m_Mode = 0; // 0 design from the requirements; 1 take the user values ("using these values")
     double m_VinMin = 50, m_VinMax = 55;
     double m_Vo = 60; // the specified output voltage
     double m_PoMin = 90, m_PoMax = 100;
@@ -37,7 +37,7 @@ struct GenDatWizValues {
     // Control point, inductance, output capacitance and switching frequency of mode 1; the design
     // writes the inductance and capacitance it obtained back into m_LUser and m_CUser.
     double m_VinCtrlUser = 0, m_PoCtrlUser = 0, m_LUser = 0, m_CUser = 0, m_FswUser = 0;
-    // Part names of the by-name selection (mode 1). A design from the specifications stores the
+    // Part names of the by-name selection (mode 1). A design from the requirements stores the
     // extra diodes it chose in m_strDiode2..4, so that the design can be recalculated by name.
     CString m_strMosfet, m_strDiode, m_strCapacitor, m_strDiode2, m_strDiode3, m_strDiode4;
     int m_nCapacitors = 1; // output capacitors in parallel
@@ -141,7 +141,7 @@ public:
     int ChooseDesignPoint();
 
     // Flyback only (0 for any other topology, nothing done): m_Vclamp and the smallest snubber
-    // resistance m_Rsnub over the specification range; 1.
+    // resistance m_Rsnub over the required range; 1.
     int SnubberResistanceLimit();
     // Flyback snubber resistors and capacitor; a failure is shown and the design goes on.
     void DesignSnubber();
@@ -169,6 +169,6 @@ public:
     std::unique_ptr<CPlant> m_pPlant; // the designed power stage (owned)
     CMetaFunci m_Sensor, m_Compensator, m_Modulator;
     // The selector with its own copy of the zurorezor lists; the candidate lists of a design from
-    // the specifications are its m_MosfetCandidates and m_DiodeCandidates.
+    // the requirements are its m_MosfetCandidates and m_DiodeCandidates.
     CSeleAlgor m_Selector;
 };

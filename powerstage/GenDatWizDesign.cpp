@@ -39,7 +39,7 @@ void copyDiode(const CDiode& d, SeleDiode& out)
 }
 
 // A part asked by name without one (the extra diodes of a design that was reopened) is chosen as
-// a design from the specifications would.
+// a design from the requirements would.
 int partMode(int mode, const CString& name) { return mode == 1 && name.IsEmpty() ? 0 : mode; }
 
 bool inDatabase(const CDiodeLst& list, const CString& name)
@@ -68,7 +68,7 @@ bool setInput(CPlant& plant, const char* name, double value)
 
 // Chooses the diode of one position (1 main, 2 and 3 forward, 4 flyback snubber) and keeps it in
 // the selector's position record and, for 2 to 4, its name in m_strDiode2..4, so that the design
-// can be recalculated by name. A design from the specifications takes the first candidate.
+// can be recalculated by name. A design from the requirements takes the first candidate.
 static bool selectDiode(CGenDatWiz& w, int position, CString& name)
 {
     CSeleAlgor& s = w.m_Selector;

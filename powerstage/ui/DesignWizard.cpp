@@ -120,7 +120,7 @@ int CDesignWizard::CheckValues(int report)
 {
     design_wizard::Texts texts{m_strVinMin, m_strVinMax, m_strVo, m_strPoMin, m_strPoMax, m_strRipple};
     design_wizard::Values values;
-    CString refusal = design_wizard::CheckSpecification(texts, values);
+    CString refusal = design_wizard::CheckRequirements(texts, values);
     if (refusal.IsEmpty() && report) {
         CString topology;
         m_TopologyBox.GetWindowText(topology);

@@ -1,5 +1,5 @@
 #pragma once
-// CDesignWizard: the "DC-DC Complete Design" dialog that collects the specification of a DC-DC
+// CDesignWizard: the "DC-DC Complete Design" dialog that collects the requirements of a DC-DC
 // power stage (input voltage range, output voltage, output power range, ripple, isolation,
 // "Optimize efficiency", the flyback snubber coefficient and the topology) before the complete
 // design runs. While the voltages are typed it offers only the topologies that suit them. It

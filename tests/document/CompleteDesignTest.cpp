@@ -1,7 +1,7 @@
 // The complete power-stage design run by the document over a small component database: the
 // wizard's answer designed, installed as the single-loop design and its losses computed; the
 // parts of least loss; a cancelled wizard; Modify Data asking for a recalculation with the values
-// typed, or for new specifications; a design read from a file; the design file's bytes.
+// typed, or for "New specifications"; a design read from a file; the design file's bytes.
 #include "document/CtrolDoc.h"
 #include "document/CommandIds.h"
 #include "tests/ArchiveBytes.h"
@@ -130,13 +130,13 @@ TEST(CompleteDesign, TheReferenceBuckIsDesignedInstalledAndItsLossesComputed)
     EXPECT_NEAR(doc.m_outerRecord.m_compensator.m_R11, 13450.9375, 1e-6);
     EXPECT_NEAR(doc.m_outerRecord.m_dat.getFc(), 13852.66, 0.005);
     EXPECT_DOUBLE_EQ(doc.m_outerRecord.m_dat.getPhM(), 45);
-    // The divider is sized for the specification's 40 W, not for the plant's 50 W.
+    // The divider is sized for the requirements' 40 W, not for the plant's 50 W.
     EXPECT_NEAR(doc.m_outerRecord.m_sensor.m_Jn[0], 12900, 1e-6);
     EXPECT_NEAR(doc.m_outerRecord.m_sensor.m_Jn[1], 1500, 1e-6);
     EXPECT_EQ(doc.GetTitle(), CString("Design1 - Plant: ") + plant.GetTypeName() + ", Sensor: " +
                                   doc.GetSensorComboName(18) + ", Compensator: " + doc.GetRegulatorComboName(4));
 
-    // The record: the specification, the control point, the losses point, the parts.
+    // The record: the requirements, the control point, the losses point, the parts.
     const CompleteDesignResults& r = doc.m_completeDesignResults;
     const double values[] = {40, 50, 60, 60, 40, 50, 40, 60, 0.05, 24};
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(r.values[static_cast<size_t>(i)], values[i]) << i;

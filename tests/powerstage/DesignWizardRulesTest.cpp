@@ -1,4 +1,4 @@
-// The complete-design wizard's checks: which specification it takes, which refusal it names first,
+// The complete-design wizard's checks: which requirements it takes, which refusal it names first,
 // and which topologies it offers for the voltages typed.
 #include "powerstage/DesignWizardRules.h"
 
@@ -19,12 +19,12 @@ Texts with(CString Texts::*field, const char* text)
     return t;
 }
 
-TEST(DesignWizardRules, ReadsTheSpecificationInEngineeringNotation)
+TEST(DesignWizardRules, ReadsTheRequirementsInEngineeringNotation)
 {
     Values v;
-    EXPECT_EQ(CheckSpecification({"36", "72", "12", "40", "1k", "100"}, v), "");
+    EXPECT_EQ(CheckRequirements({"36", "72", "12", "40", "1k", "100"}, v), "");
     EXPECT_EQ(v, (Values{36, 72, 12, 40, 1000, 1.0})); // a ripple of 100 % is the largest taken
-    EXPECT_EQ(CheckSpecification({"0.5", "2.5k", "1m", "500m", "2", "0.1"}, v), "");
+    EXPECT_EQ(CheckRequirements({"0.5", "2.5k", "1m", "500m", "2", "0.1"}, v), "");
     EXPECT_DOUBLE_EQ(v.vinMax, 2500);
     EXPECT_DOUBLE_EQ(v.vo, 1e-3);
     EXPECT_DOUBLE_EQ(v.poMin, 0.5);
@@ -82,8 +82,8 @@ TEST(DesignWizardRules, NamesTheFirstRefusalAndKeepsTheValues)
         SCOPED_TRACE(std::string(c.texts.vinMin.str()) + " " + c.texts.vinMax.str() + " " + c.texts.vo.str() + " " +
                      c.texts.poMin.str() + " " + c.texts.poMax.str() + " " + c.texts.ripple.str());
         Values v{1, 2, 3, 4, 5, 6};
-        EXPECT_EQ(CheckSpecification(c.texts, v), CString(c.message));
-        EXPECT_EQ(v, (Values{1, 2, 3, 4, 5, 6})) << "a refused specification changes nothing";
+        EXPECT_EQ(CheckRequirements(c.texts, v), CString(c.message));
+        EXPECT_EQ(v, (Values{1, 2, 3, 4, 5, 6})) << "refused requirements change nothing";
     }
 }
 

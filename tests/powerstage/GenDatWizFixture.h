@@ -30,14 +30,14 @@ struct Boxes {
     }
 };
 
-struct Spec {
+struct Requirements {
     int topology;
     double VinMin, VinMax, Vo, PoMin, PoMax;
     double ripple = 0.05;
 };
 
 // A design of the small database in mode 0, not yet calculated.
-inline std::unique_ptr<CGenDatWiz> Design(const Spec& spec)
+inline std::unique_ptr<CGenDatWiz> Design(const Requirements& spec)
 {
     auto w = std::make_unique<CGenDatWiz>();
     dv::testing::FillDesignDatabase(w->m_Selector);
@@ -79,7 +79,7 @@ inline std::vector<std::string> Names(const CDiodeLst& l)
 }
 
 // Vin 40-60 V, Vo 24 V, Po 40-60 W, 5 % ripple.
-inline const Spec kReferenceBuck{3, 40, 60, 24, 40, 60};
+inline const Requirements kReferenceBuck{3, 40, 60, 24, 40, 60};
 
 } // namespace dv::testing
 

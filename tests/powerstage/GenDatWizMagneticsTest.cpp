@@ -9,9 +9,9 @@ using namespace dv::testing;
 namespace {
 
 // Vin 36-72 V, Vo 12 V, Po 40-50 W: n 0.305556, L 215.253 µH, 200 kHz.
-const Spec kFlyback{12, 36, 72, 12, 40, 50};
+const Requirements kFlyback{12, 36, 72, 12, 40, 50};
 // Vin 36-72 V, Vo 12 V, Po 90-100 W: n21 2/3, n31 10/11, L 18 µH, 200 kHz.
-const Spec kForward{32, 36, 72, 12, 90, 100};
+const Requirements kForward{32, 36, 72, 12, 90, 100};
 
 // The flyback's peak primary current, written out: magnetizing ramp plus the currents that carry
 // the power on both sides.
@@ -239,7 +239,7 @@ TEST(GenDatWizForward, AFailedTransformerStillGivesThePlant)
 namespace {
 
 // The small database with a 400 V diode for the reset and snubber diodes.
-std::unique_ptr<CGenDatWiz> DesignWithExtras(const Spec& spec)
+std::unique_ptr<CGenDatWiz> DesignWithExtras(const Requirements& spec)
 {
     auto w = Design(spec);
     w->m_Selector.m_DiodeLst.AddDiode("D400V2A", .9, .1, 0.0, 0.0, 20e-9, 30e-9, 2.0, 400.0);
@@ -248,13 +248,13 @@ std::unique_ptr<CGenDatWiz> DesignWithExtras(const Spec& spec)
 
 } // namespace
 
-// A design from the specifications keeps the extra diodes it took by name, so that it can be
+// A design from the requirements keeps the extra diodes it took by name, so that it can be
 // recalculated with the user's values; a recalculation without those names (a design that was
 // reopened) chooses them again from their ratings.
 TEST(GenDatWizExtraDiodes, KeptByNameAndChosenAgainWithoutOne)
 {
     struct Case {
-        Spec spec;
+        Requirements spec;
         std::vector<int> positions;
         std::vector<std::string> names;
     };

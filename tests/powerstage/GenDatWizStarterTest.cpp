@@ -40,12 +40,12 @@ private:
 TEST(GenDatWizStarter, EveryTopologyFromTheShippedDatabase)
 {
     StarterDatabase database;
-    const Spec specs[] = {{3, 40, 60, 24, 40, 60},
+    const Requirements specs[] = {{3, 40, 60, 24, 40, 60},
                           {5, 30, 50, 60, 50, 100},
                           {9, 40, 60, 24, 40, 60},
                           {12, 36, 72, 12, 40, 50},
                           {32, 36, 72, 12, 90, 100}};
-    for (const Spec& spec : specs) {
+    for (const Requirements& spec : specs) {
         SCOPED_TRACE(spec.topology);
         Boxes b;
         CGenDatWiz w;

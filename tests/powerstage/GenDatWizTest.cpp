@@ -8,8 +8,8 @@ using namespace dv::testing;
 
 
 // The reference buck: Vin 40-60 V, Vo 24 V, Po 40-60 W, 5 % ripple. Every expected figure was
-// worked by hand from the specifications and the database (30 % current ripple at 60 W, Ts 5 µs).
-TEST(GenDatWizBuck, ReferenceDesignFromTheSpecifications)
+// worked by hand from the requirements and the database (30 % current ripple at 60 W, Ts 5 µs).
+TEST(GenDatWizBuck, ReferenceDesignFromTheRequirements)
 {
     Boxes b;
     auto w = Design(kReferenceBuck);
@@ -163,10 +163,10 @@ TEST(GenDatWizBuck, LossInputsCarryTheDesignAndItsParts)
 // topology (hand-worked; Ts 5 µs at 200 kHz). The boost's design voltage is 2Vo/3 held inside the
 // input range. The figures are set before the parts are chosen, so they stand even where this
 // small database has no part for the design.
-TEST(GenDatWizDesign, FrequencyAndInductanceFromTheSpecifications)
+TEST(GenDatWizDesign, FrequencyAndInductanceFromTheRequirements)
 {
     struct Case {
-        Spec spec;
+        Requirements spec;
         double fsw, Ts, L;
     };
     const double x = 24.0 * 60 / 84; // buck-boost: Vo·Vin_max/(Vo + Vin_max)
@@ -246,8 +246,8 @@ TEST(GenDatWizDesign, CompensatorInputResistorHasAFloorOf10k)
 // phase margin proposed is at most 45 degrees.
 TEST(GenDatWizDesign, DesignPointOfEachTopology)
 {
-    for (Spec sp : {Spec{3, 40, 60, 24, 40, 60}, Spec{5, 30, 50, 60, 50, 100}, Spec{9, 40, 60, 24, 40, 60},
-                    Spec{12, 36, 72, 12, 40, 50}, Spec{5, 12, 24, 48, 20, 40}}) {
+    for (Requirements sp : {Requirements{3, 40, 60, 24, 40, 60}, Requirements{5, 30, 50, 60, 50, 100}, Requirements{9, 40, 60, 24, 40, 60},
+                    Requirements{12, 36, 72, 12, 40, 50}, Requirements{5, 12, 24, 48, 20, 40}}) {
         SCOPED_TRACE(sp.topology);
         Boxes b;
         auto w = Design(sp);
