@@ -44,10 +44,7 @@ QImage Settled()
         dv::test::ProcessEvents();
         QThread::msleep(20);
     }
-    // Taken by an outside tool, as for any other window on the server.
-    const std::string file = dv::testing::TestOutputFolder("screen") + "/grab.png";
-    dv::screentest::RunTool("import", {"-window", "root", file});
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    return Screen().Grab();
 }
 
 TEST(ModifyDataScreen, EachTabAndBothLayoutsOnScreen)
