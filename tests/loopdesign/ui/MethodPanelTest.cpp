@@ -7,11 +7,11 @@
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
-#include "shell/app/DesignHost.h"
 #include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/document/DesignFixtures.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Screen.h"
@@ -542,18 +542,11 @@ TEST_F(MethodPanel, PickedPointsOnTheManualTabAreRefused)
 // A press on the map designs the picked point as the panel's texts hold it (rounded to the
 // digits they show); the red point then stands on that design point, not on the raw pick. The
 // map hands the press to the document, which hands it to its own panel: the program's host.
-TEST(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
+using MethodPanelOfTheDocument = dv::testing::HostedType3Design;
+
+TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
 {
-    dv::dialogkittest::EnsureGui();
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
-    CCtrolDoc doc;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
-    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& r = doc.m_outerRecord;
-    dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
-    doc.RelinkNestedRecords();
-    ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
     doc.ShowMethodBox(TRUE);
     auto* box = static_cast<CMethodBox*>(doc.GetMethodPanel());
     ASSERT_NE(box, nullptr);
@@ -723,6 +716,7 @@ TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
 }
 
 } // namespace
+
 namespace {
 
 // The K plus tab takes the last K of the K tab with all its digits, and the K plus slider's
@@ -760,6 +754,7 @@ TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
 }
 
 } // namespace
+
 namespace {
 
 // A refused K plus or Kp takes the focus back to its edit with the whole text chosen, also when
