@@ -159,7 +159,9 @@ void CPlanta::SetCaptions()
 {
     for (int i = 0; i < kRowCount; ++i) HideRow(i);
     for (int id = 1453; id <= 1466; ++id) GetDlgItem(id)->ShowWindow(SW_HIDE);
-    for (int id : {int(IDC_GROUP), int(IDC_SCHEMA_NOTE), int(IDC_FEEDFORWARD), int(IDC_DIGITAL_CHECK), int(IDC_UPDATE)})
+    // The line frequency stays with the texts the caller reads back, but no element shows it.
+    for (int id : {int(IDC_GROUP), int(IDC_SCHEMA_NOTE), int(IDC_FEEDFORWARD), int(IDC_DIGITAL_CHECK), int(IDC_UPDATE),
+                   int(IDC_LINE_LABEL), int(IDC_LINE_COMBO)})
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     const bool rampRows = m_position == 0 || m_position == 1;
     switch (m_type) {

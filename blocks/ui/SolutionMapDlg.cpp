@@ -165,7 +165,10 @@ void CSolutionMapDlg::PickPoint(CPoint point)
         RedrawNow();
         return;
     }
-    if (m_doc && m_doc->SetDesignPoint(x, y)) SetDesignPoint(x, y);
+    // The document designs the loop for the picked point and the method panel marks the design
+    // point it stored (its texts round the picked values); the raw pick is not kept, so the marker
+    // never stands beside the design it stands for.
+    if (m_doc) m_doc->SetDesignPoint(x, y);
 }
 
 void CSolutionMapDlg::OnLButtonDown(UINT flags, CPoint point)

@@ -89,6 +89,12 @@ void CDigitalCompCalc::SetFromRecord(const double (&r)[kRecordSize])
     m_loadDefaults = 0;
 }
 
+bool CDigitalCompCalc::HoldsSettings(const double (&r)[kRecordSize])
+{
+    const double Nsteps = r[0], Nbits = r[6], Fsamp = r[7];
+    return Nsteps > 1 && Nbits >= 1 && Fsamp > 0;
+}
+
 void CDigitalCompCalc::WriteRecord(double (&r)[kRecordSize]) const
 {
     const DigitalCompSettings& s = m_settings;

@@ -28,6 +28,10 @@ public:
     // Prefills the settings and texts from such a record (a fixed sampling period still wins)
     // and keeps the dialog from loading its defaults over them.
     void SetFromRecord(const double (&record)[kRecordSize]);
+    // Whether a record holds settings this dialog once accepted: a DPWM counter of more than one
+    // step, at least one ADC bit and a positive sampling frequency. An element that never had
+    // digital settings keeps zeros there, which no field check lets through.
+    static bool HoldsSettings(const double (&record)[kRecordSize]);
     void WriteRecord(double (&record)[kRecordSize]) const;
 
     // The DPWM quantities for the DPWM type `type` (the combo selection; -1 none): Gmod and the

@@ -194,8 +194,10 @@ protected:
             for (QWidget* w : findChildren<QWidget*>()) {
                 dv::detail::WndLink* l = dv::detail::LinkOf(w);
                 // The default button of the moment: a push button with the focus takes Enter itself.
+                // A hidden default button still answers Enter (a window that hides its OK keeps
+                // Enter for it); a disabled one does not.
                 if (l && (dv::detail::BehaviourOf(*l).OwnerDrawState(*l) & ODS_DEFAULT) && w->window() == this) {
-                    if (w->isEnabled() && w->isVisible()) dv::detail::BehaviourOf(*l).Click(*l);
+                    if (w->isEnabled()) Command(l->id);
                     return;
                 }
             }

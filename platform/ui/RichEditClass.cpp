@@ -140,8 +140,15 @@ void FromQt(const QTextCharFormat& f, const QFont& widgetFont, const QPalette& p
 QTextCharFormat SelectionFormat(const QTextCursor& selection)
 {
     if (!selection.hasSelection()) return selection.charFormat();
+    const int start = selection.selectionStart();
+    // A selection that starts at a line break: the break's own format. A cursor after the break
+    // stands at the start of the next line and would answer for that line's first character;
+    // the break is the separator in front of the next block, whose format the block keeps.
+    const QTextBlock block = selection.document()->findBlock(start);
+    if (block.isValid() && start == block.position() + block.length() - 1 && block.next().isValid())
+        return block.next().charFormat();
     QTextCursor first(selection.document());
-    first.setPosition(selection.selectionStart() + 1);
+    first.setPosition(start + 1);
     return first.charFormat();
 }
 

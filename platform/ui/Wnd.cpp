@@ -1191,6 +1191,13 @@ CWnd* CWnd::SetFocus()
 {
     CWnd* previous = GetFocus();
     if (QWidget* w = WidgetOf(this)) {
+        // The focus into another top-level window of the program activates that window, as the
+        // system does (a refused field of a modeless panel gets its focus back although the
+        // panel was not the active window); a window behind a modal one stays as it is.
+        QWidget* top = w->window();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (top && top != w && top->isVisible() && !top->isActiveWindow() && (!modal || modal == top))
+            top->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
         if (QWidget* top = w->window(); top && top->focusWidget() != w) top->setFocus();
     }

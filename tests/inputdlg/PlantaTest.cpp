@@ -164,6 +164,29 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
     }
 }
 
+// The line-frequency row belongs to no element: sensors, compensators, multipliers and the
+// peak-current modulator all open without it.
+TEST_F(PlantaTest, NoElementShowsTheLineFrequency)
+{
+    for (int type : {18, 20, 21, 50, 70, 73, 4, 17, 30, 31, 34, 35, 36, 37, 39, 61, 62, 72}) {
+        SCOPED_TRACE(type);
+        CPlanta d;
+        Prepare(d, type);
+        if (type == 61 || type == 62) d.m_designType = CPlanta::kPfc;
+        boxes.log.clear();
+        bool labelShown = true, comboShown = true, someRowShown = false;
+        Run(d, [&](CDialog& dlg) {
+            labelShown = IsVisible(dlg, CPlanta::IDC_LINE_LABEL);
+            comboShown = IsVisible(dlg, CPlanta::IDC_LINE_COMBO);
+            for (int label : CPlanta::kLabelIds) someRowShown = someRowShown || IsVisible(dlg, label);
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_FALSE(labelShown);
+        EXPECT_FALSE(comboShown);
+        EXPECT_TRUE(someRowShown) << "the element's own rows still show";
+    }
+}
+
 TEST_F(PlantaTest, DividerGainFollowsVrefAndRefusesVrefAboveVo)
 {
     CPlanta d;

@@ -58,11 +58,10 @@ void CEquationEditorDlg::OnAdcDpwm()
         dialog.m_samplingFixed = 1;
         dialog.m_fixedTs = ts;
     }
-    if (!element.IsEmpty() && !m_newElement) {
-        double stored[CDigitalCompCalc::kRecordSize];
-        std::copy_n(element.m_digitalParams, CDigitalCompCalc::kRecordSize, stored);
-        dialog.SetFromRecord(stored);
-    }
+    // An element that never had digital settings opens on the dialog's defaults, as a new one.
+    double stored[CDigitalCompCalc::kRecordSize];
+    std::copy_n(element.m_digitalParams, CDigitalCompCalc::kRecordSize, stored);
+    if (!element.IsEmpty() && !m_newElement && CDigitalCompCalc::HoldsSettings(stored)) dialog.SetFromRecord(stored);
     if (dialog.DoModal() != IDOK) return;
     double record[CDigitalCompCalc::kRecordSize];
     dialog.WriteRecord(record);

@@ -52,9 +52,10 @@ void CSetTsDlg::OnOK()
     UpdateData(TRUE);
     double ts = 0;
     const bool read = ElectToNumb(m_TsText, ts);
-    // A period of 0 or below puts every frequency at z = 1: no equation in z means anything then.
+    // A period of 0 or below puts every frequency at z = 1: no equation in z means anything then,
+    // so such a value is no sampling period either.
     if (!read || !(ts > 0)) {
-        AfxMessageBox(read ? kNotPositive : kBadFormat, MB_OK);
+        AfxMessageBox(kBadFormat, MB_OK);
         GotoDlgCtrl(GetDlgItem(IDC_TS));
         return;
     }

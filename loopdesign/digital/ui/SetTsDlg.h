@@ -9,7 +9,6 @@ public:
     enum { IDD = 336 };
     enum { IDC_TS = 1974, IDC_PROMPT = 1978 };
     static constexpr const char* kBadFormat = "Ts value format is not correct.";
-    static constexpr const char* kNotPositive = "Ts should be greater than 0.";
 
     explicit CSetTsDlg(CWnd* parent = nullptr);
 

@@ -238,7 +238,7 @@ void CMethod::InitControls()
     CString* manual[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
     for (int i = 0; i < 5; ++i) *manual[i] = NumbToElect(v.manualFreqs[static_cast<size_t>(i)]);
 
-    m_KplusSlider.SetPos(static_cast<int>(m_Kplus * 100));
+    SetKplusSliderPosition(static_cast<int>(m_Kplus * 100));
     m_fcSlider.SetPos(method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
     m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
 

@@ -124,6 +124,7 @@ private:
     void ShowItem(int id, bool show);
     void EnableItem(int id, bool enable);
     void SetSliderPositions();
+    void SetKplusSliderPosition(int position);
     void SyncKpTi();
     void ApplyKpTi();
     void RefreshDocument();
@@ -155,6 +156,9 @@ private:
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
     CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
+    // The K plus slider's position as the panel last set or took it. The slider announces every
+    // repaint; only a position that differs from this one is a move of the user's.
+    int m_KplusSliderPos = -1;
     BYTE m_dragging = 0;
     BYTE m_piShown = 0;
     int m_editKpTi = 0;

@@ -100,7 +100,13 @@ void CMethod::SetSliderPositions()
     const CDat& dat = m_record->m_dat;
     m_fcSlider.SetPos(method::FcSliderPosition(Parse(m_fc), dat.fmin, dat.fmax));
     m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
-    m_KplusSlider.SetPos(static_cast<int>(m_record->m_values.kPlus * 100));
+    SetKplusSliderPosition(static_cast<int>(m_record->m_values.kPlus * 100));
+}
+
+void CMethod::SetKplusSliderPosition(int position)
+{
+    m_KplusSlider.SetPos(position);
+    m_KplusSliderPos = m_KplusSlider.GetPos();
 }
 
 void CMethod::SyncKpTi()
@@ -129,8 +135,13 @@ void CMethod::OnKplusSlider(NMHDR*, LRESULT* result)
 {
     if (result) *result = 0;
     if (!m_record || m_sliderGuard || !m_KplusSlider.IsWindowVisible()) return;
+    // A repaint at the position the panel set is no change: K plus keeps its digits (2.88264 is
+    // not the 2.88 of its slider position) and a value typed but not applied stays typed.
+    const int position = m_KplusSlider.GetPos();
+    if (position == m_KplusSliderPos) return;
+    m_KplusSliderPos = position;
     UpdateData(TRUE);
-    const double value = m_KplusSlider.GetPos() / 100.0;
+    const double value = position / 100.0;
     if (value == m_Kplus) return;
     m_Kplus = m_record->m_values.kPlus = value;
     UpdateData(FALSE);
@@ -238,12 +249,18 @@ void CMethod::OnEditKpTi()
 
 long CMethod::EditColour(int id) const
 {
+    if (id != IDC_ATTENUATION && id != IDC_PHM) return -1;
+    // The colour follows the text the edit shows (typed or written by the panel), not the member
+    // it is read into at the next exchange.
+    CString text;
+    if (GetSafeHwnd()) GetDlgItemText(id, text);
+    else text = id == IDC_ATTENUATION ? m_attenuation : m_phM;
     if (id == IDC_ATTENUATION) {
-        return method::AttenuationIsWarning(Parse(m_attenuation)) ? static_cast<long>(method::kWarningRed)
-                                                                   : static_cast<long>(GetSysColor(COLOR_BTNFACE));
+        return method::AttenuationIsWarning(Parse(text)) ? static_cast<long>(method::kWarningRed)
+                                                         : static_cast<long>(GetSysColor(COLOR_BTNFACE));
     }
     if (id == IDC_PHM) {
-        if (method::PhaseMarginIsWarning(Parse(m_phM))) return static_cast<long>(method::kWarningRed);
+        if (method::PhaseMarginIsWarning(Parse(text))) return static_cast<long>(method::kWarningRed);
         const int type = CompensatorType();
         if (method::HasKMethods(type) || method::IsPiKind(type) || method::IsSinglePoleKind(type))
             return m_editKpTi ? static_cast<long>(GetSysColor(COLOR_BTNFACE)) : 0xFFFFFF;

@@ -121,9 +121,10 @@ TEST(SetTsDlg, TakesAPositivePeriodOnly)
     };
     const Case cases[] = {
         {2e-5, "20 u", "1m", "", 0.001},
-        {0, "", "abc", CSetTsDlg::kBadFormat, 0},
-        {1e-6, "1 u", "0", CSetTsDlg::kNotPositive, 1e-6},
-        {1e-6, "1 u", "-1u", CSetTsDlg::kNotPositive, 1e-6},
+        {0, "", "abc", "Ts value format is not correct.", 0},
+        // A period that is not positive is no period: refused as a text that does not read.
+        {1e-6, "1 u", "0", "Ts value format is not correct.", 1e-6},
+        {1e-6, "1 u", "-1u", "Ts value format is not correct.", 1e-6},
     };
     for (const Case& k : cases) {
         CSetTsDlg d;

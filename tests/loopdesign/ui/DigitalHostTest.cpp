@@ -4,8 +4,7 @@
 #include "document/CtrolDoc.h"
 #include "loopdesign/digital/ui/DigiSett.h"
 #include "loopdesign/digital/ui/DigiSweep.h"
-#include "shell/app/DesignHost.h"
-#include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Services.h"
@@ -22,18 +21,11 @@ std::string S(const CString& s) { return std::string(s); }
 
 bool ReportHolds(CCtrolDoc& doc, const CString& lines) { return S(doc.GetOutputReport()).find(S(lines)) != std::string::npos; }
 
-TEST(DigitalHost, SettingsThenSweepThroughTheHost)
+using DigitalHost = dv::testing::HostedType3Design;
+
+TEST_F(DigitalHost, SettingsThenSweepThroughTheHost)
 {
-    dv::dialogkittest::EnsureGui();
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope(&boxes);
-    CCtrolDoc doc;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
-    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& r = doc.m_outerRecord;
-    dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
-    doc.RelinkNestedRecords();
-    ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
     CMetaFunci& c = r.m_compensator;
 
     dv::ModalScripts scripts;

@@ -11,11 +11,13 @@
 #include "tests/TestOutput.h"
 #include "tests/document/DesignFixtures.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
+#include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -369,10 +372,22 @@ TEST_F(MethodPanel, ColoursOfTheEdits)
         {M::IDC_PHM, "90", 0xFFFFFF},
     };
     for (const Case& c : cases) {
-        // The attenuation edit is read-only: its text comes from the design.
-        panel.SetDlgItemText(c.id, c.text);
-        panel.UpdateData(TRUE);
+        // The attenuation edit is read-only: its text comes from the design. The phase margin is
+        // typed; neither is read into the panel before the colour is asked.
+        if (c.id == M::IDC_PHM) ASSERT_TRUE(dv::test::SetText(panel, c.id, c.text));
+        else panel.SetDlgItemText(c.id, c.text);
         EXPECT_EQ(panel.EditColour(c.id), c.colour) << c.text;
+        // What the edit shows: its background right of the text.
+        CRect edit;
+        panel.GetDlgItem(c.id)->GetWindowRect(&edit);
+        panel.ScreenToClient(&edit);
+        dv::RenderWindow(&panel);
+        const QImage picture = dv::RenderWindow(&panel);
+        const QRgb shown = picture.pixel(edit.right - 5, edit.CenterPoint().y);
+        const COLORREF expected = static_cast<COLORREF>(c.colour);
+        EXPECT_EQ(qRed(shown), int(GetRValue(expected))) << c.text;
+        EXPECT_EQ(qGreen(shown), int(GetGValue(expected))) << c.text;
+        EXPECT_EQ(qBlue(shown), int(GetBValue(expected))) << c.text;
     }
 }
 
@@ -524,6 +539,50 @@ TEST_F(MethodPanel, PickedPointsOnTheManualTabAreRefused)
     EXPECT_DOUBLE_EQ(y, 45);
 }
 
+// A press on the map designs the picked point as the panel's texts hold it (rounded to the
+// digits they show); the red point then stands on that design point, not on the raw pick. The
+// map hands the press to the document, which hands it to its own panel: the program's host.
+using MethodPanelOfTheDocument = dv::testing::HostedType3Design;
+
+TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
+{
+    CDocDat& r = doc.m_outerRecord;
+    doc.ShowMethodBox(TRUE);
+    auto* box = static_cast<CMethodBox*>(doc.GetMethodPanel());
+    ASSERT_NE(box, nullptr);
+    CMethod& panel = box->Method();
+    panel.SendMessage(WM_TIMER, M::kMapTimer);
+    CSolutionMapDlg* map = panel.GetSolutionMap();
+    ASSERT_NE(map, nullptr);
+    FeedMapOf(panel, 4);
+    CGrafi& plot = *map->GetPlot();
+    const CPoint press(plot.getXLunits(std::log10(12077.2266)), plot.getYLunits(45.0530035));
+    map->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    map->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    const double fc = r.m_dat.getFc(), phM = r.m_dat.getPhM();
+    // The pixel under the press lies near 12 kHz and 45 degrees; the design point is what the
+    // edits show.
+    EXPECT_NEAR(fc, 12077, 12077 * 0.02);
+    EXPECT_NEAR(phM, 45, 1);
+    double shownFc = 0, shownPhM = 0;
+    ASSERT_TRUE(ElectToNumb(dv::test::Text(panel, M::IDC_FC), shownFc));
+    ASSERT_TRUE(ElectToNumb(dv::test::Text(panel, M::IDC_PHM), shownPhM));
+    EXPECT_EQ(fc, shownFc);
+    EXPECT_EQ(phM, shownPhM);
+    double x = 0, y = 0;
+    map->GetDesignPoint(x, y);
+    EXPECT_EQ(x, fc);
+    EXPECT_EQ(y, phM);
+    // Also after the window fills its graphs again.
+    map->RefreshGraphs();
+    const CDPoint* point = map->GetPlot()->m_DPointLst.getDPointPtr(0);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->m_x, fc);
+    EXPECT_EQ(point->m_y, phM);
+    doc.ShowMethodBox(FALSE);
+    dv::test::ProcessEvents();
+}
+
 TEST_F(MethodPanel, ExitClearsTheFlag)
 {
     Open(4);
@@ -654,6 +713,89 @@ TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
     const std::string text(message);
     EXPECT_EQ(text.rfind("Frequency imposed (9.8kHz) differs from the real one (10", 0), 0u) << text;
     EXPECT_NE(text.find("kHz), so the method used is failing. Manual method is recommended."), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The K plus tab takes the last K of the K tab with all its digits, and the K plus slider's
+// repaints (it announces each one) change nothing: neither the shown value, nor the record, nor a
+// value typed but not yet applied.
+TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
+{
+    Open(4);
+    const double lastK = R().m_dat.KLastK;
+    ASSERT_GT(lastK, 1);
+    ASSERT_LT(lastK, 10);
+    // At two decimals the value would read differently: the case shows the rounding.
+    ASSERT_NE(std::round(lastK * 100) / 100, lastK);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    dv::RenderWindow(&panel);
+    dv::test::ProcessEvents();
+    CString expected;
+    expected.Format("%.15g", lastK);
+    EXPECT_EQ(Text(M::IDC_KPLUS), expected);
+    // Read back from its 15 digits.
+    EXPECT_NEAR(panel.GetKplus(), lastK, lastK * 1e-14);
+    EXPECT_NEAR(R().m_values.kPlus, lastK, lastK * 1e-14);
+    const double kept = R().m_values.kPlus;
+
+    ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "3.5"));
+    dv::RenderWindow(&panel);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(Text(M::IDC_KPLUS), CString("3.5"));
+    EXPECT_EQ(R().m_values.kPlus, kept);
+    // A move of the slider is still a move.
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_KPLUS_SLIDER, 500));
+    dv::test::ProcessEvents();
+    EXPECT_EQ(R().m_values.kPlus, 5);
+    EXPECT_EQ(Text(M::IDC_KPLUS), CString("5"));
+}
+
+} // namespace
+
+namespace {
+
+// A refused K plus or Kp takes the focus back to its edit with the whole text chosen, also when
+// the panel was not the active window (the map was, or the main window applied the panel).
+TEST_F(MethodPanel, ARefusedValueGetsTheFocusBackWithItsTextChosen)
+{
+    const struct {
+        int type;
+        int id;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {4, M::IDC_KPLUS, "11", "Please enter a number between 1 and 10."},
+        {30, M::IDC_KP, "abc", "Please, enter an appropriate value for Kp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (panel.GetSafeHwnd()) panel.DestroyWindow();
+        Open(c.type, {}, true, c.type == 30 ? 2000 : 20000, 60);
+        if (c.type == 4) ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+        else ASSERT_TRUE(dv::test::Tick(panel, M::IDC_EDIT_KP_TI));
+        ASSERT_TRUE(dv::test::SetText(panel, c.id, c.typed));
+        // The user goes to the map window, which becomes the active one.
+        dv::test::ProcessEvents();
+        panel.GetSolutionMap()->SetActiveWindow();
+        dv::test::ProcessEvents();
+        ASSERT_NE(CWnd::GetActiveWindow(), &panel);
+        boxes.log.clear();
+        dv::test::Click(panel, M::IDC_APPLY);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString(c.message));
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->GetDlgCtrlID(), c.id);
+        int start = -1, end = -1;
+        static_cast<CEdit*>(panel.GetDlgItem(c.id))->GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, static_cast<int>(std::strlen(c.typed)));
+        EXPECT_EQ(Text(c.id), CString(c.typed));
+    }
 }
 
 } // namespace

@@ -231,6 +231,32 @@ TEST_F(DialogTest, EnterClicksTheDefaultButton)
     EXPECT_EQ(dlg.m_count, 5);
 }
 
+// Enter goes to the default button when it is enabled, shown or not (a window may hide its OK
+// and still close with Enter); a disabled default button takes no Enter.
+TEST_F(DialogTest, EnterReachesAHiddenDefaultButtonButNotADisabledOne)
+{
+    const struct {
+        bool shown, enabled;
+        bool closes;
+    } cases[] = {{false, true, true}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << " enabled " << c.enabled);
+        CSampleDlg dlg;
+        bool ended = false;
+        scripts.Add([&](CDialog& d) {
+            d.GetDlgItem(IDOK)->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+            d.GetDlgItem(IDOK)->EnableWindow(c.enabled);
+            dv::test::SetText(d, IDC_COUNT, "6");
+            dv::test::PressEnter(d);
+            ended = d.IsEnded();
+            if (!ended) d.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.closes ? IDOK : IDCANCEL);
+        EXPECT_EQ(ended, c.closes);
+        EXPECT_EQ(dlg.m_count, c.closes ? 6 : 3);
+    }
+}
+
 TEST_F(DialogTest, UpdateDataInsideTheDialogAndEndDialogWithAnId)
 {
     CSampleDlg dlg;

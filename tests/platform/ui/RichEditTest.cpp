@@ -153,6 +153,29 @@ TEST(RichEdit, FormatsApplyToTheSelectionTheWholeTextAndTheDefault)
     });
 }
 
+TEST(RichEdit, ALineBreakAnswersWithItsOwnFormat)
+{
+    WithDialog([](CRichDlg& d) {
+        // "ab", a break at 2, "cd" at 3..4 and, after a second break at 5, an empty line.
+        d.m_rich.SetWindowText("ab\r\ncd\r\n");
+        CHARFORMAT black = Format(CFM_COLOR, "", 0, 0x000000);
+        d.m_rich.SetCharFormat(SCF_ALL, black);
+        d.m_rich.SetSel(3, 5);
+        CHARFORMAT red = Format(CFM_COLOR, "", 0, 0x0000FF);
+        d.m_rich.SetSelectionCharFormat(red);
+        EXPECT_EQ(At(d.m_rich, 2).crTextColor, 0x000000u) << "the break before the red line is not red";
+        EXPECT_EQ(At(d.m_rich, 3).crTextColor, 0x0000FFu);
+        EXPECT_EQ(At(d.m_rich, 5).crTextColor, 0x000000u) << "the break after it";
+        // A break given a colour of its own keeps it, whatever follows.
+        d.m_rich.SetSel(2, 3);
+        CHARFORMAT blue = Format(CFM_COLOR, "", 0, 0xFF0000);
+        d.m_rich.SetSelectionCharFormat(blue);
+        EXPECT_EQ(At(d.m_rich, 2).crTextColor, 0xFF0000u);
+        EXPECT_EQ(At(d.m_rich, 1).crTextColor, 0x000000u);
+        EXPECT_EQ(At(d.m_rich, 3).crTextColor, 0x0000FFu);
+    });
+}
+
 TEST(RichEdit, ChangeNotificationFollowsTheMaskAndIgnoresFormats)
 {
     WithDialog([](CRichDlg& d) {

@@ -101,8 +101,9 @@ TEST(CEditor_Rich, RecolouringFormatsTheTextKeepsTheSelectionAndWaitsForAChange)
         EXPECT_FALSE(dv::test::IsVisible(dlg, CEditor_Rich::IDC_GUIDE_ORIGIN));
         EXPECT_TRUE(dv::test::IsVisible(dlg, CEditor_Rich::IDC_EDITOR));
         CRichEditCtrl& rich = dlg.m_editor;
-        // Characters of each colour and their neighbours (line breaks, 17, 40 and 53, show none).
-        for (long p : {0L, 3L, 4L, 5L, 7L, 8L, 11L, 16L, 18L, 25L, 30L, 31L, 39L, 41L, 51L, 52L, 54L}) {
+        // Characters of each colour and their neighbours; the line breaks (17, 40 and 53, the last
+        // one before the red "s") are black.
+        for (long p : {0L, 3L, 4L, 5L, 7L, 8L, 11L, 16L, 17L, 18L, 25L, 30L, 31L, 39L, 40L, 41L, 51L, 52L, 53L, 54L}) {
             const CHARFORMAT cf = FormatAt(rich, p);
             COLORREF expected = kBlack;
             if (p == 4 || p == 54) expected = kRed;

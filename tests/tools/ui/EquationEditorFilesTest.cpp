@@ -321,6 +321,39 @@ TEST_F(EditorFiles, AdcAndDpwmWriteTheDigitalSettings)
     for (const auto& b : boxes.log) ADD_FAILURE() << S(b.text);
 }
 
+// An equation compensator that was never given digital settings (its thirteen values all 0)
+// opens the digital settings on the defaults and takes them with a plain OK: 12 bits, a
+// 4096-step counter, 0 .. 5 V, and the sampling frequency of the element's 10 us period.
+TEST_F(EditorFiles, AdcAndDpwmOfAnElementWithoutSettingsStartFromTheDefaults)
+{
+    const std::unique_ptr<CPlant> buck = dv::testing::DefaultPlant(3);
+    editor.m_loopPlant = buck.get();
+    editor.m_newElement = 0; // an element of the design, not a new one
+    OpenElement(87, "return 1", true, true);
+    CMetaFunci& element = *editor.GetFunci();
+    ASSERT_FALSE(element.IsEmpty());
+    std::fill_n(element.m_digitalParams, CDigitalCompCalc::kRecordSize, 0.0);
+    dv::ModalScripts scripts;
+    std::string bits, vmax, steps;
+    scripts.Expect(CDigitalCompData::IDD, [&](CDialog& d) {
+        bits = S(dv::test::Text(d, CDigitalCompData::IDC_NBITS));
+        vmax = S(dv::test::Text(d, CDigitalCompData::IDC_VMAX));
+        steps = S(dv::test::Text(d, CDigitalCompData::IDC_NSTEPS));
+        dv::test::Click(d, IDOK);
+        if (d.GetSafeHwnd() && d.IsWindowVisible()) dv::test::Click(d, IDCANCEL);
+    });
+    dv::test::Click(editor, E::IDC_ADC_DPWM);
+    EXPECT_EQ(bits, "12");
+    EXPECT_EQ(vmax, "5");
+    EXPECT_EQ(steps, "4.096 k");
+    for (const auto& b : boxes.log) ADD_FAILURE() << "refused: " << S(b.text);
+    EXPECT_EQ(element.m_digitalParams[6], 12);        // Nbits
+    EXPECT_EQ(element.m_digitalParams[0], 4096);      // Nsteps
+    EXPECT_NEAR(element.m_digitalParams[7], 1e5, 1e-6); // Fsamp = 1 / 10 us
+    EXPECT_EQ(element.m_digitalParams[5], 5);         // Vmax
+    for (const std::string& p : scripts.Problems()) ADD_FAILURE() << p;
+}
+
 TEST_F(EditorFiles, HelpTopicByKind)
 {
     dv::RecordingHelpViewer help;

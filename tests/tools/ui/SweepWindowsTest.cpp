@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cmath>
 #include <string>
 
@@ -186,6 +189,29 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     dv::test::Click(*w, IDCANCEL);
     EXPECT_EQ(doc->m_regulatorSweepActive, 0);
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+}
+
+// The window hides its OK after opening; Enter still answers for it: the swept compensator is
+// kept and the window closes.
+TEST(ModiRegPar, EnterKeepsTheChangeAndCloses)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    doc->m_regulatorSweepActive = 1;
+    CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    ASSERT_FALSE(dv::test::IsVisible(*w, IDOK));
+    const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
+    // The first component, R2, from 1.368k to the end of its range, 1.642k.
+    dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    const dv::testing::Bytes swept = dv::testing::store(doc->m_outerRecord);
+    ASSERT_NE(swept, before);
+    QPointer<QWidget> window = dv::test::Control(*w, CModiRegPar::IDC_SLIDER)->window();
+    dv::test::PressEnter(*w);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(doc->m_regulatorSweepActive, 0);
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the window closed";
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), swept) << "the swept compensator kept";
 }
 
 const char* const kBuck = "Vin = 12\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
