@@ -254,7 +254,7 @@ double CPlantDoubleLoop::GetValue35(int stepKind, CDocDat*, CDocDat* otherRecord
     return source ? source->GetParamA() : 0.0;
 }
 
-double CPlantDoubleLoop::EvalDiodeCurrentWave(double) { return 0.0; }
+double CPlantDoubleLoop::EvalDiodeCurrentWave(double t) { return DiodeCurrentWave(t); }
 double CPlantDoubleLoop::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
 double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
 
