@@ -8,6 +8,7 @@
 #include "plants/PlantPCMC.h"
 
 #include "core/Trafunci0.h"
+#include "loopdesign/DocDat.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,39 @@ TEST(PlantTiming, InductorCurrentWaveform)
     }
 }
 
+// The timing diagram of a double loop: the outer loop drives the inner loop's reference through a
+// modulator of gain 1 and keeps no ramp, the inner loop's compensator keeps the carrier's ramp.
+// The carrier, the modulating signal and the PWM signal (90, 91, 99) of the plant, asked with the
+// outer record first and the inner record second, run on the inner ramp: here 1 V to 2.8 V over
+// the whole period, so that without a sensor on the outer record (no ripple) the modulating signal
+// is the carrier at the end of the on-time, 1 + 1.8·D, and the PWM signal is 1 for D·T.
+TEST(PlantTiming, DoubleLoopCarrierIsTheInnerLoopsRamp)
+{
+    // The duty cycles of the defaults: buck 3.3/12, boost 1 − 311/400, buck-boost 12/(48 + 12).
+    const struct {
+        int id;
+        double D;
+    } cases[] = {{40, 3.3 / 12}, {41, 1 - 311.0 / 400}, {42, 1 - 311.0 / 400}, {43, 12.0 / 60}};
+    for (const auto& [id, D] : cases) {
+        SCOPED_TRACE(id);
+        const auto plant = validated(id);
+        const double T = 1.0 / plant->m_Fsw;
+        CDocDat outer, inner;
+        inner.m_compensator.m_K1 = 2.8; // Vp
+        inner.m_compensator.m_K2 = 1.0; // Vv
+        inner.m_compensator.m_K3 = T;   // tr
+        const double modulating = 1.0 + 1.8 * D;
+        for (double part : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+            const double t = 2 * T + part * T;
+            EXPECT_NEAR(plant->GetModelValue64(90, t, &outer, &inner), 1.0 + 1.8 * part, 1e-9) << part;
+            EXPECT_NEAR(plant->GetModelValue64(91, t, &outer, &inner), modulating, 1e-9) << part;
+            EXPECT_EQ(plant->GetModelValue64(99, t, &outer, &inner), part < D ? 1.0 : 0.0) << part;
+        }
+        // A single record is read for all three.
+        EXPECT_NEAR(plant->GetModelValue64(90, 2.5 * T, &inner, nullptr), 1.9, 1e-9);
+    }
+}
+
 // The freewheeling diode's current (curve 62) of the buck, boost and buck-boost under voltage
 // mode, current mode, double loop and peak current mode, in both conduction modes, against the
 // operating point worked by hand from the inputs: 0 while the switch conducts; from the peak down
@@ -335,7 +369,9 @@ TEST(PlantTiming, DiodeCurrentWaveform)
         EXPECT_EQ(iD(2 * T + 0.5 * on), 0.0);
         EXPECT_NEAR(iD(on + eps), w.peak, 1e-6 * w.peak);
         EXPECT_NEAR(iD(w.fallEnd * T - eps), w.valley, 1e-6 * w.peak);
-        if (w.mode == 1) EXPECT_EQ(iD(0.5 * (w.fallEnd + 1) * T), 0.0);
+        if (w.mode == 1) {
+            EXPECT_EQ(iD(0.5 * (w.fallEnd + 1) * T), 0.0);
+        }
         // While the switch is off the diode carries the inductor current.
         const double middle = 0.5 * (w.D + w.fallEnd) * T;
         EXPECT_NEAR(iD(middle), plant->GetStructureValue(61, middle), 1e-9 * w.peak);
