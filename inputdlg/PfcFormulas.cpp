@@ -43,16 +43,27 @@ bool InnerModulatorGain(double fsw, double tr, double vp, double vv, double& gai
     return true;
 }
 
+namespace {
+
+// A ramp that rises over the whole period: tr·Fsw is 1 up to the rounding of the typed values
+// ("10 u" at 100 kHz is 9.999999999999999e-6 s, so tr·Fsw = 0.9999999999999999), where the
+// components' formulas give a capacitor of a few yoctofarads and a set resistor of 1e19 Ω.
+constexpr double kWholePeriodTolerance = 1e-9;
+
+bool RampFillsThePeriod(double fsw, double tr) { return std::fabs(tr * fsw - 1) <= kWholePeriodTolerance; }
+
+} // namespace
+
 double OscillatorCt(double fsw, double tr, double vp, double vv)
 {
-    if (fsw == 0 || vp == vv) return 0;
+    if (fsw == 0 || vp == vv || RampFillsThePeriod(fsw, tr)) return 0;
     return 0.005 * (1 / fsw - tr) / (vp - vv);
 }
 
 double OscillatorRset(double fsw, double tr)
 {
+    if (RampFillsThePeriod(fsw, tr)) return 0;
     const double duty = tr * fsw;
-    if (duty == 1) return 0;
     return 1500 * duty / (1 - duty);
 }
 

@@ -37,9 +37,10 @@ double FeedForwardFilterFrequency(double lineFrequency, double zeta, double ripp
 // not above the valley.
 bool InnerModulatorGain(double fsw, double tr, double vp, double vv, double& gain);
 
-// The oscillator timing capacitor 0.005 x (1/Fsw - tr) / (Vp - Vv); 0 when Fsw or Vp - Vv is 0.
+// The oscillator timing capacitor 0.005 x (1/Fsw - tr) / (Vp - Vv); 0 when Fsw or Vp - Vv is 0,
+// and when tr Fsw is 1 within a relative 1e-9 (the ramp fills the period).
 double OscillatorCt(double fsw, double tr, double vp, double vv);
-// The oscillator set resistor 1500 x tr Fsw / (1 - tr Fsw); 0 when tr Fsw is 1.
+// The oscillator set resistor 1500 x tr Fsw / (1 - tr Fsw); 0 when tr Fsw is 1 within 1e-9.
 double OscillatorRset(double fsw, double tr);
 
 // The Hall sensor's pole frequency 1 / (2 pi tau) for its parameter row, in engineering notation.

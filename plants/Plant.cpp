@@ -83,6 +83,7 @@ double CPlant::GetModelValue60() const { return 0.0; }
 double CPlant::GetModelValue61() const { return 0.0; }
 double CPlant::GetModelValue62() const { return 0.0; }
 double CPlant::PassValue63(double x) const { return x; }
+double CPlant::DiodeCurrentWave(double) const { return 0.0; }
 double CPlant::GetModelValue64(int, double, CDocDat*, CDocDat*) { return 0.0; }
 double CPlant::Filter65(double t, CDocDat*) { return t; }
 double CPlant::Filter66(double t, CDocDat*) { return t; }

@@ -178,6 +178,9 @@ public:
     virtual double GetModelValue61() const;
     virtual double GetModelValue62() const;
     virtual double PassValue63(double x) const;
+    // The freewheeling diode's current at t, which the topology knows whatever the control
+    // structure: the inductor current while the switch is off; 0 in the base (no such diode).
+    virtual double DiodeCurrentWave(double t) const;
     // The value of a timing-diagram curve at t.
     virtual double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord);
     virtual double Filter65(double t, CDocDat* record);
@@ -445,7 +448,7 @@ public:
     bool IsSingleLoop() const override;
 
     // Own operations, in order.
-    // 0 in the base. Also known as EvalDiodeCurrentWave.
+    // The topology's diode current (DiodeCurrentWave). Also known as EvalDiodeCurrentWave.
     virtual double GetSignal0(double t, CDocDat* record);
     // The sensed current at t. Also known as EvalInductorCurrentWave.
     virtual double GetCurrentWave(double t, CDocDat* record);

@@ -4,6 +4,7 @@
 
 #include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
+#include "plants/PlantTiming.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -99,6 +100,8 @@ double CPlantBuck::GetModelValue60() const { return dcdc::AverageInductorCurrent
 double CPlantBuck::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
 
 double CPlantBuck::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
+
+double CPlantBuck::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 
 double CPlantBuck::GetHarmonicAmp1(int n, double D, double D2)
 {

@@ -29,6 +29,8 @@ public:
     double GetModelValue60() const override;
     double GetModelValue61() const override;
     double GetModelValue62() const override;
+    // The freewheeling diode takes the inductor current while the switch is off.
+    double DiodeCurrentWave(double t) const override;
     // Inputs, checks and operating point with Po and Vo given (voltage-mode, double-loop and
     // peak-current-mode buck); the current-loop buck has its own.
     std::vector<CString> GetInputNames() override;

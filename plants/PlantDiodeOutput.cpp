@@ -2,6 +2,7 @@
 #include "plants/PlantDiodeOutput.h"
 
 #include "plants/OutputVoltageHarmonics.h"
+#include "plants/PlantTiming.h"
 
 using CheckResult = CPlant::CheckResult;
 
@@ -20,6 +21,8 @@ double CPlantDiodeOutput::GetModelValue60() const { return dcdc::AverageInductor
 double CPlantDiodeOutput::GetModelValue61() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
 
 double CPlantDiodeOutput::GetModelValue62() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
+
+double CPlantDiodeOutput::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 
 double CPlantDiodeOutput::GetHarmonicAmp1(int n, double D, double D2)
 {

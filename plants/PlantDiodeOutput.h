@@ -20,6 +20,8 @@ public:
     double GetModelValue60() const override;
     double GetModelValue61() const override;
     double GetModelValue62() const override;
+    // The output diode takes the inductor current while the switch is off.
+    double DiodeCurrentWave(double t) const override;
     double Filter68(int n, double x, double y) override;
     double Filter69(int n, double x, double y) override;
     // Input and operating-point rows with Po and Vo given (voltage-mode, double-loop and

@@ -161,12 +161,16 @@ double CPlantDoubleLoop::GetStructureValue(int functionId, double t)
     }
 }
 
-double CPlantDoubleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+// The double-loop design keeps the modulator's ramp with the inner loop's compensator (the outer
+// loop drives the inner loop's reference through a modulator of gain 1, without a ramp), so the
+// carrier, and the modulating and PWM signals compared with it, take the ramp of the second record.
+double CPlantDoubleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
+    CDocDat* ramp = otherRecord ? otherRecord : record;
     switch (functionId) {
-    case kCurveCarrier: return EvalCarrier(t, record);
-    case kCurveModulating: return EvalModulatingWave(t, record);
-    case kCurvePwm: return EvalPwmWave(t, record);
+    case kCurveCarrier: return EvalCarrier(t, ramp);
+    case kCurveModulating: return ModulatingWave(t, record, ramp);
+    case kCurvePwm: return PwmWave(t, record, ramp);
     default: return 0.0;
     }
 }
@@ -254,24 +258,27 @@ double CPlantDoubleLoop::GetValue35(int stepKind, CDocDat*, CDocDat* otherRecord
     return source ? source->GetParamA() : 0.0;
 }
 
-double CPlantDoubleLoop::EvalDiodeCurrentWave(double) { return 0.0; }
+double CPlantDoubleLoop::EvalDiodeCurrentWave(double t) { return DiodeCurrentWave(t); }
 double CPlantDoubleLoop::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
 double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
 
+double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record) { return ModulatingWave(t, record, record); }
+double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record) { return PwmWave(t, record, record); }
+
 // The compensator ripple shifted so that the modulating signal meets the carrier at the end of
 // the on-time.
-double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
+double CPlantDoubleLoop::ModulatingWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord)
 {
     const double onTime = m_D / m_Fsw;
-    return Filter65(t, record) + EvalCarrier(onTime, record) - Filter65(onTime, record);
+    return Filter65(t, rippleRecord) + EvalCarrier(onTime, rampRecord) - Filter65(onTime, rippleRecord);
 }
 
 // 1 while the rising carrier lies at or below the modulating signal.
-double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record)
+double CPlantDoubleLoop::PwmWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord)
 {
-    const double carrier = EvalCarrier(t, record);
-    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, record);
-    return (carrier <= EvalModulatingWave(t, record) && carrier < later) ? 1.0 : 0.0;
+    const double carrier = EvalCarrier(t, rampRecord);
+    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, rampRecord);
+    return (carrier <= ModulatingWave(t, rippleRecord, rampRecord) && carrier < later) ? 1.0 : 0.0;
 }
 
 int CPlantDoubleLoop::StoreInFunction(const CParaTransfe& record, int k)

@@ -2,9 +2,9 @@
 // topology code, and the operating point, checks and waveform quantities its plants share.
 #include "plants/PlantForward.h"
 
-#include "core/NumericHelpers.h"
 #include "plants/DcDcPlant.h"
 #include "plants/OutputVoltageHarmonics.h"
+#include "plants/PlantTiming.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -151,27 +151,7 @@ double InductorPeak(const CPlant& p) { return (p.m_Nt * p.m_Vin - p.m_Vo) * p.m_
 
 // The diode carries the inductor current while the switch is off: from the peak it falls with the
 // slope −Vo/L until the period ends (continuous conduction) or the current reaches 0.
-double DiodeCurrent(const CPlant& p, double t)
-{
-    const double T = 1.0 / p.m_Fsw;
-    const double tau = T == 0.0 ? 0.0 : Modulo(t, T);
-    const double on = p.m_D * T;
-    switch (ModeOf(p.m_mode)) {
-    case 0: {
-        if (!(tau > on && tau < T)) return 0.0;
-        const double ripple = InductorRipple(p);
-        const double Ipk = AverageInductorCurrent(p) + ripple / 2.0;
-        return Ipk - ripple / ((1.0 - p.m_D) * T) * (tau - on);
-    }
-    case 1: {
-        const double D2 = p.m_D * HarmonicScale1(p) / std::fabs(HarmonicScale2(p));
-        if (!(tau > on && tau < (p.m_D + D2) * T)) return 0.0;
-        const double Ipk = InductorPeak(p);
-        return Ipk - Ipk / (D2 * T) * (tau - on);
-    }
-    default: return 0.0;
-    }
-}
+double DiodeCurrent(const CPlant& p, double t) { return plant_timing::DiodeCurrent(p, t); }
 
 } // namespace forward
 

@@ -248,7 +248,7 @@ double CPlantPCMC::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*
 
 double CPlantPCMC::GetValue35(int stepKind, CDocDat*, CDocDat*) { return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0; }
 
-double CPlantPCMC::EvalDiodeCurrentWave(double) { return 0.0; }
+double CPlantPCMC::EvalDiodeCurrentWave(double t) { return DiodeCurrentWave(t); }
 double CPlantPCMC::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
 
 double CPlantPCMC::EvalSensedCurrentWave(double t, CDocDat* record)

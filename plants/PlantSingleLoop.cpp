@@ -113,7 +113,7 @@ double CPlantSingleLoop::GetModelValue64(int functionId, double t, CDocDat* reco
     }
 }
 
-double CPlantSingleLoop::GetSignal0(double, CDocDat*) { return 0.0; }
+double CPlantSingleLoop::GetSignal0(double t, CDocDat*) { return DiodeCurrentWave(t); }
 
 // The steady-state inductor current: a triangle between its valley and peak in continuous
 // conduction; rise from 0 to the peak, fall to 0 over D2·T, then 0 in discontinuous conduction.

@@ -31,6 +31,28 @@ double InductorCurrent(const CPlant& plant, double t)
     }
 }
 
+double DiodeCurrent(const CPlant& plant, double t)
+{
+    const double T = 1.0 / plant.m_Fsw;
+    const double tau = T == 0.0 ? 0.0 : Modulo(t, T);
+    const double D = plant.m_D;
+    const double on = D * T;
+    switch (static_cast<int>(plant.m_mode)) {
+    case 0: {
+        if (!(tau > on && tau < T)) return 0.0;
+        const double A = plant.GetModelValue60(), dI = plant.GetModelValue61();
+        return (A + dI / 2.0) - dI * (tau - on) / ((1.0 - D) * T);
+    }
+    case 1: {
+        const double D2 = plant.GetFallDuty();
+        if (!(tau > on && tau < (D + D2) * T)) return 0.0;
+        const double Ip = plant.GetModelValue62();
+        return Ip * (1.0 - (tau - on) / (D2 * T));
+    }
+    default: return 0.0;
+    }
+}
+
 double Carrier(const CDocDat* record, double Fsw, double t)
 {
     double Vp = 0, Vv = 0, tr = 0;

@@ -14,6 +14,12 @@ constexpr int kHarmonicCount = 20;
 // discontinuous conduction; 0 in any other mode.
 double InductorCurrent(const CPlant& plant, double t);
 
+// The freewheeling diode's current at t: 0 while the switch conducts (0 ≤ τ ≤ D·T), then the
+// inductor current falling from its peak, down to the valley at the end of the period in
+// continuous conduction or to 0 after D2·T (D2 = D·Von/|Voff|) in discontinuous conduction; 0 in
+// any other mode. τ is 0 when the period is 0.
+double DiodeCurrent(const CPlant& plant, double t);
+
 // The analog carrier at t: a rise from the valley Vv to the peak Vp over tr, then a fall back to
 // Vv; 0 without a carrier.
 double Carrier(const CDocDat* record, double Fsw, double t);

@@ -8,6 +8,7 @@
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/SensorCurrent.h"
+#include "threephase/SensorVoltageE.h"
 #include "threephase/SensorVoltageVo.h"
 #include "threephase/Synch.h"
 
@@ -32,6 +33,7 @@ Block& BlockOf(CConverter& c, int type)
 }
 
 inline CSensorCurrent& CurrentSensor(CConverter& c) { return BlockOf<CSensorCurrent>(c, 3); }
+inline CSensorVoltageE& GridSensor(CConverter& c) { return BlockOf<CSensorVoltageE>(c, 4); }
 inline CSensorVoltageVo& VoltageSensor(CConverter& c) { return BlockOf<CSensorVoltageVo>(c, 5); }
 inline CCompensatorCurrent& CurrentCompensator(CConverter& c) { return BlockOf<CCompensatorCurrent>(c, 10); }
 inline CCompensatorVoltage& VoltageCompensator(CConverter& c) { return BlockOf<CCompensatorVoltage>(c, 12); }
@@ -85,11 +87,13 @@ inline void F0(CConverter& c)
 }
 
 // F1: a digital design at 40 kHz with single update (Td = 37.5 µs, 1024 carrier counts), sensors
-// at 5 kHz (current) and 10 kHz (output voltage), compensators Ci = 2.5(z − 0.875)/(z − 1) and
+// at 5 kHz (current) and 10 kHz (output voltage), the grid voltage sensor's ADC followed by its
+// unity-gain feedback (He = Kes = 1, as in F0), compensators Ci = 2.5(z − 0.875)/(z − 1) and
 // Cv = 0.5(z − 0.975)/(z − 1), z = e^(s/40000).
 inline void F1(CConverter& c)
 {
     Diagram(c).SetDigital(true);
+    GridSensor(c).SetUnityGainFeedback(true);
     SetTransducer(CurrentSensor(c), 5000.0);
     SetTransducer(VoltageSensor(c), 10000.0);
     CurrentSensor(c).SetModulatingTechnique(CSensorCurrent::kSingleUpdate);

@@ -369,6 +369,32 @@ TEST(ThreePhaseModels, ClosedLoopWithTheLFilterByControl)
     EXPECT_EQ(closed.GetZoCL(s), closed.GetX(8)(0, 0) * (1.0 / closed.GetX(9)(0, 0)));
 }
 
+// Alpha-beta control reads the grid voltage through its sensor: the operating point's sensed grid
+// voltage is He·Epk and the voltage loop's reference vector (2/3)·Cv·Hv·EsD/(EsD² + EsQ²). Through
+// F1 (its ADC followed by unity-gain feedback) He is 1, so with the grid at 400 V line to line,
+// Epk = sqrt(2/3)·400, the vector is (2/3)·Cv·Hv/Epk on d and 0 on q, with F1's Cv and Hv.
+TEST(ThreePhaseModels, AlphaBetaControlThroughF1SensesTheGridVoltageAtUnityGain)
+{
+    auto c = MakeCase(Case::B);
+    Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPI);
+    ASSERT_EQ(dynamic_cast<CPlantNovel*>(c->GetEntity(1))->GetValues().E, 400.0);
+    const double Epk = std::sqrt(2.0 / 3.0) * 400.0;
+    for (double hz : {120.0, 900.0}) {
+        SCOPED_TRACE(hz);
+        const Complex s = At(hz);
+        EXPECT_EQ(c->GetGridSensorResponse(s), Complex(1.0, 0.0));
+        Prepare(*c, s);
+        EXPECT_NEAR(c->GetEsd().real(), Epk, 1e-9 * Epk);
+        EXPECT_EQ(c->GetEsq(), Complex());
+        const Complex z = std::exp(s / 40000.0);
+        const Complex Cv = 0.5 * (z - 0.975) / (z - 1.0), Hv = Pole(s, 10000.0);
+        const Complex want = (2.0 / 3.0) * Cv * Hv / Epk;
+        const Matrix k = ClosedLoop(*c).GetKvDq(s);
+        EXPECT_NEAR(std::abs(k(0, 0) - want), 0.0, 1e-12 * std::abs(want));
+        EXPECT_EQ(k(1, 0), Complex());
+    }
+}
+
 TEST(ThreePhaseModels, VoltageReferenceVectorFollowsSynchronisationAndAlignment)
 {
     auto c = MakeCase(Case::A);

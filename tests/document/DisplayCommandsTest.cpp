@@ -10,6 +10,7 @@
 #include "platform/base/FileDialogs.h"
 #include "platform/base/Services.h"
 
+#include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/document/DesignStates.h"
 
@@ -17,6 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +209,62 @@ TEST(DisplayCommands, AdditionalFunctionsOnTheInnerLoopOfADoubleLoop)
     for (int id : {2, 4, 6, 19, 42, 47}) EXPECT_FALSE(doc.IsPlantFunctionOffered(id)) << id;
     doc.m_activeLoop = 0;
     EXPECT_EQ(doc.IsPlantFunctionOffered(2), doc.m_outerRecord.GetPlant()->HasTransferFunction(2));
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A refused command changes nothing: on the shipped double-loop sample with the inner loop active,
+// each additional function the inner loop cannot show is refused with its message, and afterwards
+// both records' flags and values, the active loop, the modified state and the design as saved are
+// what they were, and no window was told of a change.
+TEST(DisplayCommands, RefusalsOnTheInnerLoopOfTheDoubleLoopSampleChangeNothing)
+{
+    const std::string sample = TestDataPath() + "/../../data/examples/Double loop buck (average current).tro";
+    const std::string folder = TestOutputFolder("document") + "/refusals";
+    std::filesystem::create_directories(folder);
+    const struct {
+        UINT id;
+        const char* refusal;
+    } cases[] = {
+        {33056, "Gidvi(s) connot be shown!"}, {33054, "Gilvi(s) connot be shown!"},
+        {33055, "Gilio(s) connot be shown!"}, {33059, "Gtivi(s) connot be shown!"},
+        {33060, "Gtiio(s) connot be shown!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        CCtrolDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(sample.c_str()));
+        doc.OnCmdMsg(32873, CN_COMMAND, nullptr, nullptr); // View > Loop > Inner
+        ASSERT_EQ(doc.m_activeLoop, 1);
+        ASSERT_TRUE(boxes.log.empty());
+        ASSERT_TRUE(doc.OnSaveDocument((folder + "/before.tro").c_str()));
+        const DocDatValues outer = doc.m_outerRecord.m_values, inner = doc.m_innerRecord.m_values;
+        const DocDatOwnValues outerOwn = doc.m_outerRecord.m_own, innerOwn = doc.m_innerRecord.m_own;
+        NamedView view("ctrolview");
+        doc.AddView(&view);
+
+        EXPECT_EQ(doc.OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr), TRUE);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, CString(c.refusal));
+        EXPECT_EQ(boxes.log[0].type, static_cast<UINT>(MB_OK));
+
+        EXPECT_TRUE(doc.m_outerRecord.m_values == outer);
+        EXPECT_TRUE(doc.m_innerRecord.m_values == inner);
+        EXPECT_TRUE(doc.m_outerRecord.m_own == outerOwn);
+        EXPECT_TRUE(doc.m_innerRecord.m_own == innerOwn);
+        EXPECT_EQ(doc.m_activeLoop, 1);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(view.updates, 0);
+        doc.RemoveView(&view);
+        ASSERT_TRUE(doc.OnSaveDocument((folder + "/after.tro").c_str()));
+        EXPECT_TRUE(FileBytes(folder + "/before.tro") == FileBytes(folder + "/after.tro"));
+    }
 }
 
 TEST(DisplayCommands, TransientSwitches)

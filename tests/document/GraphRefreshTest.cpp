@@ -6,6 +6,7 @@
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "libs/orvand/LoadFunciVectors.h"
+#include "tests/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,55 @@ TEST(GraphRefresh, DesignPanelCarrierFollowsTheCompensatorRamp)
         EXPECT_NEAR(low, c.low, 0.02 * (c.high - c.low) + 1e-12);
         EXPECT_NEAR(high, c.high, 0.02 * (c.high - c.low) + 1e-12);
     }
+}
+
+const CFunci* SeriesNamed(const CGrafi& g, const char* name)
+{
+    for (int i = 0; i < g.getnNumFuncis(); ++i)
+        if (g.getPtrFunci(i)->getName() == CString(name)) return g.getPtrFunci(i);
+    return nullptr;
+}
+
+// The shipped double-loop sample (a 12 V to 3.3 V buck, D = 3.3/12) keeps its ramp with the inner
+// loop's compensator: its design panels draw a carrier rising from that ramp's Vv to its Vp in each
+// period, and a PWM train that is 1 for D of the time.
+TEST(GraphRefresh, DoubleLoopSampleDrawsTheInnerRampAndAPwmTrain)
+{
+    const std::string file = dv::testing::TestDataPath() + "/../../data/examples/Double loop buck (average current).tro";
+    CCtrolDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    ASSERT_EQ(doc.m_designType, CCtrolDoc::kDesignDoubleLoop);
+    const CMetaFunci& ramp = doc.m_innerRecord.m_compensator;
+    const double Vp = ramp.m_K1, Vv = ramp.m_K2;
+    ASSERT_GT(Vp - Vv, 0.5);
+    doc.RefreshGraphs();
+
+    const CFunci* carrier = SeriesNamed(doc.m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1], "Carr(V)");
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_GT(carrier->getnNumPoints(), 100);
+    double low = 1e300, high = -1e300;
+    int rising = 0;
+    for (int i = 0; i < carrier->getnNumPoints(); ++i) {
+        low = std::min(low, carrier->gety(i));
+        high = std::max(high, carrier->gety(i));
+        if (i > 0 && carrier->gety(i) > carrier->gety(i - 1)) ++rising;
+    }
+    EXPECT_NEAR(low, Vv, 0.03 * (Vp - Vv));
+    EXPECT_NEAR(high, Vp, 0.03 * (Vp - Vv));
+    EXPECT_GT(rising, carrier->getnNumPoints() / 2);
+
+    const CGrafi& pwmGraph = doc.m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
+    ASSERT_EQ(pwmGraph.getnNumFuncis(), 1);
+    const CFunci* pwm = pwmGraph.getPtrFunci(0);
+    int on = 0, edges = 0;
+    for (int i = 0; i < pwm->getnNumPoints(); ++i) {
+        const double y = pwm->gety(i);
+        ASSERT_TRUE(y == 0.0 || y == 1.0) << i;
+        if (y == 1.0) ++on;
+        if (i > 0 && y != pwm->gety(i - 1)) ++edges;
+    }
+    EXPECT_NEAR(static_cast<double>(on) / pwm->getnNumPoints(), 3.3 / 12, 0.02);
+    EXPECT_GE(edges, 6); // four periods: a pulse in each
 }
 
 TEST(GraphRefresh, DigitalCompensatorsTakeTheDigitalDesignPanels)

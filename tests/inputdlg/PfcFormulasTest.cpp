@@ -1,6 +1,7 @@
 // The PFC dialog's element formulas: the filter frequency checked against the filter it sizes,
 // the multiplier gains, the modulator gain and the oscillator components with their zero guards.
 #include "inputdlg/PfcFormulas.h"
+#include "libs/nimbrel/Nimbrel.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,21 @@ TEST(PfcFormulas, ModulatorGainAndOscillator)
     EXPECT_EQ(OscillatorCt(0, 8e-6, 3, 1), 0.0);
     EXPECT_EQ(OscillatorCt(100e3, 8e-6, 2, 2), 0.0);
     EXPECT_EQ(OscillatorRset(100e3, 10e-6), 0.0); // the ramp fills the period
+    EXPECT_EQ(OscillatorCt(100e3, 10e-6, 3, 1), 0.0);
+
+    // A ramp typed as "10 u" at 100 kHz fills the period too, although tr·Fsw is
+    // 0.9999999999999999 in doubles; so do values within 1e-9 of it, and none further off.
+    double typed = 0;
+    ASSERT_TRUE(ElectToNumb("10 u", typed));
+    ASSERT_NE(typed * 100e3, 1.0);
+    for (double tr : {typed, 10e-6 * (1 + 0.9e-9), 10e-6 * (1 - 0.9e-9)}) {
+        EXPECT_EQ(OscillatorCt(100e3, tr, 3, 1), 0.0) << tr;
+        EXPECT_EQ(OscillatorRset(100e3, tr), 0.0) << tr;
+    }
+    // 1e-8 short of the period: Rset = 1500·(1 − 1e-8)/1e-8, Ct = 0.005·1e-13/2.
+    const double shorter = 10e-6 * (1 - 1e-8);
+    EXPECT_NEAR(OscillatorRset(100e3, shorter), 1500 * (1 - 1e-8) / 1e-8, 1e-4 * 1500 / 1e-8);
+    EXPECT_NEAR(OscillatorCt(100e3, shorter, 3, 1), 0.005 * 1e-13 / 2, 1e-4 * 0.005 * 1e-13 / 2);
 }
 
 TEST(PfcFormulas, HallPoleText)

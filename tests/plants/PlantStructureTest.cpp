@@ -8,6 +8,7 @@
 #include "plants/PlantPCMC.h"
 
 #include "core/Trafunci0.h"
+#include "loopdesign/DocDat.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,170 @@ TEST(PlantTiming, InductorCurrentWaveform)
         EXPECT_NEAR(plant->GetStructureValue(61, 0.0), plant->m_ILmin, 1e-9 * plant->m_IL);
         EXPECT_NEAR(plant->GetStructureValue(61, plant->m_D * T), plant->m_ILmax, 1e-9 * plant->m_IL);
         EXPECT_NEAR(plant->GetStructureValue(61, 3 * T), plant->m_ILmin, 1e-9 * plant->m_IL);
-        EXPECT_EQ(plant->GetStructureValue(62, 0.3 * T), 0.0);
+        // The diode conducts only while the switch is off.
+        EXPECT_EQ(plant->GetStructureValue(62, 0.5 * plant->m_D * T), 0.0);
+    }
+}
+
+// The timing diagram of a double loop: the outer loop drives the inner loop's reference through a
+// modulator of gain 1 and keeps no ramp, the inner loop's compensator keeps the carrier's ramp.
+// The carrier, the modulating signal and the PWM signal (90, 91, 99) of the plant, asked with the
+// outer record first and the inner record second, run on the inner ramp: here 1 V to 2.8 V over
+// the whole period, so that without a sensor on the outer record (no ripple) the modulating signal
+// is the carrier at the end of the on-time, 1 + 1.8·D, and the PWM signal is 1 for D·T.
+TEST(PlantTiming, DoubleLoopCarrierIsTheInnerLoopsRamp)
+{
+    // The duty cycles of the defaults: buck 3.3/12, boost 1 − 311/400, buck-boost 12/(48 + 12).
+    const struct {
+        int id;
+        double D;
+    } cases[] = {{40, 3.3 / 12}, {41, 1 - 311.0 / 400}, {42, 1 - 311.0 / 400}, {43, 12.0 / 60}};
+    for (const auto& [id, D] : cases) {
+        SCOPED_TRACE(id);
+        const auto plant = validated(id);
+        const double T = 1.0 / plant->m_Fsw;
+        CDocDat outer, inner;
+        inner.m_compensator.m_K1 = 2.8; // Vp
+        inner.m_compensator.m_K2 = 1.0; // Vv
+        inner.m_compensator.m_K3 = T;   // tr
+        const double modulating = 1.0 + 1.8 * D;
+        for (double part : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+            const double t = 2 * T + part * T;
+            EXPECT_NEAR(plant->GetModelValue64(90, t, &outer, &inner), 1.0 + 1.8 * part, 1e-9) << part;
+            EXPECT_NEAR(plant->GetModelValue64(91, t, &outer, &inner), modulating, 1e-9) << part;
+            EXPECT_EQ(plant->GetModelValue64(99, t, &outer, &inner), part < D ? 1.0 : 0.0) << part;
+        }
+        // A single record is read for all three.
+        EXPECT_NEAR(plant->GetModelValue64(90, 2.5 * T, &inner, nullptr), 1.9, 1e-9);
+    }
+}
+
+// The freewheeling diode's current (curve 62) of the buck, boost and buck-boost under voltage
+// mode, current mode, double loop and peak current mode, in both conduction modes, against the
+// operating point worked by hand from the inputs: 0 while the switch conducts; from the peak down
+// to the valley at the end of the period (continuous conduction) or to 0 after D2·T
+// (discontinuous); and over one period, summed numerically, the charge the diode hands on: the
+// buck's Io·(1 − D) in continuous and Ipk·D2/2 in discontinuous conduction, the output current
+// Io = Po/Vo of the boost and buck-boost in both.
+enum class Stage { Buck, Boost, BuckBoost };
+
+struct DiodeCase {
+    int typeId;
+    Stage stage;
+    double Vin, Vo, L, Fsw, Po; // the plant's inputs (Vo: Po/Io for the diode-sensed plants)
+    const char* lastInput;      // set to lastValue before the operating point; null: none
+    double lastValue;
+};
+
+struct DiodeWave {
+    int mode;
+    double D, peak, valley, fallEnd, mean; // fallEnd: where the current stops, as a part of T
+};
+
+DiodeWave WorkedDiodeWave(const DiodeCase& c)
+{
+    const double Io = c.Po / c.Vo, R = c.Vo * c.Vo / c.Po, K = 2 * c.L * c.Fsw / R, LF = c.L * c.Fsw;
+    switch (c.stage) {
+    case Stage::Buck: {
+        const double Dc = c.Vo / c.Vin;
+        if (K > 1 - Dc) {
+            const double ripple = (c.Vin - c.Vo) * Dc / LF;
+            return {0, Dc, Io + ripple / 2, Io - ripple / 2, 1.0, Io * (1 - Dc)};
+        }
+        const double D = c.Vo * std::sqrt(K / ((c.Vin - c.Vo) * c.Vin));
+        const double Ipk = (c.Vin - c.Vo) * D / LF, D2 = D * (c.Vin - c.Vo) / c.Vo;
+        return {1, D, Ipk, 0.0, D + D2, Ipk * D2 / 2};
+    }
+    case Stage::Boost: {
+        const double Dc = 1 - c.Vin / c.Vo;
+        if (K > Dc * (1 - Dc) * (1 - Dc)) {
+            const double A = Io / (1 - Dc), ripple = c.Vin * Dc / LF;
+            return {0, Dc, A + ripple / 2, A - ripple / 2, 1.0, Io};
+        }
+        const double D = std::sqrt((c.Vo - c.Vin) * c.Vo * K) / c.Vin;
+        const double Ipk = c.Vin * D / LF, D2 = D * c.Vin / (c.Vo - c.Vin);
+        return {1, D, Ipk, 0.0, D + D2, Io};
+    }
+    case Stage::BuckBoost: {
+        const double Dc = c.Vo / (c.Vin + c.Vo);
+        if (K > (1 - Dc) * (1 - Dc)) {
+            const double A = Io / (1 - Dc), ripple = c.Vin * Dc / LF;
+            return {0, Dc, A + ripple / 2, A - ripple / 2, 1.0, Io};
+        }
+        const double D = std::sqrt(K) * c.Vo / c.Vin;
+        const double Ipk = c.Vin * D / LF, D2 = D * c.Vin / c.Vo;
+        return {1, D, Ipk, 0.0, D + D2, Io};
+    }
+    }
+    return {};
+}
+
+void SetInput(CPlant& plant, const char* name, double value)
+{
+    const std::vector<CString> names = plant.GetInputNames();
+    const std::vector<double*> values = plant.GetInputPtrs();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == CString(name)) *values[i] = value;
+}
+
+TEST(PlantTiming, DiodeCurrentWaveform)
+{
+    using S = Stage;
+    const DiodeCase cases[] = {
+        // Voltage mode.
+        {3, S::Buck, 12, 3.3, 30e-6, 250e3, 2.5, nullptr, 0},
+        {3, S::Buck, 12, 3.3, 30e-6, 250e3, 0.25, nullptr, 0},
+        {5, S::Boost, 311, 400, 500e-6, 100e3, 2000, nullptr, 0},
+        {5, S::Boost, 311, 400, 500e-6, 100e3, 100, nullptr, 0},
+        {9, S::BuckBoost, 48, 12, 100e-6, 100e3, 100, nullptr, 0},
+        {9, S::BuckBoost, 48, 12, 100e-6, 100e3, 2, nullptr, 0},
+        // Current mode: the inductor current sensed (buck) and the diode current sensed.
+        {6, S::Buck, 60, 26, 15e-6, 160e3, 104, nullptr, 0},
+        {8, S::Boost, 311, 400, 500e-6, 100e3, 2000, "Io avg(A)", 5},
+        {8, S::Boost, 311, 400, 500e-6, 100e3, 100, "Io avg(A)", 0.25},
+        {11, S::BuckBoost, 8, 12, 4.7e-6, 200e3, 60, "Io avg(A)", 5},
+        {11, S::BuckBoost, 8, 12, 4.7e-6, 200e3, 6, "Io avg(A)", 0.5},
+        // Double loop.
+        {40, S::Buck, 12, 3.3, 30e-6, 250e3, 2.5, nullptr, 0},
+        {40, S::Buck, 12, 3.3, 30e-6, 250e3, 0.25, nullptr, 0},
+        {41, S::Boost, 311, 400, 500e-6, 100e3, 2000, nullptr, 0},
+        {42, S::Boost, 311, 400, 500e-6, 100e3, 100, nullptr, 0},
+        {43, S::BuckBoost, 48, 12, 100e-6, 100e3, 100, nullptr, 0},
+        {43, S::BuckBoost, 48, 12, 100e-6, 100e3, 2, nullptr, 0},
+        // Peak current mode.
+        {80, S::Buck, 12, 3.3, 30e-6, 250e3, 2.5, nullptr, 0},
+        {80, S::Buck, 12, 3.3, 30e-6, 250e3, 0.25, nullptr, 0},
+        {81, S::Boost, 100, 400, 500e-6, 100e3, 2000, nullptr, 0},
+        {81, S::Boost, 100, 400, 500e-6, 100e3, 20, nullptr, 0},
+        {82, S::BuckBoost, 48, 12, 100e-6, 100e3, 100, nullptr, 0},
+        {82, S::BuckBoost, 48, 12, 100e-6, 100e3, 2, nullptr, 0},
+    };
+    for (const DiodeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typeId << ", Po " << c.Po);
+        auto plant = make(c.typeId);
+        SetInput(*plant, "Po(W)", c.Po);
+        if (c.lastInput) SetInput(*plant, c.lastInput, c.lastValue);
+        ASSERT_EQ(plant->ValidateInputs(), Check(0, 0));
+        const DiodeWave w = WorkedDiodeWave(c);
+        ASSERT_EQ(static_cast<int>(plant->m_mode), w.mode);
+        ASSERT_NEAR(plant->m_D, w.D, 1e-12);
+        const double T = 1 / c.Fsw, on = w.D * T, eps = 1e-9 * T;
+        const auto iD = [&](double t) { return plant->GetStructureValue(62, t); };
+        EXPECT_EQ(iD(0.5 * on), 0.0);
+        EXPECT_EQ(iD(2 * T + 0.5 * on), 0.0);
+        EXPECT_NEAR(iD(on + eps), w.peak, 1e-6 * w.peak);
+        EXPECT_NEAR(iD(w.fallEnd * T - eps), w.valley, 1e-6 * w.peak);
+        if (w.mode == 1) {
+            EXPECT_EQ(iD(0.5 * (w.fallEnd + 1) * T), 0.0);
+        }
+        // While the switch is off the diode carries the inductor current.
+        const double middle = 0.5 * (w.D + w.fallEnd) * T;
+        EXPECT_NEAR(iD(middle), plant->GetStructureValue(61, middle), 1e-9 * w.peak);
+        // The period's mean by the midpoint rule, over the third period of the time base.
+        constexpr int kSteps = 200000;
+        double sum = 0;
+        for (int i = 0; i < kSteps; ++i) sum += iD(2 * T + (i + 0.5) * T / kSteps);
+        EXPECT_NEAR(sum / kSteps, w.mean, 1e-4 * w.mean);
     }
 }
 
