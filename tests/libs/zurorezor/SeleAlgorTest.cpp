@@ -84,7 +84,7 @@ TEST(ZuroSelectorMosfets, UnknownValuesOnlyByNameWithBothWarnings)
     ASSERT_EQ(s.SelectMosfets(0, "", &msg), 1);
     ASSERT_EQ(s.m_MosfetCandidates.GetCount(), 1);
     const CMosfet& d = *s.m_MosfetCandidates.getMosfetPtr(0);
-    EXPECT_EQ(d.Name, "IPA50R280CE");
+    EXPECT_EQ(d.Name, "NMOS_default");
     EXPECT_EQ(d.Vdss, 1.3 * 400);
     EXPECT_EQ(d.Id, 1.3 * 10);
     EXPECT_EQ(b.texts(), std::vector<std::string>{"It wasn't possible to find a suitable mosfet in the zurorezor, so a default mosfet has been taken"});
@@ -133,7 +133,7 @@ TEST(ZuroSelectorDiodes, CandidatesWarningsAndDefault)
     EXPECT_EQ(s.m_Diode[1].Name, "noQrr");
     EXPECT_EQ(s.m_Diode[1].Qrr, -1);
     ASSERT_EQ(s.SelectDiodes(0, "", 2, &msg), 1);
-    EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Name, "RURG3020CC");
+    EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Name, "Ultrafast_default");
     EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Vrrm, 1.3 * 1000);
     EXPECT_EQ(b.texts(), (std::vector<std::string>{
                              "The selected DIODE2 can not withstand the required voltage, anyway calculations will not be stopped.",
@@ -264,6 +264,28 @@ TEST(ZuroSelectorMagnetics, MaterialByFrequency)
     CString msg;
     ASSERT_EQ(only.SelectCoreMaterial(&msg), 1);
     EXPECT_EQ(only.m_MaterialName, "3F3");
+    // A table named by class and band: the band word picks it, in any case, and the name keeps its
+    // own; a name that only begins like a band is no match.
+    struct Named {
+        double fsw;
+        const char* material;
+    } named[] = {{200000, "ferrite_200KHZ_x"}, {200001, "Ferrite_400kHz"}, {400001, "Ferrite_500kHz_0.37T"}};
+    for (const Named& c : named) {
+        Selector s;
+        s.m_FerromagLst.AddFerromag("Ferrite_500kHz_0.37T", 0.37, 2000, 1, 1, 1);
+        s.m_FerromagLst.AddFerromag("Ferrite_400kHz", 0.38, 2300, 2, 2, 2);
+        s.m_FerromagLst.AddFerromag("ferrite_200KHZ_x", 0.38, 2300, 3, 3, 3);
+        s.m_Fsw = c.fsw;
+        CString msg;
+        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1) << c.fsw;
+        EXPECT_EQ(s.m_MaterialName, c.material) << c.fsw;
+    }
+    Selector nearMiss;
+    nearMiss.m_FerromagLst.AddFerromag("Ferrite_200kHzX", 0.38, 2300, 4, 4, 4);
+    nearMiss.m_FerromagLst.AddFerromag("Ferrite_400kHz", 0.38, 2300, 2, 2, 2);
+    nearMiss.m_Fsw = 100000;
+    ASSERT_EQ(nearMiss.SelectCoreMaterial(&msg), 1);
+    EXPECT_EQ(nearMiss.m_MaterialName, "Ferrite_400kHz");
     Selector none;
     none.m_FerromagLst.AddFerromag("N87", 0.35, 2000, 1, 1, 1);
     EXPECT_EQ(none.SelectCoreMaterial(&msg), 0);
