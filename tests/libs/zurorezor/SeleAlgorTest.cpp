@@ -243,53 +243,43 @@ TEST(ZuroSelectorForward, TurnsRatiosFromTheFirstMosfetThatAllowsThem)
 
 TEST(ZuroSelectorMagnetics, MaterialByFrequency)
 {
-    struct Case {
+    // A user's table names the materials by grade (any case); the starter table by class and band,
+    // whose names the selector keeps as written. A name that only begins like a band is no match.
+    const std::vector<const char*> grades = {"3F3", "3c94", "3C90"};
+    const std::vector<const char*> starter = {"Ferrite_500kHz_0.37T", "Ferrite_400kHz", "ferrite_200KHZ_x"};
+    const struct {
+        std::vector<const char*> names;
         double fsw;
-        const char* material;
-    } cases[] = {{100000, "3C90"}, {200000, "3C90"}, {200001, "3C94"}, {400000, "3C94"}, {400001, "3F3"}};
-    for (const Case& c : cases) {
+        const char* material; // null: none fits
+    } cases[] = {
+        {grades, 100000, "3C90"},
+        {grades, 200000, "3C90"},
+        {grades, 200001, "3C94"},
+        {grades, 400000, "3C94"},
+        {grades, 400001, "3F3"},
+        {{"3F3"}, 100000, "3F3"},
+        {starter, 200000, "ferrite_200KHZ_x"},
+        {starter, 200001, "Ferrite_400kHz"},
+        {starter, 400001, "Ferrite_500kHz_0.37T"},
+        {{"Ferrite_200kHzX", "Ferrite_400kHz"}, 100000, "Ferrite_400kHz"},
+        {{"N87"}, 100000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.names.front()) + " at " + std::to_string(c.fsw));
         Selector s;
-        s.m_FerromagLst.AddFerromag("3F3", 0.35, 2000, 1, 1, 1);
-        s.m_FerromagLst.AddFerromag("3c94", 0.35, 2300, 2, 2, 2);
-        s.m_FerromagLst.AddFerromag("3C90", 0.38, 2300, 3, 3, 3);
+        for (const char* name : c.names) s.m_FerromagLst.AddFerromag(name, 0.38, 2300, 1, 1, 1);
         s.m_Fsw = c.fsw;
         CString msg;
-        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1) << c.fsw;
-        EXPECT_EQ(s.m_MaterialName, c.material) << c.fsw;
-        EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
+        if (!c.material) {
+            EXPECT_EQ(s.SelectCoreMaterial(&msg), 0);
+            EXPECT_EQ(msg, "It wasn't possible to find a core material fulfilling the specified conditions");
+            continue;
+        }
+        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1);
+        EXPECT_EQ(s.m_MaterialName, c.material);
+        // A grade is taken in capitals in the selector's own list.
+        if (c.names == grades) EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
     }
-    Selector only;
-    only.m_FerromagLst.AddFerromag("3F3", 0.35, 2000, 1, 1, 1);
-    only.m_Fsw = 100000;
-    CString msg;
-    ASSERT_EQ(only.SelectCoreMaterial(&msg), 1);
-    EXPECT_EQ(only.m_MaterialName, "3F3");
-    // A table named by class and band: the band word picks it, in any case, and the name keeps its
-    // own; a name that only begins like a band is no match.
-    struct Named {
-        double fsw;
-        const char* material;
-    } named[] = {{200000, "ferrite_200KHZ_x"}, {200001, "Ferrite_400kHz"}, {400001, "Ferrite_500kHz_0.37T"}};
-    for (const Named& c : named) {
-        Selector s;
-        s.m_FerromagLst.AddFerromag("Ferrite_500kHz_0.37T", 0.37, 2000, 1, 1, 1);
-        s.m_FerromagLst.AddFerromag("Ferrite_400kHz", 0.38, 2300, 2, 2, 2);
-        s.m_FerromagLst.AddFerromag("ferrite_200KHZ_x", 0.38, 2300, 3, 3, 3);
-        s.m_Fsw = c.fsw;
-        CString msg;
-        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1) << c.fsw;
-        EXPECT_EQ(s.m_MaterialName, c.material) << c.fsw;
-    }
-    Selector nearMiss;
-    nearMiss.m_FerromagLst.AddFerromag("Ferrite_200kHzX", 0.38, 2300, 4, 4, 4);
-    nearMiss.m_FerromagLst.AddFerromag("Ferrite_400kHz", 0.38, 2300, 2, 2, 2);
-    nearMiss.m_Fsw = 100000;
-    ASSERT_EQ(nearMiss.SelectCoreMaterial(&msg), 1);
-    EXPECT_EQ(nearMiss.m_MaterialName, "Ferrite_400kHz");
-    Selector none;
-    none.m_FerromagLst.AddFerromag("N87", 0.35, 2000, 1, 1, 1);
-    EXPECT_EQ(none.SelectCoreMaterial(&msg), 0);
-    EXPECT_EQ(msg, "It wasn't possible to find a core material fulfilling the specified conditions");
 }
 
 namespace {

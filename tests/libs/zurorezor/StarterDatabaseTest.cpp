@@ -116,83 +116,58 @@ TEST(ZuroStarterDatabase, EveryNameStatesItsClassAndRatings)
     Starter s;
     CString error;
     ASSERT_TRUE(zuro::ImportStarterTables(s.tables().c_str(), s.lists(), &error)) << error.str();
-    std::set<std::string> names;
-    const auto fresh = [&names](const std::string& name) { EXPECT_TRUE(names.insert(name).second) << name; };
-    std::smatch m;
-
-    ASSERT_GT(s.mosfets.GetCount(), 0);
-    const std::regex mosfet(R"(NMOS_([0-9.]+)V_([0-9.]+)A_([0-9.]+)mR)");
-    for (int i = 0; i < s.mosfets.GetCount(); ++i) {
-        const CMosfet& d = *s.mosfets.Get(i);
-        const std::string name = d.Name.str();
-        fresh(name);
-        ASSERT_TRUE(std::regex_match(name, m, mosfet)) << name;
-        expectRating(m[1], d.Vdss, 1, name);
-        expectRating(m[2], d.Id, 1, name);
-        expectRating(m[3], d.Rds_on, 1e3, name);
-    }
-
-    ASSERT_GT(s.diodes.GetCount(), 0);
-    // A Schottky diode has no reverse recovery to state; an ultrafast one states its trr.
-    const std::regex diode(R"((Schottky|SiC-Schottky|Ultrafast)_([0-9.]+)V_([0-9.]+)A(_([0-9.]+)ns)?)");
-    for (int i = 0; i < s.diodes.GetCount(); ++i) {
-        const CDiode& d = *s.diodes.Get(i);
-        const std::string name = d.Name.str();
-        fresh(name);
-        ASSERT_TRUE(std::regex_match(name, m, diode)) << name;
-        expectRating(m[2], d.Vrrm, 1, name);
-        expectRating(m[3], d.Ifav, 1, name);
-        EXPECT_EQ(m[1] == "Ultrafast", m[4].matched) << name;
-        if (m[4].matched) expectRating(m[5], d.trr, 1e9, name);
-    }
-
-    ASSERT_GT(s.capacitors.GetCount(), 0);
-    const std::regex capacitor(R"((Al-el|Polymer|Film|Ceramic)_([0-9.]+)([pnu])_([0-9.]+)V)");
-    for (int i = 0; i < s.capacitors.GetCount(); ++i) {
-        const CCapacitor& c = *s.capacitors.Get(i);
-        const std::string name = c.Name.str();
-        fresh(name);
-        ASSERT_TRUE(std::regex_match(name, m, capacitor)) << name;
-        const double scale = m[3] == "p" ? 1e12 : m[3] == "n" ? 1e9 : 1e6;
-        expectRating(m[2], c.Cr, scale, name);
-        expectRating(m[4], c.Vr, 1, name);
-    }
-
-    ASSERT_GT(s.materials.GetCount(), 0);
-    const std::regex material(R"(Ferrite_([0-9]+)kHz_([0-9.]+)T)");
-    for (int i = 0; i < s.materials.GetCount(); ++i) {
-        const CFerromag& f = *s.materials.Get(i);
-        const std::string name = f.Name.str();
-        fresh(name);
-        ASSERT_TRUE(std::regex_match(name, m, material)) << name;
-        expectRating(m[2], f.Bsat, 1, name);
-    }
-
-    ASSERT_GT(s.cores.GetCount(), 0);
-    const std::regex core(R"(E[0-9]+/[0-9]+/[0-9]+|ETD[0-9]+|PQ[0-9]+/[0-9]+|RM[0-9]+)");
-    for (int i = 0; i < s.cores.GetCount(); ++i) {
-        const std::string name = s.cores.Get(i)->Name.str();
-        fresh(name);
-        EXPECT_TRUE(std::regex_match(name, core)) << name;
-    }
-
-    ASSERT_GT(s.conductors.GetCount(), 0);
-    const std::regex awg(R"(AWG([0-9]+))"), litz(R"(Litz([0-9]+)x([0-9.]+))");
-    for (int i = 0; i < s.conductors.GetCount(); ++i) {
-        const CConductor& c = *s.conductors.Get(i);
-        const std::string name = c.Name.str();
-        fresh(name);
-        if (std::regex_match(name, m, awg)) {
-            // d = 0.127 mm · 92^((36 − n)/39), to the micrometre.
-            const double d = std::round(0.127 * std::pow(92.0, (36 - std::stoi(m[1])) / 39.0) * 1000) / 1000;
-            EXPECT_EQ(c.n_c, 1) << name;
-            EXPECT_NEAR(c.D, d * 1e-3, 1e-12) << name;
-        } else {
-            ASSERT_TRUE(std::regex_match(name, m, litz)) << name;
-            expectRating(m[1], c.n_c, 1, name);
-            expectRating(m[2], c.D, 1e3, name);
+    std::set<std::string> seen;
+    // Every name of the list is one of its own, follows the rule, and agrees with its row.
+    const auto expectNames = [&seen](const auto& list, const char* rule, auto agrees) {
+        ASSERT_GT(list.GetCount(), 0);
+        const std::regex pattern(rule);
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const auto& row = *list.Get(i);
+            const std::string name = row.Name.str();
+            EXPECT_TRUE(seen.insert(name).second) << name;
+            std::smatch m;
+            if (!std::regex_match(name, m, pattern)) {
+                ADD_FAILURE() << name << " is not " << rule;
+                continue;
+            }
+            agrees(row, m, name);
         }
-    }
+    };
+    expectNames(s.mosfets, R"(NMOS_([0-9.]+)V_([0-9.]+)A_([0-9.]+)mR)",
+                [](const CMosfet& d, const std::smatch& m, const std::string& name) {
+                    expectRating(m[1], d.Vdss, 1, name);
+                    expectRating(m[2], d.Id, 1, name);
+                    expectRating(m[3], d.Rds_on, 1e3, name);
+                });
+    // A Schottky diode has no reverse recovery to state; an ultrafast one states its trr.
+    expectNames(s.diodes, R"((Schottky|SiC-Schottky|Ultrafast)_([0-9.]+)V_([0-9.]+)A(_([0-9.]+)ns)?)",
+                [](const CDiode& d, const std::smatch& m, const std::string& name) {
+                    expectRating(m[2], d.Vrrm, 1, name);
+                    expectRating(m[3], d.Ifav, 1, name);
+                    EXPECT_EQ(m[1] == "Ultrafast", m[4].matched) << name;
+                    if (m[4].matched) expectRating(m[5], d.trr, 1e9, name);
+                });
+    expectNames(s.capacitors, R"((Al-el|Polymer|Film|Ceramic)_([0-9.]+)([pnu])_([0-9.]+)V)",
+                [](const CCapacitor& c, const std::smatch& m, const std::string& name) {
+                    expectRating(m[2], c.Cr, m[3] == "p" ? 1e12 : m[3] == "n" ? 1e9 : 1e6, name);
+                    expectRating(m[4], c.Vr, 1, name);
+                });
+    expectNames(s.materials, R"(Ferrite_([0-9]+)kHz_([0-9.]+)T)",
+                [](const CFerromag& f, const std::smatch& m, const std::string& name) { expectRating(m[2], f.Bsat, 1, name); });
+    expectNames(s.cores, R"(E[0-9]+/[0-9]+/[0-9]+|ETD[0-9]+|PQ[0-9]+/[0-9]+|RM[0-9]+)",
+                [](const CCore&, const std::smatch&, const std::string&) {});
+    expectNames(s.conductors, R"(AWG([0-9]+)|Litz([0-9]+)x([0-9.]+))",
+                [](const CConductor& c, const std::smatch& m, const std::string& name) {
+                    if (m[1].matched) {
+                        // d = 0.127 mm · 92^((36 − n)/39), to the micrometre.
+                        const double d = std::round(0.127 * std::pow(92.0, (36 - std::stoi(m[1])) / 39.0) * 1000) / 1000;
+                        EXPECT_EQ(c.n_c, 1) << name;
+                        EXPECT_NEAR(c.D, d * 1e-3, 1e-12) << name;
+                    } else {
+                        expectRating(m[2], c.n_c, 1, name);
+                        expectRating(m[3], c.D, 1e3, name);
+                    }
+                });
 }
 
 // The selector takes each starter ferrite for the band its name states.
