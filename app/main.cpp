@@ -2,6 +2,7 @@
 #include "shell/app/CtrolApp.h"
 #include "shell/app/FirstPaintReport.h"
 #include "shell/app/ShellWindows.h"
+#include "shell/app/UpdateHostCommand.h"
 
 #include "platform/base/Network.h"
 #include "platform/ui/QtHttp.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    // Settings commands run without any window.
+    if (const int status = RunUpdateHostCommand(argc, argv); status >= 0) return status;
     dv::UiApplication ui(argc, argv);
     // The program's own windows, the network, the browser and the serial ports; tests keep the
     // headless ones.

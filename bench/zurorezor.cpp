@@ -34,7 +34,7 @@ struct Lists : zuro::OwnedLists {
             diodes.AddDiode(name, 0.7, 0.01, 1, 1e-8, 1e-7, 5e-8, spread(i, 60), spread(i, 1200));
             mosfets.AddMosfet(name, 0.01, 1e-7, 2e-8, 3e-8, 5, 1, 1, 2, 10, spread(i, 1200), spread(i, 100));
             cores.AddCore(name, spread(i, 5e-4), spread(i, 5e-4), 0.1, 500, 1e-5, 0.07, 0.02);
-            materials.AddFerromag(i == kDevices - 1 ? CString("3C90") : name, 0.38, 2300, 80000, 1.375, 2.75);
+            materials.AddFerromag(i == kDevices - 1 ? CString("Ferrite_200kHz_0.38T") : name, 0.38, 2300, 80000, 1.375, 2.75);
         }
     }
 };

@@ -1,9 +1,8 @@
 #include "core/AppState.h"
 
-namespace {
+#include "core/UpdateHost.h"
 
-// The host part of the download location; the path below it is fixed.
-constexpr const char* kDefaultDownloadHost = "www.dravoline.com";
+namespace {
 
 struct AppState {
     int organizeOnLoad = 0;
@@ -22,7 +21,7 @@ struct AppState {
     CString cmdLineFileName;
     unsigned int zeltDravolineMsg = 0;
     unsigned int dravolineZeltMsg = 0;
-    CString downloadHost = kDefaultDownloadHost;
+    CString downloadHost = kReservedUpdateHost; // until the settings name one
 };
 
 AppState& state()

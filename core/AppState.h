@@ -23,7 +23,8 @@ CString GetProductVersionText();
 CString GetVersionFileName();
 // "https://" + host + "/downloads/Dravoline_installer" + "/": the base of every download.
 CString GetDownloadUrl();
-// The download host is a setting; the settings reader hands it over here.
+// The download host in force: the setting of the update server (core/UpdateHost.h) puts it here;
+// the reserved name until one is set.
 CString GetDownloadHost();
 void SetDownloadHost(const CString& host);
 

@@ -46,6 +46,11 @@ public:
 
     int LoadZurorezor();
 
+    // The parts taken when nothing in the database fits: their ratings are made from what is
+    // required, so their names say what they are and claim no product.
+    static constexpr const char* kDefaultMosfetName = "NMOS_default";
+    static constexpr const char* kDefaultDiodeName = "Ultrafast_default";
+
     int SelectMosfet(int mode, CString name, CString* message);
     int SelectMosfets(int mode, CString name, CString* message);
     int SelectDiode(int mode, CString name, CString* message);

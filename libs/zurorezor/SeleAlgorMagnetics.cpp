@@ -3,6 +3,8 @@
 #include "libs/zurorezor/SeleAlgorSort.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 using zuro::detail::SortedIndices;
 
@@ -44,18 +46,49 @@ int CSeleAlgor::SelectCoreMaterial(CString* message)
         setMessage(message, "The data base of the core materials is empty");
         return 0;
     }
-    int i3C90 = -1, i3C94 = -1, i3F3 = -1;
-    for (int i = 0; i < m_FerromagLst.GetCount() && (i3C90 < 0 || i3C94 < 0 || i3F3 < 0); ++i) {
+    // Three bands of switching frequency, each with the material it takes: a user's table names
+    // the material by its grade, the starter table by its class and band ("Ferrite_200kHz_0.38T").
+    // The latest entry of a band's name counts; the walk stops once every band has one.
+    struct Band {
+        double maxFsw;
+        const char* grade;
+        const char* starter; // the name up to its first rating after the band
+        int index;
+    };
+    Band bands[] = {{200000, "3C90", "FERRITE_200KHZ", -1},
+                    {400000, "3C94", "FERRITE_400KHZ", -1},
+                    {HUGE_VAL, "3F3", "FERRITE_500KHZ", -1}};
+    const auto isStarter = [](const CString& upper, const Band& band) {
+        const std::string& s = upper.str();
+        const size_t n = std::strlen(band.starter);
+        return s.compare(0, n, band.starter) == 0 && (s.size() == n || s[n] == '_');
+    };
+    const auto seenAll = [&bands] {
+        for (const Band& b : bands)
+            if (b.index < 0) return false;
+        return true;
+    };
+    for (int i = 0; i < m_FerromagLst.GetCount() && !seenAll(); ++i) {
         CString& name = m_FerromagLst.getFerromagPtr(i)->Name;
-        name.MakeUpper();
-        if (name == "3C90") i3C90 = i;
-        else if (name == "3C94") i3C94 = i;
-        else if (name == "3F3") i3F3 = i;
+        CString upper = name;
+        upper.MakeUpper();
+        for (Band& b : bands) {
+            // A grade is taken in capitals (the selector's copy only); a starter name keeps its
+            // units as written.
+            if (upper == b.grade) {
+                name = upper;
+                b.index = i;
+            } else if (isStarter(upper, b)) {
+                b.index = i;
+            }
+        }
     }
     int chosen = -1;
-    if (m_Fsw <= 200000 && i3C90 >= 0) chosen = i3C90;
-    else if (m_Fsw <= 400000 && i3C94 >= 0) chosen = i3C94;
-    else if (i3F3 >= 0) chosen = i3F3;
+    for (const Band& b : bands)
+        if (m_Fsw <= b.maxFsw && b.index >= 0) {
+            chosen = b.index;
+            break;
+        }
     if (chosen < 0) {
         setMessage(message, "It wasn't possible to find a core material fulfilling the specified conditions");
         return 0;

@@ -149,7 +149,7 @@ int CSeleAlgor::SelectMosfets(int mode, CString name, CString* message)
         if (mosfetFits(*m_MosfetLst.Get(i))) m_MosfetCandidates.AddMosfet(m_MosfetLst.Get(i));
     if (m_MosfetCandidates.GetCount() == 0) {
         AfxMessageBox("It wasn't possible to find a suitable mosfet in the zurorezor, so a default mosfet has been taken");
-        m_MosfetCandidates.AddMosfet("IPA50R280CE", 0.27, 2.1e-7, 2.9e-8, 1.1e-7, 5.5, 0.0, 0.0, 4.3, 10.0,
+        m_MosfetCandidates.AddMosfet(kDefaultMosfetName, 0.27, 2.1e-7, 2.9e-8, 1.1e-7, 5.5, 0.0, 0.0, 4.3, 10.0,
                                      kMargin * m_MosfetV, kMargin * m_MosfetI);
     }
     return 1;
@@ -210,7 +210,7 @@ int CSeleAlgor::SelectDiodes(int mode, CString name, int position, CString* mess
             if (diodeFits(*m_DiodeLst.Get(i), pos)) candidates.AddDiode(m_DiodeLst.Get(i));
         if (candidates.GetCount() == 0) {
             AfxMessageBox("It wasn't possible to find a suitable diode in the zurorezor, so a default diode has been taken");
-            candidates.AddDiode("RURG3020CC", 0.5, 0.015, 0.0, 0.0, 1e-6, 6.5e-8, kMargin * pos.I, kMargin * pos.V);
+            candidates.AddDiode(kDefaultDiodeName, 0.5, 0.015, 0.0, 0.0, 1e-6, 6.5e-8, kMargin * pos.I, kMargin * pos.V);
         }
         return 1;
     }

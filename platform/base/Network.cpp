@@ -38,6 +38,12 @@ bool IsHttpsUrl(const CString& url)
 
 HttpResponse HeadlessHttp::Get(const HttpRequest&) { return HttpResponse{}; }
 
+HttpResponse RecordingHttp::Get(const HttpRequest& request)
+{
+    requested.push_back(request.url);
+    return HttpResponse{};
+}
+
 bool DesktopUrlOpener::Open(const CString& url)
 {
     if (!IsHttpsUrl(url)) return false;

@@ -51,6 +51,13 @@ public:
     HttpResponse Get(const HttpRequest& request) override;
 };
 
+// Test double: records the URL of every request and answers each as unreachable.
+class RecordingHttp : public HttpService {
+public:
+    HttpResponse Get(const HttpRequest& request) override;
+    std::vector<CString> requested;
+};
+
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;

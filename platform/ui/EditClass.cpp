@@ -123,6 +123,9 @@ public:
     {
         if (auto* e = qobject_cast<QLineEdit*>(link.widget)) {
             e->setText(text);
+            // New text shows from its first character with the caret before it, as a Windows edit
+            // shows it; a text wider than the edit would otherwise show only its end.
+            e->setCursorPosition(0);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(link.widget)) {
             QString plain = text;
             plain.replace("\r\n", "\n");

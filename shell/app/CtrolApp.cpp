@@ -2,6 +2,7 @@
 #include "shell/app/CtrolApp.h"
 
 #include "core/AppState.h"
+#include "core/UpdateHost.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/Pixoran.h"
@@ -12,6 +13,7 @@
 
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/PrintDialogs.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Menu.h"
 
@@ -55,7 +57,7 @@ void RegisterZeltMessages()
 
 bool StartGdiplus() { return true; }
 
-CCtrolApp::CCtrolApp() : CWinApp("Dravoline") {}
+CCtrolApp::CCtrolApp() : CWinApp(kApplicationName) {}
 
 CDocTemplate* CCtrolApp::MakeDocTemplate() { return CreateDesignTemplate(); }
 
@@ -85,9 +87,10 @@ BOOL CCtrolApp::InitInstance()
     // 5. The simulator link's messages.
     RegisterZeltMessages();
 
-    // 6. Profile and recent files.
+    // 6. Profile, recent files and the update server.
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
+    LoadUpdateHostSetting(dv::AppProfile());
 
     // 7. The document template.
     AddDocTemplate(MakeDocTemplate());

@@ -48,6 +48,8 @@ public:
     static constexpr const char* kUpdaterFileName = "Dravoline_win32_Updater.msi";
     // The profile's registry key and the size of the recent-file list.
     static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+    // The application's name: its settings live under Software\<kRegistryKey>\<this>.
+    static constexpr const char* kApplicationName = "Dravoline";
     static constexpr int kRecentFiles = 10;
 
 protected:

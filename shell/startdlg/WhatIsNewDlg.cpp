@@ -1,6 +1,7 @@
 #include "shell/startdlg/WhatIsNewDlg.h"
 
 #include "core/AppState.h"
+#include "core/UpdateHost.h"
 #include "shell/startdlg/DoNotOpenState.h"
 #include "platform/base/Network.h"
 
@@ -87,6 +88,10 @@ void CWhatIsNewDlg::OnDoNotOpen() { UpdateData(TRUE); }
 
 void CWhatIsNewDlg::OnWebsite()
 {
+    if (!IsUpdateHostSet()) {
+        AfxMessageBox(NoWebsiteMessage(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (!dv::UrlOpeners().Open(WebsiteUrl())) AfxMessageBox("The website could not be opened:\n" + WebsiteUrl());
 }
 

@@ -18,7 +18,8 @@ public:
     bool ShouldOpen();
     void DoDataExchange(CDataExchange* dx) override;
 
-    // The website: "https://" + the download host + "/".
+    // The website: "https://" + the download host + "/"; while no update server is set, the
+    // button says so instead of opening anything.
     static CString WebsiteUrl();
 
     CString m_stateFileName = kStateFileName;

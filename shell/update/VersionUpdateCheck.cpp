@@ -2,6 +2,7 @@
 #include "shell/update/VersionUpdateDlg.h"
 
 #include "core/AppState.h"
+#include "core/UpdateHost.h"
 #include "shell/update/MsgDlg.h"
 
 #include "platform/base/Archive.h"
@@ -129,6 +130,11 @@ void CVersionUpdateDlg::WriteState(int flag, const CString& referenceVersion, co
 
 bool CVersionUpdateDlg::CheckForUpdates()
 {
+    // Without a server of the user's there is nobody to ask.
+    if (!IsUpdateHostSet()) {
+        m_message = NoUpdateServerMessage();
+        return false;
+    }
     ShowWaitMsg("Checking for new versions.");
     dv::HttpRequest request;
     request.url = GetDownloadUrl() + GetVersionFileName();
@@ -170,6 +176,8 @@ bool CVersionUpdateDlg::IsNewerVersion(const CString& current, const CString& ca
 
 bool CVersionUpdateDlg::AutoCheck()
 {
+    // No server set: no check, and no state file written for one.
+    if (!IsUpdateHostSet()) return false;
     const bool existed = ReadState(m_doNotNotify, m_referenceVersion, m_checkDate);
     const CString today = Today();
     if (existed && m_checkDate == today) return false;
@@ -184,6 +192,10 @@ bool CVersionUpdateDlg::AutoCheck()
 
 bool CVersionUpdateDlg::CheckNow()
 {
+    if (!IsUpdateHostSet()) {
+        m_message = NoUpdateServerMessage();
+        return false;
+    }
     ReadState(m_doNotNotify, m_referenceVersion, m_checkDate);
     if (!CheckForUpdates()) return false;
     if (IsNewerVersion(GetVersionText(), m_newVersion)) return true;

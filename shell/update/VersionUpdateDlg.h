@@ -38,10 +38,11 @@ public:
     // Whether candidate is newer than current; sets m_majorOrMinor (true when the major or minor
     // number is the newer one). Missing or non-numeric fields count 0, huge ones saturate.
     bool IsNewerVersion(const CString& current, const CString& candidate);
-    // Once a day at start-up; true when the dialog must be shown. Silent on failure.
+    // Once a day at start-up; true when the dialog must be shown. Silent on failure, and skipped
+    // (state file untouched) while no update server is set.
     bool AutoCheck();
     // The manual check; true when a newer version than the installed one exists, else m_message
-    // says why not.
+    // says why not (with no update server set: that none is, and how to set one).
     bool CheckNow();
 
     // Today in the state file's form, "%m%d%Y", from the clock service.

@@ -27,6 +27,8 @@ TEST(AppState, ValuesStartAtTheirLoadValues)
 {
     // What a freshly started program shows and hands over: no request, empty status panes. No
     // test of this program writes these values.
+    // No update server until the settings name one: the reserved name that never resolves.
+    EXPECT_EQ(GetDownloadHost(), CString("dravoline.example"));
     EXPECT_EQ(GetOrganizeOnLoad(), 0);
     EXPECT_EQ(GetOrganizeOnChange(), 0);
     EXPECT_EQ(GetStatusFc(), 0.0);

@@ -1,7 +1,8 @@
 #pragma once
-// The sample designs the program ships (data/Default.tro and data/examples/), each made by its
-// design flow with the dialog's answers scripted, and written by the document's own save. The
-// sample tool writes them into the data folder; a test makes them again apart and compares.
+// The sample designs the program ships in data/examples/, each made by its design flow with the
+// dialog's answers scripted, and written by the document's own save. The sample tool writes them
+// into the data folder; a test makes them again apart and compares. (data/Default.tro is made
+// through the dialogs themselves: tests/inputdlg/NewBuckDesign.h.)
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
 #include "tests/document/FlowHost.h"
@@ -35,8 +36,8 @@ inline void SetSawtoothRamp(CMetaFunci& compensator, double Vv, double Vp, doubl
 }
 
 // A single-loop answer: the plant with its defaults, a divider to 2.5 V of its output voltage (or
-// the given current sensor), a 1.8 V ramp, the compensator with R11 = 10 kOhm, the design point
-// over 10 Hz to 1 MHz.
+// the given current sensor), a 1.8 V ramp, the compensator with R11 = 10 kOhm. Every design keeps
+// the frequency range a new design has (1 Hz to 999 kHz), which the flow fills in.
 struct SingleLoopAnswer {
     int plant = 3;
     int compensator = 4;
@@ -58,8 +59,6 @@ struct SingleLoopAnswer {
         SetGain(in.modulator, 1 / 1.8);
         SetCompensatorType(in.compensator, compensator, 10000, currentSensorGain != 0 ? 1.0 : 2.5);
         SetSawtoothRamp(in.compensator, 1.0, 2.8, in.plant->GetFsw());
-        in.fmin = 10;
-        in.fmax = 1e6;
         in.fc = fc;
         in.phM = phM;
         in.phMmin = 0;
@@ -130,8 +129,6 @@ inline std::vector<SampleDesign> SampleDesigns()
             SetDivider(in.outerSensor, 2.5 / 3.3, 3.3);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 4, 10000, 2.5);
-            in.fmin = 10;
-            in.fmax = 1e6;
             in.innerFc = "20k";
             in.innerPhM = 60;
             in.outerFc = "2k";
@@ -161,8 +158,6 @@ inline std::vector<SampleDesign> SampleDesigns()
             in.multiplier.m_type = 61, in.multiplier.m_KB = 0.011, in.multiplier.m_Km = 1.0;
             in.multiplier.m_KFF = 0.018, in.multiplier.m_V = 0.018;
             in.multiplier.m_feedForward = 0;
-            in.fmin = "1";
-            in.fmax = "1M";
             in.innerFc = "5k";
             in.innerPhM = "60";
             in.outerFc = "5";
@@ -188,8 +183,6 @@ inline std::vector<SampleDesign> SampleDesigns()
             SetDivider(in.sensor, 2.5 / 3.3, 3.3);
             SetCompensatorType(in.compensator, 17, 10000, 2.5);
             SetGain(in.modulator, 1.0);
-            in.fmin = 10;
-            in.fmax = 1e6;
             in.fc = 10000;
             in.phM = 60;
             return IDOK;
@@ -209,7 +202,6 @@ inline std::vector<SampleDesign> SampleDesigns()
         };
     };
     return {
-        {"Default.tro", single(SingleLoopAnswer{})},
         {"examples/Buck (voltage mode).tro", single(SingleLoopAnswer{})},
         {"examples/Boost (voltage mode).tro", single(boost)},
         {"examples/Buck-boost (voltage mode).tro", single(buckBoost)},

@@ -77,6 +77,9 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
         // Opening says nothing.
         EXPECT_TRUE(boxes.log.empty());
         EXPECT_EQ(shipped.m_designType, fresh.m_designType);
+        // Every sample keeps the frequency range a new design starts with.
+        EXPECT_EQ(shipped.m_outerRecord.m_dat.fmin, 1.0);
+        EXPECT_EQ(shipped.m_outerRecord.m_dat.fmax, 999000.0);
         ExpectSameRecord(shipped.m_outerRecord, fresh.m_outerRecord);
         ExpectSameRecord(shipped.m_innerRecord, fresh.m_innerRecord);
         // A complete design also carries its record and its losses.

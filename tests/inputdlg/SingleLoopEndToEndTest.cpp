@@ -1,58 +1,43 @@
 // The single-loop design from an empty document through every dialog it opens: the plant, the
-// sensor and the compensator dialogs, the large solution map, and OK.
+// sensor and the compensator dialogs, the large solution map, and OK. The program's starting
+// design, data/Default.tro, is this design.
 #include "document/CtrolDoc.h"
-#include "inputdlg/DataInpu.h"
-#include "inputdlg/FrecPhas.h"
-#include "inputdlg/Planta.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
-#include "plants/ui/PlantDlg.h"
-#include "shell/app/DesignHost.h"
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
+#include "tests/inputdlg/NewBuckDesign.h"
 
+#include "core/AppState.h"
+#include "platform/base/Paths.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
 
-using dv::test::Choose;
-using dv::test::Click;
-using dv::test::SetText;
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
 {
     dv::inputdlgtest::EnsureGui();
     auto owned = std::make_unique<CCtrolDoc>();
     CCtrolDoc& doc = *owned;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
-    dv::ModalScripts scripts;
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope scope(&boxes);
-    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
-        scripts.Expect(CPlantDlg::IDD, [](CDialog& plant) { Click(plant, IDOK); });
-        EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_PLANT_COMBO, CString("Buck (voltage mode controlled)")));
-        scripts.Expect(CPlanta::IDD, [](CDialog& sensor) { Click(sensor, IDOK); });
-        EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_SENSOR_COMBO, CString("Voltage divider")));
-        scripts.Expect(CPlanta::IDD, [](CDialog& compensator) { Click(compensator, IDOK); });
-        EXPECT_TRUE(Choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, CString("Type 3")));
-        scripts.Expect(CFrecPhas::IDD, [](CDialog& map) {
-            SetText(map, CFrecPhas::IDC_FC, "20k");
-            SetText(map, CFrecPhas::IDC_PHM, "60");
-            Click(map, CFrecPhas::IDC_UPDATE);
-            Click(map, IDOK);
-        });
-        Click(dlg, CDataInpu::IDC_SET);
-        EXPECT_TRUE(dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("inputdlg") + "/single-loop-designed.png").c_str())));
-        Click(dlg, IDOK);
+    const std::string out = dv::testing::TestOutputFolder("inputdlg");
+    const std::string problem = dv::testing::DesignNewBuck(doc, [&](CDialog& dlg) {
+        EXPECT_TRUE(dv::SavePng(&dlg, CString((out + "/single-loop-designed.png").c_str())));
     });
-    doc.OnSingleLoop();
-    EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
-    EXPECT_EQ(scripts.Remaining(), 0u);
+    ASSERT_EQ(problem, "");
     const CDocDat& r = doc.m_outerRecord;
     ASSERT_NE(r.GetPlant(), nullptr);
     EXPECT_EQ(r.GetPlant()->m_type, 3);
@@ -65,7 +50,28 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_EQ(r.m_dat.getPhM(), 60);
     // The K factor of the Type 3 at 20 kHz and 60 degrees on this loop.
     EXPECT_NEAR(r.m_dat.KLastK, 2.881263964, 1e-9);
-    EXPECT_TRUE(boxes.log.empty()) << boxes.log.front().text;
+
+    // The shipped starting design is this one, byte for byte, as the program saves it.
+    const std::string made = out + "/Default.tro";
+    ASSERT_TRUE(doc.OnSaveDocument(made.c_str()));
+    const std::string shipped = dv::JoinPath(dv::InstalledDataFolder(), "Default.tro").str();
+    const std::string shippedBytes = FileBytes(shipped);
+    ASSERT_FALSE(shippedBytes.empty()) << shipped;
+    EXPECT_TRUE(FileBytes(made) == shippedBytes) << "run scripts/make-samples.sh: " << shipped << " differs from " << made;
+
+    // Opened, it shows what the design showed in the status bar.
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(shipped.c_str()));
+    EXPECT_TRUE(boxes.log.empty());
+    opened.UpdateStatusBar(TRUE);
+    EXPECT_EQ(NumbToElect(GetStatusFc(), false), CString("20k"));
+    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-44.481"));
+    EXPECT_EQ(opened.m_outerRecord.m_dat.fmin, 1);
+    EXPECT_EQ(opened.m_outerRecord.m_dat.fmax, 999e3);
+    EXPECT_NEAR(opened.m_outerRecord.m_dat.KLastK, 2.881263964, 1e-9);
+
     // The design's floating windows go with the document, before the application ends.
     owned.reset();
     dv::test::ProcessEvents();

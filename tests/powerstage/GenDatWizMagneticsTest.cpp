@@ -302,9 +302,9 @@ TEST(GenDatWizExtraDiodes, TheStandInPartIsNotKept)
     Boxes b;
     auto w = Design(kFlyback); // no diode for the snubber's 179 V
     ASSERT_EQ(w->Calculate(), 1);
-    EXPECT_EQ(w->m_Selector.m_Diode[3].Name, "RURG3020CC");
+    EXPECT_EQ(w->m_Selector.m_Diode[3].Name, CSeleAlgor::kDefaultDiodeName);
     EXPECT_EQ(w->m_strDiode4, "");
     UseTheseValues(*w);
     ASSERT_EQ(w->Calculate(), 1);
-    EXPECT_EQ(w->m_Selector.m_Diode[3].Name, "RURG3020CC");
+    EXPECT_EQ(w->m_Selector.m_Diode[3].Name, CSeleAlgor::kDefaultDiodeName);
 }

@@ -56,8 +56,8 @@ TEST(GenDatWizStarter, EveryTopologyFromTheShippedDatabase)
         EXPECT_EQ(b.texts(), std::vector<std::string>{});
         const CSeleAlgor& s = w.m_Selector;
         ASSERT_GT(s.m_MosfetCandidates.GetCount(), 0);
-        EXPECT_NE(w.m_strMosfetSel, "IPA50R280CE");
-        for (int p = 0; p < 4; ++p) EXPECT_NE(s.m_Diode[p].Name, "RURG3020CC") << p + 1;
+        EXPECT_NE(w.m_strMosfetSel, CSeleAlgor::kDefaultMosfetName);
+        for (int p = 0; p < 4; ++p) EXPECT_NE(s.m_Diode[p].Name, CSeleAlgor::kDefaultDiodeName) << p + 1;
         if (spec.topology == 12) {
             EXPECT_FALSE(w.m_strSnubCap.IsEmpty());
             EXPECT_FALSE(w.m_strDiode4.IsEmpty());

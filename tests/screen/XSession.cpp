@@ -165,11 +165,12 @@ QImage XScreen::Grab() const
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-Session::Session(const std::string& home, const std::vector<std::string>& args)
+Session::Session(const std::string& home, const std::vector<std::string>& args, const Environment& more)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
     env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
+    for (const auto& [name, value] : more) env.insert(QString::fromStdString(name), QString::fromStdString(value));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QStringList list;

@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dv::screentest {
@@ -35,10 +36,12 @@ XScreen& Screen();
 // Runs a program with arguments; answers its standard output, and its exit status in *status.
 std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status = nullptr);
 
-// The program started with arguments on the screen, with its own settings folders under home.
+// The program started with arguments on the screen, with its own settings folders under home
+// and any further environment variables given.
 class Session {
 public:
-    Session(const std::string& home, const std::vector<std::string>& args);
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    Session(const std::string& home, const std::vector<std::string>& args, const Environment& more = {});
     ~Session();
     // Waits until the program's main window shows; false after ten seconds.
     bool WaitForMainWindow();

@@ -84,7 +84,7 @@ TEST(ZuroSelectorMosfets, UnknownValuesOnlyByNameWithBothWarnings)
     ASSERT_EQ(s.SelectMosfets(0, "", &msg), 1);
     ASSERT_EQ(s.m_MosfetCandidates.GetCount(), 1);
     const CMosfet& d = *s.m_MosfetCandidates.getMosfetPtr(0);
-    EXPECT_EQ(d.Name, "IPA50R280CE");
+    EXPECT_EQ(d.Name, "NMOS_default");
     EXPECT_EQ(d.Vdss, 1.3 * 400);
     EXPECT_EQ(d.Id, 1.3 * 10);
     EXPECT_EQ(b.texts(), std::vector<std::string>{"It wasn't possible to find a suitable mosfet in the zurorezor, so a default mosfet has been taken"});
@@ -133,7 +133,7 @@ TEST(ZuroSelectorDiodes, CandidatesWarningsAndDefault)
     EXPECT_EQ(s.m_Diode[1].Name, "noQrr");
     EXPECT_EQ(s.m_Diode[1].Qrr, -1);
     ASSERT_EQ(s.SelectDiodes(0, "", 2, &msg), 1);
-    EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Name, "RURG3020CC");
+    EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Name, "Ultrafast_default");
     EXPECT_EQ(s.m_DiodeCandidates[1].getDiodePtr(0)->Vrrm, 1.3 * 1000);
     EXPECT_EQ(b.texts(), (std::vector<std::string>{
                              "The selected DIODE2 can not withstand the required voltage, anyway calculations will not be stopped.",
@@ -243,31 +243,43 @@ TEST(ZuroSelectorForward, TurnsRatiosFromTheFirstMosfetThatAllowsThem)
 
 TEST(ZuroSelectorMagnetics, MaterialByFrequency)
 {
-    struct Case {
+    // A user's table names the materials by grade (any case); the starter table by class and band,
+    // whose names the selector keeps as written. A name that only begins like a band is no match.
+    const std::vector<const char*> grades = {"3F3", "3c94", "3C90"};
+    const std::vector<const char*> starter = {"Ferrite_500kHz_0.37T", "Ferrite_400kHz", "ferrite_200KHZ_x"};
+    const struct {
+        std::vector<const char*> names;
         double fsw;
-        const char* material;
-    } cases[] = {{100000, "3C90"}, {200000, "3C90"}, {200001, "3C94"}, {400000, "3C94"}, {400001, "3F3"}};
-    for (const Case& c : cases) {
+        const char* material; // null: none fits
+    } cases[] = {
+        {grades, 100000, "3C90"},
+        {grades, 200000, "3C90"},
+        {grades, 200001, "3C94"},
+        {grades, 400000, "3C94"},
+        {grades, 400001, "3F3"},
+        {{"3F3"}, 100000, "3F3"},
+        {starter, 200000, "ferrite_200KHZ_x"},
+        {starter, 200001, "Ferrite_400kHz"},
+        {starter, 400001, "Ferrite_500kHz_0.37T"},
+        {{"Ferrite_200kHzX", "Ferrite_400kHz"}, 100000, "Ferrite_400kHz"},
+        {{"N87"}, 100000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.names.front()) + " at " + std::to_string(c.fsw));
         Selector s;
-        s.m_FerromagLst.AddFerromag("3F3", 0.35, 2000, 1, 1, 1);
-        s.m_FerromagLst.AddFerromag("3c94", 0.35, 2300, 2, 2, 2);
-        s.m_FerromagLst.AddFerromag("3C90", 0.38, 2300, 3, 3, 3);
+        for (const char* name : c.names) s.m_FerromagLst.AddFerromag(name, 0.38, 2300, 1, 1, 1);
         s.m_Fsw = c.fsw;
         CString msg;
-        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1) << c.fsw;
-        EXPECT_EQ(s.m_MaterialName, c.material) << c.fsw;
-        EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
+        if (!c.material) {
+            EXPECT_EQ(s.SelectCoreMaterial(&msg), 0);
+            EXPECT_EQ(msg, "It wasn't possible to find a core material fulfilling the specified conditions");
+            continue;
+        }
+        ASSERT_EQ(s.SelectCoreMaterial(&msg), 1);
+        EXPECT_EQ(s.m_MaterialName, c.material);
+        // A grade is taken in capitals in the selector's own list.
+        if (c.names == grades) EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
     }
-    Selector only;
-    only.m_FerromagLst.AddFerromag("3F3", 0.35, 2000, 1, 1, 1);
-    only.m_Fsw = 100000;
-    CString msg;
-    ASSERT_EQ(only.SelectCoreMaterial(&msg), 1);
-    EXPECT_EQ(only.m_MaterialName, "3F3");
-    Selector none;
-    none.m_FerromagLst.AddFerromag("N87", 0.35, 2000, 1, 1, 1);
-    EXPECT_EQ(none.SelectCoreMaterial(&msg), 0);
-    EXPECT_EQ(msg, "It wasn't possible to find a core material fulfilling the specified conditions");
 }
 
 namespace {

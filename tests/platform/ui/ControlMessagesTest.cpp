@@ -147,6 +147,8 @@ std::vector<Step> Steps()
         {IDC_LINE, EM_GETMARGINS, 0, 0, 4, "left 4, right still 0"},
         {IDC_LINE, EM_SETMARGINS, EC_RIGHTMARGIN, static_cast<LPARAM>(MAKELONG(1, 7)), 0, "right margin only"},
         {IDC_LINE, EM_GETMARGINS, 0, 0, 4 + 7 * 65536, "left 4, right 7"},
+        {IDC_LINE, WM_SETTEXT, 0, Str("a text longer than the edit is wide, seen from its start"), TRUE, "new text"},
+        {IDC_LINE, EM_GETSEL, 0, 0, 0, "the caret before the first character, so the text shows from its start"},
         {IDC_LINE, EM_SETREADONLY, TRUE, 0, TRUE, "read-only"},
 
         // A multi-line edit holding three lines.

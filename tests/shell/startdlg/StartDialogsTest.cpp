@@ -204,6 +204,9 @@ TEST_F(StartDialogs, WhatIsNewShowsItsTextsInTheProgramsCodePageAndOpensTheWebsi
 {
     dv::RecordingUrlOpener browser;
     dv::UrlOpenerScope browserScope(&browser);
+    // The website is the update server's, once one is set.
+    const CString previousHost = GetDownloadHost();
+    SetDownloadHost("updates.example.org");
     std::map<int, CString> texts;
     scripts.Expect(CWhatIsNewDlg::IDD, [&](CDialog& d) {
         for (int id : {2074, 1922, 1923, 2069, 2075, 2076, 2073}) texts[id] = dv::test::Text(d, id);
@@ -220,7 +223,8 @@ TEST_F(StartDialogs, WhatIsNewShowsItsTextsInTheProgramsCodePageAndOpensTheWebsi
     EXPECT_EQ(texts[2076], CString("It is recommended to set a high display resolution and 100% scaling in order to "
                                    "achieve optimal results."));
     EXPECT_EQ(texts[2073], CString("\x95 Automated C-code generation."));
-    EXPECT_EQ(browser.opened, (std::vector<CString>{"https://" + GetDownloadHost() + "/"}));
+    EXPECT_EQ(browser.opened, (std::vector<CString>{"https://updates.example.org/"}));
+    SetDownloadHost(previousHost);
 }
 
 TEST_F(StartDialogs, ThePickersAlwaysOpenInVoltageModeAndHaveTheirOwnHelp)

@@ -4,6 +4,8 @@
 #include "tests/shell/app/ShellAppFixture.h"
 #include "tests/shell/update/TestHttpsServer.h"
 
+#include "core/UpdateHost.h"
+#include "shell/app/UpdateHostCommand.h"
 #include "shell/startdlg/InitialDlg.h"
 #include "shell/startdlg/WhatIsNewDlg.h"
 #include "shell/update/MsgDlg.h"
@@ -11,6 +13,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Network.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtHttp.h"
@@ -24,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace {
 
@@ -403,6 +407,15 @@ protected:
         SetDownloadHost(m_previousHost);
         ShellApp::TearDown();
     }
+    // Sets the update server as a user does, through the program's command.
+    static void SetUpdateServer(const std::string& host)
+    {
+        const char* argv[] = {"dravoline", "--update-host", host.c_str()};
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(RunUpdateHostCommand(3, argv), 0);
+        ::testing::internal::GetCapturedStdout();
+    }
+    std::string StatePath() const { return folders.ConfigDir() + "/" + CVersionUpdateDlg::kStateFileName; }
     TempUserFolders folders;
     ProgramShellWindows windows;
     dv::ModalScripts scripts;
@@ -422,7 +435,7 @@ TEST_F(UpdateAtStartup, UpdateOpensTheDownloadPageAndTheStartGoesOn)
     server.SetAnswer({200, "2024.1.1;Dravoline_win32_Updater.msi", 0, false});
     dv::QtHttpService http({updatetest::ReadFixture("https/test-ca.pem")});
     dv::HttpScope httpScope(&http);
-    SetDownloadHost(server.Host().c_str());
+    SetUpdateServer(server.Host());
     ASSERT_TRUE(Start());
     SetInteractiveStart(1);
     GetMainMenu().DestroyMenu();
@@ -443,15 +456,105 @@ TEST_F(UpdateAtStartup, UpdateOpensTheDownloadPageAndTheStartGoesOn)
 
 TEST_F(UpdateAtStartup, WithoutTheNetworkTheManualCheckSaysSoOnceAndTheProgramGoesOn)
 {
+    SetUpdateServer("updates.example.org");
     ASSERT_TRUE(Start());
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CHECK_FOR_UPDATES, 0), 0);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, "Unable to check for updates.\n" + dv::HostOfUrl(GetDownloadUrl()) +
-                                     " could not be reached.");
+    EXPECT_EQ(boxes.log[0].text, "Unable to check for updates.\nupdates.example.org could not be reached.");
     EXPECT_EQ(boxes.log[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     EXPECT_TRUE(scripts.Opened().empty());
     EXPECT_TRUE(browser.opened.empty());
     EXPECT_NE(app->m_pMainWnd, nullptr);
 }
+
+// A fresh settings folder names no update server: the start asks nobody and writes no state file
+// for a check, and Check for Updates says, in one box, that no server is set and how to set one.
+// Once a user sets one, the same program asks it.
+TEST_F(UpdateAtStartup, AFreshSettingsFolderMakesNoRequestAndTheManualCheckSaysNoServerIsSet)
+{
+    dv::RecordingHttp http;
+    dv::HttpScope httpScope(&http);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GetDownloadHost(), CString("dravoline.example"));
+    SetInteractiveStart(1);
+    scripts.Expect(CWhatIsNewDlg::IDD, [](CDialog& d) { dv::test::Click(d, CWhatIsNewDlg::IDC_CLOSE); });
+    scripts.Expect(CInitialDlg::IDD, [](CDialog& d) { dv::test::Click(d, CInitialDlg::IDC_CLOSE); });
+    Tick();
+    EXPECT_EQ(scripts.Opened(), (std::vector<UINT>{CWhatIsNewDlg::IDD, CInitialDlg::IDD}));
+    EXPECT_TRUE(http.requested.empty());
+    EXPECT_FALSE(std::filesystem::exists(StatePath()));
+
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CHECK_FOR_UPDATES, 0), 0);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, "No update server is set, so Dravoline does not check for updates.\n"
+                                 "To set one, run: dravoline --update-host HOST\n"
+                                 "(HOST is the name of the server that publishes Dravoline's versions).");
+    EXPECT_EQ(boxes.log[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(http.requested.empty());
+    EXPECT_EQ(scripts.Opened().size(), 2u);
+    EXPECT_TRUE(browser.opened.empty());
+
+    SetUpdateServer("updates.example.org");
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CHECK_FOR_UPDATES, 0), 0);
+    EXPECT_EQ(http.requested,
+              (std::vector<CString>{"https://updates.example.org/downloads/Dravoline_installer/DravolineVersion.txt"}));
+    ASSERT_EQ(boxes.log.size(), 2u);
+    EXPECT_EQ(boxes.log[1].text, "Unable to check for updates.\nupdates.example.org could not be reached.");
+}
+
+// The website button of What is new opens nothing while no update server is set.
+TEST_F(UpdateAtStartup, WithoutAnUpdateServerTheWebsiteButtonSaysSo)
+{
+    ASSERT_TRUE(Start());
+    scripts.Expect(CWhatIsNewDlg::IDD, [](CDialog& d) {
+        dv::test::Click(d, CWhatIsNewDlg::IDC_WEBSITE);
+        dv::test::Click(d, CWhatIsNewDlg::IDC_CLOSE);
+    });
+    CWhatIsNewDlg dialog;
+    dialog.DoModal();
+    EXPECT_TRUE(browser.opened.empty());
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, "No update server is set, so there is no website to open.\n"
+                                 "To set one, run: dravoline --update-host HOST\n"
+                                 "(HOST is the name of the server that publishes Dravoline's versions).");
+}
+
+#ifdef DV_PROGRAM_PATH
+// The program's own command stores the server where the program reads it at start, refuses what
+// is no host with the setting unchanged, and takes the setting away again.
+TEST_F(UpdateAtStartup, TheUpdateHostCommandOfTheProgramSetsRefusesAndClears)
+{
+    struct Case {
+        std::string host;
+        int status;
+        const char* inForce; // what a start then uses
+        const char* says;    // the start of what the command prints
+    };
+    const Case cases[] = {
+        {"updates.example.org:8443", 0, "updates.example.org:8443", "Update server set to updates.example.org:8443"},
+        {"evil.example.org/x?y", 2, "updates.example.org:8443", "\"evil.example.org/x?y\" is not a host name"},
+        {"user@host", 2, "updates.example.org:8443", "\"user@host\" is not a host name"},
+        {"", 0, "dravoline.example", "No update server is set"},
+    };
+    const std::string out = folders.root + "/command.out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::string command = "XDG_CONFIG_HOME='" + folders.root + "/config' '" + std::string(DV_PROGRAM_PATH) +
+                                    "' --update-host '" + c.host + "' >'" + out + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), c.status);
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+        SetDownloadHost("somewhere.else");
+        dv::Profile profile;
+        profile.SetRegistryKey(CCtrolApp::kRegistryKey);
+        profile.SetApplicationName(CCtrolApp::kApplicationName);
+        LoadUpdateHostSetting(profile);
+        EXPECT_EQ(GetDownloadHost(), CString(c.inForce));
+    }
+}
+#endif
 
 } // namespace

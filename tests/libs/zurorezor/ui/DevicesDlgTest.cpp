@@ -30,13 +30,13 @@ void fillSample(CDevicesDlg& dlg)
 {
     dlg.m_ConductorLst.AddConductor("AWG24", 1, 0.000511, 0.00056);
     dlg.m_ConductorLst.AddConductor("Litz60x0.1", 60, 0.0001, 0.001);
-    dlg.m_CapacitorLst.AddCapacitor("EEU-FR1V471", 35, 0.00047, 1.37, 0.046);
-    dlg.m_DiodeLst.AddDiode("MUR860", 0.95, 0.045, 3, 5e-08, 1.5e-07, 6e-08, 8, 600);
-    dlg.m_DiodeLst.AddDiode("MBR20100CT", 0.42, 0.03, -1, -1, -1, -1, 20, 100);
-    dlg.m_MosfetLst.AddMosfet("IRFB4110", 0.0045, 2.1e-07, 4.8e-08, 6.4e-08, 5, 0, 1.3, 2.6, 10, 100, 180);
-    dlg.m_MosfetLst.AddMosfet("IRF3205", 0.008, 1.46e-07, 3.5e-08, 5.4e-08, 5, 0, -1, 4.5, 10, 55, 110);
+    dlg.m_CapacitorLst.AddCapacitor("Al-el_470u_35V", 35, 0.00047, 1.37, 0.046);
+    dlg.m_DiodeLst.AddDiode("Ultrafast_600V_8A_60ns", 0.95, 0.045, 3, 5e-08, 1.5e-07, 6e-08, 8, 600);
+    dlg.m_DiodeLst.AddDiode("Schottky_100V_20A", 0.42, 0.03, -1, -1, -1, -1, 20, 100);
+    dlg.m_MosfetLst.AddMosfet("NMOS_100V_180A_4.5mR", 0.0045, 2.1e-07, 4.8e-08, 6.4e-08, 5, 0, 1.3, 2.6, 10, 100, 180);
+    dlg.m_MosfetLst.AddMosfet("NMOS_55V_110A_8mR", 0.008, 1.46e-07, 3.5e-08, 5.4e-08, 5, 0, -1, 4.5, 10, 55, 110);
     dlg.m_CoreLst.AddCore("ETD34", 9.71e-05, 0.000123, 0.0786, 810, 7.64e-06, 0.0607, 0.0209);
-    dlg.m_FerromagLst.AddFerromag("3C90", 0.38, 2300, 80000, 1.375, 2.75);
+    dlg.m_FerromagLst.AddFerromag("Ferrite_200kHz_0.38T", 0.38, 2300, 80000, 1.375, 2.75);
 }
 
 TEST(DevicesDlg, EveryKindInBothModes)
@@ -76,18 +76,18 @@ TEST(DevicesDlg, ShownTextsUnitsAndUnknownValues)
         d.GetWindowText(caption);
         EXPECT_EQ(caption, "Diodes");
         EXPECT_EQ(dv::test::Text(d, Ids::IDC_DEVICE_GROUP), " Diode ");
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Ultrafast_600V_8A_60ns", "Schottky_100V_20A"}));
         EXPECT_EQ(column(dlg, 5), (std::vector<std::string>{"1.5e-07", " "})); // Qrr unknown: a blank
         EXPECT_EQ(column(dlg, 1), (std::vector<std::string>{"0.95", "0.42"}));
         // Sorting by Qrr: the blank counts as 0. The direction is shared by every column.
         dv::test::ClickColumn(d, Ids::IDC_LIST, 5);
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MBR20100CT", "MUR860"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Schottky_100V_20A", "Ultrafast_600V_8A_60ns"}));
         dv::test::ClickColumn(d, Ids::IDC_LIST, 5);
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Ultrafast_600V_8A_60ns", "Schottky_100V_20A"}));
         dv::test::ClickColumn(d, Ids::IDC_LIST, 0); // ascending again: "mbr" before "mur"
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MBR20100CT", "MUR860"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Schottky_100V_20A", "Ultrafast_600V_8A_60ns"}));
         dv::test::ClickColumn(d, Ids::IDC_LIST, 8); // descending by Vrrm
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"MUR860", "MBR20100CT"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Ultrafast_600V_8A_60ns", "Schottky_100V_20A"}));
         dv::test::Click(d, IDCANCEL);
     });
     dlg.DoModal();
@@ -253,7 +253,7 @@ TEST(DevicesDlg, SelectModePreselectsAndHandsBackTheName)
         fillSample(dlg);
         dlg.m_Kind = zuro::kMosfets;
         dlg.m_SelectMode = 1;
-        dlg.m_SelectedName = "IRF3205";
+        dlg.m_SelectedName = "NMOS_55V_110A_8mR";
         scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
             EXPECT_EQ(dlg.m_ListCtrl.GetSelectedCount(), 1u);
             EXPECT_EQ(dlg.m_ListCtrl.GetNextItem(-1, LVNI_SELECTED), 1);
@@ -264,7 +264,7 @@ TEST(DevicesDlg, SelectModePreselectsAndHandsBackTheName)
             dv::test::Click(d, IDOK);
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(dlg.m_SelectedName, "IRFB4110");
+        EXPECT_EQ(dlg.m_SelectedName, "NMOS_100V_180A_4.5mR");
         EXPECT_EQ(scene.texts(), std::vector<std::string>{"Only one device should be selected."});
     }
     {
@@ -291,7 +291,7 @@ TEST(DevicesDlg, SelectModePreselectsAndHandsBackTheName)
         dlg.m_Kind = zuro::kCapacitors;
         scene.scripts.Expect(Ids::IDD, [](CDialog& d) { dv::test::ActivateItem(d, Ids::IDC_LIST, 0); });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(dlg.m_SelectedName, "EEU-FR1V471");
+        EXPECT_EQ(dlg.m_SelectedName, "Al-el_470u_35V");
     }
 }
 
@@ -302,7 +302,7 @@ TEST(DevicesDlg, ImportAndExportThroughTextFiles)
     const std::string table = dir + "/caps.txt";
     zurotest::writeBytes(table, zurotest::Bytes{});
     {
-        const std::string text = "Name\tVr\tCr\tIr\tESR\r\nEEU-FR1V471\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n";
+        const std::string text = "Name\tVr\tCr\tIr\tESR\r\nAl-el_470u_35V\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n";
         zurotest::writeBytes(table, zurotest::Bytes(text.begin(), text.end()));
     }
     CDevicesDlg dlg;
@@ -313,7 +313,7 @@ TEST(DevicesDlg, ImportAndExportThroughTextFiles)
     scene.files.Choose((dir + "/out.txt").c_str());  // export
     scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
         dv::test::Click(d, Ids::IDC_IMPORT);
-        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"EEU-FR1V471", "NEW"}));
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Al-el_470u_35V", "NEW"}));
         dv::test::Click(d, Ids::IDC_IMPORT);
         dv::test::Click(d, Ids::IDC_EXPORT);
         dv::test::Click(d, IDCANCEL);
@@ -329,7 +329,7 @@ TEST(DevicesDlg, ImportAndExportThroughTextFiles)
     EXPECT_EQ(scene.files.log[2].filter, "Txt files (*.txt)|*.txt||");
     const zurotest::Bytes out = zurotest::readBytes(dir + "/out.txt");
     EXPECT_EQ(std::string(out.begin(), out.end()),
-              "Name\tVr\tCr\tIr\tESR\r\nEEU-FR1V471\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n");
+              "Name\tVr\tCr\tIr\tESR\r\nAl-el_470u_35V\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n");
     EXPECT_EQ(dlg.m_Changed, 1);
 }
 
