@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -125,56 +126,27 @@ const struct {
     const char* name;
 } kStages[] = {{kBuck, "buck"}, {kBoost, "boost"}, {kBuckBoost, "buck-boost"}, {kFlyback, "flyback"}, {kForward, "forward"}};
 
-// Values of the widest texts each place can get: three digits and a point before the widest prefix
-// the quantity takes ("88.8 mOhms", "88.8 uH").
-SchematicValues WidestSchematic(int type)
+// The schematic's values in the order vin, vo, L, RL, C, Rc, R, snubC, snubR, Ra, Rb, R11, R1, C1,
+// R2, C2, C3.
+using ValueRow = std::array<double, 17>;
+
+SchematicValues Schematic(int type, const ValueRow& row)
 {
     SchematicValues v;
     v.plantType = type;
-    v.vin = 888;
-    v.vo = 88.8;
-    v.L = 88.8e-6;
-    v.RL = 88.8e-3;
-    v.C = 88.8e-6;
-    v.Rc = 88.8e-3;
-    v.R = 88.8;
-    v.snubC = 88.8e-9;
-    v.snubR = 88.8e3;
-    v.Ra = 88.8e3;
-    v.Rb = 88.8e3;
-    v.R11 = 88.8e3;
-    v.R1 = 88.8e3;
-    v.C1 = 88.8e-9;
-    v.R2 = 88.8e3;
-    v.C2 = 88.8e-9;
-    v.C3 = 88.8e-12;
+    double* fields[] = {&v.vin, &v.vo,  &v.L,  &v.RL,  &v.C,  &v.Rc, &v.R,  &v.snubC, &v.snubR,
+                        &v.Ra,  &v.Rb,  &v.R11, &v.R1, &v.C1, &v.R2, &v.C2, &v.C3};
+    for (size_t i = 0; i < row.size(); ++i) *fields[i] = row[i];
     return v;
 }
 
+// Values of the widest texts each place can get: three digits and a point before the widest prefix
+// the quantity takes ("88.8 mOhms", "88.8 uH").
+const ValueRow kWidest = {888,    88.8,   88.8e-6, 88.8e-3, 88.8e-6, 88.8e-3, 88.8,    88.8e-9, 88.8e3,
+                          88.8e3, 88.8e3, 88.8e3,  88.8e3,  88.8e-9, 88.8e3,  88.8e-9, 88.8e-12};
 // The values the report met: "52.5 V" over the source, "72.7 uH" over RC, "2.22 nF" over C1.
-SchematicValues ReportedSchematic(int type)
-{
-    SchematicValues v;
-    v.plantType = type;
-    v.vin = 52.5;
-    v.vo = 24;
-    v.L = 72.7e-6;
-    v.RL = 15e-3;
-    v.C = 22e-6;
-    v.Rc = 250e-3;
-    v.R = 11.5;
-    v.snubC = 2.22e-9;
-    v.snubR = 47.5e3;
-    v.Ra = 12.9e3;
-    v.Rb = 1.5e3;
-    v.R11 = 12.9e3;
-    v.R1 = 715;
-    v.C1 = 2.22e-9;
-    v.R2 = 25.5e3;
-    v.C2 = 6.2e-9;
-    v.C3 = 120e-12;
-    return v;
-}
+const ValueRow kReported = {52.5,   24,    72.7e-6, 15e-3,   22e-6,  250e-3, 11.5,   2.22e-9, 47.5e3,
+                            12.9e3, 1.5e3, 12.9e3,  715,     2.22e-9, 25.5e3, 6.2e-9, 120e-12};
 
 // Every loss term 77.9 mW (each share a two-digit percentage), and one of a few milliwatts: the
 // row of values that ran together as "77.9 m45.2 m5.62 m".
@@ -204,8 +176,8 @@ LossesValues WideLosses()
 TEST(ModifyDataLayout, SchematicValuesKeepClearOfTheDrawingAndOfEachOther)
 {
     for (const auto& stage : kStages) {
-        CheckReadsCleanly(SchematicFigure(WidestSchematic(stage.type)), std::string("schematic-widest-") + stage.name);
-        CheckReadsCleanly(SchematicFigure(ReportedSchematic(stage.type)), std::string("schematic-") + stage.name);
+        CheckReadsCleanly(SchematicFigure(Schematic(stage.type, kWidest)), std::string("schematic-widest-") + stage.name);
+        CheckReadsCleanly(SchematicFigure(Schematic(stage.type, kReported)), std::string("schematic-") + stage.name);
     }
 }
 
