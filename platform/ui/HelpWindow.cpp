@@ -3,12 +3,15 @@
 #include "platform/base/HelpPages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +20,7 @@ namespace dv {
 namespace {
 
 constexpr const char* kTitle = "Dravoline Help";
+constexpr const char* kStyleSheet = "help.css";
 
 QToolButton* NavigationButton(QWidget* parent, const char* name, const char* text, QStyle::StandardPixmap icon,
                               const char* shortcutText)
@@ -30,6 +34,27 @@ QToolButton* NavigationButton(QWidget* parent, const char* name, const char* tex
     b->setToolTip(QString::fromUtf8(text) + " (" + shortcutText + ")");
     return b;
 }
+
+// The text browser reads the pages as they are, but knows neither <figure> nor <figcaption>: it
+// would set a figure's picture inline in the text around it. A figure is read as a block of its
+// own and its caption as a small paragraph under the picture.
+class PageBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource) return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray ? QString::fromUtf8(resource.toByteArray())
+                                                                   : resource.toString();
+        html.replace("<figure>", "<div class=\"figure\">");
+        html.replace("</figure>", "</div>");
+        html.replace("<figcaption>", "<p class=\"figcaption\">");
+        html.replace("</figcaption>", "</p>");
+        return html;
+    }
+};
 
 } // namespace
 
@@ -46,7 +71,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
-    m_browser = new QTextBrowser(this);
+    m_browser = new PageBrowser(this);
     m_browser->setObjectName("HelpPage");
     // Links are looked at before they are followed: only pages of the help folder open here.
     m_browser->setOpenLinks(false);
@@ -87,7 +112,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 void HelpWindow::Open(const QString& folder, const QString& page)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString previous = m_folder;
     m_folder = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    // The pages' one stylesheet applies to every page shown (the browser does not follow <link>).
+    if (m_folder != previous) {
+        QFile css(m_folder + "/" + kStyleSheet);
+        QString sheet = css.open(QIODevice::ReadOnly) ? QString::fromUtf8(css.readAll()) : QString();
+        // The stylesheet's figure rules, for the figures as the browser reads them.
+        sheet.replace("figcaption", "p.figcaption").replace(QRegularExpression("(^|\\n)figure\\b"), "\\1div.figure");
+        m_browser->document()->setDefaultStyleSheet(sheet);
+    }
     const int hash = page.indexOf('#');
     QUrl url = QUrl::fromLocalFile(m_folder + "/" + (hash < 0 ? page : page.left(hash)));
     if (hash >= 0) url.setFragment(page.mid(hash + 1));

@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -48,11 +50,13 @@ struct HelpFolder {
         Write("buck.htm", "<html><head><title>Buck plant</title></head><body><h1>Buck plant</h1>"
                           "<p><a href=\"boost.htm\">Boost plant</a> <a href=\"#fields\">Fields</a>"
                           " <a href=\"../secret.htm\">outside</a> <a href=\"https://example.com/\">web</a></p>"
-                          "<img src=\"../pixoran/bmp/6004.png\" alt=\"Buck\" width=\"40\" height=\"30\">" +
+                          "<p>Before the figure.</p><figure><img src=\"../pixoran/bmp/6004.png\" alt=\"Buck\" "
+                          "width=\"40\" height=\"30\"><figcaption>The buck</figcaption></figure><p>After it.</p>" +
                               filler + "<h2 id=\"fields\">Fields</h2><p>Vin(V)</p>" + filler + "</body></html>");
         Write("boost.htm", "<html><head><title>Boost plant</title></head><body><h1>Boost plant</h1>"
                            "<p><a href=\"index.htm\">Contents</a></p></body></html>");
         std::ofstream(root + "/secret.htm") << "<html><body>outside the help</body></html>";
+        std::ofstream(help + "/help.css") << "h1 { color: #00a000; }";
     }
     void Write(const char* name, const std::string& html) const { std::ofstream(help + "/" + name) << html; }
 };
@@ -86,8 +90,19 @@ TEST(HelpWindow, OpensAtThePageWithItsPictureAndMovesThroughLinksBackAndForward)
     EXPECT_EQ(window->CurrentPage(), "buck.htm");
     EXPECT_EQ(window->windowTitle(), "Dravoline Help - Buck plant");
     EXPECT_FALSE(window->BackButton()->isEnabled());
-    // The picture from the picture folder is on the page as drawn.
-    EXPECT_GE(CountColour(window->Browser()->viewport()->grab().toImage(), kPictureColour), 40 * 30);
+    // The picture from the picture folder is on the page as drawn, the heading in the colour of the
+    // folder's stylesheet.
+    const QImage shown = window->Browser()->viewport()->grab().toImage();
+    EXPECT_GE(CountColour(shown, kPictureColour), 40 * 30);
+    EXPECT_GT(CountColour(shown, qRgb(0, 0xa0, 0)), 20);
+    // A figure's picture is a block of its own, its caption under it, not inline in the text around.
+    QStringList blocks;
+    for (QTextBlock b = window->Browser()->document()->begin(); b.isValid(); b = b.next()) blocks << b.text();
+    const qsizetype picture = blocks.indexOf(QString(QChar::ObjectReplacementCharacter));
+    ASSERT_GE(picture, 1) << blocks.join(" | ").toStdString();
+    EXPECT_EQ(blocks[picture - 1], "Before the figure.");
+    EXPECT_EQ(blocks[picture + 1], "The buck");
+    EXPECT_EQ(blocks[picture + 2], "After it.");
 
     // A link followed from the keyboard as a reader does: Tab to the first link, Enter.
     window->Browser()->setFocus();
