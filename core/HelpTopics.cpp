@@ -1,5 +1,6 @@
 #include "core/HelpTopics.h"
 
+#include "platform/base/HelpPages.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Services.h"
 
@@ -142,17 +143,31 @@ std::map<int, CString>& HelpTopicMap()
 
 CString GetHelpFolder() { return dv::JoinPath(dv::InstalledDataFolder(), "help"); }
 
+namespace {
+
+void SayHelpFileMissing(const CString& path)
+{
+    CString message;
+    message.Format("Help file\n%s\ndoesn't exist.\nPlease, save %s in the Dravoline.exe folder and try again.",
+                   path.c_str(), kHelpFileName);
+    AfxMessageBox(message, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
 void OpenHelpTopic(int topicId)
 {
     CString helpPath = GetHelpFolder();
     if (!dv::FolderExists(helpPath)) {
-        CString message;
-        message.Format("Help file\n%s\ndoesn't exist.\nPlease, save %s in the Dravoline.exe folder and "
-                       "try again.",
-                       helpPath.c_str(), kHelpFileName);
-        AfxMessageBox(message, MB_OK | MB_ICONERROR);
+        SayHelpFileMissing(helpPath);
         return;
     }
-    // Whether the viewer could show the page is not looked at: it tells the user itself.
-    dv::Help().ShowPage(helpPath, HelpTopicMap()[topicId]);
+    // A page missing from an installed help is told as the missing help is, naming the page's file.
+    const CString page = HelpTopicMap()[topicId];
+    const CString file = dv::JoinPath(helpPath, page.IsEmpty() ? CString(dv::kHelpDefaultPage) : page);
+    if (!dv::FileExists(file)) {
+        SayHelpFileMissing(file);
+        return;
+    }
+    dv::Help().ShowPage(helpPath, page);
 }

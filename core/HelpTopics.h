@@ -16,5 +16,6 @@ std::map<int, CString>& HelpTopicMap();
 CString GetHelpFolder();
 
 // Asks the help viewer for the page of the topic; an empty page asks for the help's default
-// page. When the help folder is missing it says so in an error message box and opens nothing.
+// page. When the help folder or the page is missing it says so in an error message box, naming
+// the missing folder or file, and opens nothing.
 void OpenHelpTopic(int topicId);

@@ -30,9 +30,11 @@ void OutputFilter(Sketch& s, double xNode, double xSource)
     s.Resistor({176, kTopRail}, {176, 55}, {});
     s.Capacitor({176, 55}, {176, kBottomRail}, {});
     s.Dot({176, kBottomRail});
-    s.Resistor({220, kTopRail}, {220, kBottomRail}, {});
-    s.Dot({220, kTopRail});
-    s.Dot({220, kBottomRail});
+    // The load stands well right of the capacitor's branch: the capacitor's values are written
+    // between the two.
+    s.Resistor({228, kTopRail}, {228, kBottomRail}, {});
+    s.Dot({228, kTopRail});
+    s.Dot({228, kBottomRail});
     s.Wire({{235, kBottomRail}, {xSource, kBottomRail}});
     s.Circle({235, kTopRail}, 1.5, kWire);
     s.Circle({235, kBottomRail}, 1.5, kWire);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kVoltageBlue = RGB(0, 0, 200);
+constexpr int kRowTextHeight = 12;
 
 // Position of the plant type among the five topologies, or -1.
 int TopologyIndex(int plantType)
@@ -45,20 +46,21 @@ struct Place {
 
 // ---- Schematic ----
 
-// The designators of the power stage: "Vin" and "Vo" first, then the black ones.
+// The designators of the power stage: "Vin" and "Vo" first, then the black ones. Each sits beside
+// its part of the topology picture, clear of its strokes.
 const std::vector<Place> kStageDesignators[5] = {
-    {{"Vin", 99, 77}, {"Vo", 465, 32}, {"D", 204, 98}, {"L", 340, 30}, {"RL", 263, 30}, {"RC", 359, 79}, {"C", 363, 119}},
-    {{"Vin", 83, 77}, {"Vo", 465, 32}, {"D", 322, 30}, {"L", 226, 30}, {"RL", 157, 30}, {"RC", 359, 79}, {"C", 363, 119}},
-    {{"Vin", 122, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"L", 255, 119}, {"RL", 255, 79}, {"RC", 359, 79}, {"C", 363, 119}},
-    {{"Vin", 50, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"Cs", 137, 65, true}, {"Rs", 185, 65}, {"RC", 359, 79}, {"C", 363, 119}},
-    {{"Vin", 67, 86}, {"Vo", 465, 32}, {"D1", 204, 98}, {"D3", 97, 30}, {"D2", 189, 30}, {"L", 340, 30}, {"RL", 263, 30},
-     {"RC", 359, 79}, {"C", 363, 119}, {"R", 452, 95}},
+    {{"Vin", 99, 77}, {"Vo", 465, 32}, {"D", 205, 98}, {"L", 340, 30}, {"RL", 263, 30}, {"RC", 360, 79}, {"C", 363, 119}},
+    {{"Vin", 83, 77}, {"Vo", 465, 32}, {"D", 322, 29}, {"L", 226, 29}, {"RL", 157, 30}, {"RC", 360, 79}, {"C", 363, 119}},
+    {{"Vin", 122, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"L", 255, 119}, {"RL", 255, 79}, {"RC", 360, 79}, {"C", 363, 119}},
+    {{"Vin", 50, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"Cs", 133, 65, true}, {"Rs", 185, 65}, {"RC", 360, 79}, {"C", 363, 119}},
+    {{"Vin", 67, 85}, {"Vo", 465, 32}, {"D1", 210, 98}, {"D3", 97, 30}, {"D2", 189, 29}, {"L", 340, 30}, {"RL", 263, 30},
+     {"RC", 360, 79}, {"C", 363, 119}, {"R", 466, 95}},
 };
 
 // The compensator's and the sensor's designators, the same for every plant.
-const Place kControlDesignators[] = {{"C3", 259, 197}, {"R2", 231, 260}, {"C2", 293, 260}, {"R1", 389, 245},
-                                     {"C1", 448, 245}, {"Ra", 513, 294}, {"Rb", 513, 354}, {"Vref", 322, 359},
-                                     {"Ramp", 208, 360}, {"Clk", 161, 383}, {"R11", 407, 310}};
+const Place kControlDesignators[] = {{"C3", 259, 195}, {"R2", 231, 260}, {"C2", 286, 260}, {"R1", 389, 245},
+                                     {"C1", 448, 243}, {"Ra", 513, 294}, {"Rb", 513, 354}, {"Vref", 311, 363},
+                                     {"Ramp", 208, 360}, {"Clk", 161, 383}, {"R11", 407, 309}};
 
 using Field = double SchematicValues::*;
 
@@ -69,27 +71,30 @@ struct ValuePlace {
     bool right = false;
 };
 
-// The stage's values: the input and output voltage (blue) first, then the black ones.
+// The stage's values: the input and output voltage (blue) first, then the black ones. A value
+// stands beside or under its designator where the widest value of three digits and a prefix
+// ("88.8 mOhms") keeps clear of the strokes and of its neighbours; the capacitor's resistance and
+// capacitance stand under their designators, between the capacitor's branch and the load.
 const std::vector<ValuePlace> kStageValues[5] = {
-    {{&SchematicValues::vin, "V", 99, 106}, {&SchematicValues::vo, "V", 481, 57}, {&SchematicValues::L, "H", 325, 61},
-     {&SchematicValues::RL, "Ohms", 253, 61}, {&SchematicValues::C, "F", 395, 119}, {&SchematicValues::Rc, "Ohms", 395, 79}},
-    {{&SchematicValues::vin, "V", 77, 106}, {&SchematicValues::vo, "V", 481, 57}, {&SchematicValues::L, "H", 213, 61},
-     {&SchematicValues::RL, "Ohms", 149, 61}, {&SchematicValues::C, "F", 395, 119}, {&SchematicValues::Rc, "Ohms", 395, 79}},
-    {{&SchematicValues::vin, "V", 116, 106}, {&SchematicValues::vo, "V", 481, 57}, {&SchematicValues::L, "H", 295, 119},
-     {&SchematicValues::RL, "Ohms", 295, 79}, {&SchematicValues::C, "F", 395, 119}, {&SchematicValues::Rc, "Ohms", 395, 79}},
-    {{&SchematicValues::vin, "V", 41, 96}, {&SchematicValues::vo, "V", 481, 57},
-     {&SchematicValues::snubC, "F", 137, 82, true}, {&SchematicValues::snubR, "Ohms", 185, 82},
-     {&SchematicValues::C, "F", 395, 119}, {&SchematicValues::Rc, "Ohms", 395, 79}, {&SchematicValues::R, "Ohms", 481, 95}},
-    {{&SchematicValues::vin, "V", 67, 120}, {&SchematicValues::vo, "V", 481, 57}, {&SchematicValues::L, "H", 325, 61},
-     {&SchematicValues::RL, "Ohms", 253, 61}, {&SchematicValues::C, "F", 395, 119}, {&SchematicValues::Rc, "Ohms", 395, 79},
-     {&SchematicValues::R, "Ohms", 481, 95}},
+    {{&SchematicValues::vin, "V", 110, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 305, 56},
+     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 88, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 213, 61},
+     {&SchematicValues::RL, "Ohms", 136, 61}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 126, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 295, 119},
+     {&SchematicValues::RL, "Ohms", 269, 65}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 56, 96}, {&SchematicValues::vo, "V", 464, 57},
+     {&SchematicValues::snubC, "F", 137, 82, true}, {&SchematicValues::snubR, "Ohms", 123, 121},
+     {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}, {&SchematicValues::R, "Ohms", 507, 95}},
+    {{&SchematicValues::vin, "V", 68, 120}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 305, 56},
+     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94},
+     {&SchematicValues::R, "Ohms", 507, 95}},
 };
 
 const ValuePlace kControlValues[] = {
     {&SchematicValues::Ra, "Ohms", 547, 294}, {&SchematicValues::Rb, "Ohms", 547, 354},
-    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 373, 279},
-    {&SchematicValues::C1, "F", 439, 279},    {&SchematicValues::R2, "Ohms", 215, 292},
-    {&SchematicValues::C2, "F", 283, 292},    {&SchematicValues::C3, "F", 252, 233},
+    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 382, 283},
+    {&SchematicValues::C1, "F", 434, 297},    {&SchematicValues::R2, "Ohms", 215, 292},
+    {&SchematicValues::C2, "F", 288, 295},    {&SchematicValues::C3, "F", 252, 235},
 };
 
 // ---- Efficiency ----
@@ -177,7 +182,8 @@ double PD2Switch(const LossesValues& l) { return l.m_PD2Switch; }
 double PD3Cond(const LossesValues& l) { return l.m_PD3Cond; }
 double PD3Switch(const LossesValues& l) { return l.m_PD3Switch; }
 
-const Breakdown kSnubberBreakdown = {"Breakdown of snubber losses", 146, 216,
+// The values stand right of the longest label ("Capacitance") with a gap.
+const Breakdown kSnubberBreakdown = {"Breakdown of snubber losses", 146, 230,
                                      {{"Diode/Cond", PD4Cond}, {"Diode/Swit", PD4Switch},
                                       {"Resistance", PSnubR}, {"Capacitance", PSnubC}}};
 const Breakdown kDiodeBreakdown = {"Breakdown of diode losses", 224, 294,
@@ -260,10 +266,15 @@ Figure EfficiencyFigure(int plantType, const LossesValues& l, int x0, int y0)
     centred(578, 154, efficiency);
     if (t >= 0) {
         const Layout& layout = kLayouts[t];
+        // The rows under the bars are 39 pixels a column: their texts are a size smaller than the
+        // rest, so that three digits and a prefix ("77.9 m") leave a clear gap to the next column.
+        auto row = [&](int dx, int dy, const CString& text) {
+            f.texts.push_back({x0 + dx, y0 + dy, text, kBlack, false, FigureText::kCentre, kRowTextHeight});
+        };
         for (const Bar& bar : layout.bars) {
             const double value = bar.value(l);
-            centred(bar.dx, 352, NumbToElect3Digits(value));
-            centred(bar.dx, 371, NumbToElect3Digits(l.m_PTotal != 0 ? value * 100 / l.m_PTotal : 0.0));
+            row(bar.dx, 352, NumbToElect3Digits(value));
+            row(bar.dx, 371, NumbToElect3Digits(l.m_PTotal != 0 ? value * 100 / l.m_PTotal : 0.0));
             // A bar hangs from the top line, 100 pixels for the largest term.
             if (l.m_PMax > 0 && value <= l.m_PMax) {
                 const int x = x0 + bar.dx + layout.barShift, top = y0 + 239;
@@ -271,8 +282,8 @@ Figure EfficiencyFigure(int plantType, const LossesValues& l, int x0, int y0)
                                   kBarColor[bar.group]});
             }
         }
-        centred(layout.rowEnd, 352, "W");
-        centred(layout.rowEnd, 371, "%");
+        row(layout.rowEnd, 352, "W");
+        row(layout.rowEnd, 371, "%");
         const Breakdown* breakdown = plantType == kFlyback ? &kSnubberBreakdown
                                      : plantType == kForward ? &kDiodeBreakdown
                                                              : nullptr;

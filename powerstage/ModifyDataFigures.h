@@ -27,6 +27,7 @@ struct FigureText {
     COLORREF colour = 0;
     bool bold = false;
     Align align = kLeft;
+    int height = 14; // Arial, in the cell heights of the font request
     bool operator==(const FigureText&) const = default;
 };
 

@@ -1,14 +1,16 @@
 #include "platform/ui/QtServices.h"
+#include "platform/base/HelpPages.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/GdiInternal.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QUrl>
+#include <QPointer>
+#include <QWindow>
 #include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
@@ -206,19 +208,38 @@ void QtClipboard::Empty() { QGuiApplication::clipboard()->clear(); }
 
 namespace dv {
 
-DesktopHelpViewer::DesktopHelpViewer()
-    : m_open([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); })
+struct QtHelpViewer::Impl {
+    QPointer<HelpWindow> window;
+};
+
+QtHelpViewer::QtHelpViewer() : m(std::make_unique<Impl>()) {}
+
+QtHelpViewer::~QtHelpViewer()
 {
+    if (m->window && QCoreApplication::instance()) delete m->window.data();
 }
 
-bool DesktopHelpViewer::ShowPage(const CString& helpPath, const CString& page)
+HelpWindow* QtHelpViewer::Window() const { return m->window.data(); }
+
+bool QtHelpViewer::ShowPage(const CString& helpPath, const CString& page)
 {
-    const CString name = page.IsEmpty() ? CString(kDefaultPage) : page;
+    const CString name = page.IsEmpty() ? CString(kHelpDefaultPage) : page;
     // Page names come from the program's own topic table; one that would leave the folder is refused.
     if (name.Find('/') >= 0 || name.Find('\\') >= 0) return false;
-    const CString file = JoinPath(helpPath, name);
-    if (!FileExists(file)) return false;
-    return m_open(QUrl::fromLocalFile(QString::fromStdString(file.ToUtf8())).toString(QUrl::FullyEncoded).toStdString());
+    if (!FileExists(JoinPath(helpPath, name))) return false;
+    if (!m->window) m->window = new HelpWindow;
+    HelpWindow* window = m->window.data();
+    window->Open(detail::Q(helpPath), detail::Q(name));
+    // A modal dialog blocks every window that is not its own: the help window asked from one
+    // becomes its transient window, so that it takes input and stays above it until it closes.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
+        QWindow* handle = window->windowHandle();
+        QWindow* modalHandle = modal->window()->windowHandle();
+        if (handle && modalHandle && handle->transientParent() != modalHandle) handle->setTransientParent(modalHandle);
+        window->raise();
+        window->activateWindow();
+    }
+    return true;
 }
 
 } // namespace dv

@@ -4,7 +4,7 @@
 #include "platform/base/Services.h"
 #include "platform/ui/UiServices.h"
 
-#include <functional>
+#include <memory>
 
 namespace dv {
 
@@ -38,21 +38,22 @@ public:
     void Empty() override;
 };
 
-// Help pages are HTML files in the help folder, shown by the desktop's URL opener. An empty page
-// name means the help's default page, index.htm.
-class DesktopHelpViewer : public HelpViewer {
+// Help pages are HTML files in the help folder, shown in the program's own help window (one
+// for the program, kept with its history while it is closed). An empty page name means the
+// help's default page. Opened from a modal dialog, the window stays usable beside it.
+class HelpWindow;
+class QtHelpViewer : public HelpViewer {
 public:
-    // Opens a file:// URL; answers whether the desktop accepted it.
-    using UrlOpener = std::function<bool(const std::string& url)>;
-    DesktopHelpViewer();
-    explicit DesktopHelpViewer(UrlOpener opener) : m_open(std::move(opener)) {}
+    QtHelpViewer();
+    ~QtHelpViewer() override;
     // False, opening nothing, when the page is not a file of the folder.
     bool ShowPage(const CString& helpPath, const CString& page) override;
-
-    static constexpr const char* kDefaultPage = "index.htm";
+    // The help window, once a page was shown; null before.
+    HelpWindow* Window() const;
 
 private:
-    UrlOpener m_open;
+    struct Impl;
+    std::unique_ptr<Impl> m;
 };
 
 } // namespace dv

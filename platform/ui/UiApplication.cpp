@@ -45,7 +45,7 @@ UiApplication::~UiApplication() = default;
 
 DesktopServices::DesktopServices()
     : m_boxes(std::make_unique<QtMessageBoxes>()), m_screen(std::make_unique<QtScreenMetrics>()),
-      m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<DesktopHelpViewer>()),
+      m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<QtHelpViewer>()),
       m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>()),
       m_colorPicker(std::make_unique<QtColorPicker>()),
       m_simulatorLink(std::make_unique<QtSimulatorLink>())

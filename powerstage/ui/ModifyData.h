@@ -69,6 +69,10 @@ public:
     // The range checks of the read values; false (after the message box and the focus) on a refusal.
     bool CheckValues();
 
+    // Paints a figure of the drawn tabs as the dialog does, picture aside: its texts in the tabs'
+    // fonts, then its bars, pie sectors and legend squares.
+    static void DrawFigure(CDC& dc, const modify_data::Figure& figure);
+
     // The MOSFET (mosfet true) or main diode of the smallest losses among the selector's
     // candidates for the design's ratings: each in turn becomes the design's part and `calculate`
     // (by default the document's loss calculation) fills the loss record; a candidate whose losses
@@ -90,7 +94,6 @@ protected:
 private:
     void Show(int id, bool shown);
     void FillRichEdit();
-    void DrawFigure(CDC& dc, const modify_data::Figure& figure);
     // The best MOSFET (mosfet true) or main diode over the selector's candidates.
     void BestPart(bool mosfet);
     // The zurorezor's devices dialog in select mode for one edit; false when it could not load.

@@ -41,27 +41,25 @@ void CModifyData::OnPaint()
 
 void CModifyData::DrawFigure(CDC& dc, const Figure& figure)
 {
-    CFont normal, bold;
-    normal.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    bold.CreateFont(14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    CFont* oldFont = dc.SelectObject(&normal);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc.GetTextColor();
     const UINT oldAlign = dc.GetTextAlign();
+    CFont* oldFont = dc.GetCurrentFont();
     for (const FigureText& t : figure.texts) {
-        dc.SelectObject(t.bold ? &bold : &normal);
+        CFont font;
+        font.CreateFont(t.height, 0, 0, 0, t.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+        dc.SelectObject(&font);
         dc.SetTextColor(t.colour);
         dc.SetTextAlign(TA_TOP | (t.align == FigureText::kCentre ? TA_CENTER
                                   : t.align == FigureText::kRight ? TA_RIGHT
                                                                   : TA_LEFT));
         dc.TextOut(t.x, t.y, t.text);
+        dc.SelectObject(oldFont);
     }
     dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldColour);
     dc.SetBkMode(oldMode);
-    dc.SelectObject(oldFont);
 
     // Bars filled and outlined in their colour; sectors and legend squares outlined in black.
     auto shape = [&](COLORREF outline, COLORREF fill, auto draw) {

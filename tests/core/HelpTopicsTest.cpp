@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,6 +51,8 @@ public:
         else unsetenv("DRAVOLINE_DATA_DIR");
     }
     std::string Help() const { return (m_root / "help").string(); }
+    // Puts a page of that name into the help folder.
+    void AddPage(const char* name) const { std::ofstream((m_root / "help" / name).string()) << "<html></html>"; }
 
 private:
     std::filesystem::path m_root;
@@ -68,6 +71,8 @@ struct RecordedServices {
 TEST(HelpTopics, OpensThePageOfTheTopicOrTheDefaultPage)
 {
     DataFolder data(true);
+    data.AddPage("buck.htm");
+    data.AddPage("index.htm");
     RecordedServices services;
     auto& viewer = services.viewer;
 
@@ -96,6 +101,30 @@ TEST(HelpTopics, MissingHelpIsReportedWithItsPath)
                                            "\ndoesn't exist.\nPlease, save Dravoline.chm in the "
                                            "Dravoline.exe folder and try again.");
     EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+// A help folder without the topic's page (or without the default page) tells the user which file
+// is missing, in the words of the missing help, and asks the viewer for nothing.
+TEST(HelpTopics, MissingPageIsReportedWithItsPath)
+{
+    DataFolder data(true);
+    data.AddPage("boost.htm");
+    RecordedServices services;
+    auto& boxes = services.boxes;
+
+    OpenHelpTopic(28); // buck.htm
+    OpenHelpTopic(0);  // index.htm
+    OpenHelpTopic(29); // boost.htm is there
+    ASSERT_EQ(services.viewer.requests.size(), 1u);
+    EXPECT_EQ(services.viewer.requests[0].page, "boost.htm");
+    ASSERT_EQ(boxes.log.size(), 2u);
+    const char* missing[] = {"/buck.htm", "/index.htm"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(boxes.log[i].text.str(), "Help file\n" + data.Help() + missing[i] +
+                                               "\ndoesn't exist.\nPlease, save Dravoline.chm in the "
+                                               "Dravoline.exe folder and try again.");
+        EXPECT_EQ(boxes.log[i].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The document's display, pane and file commands as the command table runs them: refusals and
 // their messages, the flags they flip, what they ask of the windows around the document.
+#include "tests/HelpFolderFixture.h"
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
 
@@ -394,7 +395,7 @@ TEST(PaneCommands, HelpTopics)
 {
     // An installed data folder with its help folder, for the life of the test.
     const std::filesystem::path root = std::filesystem::path(dv::testing::TestOutputFolder("document")) / "with-help";
-    std::filesystem::create_directories(root / "help");
+    dv::testing::FillHelpFolder(root / "help");
     const char* old = std::getenv("DRAVOLINE_DATA_DIR");
     const std::string previous = old ? old : "";
     setenv("DRAVOLINE_DATA_DIR", root.c_str(), 1);

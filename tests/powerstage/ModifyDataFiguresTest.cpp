@@ -207,7 +207,7 @@ TEST(ModifyDataFigures, IsolatedStagesShowTheirGroupsAndBreakdown)
     EXPECT_EQ(f.bars[3].bottom - f.bars[3].top, int(0.24 / 0.6 * 100));
     EXPECT_EQ(At(f, X0 + 146, Y0 + 421), "Breakdown of snubber losses");
     EXPECT_EQ(At(f, X0 + 146, Y0 + 489), "Capacitance");
-    EXPECT_EQ(At(f, X0 + 216, Y0 + 472), "200 mW");
+    EXPECT_EQ(At(f, X0 + 230, Y0 + 472), "200 mW"); // clear of "Capacitance"
 }
 
 TEST(ModifyDataFigures, PicturesOfEachTopology)
@@ -249,10 +249,10 @@ TEST(ModifyDataFigures, SchematicOfTheReferenceBuck)
     };
     const Case cases[] = {
         {99, 77, "Vin", kBlue, true},           {465, 32, "Vo", kBlue, true},
-        {204, 98, "D", 0, true},                {340, 30, "L", 0, true},
-        {99, 106, "50 V", kBlue, false},        {481, 57, "24 V", kBlue, false},
-        {325, 61, "96 uH", 0, false},           {253, 61, "15 mOhms", 0, false},
-        {395, 119, "22 uF", 0, false},          {395, 79, "250 mOhms", 0, false},
+        {205, 98, "D", 0, true},                {340, 30, "L", 0, true},
+        {110, 106, "50 V", kBlue, false},       {464, 57, "24 V", kBlue, false},
+        {305, 56, "96 uH", 0, false},           {253, 70, "15 mOhms", 0, false},
+        {366, 134, "22 uF", 0, false},          {366, 94, "250 mOhms", 0, false},
         {547, 294, "12.9 kOhms", 0, false},     {547, 354, "1.5 kOhms", 0, false},
         {403, 341, "13.5 kOhms", 0, false},     {161, 383, "Clk", 0, true},
     };
@@ -278,10 +278,10 @@ TEST(ModifyDataFigures, FlybackSnubberAndUnknownPlants)
     v.R = 3.6;
     Figure f = SchematicFigure(v);
     EXPECT_EQ(f.Find("Cs")->align, FigureText::kRight);
-    EXPECT_EQ(f.Find("Cs")->x, X0 + 137);
+    EXPECT_EQ(f.Find("Cs")->x, X0 + 133);
     EXPECT_EQ(f.Find("24.4 nF")->align, FigureText::kRight);
-    EXPECT_EQ(f.Find("4.1 kOhms")->x, X0 + 185);
-    EXPECT_EQ(f.Find("3.6 Ohms")->x, X0 + 481);
+    EXPECT_EQ(f.Find("4.1 kOhms")->x, X0 + 123);
+    EXPECT_EQ(f.Find("3.6 Ohms")->x, X0 + 507);
 
     // Another plant: only the control's designators and values.
     v.plantType = 1;

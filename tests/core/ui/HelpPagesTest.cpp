@@ -3,7 +3,9 @@
 #include "core/HelpTopics.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/QtServices.h"
+#include "tests/core/ui/CoreUi.h"
 #include "tests/TestData.h"
 
 #include <gtest/gtest.h>
@@ -120,31 +122,41 @@ std::vector<fs::path> Pages()
     return pages;
 }
 
-TEST(HelpPages, EveryTopicOpensAnExistingPageOfItsExactName)
+// The text a reader sees of a page: tags dropped, the few entities the pages use decoded.
+std::string ReaderText(const fs::path& page)
+{
+    std::string text = std::regex_replace(ReadFile(page), std::regex("<[^>]*>"), "");
+    text = std::regex_replace(text, std::regex("&amp;"), "&");
+    text = std::regex_replace(text, std::regex("&lt;"), "<");
+    return text;
+}
+
+// Every topic opens the help window at its page (the default page for the ids without one), a page
+// of that exact name: the pages are opened on systems that tell case apart.
+TEST(HelpPages, EveryTopicOpensItsPageInTheHelpWindow)
 {
     ASSERT_TRUE(fs::is_directory(HelpFolder())) << HelpFolder();
-    std::vector<std::string> opened;
-    dv::DesktopHelpViewer viewer([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    dv::coretest::EnsureQApplication();
+    dv::QtHelpViewer viewer;
     dv::HelpScope scope{&viewer};
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
     std::vector<int> ids;
     for (int id = 0; id <= 113; ++id) ids.push_back(id);
     ids.push_back(500);
-    const std::string prefix = "file://" + HelpFolder().string() + "/";
     for (int id : ids) {
         SCOPED_TRACE("topic " + std::to_string(id));
         const std::string page = HelpTopicMap().count(id) && !HelpTopicMap()[id].IsEmpty()
                                      ? std::string(HelpTopicMap()[id].c_str())
                                      : std::string("index.htm");
-        opened.clear();
         OpenHelpTopic(id);
-        ASSERT_EQ(opened.size(), 1u);
-        // The opener receives a URL: characters such as parentheses stay as they are, blanks are escaped.
-        EXPECT_EQ(opened[0], prefix + page);
+        ASSERT_NE(viewer.Window(), nullptr);
+        EXPECT_EQ(viewer.Window()->CurrentPage().toStdString(), page);
         EXPECT_TRUE(ExistsExactly(HelpFolder() / page)) << page;
+        // The page's own title names the window.
+        EXPECT_EQ(viewer.Window()->windowTitle().toStdString().rfind("Dravoline Help - ", 0), 0u);
     }
+    EXPECT_TRUE(boxes.log.empty());
 }
 
 TEST(HelpPages, EveryLinkAndPictureResolves)
@@ -245,40 +257,45 @@ TEST(HelpPages, FamilyPagesNameWhatTheirDialogsShow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
-        // Compare against the text a reader sees: tags dropped, the few entities the pages use decoded.
-        std::string text = std::regex_replace(ReadFile(HelpFolder() / c.page), std::regex("<[^>]*>"), "");
-        text = std::regex_replace(text, std::regex("&amp;"), "&");
-        text = std::regex_replace(text, std::regex("&lt;"), "<");
+        // Compare against the text a reader sees.
+        const std::string text = ReaderText(HelpFolder() / c.page);
         ASSERT_FALSE(text.empty());
         for (const char* n : c.names) EXPECT_NE(text.find(n), std::string::npos) << n;
     }
 }
 
-// A window that is not built yet is marked on its page's <body>, and the index greys its entry: the two
-// must agree, so that the reader is told the same thing in both places.
-TEST(HelpPages, PlannedPagesAreMarkedAlikeOnThePageAndInTheIndex)
+// Every window the help describes is in the program: no page, and no entry of the index, may say
+// that its window is still to come.
+TEST(HelpPages, NoPageIsMarkedAsNotInTheProgram)
 {
-    const auto indexTags = Tags(ReadFile(HelpFolder() / "index.htm"));
-    std::map<std::string, bool> greyInIndex;
-    bool inPlannedItem = false;
-    for (const auto& tag : indexTags) {
-        if (tag.name == "li") inPlannedItem = tag.attrs.count("class") && tag.attrs.at("class") == "planned";
-        if (tag.name == "a" && tag.attrs.count("href")) greyInIndex[tag.attrs.at("href")] = inPlannedItem;
-    }
-    const std::string note = "This window is not in the program yet; this page describes it as it will be.";
-    for (const auto& [id, page] : HelpTopicMap()) {
-        if (page.IsEmpty()) continue;
-        SCOPED_TRACE(page.c_str());
-        const std::string html = ReadFile(HelpFolder() / page.c_str());
-        bool plannedBody = false;
-        for (const auto& tag : Tags(html))
-            if (tag.name == "body") plannedBody = tag.attrs.count("class") && tag.attrs.at("class") == "planned";
-        ASSERT_TRUE(greyInIndex.count(page.c_str()));
-        EXPECT_EQ(greyInIndex[page.c_str()], plannedBody);
-        if (plannedBody) {
-            EXPECT_NE(html.find(note), std::string::npos);
+    const auto pages = Pages();
+    ASSERT_FALSE(pages.empty());
+    for (const auto& path : pages) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string html = ReadFile(path);
+        EXPECT_EQ(ReaderText(path).find("not in the program yet"), std::string::npos);
+        for (const auto& tag : Tags(html)) {
+            const auto cls = tag.attrs.find("class");
+            if (cls == tag.attrs.end()) continue;
+            EXPECT_EQ(cls->second.find("planned"), std::string::npos) << "<" << tag.name << " class=\"" << cls->second << "\">";
         }
     }
+    const std::string css = ReadFile(HelpFolder() / "help.css");
+    EXPECT_EQ(css.find("planned"), std::string::npos) << "a style for pages of windows still to come";
+}
+
+// PhM is the loop's phase margin: a page that writes the symbol says so, for the reader who opens
+// that page alone.
+TEST(HelpPages, PagesThatWritePhmNameItThePhaseMargin)
+{
+    int pagesWithPhm = 0;
+    for (const auto& path : Pages()) {
+        const std::string text = ReaderText(path);
+        if (text.find("PhM") == std::string::npos) continue;
+        ++pagesWithPhm;
+        EXPECT_NE(text.find("phase margin"), std::string::npos) << path.filename().string();
+    }
+    EXPECT_GE(pagesWithPhm, 5);
 }
 
 } // namespace

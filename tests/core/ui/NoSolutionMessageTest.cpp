@@ -2,6 +2,7 @@
 #include "core/ui/NoSolutionMessage.h"
 
 #include "platform/ui/DC.h"
+#include "tests/core/ui/CoreUi.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/UiServices.h"
 
@@ -15,15 +16,7 @@ namespace {
 
 class NoSolutionMessageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance()) return;
-        static int argc = 1;
-        static char name[] = "test_core";
-        static char* argv[] = {name, nullptr};
-        static std::unique_ptr<dv::UiApplication> app =
-            std::make_unique<dv::UiApplication>(argc, argv, dv::UiApplication::Services::Headless);
-    }
+    static void SetUpTestSuite() { dv::coretest::EnsureQApplication(); }
     NoSolutionMessageTest()
     {
         dc.CreateCompatibleDC(nullptr);

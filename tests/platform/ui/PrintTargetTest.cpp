@@ -128,7 +128,7 @@ TEST(DesktopServices, InstallTheOnScreenDialogsAndPutTheOldOnesBack)
         EXPECT_NE(dynamic_cast<dv::QtPrintDialogs*>(&dv::PrintDialogs()), nullptr);
         EXPECT_NE(dynamic_cast<dv::QtFileDialogs*>(&dv::FileDialogs()), nullptr);
         EXPECT_NE(dynamic_cast<dv::QtMessageBoxes*>(&dv::MessageBoxes()), nullptr);
-        EXPECT_NE(dynamic_cast<dv::DesktopHelpViewer*>(&dv::Help()), nullptr);
+        EXPECT_NE(dynamic_cast<dv::QtHelpViewer*>(&dv::Help()), nullptr);
         EXPECT_NE(dynamic_cast<dv::QtScreenMetrics*>(&dv::Screen()), nullptr);
     }
     EXPECT_EQ(&dv::PrintDialogs(), printBefore);

@@ -161,30 +161,3 @@ TEST(Locale, NumbersKeepTheirDecimalPointAfterQtStarted)
 }
 
 } // namespace
-
-namespace {
-
-TEST(DesktopHelpViewer, OpensPagesOfTheHelpFolderAsFileUrls)
-{
-    const std::string folder = dv::testing::TestOutputFolder("help viewer");
-    for (const char* page : {"index.htm", "buck.htm"}) {
-        std::FILE* f = std::fopen((folder + "/" + page).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("<html></html>", f);
-        std::fclose(f);
-    }
-    std::vector<std::string> opened;
-    dv::DesktopHelpViewer viewer([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
-    EXPECT_TRUE(viewer.ShowPage(CString(folder), "buck.htm"));
-    EXPECT_TRUE(viewer.ShowPage(CString(folder), ""));  // the default page
-    EXPECT_FALSE(viewer.ShowPage(CString(folder), "boost.htm"));   // no such page: nothing opens
-    EXPECT_FALSE(viewer.ShowPage(CString(folder), "../index.htm"));
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "file://" + folder.substr(0, folder.find(' ')) + "%20viewer/buck.htm");
-    EXPECT_EQ(opened[1].substr(opened[1].size() - 10), "/index.htm");
-}
-
-} // namespace

@@ -1,5 +1,6 @@
 // What the six panes share: the paper layout of a printed graph, the unit rule of the read-outs,
 // the capture for the clipboard, the double click, the context menus and their help items.
+#include "tests/HelpFolderFixture.h"
 #include "tests/shell/panes/PaneFixture.h"
 
 #include "platform/base/FrameworkIds.h"
@@ -392,7 +393,7 @@ public:
     HelpFolder()
     {
         m_root = std::filesystem::path(dv::testing::TestOutputFolder("panes-data"));
-        std::filesystem::create_directories(m_root / "help");
+        dv::testing::FillHelpFolder(m_root / "help");
         if (const char* old = std::getenv("DRAVOLINE_DATA_DIR")) m_old = old, m_hadOld = true;
         setenv("DRAVOLINE_DATA_DIR", m_root.c_str(), 1);
     }

@@ -1,5 +1,6 @@
 // The start dialogs, the generic-topology pickers, the About box and the quick help: the codes
 // their buttons answer, their do-not-open state files, their placement and their texts.
+#include "tests/HelpFolderFixture.h"
 #include "tests/document/UserFolders.h"
 #include "tests/shell/app/ShellAppFixture.h"
 
@@ -240,7 +241,7 @@ TEST_F(StartDialogs, ThePickersAlwaysOpenInVoltageModeAndHaveTheirOwnHelp)
                            "import_frequency_response_data_from_txt_file.htm"}};
     // A data folder with a help folder, wherever the test runs.
     const std::string data = folders.root + "/share";
-    std::filesystem::create_directories(data + "/help");
+    dv::testing::FillHelpFolder(data + "/help");
     const char* previousData = std::getenv("DRAVOLINE_DATA_DIR");
     const std::string previous = previousData ? previousData : "";
     setenv("DRAVOLINE_DATA_DIR", data.c_str(), 1);

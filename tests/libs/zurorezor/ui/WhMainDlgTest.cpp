@@ -1,5 +1,6 @@
 // The database dialog: loading and saving the file, taking edits back from the devices dialog,
 // and choosing a part by name.
+#include "tests/HelpFolderFixture.h"
 #include "libs/zurorezor/ui/DeviceDlg.h"
 #include "libs/zurorezor/ui/DevicesDlg.h"
 #include "libs/zurorezor/ui/WhMainDlg.h"
@@ -110,7 +111,7 @@ TEST(WhMainDlg, SelectByName)
 TEST(WhMainDlg, HelpOpensItsTopic)
 {
     UiScene scene("help");
-    std::filesystem::create_directories(scene.folders.root + "/shipped/help");
+    dv::testing::FillHelpFolder(scene.folders.root + "/shipped/help");
     dv::RecordingHelpViewer help;
     dv::HelpScope helpScope(&help);
     CWhMainDlg dlg;
