@@ -32,6 +32,11 @@ namespace {
 // How long a window settles after it shows or changes state (see RectState::settleUntil).
 constexpr int kSettleMs = 2000;
 
+bool IsNormal(const QWidget* w)
+{
+    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 // What the rule keeps for a window beside its link.
 struct RectState {
     QPointer<QWidget> wrapper;      // carries the rectangle (an MDI child's sub-window)
@@ -45,8 +50,53 @@ struct RectState {
     // restores a window from maximised first reports the maximised frame, then moves it.
     qint64 settleUntil = 0;
     bool restoring = false;         // back from maximised or minimised, not placed again yet
+    // Until when a window just back from maximised or minimised still has the frame of that
+    // state: the window manager gives it its normal frame (and may move it) some time later.
+    qint64 restoredUntil = 0;
+    // A window centred before its frame was known: the area it is centred on and the area it is
+    // kept inside, so that it is centred again with its real frame.
+    std::optional<QRect> centreOn;
+    QRect centreBounds;
     bool Held() const { return heldPosition || heldSize; }
 };
+
+qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The frames the window manager gave windows of each kind so far: it gives every window of a
+// kind the same one, so a window not framed yet will most likely get the last one seen.
+int FrameKind(const WndLink& link)
+{
+    return ((link.style & WS_THICKFRAME) ? 1 : 0) | ((link.exStyle & WS_EX_TOOLWINDOW) ? 2 : 0);
+}
+
+std::unordered_map<int, QMargins>& SeenFrames()
+{
+    static std::unordered_map<int, QMargins> frames;
+    return frames;
+}
+
+void NoteFrame(const WndLink& link, const QWidget* w, const QMargins& frame)
+{
+    if (!frame.isNull() && IsNormal(w)) SeenFrames()[FrameKind(link)] = frame;
+}
+
+QMargins ExpectedFrame(const WndLink& link)
+{
+    auto it = SeenFrames().find(FrameKind(link));
+    return it == SeenFrames().end() ? QMargins() : it->second;
+}
+
+// Where a window of the outer size stands centred on the area, inside the bounds.
+QPoint CentredIn(const QRect& area, const QSize& outer, const QRect& bounds)
+{
+    int x = area.left() + (area.width() - outer.width()) / 2;
+    int y = area.top() + (area.height() - outer.height()) / 2;
+    if (!bounds.isEmpty()) {
+        x = std::max(bounds.left(), std::min(x, bounds.left() + bounds.width() - outer.width()));
+        y = std::max(bounds.top(), std::min(y, bounds.top() + bounds.height() - outer.height()));
+    }
+    return {x, y};
+}
 
 std::unordered_map<const WndLink*, RectState>& States()
 {
@@ -60,17 +110,14 @@ RectState* StateOf(const WndLink& link)
     return it == States().end() ? nullptr : &it->second;
 }
 
-bool IsNormal(const QWidget* w)
-{
-    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
 // The widget in whose coordinates a child's rectangle counts: the parent window's client.
 QWidget* ParentClientOf(const WndLink& link)
 {
     CWnd* parent = link.wnd ? link.wnd->GetParent() : nullptr;
     return parent ? ClientWidgetOf(parent) : nullptr;
 }
+
+void FollowFrameSoon(WndLink& link);
 
 // Places a top-level window's client for an outer position, an outer size or both, and the
 // frame known now; what is not given stays as it is.
@@ -83,12 +130,21 @@ void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, st
     // unchanged (a dialog placed at the size of its template), that size is no sizing, and the
     // frame comes around the client when it arrives.
     if (frame.isNull() && size && *size == w->size() && !state.heldSize && !following) size.reset();
+    if (!following) state.centreOn.reset();
+    // Just back from maximised, the window still has the frame of that state, and the window
+    // manager may yet move it to where it stood before.
+    const bool restoring = !frame.isNull() && Now() < state.restoredUntil;
     // No frame known: the window has not been shown, or its window manager has not framed it
     // yet (without one there never is a frame, and the rectangle is right as it is).
-    if (frame.isNull()) {
+    if (frame.isNull() || (restoring && !following)) {
         if (position) state.heldPosition = position;
         if (size) state.heldSize = size;
         state.replacements = 0;
+        if (restoring && (position || size)) {
+            state.restoring = true;
+            state.settleUntil = state.restoredUntil;
+            if (w->isVisible()) FollowFrameSoon(link);
+        }
     } else if (!following) {
         state.heldPosition.reset();
         state.heldSize.reset();
@@ -115,10 +171,16 @@ void FollowFrame(WndLink& link)
     if (!state || !state->Held() || !w->isWindow() || !w->isVisible() || !IsNormal(w)) return;
     const QMargins frame = FrameMarginsOf(w);
     if (frame.isNull()) return;
+    // Centred before the frame was known: centred again with the frame the window got.
+    if (state->centreOn) {
+        const QSize outerSize = state->heldSize ? *state->heldSize : w->size().grownBy(frame);
+        state->heldPosition = CentredIn(*state->centreOn, outerSize, state->centreBounds);
+        state->centreOn.reset();
+    }
     const QRect outer = w->geometry().marginsAdded(frame);
     const bool placed = (!state->heldPosition || outer.topLeft() == *state->heldPosition) &&
                         (!state->heldSize || outer.size() == *state->heldSize);
-    if (placed && QDateTime::currentMSecsSinceEpoch() < state->settleUntil) return;
+    if (placed && Now() < state->settleUntil) return;
     if (!placed && (frame != state->frame || state->restoring) && state->replacements < 3) {
         ++state->replacements;
         state->restoring = false;
@@ -217,15 +279,36 @@ void NoteWindowEvent(WndLink& link, QEvent::Type type)
     default: return;
     }
     if (!link.widget->isWindow()) return;
+    NoteFrame(link, link.widget, FrameMarginsOf(link.widget));
+    if (type == QEvent::WindowStateChange && IsNormal(link.widget))
+        States()[&link].restoredUntil = Now() + kSettleMs;
     const RectState* state = StateOf(link);
     if (!state || !state->Held()) return;
     if (type == QEvent::Show || type == QEvent::WindowStateChange) {
         RectState& settling = States()[&link];
-        settling.settleUntil = QDateTime::currentMSecsSinceEpoch() + kSettleMs;
+        settling.settleUntil = Now() + kSettleMs;
         if (type == QEvent::WindowStateChange && IsNormal(link.widget)) settling.restoring = true;
         FollowFrameSoon(link);
     }
     FollowFrame(link);
+}
+
+void CentreWindowRect(WndLink& link, const QRect& area, const QRect& bounds)
+{
+    QWidget* w = RectWidgetOf(link);
+    if (!w->isWindow()) return;
+    const QMargins frame = FrameMarginsOf(w);
+    RectState& state = States()[&link];
+    // The outer size: with the frame the window has, or, before it has one, with the frame that
+    // windows of its kind got.
+    const QSize outer = !frame.isNull() ? w->size().grownBy(frame)
+                        : state.heldSize ? *state.heldSize
+                                         : w->size().grownBy(ExpectedFrame(link));
+    PlaceTopLevel(link, w, CentredIn(area, outer, bounds), std::nullopt);
+    if (frame.isNull()) {
+        state.centreOn = area;
+        state.centreBounds = bounds;
+    }
 }
 
 void ForgetWindowRect(const WndLink& link) { States().erase(&link); }
