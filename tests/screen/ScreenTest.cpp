@@ -15,9 +15,11 @@
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
 
+#include "platform/base/Screen.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -425,6 +427,134 @@ TEST(ScreenWindowRects, EachKindOfWindowReadsBackTheRectangleItWasGivenTenTimesO
 {
     ASSERT_TRUE(Screen().Ready()) << Screen().Error();
     dv::windowrecttest::RunTable(&SettleUnderTheWindowManager);
+}
+
+// The sample saved with its method panel and solution map open.
+std::string SampleWithMethodPanel()
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    return data && *data ? std::string(data) + "/examples/Buck (voltage mode).tro" : std::string();
+}
+
+TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
+{
+    // The main window starts maximised; the panel and its map open over it.
+    const std::string sample = SampleWithMethodPanel();
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    session->ActivateMainWindow();
+    session->Keys({"alt+w", "o"});
+
+    // Window > Organize all: the main window takes the work area less the panel and the map, the
+    // map sits left of the panel at the top, the panel takes the right-hand strip.
+    const QRect screen = Screen().Rect();
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    QRect main, panel, map;
+    std::vector<std::vector<QRect>> windows;
+    auto arranged = [&] {
+        return !windows.empty() && main.left() == screen.left() && main.top() == screen.top() &&
+               main.bottom() == screen.bottom() && main.right() + 1 == map.left() && map.right() + 1 == panel.left() &&
+               map.top() == screen.top() && panel.right() == screen.right() && panel.top() == screen.top() &&
+               panel.bottom() == screen.bottom();
+    };
+    do {
+        QThread::msleep(200);
+        shot = Screen().Grab();
+        main = session->MainWindowFrameRect();
+        panel = session->FrameRectTitled("^ Method$");
+        map = session->FrameRectTitled("^Solution map$");
+        windows = FindDesignWindows(shot, session->MainWindowRect());
+    } while (!arranged() && clock.elapsed() < kPatienceMs);
+    const std::string png = Folder() + "/organize-all.png";
+    shot.save(QString::fromStdString(png));
+    std::cout << "screenshot organize all: " << png << "\n";
+    auto text = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " to " + std::to_string(r.right()) + "," +
+               std::to_string(r.bottom());
+    };
+    SCOPED_TRACE("main " + text(main) + ", map " + text(map) + ", panel " + text(panel) + "; see " + png);
+    EXPECT_TRUE(arranged());
+    ASSERT_EQ(windows.size(), 1u) << "the design window's six panes showing whole";
+    for (const QRect& pane : windows.front()) {
+        EXPECT_FALSE(pane.intersects(panel)) << "pane " << text(pane) << " under the panel";
+        EXPECT_FALSE(pane.intersects(map)) << "pane " << text(pane) << " under the map";
+        EXPECT_GE(CurvePixels(shot, pane), 40) << "pane " << text(pane);
+    }
+}
+
+// View > Output data from the keyboard (Alt+V, O) opens the window whichever of the design's
+// windows is active, as the menu does with the mouse; the same keys close it again.
+TEST_F(ScreenTest, OutputDataFromTheKeysWhicheverWindowIsActive)
+{
+    const std::string sample = SampleWithMethodPanel();
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    const char* const actives[] = {"^Solution map$", "^ Method$", "Dravoline$"};
+    for (int k = 0; k < 3; ++k) {
+        const char* active = actives[k];
+        SCOPED_TRACE(active);
+        ASSERT_TRUE(session->ActivateWindowTitled(active));
+        session->Keys({"alt+v", "o"});
+        EXPECT_TRUE(session->WaitForWindowTitled("^Output data$")) << "no Output data window";
+        const std::string png = Folder() + "/output-data-keys-" + std::to_string(k) + ".png";
+        Screen().Grab().save(QString::fromStdString(png));
+        std::cout << "screenshot: " << png << "\n";
+        ASSERT_TRUE(session->ActivateWindowTitled(active));
+        session->Keys({"alt+v", "o"});
+        EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Output data$")) << "the keys did not close it";
+    }
+}
+
+// A dialog centred before it shows stands centred with the frame the window manager gives it:
+// the first of its kind (no frame seen yet) and the next ones, as the X server places them.
+TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
+{
+    ASSERT_TRUE(Screen().Ready()) << Screen().Error();
+    dv::HeadlessScreen metrics;
+    const QRect x = Screen().Rect();
+    metrics.screen = CRect(x.left(), x.top(), x.right() + 1, x.bottom() + 1);
+    metrics.workArea = metrics.screen;
+    dv::ScreenScope screenScope(&metrics);
+    const struct {
+        UINT id;
+        const char* title;
+    } kinds[] = {{dv::windowrecttest::kPlainDialog, "^Plain$"}, {dv::windowrecttest::kResizableDialog, "^Resizable$"}};
+    for (const auto& kind : kinds) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(kind.title) + " round " + std::to_string(round));
+            CDialog dlg(kind.id);
+            ASSERT_TRUE(dlg.Create(kind.id));
+            dlg.CenterWindow();
+            dlg.ShowWindow(SW_SHOW);
+            // Until the window manager has framed it and the window has settled.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 2600) {
+                dv::test::ProcessEvents();
+                QThread::msleep(20);
+            }
+            // The X server's own account of the window and its frame.
+            const std::string ids = dv::screentest::RunTool("xdotool", {"search", "--onlyvisible", "--name", kind.title});
+            ASSERT_FALSE(ids.empty());
+            const QRect frame = dv::screentest::FrameRectOf(ids.substr(0, ids.find('\n')));
+            const int left = x.left() + (x.width() - frame.width()) / 2, top = x.top() + (x.height() - frame.height()) / 2;
+            EXPECT_EQ(frame.left(), left) << "frame " << frame.width() << " x " << frame.height();
+            EXPECT_EQ(frame.top(), top) << "frame " << frame.width() << " x " << frame.height();
+            // The window reads back where the X server has it.
+            CRect rect;
+            dlg.GetWindowRect(&rect);
+            EXPECT_EQ(QRect(rect.left, rect.top, rect.Width(), rect.Height()), frame);
+            const QImage shot = Screen().Grab();
+            shot.save(QString::fromStdString(Folder() + "/centred-" + std::to_string(kind.id) + "-" + std::to_string(round) + ".png"));
+            dlg.DestroyWindow();
+        }
+    }
 }
 
 } // namespace
