@@ -429,21 +429,26 @@ TEST(ScreenWindowRects, EachKindOfWindowReadsBackTheRectangleItWasGivenTenTimesO
     dv::windowrecttest::RunTable(&SettleUnderTheWindowManager);
 }
 
-// The sample saved with its method panel and solution map open.
-std::string SampleWithMethodPanel()
+// The program on the sample saved with its method panel and solution map open, once the map
+// shows; false (with the reason recorded) when it does not.
+bool StartOnSampleWithMethodPanel(const std::string& home, std::unique_ptr<Session>& session)
 {
     const char* data = std::getenv("DRAVOLINE_DATA_DIR");
-    return data && *data ? std::string(data) + "/examples/Buck (voltage mode).tro" : std::string();
+    const std::string sample = data && *data ? std::string(data) + "/examples/Buck (voltage mode).tro" : std::string();
+    if (!fs::exists(sample)) {
+        ADD_FAILURE() << "no sample " << sample;
+        return false;
+    }
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    if (session->WaitForMainWindow() && session->WaitForWindowTitled("^Solution map$")) return true;
+    ADD_FAILURE() << "the main window or the solution map did not show: " << session->Log();
+    return false;
 }
 
 TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
 {
     // The main window starts maximised; the panel and its map open over it.
-    const std::string sample = SampleWithMethodPanel();
-    ASSERT_TRUE(fs::exists(sample)) << sample;
-    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
-    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
-    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    ASSERT_TRUE(StartOnSampleWithMethodPanel(home, session));
     session->ActivateMainWindow();
     session->Keys({"alt+w", "o"});
 
@@ -490,11 +495,7 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
 // windows is active, as the menu does with the mouse; the same keys close it again.
 TEST_F(ScreenTest, OutputDataFromTheKeysWhicheverWindowIsActive)
 {
-    const std::string sample = SampleWithMethodPanel();
-    ASSERT_TRUE(fs::exists(sample)) << sample;
-    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
-    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
-    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    ASSERT_TRUE(StartOnSampleWithMethodPanel(home, session));
     const char* const actives[] = {"^Solution map$", "^ Method$", "Dravoline$"};
     for (int k = 0; k < 3; ++k) {
         const char* active = actives[k];
