@@ -7,7 +7,10 @@
 // without a window manager there is none. A rectangle given while no frame is known is therefore
 // kept, and the client is sized and placed again from it when a frame arrives, so that a window
 // placed at a rectangle and shown reads back that rectangle, and a rectangle saved and restored
-// does not creep.
+// does not creep. Until its frame is known a window counts with the frame that the window
+// manager gave the windows of its kind before (none before any): a dialog measured to be centred
+// before it shows is measured frame and all, and stands where it was put once framed; a window
+// centred before it shows is centred again when its own frame arrives.
 //
 // An MDI child sits inside a sub-window that draws its title bar and border: the sub-window's
 // geometry is the child's window rectangle, the child's own widget its client side.
@@ -69,6 +72,7 @@ int FrameKind(const WndLink& link)
     return ((link.style & WS_THICKFRAME) ? 1 : 0) | ((link.exStyle & WS_EX_TOOLWINDOW) ? 2 : 0);
 }
 
+// Kind -1: the last frame seen on any window, the guess for a kind not seen yet.
 std::unordered_map<int, QMargins>& SeenFrames()
 {
     static std::unordered_map<int, QMargins> frames;
@@ -77,13 +81,25 @@ std::unordered_map<int, QMargins>& SeenFrames()
 
 void NoteFrame(const WndLink& link, const QWidget* w, const QMargins& frame)
 {
-    if (!frame.isNull() && IsNormal(w)) SeenFrames()[FrameKind(link)] = frame;
+    if (frame.isNull() || !IsNormal(w)) return;
+    SeenFrames()[FrameKind(link)] = frame;
+    SeenFrames()[-1] = frame;
 }
 
 QMargins ExpectedFrame(const WndLink& link)
 {
     auto it = SeenFrames().find(FrameKind(link));
+    if (it == SeenFrames().end()) it = SeenFrames().find(-1);
     return it == SeenFrames().end() ? QMargins() : it->second;
+}
+
+// The frame a top-level window has, or, before the window manager has framed it, the frame it
+// will most likely get: so that a window measured before it first shows (to centre it, to place
+// it beside another) is measured with its frame.
+QMargins FrameOrExpected(const WndLink& link, const QWidget* w)
+{
+    const QMargins frame = FrameMarginsOf(w);
+    return frame.isNull() ? ExpectedFrame(link) : frame;
 }
 
 // Where a window of the outer size stands centred on the area, inside the bounds.
@@ -124,19 +140,20 @@ void FollowFrameSoon(WndLink& link);
 void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, std::optional<QSize> size,
                    bool following = false)
 {
-    const QMargins frame = FrameMarginsOf(w);
+    const bool framed = !FrameMarginsOf(w).isNull();
+    const QMargins frame = FrameOrExpected(link, w);
     RectState& state = States()[&link];
-    // Before its frame is known a window reads back its client size as its size: given back
-    // unchanged (a dialog placed at the size of its template), that size is no sizing, and the
-    // frame comes around the client when it arrives.
-    if (frame.isNull() && size && *size == w->size() && !state.heldSize && !following) size.reset();
+    // Before its frame is known a window reads back its client size with the frame it expects as
+    // its size: given back unchanged (a dialog placed at the size of its template), that size is
+    // no sizing, and the frame comes around the client when it arrives.
+    if (!framed && size && *size == w->size().grownBy(frame) && !state.heldSize && !following) size.reset();
     if (!following) state.centreOn.reset();
     // Just back from maximised, the window still has the frame of that state, and the window
     // manager may yet move it to where it stood before.
-    const bool restoring = !frame.isNull() && Now() < state.restoredUntil;
+    const bool restoring = framed && Now() < state.restoredUntil;
     // No frame known: the window has not been shown, or its window manager has not framed it
     // yet (without one there never is a frame, and the rectangle is right as it is).
-    if (frame.isNull() || (restoring && !following)) {
+    if (!framed || (restoring && !following)) {
         if (position) state.heldPosition = position;
         if (size) state.heldSize = size;
         state.replacements = 0;
@@ -227,7 +244,7 @@ QMargins FrameMarginsOf(const QWidget* w)
 QRect WindowRectOnScreen(const WndLink& link)
 {
     QWidget* w = RectWidgetOf(link);
-    if (w->isWindow()) return w->geometry().marginsAdded(FrameMarginsOf(w));
+    if (w->isWindow()) return w->geometry().marginsAdded(FrameOrExpected(link, w));
     return {w->mapToGlobal(QPoint(0, 0)), w->size()};
 }
 
@@ -297,15 +314,13 @@ void CentreWindowRect(WndLink& link, const QRect& area, const QRect& bounds)
 {
     QWidget* w = RectWidgetOf(link);
     if (!w->isWindow()) return;
-    const QMargins frame = FrameMarginsOf(w);
+    const bool framed = !FrameMarginsOf(w).isNull();
     RectState& state = States()[&link];
     // The outer size: with the frame the window has, or, before it has one, with the frame that
     // windows of its kind got.
-    const QSize outer = !frame.isNull() ? w->size().grownBy(frame)
-                        : state.heldSize ? *state.heldSize
-                                         : w->size().grownBy(ExpectedFrame(link));
+    const QSize outer = !framed && state.heldSize ? *state.heldSize : w->size().grownBy(FrameOrExpected(link, w));
     PlaceTopLevel(link, w, CentredIn(area, outer, bounds), std::nullopt);
-    if (frame.isNull()) {
+    if (!framed) {
         state.centreOn = area;
         state.centreBounds = bounds;
     }

@@ -512,8 +512,10 @@ TEST_F(ScreenTest, OutputDataFromTheKeysWhicheverWindowIsActive)
     }
 }
 
-// A dialog centred before it shows stands centred with the frame the window manager gives it:
-// the first of its kind (no frame seen yet) and the next ones, as the X server places them.
+// A dialog centred before it shows stands centred with the frame the window manager gives it, as
+// the X server places it: centred by the platform (the first of its kind, whose frame is not known
+// yet, and the next one), and centred by hand from its window rectangle before it shows (as the
+// loop dialogs centre themselves on the work area), once a window of its kind has been framed.
 TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
 {
     ASSERT_TRUE(Screen().Ready()) << Screen().Error();
@@ -522,39 +524,60 @@ TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
     metrics.screen = CRect(x.left(), x.top(), x.right() + 1, x.bottom() + 1);
     metrics.workArea = metrics.screen;
     dv::ScreenScope screenScope(&metrics);
+    enum class Way { Platform, ByHand };
     const struct {
         UINT id;
         const char* title;
-    } kinds[] = {{dv::windowrecttest::kPlainDialog, "^Plain$"}, {dv::windowrecttest::kResizableDialog, "^Resizable$"}};
-    for (const auto& kind : kinds) {
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(kind.title) + " round " + std::to_string(round));
-            CDialog dlg(kind.id);
-            ASSERT_TRUE(dlg.Create(kind.id));
+        Way way;
+    } cases[] = {
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::Platform},
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::Platform},
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::ByHand},
+        {dv::windowrecttest::kResizableDialog, "^Resizable$", Way::Platform},
+        {dv::windowrecttest::kResizableDialog, "^Resizable$", Way::ByHand},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(std::string(c.title) + (c.way == Way::Platform ? " centred by the platform" : " centred by hand") +
+                     ", case " + std::to_string(k));
+        CDialog dlg(c.id);
+        ASSERT_TRUE(dlg.Create(c.id));
+        if (c.way == Way::Platform) {
             dlg.CenterWindow();
-            dlg.ShowWindow(SW_SHOW);
-            // Until the window manager has framed it and the window has settled.
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 2600) {
-                dv::test::ProcessEvents();
-                QThread::msleep(20);
-            }
-            // The X server's own account of the window and its frame.
-            const std::string ids = dv::screentest::RunTool("xdotool", {"search", "--onlyvisible", "--name", kind.title});
-            ASSERT_FALSE(ids.empty());
-            const QRect frame = dv::screentest::FrameRectOf(ids.substr(0, ids.find('\n')));
-            const int left = x.left() + (x.width() - frame.width()) / 2, top = x.top() + (x.height() - frame.height()) / 2;
-            EXPECT_EQ(frame.left(), left) << "frame " << frame.width() << " x " << frame.height();
-            EXPECT_EQ(frame.top(), top) << "frame " << frame.width() << " x " << frame.height();
-            // The window reads back where the X server has it.
+        } else {
+            CRect own;
+            dlg.GetWindowRect(&own);
+            dlg.SetWindowPos(nullptr, (x.width() - own.Width()) / 2, (x.height() - own.Height()) / 2, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+        }
+        dlg.ShowWindow(SW_SHOW);
+        // Until the window manager has framed it, the window has settled and the X server's own
+        // account of the window and its frame agrees with what the window reads back (a loaded
+        // machine may take its time to map and frame it).
+        QElapsedTimer clock;
+        clock.start();
+        QRect frame, read;
+        auto settled = [&] {
+            const std::string ids = dv::screentest::RunTool("xdotool", {"search", "--onlyvisible", "--name", c.title});
+            if (ids.empty()) return false;
+            frame = dv::screentest::FrameRectOf(ids.substr(0, ids.find('\n')));
             CRect rect;
             dlg.GetWindowRect(&rect);
-            EXPECT_EQ(QRect(rect.left, rect.top, rect.Width(), rect.Height()), frame);
-            const QImage shot = Screen().Grab();
-            shot.save(QString::fromStdString(Folder() + "/centred-" + std::to_string(kind.id) + "-" + std::to_string(round) + ".png"));
-            dlg.DestroyWindow();
-        }
+            read = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+            return clock.elapsed() > 2600 && read == frame;
+        };
+        do {
+            dv::test::ProcessEvents();
+            QThread::msleep(20);
+        } while (!settled() && clock.elapsed() < kPatienceMs);
+        ASSERT_FALSE(frame.isEmpty()) << "the dialog is not on the screen";
+        const int left = x.left() + (x.width() - frame.width()) / 2, top = x.top() + (x.height() - frame.height()) / 2;
+        EXPECT_EQ(frame.left(), left) << "frame " << frame.width() << " x " << frame.height();
+        EXPECT_EQ(frame.top(), top) << "frame " << frame.width() << " x " << frame.height();
+        // The window reads back where the X server has it.
+        EXPECT_EQ(read, frame);
+        Screen().Grab().save(QString::fromStdString(Folder() + "/centred-" + std::to_string(k) + ".png"));
+        dlg.DestroyWindow();
     }
 }
 
