@@ -124,6 +124,8 @@ int CCtrolDoc::OnSolutionMapClosed()
 {
     if (!m_methodPanel) return 0;
     m_methodPanel->CloseSolutionMap();
+    // The room the map had goes back to the design window.
+    if (GetOrganizeOnChange() == 1) OrganizeAll();
     return 1;
 }
 

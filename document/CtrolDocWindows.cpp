@@ -20,7 +20,8 @@ bool PaneRepaint::Names(const CDocumentView* view) const
     return view && std::find(m_panes.begin(), m_panes.end(), view) != m_panes.end();
 }
 
-OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect)
+OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect,
+                                     const RECT* solutionMapRect)
 {
     OrganizeLayout layout;
     layout.mainFrame = workArea;
@@ -29,6 +30,14 @@ OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, 
     layout.mainFrame.right = workArea.right - w;
     layout.moveMethodBox = true;
     layout.methodBox = RECT{workArea.right - w, workArea.top, workArea.right, workArea.bottom};
+    if (solutionMapRect) {
+        const LONG right = layout.methodBox.left;
+        const LONG left = std::max(workArea.left, right - (solutionMapRect->right - solutionMapRect->left));
+        const LONG height = std::min(solutionMapRect->bottom - solutionMapRect->top, workArea.bottom - workArea.top);
+        layout.moveSolutionMap = true;
+        layout.solutionMap = RECT{left, workArea.top, right, workArea.top + std::max<LONG>(height, 0)};
+        layout.mainFrame.right = std::min(layout.mainFrame.right, left);
+    }
     return layout;
 }
 
@@ -36,10 +45,13 @@ void CCtrolDoc::OrganizeAll()
 {
     RECT area;
     if (!Host().GetMainFrameWorkArea(area)) return;
-    const OrganizeLayout layout =
-        ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0, m_methodBoxRect);
+    RECT map{0, 0, 0, 0};
+    const bool mapOpen = m_methodPanel && m_methodPanel->HasWindow() && m_methodPanel->GetSolutionMapRect(map);
+    const OrganizeLayout layout = ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0,
+                                                        m_methodBoxRect, mapOpen ? &map : nullptr);
     Host().MoveMainFrame(layout.mainFrame);
     if (layout.moveMethodBox && m_methodPanel) m_methodPanel->MoveWindow(layout.methodBox);
+    if (layout.moveSolutionMap && m_methodPanel) m_methodPanel->MoveSolutionMap(layout.solutionMap);
 }
 
 void CCtrolDoc::UpdateAllWindows(CDocumentView* sender, long hint, CObject* hintObject)

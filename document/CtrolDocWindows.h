@@ -302,14 +302,20 @@ struct SettingsSheetInput {
     int organizeOnChange = 0;
 };
 
-// Where OrganizeAll puts the main window and the method box.
+// Where OrganizeAll puts the main window, the method box and its solution map.
 struct OrganizeLayout {
     RECT mainFrame{0, 0, 0, 0};
     bool moveMethodBox = false;
     RECT methodBox{0, 0, 0, 0};
+    bool moveSolutionMap = false;
+    RECT solutionMap{0, 0, 0, 0};
 };
 
 // Without the method box the main window takes the whole work area. With it, the box keeps the
 // width of its last rectangle and takes the right-hand strip of the work area from top to bottom;
-// the main window gets the rest.
-OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect);
+// the main window gets the rest. An open solution map (`solutionMapRect`, null when closed) keeps
+// its size and goes beside the box, to its left at the top of the work area, so that it covers
+// neither the box's controls nor the design's panes: the main window gives up the map's width
+// too. Neither window is pushed past the work area's left edge.
+OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect,
+                                     const RECT* solutionMapRect = nullptr);

@@ -38,6 +38,11 @@ public:
     virtual void ShowSolutionMap(bool show) = 0;
     // The solution-map window was closed: the panel forgets it.
     virtual void CloseSolutionMap() = 0;
+    // The solution-map window's rectangle on the screen, frame included; false when the map is
+    // not open.
+    virtual bool GetSolutionMapRect(RECT& rect) const = 0;
+    // Moves the solution-map window, when it exists, to the rectangle (frame included).
+    virtual void MoveSolutionMap(const RECT& rect) = 0;
     // Shows the K factor of the design record (the single-loop calculation with method 0).
     virtual void UpdateK() = 0;
     // Hands the status text to the solution-map window and stores it in the design record.

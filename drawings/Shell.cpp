@@ -100,16 +100,57 @@ std::vector<Button> MainButtons()
     };
 }
 
-// The transfer-function and graph buttons: a small trace over the function's name.
-Tile Named(const std::string& name, int motif, COLORREF colour = kInk)
+// The small pictures over a name, in the strip's top 9 pixels.
+enum Motif {
+    kBodeTrace,     // a magnitude trace
+    kStepTrace,     // a step response over its step
+    kSwitching,     // a switching waveform
+    kSweep,         // a family of three traces and the slider that moves through them
+    kInnerLoop,     // two nested loops, the inner one marked
+    kOuterLoop,     // two nested loops, the outer one marked
+    kMethodPanel,   // the method panel: a narrow window with its sliders
+};
+
+// Two nested feedback loops around a block, the marked one in red, the other in grey.
+void NestedLoops(Sketch& s, bool inner)
+{
+    s.Polyline({{0, 2}, {8, 2}}, kInk);
+    s.Polyline({{13, 2}, {21, 2}}, kInk);
+    s.Rect({8, 0}, {13, 4}, kInk, kFillBlock);
+    s.Polyline({{19, 2}, {19, 8}, {2, 8}, {2, 2}}, inner ? kMuted : kRed);
+    s.Polyline({{16, 2}, {16, 6}, {5, 6}, {5, 2}}, inner ? kRed : kMuted);
+}
+
+// The method panel: a narrow window with its title bar and two sliders.
+void MethodPanel(Sketch& s)
+{
+    s.Polygon({{7, 0}, {15, 0}, {15, 8}, {7, 8}}, kInk, kPaper);
+    s.Polyline({{7, 1}, {15, 1}}, kInk);
+    s.Polyline({{9, 4}, {14, 4}}, kMuted);
+    s.Polyline({{9, 6}, {14, 6}}, kMuted);
+    s.Polygon({{10, 3}, {11, 3}, {11, 5}, {10, 5}}, kGreen, kGreen);
+    s.Polygon({{12, 5}, {13, 5}, {13, 7}, {12, 7}}, kGreen, kGreen);
+}
+
+// The transfer-function and graph buttons: a small picture over the function's name.
+Tile Named(const std::string& name, Motif motif, COLORREF colour = kInk)
 {
     return [name, motif, colour](Sketch& s, double w, double h) {
         switch (motif) {
-        case 0: Bode(s, 2, 1, w - 4, 7); break;
-        case 1: Step(s, 2, 3, w - 4, 5, kRed); break;
-        case 2: s.Polyline({{2, 7}, {w - 3, 7}}, kMuted); s.Polyline({{3, 2}, {8, 2}, {8, 8}, {w - 8, 8}, {w - 8, 2}, {w - 3, 2}}, kRed); break;
-        case 3: s.Polyline({{2, 2}, {w * 0.5, 6}, {w - 2, 2}}, kGreen); s.Polyline({{4, 8}, {w - 4, 8}}, kRed); break;
-        default: break;
+        case kBodeTrace: Bode(s, 2, 1, w - 4, 7); break;
+        case kStepTrace: Step(s, 2, 3, w - 4, 5, kRed); break;
+        case kSwitching: s.Polyline({{2, 7}, {w - 3, 7}}, kMuted); s.Polyline({{3, 2}, {8, 2}, {8, 8}, {w - 8, 8}, {w - 8, 2}, {w - 3, 2}}, kRed); break;
+        case kSweep:
+            // Three traces of the family and the slider that moves through them.
+            s.Polyline({{1, 1}, {7, 1}, {14, 5}}, kGreen);
+            s.Polyline({{1, 3}, {7, 3}, {14, 6}}, kRed);
+            s.Polyline({{1, 5}, {7, 5}, {14, 7}}, kGreen);
+            s.Polyline({{18, 0}, {18, 8}}, kInk);
+            s.Polygon({{16, 3}, {20, 3}, {20, 5}, {16, 5}}, kInk, kGold);
+            break;
+        case kInnerLoop: NestedLoops(s, true); break;
+        case kOuterLoop: NestedLoops(s, false); break;
+        case kMethodPanel: MethodPanel(s); break;
         }
         s.Text({w / 2, h - 5}, name, Align::Centre, colour, name.size() > 4 ? 0.8 : 1.0);
     };
@@ -117,18 +158,21 @@ Tile Named(const std::string& name, int motif, COLORREF colour = kInk)
 
 std::vector<Button> TransferButtons()
 {
+    const COLORREF kPurple = RGB(110, 40, 150);
+    // The sweeps: the family of traces over what is swept.
     std::vector<Button> b = {
-        {32787, Named("G", 0)},    {32788, Named("K", 0)},     {32823, Named("A", 0)},   {32879, Named("K*R", 0)},
-        {32789, Named("R", 0)},    {32965, Named("R(z)", 0, RGB(110, 40, 150))}, {32820, Named("T", 0)},
-        {32966, Named("T(z)", 0, RGB(110, 40, 150))}, {32821, Named("CL", 0)}, {32967, Named("CL(z)", 0, RGB(110, 40, 150))},
-        {33158, Named("imp", 0, kGreen)}, {32833, Named("ref", 1)}, {32832, Named("io", 1)}, {32831, Named("vi", 1)},
-        {33211, Named("wav", 2)},  {32873, Named("in", 3)},    {32872, Named("out", 3)}, {33207, Named("MB2", 3)},
-        {32829, Named("MB", 3)},   {32864, Named("sw vi", 4, kGreen)}, {32884, Named("sw RC", 4, kGreen)},
-        {32971, Named("sw z", 4, kGreen)}, {33192, Named("sw {}", 4, kGreen)},
+        {32787, Named("G", kBodeTrace)},    {32788, Named("K", kBodeTrace)},     {32823, Named("A", kBodeTrace)},
+        {32879, Named("K*R", kBodeTrace)},  {32789, Named("R", kBodeTrace)},     {32965, Named("R(z)", kBodeTrace, kPurple)},
+        {32820, Named("T", kBodeTrace)},    {32966, Named("T(z)", kBodeTrace, kPurple)}, {32821, Named("CL", kBodeTrace)},
+        {32967, Named("CL(z)", kBodeTrace, kPurple)}, {33158, Named("imp", kBodeTrace, kGreen)},
+        {32833, Named("ref", kStepTrace)},  {32832, Named("io", kStepTrace)},    {32831, Named("vi", kStepTrace)},
+        {33211, Named("wav", kSwitching)},  {32873, Named("in", kInnerLoop)},    {32872, Named("out", kOuterLoop)},
+        {33207, Named("MB2", kMethodPanel)}, {32829, Named("MB", kMethodPanel)}, {32864, Named("vi", kSweep)},
+        {32884, Named("RC", kSweep)},       {32971, Named("z", kSweep)},         {33192, Named("{ }", kSweep)},
     };
     const char* extra[] = {"Gvv", "Gvi", "GiLvi", "GiLio", "GiDvi", "Gi2vi", "Zi ol", "Gtvvi", "Gtvio", "Gtivi", "Gtiio", "Gi2cl", "Zi"};
     const unsigned ids[] = {33041, 33053, 33054, 33055, 33056, 33283, 33210, 33057, 33058, 33059, 33060, 33284, 33194};
-    for (int i = 0; i < 13; ++i) b.push_back({ids[i], Named(extra[i], 0, i >= 7 && i <= 10 ? kRed : kInk)});
+    for (int i = 0; i < 13; ++i) b.push_back({ids[i], Named(extra[i], kBodeTrace, i >= 7 && i <= 10 ? kRed : kInk)});
     return b;
 }
 
@@ -157,10 +201,10 @@ std::vector<Button> GraphWindowButtons()
         {33302, "Zo", kPurple},   {33323, "ZoF", kPurple},  {33325, "Adm", kPurple}, {33326, "Acm", kPurple},
     };
     std::vector<Button> b;
-    for (const Row& r : rows) b.push_back({r.id, Named(r.name, 0, r.colour)});
-    b.push_back({33235, Named("in", 3)});
-    b.push_back({33236, Named("out", 3)});
-    for (unsigned id : {33238u, 33239u, 33240u}) b.push_back({id, Named(id == 33238 ? "i" : id == 33239 ? "v" : "d", 1)});
+    for (const Row& r : rows) b.push_back({r.id, Named(r.name, kBodeTrace, r.colour)});
+    b.push_back({33235, Named("in", kInnerLoop)});
+    b.push_back({33236, Named("out", kOuterLoop)});
+    for (unsigned id : {33238u, 33239u, 33240u}) b.push_back({id, Named(id == 33238 ? "i" : id == 33239 ? "v" : "d", kStepTrace)});
     return b;
 }
 

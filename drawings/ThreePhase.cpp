@@ -34,11 +34,6 @@ double Chain(Sketch& s, double x0, double y, double h, const std::vector<Blk>& b
     return x;
 }
 
-void Title(Sketch& s, const std::string& text)
-{
-    s.Text({4, 7}, text, Align::Left, kMuted, 0.85);
-}
-
 // A three-phase line: a wire with the three-conductor slash.
 void Line3(Sketch& s, P a, P b)
 {
@@ -94,7 +89,6 @@ void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, dou
 Draw ThreePhaseOverview()
 {
     return [](Sketch& s, double w, double h) {
-        Title(s, "three-phase PFC rectifier: the design's blocks");
         const double y = 50;
         double x = Chain(s, 12, y, 30, {{"grid", 34}, {"EMI\nfilter", 40}, {"power\nstage", 56}, {"DC link\nand load", 56}}, 14);
         (void)x;
@@ -124,8 +118,6 @@ Draw BlockDefault()
 Draw SingleLineDiagram(int filter)
 {
     return [filter](Sketch& s, double w, double h) {
-        const char* names[] = {"L filter", "LCL filter", "LCL filter, passive damping", "LCL filter, active damping"};
-        Title(s, std::string("single-line diagram, ") + names[filter]);
         const double y = 40, g = 78;
         s.AcSource({16, g}, {16, y}, "e");
         s.Ground({16, g});
@@ -160,8 +152,6 @@ Draw SingleLineDiagram(int filter)
 Draw ThreePhasePowerStage(int filter, bool emi)
 {
     return [filter, emi](Sketch& s, double w, double h) {
-        const char* names[] = {"L", "LCL", "LCL with passive damping"};
-        Title(s, std::string("power stage, ") + names[filter] + " filter" + (emi ? ", EMI filter" : ""));
         const double y = 30, g = h - 14;
         s.AcSource({12, g}, {12, y}, "E");
         double x = 12;
@@ -192,7 +182,6 @@ Draw ThreePhasePowerStage(int filter, bool emi)
 Draw EmiFilter(int structure)
 {
     return [structure](Sketch& s, double w, double h) {
-        Title(s, "EMI filter, structure " + std::to_string(structure + 1));
         const double y = 34, g = h - 20;
         s.Block({6, y - 12}, {34, g}, "LISN");
         double x = 34;
@@ -240,11 +229,9 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
 {
     return [dq, pr, digital, alignQ, filter](Sketch& s, double w, double h) {
         const char* fnames[] = {"L filter", "LCL filter", "", "LCL filter, active damping"};
-        const std::string frame = dq ? "dq" : pr ? "alpha-beta, PR" : "alpha-beta, PI";
-        Title(s, "control structure: " + frame + (digital ? ", digital" : ", analog") + ", " + fnames[filter]);
         const COLORREF fill = digital ? kFillDigital : kFillBlock;
         const double y1 = 40;
-        s.Text({8, y1 - 10}, "v_dc,ref", Align::Left);
+        s.Text({8, y1 - 13}, "v_dc,ref", Align::Left);
         s.Arrow({8, y1}, {30, y1});
         s.Sum({35, y1}, 5, "+-");
         s.Text({39, y1 + 16}, "v_dc", Align::Left, kAccent, 0.85);
@@ -269,7 +256,9 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
             s.Arrow({96, yi + 34}, {105, yi + 34});
             s.Block({186, yi - 14}, {222, yi + 48}, "dq\nto\nabc");
             s.Block({124, yi + 56}, {164, yi + 74}, "omega L", fill);
-            s.Dashed({{144, yi + 56}, {144, yi + 12}});
+            // The decoupling between the two axes, between the blocks (not across their names).
+            s.Dashed({{144, yi + 12}, {144, yi + 22}});
+            s.Dashed({{144, yi + 46}, {144, yi + 56}});
         } else {
             s.Block({104, y1 - 10}, {140, y1 + 10}, "x sin", fill);
             s.Sum({110, yi}, 5, "+-");
@@ -304,7 +293,6 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
 Draw GenericControlStructure()
 {
     return [](Sketch& s, double w, double h) {
-        Title(s, "control structure: dq current control with PLL");
         const double y = h * 0.42;
         Chain(s, 14, y, 32, {{"v_dc\ncontrol", 50, kFillBlock, true}, {"current\ncontrol (dq)", 62, kFillBlock, true},
                              {"modulator", 56, kFillBlock, true}, {"bridge", 44}}, 12);
@@ -317,8 +305,6 @@ Draw GenericControlStructure()
 Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
 {
     return [qsg, digital, normalised, alignQ](Sketch& s, double w, double h) {
-        Title(s, std::string(qsg ? "QSG SRF PLL" : "SRF PLL") + (digital ? ", digital" : ", analog") +
-                     (normalised ? ", normalised" : "") + (alignQ ? ", aligned to q" : ", aligned to d"));
         const COLORREF fill = digital ? kFillDigital : kFillBlock;
         const double y = h * 0.5;
         s.Text({4, y - 10}, "e_abc", Align::Left, kAccent, 0.85);
@@ -346,8 +332,6 @@ Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
 Draw ThreePhaseModulator(int scheme, bool digital)
 {
     return [scheme, digital](Sketch& s, double w, double h) {
-        const char* names[] = {"sinusoidal PWM", "SVPWM", "DPWM min", "DPWM max", "DPWM1"};
-        Title(s, std::string(names[scheme]) + (digital ? ", digital counter N_r" : ", analog carrier V_p"));
         const double x0 = 16, x1 = w - 10, yc = h * 0.34, amp = h * 0.2;
         const double yd = h * 0.8, ampd = h * 0.11;
         s.Wire({{x0, yc}, {x1, yc}}, kMuted);
@@ -398,8 +382,6 @@ Draw SensorChain(int kind, bool digital, bool synchronised, int filter, int opti
 {
     return [kind, digital, synchronised, filter, options](Sketch& s, double w, double h) {
         const char* inputs[] = {"i_L", "v_dc", "e_abc"};
-        const char* titles[] = {"inductor current sensor", "output voltage sensor", "grid voltage sensor"};
-        Title(s, std::string(titles[kind]) + (digital ? ", digital" : ", analog"));
         const double y = h * 0.5;
         s.Text({4, y - 10}, inputs[kind], Align::Left, kAccent, 0.9);
         s.Arrow({4, y}, {18, y}, kAccent);
@@ -422,7 +404,6 @@ Draw SensorChain(int kind, bool digital, bool synchronised, int filter, int opti
 Draw GenericSensor(int kind)
 {
     return [kind](Sketch& s, double w, double h) {
-        Title(s, kind == 0 ? "current sensor" : "voltage sensor");
         const double y = h * 0.5;
         s.Text({4, y - 10}, kind == 0 ? "i" : "v", Align::Left, kAccent, 0.9);
         s.Arrow({4, y}, {18, y}, kAccent);
@@ -434,8 +415,6 @@ Draw GenericSensor(int kind)
 Draw ThreePhaseCompensator(int form)
 {
     return [form](Sketch& s, double w, double h) {
-        const char* titles[] = {"PI, standard form", "PI, parallel form", "PI, digital", "P-resonant", "P-resonant, digital"};
-        Title(s, titles[form]);
         const double y = h * 0.45;
         s.Text({4, y - 10}, "e", Align::Left, kWire);
         s.Arrow({4, y}, {20, y});
@@ -473,7 +452,6 @@ Draw ThreePhaseCompensator(int form)
 Draw GenericThreePhaseCompensator()
 {
     return [](Sketch& s, double w, double h) {
-        Title(s, "compensator");
         const double y = h * 0.45;
         s.Text({6, y - 10}, "ref", Align::Left, kWire, 0.9);
         s.Arrow({4, y}, {w * 0.2 - 6, y});

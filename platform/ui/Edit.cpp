@@ -102,4 +102,9 @@ void CEdit::LineScroll(int lines, int chars)
     Send(this, EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
 }
 
+void CEdit::GetRect(LPRECT rect) const
+{
+    if (rect) Send(this, EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect));
+}
+
 int CEdit::GetFirstVisibleLine() const { return static_cast<int>(Send(this, EM_GETFIRSTVISIBLELINE)); }

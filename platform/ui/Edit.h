@@ -23,6 +23,8 @@ public:
     // Left and right margins in pixels (EC_LEFTMARGIN, EC_RIGHTMARGIN).
     void SetMargins(UINT left, UINT right);
     DWORD GetMargins() const;
+    // The formatting rectangle (EM_GETRECT), in client coordinates: where the text is laid out.
+    void GetRect(LPRECT rect) const;
     void SetPasswordChar(char ch);
     void Clear();
     void Copy();

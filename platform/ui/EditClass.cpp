@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -262,6 +263,26 @@ public:
             else t->document()->setModified(wParam != 0);
             return true;
         case EM_GETMODIFY: result = e ? e->isModified() : t->document()->isModified(); return true;
+        case EM_GETRECT: {
+            // The formatting rectangle: inside the frame and the margins, less the room of a
+            // scroll bar that the style asks for, shown or not (a Windows edit keeps its scroll
+            // bars in place), so that the rectangle does not change as the text grows.
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (!out) return true;
+            QWidget* w = e ? static_cast<QWidget*>(e) : static_cast<QWidget*>(t);
+            QRect r = w->contentsRect();
+            if (e) {
+                r = r.marginsRemoved(e->textMargins());
+            } else {
+                const int bar = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+                if (link.style & WS_VSCROLL) r.setRight(r.right() - bar);
+                if (link.style & WS_HSCROLL) r.setBottom(r.bottom() - bar);
+                const int m = static_cast<int>(t->document()->documentMargin());
+                r.adjust(m, m, -m, -m);
+            }
+            *out = RECT{r.left(), r.top(), r.left() + std::max(0, r.width()), r.top() + std::max(0, r.height())};
+            return true;
+        }
         case EM_GETFIRSTVISIBLELINE:
             // A plain multi-line edit scrolls by whole lines: its scroll position is the top line.
             result = t ? t->verticalScrollBar()->value() : 0;

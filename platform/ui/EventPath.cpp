@@ -2,12 +2,15 @@
 #include "platform/base/FrameworkIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -160,6 +163,36 @@ bool Offer(QWidget* receiver, QEvent* e)
     return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && AskForHelp(target);
 }
 
+// Alt and a letter that the window with the focus did not take, in a window of the program
+// without a menu of its own (a floating window beside the main window: a modeless dialog, a tool
+// window), opens the main window's menu of that mnemonic, as the same letter does in the main
+// window: the menus are reached alike from the keyboard and with the mouse whichever of the
+// program's windows is active. Not while a modal dialog or a popup is open.
+bool OpenMainMenuFromFloatingWindow(QWidget* receiver, const QKeyEvent* ke)
+{
+    if (ke->modifiers() != Qt::AltModifier || ke->isAutoRepeat()) return false;
+    const int key = ke->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return false;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    QWidget* top = receiver->window();
+    CWnd* mainWnd = AfxGetMainWnd();
+    QWidget* main = mainWnd ? dv::detail::WidgetOf(mainWnd) : nullptr;
+    if (!main || top == main || !dv::detail::LinkOf(top) || top->findChild<QMenuBar*>()) return false;
+    if (!main->isVisible() || !main->isEnabled()) return false;
+    auto* bar = main->findChild<QMenuBar*>();
+    if (!bar) return false;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || !action->menu()) continue;
+        if (QKeySequence::mnemonic(action->text()) != wanted) continue;
+        main->raise();
+        main->activateWindow();
+        bar->setActiveAction(action);
+        return true;
+    }
+    return false;
+}
+
 // A message posted to a window is offered to the application object before the window gets it,
 // in every loop, modal ones too: a message another program hands over reaches the application
 // whatever dialog is open. Only the application sees it; the windows' own PreTranslateMessage
@@ -244,7 +277,11 @@ public:
         StartIdleAgain();
         if (e->type() == QEvent::KeyPress) NoteLockKeys(static_cast<QKeyEvent*>(e));
         if (Offer(static_cast<QWidget*>(receiver), e)) return true;
-        return QApplication::notify(receiver, e);
+        const bool delivered = QApplication::notify(receiver, e);
+        if (e->type() == QEvent::KeyPress && !e->isAccepted() &&
+            OpenMainMenuFromFloatingWindow(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(e)))
+            return true;
+        return delivered;
     }
 
 private:

@@ -7,7 +7,10 @@
 // without a window manager there is none. A rectangle given while no frame is known is therefore
 // kept, and the client is sized and placed again from it when a frame arrives, so that a window
 // placed at a rectangle and shown reads back that rectangle, and a rectangle saved and restored
-// does not creep.
+// does not creep. Until its frame is known a window counts with the frame that the window
+// manager gave the windows of its kind before (none before any): a dialog measured to be centred
+// before it shows is measured frame and all, and stands where it was put once framed; a window
+// centred before it shows is centred again when its own frame arrives.
 //
 // An MDI child sits inside a sub-window that draws its title bar and border: the sub-window's
 // geometry is the child's window rectangle, the child's own widget its client side.
@@ -32,6 +35,11 @@ namespace {
 // How long a window settles after it shows or changes state (see RectState::settleUntil).
 constexpr int kSettleMs = 2000;
 
+bool IsNormal(const QWidget* w)
+{
+    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 // What the rule keeps for a window beside its link.
 struct RectState {
     QPointer<QWidget> wrapper;      // carries the rectangle (an MDI child's sub-window)
@@ -45,8 +53,66 @@ struct RectState {
     // restores a window from maximised first reports the maximised frame, then moves it.
     qint64 settleUntil = 0;
     bool restoring = false;         // back from maximised or minimised, not placed again yet
+    // Until when a window just back from maximised or minimised still has the frame of that
+    // state: the window manager gives it its normal frame (and may move it) some time later.
+    qint64 restoredUntil = 0;
+    // A window centred before its frame was known: the area it is centred on and the area it is
+    // kept inside, so that it is centred again with its real frame.
+    std::optional<QRect> centreOn;
+    QRect centreBounds;
     bool Held() const { return heldPosition || heldSize; }
 };
+
+qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The frames the window manager gave windows of each kind so far: it gives every window of a
+// kind the same one, so a window not framed yet will most likely get the last one seen.
+int FrameKind(const WndLink& link)
+{
+    return ((link.style & WS_THICKFRAME) ? 1 : 0) | ((link.exStyle & WS_EX_TOOLWINDOW) ? 2 : 0);
+}
+
+// Kind -1: the last frame seen on any window, the guess for a kind not seen yet.
+std::unordered_map<int, QMargins>& SeenFrames()
+{
+    static std::unordered_map<int, QMargins> frames;
+    return frames;
+}
+
+void NoteFrame(const WndLink& link, const QWidget* w, const QMargins& frame)
+{
+    if (frame.isNull() || !IsNormal(w)) return;
+    SeenFrames()[FrameKind(link)] = frame;
+    SeenFrames()[-1] = frame;
+}
+
+QMargins ExpectedFrame(const WndLink& link)
+{
+    auto it = SeenFrames().find(FrameKind(link));
+    if (it == SeenFrames().end()) it = SeenFrames().find(-1);
+    return it == SeenFrames().end() ? QMargins() : it->second;
+}
+
+// The frame a top-level window has, or, before the window manager has framed it, the frame it
+// will most likely get: so that a window measured before it first shows (to centre it, to place
+// it beside another) is measured with its frame.
+QMargins FrameOrExpected(const WndLink& link, const QWidget* w)
+{
+    const QMargins frame = FrameMarginsOf(w);
+    return frame.isNull() ? ExpectedFrame(link) : frame;
+}
+
+// Where a window of the outer size stands centred on the area, inside the bounds.
+QPoint CentredIn(const QRect& area, const QSize& outer, const QRect& bounds)
+{
+    int x = area.left() + (area.width() - outer.width()) / 2;
+    int y = area.top() + (area.height() - outer.height()) / 2;
+    if (!bounds.isEmpty()) {
+        x = std::max(bounds.left(), std::min(x, bounds.left() + bounds.width() - outer.width()));
+        y = std::max(bounds.top(), std::min(y, bounds.top() + bounds.height() - outer.height()));
+    }
+    return {x, y};
+}
 
 std::unordered_map<const WndLink*, RectState>& States()
 {
@@ -60,11 +126,6 @@ RectState* StateOf(const WndLink& link)
     return it == States().end() ? nullptr : &it->second;
 }
 
-bool IsNormal(const QWidget* w)
-{
-    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
 // The widget in whose coordinates a child's rectangle counts: the parent window's client.
 QWidget* ParentClientOf(const WndLink& link)
 {
@@ -72,23 +133,35 @@ QWidget* ParentClientOf(const WndLink& link)
     return parent ? ClientWidgetOf(parent) : nullptr;
 }
 
+void FollowFrameSoon(WndLink& link);
+
 // Places a top-level window's client for an outer position, an outer size or both, and the
 // frame known now; what is not given stays as it is.
 void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, std::optional<QSize> size,
                    bool following = false)
 {
-    const QMargins frame = FrameMarginsOf(w);
+    const bool framed = !FrameMarginsOf(w).isNull();
+    const QMargins frame = FrameOrExpected(link, w);
     RectState& state = States()[&link];
-    // Before its frame is known a window reads back its client size as its size: given back
-    // unchanged (a dialog placed at the size of its template), that size is no sizing, and the
-    // frame comes around the client when it arrives.
-    if (frame.isNull() && size && *size == w->size() && !state.heldSize && !following) size.reset();
+    // Before its frame is known a window reads back its client size with the frame it expects as
+    // its size: given back unchanged (a dialog placed at the size of its template), that size is
+    // no sizing, and the frame comes around the client when it arrives.
+    if (!framed && size && *size == w->size().grownBy(frame) && !state.heldSize && !following) size.reset();
+    if (!following) state.centreOn.reset();
+    // Just back from maximised, the window still has the frame of that state, and the window
+    // manager may yet move it to where it stood before.
+    const bool restoring = framed && Now() < state.restoredUntil;
     // No frame known: the window has not been shown, or its window manager has not framed it
     // yet (without one there never is a frame, and the rectangle is right as it is).
-    if (frame.isNull()) {
+    if (!framed || (restoring && !following)) {
         if (position) state.heldPosition = position;
         if (size) state.heldSize = size;
         state.replacements = 0;
+        if (restoring && (position || size)) {
+            state.restoring = true;
+            state.settleUntil = state.restoredUntil;
+            if (w->isVisible()) FollowFrameSoon(link);
+        }
     } else if (!following) {
         state.heldPosition.reset();
         state.heldSize.reset();
@@ -115,10 +188,16 @@ void FollowFrame(WndLink& link)
     if (!state || !state->Held() || !w->isWindow() || !w->isVisible() || !IsNormal(w)) return;
     const QMargins frame = FrameMarginsOf(w);
     if (frame.isNull()) return;
+    // Centred before the frame was known: centred again with the frame the window got.
+    if (state->centreOn) {
+        const QSize outerSize = state->heldSize ? *state->heldSize : w->size().grownBy(frame);
+        state->heldPosition = CentredIn(*state->centreOn, outerSize, state->centreBounds);
+        state->centreOn.reset();
+    }
     const QRect outer = w->geometry().marginsAdded(frame);
     const bool placed = (!state->heldPosition || outer.topLeft() == *state->heldPosition) &&
                         (!state->heldSize || outer.size() == *state->heldSize);
-    if (placed && QDateTime::currentMSecsSinceEpoch() < state->settleUntil) return;
+    if (placed && Now() < state->settleUntil) return;
     if (!placed && (frame != state->frame || state->restoring) && state->replacements < 3) {
         ++state->replacements;
         state->restoring = false;
@@ -165,7 +244,7 @@ QMargins FrameMarginsOf(const QWidget* w)
 QRect WindowRectOnScreen(const WndLink& link)
 {
     QWidget* w = RectWidgetOf(link);
-    if (w->isWindow()) return w->geometry().marginsAdded(FrameMarginsOf(w));
+    if (w->isWindow()) return w->geometry().marginsAdded(FrameOrExpected(link, w));
     return {w->mapToGlobal(QPoint(0, 0)), w->size()};
 }
 
@@ -217,15 +296,34 @@ void NoteWindowEvent(WndLink& link, QEvent::Type type)
     default: return;
     }
     if (!link.widget->isWindow()) return;
+    NoteFrame(link, link.widget, FrameMarginsOf(link.widget));
+    if (type == QEvent::WindowStateChange && IsNormal(link.widget))
+        States()[&link].restoredUntil = Now() + kSettleMs;
     const RectState* state = StateOf(link);
     if (!state || !state->Held()) return;
     if (type == QEvent::Show || type == QEvent::WindowStateChange) {
         RectState& settling = States()[&link];
-        settling.settleUntil = QDateTime::currentMSecsSinceEpoch() + kSettleMs;
+        settling.settleUntil = Now() + kSettleMs;
         if (type == QEvent::WindowStateChange && IsNormal(link.widget)) settling.restoring = true;
         FollowFrameSoon(link);
     }
     FollowFrame(link);
+}
+
+void CentreWindowRect(WndLink& link, const QRect& area, const QRect& bounds)
+{
+    QWidget* w = RectWidgetOf(link);
+    if (!w->isWindow()) return;
+    const bool framed = !FrameMarginsOf(w).isNull();
+    RectState& state = States()[&link];
+    // The outer size: with the frame the window has, or, before it has one, with the frame that
+    // windows of its kind got.
+    const QSize outer = !framed && state.heldSize ? *state.heldSize : w->size().grownBy(FrameOrExpected(link, w));
+    PlaceTopLevel(link, w, CentredIn(area, outer, bounds), std::nullopt);
+    if (!framed) {
+        state.centreOn = area;
+        state.centreBounds = bounds;
+    }
 }
 
 void ForgetWindowRect(const WndLink& link) { States().erase(&link); }

@@ -24,6 +24,9 @@ QRect WindowRectInParent(const WndLink& link);
 // Places the window so that WindowRectInParent answers rect (its place alone, or its size alone,
 // when only one of them is to change).
 void PlaceWindowRect(WndLink& link, const QRect& rect, bool move = true, bool size = true);
+// Centres a top-level window on the area, frame included, inside `bounds` (unless they are empty);
+// a window not framed yet is centred again when its frame is known.
+void CentreWindowRect(WndLink& link, const QRect& area, const QRect& bounds);
 // Called for the window's own Qt events: after some of them a frame that was not known may be.
 void NoteWindowEvent(WndLink& link, QEvent::Type type);
 // The window's link goes: what this file kept for it goes too.

@@ -1105,22 +1105,24 @@ void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const { MapWindowPoints(to, re
 void CWnd::CenterWindow(CWnd* alternateOwner)
 {
     QWidget* w = WidgetOf(this);
-    if (!w) return;
-    CRect area;
-    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
-    if (owner && w->isWindow()) owner->GetWindowRect(&area);
-    else if (!w->isWindow() && GetParent()) GetParent()->GetClientRect(&area);
-    else area = dv::Screen().WorkArea();
-    CRect mine;
-    GetWindowRect(&mine);
-    int x = area.left + (area.Width() - mine.Width()) / 2;
-    int y = area.top + (area.Height() - mine.Height()) / 2;
-    if (w->isWindow()) {
-        CRect work = dv::Screen().WorkArea();
-        x = std::max<int>(work.left, std::min<int>(x, work.right - mine.Width()));
-        y = std::max<int>(work.top, std::min<int>(y, work.bottom - mine.Height()));
+    WndLink* link = LinkOf(this);
+    if (!w || !link) return;
+    if (!w->isWindow()) {
+        // A child: in its parent's client area.
+        CRect area, mine;
+        if (CWnd* parent = GetParent()) parent->GetClientRect(&area);
+        GetWindowRect(&mine);
+        SetWindowPos(nullptr, area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
     }
-    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A top-level window: on its owner, or on the work area, and inside the work area.
+    CRect area;
+    if (CWnd* owner = alternateOwner ? alternateOwner : GetParent()) owner->GetWindowRect(&area);
+    else area = dv::Screen().WorkArea();
+    const CRect work = dv::Screen().WorkArea();
+    dv::detail::CentreWindowRect(*link, QRect(area.left, area.top, area.Width(), area.Height()),
+                                 QRect(work.left, work.top, work.Width(), work.Height()));
 }
 
 void CWnd::BringWindowToTop()

@@ -249,6 +249,9 @@ void MoveMainFrame(const RECT& rect)
 {
     CMainFrame* frame = GetMainFrame();
     if (!frame || !frame->m_hWnd) return;
+    // A maximised (or minimised) window only keeps a rectangle for when it is restored and goes
+    // on covering the whole screen: it is restored first, so that it stands where it is put.
+    if (frame->IsZoomed() || frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
     frame->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     frame->RedrawWindow();
 }

@@ -111,7 +111,8 @@ CMainFrame* GetMainFrame();
 CMDIChildWnd* GetActiveChildFrame();
 // The work area of the monitor nearest to the main window (the screen's work area without one).
 void GetMainFrameWorkArea(RECT& area);
-// Moves and sizes the main window to the rectangle and repaints it.
+// Moves and sizes the main window to the rectangle, out of its maximised or minimised state, and
+// repaints it.
 void MoveMainFrame(const RECT& rect);
 // The main menu object: empty until the start-up sequence attaches menu 129 to it; design
 // documents answer it as their menu.

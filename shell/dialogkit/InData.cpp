@@ -3,8 +3,10 @@
 
 #include "document/CtrolDoc.h"
 
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/DataExchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,7 +52,62 @@ BOOL CInData::Create() { return CDialog::Create(m_templateId, m_pParent); }
 
 void CInData::SetText(const CString& text)
 {
-    if (m_text.GetSafeHwnd()) m_text.SetWindowText(text);
+    if (!m_text.GetSafeHwnd()) return;
+    m_text.SetWindowText(text);
+    FitFont();
+}
+
+namespace {
+
+LOGFONT ReportFont(int height)
+{
+    LOGFONT font{};
+    font.lfHeight = height;
+    std::strncpy(font.lfFaceName, "Courier New", sizeof(font.lfFaceName) - 1);
+    return font;
+}
+
+// The width of the text's longest line in Courier New of the cell height, in pixels.
+int WidestLine(CDC& dc, const CString& text, int height)
+{
+    CFont font;
+    const LOGFONT lf = ReportFont(height);
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    int widest = 0;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find('\n', start);
+        if (end < 0) end = text.GetLength();
+        CString line = text.Mid(start, end - start);
+        line.TrimRight("\r");
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
+        start = end + 1;
+    }
+    dc.SelectObject(old);
+    return widest;
+}
+
+} // namespace
+
+void CInData::FitFont()
+{
+    if (!m_text.GetSafeHwnd()) return;
+    CString text;
+    m_text.GetWindowText(text);
+    CRect room;
+    m_text.GetRect(&room);
+    int height = kFontHeight;
+    {
+        CClientDC dc(&m_text);
+        while (height > kSmallestFontHeight && WidestLine(dc, text, height) > room.Width()) --height;
+    }
+    if (height == m_fontHeight) return;
+    m_fontHeight = height;
+    m_font.DeleteObject();
+    const LOGFONT lf = ReportFont(height);
+    m_font.CreateFontIndirect(&lf);
+    m_text.SetFont(&m_font, TRUE);
 }
 
 bool CInData::IsUsablePlace(const RECT& place, const RECT& workArea)
@@ -76,11 +133,7 @@ void CInData::DoDataExchange(CDataExchange* dx)
 BOOL CInData::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    LOGFONT font{};
-    font.lfHeight = 14;
-    std::strncpy(font.lfFaceName, "Courier New", sizeof(font.lfFaceName) - 1);
-    m_font.CreateFontIndirect(&font);
-    m_text.SetFont(&m_font, TRUE);
+    FitFont();
     RECT workArea{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
     if (const RECT* stored = StoredPlace(); stored && IsUsablePlace(*stored, workArea)) {
@@ -130,6 +183,7 @@ void CInData::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
     ResizeControls(cx, cy);
+    FitFont();
     StorePlace();
 }
 

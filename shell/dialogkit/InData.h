@@ -37,6 +37,14 @@ public:
     // rectangle: one touching an edge may belong to another screen layout, and an inverted one
     // (a damaged file) is no place at all.
     static bool IsUsablePlace(const RECT& place, const RECT& workArea);
+    // The report's font: Courier New of cell height 14. When the longest line of the text would
+    // not fit the text box's width, the largest smaller height at which it fits, down to the
+    // smallest: the report is laid out in columns with the value last, so a line cut at the
+    // right edge hides its value.
+    static constexpr int kFontHeight = 14;
+    static constexpr int kSmallestFontHeight = 10;
+    // The cell height of the text box's font now.
+    int FontHeight() const { return m_fontHeight; }
     // Lays the text box and the button out for a window of rectangle `window`.
     void ResizeControls(const RECT& window);
     // ... for a client area of the size.
@@ -66,5 +74,8 @@ protected:
 
 private:
     void StorePlace();
+    // Sets the report's font for the text the box holds and the width it has now.
+    void FitFont();
     CFont m_font;
+    int m_fontHeight = 0;
 };

@@ -252,6 +252,64 @@ TEST(Chain, OrganizeGeometry)
     l = ComputeOrganizeLayout(Rect(1920, 0, 3840, 1080), true, Rect(50, 50, 50, 500));
     ExpectRect(l.mainFrame, Rect(1920, 0, 3840, 1080));
     ExpectRect(l.methodBox, Rect(3840, 0, 3840, 1080));
+    EXPECT_FALSE(l.moveSolutionMap);
+}
+
+// An open solution map keeps its size and goes beside the box, left of it at the top of the work
+// area; the main window ends where the map begins, so the map covers no pane and the box's
+// controls stay clear.
+TEST(Chain, OrganizeGeometryWithTheSolutionMap)
+{
+    const struct {
+        const char* what;
+        RECT area, box, map;
+        RECT mainFrame, methodBox, solutionMap;
+    } cases[] = {
+        {"beside the box", Rect(0, 30, 1920, 1050), Rect(100, 100, 400, 700), Rect(500, 600, 900, 975),
+         Rect(0, 30, 1220, 1050), Rect(1620, 30, 1920, 1050), Rect(1220, 30, 1620, 405)},
+        {"a second monitor", Rect(1600, 0, 3200, 1000), Rect(0, 0, 137, 1000), Rect(0, 0, 400, 400),
+         Rect(1600, 0, 2663, 1000), Rect(3063, 0, 3200, 1000), Rect(2663, 0, 3063, 400)},
+        // No room for both: the map stops at the work area's left edge and keeps at most its height.
+        {"a small work area", Rect(0, 0, 500, 300), Rect(0, 0, 200, 300), Rect(0, 0, 400, 400),
+         Rect(0, 0, 0, 300), Rect(300, 0, 500, 300), Rect(0, 0, 300, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OrganizeLayout l = ComputeOrganizeLayout(c.area, true, c.box, &c.map);
+        ExpectRect(l.mainFrame, c.mainFrame);
+        EXPECT_TRUE(l.moveMethodBox);
+        ExpectRect(l.methodBox, c.methodBox);
+        EXPECT_TRUE(l.moveSolutionMap);
+        ExpectRect(l.solutionMap, c.solutionMap);
+    }
+    // Without the box there is nothing to sit beside: the map stays where it is.
+    const RECT map = Rect(10, 10, 410, 410);
+    const OrganizeLayout l = ComputeOrganizeLayout(Rect(0, 0, 1920, 1080), false, Rect(0, 0, 300, 900), &map);
+    ExpectRect(l.mainFrame, Rect(0, 0, 1920, 1080));
+    EXPECT_FALSE(l.moveSolutionMap);
+}
+
+// Organize all moves the open map of the panel with the main window and the panel.
+TEST(Chain, OrganizeAllMovesTheOpenSolutionMap)
+{
+    auto doc = NewSingleLoopDoc();
+    dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
+    host.workArea = Rect(0, 0, 1600, 1000);
+    doc->m_outerRecord.m_values.methodBoxFlag = 1;
+    doc->m_methodBoxRect = Rect(1463, 0, 1600, 1000);
+    ASSERT_NE(host.panel, nullptr);
+    host.panel->window = true;
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "map open" : "no map");
+        host.panel->mapOpen = open;
+        host.panel->mapRect = Rect(1201, 0, 1601, 400);
+        host.calls.clear();
+        doc->OrganizeAll();
+        EXPECT_EQ(host.calls, open ? (std::vector<std::string>{"main", "box", "map moved"})
+                                   : (std::vector<std::string>{"main", "box"}));
+        ExpectRect(host.mainFrame, open ? Rect(0, 0, 1063, 1000) : Rect(0, 0, 1463, 1000));
+        if (open) ExpectRect(host.panel->mapRect, Rect(1063, 0, 1463, 400));
+    }
 }
 
 // Two designs open, A's window active: each record computes its own loop. A K-method design places

@@ -45,6 +45,19 @@ public:
     }
     void ShowSolutionMap(bool show) override { m_log.push_back(show ? "map shown" : "map hidden"); }
     void CloseSolutionMap() override { m_log.push_back("map closed"); }
+    // A map window of `mapRect` while `mapOpen`.
+    bool mapOpen = false;
+    RECT mapRect{0, 0, 0, 0};
+    bool GetSolutionMapRect(RECT& rect) const override
+    {
+        if (mapOpen) rect = mapRect;
+        return mapOpen;
+    }
+    void MoveSolutionMap(const RECT& rect) override
+    {
+        m_log.push_back("map moved");
+        mapRect = rect;
+    }
     void UpdateK() override { m_log.push_back("K"); }
     void SetSolutionMapStatus(const CString& text) override { m_log.push_back("status " + std::string(text)); }
 

@@ -15,9 +15,11 @@
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
 
+#include "platform/base/Screen.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/TestDriver.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -425,6 +427,158 @@ TEST(ScreenWindowRects, EachKindOfWindowReadsBackTheRectangleItWasGivenTenTimesO
 {
     ASSERT_TRUE(Screen().Ready()) << Screen().Error();
     dv::windowrecttest::RunTable(&SettleUnderTheWindowManager);
+}
+
+// The program on the sample saved with its method panel and solution map open, once the map
+// shows; false (with the reason recorded) when it does not.
+bool StartOnSampleWithMethodPanel(const std::string& home, std::unique_ptr<Session>& session)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    const std::string sample = data && *data ? std::string(data) + "/examples/Buck (voltage mode).tro" : std::string();
+    if (!fs::exists(sample)) {
+        ADD_FAILURE() << "no sample " << sample;
+        return false;
+    }
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    if (session->WaitForMainWindow() && session->WaitForWindowTitled("^Solution map$")) return true;
+    ADD_FAILURE() << "the main window or the solution map did not show: " << session->Log();
+    return false;
+}
+
+TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
+{
+    // The main window starts maximised; the panel and its map open over it.
+    ASSERT_TRUE(StartOnSampleWithMethodPanel(home, session));
+    session->ActivateMainWindow();
+    session->Keys({"alt+w", "o"});
+
+    // Window > Organize all: the main window takes the work area less the panel and the map, the
+    // map sits left of the panel at the top, the panel takes the right-hand strip.
+    const QRect screen = Screen().Rect();
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    QRect main, panel, map;
+    std::vector<std::vector<QRect>> windows;
+    auto arranged = [&] {
+        return !windows.empty() && main.left() == screen.left() && main.top() == screen.top() &&
+               main.bottom() == screen.bottom() && main.right() + 1 == map.left() && map.right() + 1 == panel.left() &&
+               map.top() == screen.top() && panel.right() == screen.right() && panel.top() == screen.top() &&
+               panel.bottom() == screen.bottom();
+    };
+    do {
+        QThread::msleep(200);
+        shot = Screen().Grab();
+        main = session->MainWindowFrameRect();
+        panel = session->FrameRectTitled("^ Method$");
+        map = session->FrameRectTitled("^Solution map$");
+        windows = FindDesignWindows(shot, session->MainWindowRect());
+    } while (!arranged() && clock.elapsed() < kPatienceMs);
+    const std::string png = Folder() + "/organize-all.png";
+    shot.save(QString::fromStdString(png));
+    std::cout << "screenshot organize all: " << png << "\n";
+    auto text = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " to " + std::to_string(r.right()) + "," +
+               std::to_string(r.bottom());
+    };
+    SCOPED_TRACE("main " + text(main) + ", map " + text(map) + ", panel " + text(panel) + "; see " + png);
+    EXPECT_TRUE(arranged());
+    ASSERT_EQ(windows.size(), 1u) << "the design window's six panes showing whole";
+    for (const QRect& pane : windows.front()) {
+        EXPECT_FALSE(pane.intersects(panel)) << "pane " << text(pane) << " under the panel";
+        EXPECT_FALSE(pane.intersects(map)) << "pane " << text(pane) << " under the map";
+        EXPECT_GE(CurvePixels(shot, pane), 40) << "pane " << text(pane);
+    }
+}
+
+// View > Output data from the keyboard (Alt+V, O) opens the window whichever of the design's
+// windows is active, as the menu does with the mouse; the same keys close it again.
+TEST_F(ScreenTest, OutputDataFromTheKeysWhicheverWindowIsActive)
+{
+    ASSERT_TRUE(StartOnSampleWithMethodPanel(home, session));
+    const char* const actives[] = {"^Solution map$", "^ Method$", "Dravoline$"};
+    for (int k = 0; k < 3; ++k) {
+        const char* active = actives[k];
+        SCOPED_TRACE(active);
+        ASSERT_TRUE(session->ActivateWindowTitled(active));
+        session->Keys({"alt+v", "o"});
+        EXPECT_TRUE(session->WaitForWindowTitled("^Output data$")) << "no Output data window";
+        const std::string png = Folder() + "/output-data-keys-" + std::to_string(k) + ".png";
+        Screen().Grab().save(QString::fromStdString(png));
+        std::cout << "screenshot: " << png << "\n";
+        ASSERT_TRUE(session->ActivateWindowTitled(active));
+        session->Keys({"alt+v", "o"});
+        EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Output data$")) << "the keys did not close it";
+    }
+}
+
+// A dialog centred before it shows stands centred with the frame the window manager gives it, as
+// the X server places it: centred by the platform (the first of its kind, whose frame is not known
+// yet, and the next one), and centred by hand from its window rectangle before it shows (as the
+// loop dialogs centre themselves on the work area), once a window of its kind has been framed.
+TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
+{
+    ASSERT_TRUE(Screen().Ready()) << Screen().Error();
+    dv::HeadlessScreen metrics;
+    const QRect x = Screen().Rect();
+    metrics.screen = CRect(x.left(), x.top(), x.right() + 1, x.bottom() + 1);
+    metrics.workArea = metrics.screen;
+    dv::ScreenScope screenScope(&metrics);
+    enum class Way { Platform, ByHand };
+    const struct {
+        UINT id;
+        const char* title;
+        Way way;
+    } cases[] = {
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::Platform},
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::Platform},
+        {dv::windowrecttest::kPlainDialog, "^Plain$", Way::ByHand},
+        {dv::windowrecttest::kResizableDialog, "^Resizable$", Way::Platform},
+        {dv::windowrecttest::kResizableDialog, "^Resizable$", Way::ByHand},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(std::string(c.title) + (c.way == Way::Platform ? " centred by the platform" : " centred by hand") +
+                     ", case " + std::to_string(k));
+        CDialog dlg(c.id);
+        ASSERT_TRUE(dlg.Create(c.id));
+        if (c.way == Way::Platform) {
+            dlg.CenterWindow();
+        } else {
+            CRect own;
+            dlg.GetWindowRect(&own);
+            dlg.SetWindowPos(nullptr, (x.width() - own.Width()) / 2, (x.height() - own.Height()) / 2, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+        }
+        dlg.ShowWindow(SW_SHOW);
+        // Until the window manager has framed it, the window has settled and the X server's own
+        // account of the window and its frame agrees with what the window reads back (a loaded
+        // machine may take its time to map and frame it).
+        QElapsedTimer clock;
+        clock.start();
+        QRect frame, read;
+        auto settled = [&] {
+            const std::string ids = dv::screentest::RunTool("xdotool", {"search", "--onlyvisible", "--name", c.title});
+            if (ids.empty()) return false;
+            frame = dv::screentest::FrameRectOf(ids.substr(0, ids.find('\n')));
+            CRect rect;
+            dlg.GetWindowRect(&rect);
+            read = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+            return clock.elapsed() > 2600 && read == frame;
+        };
+        do {
+            dv::test::ProcessEvents();
+            QThread::msleep(20);
+        } while (!settled() && clock.elapsed() < kPatienceMs);
+        ASSERT_FALSE(frame.isEmpty()) << "the dialog is not on the screen";
+        const int left = x.left() + (x.width() - frame.width()) / 2, top = x.top() + (x.height() - frame.height()) / 2;
+        EXPECT_EQ(frame.left(), left) << "frame " << frame.width() << " x " << frame.height();
+        EXPECT_EQ(frame.top(), top) << "frame " << frame.width() << " x " << frame.height();
+        // The window reads back where the X server has it.
+        EXPECT_EQ(read, frame);
+        Screen().Grab().save(QString::fromStdString(Folder() + "/centred-" + std::to_string(k) + ".png"));
+        dlg.DestroyWindow();
+    }
 }
 
 } // namespace

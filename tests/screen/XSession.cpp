@@ -69,6 +69,20 @@ QRect ParseGeometry(const std::string& info)
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
+} // namespace
+
+QRect FrameRectOf(const std::string& id)
+{
+    const QRect client = ParseGeometry(RunTool("xwininfo", {"-id", id}));
+    const QString extents = QString::fromStdString(RunTool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
+    if (!m.hasMatch()) return client;
+    return client.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+namespace {
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -196,9 +210,11 @@ bool Session::WaitForMainWindow()
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        // The largest window the program shows is its main window.
+        // The largest window the program shows under its own name ("Dravoline", or the design's
+        // name before it) is its main window; a design's method panel may show before it.
         long bestArea = 0;
-        for (const std::string& id : Lines(RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid}))) {
+        for (const std::string& id :
+             Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", "Dravoline$"}))) {
             const QRect r = ParseGeometry(RunTool("xwininfo", {"-id", id}));
             if (static_cast<long>(r.width()) * r.height() > bestArea) {
                 bestArea = static_cast<long>(r.width()) * r.height();
@@ -271,14 +287,35 @@ std::vector<std::string> Session::StackingTitles()
 
 QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id", m_window})); }
 
-QRect Session::MainWindowFrameRect()
+QRect Session::MainWindowFrameRect() { return FrameRectOf(m_window); }
+
+bool Session::ActivateWindowTitled(const std::string& pattern)
 {
-    const QRect client = MainWindowRect();
-    const QString extents = QString::fromStdString(RunTool("xprop", {"-id", m_window, "_NET_FRAME_EXTENTS"}));
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
-    if (!m.hasMatch()) return client;
-    return client.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+    const std::string pid = std::to_string(m_process.processId());
+    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
+        RunTool("xdotool", {"windowactivate", "--sync", id});
+        return true;
+    }
+    return false;
+}
+
+QRect Session::FrameRectTitled(const std::string& pattern)
+{
+    const std::string pid = std::to_string(m_process.processId());
+    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern})))
+        return FrameRectOf(id);
+    return {};
+}
+
+bool Session::WaitUntilNoWindowTitled(const std::string& title)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 void Session::Unmaximize()

@@ -33,6 +33,10 @@ private:
 
 XScreen& Screen();
 
+// An X window's rectangle with the frame its window manager gave it (_NET_FRAME_EXTENTS), as
+// the X server has it.
+QRect FrameRectOf(const std::string& windowId);
+
 // Runs a program with arguments; answers its standard output, and its exit status in *status.
 std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status = nullptr);
 
@@ -59,6 +63,14 @@ public:
     QRect RaiseWindowTitled(const std::string& pattern);
     // Activates the main window as a click on it would.
     void ActivateMainWindow();
+    // Activates the program's shown window whose title matches the pattern; false when there is
+    // none.
+    bool ActivateWindowTitled(const std::string& pattern);
+    // The rectangle of the program's shown window whose title matches the pattern, with the window
+    // manager's frame, as the X server has it; empty when there is none.
+    QRect FrameRectTitled(const std::string& pattern);
+    // Waits until no window whose title holds `title` shows; false after five seconds.
+    bool WaitUntilNoWindowTitled(const std::string& title);
     // The titles of the program's windows as the window manager stacks them, bottom first.
     std::vector<std::string> StackingTitles();
     // The main window's client area, and its rectangle with the window manager's frame.

@@ -55,6 +55,8 @@ public:
     bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
     void ShowSolutionMap(bool show);
     void CloseSolutionMap();
+    bool GetSolutionMapRect(RECT& rect) const;
+    void MoveSolutionMap(const RECT& rect);
     void UpdateK();
     void SetSolutionMapStatus(const CString& text);
 
@@ -191,6 +193,8 @@ public:
     }
     void ShowSolutionMap(bool show) override { m_method.ShowSolutionMap(show); }
     void CloseSolutionMap() override { m_method.CloseSolutionMap(); }
+    bool GetSolutionMapRect(RECT& rect) const override { return m_method.GetSolutionMapRect(rect); }
+    void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }
     void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
 

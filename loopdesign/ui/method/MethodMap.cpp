@@ -1,6 +1,7 @@
 // The solution map of the panel, and the design points picked on it or on the Bode pane.
 #include "loopdesign/ui/method/Method.h"
 
+#include "core/AppState.h"
 #include "core/GraphPresets.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -9,6 +10,7 @@
 
 #include "platform/base/Services.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,6 +34,14 @@ void CMethod::OpenSolutionMap()
             button->GetWindowRect(&rect);
             m_solutionMap->m_buttonBottom = rect.bottom;
         }
+        // A map with no place of its own opens beside the panel, to its left at the top of the
+        // work area, clear of the panel's controls.
+        CRect panel;
+        GetWindowRect(&panel);
+        RECT work{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        m_solutionMap->m_topOffset = work.top;
+        m_solutionMap->m_rightMargin = std::max<int>(0, work.right - panel.left);
         const RECT& saved = m_doc.m_solutionMapRect;
         m_solutionMap->SetWindowRect(saved.left, saved.top, saved.right, saved.bottom);
         m_solutionMap->m_doc = &m_doc;
@@ -41,6 +51,8 @@ void CMethod::OpenSolutionMap()
             m_solutionMap.reset();
             return;
         }
+        // The design window makes room for the map as it does for the panel.
+        if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
     }
     FillSolutionMap();
     MarkDesignPoint();
@@ -106,6 +118,20 @@ void CMethod::CloseSolutionMap()
         m_solutionMap.reset();
     }
     ShowItem(IDC_MAP, true);
+}
+
+bool CMethod::GetSolutionMapRect(RECT& rect) const
+{
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return false;
+    CRect r;
+    m_solutionMap->GetWindowRect(&r);
+    rect = r;
+    return true;
+}
+
+void CMethod::MoveSolutionMap(const RECT& rect)
+{
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) m_solutionMap->MoveWindow(&rect, TRUE);
 }
 
 void CMethod::SetSolutionMapStatus(const CString& status)

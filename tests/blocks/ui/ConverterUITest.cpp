@@ -11,6 +11,7 @@
 #include "blocks/ui/SweepDlg.h"
 #include "blocks/ui/UnifilarDlg.h"
 #include "shell/app/DesignHost.h"
+#include "shell/dialogkit/InputDialog.h"
 #include "shell/dialogkit/PictureControls.h"
 #include "shell/graphwin/ConverterGraphicsDlg.h"
 
@@ -122,6 +123,57 @@ TEST_F(ThreePhaseWindows, ClosingHidesAndTheToolbarShowsTheSameWindowAgain)
     ASSERT_TRUE(doc->OnCmdMsg(33272, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(ui.GetWindow(16), nyquist);
     EXPECT_TRUE(Visible(ui, 16));
+}
+
+// Pixels of the window's picture, in the given share of its width and height from its top-left
+// corner, that are not the paper's white.
+int InkInCorner(CWnd& window, double widthShare, double heightShare, const std::string& name)
+{
+    const QImage shot = dv::RenderWindow(&window);
+    shot.save(QString::fromStdString(dv::testing::TestOutputFolder("blocks") + "/" + name + ".png"));
+    CRect picture;
+    window.GetDlgItem(CInputDialog::IDC_PICTURE)->GetWindowRect(&picture);
+    window.ScreenToClient(&picture);
+    int ink = 0;
+    for (int y = picture.top; y < picture.top + picture.Height() * heightShare; ++y)
+        for (int x = picture.left; x < picture.left + picture.Width() * widthShare; ++x)
+            if (shot.valid(x, y) && shot.pixel(x, y) != qRgb(255, 255, 255)) ++ink;
+    return ink;
+}
+
+// The control structure is mostly its diagram: its window, titled with the block's name, opens
+// with the diagram filling the drawing area at the picture's aspect ratio (its frame is 600 x 400).
+// The block pictures carry no caption in their top-left corner: the window's title names them.
+TEST_F(ThreePhaseWindows, TheControlStructureFillsItsWindowAndThePicturesHaveNoCaption)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    ASSERT_TRUE(doc->OnCmdMsg(33245, CN_COMMAND, nullptr, nullptr));
+    ASSERT_TRUE(Visible(ui, 7));
+    dv::test::ProcessEvents();
+    CEntityDlg& control = *ui.GetDialog(7);
+    CString title;
+    control.GetWindowText(title);
+    EXPECT_EQ(title, CString("Control Structure"));
+    CRect area, picture;
+    control.GetAreaRect(&area);
+    control.GetDlgItem(CInputDialog::IDC_PICTURE)->GetWindowRect(&picture);
+    control.ScreenToClient(&picture);
+    EXPECT_GE(picture.Width(), area.Width() - 2) << "area " << area.Width() << " x " << area.Height();
+    EXPECT_GE(picture.Height() * 10, area.Height() * 9) << "area " << area.Width() << " x " << area.Height();
+    EXPECT_NEAR(static_cast<double>(picture.Width()) / picture.Height(), 1.5, 0.02);
+
+    // The caption stood in the top tenth of the picture, from its left edge; the diagrams start
+    // lower.
+    const struct {
+        int id;
+        const char* name;
+    } windows[] = {{0, "single-line-diagram"}, {7, "control-structure"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(InkInCorner(*ui.GetWindow(w.id), 0.6, 0.09, w.name), 0);
+    }
 }
 
 TEST_F(ThreePhaseWindows, TheModelsSetsReachTheirWindowsAsCopies)

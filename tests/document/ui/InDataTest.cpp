@@ -8,6 +8,7 @@
 #include "shell/dialogkit/InData.h"
 
 #include "platform/base/Screen.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/TestOutput.h"
@@ -18,7 +19,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -129,6 +133,65 @@ TEST_F(InDataHost, LayoutFollowsTheSizeAndTheDocumentKeepsThePlace)
     w->ScreenToClient(&button);
     EXPECT_EQ(button.right, client.Width() + 40 - 7);
     EXPECT_EQ(button.bottom, client.Height() + 30 - 6);
+}
+
+// The widest line of a text in the text box's own font, in pixels.
+int WidestLineInBox(CInData& w, const CString& text)
+{
+    CClientDC dc(&w.m_text);
+    CFont* old = dc.SelectObject(w.m_text.GetFont());
+    int widest = 0;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CString(line.c_str())).cx));
+    }
+    dc.SelectObject(old);
+    return widest;
+}
+
+// The reports are laid out in columns with the value last: at the window's default width (the
+// 350 pixels a document gives a new window) every line shows whole. The text box keeps the
+// report's font, Courier New of cell height 14 (7 pixels a character), while the longest line fits,
+// and takes a smaller height of it when a line would not (the dual active bridge's plant name is
+// 60 characters, 420 pixels at 7).
+TEST_F(InDataHost, EveryLineOfAReportShowsWholeAtTheDefaultWidth)
+{
+    doc->m_inputReportRect = RECT{10, 105, 360, 1038};
+    Command(doc_cmd::kCmdViewInputData);
+    CInData* w = Host().GetInputReportWindow();
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow(SW_SHOW);
+    const CString wide = "RESULTS\r\n\r\n        Phase Shifted Dual Active Bridge (VMC RL - V1 to V2)\r\n"
+                         "        PhF ( Hz ) = out of frequency range under study\r\n";
+    const struct {
+        const char* name;
+        CString text;
+        bool smaller;
+    } cases[] = {{"the buck's input report", doc->GetInputReport(), false}, {"60-character lines", wide, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->SetText(c.text);
+        dv::test::ProcessEvents();
+        CRect room;
+        w->m_text.GetRect(&room);
+        EXPECT_GT(room.Width(), 300);
+        EXPECT_LE(WidestLineInBox(*w, c.text), room.Width());
+        EXPECT_EQ(w->FontHeight() < CInData::kFontHeight, c.smaller) << "font height " << w->FontHeight();
+        EXPECT_GE(w->FontHeight(), CInData::kSmallestFontHeight);
+        LOGFONT lf{};
+        w->m_text.GetFont()->GetLogFont(&lf);
+        EXPECT_STREQ(lf.lfFaceName, "Courier New");
+        EXPECT_EQ(lf.lfHeight, w->FontHeight());
+    }
+    dv::RenderWindow(w).save(QString::fromStdString(dv::testing::TestOutputFolder() + "/indata-wide.png"));
+    // A wider window takes the report's own size again.
+    CRect place;
+    w->GetWindowRect(&place);
+    place.right = place.left + 600;
+    w->MoveWindow(&place);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(w->FontHeight(), CInData::kFontHeight);
 }
 
 TEST_F(InDataHost, ExitForgetsTheWindowAndRecalculationRefreshesIt)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -205,6 +206,38 @@ TEST_F(ControlsTest, StaticsAndEditVariants)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_multi, "line one\r\nline two");
+}
+
+// The formatting rectangle of a multi-line edit with a vertical scroll bar is where the text is
+// laid out once the bar shows, and stays so before it does.
+TEST_F(ControlsTest, FormattingRectangleOfAMultiLineEdit)
+{
+    CControlsDlg dlg;
+    scripts.Add([&](CDialog& d) {
+        auto* edit = static_cast<CEdit*>(d.GetDlgItem(IDC_MULTI));
+        auto* multi = qobject_cast<QPlainTextEdit*>(dv::test::Control(d, IDC_MULTI));
+        ASSERT_NE(multi, nullptr);
+        d.ShowWindow(SW_SHOW);
+        edit->SetWindowText("short");
+        dv::test::ProcessEvents();
+        CRect before;
+        edit->GetRect(&before);
+        CString lines;
+        for (int i = 0; i < 40; ++i) lines += "a line of the text\r\n";
+        edit->SetWindowText(lines);
+        dv::test::ProcessEvents();
+        ASSERT_TRUE(multi->verticalScrollBar()->isVisible());
+        CRect after, client;
+        edit->GetRect(&after);
+        edit->GetClientRect(&client);
+        EXPECT_EQ(after, before);
+        const int margin = static_cast<int>(multi->document()->documentMargin());
+        EXPECT_EQ(after.Width(), multi->viewport()->width() - 2 * margin);
+        EXPECT_EQ(after.left, multi->viewport()->geometry().left() + margin);
+        EXPECT_LT(after.Width(), client.Width() - GetSystemMetrics(SM_CXVSCROLL) + 1);
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 TEST_F(ControlsTest, RadioGroupsAndThreeStateBoxes)

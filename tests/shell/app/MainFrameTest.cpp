@@ -4,6 +4,8 @@
 #include "tests/shell/app/ShellAppFixture.h"
 #include "tests/TestOutput.h"
 
+#include "shell/app/AppResources.h"
+
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMenuBar>
 
 #include <cstdlib>
@@ -539,6 +542,31 @@ TEST_F(ContextBars, TheTransferFunctionToolbarNamesItsCurves)
     EXPECT_EQ(tips[18], "Launch method box");
     EXPECT_EQ(tips[35], "Zi(s)");
     for (const std::string& t : tips) EXPECT_EQ(t.find('&'), std::string::npos) << t;
+}
+
+// Every button of the transfer-function toolbar is a picture in the strip's style: a small
+// picture in the top half of its tile over its name in the bottom half, on the face grey that the
+// toolbar turns into the button face. A name alone leaves the top half bare.
+TEST(ToolbarPictures, EveryTransferButtonIsAPictureOverItsName)
+{
+    const QImage strip(QString::fromUtf8(dv::shell::ShellPicturePath("toolbar135.png").c_str()));
+    ASSERT_FALSE(strip.isNull());
+    constexpr int kTileWidth = 22, kTileHeight = 18, kPictureRows = 9;
+    const QRgb face = qRgb(192, 192, 192);
+    ASSERT_EQ(strip.height(), kTileHeight);
+    std::vector<UINT> buttons;
+    for (UINT id : dv::shell::TransferToolBarItems())
+        if (id != ID_SEPARATOR) buttons.push_back(id);
+    ASSERT_EQ(strip.width(), kTileWidth * static_cast<int>(buttons.size()));
+    for (size_t t = 0; t < buttons.size(); ++t) {
+        SCOPED_TRACE(dv::CommandTip(buttons[t]).c_str());
+        int pictureInk = 0, nameInk = 0;
+        for (int y = 0; y < kTileHeight; ++y)
+            for (int x = 0; x < kTileWidth; ++x)
+                if (strip.pixel(static_cast<int>(t) * kTileWidth + x, y) != face) ++(y < kPictureRows ? pictureInk : nameInk);
+        EXPECT_GE(pictureInk, 8) << "button " << buttons[t] << " has no picture above its name";
+        EXPECT_GE(nameInk, 4) << "button " << buttons[t] << " has no name";
+    }
 }
 
 TEST_F(ContextBars, TheSimulatorFindsTheMainWindowByItsClass)
