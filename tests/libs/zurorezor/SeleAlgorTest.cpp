@@ -278,7 +278,9 @@ TEST(ZuroSelectorMagnetics, MaterialByFrequency)
         ASSERT_EQ(s.SelectCoreMaterial(&msg), 1);
         EXPECT_EQ(s.m_MaterialName, c.material);
         // A grade is taken in capitals in the selector's own list.
-        if (c.names == grades) EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
+        if (c.names == grades) {
+            EXPECT_EQ(s.m_FerromagLst.getFerromagPtr(1)->Name, "3C94");
+        }
     }
 }
 
