@@ -43,7 +43,7 @@ trap cleanup EXIT
 
 fail() {
   echo "make-screenshots: $*" >&2
-  if [ -n "$xvfb" ]; then build/bin/dv_grab_screen "$out/failed-screen.png" && echo "the screen: $out/failed-screen.png" >&2; fi
+  if [ -n "$xvfb" ]; then build/bin/dv_grab_screen build/make-screenshots-failed.png && echo "the screen: build/make-screenshots-failed.png" >&2; fi
   [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
   exit 1
 }
@@ -68,9 +68,10 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 xdotool mousemove 0 0
 
-# The first of the program's shown windows whose title matches the pattern; waits up to 20 s.
+# The first of the program's shown windows whose title matches the pattern. The wait is no
+# speed goal: a loaded machine may take this long to start the program.
 window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true
+  timeout 90 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 || true
 }
 need() {
   local id
@@ -103,7 +104,7 @@ XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work
 program=$!
 
 main=$(need '^Buck \(voltage mode\)\.tro - Dravoline$')
-need '^ Method$' >/dev/null
+panel=$(need '^ Method$')
 map=$(need '^Solution map$')
 sleep 1
 # A first start tells what is new in this version; closed as its Close button does.
@@ -119,13 +120,18 @@ keys alt+F4
 # The main window out of its maximised state (a double click on its title bar, which openbox
 # takes as maximise and restore), then Window > Organize all, which puts the method panel
 # at the right of the screen and the main window beside it.
-read -r fx fy fw _ <<<"$(frame "$main")"
-xdotool mousemove $((fx + fw / 2)) $((fy + 5)) click --repeat 2 --delay 80 1
-sleep 1
-xdotool mousemove 0 0
+if xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED; then
+  read -r fx fy fw _ <<<"$(frame "$main")"
+  xdotool mousemove $((fx + fw / 2)) $((fy + 5)) click --repeat 2 --delay 80 1
+  sleep 1
+  xdotool mousemove 0 0
+fi
 xdotool windowactivate --sync "$main"
 keys alt+w o
 sleep 1
+read -r fx _ fw _ <<<"$(frame "$main")"
+read -r px _ _ _ <<<"$(frame "$panel")"
+[ $((fx + fw)) -le "$px" ] || fail "the method panel (from x=$px) covers the main window (to x=$((fx + fw)))"
 build/bin/dv_grab_screen "$out/design-window.png" || fail "could not grab the screen"
 echo "make-screenshots: $out/design-window.png"
 
