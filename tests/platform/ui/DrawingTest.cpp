@@ -433,6 +433,34 @@ TEST(MemoryBitmap, BitBltAndStretchBltCopyPixels)
     EXPECT_EQ(big.dc.GetPixel(4, 0), kWhite);
 }
 
+TEST(MemoryBitmap, BitBltWithinOneBitmapCopiesTheSourceAsItWas)
+{
+    Canvas canvas(6, 2);
+    canvas.dc.SetPixel(0, 0, kRed);
+    canvas.dc.SetPixel(1, 0, kBlue);
+    canvas.dc.SetPixel(2, 0, kBlack);
+    // Three pixels moved one to the right onto themselves.
+    EXPECT_TRUE(canvas.dc.BitBlt(1, 0, 3, 1, &canvas.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kRed);
+    EXPECT_EQ(canvas.dc.GetPixel(1, 0), kRed);
+    EXPECT_EQ(canvas.dc.GetPixel(2, 0), kBlue);
+    EXPECT_EQ(canvas.dc.GetPixel(3, 0), kBlack);
+    EXPECT_EQ(canvas.dc.GetPixel(4, 0), kWhite);
+}
+
+TEST(MemoryBitmap, BitBltOfASourceReachingPastItsBitmapCopiesBlackForTheMissingPart)
+{
+    Canvas source(3, 2);
+    source.dc.SetPixel(2, 1, kRed);
+    Canvas target(6, 4);
+    EXPECT_TRUE(target.dc.BitBlt(0, 0, 5, 3, &source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(target.dc.GetPixel(2, 1), kRed);
+    EXPECT_EQ(target.dc.GetPixel(3, 0), kBlack) << "beyond the source's right edge";
+    EXPECT_EQ(target.dc.GetPixel(1, 2), kBlack) << "below the source's bottom edge";
+    EXPECT_EQ(target.dc.GetPixel(5, 3), kWhite);
+}
+
 TEST(MemoryBitmap, BitmapFromAPixelRecordAndItsPackedDib)
 {
     // 3 x 2 pixels, 32 bits each (B, G, R, 0), rows top to bottom.
