@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -212,6 +213,15 @@ public:
             return x >= m_left && x < m_right && y >= m_top && y < m_bottom &&
                    (!m_region || m_region->contains(QPoint(x, y)));
         }
+        // True when the clip is the bounds rectangle (no complex region to test pixels against).
+        bool Rectangular() const { return m_region == nullptr; }
+        int Left() const { return m_left; }
+        int Top() const { return m_top; }
+        int Right() const { return m_right; } // exclusive
+        int Bottom() const { return m_bottom; } // exclusive
+        // The pixel at (x, y), which the caller has found inside the bounds.
+        QRgb* Pixel(int x, int y) const { return m_bits + static_cast<qsizetype>(y) * m_stride + x; }
+        qsizetype Stride() const { return m_stride; } // pixels from one row to the next
         PixelWriter(const PixelWriter&) = delete;
         PixelWriter& operator=(const PixelWriter&) = delete;
         ~PixelWriter()
@@ -431,9 +441,36 @@ public:
     void FillDevRect(const QRect& r, const GdiData& brush)
     {
         if (r.isEmpty()) return;
+        if (FillSolidRaster(r, brush)) return;
         QPainterPath path;
         path.addRect(r);
         FillPath(path, brush);
+    }
+
+    // A solid brush copied onto a 32-bit raster picture inside a rectangular clip: the pixels are
+    // written straight, as the painter would write them (an opaque colour over what was there).
+    // False, drawing nothing, for anything else.
+    bool FillSolidRaster(const QRect& r, const GdiData& brush)
+    {
+        if (!Raster() || Vector() || brush.brush.lbStyle != BS_SOLID || m_s.rop2 != R2_COPYPEN) return false;
+        const QImage::Format format = m_d.raster->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        PixelWriter out(*this);
+        if (!out.Rectangular()) return false;
+        const COLORREF c = brush.stockIndex == DC_BRUSH ? m_s.dcBrushColor : brush.brush.lbColor;
+        const QRgb pixel = dv::detail::ToQColor(c).rgba();
+        const int left = std::max(r.left(), out.Left()), right = std::min(r.left() + r.width(), out.Right());
+        const int top = std::max(r.top(), out.Top()), bottom = std::min(r.top() + r.height(), out.Bottom());
+        if (left >= right || top >= bottom) return true;
+        // The C library's wide-character fill is its fastest fill of 32-bit words.
+        static_assert(sizeof(wchar_t) == sizeof(QRgb));
+        for (int y = top; y < bottom; ++y)
+            std::wmemset(reinterpret_cast<wchar_t*>(out.Pixel(left, y)), static_cast<wchar_t>(pixel),
+                         static_cast<size_t>(right - left));
+        out.Record(QRect(left, top, right - left, bottom - top));
+        return true;
     }
 
     // A one-pixel line from a towards b, b itself left out, continuing the dash pattern.
@@ -452,8 +489,6 @@ public:
         // rounded to the nearest pixel, halves away from the start. It is kept as a quotient and
         // a remainder that grow step by step.
         const long long twoN = 2LL * n, twoMinor = 2LL * std::abs(minor);
-        long long remainder = n;
-        int offset = 0;
         if (n > 0) out.Record(QRect(a, b).normalized());
         // Locals, so that the pixel writes (which the compiler cannot tell apart from the
         // context's members) do not reload them at every pixel.
@@ -461,6 +496,54 @@ public:
         const int stylePos = m_d.stylePos;
         const bool solid = dashes.empty();
         const int ax = a.x(), ay = a.y();
+        m_d.stylePos += n;
+        if (solid && out.Rectangular()) {
+            // A solid line inside a rectangular clip: only the steps whose major coordinate lies
+            // inside the clip are walked, each pixel written straight into the picture.
+            const int aMajor = xMajor ? ax : ay, aMinor = xMajor ? ay : ax;
+            const int lo = xMajor ? out.Left() : out.Top(), hi = xMajor ? out.Right() : out.Bottom();
+            const int minorLo = xMajor ? out.Top() : out.Left(), minorHi = xMajor ? out.Bottom() : out.Right();
+            long long first = majorStep > 0 ? static_cast<long long>(lo) - aMajor : static_cast<long long>(aMajor) - hi + 1;
+            long long last = majorStep > 0 ? static_cast<long long>(hi) - 1 - aMajor : static_cast<long long>(aMajor) - lo;
+            first = std::max(first, 0LL);
+            last = std::min(last, static_cast<long long>(n) - 1);
+            if (first > last) return;
+            if (minor == 0 && rop2 == R2_COPYPEN) {
+                // Horizontal and vertical lines (the grids): one run of pixels in a row or a column.
+                if (aMinor < minorLo || aMinor >= minorHi) return;
+                const QRgb pixel = ApplyRop2(R2_COPYPEN, 0, c);
+                const int from = aMajor + majorStep * static_cast<int>(majorStep > 0 ? first : last);
+                const size_t count = static_cast<size_t>(last - first + 1);
+                if (xMajor) {
+                    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+                    std::wmemset(reinterpret_cast<wchar_t*>(out.Pixel(from, aMinor)), static_cast<wchar_t>(pixel), count);
+                } else {
+                    QRgb* px = out.Pixel(aMinor, from);
+                    for (size_t k = 0; k < count; ++k, px += out.Stride()) *px = pixel;
+                }
+                return;
+            }
+            const long long start = n + first * twoMinor;
+            long long offset = start / twoN;
+            long long remainder = start % twoN;
+            const QRgb copied = ApplyRop2(R2_COPYPEN, 0, c);
+            for (long long i = first; i <= last; ++i) {
+                const int along = aMajor + majorStep * static_cast<int>(i);
+                const int across = aMinor + minorStep * static_cast<int>(offset);
+                if (across >= minorLo && across < minorHi) {
+                    QRgb* px = xMajor ? out.Pixel(along, across) : out.Pixel(across, along);
+                    *px = rop2 == R2_COPYPEN ? copied : ApplyRop2(rop2, *px, c);
+                }
+                remainder += twoMinor;
+                if (remainder >= twoN) {
+                    remainder -= twoN;
+                    ++offset;
+                }
+            }
+            return;
+        }
+        long long remainder = n;
+        int offset = 0;
         for (int i = 0; i < n; ++i) {
             const int along = majorStep * i, across = minorStep * offset;
             const int x = ax + (xMajor ? along : across);
@@ -475,24 +558,25 @@ public:
                 ++offset;
             }
         }
-        m_d.stylePos += n;
     }
 
     // Lines through device points with the current pen.
-    void Polyline(const std::vector<QPoint>& pts)
+    void Polyline(const std::vector<QPoint>& pts) { Polyline(pts.data(), pts.size()); }
+    void Polyline(const QPoint* pts, size_t count)
     {
-        if (pts.size() < 2 || NullPen() || !CanDraw()) return;
+        if (count < 2 || NullPen() || !CanDraw()) return;
         bool thin = ThinPen();
         if (Raster() && thin) {
             PixelWriter out(*this);
             const std::vector<int> dashes = DashPattern(Pen());
-            for (size_t i = 1; i < pts.size(); ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
+            for (size_t i = 1; i < count; ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
             return;
         }
         Op p(*this);
         if (Raster()) p->setCompositionMode(Rop2Mode(m_s.rop2));
         QPolygon poly;
-        for (const QPoint& q : pts) poly << q;
+        poly.reserve(static_cast<qsizetype>(count));
+        for (size_t i = 0; i < count; ++i) poly << pts[i];
         if (thin && !DashPattern(Pen()).empty() && m_s.bkMode == OPAQUE) {
             QPen bkPen(dv::detail::ToQColor(m_s.bkColor), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             if (ClipsGeometry()) {
@@ -510,7 +594,7 @@ public:
             p->drawPolyline(poly);
         }
         int length = 0;
-        for (size_t i = 1; i < pts.size(); ++i)
+        for (size_t i = 1; i < count; ++i)
             length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
         m_d.stylePos += length;
     }

@@ -122,6 +122,63 @@ TEST(MemoryBitmap, DottedPenFollowsTheDotPatternWithOpaqueGaps)
     }
 }
 
+TEST(MemoryBitmap, LinesAcrossAClipRectangleKeepTheirPixelsInsideIt)
+{
+    // The clip (3, 2)-(9, 8): columns 3 to 8, rows 2 to 7.
+    struct Case {
+        POINT from, to;
+        int rop2;
+        Pixels expected;
+    };
+    const Case cases[] = {
+        {{0, 5}, {12, 5}, R2_COPYPEN, {{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}},
+        {{11, 4}, {-2, 4}, R2_COPYPEN, {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}},
+        {{6, 0}, {6, 12}, R2_COPYPEN, {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}},
+        {{4, 11}, {4, 6}, R2_COPYPEN, {{4, 7}}},
+        {{0, 0}, {10, 10}, R2_COPYPEN, {{3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
+        {{10, 10}, {0, 0}, R2_COPYPEN, {{7, 7}, {6, 6}, {5, 5}, {4, 4}, {3, 3}}},
+        // Slope 1/2: the pixel of column i is row 1 + (i + 1) / 2, rounded down.
+        {{0, 1}, {12, 7}, R2_COPYPEN, {{3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 5}, {8, 5}}},
+        // Steep, upwards: the pixel of row 11 - i is column (i + 1) / 2, rounded down.
+        {{0, 11}, {6, -1}, R2_COPYPEN, {{3, 6}, {3, 5}, {4, 4}, {4, 3}, {5, 2}}},
+        // Inverting white gives black, on a line that starts outside the bitmap.
+        {{-4, 2}, {14, 2}, R2_NOT, {{3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}},
+        {{1, 1}, {2, 9}, R2_COPYPEN, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(12, 10);
+        CPen pen(PS_SOLID, 1, kBlack);
+        CPen* old = canvas.dc.SelectObject(&pen);
+        canvas.dc.IntersectClipRect(3, 2, 9, 8);
+        canvas.dc.SetROP2(c.rop2);
+        canvas.dc.MoveTo(c.from);
+        canvas.dc.LineTo(c.to);
+        canvas.dc.SelectClipRgn(nullptr);
+        canvas.dc.SelectObject(old);
+        EXPECT_EQ(canvas.Ink(), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        for (auto [x, y] : c.expected) EXPECT_EQ(canvas.dc.GetPixel(x, y), kBlack);
+    }
+}
+
+TEST(MemoryBitmap, AFilledRectangleReachingPastTheBitmapFillsWhatLiesOnIt)
+{
+    Canvas canvas(10, 8);
+    CPen pen(PS_SOLID, 1, kBlue);
+    CBrush brush(kRed);
+    CPen* oldPen = canvas.dc.SelectObject(&pen);
+    CBrush* oldBrush = canvas.dc.SelectObject(&brush);
+    // The box (-5, -5)-(4, 3): the brush covers up to column 2 and row 1, the outline its last
+    // column 3 and row 2.
+    canvas.dc.Rectangle(-5, -5, 4, 3);
+    canvas.dc.SelectObject(oldPen);
+    canvas.dc.SelectObject(oldBrush);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const COLORREF want = x > 3 || y > 2 ? kWhite : x == 3 || y == 2 ? kBlue : kRed;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
 {
     Canvas canvas(12, 12);
