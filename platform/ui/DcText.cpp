@@ -22,6 +22,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 using dv::detail::DcImpl;
 using dv::detail::DcKind;
@@ -56,6 +58,29 @@ QFont CurrentFont(const DcImpl& d)
     return d.fontCache;
 }
 
+// The advance width in device units of a text in the context's current font (fm: its metrics).
+// The widths are kept per realised font for the program's run: the same labels are measured on
+// every paint, and measuring a text lays it out anew each time.
+int Advance(const DcImpl& d, const QFontMetrics& fm, const QString& text)
+{
+    // The realised font is made from the logical font and the scale alone.
+    const double scale = FontScale(d);
+    const LOGFONT& lf = d.st.font->font;
+    std::string key;
+    key.reserve(sizeof(LOGFONT) + sizeof(double) + static_cast<size_t>(text.size()) * sizeof(char16_t));
+    key.append(reinterpret_cast<const char*>(&lf), sizeof(LOGFONT));
+    key.append(reinterpret_cast<const char*>(&scale), sizeof(double));
+    key.append(reinterpret_cast<const char*>(text.utf16()), static_cast<size_t>(text.size()) * sizeof(char16_t));
+    thread_local std::unordered_map<std::string, int> widths;
+    auto found = widths.find(key);
+    if (found != widths.end()) return found->second;
+    // Bounded: a program that measures ever new texts starts the store again.
+    if (widths.size() >= 16384) widths.clear();
+    const int width = fm.horizontalAdvance(text);
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
 // Draws text with its reference point at device point p, as the alignment flags place it.
 // Returns the advance width in device units.
 int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, const QRect* clipRect,
@@ -68,7 +93,7 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
     if (advances) {
         for (int i = 0; i < text.size(); ++i) width += advances[i];
     } else {
-        width = fm.horizontalAdvance(text);
+        width = Advance(d, fm, text);
     }
     if (!dr.CanDraw()) return width;
     UINT align = d.st.textAlign;
@@ -250,7 +275,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
     if (!m_impl) return CSize();
     QFontMetrics fm(CurrentFont(*m_impl));
-    int w = fm.horizontalAdvance(ToQ(text ? text : "", count));
+    int w = Advance(*m_impl, fm, ToQ(text ? text : "", count));
     int h = fm.ascent() + fm.descent();
     return CSize(static_cast<int>(std::lround(w / std::fabs(ScaleX(m_impl->st)))),
                  static_cast<int>(std::lround(h / std::fabs(ScaleY(m_impl->st)))));

@@ -179,6 +179,25 @@ TEST(MemoryBitmap, AFilledRectangleReachingPastTheBitmapFillsWhatLiesOnIt)
         }
 }
 
+TEST(MemoryBitmap, TextWidthsFollowTheSelectedFont)
+{
+    Canvas canvas(10, 10);
+    CFont small, large;
+    small.CreatePointFont(80, "Arial");
+    large.CreatePointFont(200, "Arial");
+    CFont* old = canvas.dc.SelectObject(&small);
+    const int smallWidth = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(&large);
+    const int largeWidth = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(&small);
+    const int smallAgain = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(old);
+    // 20 points against 8: about two and a half times as wide.
+    EXPECT_GT(largeWidth * 10, smallWidth * 20);
+    EXPECT_LT(largeWidth * 10, smallWidth * 30);
+    EXPECT_EQ(smallAgain, smallWidth);
+}
+
 TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
 {
     Canvas canvas(12, 12);
