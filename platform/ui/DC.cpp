@@ -241,6 +241,7 @@ CGdiObject* SelectInto(DcImpl* d, GdiData* data)
         if (previous && previous->bitmapDc == d) previous->bitmapDc = nullptr;
         data->bitmapDc = d;
         d->raster = &data->image;
+        if (previous != value && data->ink) data->ink->NextDrawing();
     }
     if (data->kind == GdiKind::Pen) d->stylePos = 0;
     d->Select(*slot, value);

@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dv::detail::raster {
@@ -137,6 +138,9 @@ inline bool DashOn(const std::vector<int>& pattern, int pos)
 
 class Drawer {
 public:
+    // The most operations of one drawing that a bitmap's memory keeps (see InkFrames).
+    static constexpr size_t kMaxInkEntries = 4096;
+
     explicit Drawer(DcImpl& d) : m_d(d), m_s(d.st) {}
 
     bool Raster() const { return m_d.raster && !m_d.raster->isNull(); }
@@ -447,6 +451,109 @@ public:
         FillPath(path, brush);
     }
 
+    // The memory of a bitmap's drawings (see InkFrames) for an operation whose pixels are
+    // described by `key` and which covers them in one opaque colour: true when the pixels were
+    // written from the memory in `colour`; false when the caller draws the operation itself.
+    // draw(painter, colour) draws the operation on a painter set up as Op sets it up.
+    template <class Draw>
+    bool DrawFromInk(std::string& key, QRgb colour, const Draw& draw)
+    {
+        GdiData* bitmap = m_s.bitmap.get();
+        if (m_d.kind != DcKind::Memory || !bitmap || m_d.raster != &bitmap->image || !Raster() || Vector() ||
+            m_s.rop2 != R2_COPYPEN)
+            return false;
+        const QImage& image = *m_d.raster;
+        const QImage::Format format = image.format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        // What else decides the pixels: the picture's size and the clip.
+        const int frame[4] = {image.width(), image.height(), static_cast<int>(format), m_s.hasClip ? 1 : 0};
+        key.append(reinterpret_cast<const char*>(frame), sizeof(frame));
+        if (m_s.hasClip)
+            for (const QRect& r : m_s.clip) {
+                const int box[4] = {r.left(), r.top(), r.width(), r.height()};
+                key.append(reinterpret_cast<const char*>(box), sizeof(box));
+            }
+        if (!bitmap->ink) bitmap->ink = std::make_unique<InkFrames>();
+        InkFrames& frames = *bitmap->ink;
+        auto entry = frames.current.find(key);
+        if (entry == frames.current.end()) {
+            auto before = frames.previous.find(key);
+            InkEntry made;
+            if (before != frames.previous.end()) {
+                made = std::move(before->second);
+                made.fromPrevious = true;
+                frames.previous.erase(before);
+            }
+            // A drawing of very many different operations keeps only the first ones.
+            if (frames.current.size() >= kMaxInkEntries) return false;
+            entry = frames.current.emplace(std::move(key), std::move(made)).first;
+        }
+        InkEntry& ink = entry->second;
+        if (ink.state == InkEntry::State::Seen && ink.fromPrevious) LearnInk(ink, draw);
+        if (ink.state != InkEntry::State::Ink) return false;
+        QRgb* bits = reinterpret_cast<QRgb*>(m_d.raster->bits());
+        const qsizetype stride = m_d.raster->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        static_assert(sizeof(wchar_t) == sizeof(QRgb));
+        for (const InkSpan& span : ink.spans)
+            std::wmemset(reinterpret_cast<wchar_t*>(bits + span.y * stride + span.left), static_cast<wchar_t>(colour),
+                         static_cast<size_t>(span.right - span.left));
+        if (m_d.clientContext) m_d.drawn += m_s.hasClip ? m_s.clip : QRegion(m_d.raster->rect());
+        return true;
+    }
+
+    // An operation's pixels, found by drawing it in white on a black picture of the target's
+    // size, format and clip: the spans of white. Pixels of any other colour (a blend) make the
+    // operation unusable for the memory.
+    template <class Draw>
+    void LearnInk(InkEntry& ink, const Draw& draw)
+    {
+        constexpr QRgb kBlank = 0xFF000000u, kInk = 0xFFFFFFFFu;
+        const QImage& target = *m_d.raster;
+        thread_local QImage scratch;
+        if (scratch.size() != target.size() || scratch.format() != target.format()) {
+            scratch = QImage(target.size(), target.format());
+            scratch.fill(kBlank);
+        }
+        scratch.setDevicePixelRatio(target.devicePixelRatio());
+        scratch.setDotsPerMeterX(target.dotsPerMeterX());
+        scratch.setDotsPerMeterY(target.dotsPerMeterY());
+        {
+            QPainter p(&scratch);
+            if (m_s.hasClip) p.setClipRegion(m_s.clip);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            draw(p, QColor::fromRgba(kInk));
+        }
+        QRect bounds = scratch.rect();
+        if (m_s.hasClip) bounds &= m_s.clip.boundingRect();
+        ink.state = InkEntry::State::Ink;
+        ink.spans.clear();
+        const std::vector<QRgb> blankRow(static_cast<size_t>(std::max(0, bounds.width())), kBlank);
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(scratch.scanLine(y)) + bounds.left();
+            const size_t width = static_cast<size_t>(bounds.width());
+            if (std::memcmp(row, blankRow.data(), width * sizeof(QRgb)) == 0) continue;
+            for (size_t x = 0; x < width;) {
+                if (row[x] == kBlank) {
+                    ++x;
+                    continue;
+                }
+                const size_t start = x;
+                while (x < width && row[x] == kInk) ++x;
+                if (x < width && row[x] != kBlank) ink.state = InkEntry::State::Unusable;
+                if (x > start)
+                    ink.spans.push_back({y, bounds.left() + static_cast<int>(start), bounds.left() + static_cast<int>(x)});
+                else
+                    ++x;
+            }
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(kBlank), width);
+        }
+        if (ink.state == InkEntry::State::Unusable) ink.spans.clear();
+    }
+
     // A solid brush copied onto a 32-bit raster picture inside a rectangular clip: the pixels are
     // written straight, as the painter would write them (an opaque colour over what was there).
     // False, drawing nothing, for anything else.
@@ -572,11 +679,34 @@ public:
             for (size_t i = 1; i < count; ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
             return;
         }
-        Op p(*this);
-        if (Raster()) p->setCompositionMode(Rop2Mode(m_s.rop2));
+        int length = 0;
+        for (size_t i = 1; i < count; ++i)
+            length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
         QPolygon poly;
         poly.reserve(static_cast<qsizetype>(count));
         for (size_t i = 0; i < count; ++i) poly << pts[i];
+        if (!thin) {
+            // A wide line is one colour over the pixels its outline covers, which depend on the
+            // points, the width and the ends and joins alone.
+            const QPen pen = QtPen(false);
+            std::string key = "polyline";
+            const int shape[3] = {pen.width(), static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle())};
+            key.append(reinterpret_cast<const char*>(shape), sizeof(shape));
+            key.append(reinterpret_cast<const char*>(pts), count * sizeof(QPoint));
+            const bool drawn = DrawFromInk(key, pen.color().rgba(), [&](QPainter& p, const QColor& colour) {
+                QPen probe = pen;
+                probe.setColor(colour);
+                p.setPen(probe);
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(poly);
+            });
+            if (drawn) {
+                m_d.stylePos += length;
+                return;
+            }
+        }
+        Op p(*this);
+        if (Raster()) p->setCompositionMode(Rop2Mode(m_s.rop2));
         if (thin && !DashPattern(Pen()).empty() && m_s.bkMode == OPAQUE) {
             QPen bkPen(dv::detail::ToQColor(m_s.bkColor), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             if (ClipsGeometry()) {
@@ -593,9 +723,6 @@ public:
             p->setBrush(Qt::NoBrush);
             p->drawPolyline(poly);
         }
-        int length = 0;
-        for (size_t i = 1; i < count; ++i)
-            length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
         m_d.stylePos += length;
     }
 

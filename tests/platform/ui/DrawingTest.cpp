@@ -12,11 +12,13 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -507,6 +509,70 @@ TEST(MemoryBitmap, BitBltAndStretchBltCopyPixels)
     EXPECT_EQ(big.dc.GetPixel(7, 3), kBlack);
     EXPECT_EQ(big.dc.GetPixel(6, 2), kBlack);
     EXPECT_EQ(big.dc.GetPixel(4, 0), kWhite);
+}
+
+// The pixels of a drawing of a wide polyline made in a bitmap of its own.
+struct WideLine {
+    std::vector<POINT> points;
+    int width;
+    COLORREF colour;
+    CRect clip; // empty: none
+};
+
+std::vector<COLORREF> PixelsOf(CDC& dc, int w, int h)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+void DrawWideLine(CDC& dc, const WideLine& line, COLORREF background, int w, int h)
+{
+    dc.FillSolidRect(0, 0, w, h, background);
+    if (!line.clip.IsRectEmpty()) dc.IntersectClipRect(&line.clip);
+    CPen pen(PS_SOLID, line.width, line.colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.Polyline(line.points.data(), static_cast<int>(line.points.size()));
+    dc.SelectObject(old);
+    dc.SelectClipRgn(nullptr);
+}
+
+TEST(MemoryBitmap, AWideLineDrawnAgainInLaterDrawingsLeavesThePixelsOfAFirstDrawing)
+{
+    constexpr int w = 60, h = 40;
+    const std::vector<POINT> curve = {{3, 30}, {10, 28}, {17, 20}, {25, 12}, {33, 9}, {41, 11}, {50, 21}, {57, 36}};
+    std::vector<POINT> moved = curve;
+    for (POINT& p : moved) ++p.y;
+    // One bitmap drawn again and again, as a pane paints: each drawing selects the bitmap anew.
+    const CRect upper(0, 0, 30, 25), taller(0, 0, 30, 31);
+    const WideLine drawings[] = {
+        {curve, 2, kRed, CRect()},  {curve, 2, kRed, CRect()},  {curve, 2, kRed, CRect()},
+        {curve, 2, kBlue, CRect()}, {curve, 2, kBlue, upper},    {curve, 2, kBlue, upper},
+        {curve, 2, kBlue, taller},  {curve, 2, kBlue, taller},  {curve, 3, kBlue, taller},
+        {moved, 3, kBlue, taller},  {moved, 3, kBlue, taller},  {moved, 3, kBlue, taller},
+        {curve, 2, kRed, CRect()},
+    };
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, w, h);
+    int index = 0;
+    for (const WideLine& line : drawings) {
+        // Every other drawing on another background: what a line covers does not depend on it.
+        const COLORREF background = index % 2 ? kWhite : RGB(10, 200, 30);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        DrawWideLine(dc, line, background, w, h);
+        const std::vector<COLORREF> drawn = PixelsOf(dc, w, h);
+        dc.SelectObject(old);
+
+        Canvas fresh(w, h);
+        DrawWideLine(fresh.dc, line, background, w, h);
+        const std::vector<COLORREF> expected = PixelsOf(fresh.dc, w, h);
+        EXPECT_EQ(drawn, expected) << "drawing " << index;
+        EXPECT_GT(std::count(expected.begin(), expected.end(), line.colour), 40) << "drawing " << index;
+        ++index;
+    }
 }
 
 TEST(MemoryBitmap, BitBltWithinOneBitmapCopiesTheSourceAsItWas)
