@@ -190,7 +190,9 @@ public:
     {
         const QImage& img = *m_d.raster;
         if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
-        return !m_s.hasClip || m_s.clip.contains(QPoint(x, y));
+        if (!m_s.hasClip) return true;
+        if (m_s.clip.rectCount() <= 1) return m_s.clip.boundingRect().contains(x, y);
+        return m_d.clipIndex.Of(m_s.clip).Contains(x, y);
     }
 
     // The raster target's pixels for one operation: the buffer is fetched (and detached from any
@@ -205,7 +207,7 @@ public:
             QRect bounds = dr.m_d.raster->rect();
             if (dr.m_s.hasClip) {
                 bounds &= dr.m_s.clip.boundingRect();
-                if (dr.m_s.clip.rectCount() > 1) m_region = &dr.m_s.clip;
+                if (dr.m_s.clip.rectCount() > 1) m_region = &dr.m_d.clipIndex.Of(dr.m_s.clip);
             }
             m_left = bounds.left();
             m_top = bounds.top();
@@ -214,8 +216,7 @@ public:
         }
         bool Inside(int x, int y) const
         {
-            return x >= m_left && x < m_right && y >= m_top && y < m_bottom &&
-                   (!m_region || m_region->contains(QPoint(x, y)));
+            return x >= m_left && x < m_right && y >= m_top && y < m_bottom && (!m_region || m_region->Contains(x, y));
         }
         // True when the clip is the bounds rectangle (no complex region to test pixels against).
         bool Rectangular() const { return m_region == nullptr; }
@@ -242,7 +243,7 @@ public:
         void PlotUnrecorded(int x, int y, QRgb c, int rop2)
         {
             if (x < m_left || x >= m_right || y < m_top || y >= m_bottom) return;
-            if (m_region && !m_region->contains(QPoint(x, y))) return;
+            if (m_region && !m_region->Contains(x, y)) return;
             QRgb* px = m_bits + static_cast<qsizetype>(y) * m_stride + x;
             *px = ApplyRop2(rop2, *px, c);
         }
@@ -263,7 +264,7 @@ public:
         QRegion* m_drawn;
         int m_minX = INT_MAX, m_minY = INT_MAX, m_maxX = INT_MIN, m_maxY = INT_MIN;
         int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0; // right and bottom exclusive
-        const QRegion* m_region = nullptr;
+        const RegionIndex* m_region = nullptr; // a clip of more than one rectangle
     };
 
     // The SVG writer leaves clips out of the file, so on that target the layer clips the geometry

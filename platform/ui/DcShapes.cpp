@@ -391,11 +391,12 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF color, UINT fillType)
     const int w = img.width(), h = img.height();
     std::vector<std::uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     const bool clipped = m_impl->st.hasClip;
+    const dv::detail::RegionIndex* clip = clipped ? &m_impl->clipIndex.Of(m_impl->st.clip) : nullptr;
     auto visit = [&](int px, int py) -> bool {
         if (px < 0 || py < 0 || px >= w || py >= h) return false;
         size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
         if (seen[i] || !fillable(px, py)) return false;
-        return !clipped || m_impl->st.clip.contains(QPoint(px, py));
+        return !clip || clip->Contains(px, py);
     };
     struct Run {
         int y, left, right;

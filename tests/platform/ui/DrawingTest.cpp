@@ -220,6 +220,40 @@ TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
     }
 }
 
+TEST(MemoryBitmap, PixelsAndLinesKeepOutOfTheHolesOfAClip)
+{
+    // The clip (2, 2)-(18, 14) with two holes cut out, (5, 4)-(9, 8) and (12, 6)-(15, 12): a
+    // region of several bands of up to three rectangles.
+    auto inClip = [](int x, int y) {
+        const bool box = x >= 2 && x < 18 && y >= 2 && y < 14;
+        const bool hole1 = x >= 5 && x < 9 && y >= 4 && y < 8;
+        const bool hole2 = x >= 12 && x < 15 && y >= 6 && y < 12;
+        return box && !hole1 && !hole2;
+    };
+    Canvas canvas(20, 16);
+    canvas.dc.IntersectClipRect(2, 2, 18, 14);
+    canvas.dc.ExcludeClipRect(5, 4, 9, 8);
+    canvas.dc.ExcludeClipRect(12, 6, 15, 12);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(canvas.dc.SetPixel(x, y, kRed), inClip(x, y) ? kRed : CLR_INVALID) << x << "," << y;
+    canvas.dc.FillSolidRect(0, 0, 20, 16, kWhite);
+    // Lines through both holes: the diagonal from (0, 0) and the row 7 from the left edge.
+    CPen pen(PS_SOLID, 1, kBlack);
+    CPen* old = canvas.dc.SelectObject(&pen);
+    canvas.dc.MoveTo(0, 0);
+    canvas.dc.LineTo(16, 16);
+    canvas.dc.MoveTo(0, 7);
+    canvas.dc.LineTo(20, 7);
+    canvas.dc.SelectObject(old);
+    canvas.dc.SelectClipRgn(nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool onLine = (x == y && x < 16) || y == 7;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), onLine && inClip(x, y) ? kBlack : kWhite) << x << "," << y;
+        }
+}
+
 TEST(MemoryBitmap, GetPixelReadsWhatSetPixelWrote)
 {
     Canvas canvas(8, 8);
