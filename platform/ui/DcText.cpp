@@ -109,6 +109,43 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
     case TA_BASELINE: baseline = 0; break;
     default: break;
     }
+    double escapement = d.st.font->font.lfEscapement / 10.0;
+    auto drawText = [&](QPainter& target) {
+        if (advances) {
+            int x = dx;
+            for (int i = 0; i < text.size(); ++i) {
+                target.drawText(QPoint(x, baseline), QString(text[i]));
+                x += advances[i];
+            }
+        } else {
+            target.drawText(QPoint(dx, baseline), text);
+        }
+    };
+    if (!text.isEmpty() && !(fillRect && !fillRect->isEmpty()) && d.st.bkMode != OPAQUE) {
+        // Text in one colour over a transparent background: its pixels depend on the font, the
+        // text and where it goes (and the clip), which the bitmap's memory of its drawings keys.
+        std::string key = "text";
+        const double scale = FontScale(d);
+        key.append(reinterpret_cast<const char*>(&d.st.font->font), sizeof(LOGFONT));
+        key.append(reinterpret_cast<const char*>(&scale), sizeof(scale));
+        const int place[8] = {p.x(), p.y(), dx, baseline, clipRect ? 1 : 0, clipRect ? clipRect->left() : 0,
+                              clipRect ? clipRect->top() : 0, clipRect ? clipRect->right() : 0};
+        const int more[2] = {clipRect ? clipRect->bottom() : 0, advances ? 1 : 0};
+        key.append(reinterpret_cast<const char*>(place), sizeof(place));
+        key.append(reinterpret_cast<const char*>(more), sizeof(more));
+        if (advances) key.append(reinterpret_cast<const char*>(advances), static_cast<size_t>(text.size()) * sizeof(int));
+        key.append(reinterpret_cast<const char*>(text.utf16()), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        const QRgb colour = dv::detail::ToQColor(d.st.textColor).rgba();
+        const bool drawn = dr.DrawFromInk(key, colour, [&](QPainter& painter, const QColor& ink) {
+            if (clipRect) painter.setClipRect(*clipRect, Qt::IntersectClip);
+            painter.translate(p);
+            if (escapement != 0) painter.rotate(-escapement);
+            painter.setFont(font);
+            painter.setPen(ink);
+            drawText(painter);
+        });
+        if (drawn) return width;
+    }
     Drawer::Op op(dr);
     QPainter& painter = *op;
     auto fill = [&](const QRect& r) {
@@ -130,26 +167,14 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
         dr.SetExtraClip(*clipRect);
     }
     painter.translate(p);
-    double escapement = d.st.font->font.lfEscapement / 10.0;
     if (escapement != 0) painter.rotate(-escapement);
     const QRect cell(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent());
     if (d.st.bkMode == OPAQUE && !text.isEmpty()) fill(cell);
     if (!text.isEmpty()) {
         painter.setFont(font);
         painter.setPen(dv::detail::ToQColor(d.st.textColor));
-        auto draw = [&](QPainter& target) {
-            if (advances) {
-                int x = dx;
-                for (int i = 0; i < text.size(); ++i) {
-                    target.drawText(QPoint(x, baseline), QString(text[i]));
-                    x += advances[i];
-                }
-            } else {
-                target.drawText(QPoint(dx, baseline), text);
-            }
-        };
-        if (dr.ClipsGeometry()) dr.ClippedText(painter, cell, draw);
-        else draw(painter);
+        if (dr.ClipsGeometry()) dr.ClippedText(painter, cell, drawText);
+        else drawText(painter);
     }
     return width;
 }

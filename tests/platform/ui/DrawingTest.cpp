@@ -609,6 +609,70 @@ TEST(MemoryBitmap, AWideLineDrawnAgainInLaterDrawingsLeavesThePixelsOfAFirstDraw
     }
 }
 
+TEST(MemoryBitmap, TextDrawnAgainInLaterDrawingsLeavesThePixelsOfAFirstDrawing)
+{
+    constexpr int w = 90, h = 30;
+    struct Drawing {
+        const char* text;
+        int x, y;
+        COLORREF colour;
+        UINT align;
+        int pointSize;
+        CRect clip; // empty: drawn with TextOut, else with ExtTextOut clipped to it
+    };
+    const CRect left(0, 0, 40, 30), narrow(0, 0, 25, 30);
+    const Drawing drawings[] = {
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 100, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, left},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, left},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, narrow},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, narrow},
+    };
+    auto draw = [&](CDC& dc, const Drawing& d, COLORREF background) {
+        dc.FillSolidRect(0, 0, w, h, background);
+        CFont font;
+        font.CreatePointFont(d.pointSize, "Arial");
+        CFont* old = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(d.colour);
+        dc.SetTextAlign(d.align);
+        if (d.clip.IsRectEmpty()) dc.TextOut(d.x, d.y, d.text);
+        else dc.ExtTextOut(d.x, d.y, ETO_CLIPPED, &d.clip, d.text, nullptr);
+        dc.SelectObject(old);
+    };
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, w, h);
+    int index = 0;
+    for (const Drawing& d : drawings) {
+        const COLORREF background = index % 2 ? kWhite : RGB(200, 220, 250);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        draw(dc, d, background);
+        const std::vector<COLORREF> drawn = PixelsOf(dc, w, h);
+        dc.SelectObject(old);
+
+        Canvas fresh(w, h);
+        draw(fresh.dc, d, background);
+        const std::vector<COLORREF> expected = PixelsOf(fresh.dc, w, h);
+        EXPECT_EQ(drawn, expected) << "drawing " << index;
+        EXPECT_GT(std::count(expected.begin(), expected.end(), d.colour), 15) << "drawing " << index;
+        ++index;
+    }
+}
+
 TEST(MemoryBitmap, BitBltWithinOneBitmapCopiesTheSourceAsItWas)
 {
     Canvas canvas(6, 2);
