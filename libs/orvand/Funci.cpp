@@ -1,6 +1,8 @@
 #include "libs/orvand/Funci.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(CFunci, CObject, 1)
 
@@ -104,13 +106,17 @@ int CFunci::LoadFunci(int n, const double* x, const double* y)
 int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int* atribC, const int* atribF)
 {
     if (n < 1 || !x || !y) return 0;
-    AllocNumPoints(n);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        m_x[i] = x[i];
-        m_y[i] = y[i];
-        if (atribC) m_atribC[i] = atribC[i];
-        if (atribF) m_atribF[i] = atribF[i];
-    }
+    // What AllocNumPoints and a copy of each value leave, each array written once; computeLogs
+    // writes every logarithm.
+    const size_t count = static_cast<size_t>(n);
+    m_x.assign(x, x + count);
+    m_y.assign(y, y + count);
+    m_lx.resize(count);
+    m_ly.resize(count);
+    if (atribC) m_atribC.assign(atribC, atribC + count);
+    else m_atribC.assign(count, 0);
+    if (atribF) m_atribF.assign(atribF, atribF + count);
+    else m_atribF.assign(count, 0);
     computeLogs();
     CalculaCotasConMargen();
     return 1;
@@ -133,7 +139,20 @@ void CFunci::computeLogs()
         }
         return allPositive ? 0 : avail;
     };
-    m_logXAvail = logs(m_x, m_lx);
+    // The series of one drawing mostly share their X values (the frequencies of a Bode graph):
+    // the logarithms of the last X values are kept and taken again for the same values.
+    thread_local std::vector<double> lastX, lastLx;
+    thread_local int lastAvail = 2;
+    if (!m_x.empty() && m_x.size() == lastX.size() &&
+        std::memcmp(m_x.data(), lastX.data(), m_x.size() * sizeof(double)) == 0) {
+        m_lx = lastLx;
+        m_logXAvail = lastAvail;
+    } else {
+        m_logXAvail = logs(m_x, m_lx);
+        lastX = m_x;
+        lastLx = m_lx;
+        lastAvail = m_logXAvail;
+    }
     m_logYAvail = logs(m_y, m_ly);
 }
 
