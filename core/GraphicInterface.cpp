@@ -253,11 +253,22 @@ std::vector<int> CGraphicInterface::GetWaveformIdsExtra2() { return FlattenCurve
 
 // --- Builders -----------------------------------------------------------------------------------
 
-void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax)
+namespace {
+
+bool Wanted(const std::vector<int>* only, int functionId)
+{
+    return !only || std::find(only->begin(), only->end(), functionId) != only->end();
+}
+
+} // namespace
+
+void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax,
+                      const std::vector<int>* only)
 {
     std::vector<double> frequencies = frequencyVector(n, fmin, fmax);
     if (set.IsEmpty()) AddGraphsBode(set);
     for (int functionId : element.GetCurveIds()) {
+        if (!Wanted(only, functionId)) continue;
         int c = addBodeCurve(set, functionId, frequencies);
         bool enabled = element.HasCurves(functionId);
         set.setEnabled(kGraphBodeMagnitude, c, enabled);
@@ -274,11 +285,12 @@ void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, 
 }
 
 void FillBodeGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
-                                CDocDat* otherRecord, int n, double fmin, double fmax)
+                                CDocDat* otherRecord, int n, double fmin, double fmax, const std::vector<int>* only)
 {
     std::vector<double> frequencies = frequencyVector(n, fmin, fmax);
     if (set.IsEmpty()) AddGraphsBode(set);
     for (int functionId : element.GetLoopCurveIds()) {
+        if (!Wanted(only, functionId)) continue;
         int c = addBodeCurve(set, functionId, frequencies);
         std::vector<double>& phase = *set.getYptr(kGraphBodePhase, c);
         element.GetBode(functionId, frequencies, *set.getYptr(kGraphBodeMagnitude, c), phase, record, otherRecord);

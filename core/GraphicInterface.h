@@ -149,11 +149,13 @@ std::vector<int> FlattenCurveMap(const CurveMap& map);
 
 // Bode graphs 0 (magnitude) and 1 (phase) of the element's curves over n log-spaced frequencies
 // from fmin to fmax. The graphs are added when the set is empty; otherwise the curves go into the
-// existing graphs 0 and 1.
-void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax);
+// existing graphs 0 and 1. With `only`, just the curves whose function id it lists.
+void FillBodeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax,
+                      const std::vector<int>* only = nullptr);
 // The same for the element's loop functions, computed with the design records; phases unwrapped.
 void FillBodeGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
-                                CDocDat* otherRecord, int n, double fmin, double fmax);
+                                CDocDat* otherRecord, int n, double fmin, double fmax,
+                                const std::vector<int>* only = nullptr);
 // The magnitude-only graph (graph 0) of the element's magnitude curves.
 void FillMagnitudeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax);
 // The element's three waveform groups (GetGraphSet17, 18, 19), n samples each (0 means 300).

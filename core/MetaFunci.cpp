@@ -233,9 +233,8 @@ int CMetaFunci::SampleCount() const
 // ---------------------------------------------------------------------------------------------
 // Response
 
-void CMetaFunci::interpolate(double f, double& mag, double& phase) const
+void CMetaFunci::interpolate(int n, double f, double& mag, double& phase) const
 {
-    const int n = SampleCount();
     if (f >= m_freq[n - 1]) {
         mag = m_mag[n - 1];
         phase = m_phase[n - 1];
@@ -262,9 +261,10 @@ void CMetaFunci::interpolate(double f, double& mag, double& phase) const
 
 int CMetaFunci::InterpolateResponse(std::complex<double> s, std::complex<double>& result) const
 {
-    if (SampleCount() < 1) return 0;
+    const int n = SampleCount();
+    if (n < 1) return 0;
     double mag = 0, phase = 0;
-    interpolate(s.imag() / (2 * kPi), mag, phase);
+    interpolate(n, s.imag() / (2 * kPi), mag, phase);
     result = {mag * std::cos(phase), mag * std::sin(phase)};
     return 1;
 }
@@ -276,7 +276,7 @@ double CMetaFunci::GetTableValue(double x) const
     if (x <= m_freq[0]) return m_phase[0];
     if (x >= m_freq[n - 1]) return m_phase[n - 1];
     double mag = 0, value = 0;
-    interpolate(x, mag, value);
+    interpolate(n, x, mag, value);
     return value;
 }
 

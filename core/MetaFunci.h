@@ -324,8 +324,8 @@ private:
     }
 
     void copyFrom(const CMetaFunci& other);
-    // Tabulated magnitude and phase at f (n ≥ 1).
-    void interpolate(double f, double& mag, double& phase) const;
+    // Tabulated magnitude and phase at f, over the first n = SampleCount() samples (n ≥ 1).
+    void interpolate(int n, double f, double& mag, double& phase) const;
     std::complex<double> discreteResponse(double f, const double* b, const double* a,
                                           bool withDelay) const;
 };

@@ -2,9 +2,13 @@
 
 #include "core/FFT.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 
 double InterpolateY(double x, double x1, double y1, double x2, double y2)
@@ -136,8 +140,28 @@ void fillLog(std::vector<double>& values, double e1, double e2)
         values[0] = std::pow(10.0, e1);
         return;
     }
+    // The same few grids are asked for again and again (the Bode and Nyquist frequencies of every
+    // recalculation): the last ones are kept with their ends, compared bit for bit.
+    struct Grid {
+        double e1 = 0, e2 = 0;
+        std::vector<double> values;
+    };
+    thread_local std::array<Grid, 4> grids;
+    thread_local size_t next = 0;
+    for (const Grid& g : grids) {
+        if (g.values.size() == n && std::memcmp(&g.e1, &e1, sizeof(double)) == 0 &&
+            std::memcmp(&g.e2, &e2, sizeof(double)) == 0) {
+            std::copy(g.values.begin(), g.values.end(), values.begin());
+            return;
+        }
+    }
     const double step = (e2 - e1) / static_cast<double>(n - 1);
     for (size_t i = 0; i < n; ++i) values[i] = std::pow(10.0, step * static_cast<double>(i) + e1);
+    Grid& kept = grids[next];
+    next = (next + 1) % grids.size();
+    kept.e1 = e1;
+    kept.e2 = e2;
+    kept.values = values;
 }
 } // namespace
 

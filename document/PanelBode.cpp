@@ -190,13 +190,20 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
         if (shown[c]) list += CString(SymbolOf(c)) + ", ";
     if (list.GetLength() >= 2) list = list.Left(list.GetLength() - 2);
 
-    // The plant's curves and the loop functions, on n log-spaced frequencies.
+    // The plant's curves and the loop functions that the shown rows take from the set, on n
+    // log-spaced frequencies.
+    std::vector<int> wanted;
+    for (const CurveRow& r : kRows) {
+        if (!shown[r.curve] || r.source != Source::Set) continue;
+        wanted.push_back(r.id);
+        if (r.fallbackId != 0) wanted.push_back(r.fallbackId);
+    }
     CPlant* plant = d.GetPlant();
     const double fmin = d.m_dat.fmin;
     const double fmax = d.m_dat.fmax;
     if (plant) {
-        FillBodeGraphics(*set, *plant, n, fmin, fmax);
-        FillBodeGraphicsWithDesign(*set, *plant, &d, &m_innerRecord, n, fmin, fmax);
+        FillBodeGraphics(*set, *plant, n, fmin, fmax, &wanted);
+        FillBodeGraphicsWithDesign(*set, *plant, &d, &m_innerRecord, n, fmin, fmax, &wanted);
     }
     const bool haveSet = set->getNumGraphics() >= 2 && set->getNumFunctions(0) > 0;
 

@@ -2,7 +2,10 @@
 
 #include "plants/Plant.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -36,11 +39,37 @@ double OutputVoltageHarmonics::At(double t) const
     return v;
 }
 
+bool OutputVoltageHarmonics::SameAs(const OutputVoltageHarmonics& other) const
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
+    if (!same(m_Vo, other.m_Vo) || !same(m_w, other.m_w)) return false;
+    for (size_t i = 0; i < m_terms.size(); ++i) {
+        const Term& a = m_terms[i];
+        const Term& b = other.m_terms[i];
+        if (a.present != b.present || !same(a.scale, b.scale) || !same(a.phase, b.phase) || !same(a.zArg, b.zArg))
+            return false;
+    }
+    return true;
+}
+
 void FillOutputVoltage(CPlant& plant, const std::vector<double>& x, std::vector<double>& y)
 {
     if (y.size() < x.size()) y.resize(x.size());
     const OutputVoltageHarmonics harmonics(plant);
+    // The document draws the output voltage twice on one time base (its panel and the waveforms
+    // window's set): the last waveform filled is kept with its instants and values.
+    struct Last {
+        OutputVoltageHarmonics harmonics;
+        std::vector<double> x, y;
+    };
+    thread_local std::optional<Last> last;
+    if (last && last->harmonics.SameAs(harmonics) && last->x.size() == x.size() &&
+        std::memcmp(last->x.data(), x.data(), x.size() * sizeof(double)) == 0) {
+        std::copy(last->y.begin(), last->y.end(), y.begin());
+        return;
+    }
     for (size_t i = 0; i < x.size(); ++i) y[i] = harmonics.At(x[i]);
+    last = Last{harmonics, x, std::vector<double>(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(x.size()))};
 }
 
 void FillWaveformWithOutputVoltage(CPlant& plant, int functionId, const std::vector<double>& x, std::vector<double>& y,

@@ -13,6 +13,8 @@ class OutputVoltageHarmonics {
 public:
     explicit OutputVoltageHarmonics(CPlant& plant);
     double At(double t) const;
+    // The same waveform: every number equal, bit for bit.
+    bool SameAs(const OutputVoltageHarmonics& other) const;
 
 private:
     static constexpr int kCount = 20;

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <complex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -412,6 +413,11 @@ protected:
     void KeepRippleTerms(const CDocDat* record, const RippleTerms& terms);
     // -Σ amp·sin(nw·t + phi + arg), harmonic by harmonic in order.
     static double SumRippleTerms(const RippleTerms& terms, double t);
+    // The sum of the kept terms at t (KeptRippleTerms must have answered). The waveforms ask for
+    // the ripple at the same instants again and again (each sample at its own instant and at the
+    // end of the on-time; the modulating signal and the PWM output on one time base): the sums are
+    // remembered by instant for as long as the terms stay the same, fill after fill.
+    double KeptRippleSum(double t);
 
 private:
     struct RippleCache {
@@ -421,6 +427,11 @@ private:
         RippleTerms terms{};
     };
     RippleCache m_rippleCache;
+    struct RippleSums {
+        RippleTerms terms{};
+        std::unordered_map<double, double> byInstant;
+    };
+    RippleSums m_rippleSums;
 };
 
 // The base of every plant controlled by one loop: its transfer function from the coefficient sets,

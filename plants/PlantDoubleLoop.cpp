@@ -181,7 +181,7 @@ double CPlantDoubleLoop::Filter65(double t, CDocDat* record) { return Filter67(t
 // output ripple.
 double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
 {
-    if (const RippleTerms* kept = KeptRippleTerms(record)) return SumRippleTerms(*kept, t);
+    if (KeptRippleTerms(record)) return KeptRippleSum(t);
     const CMetaFunci* sensor = plant_context::Sensor(record);
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const double w = kTwoPi * m_Fsw;

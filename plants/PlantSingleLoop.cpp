@@ -213,7 +213,7 @@ double CPlantSingleLoop::GetDpwmOutput(double t, CDocDat* record)
 // of the switching frequency.
 double CPlantSingleLoop::Filter67(double t, CDocDat* record)
 {
-    if (const RippleTerms* kept = KeptRippleTerms(record)) return SumRippleTerms(*kept, t);
+    if (KeptRippleTerms(record)) return KeptRippleSum(t);
     const CMetaFunci* sensor = plant_context::Sensor(record);
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const double w = kTwoPi * m_Fsw;

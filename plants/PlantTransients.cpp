@@ -140,12 +140,16 @@ bool CPlant::FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* r
     if (n < 2) return false;
     const std::vector<double>& f = m_freq;
     if (n >= 4) {
+        // Walking down, the magnitudes at i + 1 and i + 2 are the last step's at i and i + 1.
+        double m1 = getMagnitude(1, f[n - 2]), m2 = getMagnitude(1, f[n - 1]);
         for (int i = n - 3; i >= 1; --i) {
-            const double m0 = getMagnitude(1, f[i]), m1 = getMagnitude(1, f[i + 1]), m2 = getMagnitude(1, f[i + 2]);
+            const double m0 = getMagnitude(1, f[i]);
             if (m1 > m0 && !(m1 < m2)) {
                 f1 = (f[i] + f[i + 1]) / 2.0;
                 return true;
             }
+            m2 = m1;
+            m1 = m0;
         }
     }
     double previous = getPhase(1, f[0]);

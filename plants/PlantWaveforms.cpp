@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -74,6 +75,22 @@ void CPlant::KeepRippleTerms(const CDocDat* record, const RippleTerms& terms)
     m_rippleCache.kept = true;
     m_rippleCache.record = record;
     m_rippleCache.terms = terms;
+    // Sums of other terms are forgotten (the terms compared bit for bit).
+    if (std::memcmp(&m_rippleSums.terms, &terms, sizeof(RippleTerms)) != 0) {
+        m_rippleSums.terms = terms;
+        m_rippleSums.byInstant.clear();
+    }
+}
+
+double CPlant::KeptRippleSum(double t)
+{
+    auto found = m_rippleSums.byInstant.find(t);
+    if (found != m_rippleSums.byInstant.end()) return found->second;
+    const double value = SumRippleTerms(m_rippleCache.terms, t);
+    // A few waveforms' worth of instants; beyond that the store starts again.
+    if (m_rippleSums.byInstant.size() >= 8192) m_rippleSums.byInstant.clear();
+    m_rippleSums.byInstant.emplace(t, value);
+    return value;
 }
 
 double CPlant::SumRippleTerms(const RippleTerms& terms, double t)

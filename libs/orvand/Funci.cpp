@@ -1,6 +1,10 @@
 #include "libs/orvand/Funci.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(CFunci, CObject, 1)
 
@@ -104,13 +108,17 @@ int CFunci::LoadFunci(int n, const double* x, const double* y)
 int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int* atribC, const int* atribF)
 {
     if (n < 1 || !x || !y) return 0;
-    AllocNumPoints(n);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        m_x[i] = x[i];
-        m_y[i] = y[i];
-        if (atribC) m_atribC[i] = atribC[i];
-        if (atribF) m_atribF[i] = atribF[i];
-    }
+    // What AllocNumPoints and a copy of each value leave, each array written once; computeLogs
+    // writes every logarithm.
+    const size_t count = static_cast<size_t>(n);
+    m_x.assign(x, x + count);
+    m_y.assign(y, y + count);
+    m_lx.resize(count);
+    m_ly.resize(count);
+    if (atribC) m_atribC.assign(atribC, atribC + count);
+    else m_atribC.assign(count, 0);
+    if (atribF) m_atribF.assign(atribF, atribF + count);
+    else m_atribF.assign(count, 0);
     computeLogs();
     CalculaCotasConMargen();
     return 1;
@@ -133,7 +141,31 @@ void CFunci::computeLogs()
         }
         return allPositive ? 0 : avail;
     };
-    m_logXAvail = logs(m_x, m_lx);
+    // The series of the graphs share their X values (the frequencies of the Bode graphs, the
+    // instants of the step responses), recalculation after recalculation: the logarithms of the
+    // last few X value sets are kept and taken again for the same values, bit for bit.
+    struct KeptLogs {
+        std::vector<double> x, lx;
+        int avail = 2;
+    };
+    thread_local std::array<KeptLogs, 4> kept;
+    thread_local size_t next = 0;
+    auto same = [&](const KeptLogs& k) {
+        return !m_x.empty() && k.x.size() == m_x.size() &&
+               std::memcmp(k.x.data(), m_x.data(), m_x.size() * sizeof(double)) == 0;
+    };
+    const auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found != kept.end()) {
+        m_lx = found->lx;
+        m_logXAvail = found->avail;
+    } else {
+        m_logXAvail = logs(m_x, m_lx);
+        KeptLogs& k = kept[next];
+        next = (next + 1) % kept.size();
+        k.x = m_x;
+        k.lx = m_lx;
+        k.avail = m_logXAvail;
+    }
     m_logYAvail = logs(m_y, m_ly);
 }
 
@@ -165,6 +197,38 @@ bool boundsOf(const std::vector<double>& v, Use use, const std::vector<double>& 
 bool always(double) { return true; }
 bool positive(double v) { return v > 0; }
 
+// boundsOf(v, always, v, mx, mn) and then boundsOf(v, positive, lv, lmx, lmn), in one pass; the
+// first result is returned, the second's bounds are left as they were when no value counts.
+bool boundsAndLogBoundsOf(const std::vector<double>& v, const std::vector<double>& lv, double& mx, double& mn,
+                          double& lmx, double& lmn)
+{
+    bool any = false, anyLog = false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double f = v[i];
+        if (std::isfinite(f)) {
+            if (!any) {
+                mx = mn = f;
+                any = true;
+            } else if (f > mx) {
+                mx = f;
+            } else if (f < mn) {
+                mn = f;
+            }
+        }
+        const double l = lv[i];
+        if (!(f > 0) || !std::isfinite(l)) continue;
+        if (!anyLog) {
+            lmx = lmn = l;
+            anyLog = true;
+        } else if (l > lmx) {
+            lmx = l;
+        } else if (l < lmn) {
+            lmn = l;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 int CFunci::CalculaCotas()
@@ -180,8 +244,8 @@ int CFunci::CalculaCotas()
 int CFunci::CalculaCotasConMargen()
 {
     if (m_x.empty()) return 0;
-    if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
-    if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
+    if (!boundsAndLogBoundsOf(m_x, m_lx, m_xMax, m_xMin, m_lxMax, m_lxMin)) m_xMax = m_xMin = 0;
+    if (!boundsAndLogBoundsOf(m_y, m_ly, m_yMax, m_yMin, m_lyMax, m_lyMin)) m_yMax = m_yMin = 0;
     if (m_xMax - m_xMin == 0) {
         double d = std::fabs(m_xMin);
         m_xMax += d;
@@ -193,8 +257,6 @@ int CFunci::CalculaCotasConMargen()
         m_yMax += d;
         m_yMin -= d;
     }
-    boundsOf(m_x, positive, m_lx, m_lxMax, m_lxMin);
-    boundsOf(m_y, positive, m_ly, m_lyMax, m_lyMin);
     // Whole decades that hold the data: a minimum rounds down (-2.5 becomes -3, so 3 mOhm stays in
     // view), a maximum becomes its integer part, truncated toward zero, plus one (2.0 becomes 3:
     // the last decade may stay empty, as stored graphs have always shown it).

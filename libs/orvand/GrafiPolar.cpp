@@ -70,8 +70,14 @@ CPoint CGrafi::getPointInLogCoorFromCoordPolar(double phaseDegrees, double magni
 void CGrafi::MyCircle(CDC* dc, int cx, int cy, int r)
 {
     dc->MoveTo(cx + static_cast<int>(r * std::cos(0.0)), cy + static_cast<int>(r * std::sin(0.0)));
+    // One line through the vertices from the current position: with the round pens the circle is
+    // drawn with, what a line to each vertex in turn draws (round ends and round joins cover the
+    // same pixels), in one operation instead of 73.
+    std::vector<POINT> vertices;
+    vertices.reserve(74);
     for (double a = 0; a < kCircleEnd; a += kCircleStep)
-        dc->LineTo(cx + static_cast<int>(r * std::cos(a)), cy + static_cast<int>(r * std::sin(a)));
+        vertices.push_back({cx + static_cast<int>(r * std::cos(a)), cy + static_cast<int>(r * std::sin(a))});
+    dc->PolylineTo(vertices.data(), static_cast<int>(vertices.size()));
 }
 
 void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zoom, CPoint* mouse, int showMouse,

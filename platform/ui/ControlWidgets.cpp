@@ -134,13 +134,24 @@ const WndClassBehaviour* BehaviourOf(const CString& className)
     return e ? e->behaviour.get() : nullptr;
 }
 
-const WndClassBehaviour& BehaviourOf(const WndLink& link) { return Behaviour(link.className); }
+// A window's behaviour: every message to a control asks for it.
+const WndClassBehaviour& Behaviour(const WndLink& link)
+{
+    if (link.behaviour && link.behaviourOf == link.className) return *link.behaviour;
+    const WndClassBehaviour* b = BehaviourOf(link.className);
+    if (!b) return Unknown();
+    link.behaviour = b;
+    link.behaviourOf = link.className;
+    return *b;
+}
+
+const WndClassBehaviour& BehaviourOf(const WndLink& link) { return Behaviour(link); }
 
 bool IsControlClass(const CString& className) { return BehaviourOf(className) != nullptr; }
 
-bool OwnerDrawsItems(const WndLink& link) { return Behaviour(link.className).OwnerDrawsItems(link); }
+bool OwnerDrawsItems(const WndLink& link) { return Behaviour(link).OwnerDrawsItems(link); }
 
-bool KeepsNoStrings(const WndLink* link) { return link && Behaviour(link->className).KeepsNoStrings(*link); }
+bool KeepsNoStrings(const WndLink* link) { return link && Behaviour(*link).KeepsNoStrings(*link); }
 
 int FindItemText(int count, const std::function<QString(int)>& textAt, int start, LPCTSTR text, bool exact)
 {
@@ -166,7 +177,7 @@ int SortedPosition(int count, const std::function<QString(int)>& textAt, LPCTSTR
     return index;
 }
 
-bool IsOwnerDrawn(const WndLink& link) { return Behaviour(link.className).IsOwnerDrawn(link); }
+bool IsOwnerDrawn(const WndLink& link) { return Behaviour(link).IsOwnerDrawn(link); }
 
 std::unique_ptr<CWnd> NewControlObject(const CString& className) { return Behaviour(className).NewObject(); }
 
@@ -187,7 +198,7 @@ void ApplyStyle(WndLink& link, DWORD oldStyle)
     DWORD style = link.style;
     if ((style ^ oldStyle) & WS_VISIBLE) w->setVisible((style & WS_VISIBLE) != 0);
     if ((style ^ oldStyle) & WS_DISABLED) w->setEnabled(!(style & WS_DISABLED));
-    Behaviour(link.className).ApplyStyle(link, oldStyle);
+    Behaviour(link).ApplyStyle(link, oldStyle);
 }
 
 void SetWidgetText(WndLink& link, const CString& text)
@@ -196,24 +207,24 @@ void SetWidgetText(WndLink& link, const CString& text)
     QWidget* w = link.widget;
     link.programmatic = true;
     if (w->isWindow()) w->setWindowTitle(Q(text));
-    else Behaviour(link.className).SetText(link, Q(text));
+    else Behaviour(link).SetText(link, Q(text));
     link.programmatic = false;
 }
 
 CString GetWidgetText(const WndLink& link)
 {
     CString shown;
-    if (Behaviour(link.className).GetText(link, shown)) return shown;
+    if (Behaviour(link).GetText(link, shown)) return shown;
     if (link.widget->isWindow()) return C(link.widget->windowTitle());
     return link.text;
 }
 
 bool ClassMessage(WndLink& link, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    return Behaviour(link.className).Message(link, message, wParam, lParam, result);
+    return Behaviour(link).Message(link, message, wParam, lParam, result);
 }
 
-UINT FocusNotification(const WndLink& link, bool gained) { return Behaviour(link.className).FocusNotification(link, gained); }
+UINT FocusNotification(const WndLink& link, bool gained) { return Behaviour(link).FocusNotification(link, gained); }
 
 void AssignLabelBuddies(QWidget* parent)
 {

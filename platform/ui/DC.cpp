@@ -44,6 +44,38 @@ DcImpl::DcImpl(DcKind k, CDC* primary) : kind(k), owner(primary)
 
 DcImpl::~DcImpl() { ReleaseSelections(false); }
 
+const RegionIndex& RegionIndex::Of(const QRegion& region)
+{
+    if (m_built && m_region == region) return *this;
+    m_region = region;
+    m_built = true;
+    m_banded = true;
+    m_rects.assign(region.begin(), region.end());
+    m_bands.clear();
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        const QRect& r = m_rects[i];
+        if (!m_bands.empty() && m_bands.back().top == r.top() && m_bands.back().bottom == r.bottom()) {
+            if (r.left() <= m_rects[i - 1].right()) m_banded = false;
+            m_bands.back().end = i + 1;
+            continue;
+        }
+        if (!m_bands.empty() && r.top() <= m_bands.back().bottom) m_banded = false;
+        m_bands.push_back({r.top(), r.bottom(), i, i + 1});
+    }
+    return *this;
+}
+
+bool RegionIndex::Contains(int x, int y) const
+{
+    if (!m_banded) return m_region.contains(QPoint(x, y));
+    auto band = std::lower_bound(m_bands.begin(), m_bands.end(), y, [](const Band& b, int v) { return b.bottom < v; });
+    if (band == m_bands.end() || band->top > y) return false;
+    const auto first = m_rects.begin() + static_cast<std::ptrdiff_t>(band->begin);
+    const auto last = m_rects.begin() + static_cast<std::ptrdiff_t>(band->end);
+    auto r = std::upper_bound(first, last, x, [](int v, const QRect& rect) { return v < rect.left(); });
+    return r != first && x <= std::prev(r)->right();
+}
+
 void DcImpl::Select(std::shared_ptr<GdiData>& slot, const std::shared_ptr<GdiData>& value)
 {
     if (slot == value) return;
@@ -241,6 +273,7 @@ CGdiObject* SelectInto(DcImpl* d, GdiData* data)
         if (previous && previous->bitmapDc == d) previous->bitmapDc = nullptr;
         data->bitmapDc = d;
         d->raster = &data->image;
+        if (previous != value && data->ink) data->ink->NextDrawing();
     }
     if (data->kind == GdiKind::Pen) d->stylePos = 0;
     d->Select(*slot, value);

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 
 using dv::detail::DcImpl;
 using dv::detail::DcKind;
@@ -75,7 +76,14 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     if (!src || !src->raster || src->raster->isNull()) return FALSE;
     const DcState& ss = src->st;
     QRect from = DevRect(ss, xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
-    QImage piece = src->raster->copy(from); // a copy: source and destination may be one bitmap
+    // A plain copy between two raster pictures reads the source in place (an off-screen picture
+    // shown on a window: a copy of it would cost a picture's worth of fresh memory every paint).
+    // Any other blit takes a copy first: source and destination may be one bitmap, and a flip, a
+    // stretch or a source reaching past its bitmap's edges work on the copy.
+    const bool inPlace = dr.Raster() && !dr.Vector() && !flipX && !flipY && from.size() == dest.size() &&
+                         src->raster->rect().contains(from) &&
+                         src->raster->constBits() != std::as_const(*m_impl->raster).constBits();
+    QImage piece = inPlace ? QImage() : src->raster->copy(from);
     if (flipX || flipY) piece = piece.mirrored(flipX, flipY);
     QPainter::CompositionMode mode;
     switch (rop) {
@@ -109,6 +117,9 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
         }
         }
     }
-    op->drawImage(dest, piece);
+    if (inPlace)
+        op->drawImage(dest.topLeft(), *src->raster, from);
+    else
+        op->drawImage(dest, piece);
     return TRUE;
 }

@@ -46,6 +46,26 @@ struct DcState {
     CSize viewportExt{1, 1};
 };
 
+// A clip region made quick to ask for a point: its rectangles by horizontal band (the order a
+// region keeps them in), searched by halves instead of one by one.
+class RegionIndex {
+public:
+    // The index of `region`, made again only when the region is another one.
+    const RegionIndex& Of(const QRegion& region);
+    bool Contains(int x, int y) const;
+
+private:
+    struct Band {
+        int top, bottom; // inclusive
+        size_t begin, end;
+    };
+    QRegion m_region;
+    bool m_built = false;
+    bool m_banded = true; // false: the rectangles came in another order; the region is asked
+    std::vector<QRect> m_rects;
+    std::vector<Band> m_bands;
+};
+
 struct DcImpl {
     DcImpl(DcKind k, CDC* primary);
     ~DcImpl();
@@ -79,6 +99,8 @@ struct DcImpl {
     // moves, so that the page holds the clip once per change rather than once per operation.
     unsigned clipSerial = 0;
     unsigned painterClipSerial = 0;
+    // The clip region's index for the pixel tests (see RegionIndex).
+    RegionIndex clipIndex;
     // The clip as an area, for targets on which the layer clips the geometry itself.
     QPainterPath clipArea;
     unsigned clipAreaSerial = ~0u;

@@ -14,8 +14,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dv::detail::raster {
@@ -136,6 +138,9 @@ inline bool DashOn(const std::vector<int>& pattern, int pos)
 
 class Drawer {
 public:
+    // The most operations of one drawing that a bitmap's memory keeps (see InkFrames).
+    static constexpr size_t kMaxInkEntries = 4096;
+
     explicit Drawer(DcImpl& d) : m_d(d), m_s(d.st) {}
 
     bool Raster() const { return m_d.raster && !m_d.raster->isNull(); }
@@ -185,7 +190,9 @@ public:
     {
         const QImage& img = *m_d.raster;
         if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
-        return !m_s.hasClip || m_s.clip.contains(QPoint(x, y));
+        if (!m_s.hasClip) return true;
+        if (m_s.clip.rectCount() <= 1) return m_s.clip.boundingRect().contains(x, y);
+        return m_d.clipIndex.Of(m_s.clip).Contains(x, y);
     }
 
     // The raster target's pixels for one operation: the buffer is fetched (and detached from any
@@ -200,7 +207,7 @@ public:
             QRect bounds = dr.m_d.raster->rect();
             if (dr.m_s.hasClip) {
                 bounds &= dr.m_s.clip.boundingRect();
-                if (dr.m_s.clip.rectCount() > 1) m_region = &dr.m_s.clip;
+                if (dr.m_s.clip.rectCount() > 1) m_region = &dr.m_d.clipIndex.Of(dr.m_s.clip);
             }
             m_left = bounds.left();
             m_top = bounds.top();
@@ -209,9 +216,17 @@ public:
         }
         bool Inside(int x, int y) const
         {
-            return x >= m_left && x < m_right && y >= m_top && y < m_bottom &&
-                   (!m_region || m_region->contains(QPoint(x, y)));
+            return x >= m_left && x < m_right && y >= m_top && y < m_bottom && (!m_region || m_region->Contains(x, y));
         }
+        // True when the clip is the bounds rectangle (no complex region to test pixels against).
+        bool Rectangular() const { return m_region == nullptr; }
+        int Left() const { return m_left; }
+        int Top() const { return m_top; }
+        int Right() const { return m_right; } // exclusive
+        int Bottom() const { return m_bottom; } // exclusive
+        // The pixel at (x, y), which the caller has found inside the bounds.
+        QRgb* Pixel(int x, int y) const { return m_bits + static_cast<qsizetype>(y) * m_stride + x; }
+        qsizetype Stride() const { return m_stride; } // pixels from one row to the next
         PixelWriter(const PixelWriter&) = delete;
         PixelWriter& operator=(const PixelWriter&) = delete;
         ~PixelWriter()
@@ -228,7 +243,7 @@ public:
         void PlotUnrecorded(int x, int y, QRgb c, int rop2)
         {
             if (x < m_left || x >= m_right || y < m_top || y >= m_bottom) return;
-            if (m_region && !m_region->contains(QPoint(x, y))) return;
+            if (m_region && !m_region->Contains(x, y)) return;
             QRgb* px = m_bits + static_cast<qsizetype>(y) * m_stride + x;
             *px = ApplyRop2(rop2, *px, c);
         }
@@ -249,7 +264,7 @@ public:
         QRegion* m_drawn;
         int m_minX = INT_MAX, m_minY = INT_MAX, m_maxX = INT_MIN, m_maxY = INT_MIN;
         int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0; // right and bottom exclusive
-        const QRegion* m_region = nullptr;
+        const RegionIndex* m_region = nullptr; // a clip of more than one rectangle
     };
 
     // The SVG writer leaves clips out of the file, so on that target the layer clips the geometry
@@ -431,9 +446,139 @@ public:
     void FillDevRect(const QRect& r, const GdiData& brush)
     {
         if (r.isEmpty()) return;
+        if (FillSolidRaster(r, brush)) return;
         QPainterPath path;
         path.addRect(r);
         FillPath(path, brush);
+    }
+
+    // The memory of a bitmap's drawings (see InkFrames) for an operation whose pixels are
+    // described by `key` and which covers them in one opaque colour: true when the pixels were
+    // written from the memory in `colour`; false when the caller draws the operation itself.
+    // draw(painter, colour) draws the operation on a painter set up as Op sets it up.
+    template <class Draw>
+    bool DrawFromInk(std::string& key, QRgb colour, const Draw& draw)
+    {
+        GdiData* bitmap = m_s.bitmap.get();
+        if (m_d.kind != DcKind::Memory || !bitmap || m_d.raster != &bitmap->image || !Raster() || Vector() ||
+            m_s.rop2 != R2_COPYPEN)
+            return false;
+        const QImage& image = *m_d.raster;
+        const QImage::Format format = image.format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        // What else decides the pixels: the picture's size and the clip.
+        const int frame[4] = {image.width(), image.height(), static_cast<int>(format), m_s.hasClip ? 1 : 0};
+        key.append(reinterpret_cast<const char*>(frame), sizeof(frame));
+        if (m_s.hasClip)
+            for (const QRect& r : m_s.clip) {
+                const int box[4] = {r.left(), r.top(), r.width(), r.height()};
+                key.append(reinterpret_cast<const char*>(box), sizeof(box));
+            }
+        if (!bitmap->ink) bitmap->ink = std::make_unique<InkFrames>();
+        InkFrames& frames = *bitmap->ink;
+        auto entry = frames.current.find(key);
+        if (entry == frames.current.end()) {
+            auto before = frames.previous.find(key);
+            InkEntry made;
+            if (before != frames.previous.end()) {
+                made = std::move(before->second);
+                made.fromPrevious = true;
+                frames.previous.erase(before);
+            }
+            // A drawing of very many different operations keeps only the first ones.
+            if (frames.current.size() >= kMaxInkEntries) return false;
+            entry = frames.current.emplace(std::move(key), std::move(made)).first;
+        }
+        InkEntry& ink = entry->second;
+        if (ink.state == InkEntry::State::Seen && ink.fromPrevious) LearnInk(ink, draw);
+        if (ink.state != InkEntry::State::Ink) return false;
+        QRgb* bits = reinterpret_cast<QRgb*>(m_d.raster->bits());
+        const qsizetype stride = m_d.raster->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        static_assert(sizeof(wchar_t) == sizeof(QRgb));
+        for (const InkSpan& span : ink.spans)
+            std::wmemset(reinterpret_cast<wchar_t*>(bits + span.y * stride + span.left), static_cast<wchar_t>(colour),
+                         static_cast<size_t>(span.right - span.left));
+        if (m_d.clientContext) m_d.drawn += m_s.hasClip ? m_s.clip : QRegion(m_d.raster->rect());
+        return true;
+    }
+
+    // An operation's pixels, found by drawing it in white on a black picture of the target's
+    // size, format and clip: the spans of white. Pixels of any other colour (a blend) make the
+    // operation unusable for the memory.
+    template <class Draw>
+    void LearnInk(InkEntry& ink, const Draw& draw)
+    {
+        constexpr QRgb kBlank = 0xFF000000u, kInk = 0xFFFFFFFFu;
+        const QImage& target = *m_d.raster;
+        thread_local QImage scratch;
+        if (scratch.size() != target.size() || scratch.format() != target.format()) {
+            scratch = QImage(target.size(), target.format());
+            scratch.fill(kBlank);
+        }
+        scratch.setDevicePixelRatio(target.devicePixelRatio());
+        scratch.setDotsPerMeterX(target.dotsPerMeterX());
+        scratch.setDotsPerMeterY(target.dotsPerMeterY());
+        {
+            QPainter p(&scratch);
+            if (m_s.hasClip) p.setClipRegion(m_s.clip);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            draw(p, QColor::fromRgba(kInk));
+        }
+        QRect bounds = scratch.rect();
+        if (m_s.hasClip) bounds &= m_s.clip.boundingRect();
+        ink.state = InkEntry::State::Ink;
+        ink.spans.clear();
+        const std::vector<QRgb> blankRow(static_cast<size_t>(std::max(0, bounds.width())), kBlank);
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(scratch.scanLine(y)) + bounds.left();
+            const size_t width = static_cast<size_t>(bounds.width());
+            if (std::memcmp(row, blankRow.data(), width * sizeof(QRgb)) == 0) continue;
+            for (size_t x = 0; x < width;) {
+                if (row[x] == kBlank) {
+                    ++x;
+                    continue;
+                }
+                const size_t start = x;
+                while (x < width && row[x] == kInk) ++x;
+                if (x < width && row[x] != kBlank) ink.state = InkEntry::State::Unusable;
+                if (x > start)
+                    ink.spans.push_back({y, bounds.left() + static_cast<int>(start), bounds.left() + static_cast<int>(x)});
+                else
+                    ++x;
+            }
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(kBlank), width);
+        }
+        if (ink.state == InkEntry::State::Unusable) ink.spans.clear();
+    }
+
+    // A solid brush copied onto a 32-bit raster picture inside a rectangular clip: the pixels are
+    // written straight, as the painter would write them (an opaque colour over what was there).
+    // False, drawing nothing, for anything else.
+    bool FillSolidRaster(const QRect& r, const GdiData& brush)
+    {
+        if (!Raster() || Vector() || brush.brush.lbStyle != BS_SOLID || m_s.rop2 != R2_COPYPEN) return false;
+        const QImage::Format format = m_d.raster->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        PixelWriter out(*this);
+        if (!out.Rectangular()) return false;
+        const COLORREF c = brush.stockIndex == DC_BRUSH ? m_s.dcBrushColor : brush.brush.lbColor;
+        const QRgb pixel = dv::detail::ToQColor(c).rgba();
+        const int left = std::max(r.left(), out.Left()), right = std::min(r.left() + r.width(), out.Right());
+        const int top = std::max(r.top(), out.Top()), bottom = std::min(r.top() + r.height(), out.Bottom());
+        if (left >= right || top >= bottom) return true;
+        // The C library's wide-character fill is its fastest fill of 32-bit words.
+        static_assert(sizeof(wchar_t) == sizeof(QRgb));
+        for (int y = top; y < bottom; ++y)
+            std::wmemset(reinterpret_cast<wchar_t*>(out.Pixel(left, y)), static_cast<wchar_t>(pixel),
+                         static_cast<size_t>(right - left));
+        out.Record(QRect(left, top, right - left, bottom - top));
+        return true;
     }
 
     // A one-pixel line from a towards b, b itself left out, continuing the dash pattern.
@@ -452,8 +597,6 @@ public:
         // rounded to the nearest pixel, halves away from the start. It is kept as a quotient and
         // a remainder that grow step by step.
         const long long twoN = 2LL * n, twoMinor = 2LL * std::abs(minor);
-        long long remainder = n;
-        int offset = 0;
         if (n > 0) out.Record(QRect(a, b).normalized());
         // Locals, so that the pixel writes (which the compiler cannot tell apart from the
         // context's members) do not reload them at every pixel.
@@ -461,6 +604,54 @@ public:
         const int stylePos = m_d.stylePos;
         const bool solid = dashes.empty();
         const int ax = a.x(), ay = a.y();
+        m_d.stylePos += n;
+        if (solid && out.Rectangular()) {
+            // A solid line inside a rectangular clip: only the steps whose major coordinate lies
+            // inside the clip are walked, each pixel written straight into the picture.
+            const int aMajor = xMajor ? ax : ay, aMinor = xMajor ? ay : ax;
+            const int lo = xMajor ? out.Left() : out.Top(), hi = xMajor ? out.Right() : out.Bottom();
+            const int minorLo = xMajor ? out.Top() : out.Left(), minorHi = xMajor ? out.Bottom() : out.Right();
+            long long first = majorStep > 0 ? static_cast<long long>(lo) - aMajor : static_cast<long long>(aMajor) - hi + 1;
+            long long last = majorStep > 0 ? static_cast<long long>(hi) - 1 - aMajor : static_cast<long long>(aMajor) - lo;
+            first = std::max(first, 0LL);
+            last = std::min(last, static_cast<long long>(n) - 1);
+            if (first > last) return;
+            if (minor == 0 && rop2 == R2_COPYPEN) {
+                // Horizontal and vertical lines (the grids): one run of pixels in a row or a column.
+                if (aMinor < minorLo || aMinor >= minorHi) return;
+                const QRgb pixel = ApplyRop2(R2_COPYPEN, 0, c);
+                const int from = aMajor + majorStep * static_cast<int>(majorStep > 0 ? first : last);
+                const size_t count = static_cast<size_t>(last - first + 1);
+                if (xMajor) {
+                    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+                    std::wmemset(reinterpret_cast<wchar_t*>(out.Pixel(from, aMinor)), static_cast<wchar_t>(pixel), count);
+                } else {
+                    QRgb* px = out.Pixel(aMinor, from);
+                    for (size_t k = 0; k < count; ++k, px += out.Stride()) *px = pixel;
+                }
+                return;
+            }
+            const long long start = n + first * twoMinor;
+            long long offset = start / twoN;
+            long long remainder = start % twoN;
+            const QRgb copied = ApplyRop2(R2_COPYPEN, 0, c);
+            for (long long i = first; i <= last; ++i) {
+                const int along = aMajor + majorStep * static_cast<int>(i);
+                const int across = aMinor + minorStep * static_cast<int>(offset);
+                if (across >= minorLo && across < minorHi) {
+                    QRgb* px = xMajor ? out.Pixel(along, across) : out.Pixel(across, along);
+                    *px = rop2 == R2_COPYPEN ? copied : ApplyRop2(rop2, *px, c);
+                }
+                remainder += twoMinor;
+                if (remainder >= twoN) {
+                    remainder -= twoN;
+                    ++offset;
+                }
+            }
+            return;
+        }
+        long long remainder = n;
+        int offset = 0;
         for (int i = 0; i < n; ++i) {
             const int along = majorStep * i, across = minorStep * offset;
             const int x = ax + (xMajor ? along : across);
@@ -475,24 +666,48 @@ public:
                 ++offset;
             }
         }
-        m_d.stylePos += n;
     }
 
     // Lines through device points with the current pen.
-    void Polyline(const std::vector<QPoint>& pts)
+    void Polyline(const std::vector<QPoint>& pts) { Polyline(pts.data(), pts.size()); }
+    void Polyline(const QPoint* pts, size_t count)
     {
-        if (pts.size() < 2 || NullPen() || !CanDraw()) return;
+        if (count < 2 || NullPen() || !CanDraw()) return;
         bool thin = ThinPen();
         if (Raster() && thin) {
             PixelWriter out(*this);
             const std::vector<int> dashes = DashPattern(Pen());
-            for (size_t i = 1; i < pts.size(); ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
+            for (size_t i = 1; i < count; ++i) ThinRasterLine(out, dashes, pts[i - 1], pts[i]);
             return;
+        }
+        int length = 0;
+        for (size_t i = 1; i < count; ++i)
+            length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
+        QPolygon poly;
+        poly.reserve(static_cast<qsizetype>(count));
+        for (size_t i = 0; i < count; ++i) poly << pts[i];
+        if (!thin) {
+            // A wide line is one colour over the pixels its outline covers, which depend on the
+            // points, the width and the ends and joins alone.
+            const QPen pen = QtPen(false);
+            std::string key = "polyline";
+            const int shape[3] = {pen.width(), static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle())};
+            key.append(reinterpret_cast<const char*>(shape), sizeof(shape));
+            key.append(reinterpret_cast<const char*>(pts), count * sizeof(QPoint));
+            const bool drawn = DrawFromInk(key, pen.color().rgba(), [&](QPainter& p, const QColor& colour) {
+                QPen probe = pen;
+                probe.setColor(colour);
+                p.setPen(probe);
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(poly);
+            });
+            if (drawn) {
+                m_d.stylePos += length;
+                return;
+            }
         }
         Op p(*this);
         if (Raster()) p->setCompositionMode(Rop2Mode(m_s.rop2));
-        QPolygon poly;
-        for (const QPoint& q : pts) poly << q;
         if (thin && !DashPattern(Pen()).empty() && m_s.bkMode == OPAQUE) {
             QPen bkPen(dv::detail::ToQColor(m_s.bkColor), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             if (ClipsGeometry()) {
@@ -509,9 +724,6 @@ public:
             p->setBrush(Qt::NoBrush);
             p->drawPolyline(poly);
         }
-        int length = 0;
-        for (size_t i = 1; i < pts.size(); ++i)
-            length += std::max(std::abs(pts[i].x() - pts[i - 1].x()), std::abs(pts[i].y() - pts[i - 1].y()));
         m_d.stylePos += length;
     }
 

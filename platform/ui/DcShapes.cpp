@@ -45,7 +45,8 @@ BOOL CDC::LineTo(int x, int y)
 {
     if (!m_impl) return FALSE;
     DcState& s = m_impl->st;
-    Drawer(*m_impl).Polyline({Dev(s, s.position.x, s.position.y), Dev(s, x, y)});
+    const QPoint line[2] = {Dev(s, s.position.x, s.position.y), Dev(s, x, y)};
+    Drawer(*m_impl).Polyline(line, 2);
     s.position = CPoint(x, y);
     return TRUE;
 }
@@ -55,8 +56,8 @@ CPoint CDC::GetCurrentPosition() const { return m_impl ? m_impl->st.position : C
 BOOL CDC::Polyline(const POINT* points, int count)
 {
     if (!m_impl || !points || count < 2) return FALSE;
-    std::vector<QPoint> pts;
-    for (int i = 0; i < count; ++i) pts.push_back(Dev(m_impl->st, points[i].x, points[i].y));
+    std::vector<QPoint> pts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) pts[static_cast<size_t>(i)] = Dev(m_impl->st, points[i].x, points[i].y);
     m_impl->stylePos = 0;
     Drawer(*m_impl).Polyline(pts);
     return TRUE;
@@ -390,11 +391,12 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF color, UINT fillType)
     const int w = img.width(), h = img.height();
     std::vector<std::uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     const bool clipped = m_impl->st.hasClip;
+    const dv::detail::RegionIndex* clip = clipped ? &m_impl->clipIndex.Of(m_impl->st.clip) : nullptr;
     auto visit = [&](int px, int py) -> bool {
         if (px < 0 || py < 0 || px >= w || py >= h) return false;
         size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
         if (seen[i] || !fillable(px, py)) return false;
-        return !clipped || m_impl->st.clip.contains(QPoint(px, py));
+        return !clip || clip->Contains(px, py);
     };
     struct Run {
         int y, left, right;

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 using dv::detail::DcImpl;
 using dv::detail::DcKind;
@@ -56,6 +58,29 @@ QFont CurrentFont(const DcImpl& d)
     return d.fontCache;
 }
 
+// The advance width in device units of a text in the context's current font (fm: its metrics).
+// The widths are kept per realised font for the program's run: the same labels are measured on
+// every paint, and measuring a text lays it out anew each time.
+int Advance(const DcImpl& d, const QFontMetrics& fm, const QString& text)
+{
+    // The realised font is made from the logical font and the scale alone.
+    const double scale = FontScale(d);
+    const LOGFONT& lf = d.st.font->font;
+    std::string key;
+    key.reserve(sizeof(LOGFONT) + sizeof(double) + static_cast<size_t>(text.size()) * sizeof(char16_t));
+    key.append(reinterpret_cast<const char*>(&lf), sizeof(LOGFONT));
+    key.append(reinterpret_cast<const char*>(&scale), sizeof(double));
+    key.append(reinterpret_cast<const char*>(text.utf16()), static_cast<size_t>(text.size()) * sizeof(char16_t));
+    thread_local std::unordered_map<std::string, int> widths;
+    auto found = widths.find(key);
+    if (found != widths.end()) return found->second;
+    // Bounded: a program that measures ever new texts starts the store again.
+    if (widths.size() >= 16384) widths.clear();
+    const int width = fm.horizontalAdvance(text);
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
 // Draws text with its reference point at device point p, as the alignment flags place it.
 // Returns the advance width in device units.
 int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, const QRect* clipRect,
@@ -68,7 +93,7 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
     if (advances) {
         for (int i = 0; i < text.size(); ++i) width += advances[i];
     } else {
-        width = fm.horizontalAdvance(text);
+        width = Advance(d, fm, text);
     }
     if (!dr.CanDraw()) return width;
     UINT align = d.st.textAlign;
@@ -83,6 +108,43 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
     case TA_BOTTOM: baseline = -fm.descent(); break;
     case TA_BASELINE: baseline = 0; break;
     default: break;
+    }
+    double escapement = d.st.font->font.lfEscapement / 10.0;
+    auto drawText = [&](QPainter& target) {
+        if (advances) {
+            int x = dx;
+            for (int i = 0; i < text.size(); ++i) {
+                target.drawText(QPoint(x, baseline), QString(text[i]));
+                x += advances[i];
+            }
+        } else {
+            target.drawText(QPoint(dx, baseline), text);
+        }
+    };
+    if (!text.isEmpty() && !(fillRect && !fillRect->isEmpty()) && d.st.bkMode != OPAQUE) {
+        // Text in one colour over a transparent background: its pixels depend on the font, the
+        // text and where it goes (and the clip), which the bitmap's memory of its drawings keys.
+        std::string key = "text";
+        const double scale = FontScale(d);
+        key.append(reinterpret_cast<const char*>(&d.st.font->font), sizeof(LOGFONT));
+        key.append(reinterpret_cast<const char*>(&scale), sizeof(scale));
+        const int place[8] = {p.x(), p.y(), dx, baseline, clipRect ? 1 : 0, clipRect ? clipRect->left() : 0,
+                              clipRect ? clipRect->top() : 0, clipRect ? clipRect->right() : 0};
+        const int more[2] = {clipRect ? clipRect->bottom() : 0, advances ? 1 : 0};
+        key.append(reinterpret_cast<const char*>(place), sizeof(place));
+        key.append(reinterpret_cast<const char*>(more), sizeof(more));
+        if (advances) key.append(reinterpret_cast<const char*>(advances), static_cast<size_t>(text.size()) * sizeof(int));
+        key.append(reinterpret_cast<const char*>(text.utf16()), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        const QRgb colour = dv::detail::ToQColor(d.st.textColor).rgba();
+        const bool drawn = dr.DrawFromInk(key, colour, [&](QPainter& painter, const QColor& ink) {
+            if (clipRect) painter.setClipRect(*clipRect, Qt::IntersectClip);
+            painter.translate(p);
+            if (escapement != 0) painter.rotate(-escapement);
+            painter.setFont(font);
+            painter.setPen(ink);
+            drawText(painter);
+        });
+        if (drawn) return width;
     }
     Drawer::Op op(dr);
     QPainter& painter = *op;
@@ -105,26 +167,14 @@ int DrawTextAt(DcImpl& d, QPoint p, const QString& text, const QRect* fillRect, 
         dr.SetExtraClip(*clipRect);
     }
     painter.translate(p);
-    double escapement = d.st.font->font.lfEscapement / 10.0;
     if (escapement != 0) painter.rotate(-escapement);
     const QRect cell(dx, baseline - fm.ascent(), width, fm.ascent() + fm.descent());
     if (d.st.bkMode == OPAQUE && !text.isEmpty()) fill(cell);
     if (!text.isEmpty()) {
         painter.setFont(font);
         painter.setPen(dv::detail::ToQColor(d.st.textColor));
-        auto draw = [&](QPainter& target) {
-            if (advances) {
-                int x = dx;
-                for (int i = 0; i < text.size(); ++i) {
-                    target.drawText(QPoint(x, baseline), QString(text[i]));
-                    x += advances[i];
-                }
-            } else {
-                target.drawText(QPoint(dx, baseline), text);
-            }
-        };
-        if (dr.ClipsGeometry()) dr.ClippedText(painter, cell, draw);
-        else draw(painter);
+        if (dr.ClipsGeometry()) dr.ClippedText(painter, cell, drawText);
+        else drawText(painter);
     }
     return width;
 }
@@ -250,7 +300,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
     if (!m_impl) return CSize();
     QFontMetrics fm(CurrentFont(*m_impl));
-    int w = fm.horizontalAdvance(ToQ(text ? text : "", count));
+    int w = Advance(*m_impl, fm, ToQ(text ? text : "", count));
     int h = fm.ascent() + fm.descent();
     return CSize(static_cast<int>(std::lround(w / std::fabs(ScaleX(m_impl->st)))),
                  static_cast<int>(std::lround(h / std::fabs(ScaleY(m_impl->st)))));

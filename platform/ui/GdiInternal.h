@@ -9,11 +9,40 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dv::detail {
 
 struct DcImpl;
+
+// What a memory bitmap remembers of the drawings made on it: for each operation of its current
+// drawing and of the one before (one drawing lasts from the bitmap's selection into a context to
+// the next selection), by the operation's geometry, the pixels it covered. An operation repeated
+// with the same geometry in the next drawing writes those pixels again instead of rasterising
+// once more (a pane repainted with curves that did not change).
+struct InkSpan {
+    int y, left, right; // right exclusive
+};
+struct InkEntry {
+    enum class State {
+        Seen,     // drawn, its pixels not known: an operation seen once is not taken apart
+        Ink,      // its pixels are known: spans
+        Unusable, // its pixels are not all of one colour (blended): always drawn
+    };
+    State state = State::Seen;
+    bool fromPrevious = false; // the previous drawing made it too
+    std::vector<InkSpan> spans;
+};
+struct InkFrames {
+    std::unordered_map<std::string, InkEntry> previous, current;
+    // A new drawing begins: what the one before did not repeat is forgotten.
+    void NextDrawing()
+    {
+        previous = std::move(current);
+        current.clear();
+    }
+};
 
 enum class GdiKind { Pen, Brush, Font, Bitmap, Region };
 
@@ -40,6 +69,7 @@ struct GdiData : std::enable_shared_from_this<GdiData> {
     QImage pattern;                 // BS_PATTERN brushes
     LOGFONT font;
     QImage image;                   // bitmaps: RGB32 pixels
+    std::unique_ptr<InkFrames> ink; // bitmaps: see InkFrames
     int bitsPixel = 32;             // what GetBitmap reports
     QRegion region;                 // regions, device units
 

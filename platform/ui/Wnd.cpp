@@ -33,7 +33,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
-#include <unordered_set>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -74,9 +74,12 @@ namespace dv::detail {
 
 namespace {
 
-std::unordered_set<const QWidget*>& LiveWidgets()
+// The layer's widgets alive now, each with its link (the link of a DvWidget, found without a
+// cross-cast through the widget's class hierarchy: lists and their cells ask for it at every
+// message).
+std::unordered_map<const QWidget*, WndLink*>& LiveWidgets()
 {
-    static auto* live = new std::unordered_set<const QWidget*>();
+    static auto* live = new std::unordered_map<const QWidget*, WndLink*>();
     return *live;
 }
 
@@ -100,7 +103,7 @@ DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
 DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
 int DispatchGuard::Depth() { return g_dispatchDepth; }
 
-WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets().insert(w); }
+WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets()[w] = this; }
 
 WndLink::~WndLink()
 {
@@ -111,9 +114,9 @@ WndLink::~WndLink()
 
 WndLink* LinkOf(const QWidget* widget)
 {
-    if (!widget || !LiveWidgets().count(widget)) return nullptr;
-    auto* linked = dynamic_cast<const LinkedWidget*>(widget);
-    return linked ? &const_cast<LinkedWidget*>(linked)->Link() : nullptr;
+    if (!widget) return nullptr;
+    const auto found = LiveWidgets().find(widget);
+    return found == LiveWidgets().end() ? nullptr : found->second;
 }
 
 QWidget* WidgetOf(const CWnd* wnd)

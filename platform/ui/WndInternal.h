@@ -30,6 +30,8 @@ struct HICON__ {
 
 namespace dv::detail {
 
+class WndClassBehaviour;
+
 struct GdiData;
 
 // Everything the layer keeps for one window, owned by its widget.
@@ -50,6 +52,9 @@ public:
     CWnd* wnd = nullptr;               // the C++ object that stands for the window
     std::unique_ptr<CWnd> ownWrapper;  // the layer's own object, until code subclasses the window
     CString className;                 // "Button", "Edit", ... or the class given to CreateEx
+    // The behaviour of the registered class of that name, found once (classes stay registered).
+    mutable const WndClassBehaviour* behaviour = nullptr;
+    mutable CString behaviourOf;       // the class name it was found for
     int id = 0;
     DWORD style = 0;
     DWORD exStyle = 0;

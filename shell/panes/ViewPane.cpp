@@ -223,8 +223,14 @@ void CViewPane::OnDraw(CDC* dc)
     }
     CDC memory;
     if (!memory.CreateCompatibleDC(dc)) return;
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(dc, bw, bh)) return;
+    if (m_paintBitmapSize != CSize(bw, bh) || !m_paintBitmap.GetSafeHandle()) {
+        m_paintBitmap.DeleteObject();
+        m_paintBitmapSize = CSize(0, 0);
+        if (!m_paintBitmap.CreateCompatibleBitmap(dc, bw, bh)) return;
+        m_paintBitmapSize = CSize(bw, bh);
+    }
+    CBitmap& bitmap = m_paintBitmap;
+    // The white box below covers the whole picture: nothing of the previous paint is left.
     CBitmap* oldBitmap = memory.SelectObject(&bitmap);
     {
         CBrush white(kWhite);

@@ -9,6 +9,7 @@
 // capture state) live here once; CViewBlank, the view class of the document template, uses none.
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/ScrollView.h"
 
 #include <vector>
@@ -154,6 +155,12 @@ public:
     int m_captureWidth = 0;
     int m_captureHeight = 0;
     int m_captureStride = 0;
+
+private:
+    // The off-screen picture of the screen paints, kept from one paint to the next while the
+    // size stays: a new picture of a pane's size each paint would cost fresh memory every time.
+    CBitmap m_paintBitmap;
+    CSize m_paintBitmapSize{0, 0};
 
 protected:
     virtual bool AnswersPrintCommands() const { return false; }

@@ -1,11 +1,13 @@
 // The compensator ripple of the timing diagram while a waveform series is filled: the terms that do
 // not depend on time are kept for one series only.
+#include "plants/OutputVoltageHarmonics.h"
 #include "plants/Plant.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,6 +45,30 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
         changed = changed || second[i] != first[i];
     }
     EXPECT_TRUE(changed);
+}
+
+// The output voltage filled on a time base equals the steady waveform sample by sample, bit for
+// bit, also when the same base is filled again after the plant changed.
+TEST(OutputVoltageFill, FollowsAChangedPlantOnTheSameTimeBase)
+{
+    std::unique_ptr<CPlant> plant = DefaultPlant(3);
+    std::vector<double> t(64), first, again, changed;
+    plant->GetTimeBase(t);
+    FillOutputVoltage(*plant, t, first);
+    FillOutputVoltage(*plant, t, again);
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(first[i], plant->GetSteadyWaveform(t[i])) << i;
+        EXPECT_EQ(again[i], first[i]) << i;
+    }
+
+    std::unique_ptr<CPlant> other = DefaultPlant(3, {{kL, 2 * *plant->GetInputPtrs()[kL]}});
+    FillOutputVoltage(*other, t, changed);
+    bool differs = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(changed[i], other->GetSteadyWaveform(t[i])) << i;
+        differs = differs || changed[i] != first[i];
+    }
+    EXPECT_TRUE(differs) << "twice the inductance halves the ripple";
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,82 @@ TEST(MemoryBitmap, DottedPenFollowsTheDotPatternWithOpaqueGaps)
     }
 }
 
+TEST(MemoryBitmap, LinesAcrossAClipRectangleKeepTheirPixelsInsideIt)
+{
+    // The clip (3, 2)-(9, 8): columns 3 to 8, rows 2 to 7.
+    struct Case {
+        POINT from, to;
+        int rop2;
+        Pixels expected;
+    };
+    const Case cases[] = {
+        {{0, 5}, {12, 5}, R2_COPYPEN, {{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}},
+        {{11, 4}, {-2, 4}, R2_COPYPEN, {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}},
+        {{6, 0}, {6, 12}, R2_COPYPEN, {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}},
+        {{4, 11}, {4, 6}, R2_COPYPEN, {{4, 7}}},
+        {{0, 0}, {10, 10}, R2_COPYPEN, {{3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
+        {{10, 10}, {0, 0}, R2_COPYPEN, {{7, 7}, {6, 6}, {5, 5}, {4, 4}, {3, 3}}},
+        // Slope 1/2: the pixel of column i is row 1 + (i + 1) / 2, rounded down.
+        {{0, 1}, {12, 7}, R2_COPYPEN, {{3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 5}, {8, 5}}},
+        // Steep, upwards: the pixel of row 11 - i is column (i + 1) / 2, rounded down.
+        {{0, 11}, {6, -1}, R2_COPYPEN, {{3, 6}, {3, 5}, {4, 4}, {4, 3}, {5, 2}}},
+        // Inverting white gives black, on a line that starts outside the bitmap.
+        {{-4, 2}, {14, 2}, R2_NOT, {{3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}},
+        {{1, 1}, {2, 9}, R2_COPYPEN, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(12, 10);
+        CPen pen(PS_SOLID, 1, kBlack);
+        CPen* old = canvas.dc.SelectObject(&pen);
+        canvas.dc.IntersectClipRect(3, 2, 9, 8);
+        canvas.dc.SetROP2(c.rop2);
+        canvas.dc.MoveTo(c.from);
+        canvas.dc.LineTo(c.to);
+        canvas.dc.SelectClipRgn(nullptr);
+        canvas.dc.SelectObject(old);
+        EXPECT_EQ(canvas.Ink(), c.expected) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        for (auto [x, y] : c.expected) EXPECT_EQ(canvas.dc.GetPixel(x, y), kBlack);
+    }
+}
+
+TEST(MemoryBitmap, AFilledRectangleReachingPastTheBitmapFillsWhatLiesOnIt)
+{
+    Canvas canvas(10, 8);
+    CPen pen(PS_SOLID, 1, kBlue);
+    CBrush brush(kRed);
+    CPen* oldPen = canvas.dc.SelectObject(&pen);
+    CBrush* oldBrush = canvas.dc.SelectObject(&brush);
+    // The box (-5, -5)-(4, 3): the brush covers up to column 2 and row 1, the outline its last
+    // column 3 and row 2.
+    canvas.dc.Rectangle(-5, -5, 4, 3);
+    canvas.dc.SelectObject(oldPen);
+    canvas.dc.SelectObject(oldBrush);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const COLORREF want = x > 3 || y > 2 ? kWhite : x == 3 || y == 2 ? kBlue : kRed;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(MemoryBitmap, TextWidthsFollowTheSelectedFont)
+{
+    Canvas canvas(10, 10);
+    CFont small, large;
+    small.CreatePointFont(80, "Arial");
+    large.CreatePointFont(200, "Arial");
+    CFont* old = canvas.dc.SelectObject(&small);
+    const int smallWidth = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(&large);
+    const int largeWidth = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(&small);
+    const int smallAgain = canvas.dc.GetTextExtent("Frequency (Hz)").cx;
+    canvas.dc.SelectObject(old);
+    // 20 points against 8: about two and a half times as wide.
+    EXPECT_GT(largeWidth * 10, smallWidth * 20);
+    EXPECT_LT(largeWidth * 10, smallWidth * 30);
+    EXPECT_EQ(smallAgain, smallWidth);
+}
+
 TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
 {
     Canvas canvas(12, 12);
@@ -140,6 +218,40 @@ TEST(MemoryBitmap, RectangleOutlinesTheBoxWithoutItsRightAndBottomEdge)
             EXPECT_EQ(canvas.dc.GetPixel(x, y), want) << x << "," << y;
         }
     }
+}
+
+TEST(MemoryBitmap, PixelsAndLinesKeepOutOfTheHolesOfAClip)
+{
+    // The clip (2, 2)-(18, 14) with two holes cut out, (5, 4)-(9, 8) and (12, 6)-(15, 12): a
+    // region of several bands of up to three rectangles.
+    auto inClip = [](int x, int y) {
+        const bool box = x >= 2 && x < 18 && y >= 2 && y < 14;
+        const bool hole1 = x >= 5 && x < 9 && y >= 4 && y < 8;
+        const bool hole2 = x >= 12 && x < 15 && y >= 6 && y < 12;
+        return box && !hole1 && !hole2;
+    };
+    Canvas canvas(20, 16);
+    canvas.dc.IntersectClipRect(2, 2, 18, 14);
+    canvas.dc.ExcludeClipRect(5, 4, 9, 8);
+    canvas.dc.ExcludeClipRect(12, 6, 15, 12);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(canvas.dc.SetPixel(x, y, kRed), inClip(x, y) ? kRed : CLR_INVALID) << x << "," << y;
+    canvas.dc.FillSolidRect(0, 0, 20, 16, kWhite);
+    // Lines through both holes: the diagonal from (0, 0) and the row 7 from the left edge.
+    CPen pen(PS_SOLID, 1, kBlack);
+    CPen* old = canvas.dc.SelectObject(&pen);
+    canvas.dc.MoveTo(0, 0);
+    canvas.dc.LineTo(16, 16);
+    canvas.dc.MoveTo(0, 7);
+    canvas.dc.LineTo(20, 7);
+    canvas.dc.SelectObject(old);
+    canvas.dc.SelectClipRgn(nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool onLine = (x == y && x < 16) || y == 7;
+            EXPECT_EQ(canvas.dc.GetPixel(x, y), onLine && inClip(x, y) ? kBlack : kWhite) << x << "," << y;
+        }
 }
 
 TEST(MemoryBitmap, GetPixelReadsWhatSetPixelWrote)
@@ -431,6 +543,162 @@ TEST(MemoryBitmap, BitBltAndStretchBltCopyPixels)
     EXPECT_EQ(big.dc.GetPixel(7, 3), kBlack);
     EXPECT_EQ(big.dc.GetPixel(6, 2), kBlack);
     EXPECT_EQ(big.dc.GetPixel(4, 0), kWhite);
+}
+
+// The pixels of a drawing of a wide polyline made in a bitmap of its own.
+struct WideLine {
+    std::vector<POINT> points;
+    int width;
+    COLORREF colour;
+    CRect clip; // empty: none
+};
+
+std::vector<COLORREF> PixelsOf(CDC& dc, int w, int h)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+void DrawWideLine(CDC& dc, const WideLine& line, COLORREF background, int w, int h)
+{
+    dc.FillSolidRect(0, 0, w, h, background);
+    if (!line.clip.IsRectEmpty()) dc.IntersectClipRect(&line.clip);
+    CPen pen(PS_SOLID, line.width, line.colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.Polyline(line.points.data(), static_cast<int>(line.points.size()));
+    dc.SelectObject(old);
+    dc.SelectClipRgn(nullptr);
+}
+
+TEST(MemoryBitmap, AWideLineDrawnAgainInLaterDrawingsLeavesThePixelsOfAFirstDrawing)
+{
+    constexpr int w = 60, h = 40;
+    const std::vector<POINT> curve = {{3, 30}, {10, 28}, {17, 20}, {25, 12}, {33, 9}, {41, 11}, {50, 21}, {57, 36}};
+    std::vector<POINT> moved = curve;
+    for (POINT& p : moved) ++p.y;
+    // One bitmap drawn again and again, as a pane paints: each drawing selects the bitmap anew.
+    const CRect upper(0, 0, 30, 25), taller(0, 0, 30, 31);
+    const WideLine drawings[] = {
+        {curve, 2, kRed, CRect()},  {curve, 2, kRed, CRect()},  {curve, 2, kRed, CRect()},
+        {curve, 2, kBlue, CRect()}, {curve, 2, kBlue, upper},    {curve, 2, kBlue, upper},
+        {curve, 2, kBlue, taller},  {curve, 2, kBlue, taller},  {curve, 3, kBlue, taller},
+        {moved, 3, kBlue, taller},  {moved, 3, kBlue, taller},  {moved, 3, kBlue, taller},
+        {curve, 2, kRed, CRect()},
+    };
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, w, h);
+    int index = 0;
+    for (const WideLine& line : drawings) {
+        // Every other drawing on another background: what a line covers does not depend on it.
+        const COLORREF background = index % 2 ? kWhite : RGB(10, 200, 30);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        DrawWideLine(dc, line, background, w, h);
+        const std::vector<COLORREF> drawn = PixelsOf(dc, w, h);
+        dc.SelectObject(old);
+
+        Canvas fresh(w, h);
+        DrawWideLine(fresh.dc, line, background, w, h);
+        const std::vector<COLORREF> expected = PixelsOf(fresh.dc, w, h);
+        EXPECT_EQ(drawn, expected) << "drawing " << index;
+        EXPECT_GT(std::count(expected.begin(), expected.end(), line.colour), 40) << "drawing " << index;
+        ++index;
+    }
+}
+
+TEST(MemoryBitmap, TextDrawnAgainInLaterDrawingsLeavesThePixelsOfAFirstDrawing)
+{
+    constexpr int w = 90, h = 30;
+    struct Drawing {
+        const char* text;
+        int x, y;
+        COLORREF colour;
+        UINT align;
+        int pointSize;
+        CRect clip; // empty: drawn with TextOut, else with ExtTextOut clipped to it
+    };
+    const CRect left(0, 0, 40, 30), narrow(0, 0, 25, 30);
+    const Drawing drawings[] = {
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kBlack, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 10, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 80, CRect()},
+        {"100 kHz", 11, 22, kRed, TA_BASELINE | TA_LEFT, 100, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"100 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_CENTER, 100, CRect()},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, left},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, left},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, narrow},
+        {"10 kHz", 11, 5, kRed, TA_TOP | TA_LEFT, 100, narrow},
+    };
+    auto draw = [&](CDC& dc, const Drawing& d, COLORREF background) {
+        dc.FillSolidRect(0, 0, w, h, background);
+        CFont font;
+        font.CreatePointFont(d.pointSize, "Arial");
+        CFont* old = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(d.colour);
+        dc.SetTextAlign(d.align);
+        if (d.clip.IsRectEmpty()) dc.TextOut(d.x, d.y, d.text);
+        else dc.ExtTextOut(d.x, d.y, ETO_CLIPPED, &d.clip, d.text, nullptr);
+        dc.SelectObject(old);
+    };
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, w, h);
+    int index = 0;
+    for (const Drawing& d : drawings) {
+        const COLORREF background = index % 2 ? kWhite : RGB(200, 220, 250);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        draw(dc, d, background);
+        const std::vector<COLORREF> drawn = PixelsOf(dc, w, h);
+        dc.SelectObject(old);
+
+        Canvas fresh(w, h);
+        draw(fresh.dc, d, background);
+        const std::vector<COLORREF> expected = PixelsOf(fresh.dc, w, h);
+        EXPECT_EQ(drawn, expected) << "drawing " << index;
+        EXPECT_GT(std::count(expected.begin(), expected.end(), d.colour), 15) << "drawing " << index;
+        ++index;
+    }
+}
+
+TEST(MemoryBitmap, BitBltWithinOneBitmapCopiesTheSourceAsItWas)
+{
+    Canvas canvas(6, 2);
+    canvas.dc.SetPixel(0, 0, kRed);
+    canvas.dc.SetPixel(1, 0, kBlue);
+    canvas.dc.SetPixel(2, 0, kBlack);
+    // Three pixels moved one to the right onto themselves.
+    EXPECT_TRUE(canvas.dc.BitBlt(1, 0, 3, 1, &canvas.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kRed);
+    EXPECT_EQ(canvas.dc.GetPixel(1, 0), kRed);
+    EXPECT_EQ(canvas.dc.GetPixel(2, 0), kBlue);
+    EXPECT_EQ(canvas.dc.GetPixel(3, 0), kBlack);
+    EXPECT_EQ(canvas.dc.GetPixel(4, 0), kWhite);
+}
+
+TEST(MemoryBitmap, BitBltOfASourceReachingPastItsBitmapCopiesBlackForTheMissingPart)
+{
+    Canvas source(3, 2);
+    source.dc.SetPixel(2, 1, kRed);
+    Canvas target(6, 4);
+    EXPECT_TRUE(target.dc.BitBlt(0, 0, 5, 3, &source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(target.dc.GetPixel(2, 1), kRed);
+    EXPECT_EQ(target.dc.GetPixel(3, 0), kBlack) << "beyond the source's right edge";
+    EXPECT_EQ(target.dc.GetPixel(1, 2), kBlack) << "below the source's bottom edge";
+    EXPECT_EQ(target.dc.GetPixel(5, 3), kWhite);
 }
 
 TEST(MemoryBitmap, BitmapFromAPixelRecordAndItsPackedDib)
