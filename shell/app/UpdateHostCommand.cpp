@@ -10,9 +10,9 @@
 
 int RunUpdateHostCommand(int argc, const char* const* argv)
 {
-    if (argc < 2 || !argv[1] || std::strcmp(argv[1], "--update-host") != 0) return -1;
+    if (argc < 2 || !argv[1] || std::strcmp(argv[1], kUpdateHostOption) != 0) return -1;
     if (argc != 3 || !argv[2]) {
-        std::fprintf(stderr, "usage: %s --update-host HOST\n", argc > 0 && argv[0] ? argv[0] : "dravoline");
+        std::fprintf(stderr, "usage: %s %s HOST\n", argc > 0 && argv[0] ? argv[0] : "dravoline", kUpdateHostOption);
         return 2;
     }
     // The profile the program itself reads at start (CCtrolApp::InitInstance).

@@ -1,6 +1,7 @@
 #include "tests/readme/ReadmeCheck.h"
 
 #include "platform/base/CommandLineInfo.h"
+#include "shell/app/UpdateHostCommand.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,6 +194,8 @@ void CheckCommand(std::vector<std::string> words, const Tree& tree, Report& repo
         }
         if (script && StartsWith(word, "-") && scriptText.find(word) == std::string::npos)
             report.Add(command + " " + word + ": the script handles no option " + word);
+        // The update-host command is the program's own, read before the framework's command line.
+        if (program == "dravoline" && i == 0 && word == kUpdateHostOption) continue;
         if (program == "dravoline" && LooksLikeFlag(word)) {
             std::vector<std::string> without = args;
             without.erase(without.begin() + static_cast<long>(i));

@@ -115,6 +115,7 @@ TEST_F(ReadmeFaults, EachMissingThingIsNamed)
         {"```\nscripts/run.sh --fast\n```\n![w](docs/shown.png)\n", nullptr},
         {"```\nQT_QPA_PLATFORM=offscreen build/bin/dravoline /pt design.tro design.pdf\n```\n", nullptr},
         {"```\nbuild/bin/dravoline -p design.tro\n```\n", nullptr},
+        {"```\nbuild/bin/dravoline --update-host updates.example.com\n```\n", nullptr},
         {"```\nscripts/run.sh fuzz_archive 60\n```\n", nullptr},
         {"```\nscripts/run.sh \"data/examples/Buck (voltage mode).tro\"\n```\n", nullptr},
         {"```\ncmake --build build\n```\n", nullptr},
@@ -126,6 +127,8 @@ TEST_F(ReadmeFaults, EachMissingThingIsNamed)
         // An option the script or the program does not take.
         {"```\nscripts/run.sh --slow\n```\n", "scripts/run.sh --slow: the script handles no option --slow"},
         {"```\nbuild/bin/dravoline /zz design.tro\n```\n", "build/bin/dravoline /zz: the program ignores /zz"},
+        {"```\nbuild/bin/dravoline --update-hots h.example.com\n```\n",
+         "build/bin/dravoline --update-hots: the program ignores --update-hots"},
         // A program the build does not make, a tool that is not installed.
         {"```\nbuild/bin/nothing\n```\n", "build/bin/nothing: the build makes no program nothing"},
         {"```\nno-such-tool-here --help\n```\n", "no-such-tool-here: not found on PATH"},
