@@ -23,6 +23,7 @@
 
 class CArchive;
 class CConverterEntityWithoutRi;
+class CConverterEntityWithoutRv;
 class CEntity;
 class CMessageController;
 
@@ -158,6 +159,8 @@ public:
     const ThreePhaseInputs& GetCurrentLoopInputs();
     void CalcVoltageLoopOperatingPoint();
     void CalcVoltageLoopMatrices(std::complex<double> s);
+    // The voltage-loop model itself (null without one).
+    CConverterEntityWithoutRv* GetVoltageLoopModel();
     std::complex<double> GetVoltagePlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
     // Plant × sensor from the matrices of the last CalcVoltageLoopMatrices (no preparation).

@@ -176,6 +176,8 @@ void CConverter::CalcVoltageLoopMatrices(Complex s)
     if (auto* e = VoltageLoop(*this)) e->SetEvaluationPoint(s);
 }
 
+CConverterEntityWithoutRv* CConverter::GetVoltageLoopModel() { return VoltageLoop(*this); }
+
 Complex CConverter::GetVoltagePlant(Complex s)
 {
     auto* e = VoltageLoop(*this);
