@@ -23,7 +23,7 @@ CSensorVoltageVo* VoltageSensor(CConverter& c) { return Find<CSensorVoltageVo>(c
 
 std::complex<double> CConverter::GetCurrentSensorResponse(std::complex<double> s)
 {
-    CSensorCurrent* b = CurrentSensor(*this);
+    CSensorCurrent* b = m_sweepBlocks.currentSensor;
     return b ? b->Evaluate(s) : 0.0;
 }
 double CConverter::GetCurrentSensorDelay()
@@ -63,7 +63,7 @@ bool CConverter::HasCurrentSensorUnityGain()
 }
 std::complex<double> CConverter::GetVoltageSensorResponse(std::complex<double> s)
 {
-    CSensorVoltageVo* b = VoltageSensor(*this);
+    CSensorVoltageVo* b = m_sweepBlocks.voltageSensor;
     return b ? b->Evaluate(s) : 0.0;
 }
 double CConverter::GetVoltageSensorNs()
@@ -93,11 +93,11 @@ double CConverter::GetCarrierPeak()
 }
 std::complex<double> CConverter::GetCurrentCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorCurrent* b = Find<CCompensatorCurrent>(*this, 10);
+    CCompensatorCurrent* b = m_sweepBlocks.currentCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }
 std::complex<double> CConverter::GetVoltageCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorVoltage* b = Find<CCompensatorVoltage>(*this, 12);
+    CCompensatorVoltage* b = m_sweepBlocks.voltageCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }
