@@ -6,6 +6,8 @@
 #include "blocks/Entity.h"
 #include "blocks/EntityEvents.h"
 #include "blocks/MessageController.h"
+#include "blocks/PlantNovel.h"
+#include "blocks/Unifilar.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "threephase/CompensatorCurrent.h"
@@ -33,12 +35,15 @@ void CConverter::CreateEntities()
         m_byType[static_cast<size_t>(type)] = entity.get();
         m_entities[type] = std::move(entity);
     }
-    m_sweepBlocks.currentLoop = dynamic_cast<CConverterEntityWithoutRi*>(GetEntity(9));
-    m_sweepBlocks.voltageLoop = dynamic_cast<CConverterEntityWithoutRv*>(GetEntity(11));
-    m_sweepBlocks.currentSensor = dynamic_cast<CSensorCurrent*>(GetEntity(3));
-    m_sweepBlocks.voltageSensor = dynamic_cast<CSensorVoltageVo*>(GetEntity(5));
-    m_sweepBlocks.currentCompensator = dynamic_cast<CCompensatorCurrent*>(GetEntity(10));
-    m_sweepBlocks.voltageCompensator = dynamic_cast<CCompensatorVoltage*>(GetEntity(12));
+    TypedBlocks& b = m_typedBlocks;
+    b.diagram = dynamic_cast<CUnifilar*>(GetEntity(0));
+    b.powerStage = dynamic_cast<CPlantNovel*>(GetEntity(1));
+    b.currentSensor = dynamic_cast<CSensorCurrent*>(GetEntity(3));
+    b.voltageSensor = dynamic_cast<CSensorVoltageVo*>(GetEntity(5));
+    b.currentLoop = dynamic_cast<CConverterEntityWithoutRi*>(GetEntity(9));
+    b.currentCompensator = dynamic_cast<CCompensatorCurrent*>(GetEntity(10));
+    b.voltageLoop = dynamic_cast<CConverterEntityWithoutRv*>(GetEntity(11));
+    b.voltageCompensator = dynamic_cast<CCompensatorVoltage*>(GetEntity(12));
     for (int type : m_iterationSet)
         if (CEntity* entity = GetEntity(type)) entity->SetDefaults();
     // Dependants attach in ascending type order, so every block serves the converter, then its

@@ -29,8 +29,10 @@ class CConverterEntityWithoutRi;
 class CConverterEntityWithoutRv;
 class CEntity;
 class CMessageController;
+class CPlantNovel;
 class CSensorCurrent;
 class CSensorVoltageVo;
+class CUnifilar;
 
 class CConverter : public CSubject, public CObserver {
 public:
@@ -70,6 +72,20 @@ public:
 
     // The block of a type; null for a type without a block.
     CEntity* GetEntity(int type) { return type >= 0 && type < kEntityTypeCount ? m_byType[static_cast<size_t>(type)] : nullptr; }
+    // The blocks the queries ask, as their own classes: null where the factory made none or a
+    // block of another class. The blocks are made with the converter and live as long as it, so
+    // they are found once; the models ask several at every frequency of a sweep.
+    struct TypedBlocks {
+        CUnifilar* diagram = nullptr;
+        CPlantNovel* powerStage = nullptr;
+        CSensorCurrent* currentSensor = nullptr;
+        CSensorVoltageVo* voltageSensor = nullptr;
+        CConverterEntityWithoutRi* currentLoop = nullptr;
+        CCompensatorCurrent* currentCompensator = nullptr;
+        CConverterEntityWithoutRv* voltageLoop = nullptr;
+        CCompensatorVoltage* voltageCompensator = nullptr;
+    };
+    const TypedBlocks& GetTypedBlocks() const { return m_typedBlocks; }
     // A new block of the type from the converter's factory, not wired into the model (entity
     // dialogs make their working copies and candidates with it).
     std::unique_ptr<CEntity> MakeEntity(int type);
@@ -229,18 +245,8 @@ private:
     std::map<int, int> m_solutionMapWindows{{6, 17}, {10, 18}, {12, 19}};
     std::vector<int> m_directlyObserved{6, 2};
     std::map<int, std::unique_ptr<CEntity>> m_entities;
-    // The blocks by type, and those the three-phase models ask at every frequency of a sweep as
-    // their own classes (null where the factory made none, or a block of another class). The
-    // blocks are made with the converter and live as long as it, so these are found once.
     std::array<CEntity*, kEntityTypeCount> m_byType{};
-    struct SweepBlocks {
-        CConverterEntityWithoutRi* currentLoop = nullptr;
-        CConverterEntityWithoutRv* voltageLoop = nullptr;
-        CSensorCurrent* currentSensor = nullptr;
-        CSensorVoltageVo* voltageSensor = nullptr;
-        CCompensatorCurrent* currentCompensator = nullptr;
-        CCompensatorVoltage* voltageCompensator = nullptr;
-    } m_sweepBlocks;
+    TypedBlocks m_typedBlocks;
     CGraphicsSetData m_bodeSet;
     bool m_sweeping = false;
     CGraphicsSetData m_attenuationSet;

@@ -16,14 +16,14 @@ Block* Find(CConverter& converter, int type)
     return dynamic_cast<Block*>(converter.GetEntity(type));
 }
 
-CSensorCurrent* CurrentSensor(CConverter& c) { return Find<CSensorCurrent>(c, 3); }
-CSensorVoltageVo* VoltageSensor(CConverter& c) { return Find<CSensorVoltageVo>(c, 5); }
+CSensorCurrent* CurrentSensor(CConverter& c) { return c.GetTypedBlocks().currentSensor; }
+CSensorVoltageVo* VoltageSensor(CConverter& c) { return c.GetTypedBlocks().voltageSensor; }
 
 } // namespace
 
 std::complex<double> CConverter::GetCurrentSensorResponse(std::complex<double> s)
 {
-    CSensorCurrent* b = m_sweepBlocks.currentSensor;
+    CSensorCurrent* b = CurrentSensor(*this);
     return b ? b->Evaluate(s) : 0.0;
 }
 double CConverter::GetCurrentSensorDelay()
@@ -63,7 +63,7 @@ bool CConverter::HasCurrentSensorUnityGain()
 }
 std::complex<double> CConverter::GetVoltageSensorResponse(std::complex<double> s)
 {
-    CSensorVoltageVo* b = m_sweepBlocks.voltageSensor;
+    CSensorVoltageVo* b = VoltageSensor(*this);
     return b ? b->Evaluate(s) : 0.0;
 }
 double CConverter::GetVoltageSensorNs()
@@ -93,11 +93,11 @@ double CConverter::GetCarrierPeak()
 }
 std::complex<double> CConverter::GetCurrentCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorCurrent* b = m_sweepBlocks.currentCompensator;
+    CCompensatorCurrent* b = m_typedBlocks.currentCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }
 std::complex<double> CConverter::GetVoltageCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorVoltage* b = m_sweepBlocks.voltageCompensator;
+    CCompensatorVoltage* b = m_typedBlocks.voltageCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }

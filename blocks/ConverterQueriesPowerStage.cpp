@@ -13,7 +13,7 @@ namespace {
 using Complex = std::complex<double>;
 using Matrix = CMatrixT<Complex>;
 
-CPlantNovel* Stage(CConverter& c) { return dynamic_cast<CPlantNovel*>(c.GetEntity(1)); }
+CPlantNovel* Stage(CConverter& c) { return c.GetTypedBlocks().powerStage; }
 CConverterEntityWithoutRi* CurrentLoop(CConverter& c) { return c.GetCurrentLoopModel(); }
 CConverterEntityWithoutRv* VoltageLoop(CConverter& c) { return c.GetVoltageLoopModel(); }
 
@@ -103,7 +103,7 @@ Complex CConverter::EvalUncompensatedCurrentLoop(Complex s)
     return e ? e->EvalUncompensatedLoop(s) : Complex();
 }
 
-CConverterEntityWithoutRi* CConverter::GetCurrentLoopModel() { return m_sweepBlocks.currentLoop; }
+CConverterEntityWithoutRi* CConverter::GetCurrentLoopModel() { return m_typedBlocks.currentLoop; }
 
 Complex CConverter::GetUncompensatedCurrentLoop(Complex s)
 {
@@ -176,7 +176,7 @@ void CConverter::CalcVoltageLoopMatrices(Complex s)
     if (auto* e = VoltageLoop(*this)) e->SetEvaluationPoint(s);
 }
 
-CConverterEntityWithoutRv* CConverter::GetVoltageLoopModel() { return m_sweepBlocks.voltageLoop; }
+CConverterEntityWithoutRv* CConverter::GetVoltageLoopModel() { return m_typedBlocks.voltageLoop; }
 
 Complex CConverter::GetVoltagePlant(Complex s)
 {

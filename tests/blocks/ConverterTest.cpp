@@ -74,8 +74,17 @@ TEST(ConverterConstruction, BlocksByTypeAndTheSweepsBlocksOfTheirOwnClassesOnly)
     EXPECT_EQ(m.converter->GetVoltageSensorResponse(s), Complex());
     EXPECT_EQ(m.converter->GetCurrentCompensatorResponse(s), Complex());
     EXPECT_EQ(m.converter->GetVoltageCompensatorResponse(s), Complex());
+    EXPECT_FALSE(m.converter->IsDqControl());
+    EXPECT_EQ(m.converter->GetFline(), 0.0);
 
     CConverter program;
+    auto* diagram = dynamic_cast<CUnifilar*>(program.GetEntity(0));
+    ASSERT_NE(diagram, nullptr);
+    diagram->SetControl(CUnifilar::kControlDq);
+    EXPECT_TRUE(program.IsDqControl());
+    diagram->SetControl(CUnifilar::kControlAlphaBetaPR);
+    EXPECT_FALSE(program.IsDqControl());
+    EXPECT_TRUE(program.IsAlphaBetaPR());
     ASSERT_NE(program.GetCurrentLoopModel(), nullptr);
     EXPECT_EQ(program.GetCurrentLoopModel(), dynamic_cast<CConverterEntityWithoutRi*>(program.GetEntity(9)));
     ASSERT_NE(program.GetVoltageLoopModel(), nullptr);
