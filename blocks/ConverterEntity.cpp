@@ -167,23 +167,8 @@ void CConverterEntity::CalcMatricesLCL(const ThreePhaseInputs& in, Complex s)
     const Fixed12 x22 = M.m8m13h * F + M.m9 * F + M.m8m14h * F;
     const Fixed11 x23 = x20 + (x21 * x17i * x.x18 + x22) * Inverse(x19) * x13;
 
-    auto& X = m_X;
-    Store(X[4], x4);
-    Store(X[5], x5);
-    Store(X[10], x10);
-    Store(X[11], x11);
-    Store(X[12], x12);
-    Store(X[13], x13);
-    Store(X[14], x14);
-    Store(X[15], x.x15);
-    Store(X[16], x.x16);
-    Store(X[17], x.x17);
-    Store(X[18], x.x18);
-    Store(X[19], x19);
-    Store(X[20], x20);
-    Store(X[21], x21);
-    Store(X[22], x22);
-    Store(X[23], x23);
+    StoreFrom(m_X, 4, x4, x5);
+    StoreFrom(m_X, 10, x10, x11, x12, x13, x14, x.x15, x.x16, x.x17, x.x18, x19, x20, x21, x22, x23);
 }
 
 bool CConverterEntity::FilterL() { return m_hasPoint ? m_pointFilterL : GetOwner()->IsFilterL(); }

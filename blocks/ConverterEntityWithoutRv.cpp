@@ -132,25 +132,9 @@ void CConverterEntityWithoutRv::CalcMatricesLCL(CConverter& c, const ThreePhaseI
     p.n17 = FixedIdentity() + closedCurrent * hiDq;
     p.n18 = closedCurrent;
 
-    auto& N = m_N;
-    Store(N[1], M.m20);
-    Store(N[2], M.m21);
-    Store(N[3], M.m22);
-    Store(N[4], M.m23);
-    Store(N[5], M.m24);
-    Store(N[6], M.m25);
-    Store(N[7], M.m26);
-    Store(N[8], n8);
-    Store(N[9], p.n9);
-    Store(N[10], p.n10);
-    Store(N[11], p.n11);
-    Store(N[12], n12);
-    Store(N[13], n13);
-    Store(N[14], n14);
-    Store(N[15], p.n15);
-    Store(N[16], p.n16);
-    Store(N[17], p.n17);
-    Store(N[18], p.n18);
+    // N1..N7 are M20..M26.
+    StoreFrom(m_N, 1, M.m20, M.m21, M.m22, M.m23, M.m24, M.m25, M.m26);
+    StoreFrom(m_N, 8, n8, p.n9, p.n10, p.n11, n12, n13, n14, p.n15, p.n16, p.n17, p.n18);
 }
 
 const Fixed12& CConverterEntityWithoutRv::LclPlant()

@@ -171,35 +171,7 @@ void CConverterEntityWithoutRi::CalcMatricesLCL(const ThreePhaseInputs& in, cons
     p.m28 = p.m0shunt - coupledM25i * p.m26;
     p.m29 = coupledM25i * p.m27;
 
-    auto& M = m_M;
-    Store(M[0], p.m0);
-    Store(M[1], p.m1);
-    Store(M[2], p.m2);
-    Store(M[3], p.m3);
-    Store(M[4], p.m4);
-    Store(M[5], p.m5);
-    Store(M[6], p.m6);
-    Store(M[7], p.m7);
-    Store(M[8], p.m8);
-    Store(M[9], p.m9);
-    Store(M[10], p.m10);
-    Store(M[11], p.m11);
-    Store(M[12], p.m12);
-    Store(M[13], p.m13);
-    Store(M[14], p.m14);
-    Store(M[15], p.m15);
-    Store(M[16], p.m16);
-    Store(M[17], p.m17);
-    Store(M[18], p.m18);
-    Store(M[19], p.m19);
-    Store(M[20], p.m20);
-    Store(M[21], p.m21);
-    Store(M[22], p.m22);
-    Store(M[23], p.m23);
-    Store(M[24], p.m24);
-    Store(M[25], p.m25);
-    Store(M[26], p.m26);
-    Store(M[27], p.m27);
-    Store(M[28], p.m28);
-    Store(M[29], p.m29);
+    StoreFrom(m_M, 0,
+              p.m0, p.m1, p.m2, p.m3, p.m4, p.m5, p.m6, p.m7, p.m8, p.m9, p.m10, p.m11, p.m12, p.m13, p.m14, p.m15,
+              p.m16, p.m17, p.m18, p.m19, p.m20, p.m21, p.m22, p.m23, p.m24, p.m25, p.m26, p.m27, p.m28, p.m29);
 }

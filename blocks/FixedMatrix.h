@@ -9,6 +9,7 @@
 #include "core/MatrixT.h"
 
 #include <complex>
+#include <cstddef>
 
 namespace three_phase {
 
@@ -112,6 +113,14 @@ void Store(CMatrixT<std::complex<double>>& to, const FixedMatrix<R, C>& from)
     if (to.GetRows() != R || to.GetColumns() != C) to = CMatrixT<std::complex<double>>(R, C, std::complex<double>());
     for (unsigned i = 0; i < R; ++i)
         for (unsigned j = 0; j < C; ++j) to(i, j) = from(i, j);
+}
+
+// Copies fixed matrices into consecutive elements of an array of general ones, from `first` on.
+template <class Array, class... Fixed>
+void StoreFrom(Array& to, size_t first, const Fixed&... from)
+{
+    size_t i = first;
+    (Store(to[i++], from), ...);
 }
 
 template <unsigned R, unsigned C>
