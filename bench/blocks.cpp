@@ -1,6 +1,6 @@
 // The three-phase models over a Bode sweep: the curves of the current-loop (9), voltage-loop (11)
 // and closed-loop (13) models at 300 frequencies, LCL with passive damping, dq control, fixture F0
-// (budget: 2 ms a sweep), the converter's Bode refresh of every curve, and everything a power-stage
+// (goal: 1 ms a sweep), the converter's Bode refresh of every curve, and everything a power-stage
 // change sets off (redesigns, maps, waveforms, curves).
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"

@@ -1,11 +1,19 @@
 // CConverter: construction, the batch of events and the records.
 #include "blocks/Converter.h"
 
+#include "blocks/ConverterEntityWithoutRi.h"
+#include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/Entity.h"
 #include "blocks/EntityEvents.h"
 #include "blocks/MessageController.h"
+#include "blocks/PlantNovel.h"
+#include "blocks/Unifilar.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/SensorCurrent.h"
+#include "threephase/SensorVoltageVo.h"
 
 CConverter::CConverter(EntityFactory factory) : m_factory(std::move(factory))
 {
@@ -24,8 +32,18 @@ void CConverter::CreateEntities()
         std::unique_ptr<CEntity> entity = m_factory ? m_factory(type, this) : nullptr;
         if (!entity) continue;
         entity->Attach(this);
+        m_byType[static_cast<size_t>(type)] = entity.get();
         m_entities[type] = std::move(entity);
     }
+    TypedBlocks& b = m_typedBlocks;
+    b.diagram = dynamic_cast<CUnifilar*>(GetEntity(0));
+    b.powerStage = dynamic_cast<CPlantNovel*>(GetEntity(1));
+    b.currentSensor = dynamic_cast<CSensorCurrent*>(GetEntity(3));
+    b.voltageSensor = dynamic_cast<CSensorVoltageVo*>(GetEntity(5));
+    b.currentLoop = dynamic_cast<CConverterEntityWithoutRi*>(GetEntity(9));
+    b.currentCompensator = dynamic_cast<CCompensatorCurrent*>(GetEntity(10));
+    b.voltageLoop = dynamic_cast<CConverterEntityWithoutRv*>(GetEntity(11));
+    b.voltageCompensator = dynamic_cast<CCompensatorVoltage*>(GetEntity(12));
     for (int type : m_iterationSet)
         if (CEntity* entity = GetEntity(type)) entity->SetDefaults();
     // Dependants attach in ascending type order, so every block serves the converter, then its
@@ -36,12 +54,6 @@ void CConverter::CreateEntities()
         for (int subjectType : dependant->GetObservedSubjects())
             if (CEntity* subject = GetEntity(subjectType)) subject->Attach(dependant);
     }
-}
-
-CEntity* CConverter::GetEntity(int type)
-{
-    const auto it = m_entities.find(type);
-    return it == m_entities.end() ? nullptr : it->second.get();
 }
 
 std::unique_ptr<CEntity> CConverter::MakeEntity(int type) { return m_factory ? m_factory(type, this) : nullptr; }

@@ -13,6 +13,7 @@
 #include "core/Observer.h"
 #include "core/Subject.h"
 
+#include <array>
 #include <complex>
 #include <cstdint>
 #include <map>
@@ -22,9 +23,16 @@
 #include <vector>
 
 class CArchive;
+class CCompensatorCurrent;
+class CCompensatorVoltage;
 class CConverterEntityWithoutRi;
+class CConverterEntityWithoutRv;
 class CEntity;
 class CMessageController;
+class CPlantNovel;
+class CSensorCurrent;
+class CSensorVoltageVo;
+class CUnifilar;
 
 class CConverter : public CSubject, public CObserver {
 public:
@@ -63,7 +71,21 @@ public:
     void RefreshSolutionMaps(const std::vector<int>& types);
 
     // The block of a type; null for a type without a block.
-    CEntity* GetEntity(int type);
+    CEntity* GetEntity(int type) { return type >= 0 && type < kEntityTypeCount ? m_byType[static_cast<size_t>(type)] : nullptr; }
+    // The blocks the queries ask, as their own classes: null where the factory made none or a
+    // block of another class. The blocks are made with the converter and live as long as it, so
+    // they are found once; the models ask several at every frequency of a sweep.
+    struct TypedBlocks {
+        CUnifilar* diagram = nullptr;
+        CPlantNovel* powerStage = nullptr;
+        CSensorCurrent* currentSensor = nullptr;
+        CSensorVoltageVo* voltageSensor = nullptr;
+        CConverterEntityWithoutRi* currentLoop = nullptr;
+        CCompensatorCurrent* currentCompensator = nullptr;
+        CConverterEntityWithoutRv* voltageLoop = nullptr;
+        CCompensatorVoltage* voltageCompensator = nullptr;
+    };
+    const TypedBlocks& GetTypedBlocks() const { return m_typedBlocks; }
     // A new block of the type from the converter's factory, not wired into the model (entity
     // dialogs make their working copies and candidates with it).
     std::unique_ptr<CEntity> MakeEntity(int type);
@@ -158,6 +180,8 @@ public:
     const ThreePhaseInputs& GetCurrentLoopInputs();
     void CalcVoltageLoopOperatingPoint();
     void CalcVoltageLoopMatrices(std::complex<double> s);
+    // The voltage-loop model itself (null without one).
+    CConverterEntityWithoutRv* GetVoltageLoopModel();
     std::complex<double> GetVoltagePlant(std::complex<double> s);
     std::complex<double> EvalUncompensatedVoltageLoop(std::complex<double> s);
     // Plant × sensor from the matrices of the last CalcVoltageLoopMatrices (no preparation).
@@ -221,6 +245,8 @@ private:
     std::map<int, int> m_solutionMapWindows{{6, 17}, {10, 18}, {12, 19}};
     std::vector<int> m_directlyObserved{6, 2};
     std::map<int, std::unique_ptr<CEntity>> m_entities;
+    std::array<CEntity*, kEntityTypeCount> m_byType{};
+    TypedBlocks m_typedBlocks;
     CGraphicsSetData m_bodeSet;
     bool m_sweeping = false;
     CGraphicsSetData m_attenuationSet;

@@ -7,6 +7,7 @@
 // from the matrices of the last SetEvaluationPoint.
 #include "blocks/ConverterEntityInputs.h"
 #include "blocks/Entity.h"
+#include "blocks/FixedMatrix.h"
 #include "core/MatrixT.h"
 
 #include <array>
@@ -37,8 +38,26 @@ public:
 
 private:
     Matrix KvDq(const ThreePhaseInputs& in, Complex s);
+    // The same with the output voltage sensor's response at s given.
+    three_phase::Fixed21 KvFixed(const ThreePhaseInputs& in, Complex s, Complex hv);
+    // The matrices at s, by filter.
+    void CalcMatricesL(const ThreePhaseInputs& in, Complex s);
+    void CalcMatricesLCL(const ThreePhaseInputs& in, Complex s);
+    // The filter and control the last point was formed for (the converter's own before any point).
+    bool FilterL();
+    bool DqControl();
+    const Matrix& Yin();
+    const Matrix& Gvv();
 
     std::array<Matrix, kMatrixCount> m_X;
+    // What the closed-loop responses of the LCL filters read: X14⁻¹, X15..X18.
+    struct LclPoint {
+        three_phase::Fixed22 x14i, x15, x17, x18;
+        three_phase::Fixed12 x16;
+    } m_lcl;
+    bool m_hasPoint = false;
+    bool m_pointFilterL = true;
+    bool m_pointDq = true;
     // Yin and Gvv at the last point, formed when first asked: four curves share them.
     std::optional<Matrix> m_yin, m_gvv;
 };

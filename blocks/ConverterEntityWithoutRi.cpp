@@ -57,13 +57,18 @@ ThreePhaseInputs CConverterEntityWithoutRi::Inputs()
 CConverterEntityWithoutRi::Matrix CConverterEntityWithoutRi::DqMatrix(const ThreePhaseLoopElements::Response& h,
                                                                       Complex s, double w)
 {
+    return ToMatrix(DqFixed(h, s, w));
+}
+
+Fixed22 CConverterEntityWithoutRi::DqFixed(const ThreePhaseLoopElements::Response& h, Complex s, double w)
+{
     // The response is asked once at each of s ± jw; the four entries are formed from the two.
     const Complex jw(0.0, w);
     const Complex above = ThreePhaseInputs::Eval(h, s + jw), below = ThreePhaseInputs::Eval(h, s - jw);
     const Complex plus = 0.5 * (above + below);
     const Complex cross = Complex(0.0, 0.5) * (above - below);
     const Complex lower = Complex(0.0, 0.5) * (below - above);
-    return Square(plus, cross, lower, plus);
+    return FixedSquare(plus, cross, lower, plus);
 }
 
 std::vector<int> CConverterEntityWithoutRi::GetCurveIds() { return {kCurvePlant, kCurveLoop}; }
@@ -167,7 +172,11 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::GetCurrentPlant(Complex s)
 {
     const ThreePhaseInputs& in = m_in;
     if (in.dq) {
-        const Matrix p = in.filterL ? m_M[18].Inverse() * m_M[19] : m_M[28].Inverse() * m_M[29];
+        if (in.filterL) {
+            const Matrix p = m_M[18].Inverse() * m_M[19];
+            return in.alignD ? p(0, 0) : p(1, 1);
+        }
+        const Fixed22& p = GetLclPlantMatrix();
         return in.alignD ? p(0, 0) : p(1, 1);
     }
     const double vp = in.loop.carrierPeak;
@@ -182,7 +191,7 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::GetCurrentPlant(Complex s)
 CGraphicInterface::Complex CConverterEntityWithoutRi::GetUncompensatedLoop(Complex s)
 {
     const ThreePhaseInputs& in = m_in;
-    const Complex sensor = in.dq ? m_hiDq(0, 0) : in.Hi(s);
+    const Complex sensor = in.dq ? m_hiDqFixed(0, 0) : in.Hi(s);
     return GetCurrentPlant(s) * sensor;
 }
 

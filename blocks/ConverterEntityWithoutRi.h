@@ -11,6 +11,7 @@
 // return the last computed values.
 #include "blocks/ConverterEntityInputs.h"
 #include "blocks/Entity.h"
+#include "blocks/FixedMatrix.h"
 #include "core/MatrixT.h"
 
 #include <array>
@@ -45,6 +46,34 @@ public:
     const Matrix& GetM(int n) const { return m_M[static_cast<size_t>(n)]; }
     // The current sensor's dq matrix at the last point.
     const Matrix& GetHiDqAtPoint() const { return m_hiDq; }
+    const three_phase::Fixed22& GetHiDqFixed() const { return m_hiDqFixed; }
+    // The output voltage sensor's response at the last point.
+    Complex GetHvAtPoint() const { return m_hv; }
+
+    // The matrices of the LCL filters at the last point as the voltage-loop and closed-loop models
+    // use them: M0..M29 (as GetM gives them) and the products and inverses those models share.
+    struct LclPoint {
+        using F11 = three_phase::Fixed11;
+        using F12 = three_phase::Fixed12;
+        using F21 = three_phase::Fixed21;
+        using F22 = three_phase::Fixed22;
+        F22 m0, m1, m2, m3, m4, m6, m7, m11, m12, m13, m14, m15, m16, m17, m19, m25, m26, m27, m28, m29;
+        F21 m5, m10, m18;
+        F12 m8, m9, m21, m22, m23, m24;
+        F11 m20;
+        // M8·M10, M8·M12·Hi, M8·M13·Hi, M8·M14·Hi, M20⁻¹, M18·M20⁻¹, M6⁻¹, M2·M6⁻¹ and M1 + M2·M6⁻¹.
+        F11 m8m10;
+        F12 m8m12h, m8m13h, m8m14h;
+        F11 m20i;
+        F21 m18m20i;
+        F22 m6i, shunt, coupled;
+        // M0 + M2·M6⁻¹.
+        F22 m0shunt;
+    };
+    // Valid after a point with an LCL filter.
+    const LclPoint& GetLclPoint() const { return m_lcl; }
+    // M28⁻¹·M29 at the last point (LCL filters), formed when first asked after the point.
+    const three_phase::Fixed22& GetLclPlantMatrix();
     Complex GetZo() const { return m_Zo; }
     Complex GetLoadFactor() const { return m_loadFactor; }
     Complex GetEsd() const { return m_op.EsD; }
@@ -53,6 +82,7 @@ public:
     // The 2×2 dq matrix [[H+, Hx], [−Hx, H+]] of a stationary-frame response H at s, for the grid
     // angular frequency w.
     static Matrix DqMatrix(const ThreePhaseLoopElements::Response& h, Complex s, double w);
+    static three_phase::Fixed22 DqFixed(const ThreePhaseLoopElements::Response& h, Complex s, double w);
 
     // The operating point (complex throughout, as the small-signal formulas use it).
     struct OperatingPoint {
@@ -66,10 +96,15 @@ private:
     ThreePhaseInputs Inputs();
     // The two halves of the matrices at s, by filter.
     void CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
-    void CalcMatricesLCL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
+    void CalcMatricesLCL(const ThreePhaseInputs& in, const three_phase::Fixed22& hiDq);
 
     ThreePhaseInputs m_in;
     Matrix m_hiDq;
+    three_phase::Fixed22 m_hiDqFixed;
+    Complex m_hv;
+    LclPoint m_lcl;
+    three_phase::Fixed22 m_lclPlant;
+    bool m_lclPlantFormed = false;
     OperatingPoint m_op{};
     // Cached at the last s.
     Complex m_Dly, m_ZL1, m_ZL2, m_ZCf, m_ZCd, m_Ysh, m_Zsh, m_ZC, m_Zo, m_loadFactor;

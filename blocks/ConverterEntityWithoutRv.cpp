@@ -77,51 +77,85 @@ void CConverterEntityWithoutRv::SetEvaluationPoint(Complex s)
     CConverter* c = GetOwner();
     if (!c) return;
     c->CalcCurrentLoopMatrices(s);
+    m_lclPlantFormed = false;
     const ThreePhaseInputs& in = c->GetCurrentLoopInputs();
-    const CurrentLoopMatrices M(*c);
-    const Matrix& hiDq = c->GetHiDqAtPoint();
+    if (in.filterL)
+        CalcMatricesL(*c, in, s);
+    else
+        CalcMatricesLCL(*c, in, s);
+}
+
+void CConverterEntityWithoutRv::CalcMatricesL(CConverter& c, const ThreePhaseInputs& in, Complex s)
+{
+    const CurrentLoopMatrices M(c);
+    const Matrix& hiDq = c.GetHiDqAtPoint();
     const Matrix ciDq = CiDq(in, s);
     auto& N = m_N;
-
-    if (in.filterL) {
-        N[1] = M[0] + M[2] * M[4] * hiDq + M[2] * M[5] * ciDq * hiDq;
-        N[2] = M[1] + M[2] * M[3];
-        N[3] = in.dq ? M[2] * M[5] * ciDq : M[2] * M[5] * ciDq * N[0];
-        N[4] = M[7] + M[6] * M[4] * hiDq + M[6] * M[5] * ciDq * hiDq;
-        N[5] = in.dq ? M[6] * M[5] * ciDq : M[6] * M[5] * ciDq * N[0];
-        const Matrix n1i = N[1].Inverse();
-        N[6] = M[15] + N[4] * n1i * N[2];
-        N[7] = N[4] * n1i * N[3] - N[5];
-        return;
-    }
-    for (int i = 1; i <= 7; ++i) N[static_cast<size_t>(i)] = M[19 + i];
-    const Matrix shunt = M[2] * M[6].Inverse();
-    N[8] = ((M[1] - M[4] * M[12] * hiDq) + M[4] * M[14] * hiDq) - M[4] * M[11] * ciDq * hiDq;
-    N[9] = (M[9] + M[8] * M[14] * hiDq) + M[8] * M[13] * hiDq;
-    N[10] = (M[8] * M[12] * hiDq - M[8] * M[14] * hiDq) + M[8] * M[11] * ciDq * hiDq;
-    N[11] = M[8] * M[11] * ciDq;
-    // Each inverse is the same wherever a formula names it, so it is formed once.
+    N[1] = M[0] + M[2] * M[4] * hiDq + M[2] * M[5] * ciDq * hiDq;
+    N[2] = M[1] + M[2] * M[3];
+    N[3] = in.dq ? M[2] * M[5] * ciDq : M[2] * M[5] * ciDq * N[0];
+    N[4] = M[7] + M[6] * M[4] * hiDq + M[6] * M[5] * ciDq * hiDq;
+    N[5] = in.dq ? M[6] * M[5] * ciDq : M[6] * M[5] * ciDq * N[0];
     const Matrix n1i = N[1].Inverse();
-    N[12] = (M[15] + shunt) + M[18] * n1i * N[9];
-    N[13] = (N[8] + shunt) - M[18] * n1i * N[10];
-    N[14] = M[4] * M[11] * ciDq + M[18] * n1i * N[11];
-    const Matrix n12i = N[12].Inverse();
-    N[15] = n1i * N[9] * n12i * N[13] + n1i * N[10];
-    N[16] = n1i * N[9] * n12i * N[14] - n1i * N[11];
-    const Matrix closedCurrent = M[28].Inverse() * M[29] * ciDq;
-    N[17] = Identity() + closedCurrent * hiDq;
-    N[18] = closedCurrent;
+    N[6] = M[15] + N[4] * n1i * N[2];
+    N[7] = N[4] * n1i * N[3] - N[5];
+}
+
+// The LCL filters: the current loop closed on the current-loop model's matrices at this point, the
+// products both models name formed there once.
+void CConverterEntityWithoutRv::CalcMatricesLCL(CConverter& c, const ThreePhaseInputs& in, Complex s)
+{
+    CConverterEntityWithoutRi* model = c.GetCurrentLoopModel();
+    if (!model) return;
+    const CConverterEntityWithoutRi::LclPoint& M = model->GetLclPoint();
+    const Fixed22& hiDq = model->GetHiDqFixed();
+    LclPoint& p = m_lcl;
+    p.ciDq = in.dq ? FixedDiagonal(in.Ci(s)) : CConverterEntityWithoutRi::DqFixed(in.loop.currentCompensator, s, in.w);
+    const Fixed22& ciDq = p.ciDq;
+
+    p.m19ci = M.m19 * ciDq;
+    p.m19cih = p.m19ci * hiDq;
+    const Fixed22 n8 = M.m16 - p.m19cih;
+    p.n9 = (M.m9 + M.m8m14h) + M.m8m13h;
+    p.n11 = M.m21 * ciDq;
+    p.n11h = p.n11 * hiDq;
+    p.n10 = M.m22 + p.n11h;
+    // N1 is M20, so its inverse is the current-loop model's.
+    const Fixed11& n1i = M.m20i;
+    const Fixed22 n12 = (M.m15 + M.shunt) + M.m18m20i * p.n9;
+    const Fixed22 n13 = (n8 + M.shunt) - M.m18m20i * p.n10;
+    const Fixed22 n14 = p.m19ci + M.m18m20i * p.n11;
+    const Fixed12 n9n12i = n1i * p.n9 * Inverse(n12);
+    p.n15 = n9n12i * n13 + n1i * p.n10;
+    p.n16 = n9n12i * n14 - n1i * p.n11;
+    const Fixed22 closedCurrent = model->GetLclPlantMatrix() * ciDq;
+    p.n17 = FixedIdentity() + closedCurrent * hiDq;
+    p.n18 = closedCurrent;
+
+    // N1..N7 are M20..M26.
+    StoreFrom(m_N, 1, M.m20, M.m21, M.m22, M.m23, M.m24, M.m25, M.m26);
+    StoreFrom(m_N, 8, n8, p.n9, p.n10, p.n11, n12, n13, n14, p.n15, p.n16, p.n17, p.n18);
+}
+
+const Fixed12& CConverterEntityWithoutRv::LclPlant()
+{
+    if (!m_lclPlantFormed) {
+        m_lclPlant = m_lcl.n15 * Inverse(m_lcl.n17) * m_lcl.n18 + m_lcl.n16;
+        m_lclPlantFormed = true;
+    }
+    return m_lclPlant;
 }
 
 CGraphicInterface::Complex CConverterEntityWithoutRv::GetVoltagePlant(Complex)
 {
     const ThreePhaseInputs& in = InputsOf(GetOwner());
-    const auto& N = m_N;
-    Matrix p = in.filterL ? N[6].Inverse() * N[7] : N[15] * N[17].Inverse() * N[18] + N[16];
-    if (!in.dq) {
-        if (!in.filterL) p = p * N[0];
-        return p(0, 0);
+    if (!in.filterL) {
+        const Fixed12& p = LclPlant();
+        if (!in.dq) return (ToMatrix(p) * m_N[0])(0, 0);
+        return in.synchNone || in.alignD ? p(0, 0) : p(0, 1);
     }
+    const Matrix p = m_N[6].Inverse() * m_N[7];
+    if (!in.dq) return p(0, 0);
     return in.synchNone || in.alignD ? p(0, 0) : p(0, 1);
 }
 

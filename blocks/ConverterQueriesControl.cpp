@@ -16,8 +16,8 @@ Block* Find(CConverter& converter, int type)
     return dynamic_cast<Block*>(converter.GetEntity(type));
 }
 
-CSensorCurrent* CurrentSensor(CConverter& c) { return Find<CSensorCurrent>(c, 3); }
-CSensorVoltageVo* VoltageSensor(CConverter& c) { return Find<CSensorVoltageVo>(c, 5); }
+CSensorCurrent* CurrentSensor(CConverter& c) { return c.GetTypedBlocks().currentSensor; }
+CSensorVoltageVo* VoltageSensor(CConverter& c) { return c.GetTypedBlocks().voltageSensor; }
 
 } // namespace
 
@@ -93,11 +93,11 @@ double CConverter::GetCarrierPeak()
 }
 std::complex<double> CConverter::GetCurrentCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorCurrent* b = Find<CCompensatorCurrent>(*this, 10);
+    CCompensatorCurrent* b = m_typedBlocks.currentCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }
 std::complex<double> CConverter::GetVoltageCompensatorResponse(std::complex<double> s)
 {
-    CCompensatorVoltage* b = Find<CCompensatorVoltage>(*this, 12);
+    CCompensatorVoltage* b = m_typedBlocks.voltageCompensator;
     return b ? b->Evaluate(s) : 0.0;
 }

@@ -13,9 +13,9 @@ namespace {
 using Complex = std::complex<double>;
 using Matrix = CMatrixT<Complex>;
 
-CPlantNovel* Stage(CConverter& c) { return dynamic_cast<CPlantNovel*>(c.GetEntity(1)); }
-CConverterEntityWithoutRi* CurrentLoop(CConverter& c) { return dynamic_cast<CConverterEntityWithoutRi*>(c.GetEntity(9)); }
-CConverterEntityWithoutRv* VoltageLoop(CConverter& c) { return dynamic_cast<CConverterEntityWithoutRv*>(c.GetEntity(11)); }
+CPlantNovel* Stage(CConverter& c) { return c.GetTypedBlocks().powerStage; }
+CConverterEntityWithoutRi* CurrentLoop(CConverter& c) { return c.GetCurrentLoopModel(); }
+CConverterEntityWithoutRv* VoltageLoop(CConverter& c) { return c.GetVoltageLoopModel(); }
 
 // A field of the power stage; 0 without one.
 double Field(CConverter& c, double CPlantNovel::Values::*field)
@@ -103,7 +103,7 @@ Complex CConverter::EvalUncompensatedCurrentLoop(Complex s)
     return e ? e->EvalUncompensatedLoop(s) : Complex();
 }
 
-CConverterEntityWithoutRi* CConverter::GetCurrentLoopModel() { return CurrentLoop(*this); }
+CConverterEntityWithoutRi* CConverter::GetCurrentLoopModel() { return m_typedBlocks.currentLoop; }
 
 Complex CConverter::GetUncompensatedCurrentLoop(Complex s)
 {
@@ -175,6 +175,8 @@ void CConverter::CalcVoltageLoopMatrices(Complex s)
 {
     if (auto* e = VoltageLoop(*this)) e->SetEvaluationPoint(s);
 }
+
+CConverterEntityWithoutRv* CConverter::GetVoltageLoopModel() { return m_typedBlocks.voltageLoop; }
 
 Complex CConverter::GetVoltagePlant(Complex s)
 {

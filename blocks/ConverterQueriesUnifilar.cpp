@@ -7,7 +7,7 @@ namespace {
 
 bool Ask(CConverter& converter, bool (CUnifilar::*query)() const)
 {
-    const auto* diagram = dynamic_cast<const CUnifilar*>(converter.GetEntity(0));
+    const CUnifilar* diagram = converter.GetTypedBlocks().diagram;
     return diagram && (diagram->*query)();
 }
 

@@ -33,11 +33,23 @@ void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
     // is already negative, so the same quotient serves it.
     m_loadFactor = resistive ? (m_ZC + in.Rload) / in.Rload : Complex(1.0, 0.0);
 
-    m_hiDq = DqMatrix(in.loop.currentSensor, s, in.w);
+    m_hiDqFixed = DqFixed(in.loop.currentSensor, s, in.w);
+    Store(m_hiDq, m_hiDqFixed);
+    m_hv = in.Hv(s);
+    m_lclPlantFormed = false;
     if (in.filterL)
         CalcMatricesL(in, s, m_hiDq);
     else
-        CalcMatricesLCL(in, s, m_hiDq);
+        CalcMatricesLCL(in, m_hiDqFixed);
+}
+
+const Fixed22& CConverterEntityWithoutRi::GetLclPlantMatrix()
+{
+    if (!m_lclPlantFormed) {
+        m_lclPlant = Inverse(m_lcl.m28) * m_lcl.m29;
+        m_lclPlantFormed = true;
+    }
+    return m_lclPlant;
 }
 
 void CConverterEntityWithoutRi::CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq)
@@ -48,7 +60,7 @@ void CConverterEntityWithoutRi::CalcMatricesL(const ThreePhaseInputs& in, Comple
     const Complex wL = w * in.L;
     const Complex zlg = s * in.L + in.RL;
     const Complex g = 2.0 * vp * m_Dly / o.VosRef;
-    const Complex b = 2.0 * vp * m_Dly * in.Hv(s) / (o.VosRef * o.VosRef);
+    const Complex b = 2.0 * vp * m_Dly * m_hv / (o.VosRef * o.VosRef);
     const Complex dc = 0.75 / vp * m_Zo;
     auto& M = m_M;
 
@@ -74,77 +86,92 @@ void CConverterEntityWithoutRi::CalcMatricesL(const ThreePhaseInputs& in, Comple
     M[19] = M[2] * M[5] + coupling * M[17];
 }
 
-void CConverterEntityWithoutRi::CalcMatricesLCL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq)
+// The matrices of the LCL filters at s, with the products that the voltage-loop and closed-loop
+// models use as well formed once; each is the same product, in the same order, wherever a formula
+// names it.
+void CConverterEntityWithoutRi::CalcMatricesLCL(const ThreePhaseInputs& in, const Fixed22& hiDq)
 {
     const OperatingPoint& o = m_op;
     const double w = in.w;
     const double vp = in.loop.carrierPeak;
     const Complex wL1 = w * in.L1, wL2 = w * in.L2;
     const Complex g = 2.0 * vp * m_Dly / o.VosRef;
-    const Complex b = 2.0 * vp * m_Dly * in.Hv(s) / (o.VosRef * o.VosRef);
+    const Complex b = 2.0 * vp * m_Dly * m_hv / (o.VosRef * o.VosRef);
     const Complex dc = 0.75 / vp * m_Zo;
     const Complex zsh = m_Zsh;
-    auto& M = m_M;
+    LclPoint& p = m_lcl;
 
-    M[0] = Square(m_ZL2 + zsh, -wL2, wL2, m_ZL2 + zsh);
-    M[1] = Diagonal(zsh);
+    p.m0 = FixedSquare(m_ZL2 + zsh, -wL2, wL2, m_ZL2 + zsh);
+    p.m1 = FixedDiagonal(zsh);
     const Complex zcfb = in.Rcf + m_ZCf;
     const Complex k = in.filterLCLPassive ? w * in.Cf * m_ZCf / (m_Ysh * zcfb) : w * in.Cf * m_ZCf;
-    M[2] = Square(0.0, k, -k, 0.0);
-    M[3] = Square(m_ZL1 + zsh, -wL1, wL1, m_ZL1 + zsh);
-    M[4] = Diagonal(in.Vo / (2.0 * vp));
-    M[5] = Column(o.Dd / (2.0 * vp), o.Dq / (2.0 * vp));
+    p.m2 = FixedSquare(0.0, k, -k, 0.0);
+    p.m3 = FixedSquare(m_ZL1 + zsh, -wL1, wL1, m_ZL1 + zsh);
+    p.m4 = FixedDiagonal(in.Vo / (2.0 * vp));
+    p.m5 = FixedColumn(o.Dd / (2.0 * vp), o.Dq / (2.0 * vp));
     if (in.filterLCLPassive) {
         const Complex zd = in.Rd + m_ZCd;
         const Complex yc = (zcfb + zd) / (zd * m_ZCf);
         const Complex c = w * in.Cf * (in.Rcf + zd) / zd;
-        M[6] = Square(yc, -c, c, yc);
+        p.m6 = FixedSquare(yc, -c, c, yc);
     } else {
         const Complex c = w * in.Cf;
-        M[6] = Square(1.0 / m_ZCf, -c, c, 1.0 / m_ZCf);
+        p.m6 = FixedSquare(1.0 / m_ZCf, -c, c, 1.0 / m_ZCf);
     }
-    M[7] = Zero(2, 2);
-    M[8] = Row(dc * o.I1d, dc * o.I1q);
+    p.m7 = Fixed22();
+    p.m8 = FixedRow(dc * o.I1d, dc * o.I1q);
 
-    M[9] = Row(dc * o.Dd, dc * o.Dq);
+    p.m9 = FixedRow(dc * o.Dd, dc * o.Dq);
     Complex q1 = o.Ud + in.Kd * o.IcDS, q2 = o.Uq + in.Kd * o.IcQS;
     if (in.dq) {
         q1 = q1 - wL2 * o.IqS - wL1 * o.I1qS;
         q2 = q2 + wL1 * o.I1dS + wL2 * o.IdS;
     }
-    M[10] = Column(b * q1, b * q2);
-    M[11] = Diagonal(g);
+    p.m10 = FixedColumn(b * q1, b * q2);
+    p.m11 = FixedDiagonal(g);
     if (in.dq) {
         const Complex q = 2.0 * vp * m_Dly * in.L2 * w / o.VosRef;
         const Complex q_1 = 2.0 * vp * m_Dly * in.L1 * w / o.VosRef;
-        M[12] = Square(0.0, q, -q, 0.0);
-        M[13] = Square(0.0, q_1, -q_1, 0.0);
+        p.m12 = FixedSquare(0.0, q, -q, 0.0);
+        p.m13 = FixedSquare(0.0, q_1, -q_1, 0.0);
     } else {
-        M[12] = Zero(2, 2);
-        M[13] = Zero(2, 2);
+        p.m12 = Fixed22();
+        p.m13 = Fixed22();
     }
-    M[14] = Diagonal(2.0 * vp * m_Dly * in.Kd / o.VosRef);
+    p.m14 = FixedDiagonal(2.0 * vp * m_Dly * in.Kd / o.VosRef);
 
-    M[15] = M[3] + M[4] * M[13] * hiDq + M[4] * M[14] * hiDq;
-    M[16] = (M[1] - M[4] * M[12] * hiDq) + M[4] * M[14] * hiDq;
-    M[17] = M[2] + M[4] * M[14] * hiDq * M[7];
-    M[18] = M[5] + M[4] * M[10];
-    M[19] = M[4] * M[11];
+    const Fixed22 m4m14h = p.m4 * p.m14 * hiDq;
+    p.m15 = p.m3 + p.m4 * p.m13 * hiDq + m4m14h;
+    p.m16 = (p.m1 - p.m4 * p.m12 * hiDq) + m4m14h;
+    p.m17 = p.m2 + m4m14h * p.m7;
+    p.m18 = p.m5 + p.m4 * p.m10;
+    p.m19 = p.m4 * p.m11;
 
-    M[20] = OneMinus(M[8] * M[10]);
-    M[21] = M[8] * M[11];
-    M[22] = M[8] * M[12] * hiDq - M[8] * M[14] * hiDq;
-    M[23] = M[9] + M[8] * M[13] * hiDq + M[8] * M[14] * hiDq;
-    M[24] = M[8] * M[14] * hiDq * M[7];
-    // Each inverse is the same wherever a formula names it, so it is formed once.
-    const Matrix m20i = M[20].Inverse();
-    const Matrix m6i = M[6].Inverse();
-    const Matrix damping = (M[17] + M[18] * m20i * M[24]) * m6i;
-    M[25] = M[15] + M[18] * m20i * M[23] + damping;
-    M[26] = (M[16] - M[18] * m20i * M[22]) + damping;
-    M[27] = M[19] + M[18] * m20i * M[21];
-    const Matrix m25i = M[25].Inverse();
-    const Matrix coupled = M[1] + M[2] * m6i;
-    M[28] = (M[0] + M[2] * m6i) - coupled * m25i * M[26];
-    M[29] = coupled * m25i * M[27];
+    p.m8m10 = p.m8 * p.m10;
+    p.m8m12h = p.m8 * p.m12 * hiDq;
+    p.m8m13h = p.m8 * p.m13 * hiDq;
+    p.m8m14h = p.m8 * p.m14 * hiDq;
+    p.m20 = OneMinus(p.m8m10);
+    p.m21 = p.m8 * p.m11;
+    p.m22 = p.m8m12h - p.m8m14h;
+    p.m23 = p.m9 + p.m8m13h + p.m8m14h;
+    p.m24 = p.m8m14h * p.m7;
+    p.m20i = Inverse(p.m20);
+    p.m6i = Inverse(p.m6);
+    p.m18m20i = p.m18 * p.m20i;
+    const Fixed22 damping = (p.m17 + p.m18m20i * p.m24) * p.m6i;
+    p.m25 = p.m15 + p.m18m20i * p.m23 + damping;
+    p.m26 = (p.m16 - p.m18m20i * p.m22) + damping;
+    p.m27 = p.m19 + p.m18m20i * p.m21;
+    const Fixed22 m25i = Inverse(p.m25);
+    p.shunt = p.m2 * p.m6i;
+    p.coupled = p.m1 + p.shunt;
+    p.m0shunt = p.m0 + p.shunt;
+    const Fixed22 coupledM25i = p.coupled * m25i;
+    p.m28 = p.m0shunt - coupledM25i * p.m26;
+    p.m29 = coupledM25i * p.m27;
+
+    StoreFrom(m_M, 0,
+              p.m0, p.m1, p.m2, p.m3, p.m4, p.m5, p.m6, p.m7, p.m8, p.m9, p.m10, p.m11, p.m12, p.m13, p.m14, p.m15,
+              p.m16, p.m17, p.m18, p.m19, p.m20, p.m21, p.m22, p.m23, p.m24, p.m25, p.m26, p.m27, p.m28, p.m29);
 }

@@ -1,9 +1,13 @@
 #include "TestEntities.h"
 
 #include "../ArchiveBytes.h"
+#include "blocks/ConverterEntityWithoutRi.h"
+#include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/EntityEvents.h"
 #include "blocks/MessageController.h"
 #include "blocks/Unifilar.h"
+#include "threephase/CompensatorCurrent.h"
+#include "threephase/SensorCurrent.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,44 @@ TEST(ConverterConstruction, WiresDependantsAfterTheConverterInTypeOrderWithoutEv
 
 // Type 1 observes 0: {1: [11, 40]}; 2 observes 0: {1: [12]} and 1: {11: [63, 70]}; 3 observes 2:
 // {63: []}. Type 0 notifies the list [1, 2, 80].
+// The converter finds its blocks by type, and the blocks a model sweep asks at every frequency
+// only where they are of their own classes: test blocks in their places answer as absent ones.
+TEST(ConverterConstruction, BlocksByTypeAndTheSweepsBlocksOfTheirOwnClassesOnly)
+{
+    Model m;
+    for (int type = 0; type < CConverter::kEntityTypeCount; ++type) EXPECT_EQ(m.converter->GetEntity(type), &m[type]);
+    EXPECT_EQ(m.converter->GetEntity(-1), nullptr);
+    EXPECT_EQ(m.converter->GetEntity(CConverter::kEntityTypeCount), nullptr);
+    const Complex s(0.0, 2000.0);
+    EXPECT_EQ(m.converter->GetCurrentLoopModel(), nullptr);
+    EXPECT_EQ(m.converter->GetVoltageLoopModel(), nullptr);
+    EXPECT_EQ(m.converter->GetCurrentSensorResponse(s), Complex());
+    EXPECT_EQ(m.converter->GetVoltageSensorResponse(s), Complex());
+    EXPECT_EQ(m.converter->GetCurrentCompensatorResponse(s), Complex());
+    EXPECT_EQ(m.converter->GetVoltageCompensatorResponse(s), Complex());
+    EXPECT_FALSE(m.converter->IsDqControl());
+    EXPECT_EQ(m.converter->GetFline(), 0.0);
+
+    CConverter program;
+    auto* diagram = dynamic_cast<CUnifilar*>(program.GetEntity(0));
+    ASSERT_NE(diagram, nullptr);
+    diagram->SetControl(CUnifilar::kControlDq);
+    EXPECT_TRUE(program.IsDqControl());
+    diagram->SetControl(CUnifilar::kControlAlphaBetaPR);
+    EXPECT_FALSE(program.IsDqControl());
+    EXPECT_TRUE(program.IsAlphaBetaPR());
+    ASSERT_NE(program.GetCurrentLoopModel(), nullptr);
+    EXPECT_EQ(program.GetCurrentLoopModel(), dynamic_cast<CConverterEntityWithoutRi*>(program.GetEntity(9)));
+    ASSERT_NE(program.GetVoltageLoopModel(), nullptr);
+    EXPECT_EQ(program.GetVoltageLoopModel(), dynamic_cast<CConverterEntityWithoutRv*>(program.GetEntity(11)));
+    const Complex sensor = dynamic_cast<CSensorCurrent*>(program.GetEntity(3))->Evaluate(s);
+    EXPECT_NE(sensor, Complex());
+    EXPECT_EQ(program.GetCurrentSensorResponse(s), sensor);
+    const Complex compensator = dynamic_cast<CCompensatorCurrent*>(program.GetEntity(10))->Evaluate(s);
+    EXPECT_NE(compensator, Complex());
+    EXPECT_EQ(program.GetCurrentCompensatorResponse(s), compensator);
+}
+
 TEST(ConverterBatch, ACascadeCompletesOnceAfterTheListAndItsReemissions)
 {
     Model m([](TestEntity& e) {

@@ -412,4 +412,73 @@ TEST(ThreePhaseModels, VoltageReferenceVectorFollowsSynchronisationAndAlignment)
     expectVector(cvhv, 0.0, "no synchronisation, whatever the PLL holds");
 }
 
+// The plants of the LCL filters are formed once a point and read by both curves of a model: each
+// read follows the last point and the last change of the power stage. The expected values are
+// formed here from the published matrices with the general matrix arithmetic: the current plant
+// M28⁻¹·M29 (aligned q: its (1, 1) element) and the voltage plant N15·N17⁻¹·N18 + N16 (aligned q:
+// its (0, 1) element; alpha-beta control: its product with N0).
+TEST(ThreePhaseModels, PlantsOfTheLCLFiltersFollowEachPointAndEachChange)
+{
+    for (const Case which : {Case::B, Case::C}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        auto c = MakeCase(which);
+        const bool dq = which == Case::B;
+        auto* stage = dynamic_cast<CPlantNovel*>(c->GetEntity(1));
+        Complex before9, before11;
+        for (int step = 0; step < 3; ++step) {
+            // Two points, then the same point again after a larger grid-side inductor.
+            const Complex s = At(step == 0 ? 200.0 : 3000.0);
+            if (step == 2) {
+                stage->GetValues().L2 *= 3.0;
+                stage->NotifyInputsChanged();
+            }
+            Prepare(*c, s);
+            const Matrix current = c->GetM(28).Inverse() * c->GetM(29);
+            Matrix voltage = c->GetN(15) * c->GetN(17).Inverse() * c->GetN(18) + c->GetN(16);
+            if (!dq) voltage = voltage * c->GetN(0);
+            const Complex want11 = dq ? voltage(0, 1) : voltage(0, 0);
+            for (int read = 0; read < 2; ++read) {
+                if (dq) {
+                    EXPECT_EQ(Curve(*c, 9, s), current(1, 1)) << "step " << step;
+                    EXPECT_EQ(Curve(*c, 10, s), current(1, 1) * c->GetHiDqAtPoint()(0, 0)) << "step " << step;
+                }
+                EXPECT_EQ(Curve(*c, 11, s), want11) << "step " << step;
+                EXPECT_EQ(Curve(*c, 12, s), want11 * c->GetVoltageSensorResponse(s)) << "step " << step;
+            }
+            if (step > 0) {
+                if (dq) {
+                    EXPECT_NE(Curve(*c, 9, s), before9) << "step " << step;
+                }
+                EXPECT_NE(Curve(*c, 11, s), before11) << "step " << step;
+            }
+            before9 = Curve(*c, 9, s);
+            before11 = Curve(*c, 11, s);
+        }
+    }
+}
+
+// The closed-loop model reads its input admittance and audiosusceptibilities from the matrices of
+// its last point, formed for the filter of that point: after a change of filter and a new point
+// they are those of the new filter. Expected: (X17 − X18·X14⁻¹·X15)⁻¹ and X16·Yin (LCL),
+// (X2 + X3·X0⁻¹·X1)⁻¹ and X0⁻¹·X1·Yin (L, dq), from the published matrices.
+TEST(ThreePhaseModels, ClosedLoopResponsesFollowTheFilterOfTheLastPoint)
+{
+    auto c = MakeCase(Case::B);
+    auto& closed = ClosedLoop(*c);
+    const Complex s = At(700.0);
+    for (const int filter : {CUnifilar::kFilterLCLActive, CUnifilar::kFilterL, CUnifilar::kFilterLCLPassive}) {
+        SCOPED_TRACE(filter);
+        Diagram(*c).SetMainFilter(filter);
+        Prepare(*c, s);
+        const bool l = filter == CUnifilar::kFilterL;
+        const auto X = [&](int n) { return closed.GetX(n); };
+        const Matrix yin = l ? (X(2) + X(3) * X(0).Inverse() * X(1)).Inverse() : (X(17) - X(18) * X(14).Inverse() * X(15)).Inverse();
+        const Matrix gvv = l ? X(0).Inverse() * X(1) * yin : X(16) * yin;
+        EXPECT_EQ(closed.EvaluateCurve(15, s), 1.0 / yin(0, 0));
+        EXPECT_EQ(closed.EvaluateCurve(16, s), 1.0 / yin(1, 1));
+        EXPECT_EQ(closed.EvaluateCurve(13, s), gvv(0, 0));
+        EXPECT_EQ(closed.EvaluateCurve(14, s), gvv(0, 1));
+    }
+}
+
 } // namespace
