@@ -1,6 +1,9 @@
 #include "platform/base/CLocale.h"
 
+#include "platform/base/String.h"
+
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 
@@ -35,6 +38,23 @@ long CStrtol(const char* s, char** end, int base)
 int CAtoi(const char* s)
 {
     return static_cast<int>(strtol_l(s, nullptr, 10, CLocale()));
+}
+
+// to_chars in general form with a precision of six writes exactly what printf's "%g" writes in the
+// C locale (the same rounding, exponent of at least two digits, trailing zeros dropped, "inf" and
+// "nan" with their sign), and it never consults a locale.
+void AppendG(CString& text, double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    text.Append(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+CString FormatG(double value)
+{
+    CString text;
+    AppendG(text, value);
+    return text;
 }
 
 void RestoreNumericLocale()
