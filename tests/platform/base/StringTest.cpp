@@ -108,7 +108,9 @@ TEST(CString, FormatAndParseIgnoreTheProcessLocale)
 
 // FormatG writes what "%g" writes: six significant digits rounded half to even on the exact binary
 // value, the exponent form below 1e-4 and from 1e6 on with at least two exponent digits, trailing
-// zeros and a bare point dropped, infinities and NaN spelt as printf spells them.
+// zeros and a bare point dropped, infinities and NaN spelt as printf spells them. The cases take
+// both of its ways: values of at most six shortest digits, and those that need rounding (more
+// digits, zero, subnormals, the extremes).
 TEST(CString, FormatGWritesThePercentGForm)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -130,8 +132,19 @@ TEST(CString, FormatGWritesThePercentGForm)
         {0.00001, "1e-05"},
         {1.5e-7, "1.5e-07"},
         {2.0 / 3.0, "0.666667"},
+        {100.0, "100"},
+        {150000.0, "150000"},
+        {123.456, "123.456"},
+        {0.00012, "0.00012"},
+        {0.000123456, "0.000123456"},
+        {0.0001234567, "0.000123457"},
         {1e100, "1e+100"},
+        {1e-100, "1e-100"},
+        {-2.5e-12, "-2.5e-12"},
         {3.14159265, "3.14159"},
+        {std::numeric_limits<double>::max(), "1.79769e+308"},
+        {std::numeric_limits<double>::min(), "2.22507e-308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
         {inf, "inf"},
         {-inf, "-inf"},
         {std::numeric_limits<double>::quiet_NaN(), "nan"},
