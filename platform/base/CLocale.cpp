@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace dv {
@@ -44,38 +45,53 @@ int CAtoi(const char* s)
 
 namespace {
 
-// "%g" of a normal, non-zero value from its shortest round-trip digits, when there are at most six
-// of them; false when more are needed. Those digits are then also the value rounded to six: the
-// double lies within half a unit of its own last place of them (a relative 1.1e-16), far inside
-// half a unit of the sixth digit (at least a relative 5e-7), so rounding to six lands on them and
-// on their exponent. The shortest digits are several times cheaper to find than a rounding to a
-// given precision, and the values of lists and tables mostly have few digits.
-bool appendShortG(CString& text, double value)
+// The powers of ten that a double, and so a long double, holds exactly.
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                        1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                        1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L};
+constexpr int kLargestPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+
+// "%g" of a normal, non-zero value of magnitude 1e-17 to 1e27 without printf: the value scaled by
+// an exact power of ten into [1e5, 1e6) with one rounding, then rounded to a whole number, which
+// gives its six digits. The scaled value is off by less than a relative epsilon of long double,
+// so it rounds as the exact product does unless it lies that near to a half; false then (a tie
+// or nearly one, which printf breaks on the exact value), and for values out of range.
+bool appendScaledG(CString& text, double value)
 {
-    char shortest[32];
-    const auto made = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-    const char* p = shortest;
-    const char* const end = made.ptr;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    char digits[6];
-    int count = 0;
-    for (; p < end && *p != 'e'; ++p) {
-        if (*p == '.') continue;
-        if (count == 6) return false;
-        digits[count++] = *p;
+    const double magnitude = std::fabs(value);
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent); // magnitude in [2^(b-1), 2^b)
+    // floor(log10(magnitude)) is this or one more.
+    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    long double scaled = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int shift = 5 - exponent;
+        if (shift > kLargestPower || shift < -kLargestPower) return false;
+        scaled = shift >= 0 ? magnitude * kPowersOfTen[shift] : magnitude / kPowersOfTen[-shift];
+        if (scaled < 1e6L) break;
+        ++exponent;
     }
-    if (p == end) return false;
-    ++p; // the 'e'
-    const bool negativeExponent = *p == '-';
-    int exponent = 0;
-    for (++p; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent) exponent = -exponent;
+    if (scaled >= 1e6L) return false;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    const long double doubt = 4 * scaled * std::numeric_limits<long double>::epsilon();
+    if (std::fabs(fraction - 0.5L) <= doubt) return false;
+    unsigned rounded = static_cast<unsigned>(whole) + (fraction > 0.5L ? 1u : 0u);
+    if (rounded >= 1000000) { // 999999.5 and up became 1000000
+        rounded /= 10;
+        ++exponent;
+    }
+    char digits[6];
+    for (int i = 5; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rounded % 10u);
+        rounded /= 10u;
+    }
+    int count = 6;
     while (count > 1 && digits[count - 1] == '0') --count;
 
     char out[32];
     char* o = out;
-    if (negative) *o++ = '-';
+    if (value < 0) *o++ = '-';
     if (exponent < -4 || exponent >= 6) {
         // d[.ddddd]e(+|-)XX, the exponent with at least two digits.
         *o++ = digits[0];
@@ -85,10 +101,9 @@ bool appendShortG(CString& text, double value)
         }
         *o++ = 'e';
         *o++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude >= 100) *o++ = static_cast<char>('0' + magnitude / 100);
-        *o++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *o++ = static_cast<char>('0' + magnitude % 10);
+        const int e = exponent < 0 ? -exponent : exponent;
+        *o++ = static_cast<char>('0' + e / 10);
+        *o++ = static_cast<char>('0' + e % 10);
     } else if (exponent < 0) {
         *o++ = '0';
         *o++ = '.';
@@ -109,11 +124,11 @@ bool appendShortG(CString& text, double value)
 
 // to_chars in general form with a precision of six writes exactly what printf's "%g" writes in the
 // C locale (the same rounding, exponent of at least two digits, trailing zeros dropped, "inf" and
-// "nan" with their sign), and it never consults a locale. Zero, subnormals, infinities and NaN, and
-// values that need more than six shortest digits, take that way.
+// "nan" with their sign), and it never consults a locale; it is the way of zero, subnormals,
+// infinities and NaN, very large and very small values, and near ties.
 void AppendG(CString& text, double value)
 {
-    if (std::isfinite(value) && std::fabs(value) >= std::numeric_limits<double>::min() && appendShortG(text, value))
+    if (std::isfinite(value) && std::fabs(value) >= std::numeric_limits<double>::min() && appendScaledG(text, value))
         return;
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);

@@ -327,6 +327,9 @@ public:
             }
             int at = std::min(item->iItem, m->rowCount());
             ListModel::Row r;
+            // Room for a text in every column: filling the row's other columns then allocates
+            // nothing more.
+            r.cells.reserve(std::max<size_t>(1, m->columns.size()));
             r.cells.resize(1);
             if (item->mask & LVIF_TEXT) {
                 r.cells[0].callback = IsCallback(item->pszText);

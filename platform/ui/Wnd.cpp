@@ -126,7 +126,14 @@ QWidget* WidgetOf(const CWnd* wnd)
     return LiveWidgets().count(w) ? w : nullptr;
 }
 
-WndLink* LinkOf(const CWnd* wnd) { return LinkOf(WidgetOf(wnd)); }
+// One look in the table: every message to a control asks for its link, often twice.
+WndLink* LinkOf(const CWnd* wnd)
+{
+    if (!wnd || !wnd->m_hWnd) return nullptr;
+    const auto& live = LiveWidgets();
+    const auto found = live.find(reinterpret_cast<const QWidget*>(wnd->m_hWnd));
+    return found == live.end() ? nullptr : found->second;
+}
 
 QWidget* ClientWidgetOf(const CWnd* wnd)
 {

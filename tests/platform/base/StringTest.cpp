@@ -109,8 +109,8 @@ TEST(CString, FormatAndParseIgnoreTheProcessLocale)
 // FormatG writes what "%g" writes: six significant digits rounded half to even on the exact binary
 // value, the exponent form below 1e-4 and from 1e6 on with at least two exponent digits, trailing
 // zeros and a bare point dropped, infinities and NaN spelt as printf spells them. The cases take
-// both of its ways: values of at most six shortest digits, and those that need rounding (more
-// digits, zero, subnormals, the extremes).
+// all of its ways: values of at most six shortest digits, longer ones rounded from their shortest
+// digits, and exact ties, zero, subnormals and the extremes.
 TEST(CString, FormatGWritesThePercentGForm)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -142,6 +142,13 @@ TEST(CString, FormatGWritesThePercentGForm)
         {1e-100, "1e-100"},
         {-2.5e-12, "-2.5e-12"},
         {3.14159265, "3.14159"},
+        {0.1 + 0.2, "0.3"},                   // 0.30000000000000004
+        {1e-7 * 1e9, "100"},                  // 100.00000000000001
+        {999999.7, "1e+06"},                  // rounds up into the next decade
+        {9.9999951, "10"},
+        {1000005.0, "1e+06"},                 // a tie, to the even 1.00000
+        {1000015.0, "1.00002e+06"},           // a tie, to the even 1.00002
+        {1234565.0, "1.23456e+06"},
         {std::numeric_limits<double>::max(), "1.79769e+308"},
         {std::numeric_limits<double>::min(), "2.22507e-308"},
         {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
