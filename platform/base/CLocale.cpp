@@ -2,10 +2,12 @@
 
 #include "platform/base/String.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -45,38 +47,35 @@ int CAtoi(const char* s)
 
 namespace {
 
-// The powers of ten that a double, and so a long double, holds exactly.
-constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                        1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-                                        1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L};
+// The powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
 
 // "%g" of a normal, non-zero value of magnitude 1e-17 to 1e27 without printf: the value scaled by
 // an exact power of ten into [1e5, 1e6) with one rounding, then rounded to a whole number, which
-// gives its six digits. The scaled value is off by less than a relative epsilon of long double,
-// so it rounds as the exact product does unless it lies that near to a half; false then (a tie
-// or nearly one, which printf breaks on the exact value), and for values out of range.
+// gives its six digits. The scaled value is off by at most half an epsilon (relative), so it
+// rounds as the exact product does unless it lies that near to a half; false then (a tie or
+// nearly one, which printf breaks on the exact value), and for values out of range.
 bool appendScaledG(CString& text, double value)
 {
     const double magnitude = std::fabs(value);
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent); // magnitude in [2^(b-1), 2^b)
-    // floor(log10(magnitude)) is this or one more.
-    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
-    long double scaled = 0;
+    // magnitude is in [2^b, 2^(b+1)), so floor(log10(magnitude)) is this or one more.
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+    int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+    double scaled = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int shift = 5 - exponent;
         if (shift > kLargestPower || shift < -kLargestPower) return false;
         scaled = shift >= 0 ? magnitude * kPowersOfTen[shift] : magnitude / kPowersOfTen[-shift];
-        if (scaled < 1e6L) break;
+        if (scaled < 1e6) break;
         ++exponent;
     }
-    if (scaled >= 1e6L) return false;
-    const long double whole = std::floor(scaled);
-    const long double fraction = scaled - whole;
-    const long double doubt = 4 * scaled * std::numeric_limits<long double>::epsilon();
-    if (std::fabs(fraction - 0.5L) <= doubt) return false;
-    unsigned rounded = static_cast<unsigned>(whole) + (fraction > 0.5L ? 1u : 0u);
+    if (scaled >= 1e6) return false;
+    const auto whole = static_cast<unsigned>(scaled); // scaled is positive: its floor
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= 4 * scaled * std::numeric_limits<double>::epsilon()) return false;
+    unsigned rounded = whole + (fraction > 0.5 ? 1u : 0u);
     if (rounded >= 1000000) { // 999999.5 and up became 1000000
         rounded /= 10;
         ++exponent;
