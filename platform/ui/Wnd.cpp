@@ -85,6 +85,15 @@ std::unordered_map<const QWidget*, WndLink*>& LiveWidgets()
 
 int g_dispatchDepth = 0;
 
+// The widget looked up last and its link. A control's messages come in runs (filling a list sends
+// one per cell) and each asks for the link more than once; any link made or destroyed clears it,
+// so it always answers what the table would.
+struct LastLook {
+    const QWidget* widget = nullptr;
+    WndLink* link = nullptr;
+};
+LastLook g_lastLook;
+
 
 } // namespace
 
@@ -103,11 +112,16 @@ DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
 DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
 int DispatchGuard::Depth() { return g_dispatchDepth; }
 
-WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets()[w] = this; }
+WndLink::WndLink(QWidget* w) : widget(w)
+{
+    g_lastLook = {};
+    LiveWidgets()[w] = this;
+}
 
 WndLink::~WndLink()
 {
     ForgetWindowRect(*this);
+    g_lastLook = {};
     LiveWidgets().erase(widget);
     if (wnd && wnd->m_hWnd == reinterpret_cast<HWND>(widget)) wnd->m_hWnd = nullptr;
 }
@@ -115,24 +129,23 @@ WndLink::~WndLink()
 WndLink* LinkOf(const QWidget* widget)
 {
     if (!widget) return nullptr;
+    if (widget == g_lastLook.widget) return g_lastLook.link;
     const auto found = LiveWidgets().find(widget);
-    return found == LiveWidgets().end() ? nullptr : found->second;
+    if (found == LiveWidgets().end()) return nullptr;
+    g_lastLook = {widget, found->second};
+    return found->second;
 }
 
 QWidget* WidgetOf(const CWnd* wnd)
 {
     if (!wnd || !wnd->m_hWnd) return nullptr;
     auto* w = reinterpret_cast<QWidget*>(wnd->m_hWnd);
-    return LiveWidgets().count(w) ? w : nullptr;
+    return LinkOf(w) ? w : nullptr;
 }
 
-// One look in the table: every message to a control asks for its link, often twice.
 WndLink* LinkOf(const CWnd* wnd)
 {
-    if (!wnd || !wnd->m_hWnd) return nullptr;
-    const auto& live = LiveWidgets();
-    const auto found = live.find(reinterpret_cast<const QWidget*>(wnd->m_hWnd));
-    return found == live.end() ? nullptr : found->second;
+    return wnd && wnd->m_hWnd ? LinkOf(reinterpret_cast<const QWidget*>(wnd->m_hWnd)) : nullptr;
 }
 
 QWidget* ClientWidgetOf(const CWnd* wnd)
