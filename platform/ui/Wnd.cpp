@@ -108,9 +108,56 @@ SurfaceDC::SurfaceDC(QImage* surface, CWnd* wnd)
 
 SurfaceDC::~SurfaceDC() { DeleteDC(); }
 
+namespace {
+
+struct Settle {
+    int depth; // due when the handling at this depth is over
+    QPointer<QObject> owner;
+    std::function<void()> run;
+};
+
+std::vector<Settle>& Settles()
+{
+    static std::vector<Settle> settles;
+    return settles;
+}
+
+void RunDueSettles()
+{
+    std::vector<Settle> due;
+    auto& settles = Settles();
+    for (size_t i = 0; i < settles.size();) {
+        if (settles[i].depth > g_dispatchDepth) {
+            due.push_back(std::move(settles[i]));
+            settles.erase(settles.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (Settle& s : due)
+        if (s.owner) s.run();
+}
+
+} // namespace
+
 DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
-DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
+DispatchGuard::~DispatchGuard()
+{
+    --g_dispatchDepth;
+    if (!Settles().empty()) RunDueSettles();
+}
 int DispatchGuard::Depth() { return g_dispatchDepth; }
+
+void SettleAfterSender(QObject* owner, std::function<void()> settle)
+{
+    // The message being handled is at the current depth; its sender's handling one level out.
+    const int senderDepth = g_dispatchDepth - 1;
+    if (senderDepth <= 0) {
+        settle();
+        return;
+    }
+    Settles().push_back({senderDepth, owner, std::move(settle)});
+}
 
 WndLink::WndLink(QWidget* w) : widget(w)
 {
