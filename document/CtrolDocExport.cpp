@@ -12,11 +12,11 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/SafeWrite.h"
 #include "platform/base/Services.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -26,15 +26,6 @@ namespace {
 constexpr const char* kPhaseTitle = "Phase(\xBA)";
 constexpr const char* kTxtFilter = "Txt files (*.txt)|*.txt||";
 constexpr const char* kTransientFilter = "Txt files (*.txt)|*.txt|Smv files (*.smv)|*.smv||";
-
-// "%g" whatever the process locale: to_chars in general form with six digits is exactly the C
-// locale's "%g".
-void AppendNumber(CString& text, double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    text.Append(buffer, static_cast<int>(result.ptr - buffer));
-}
 
 void AppendBodeHeader(CString& text, const char* separator)
 {
@@ -51,11 +42,11 @@ void AppendBodeRows(CString& text, const std::vector<double>& f, const std::vect
 {
     UnwrapPhase(phase);
     for (size_t i = 0; i < f.size(); ++i) {
-        AppendNumber(text, f[i]);
+        dv::AppendG(text, f[i]);
         text += separator;
-        AppendNumber(text, magnitude[i]);
+        dv::AppendG(text, magnitude[i]);
         text += separator;
-        AppendNumber(text, phase[i]);
+        dv::AppendG(text, phase[i]);
         text += "\r\n";
     }
 }
@@ -185,9 +176,9 @@ CString CCtrolDoc::MakeTwoColumnText(const CString& title1, const CString& title
     text += "\r\n";
     const size_t count = std::min({static_cast<size_t>(std::max(n, 0)), times.size(), values.size()});
     for (size_t i = 0; i < count; ++i) {
-        AppendNumber(text, times[i]);
+        dv::AppendG(text, times[i]);
         text += sep;
-        AppendNumber(text, values[i]);
+        dv::AppendG(text, values[i]);
         text += "\r\n";
     }
     return text;
@@ -225,9 +216,9 @@ bool CCtrolDoc::GetTransientTable(const CMatrix& table, double shift, int step, 
     // A wide index: a huge step must not wrap around.
     for (long long i = 0; i < table.GetRowCount(); i += step) {
         const double* row = table[static_cast<int>(i)];
-        AppendNumber(text, shift + row[0]);
+        dv::AppendG(text, shift + row[0]);
         text += "\t";
-        AppendNumber(text, row[1]);
+        dv::AppendG(text, row[1]);
         text += "\r\n";
     }
     return true;

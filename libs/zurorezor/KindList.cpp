@@ -26,13 +26,6 @@ bool mayBeUnknown(size_t field)
     return false;
 }
 
-CString formatG(double v)
-{
-    CString s;
-    s.Format("%g", v);
-    return s;
-}
-
 template <class List>
 class View final : public KindList {
 public:
@@ -49,10 +42,12 @@ public:
     std::vector<CString> Cells(int i) const override
     {
         const Rec& r = *m_list.Get(i);
-        std::vector<CString> cells{r.Name};
+        std::vector<CString> cells;
+        cells.reserve(Traits::shownOrder.size() + 1);
+        cells.push_back(r.Name);
         for (int f : Traits::shownOrder) {
             const size_t k = static_cast<size_t>(f);
-            cells.push_back(mayBeUnknown<Rec>(k) && Value(r, k) == -1 ? CString(" ") : formatG(ToShown(r, k)));
+            cells.push_back(mayBeUnknown<Rec>(k) && Value(r, k) == -1 ? CString(" ") : dv::FormatG(ToShown(r, k)));
         }
         return cells;
     }
@@ -60,7 +55,8 @@ public:
     {
         const Rec& r = *m_list.Get(i);
         std::vector<CString> texts;
-        for (int f : Traits::shownOrder) texts.push_back(formatG(ToShown(r, static_cast<size_t>(f))));
+        texts.reserve(Traits::shownOrder.size());
+        for (int f : Traits::shownOrder) texts.push_back(dv::FormatG(ToShown(r, static_cast<size_t>(f))));
         return texts;
     }
     void Append(const CString& name, const std::vector<CString>& values) override

@@ -3,6 +3,8 @@
 // reports and typed values always use a decimal point.
 #include <locale.h>
 
+class CString;
+
 namespace dv {
 
 // The "C" locale object, created once.
@@ -25,6 +27,12 @@ double CStrtod(const char* s, char** end);
 double CAtof(const char* s);
 long CStrtol(const char* s, char** end, int base);
 int CAtoi(const char* s);
+
+// The text of Format("%g", value), appended to `text` or as a new string: six significant digits
+// in the C locale's form, made without going through printf (lists of thousands of values are
+// shown in this form).
+void AppendG(CString& text, double value);
+CString FormatG(double value);
 
 // Puts LC_NUMERIC back to "C" after a toolkit has set the process locale from the environment.
 void RestoreNumericLocale();

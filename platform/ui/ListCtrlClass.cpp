@@ -37,10 +37,13 @@ public:
 
     explicit ListModel(QWidget* view) : QAbstractTableModel(view), m_view(view) {}
 
+    // The rows Qt knows of: all but those still waiting to be announced.
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows.size()) - unannounced;
     }
+    // The rows the list holds.
+    int RowTotal() const { return static_cast<int>(rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(columns.size());
@@ -103,7 +106,38 @@ public:
         c.text = c.callback || !text ? CString() : CString(text);
         // A hidden view paints every cell when it is shown: filling a list before its dialog shows
         // announces nothing cell by cell.
-        if (column < columnCount() && m_view->isVisible()) emit dataChanged(index(row, column), index(row, column));
+        if (column < columnCount() && row < rowCount() && m_view->isVisible())
+            emit dataChanged(index(row, column), index(row, column));
+    }
+
+    // Rows appended to a hidden view from a handler wait to be announced together: a dialog fills
+    // its list before it shows, and Qt's views take each announced row as a change of its own (a
+    // hidden one restarts a timer for each). Anything else that touches the list, an event of the
+    // view, or the end of the handler that sent the rows announces them.
+    void AppendUnannounced(Row row)
+    {
+        rows.push_back(std::move(row));
+        ++unannounced;
+        if (settling) return;
+        settling = true;
+        SettleAfterSender(this, [this] { Announce(); });
+    }
+    void Announce()
+    {
+        settling = false;
+        if (unannounced == 0) return;
+        const int first = rowCount();
+        const bool wasQuiet = quiet; // rows added at the end change no selection
+        quiet = true;
+        beginInsertRows({}, first, first + unannounced - 1);
+        unannounced = 0;
+        endInsertRows();
+        quiet = wasQuiet;
+    }
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (unannounced) Announce();
+        return false;
     }
 
     void InsertRow(int at, Row row)
@@ -160,6 +194,8 @@ public:
     std::shared_ptr<ImageListData> images;
     DWORD extendedStyle = 0;
     bool quiet = false; // rebuilding: the selection model's changes are no one's doing
+    int unannounced = 0; // rows at the end that Qt does not know of yet
+    bool settling = false; // an announcement waits for the end of the handler
 
 private:
     QVariant Alignment(int column) const
@@ -224,7 +260,9 @@ public:
     QWidget* Create(DWORD style, DWORD exStyle, QWidget* parent) const override
     {
         auto* v = new DvWidget<QTreeView>(parent);
-        v->setModel(new ListModel(v));
+        auto* model = new ListModel(v);
+        v->setModel(model);
+        v->installEventFilter(model);
         v->setRootIsDecorated(false);
         v->setItemsExpandable(false);
         v->setUniformRowHeights(true);
@@ -270,8 +308,11 @@ public:
         auto* v = qobject_cast<QTreeView*>(link.widget);
         if (!v) return false;
         ListModel* m = ModelOf(v);
+        // Only appending and setting texts leave rows unannounced; every other message sees the
+        // list as Qt does.
+        if (message != LVM_INSERTITEM && message != LVM_SETITEMTEXT) m->Announce();
         const int index = static_cast<int>(wParam);
-        const bool validRow = index >= 0 && index < m->rowCount();
+        const bool validRow = index >= 0 && index < m->RowTotal();
         const bool validColumn = index >= 0 && index < m->columnCount();
         auto* item = reinterpret_cast<LVITEM*>(lParam);
         auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
@@ -325,8 +366,11 @@ public:
                 result = -1;
                 return true;
             }
-            int at = std::min(item->iItem, m->rowCount());
+            int at = std::min(item->iItem, m->RowTotal());
             ListModel::Row r;
+            // Room for a text in every column: filling the row's other columns then allocates
+            // nothing more.
+            r.cells.reserve(std::max<size_t>(1, m->columns.size()));
             r.cells.resize(1);
             if (item->mask & LVIF_TEXT) {
                 r.cells[0].callback = IsCallback(item->pszText);
@@ -334,6 +378,13 @@ public:
             }
             if (item->mask & LVIF_PARAM) r.param = item->lParam;
             if (item->mask & LVIF_IMAGE) r.image = item->iImage;
+            // Sent by a handler (DispatchGuard counts this message too) to a hidden view, at the end.
+            if (at == m->RowTotal() && !(item->mask & LVIF_STATE) && !v->isVisible() && DispatchGuard::Depth() > 1) {
+                m->AppendUnannounced(std::move(r));
+                result = at;
+                return true;
+            }
+            m->Announce();
             {
                 QuietModel q(m);
                 m->InsertRow(at, std::move(r));
@@ -474,6 +525,7 @@ public:
     bool ChooseItem(WndLink& link, int index) const override
     {
         auto* v = qobject_cast<QTreeView*>(link.widget);
+        if (v) ModelOf(v)->Announce();
         if (!v || index < 0 || index >= ModelOf(v)->rowCount()) return false;
         QModelIndex i = ModelOf(v)->index(index, 0);
         v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -486,6 +538,7 @@ public:
         auto* v = qobject_cast<QTreeView*>(link.widget);
         if (!v) return -1;
         ListModel* m = ModelOf(v);
+        m->Announce();
         for (int row = 0; row < m->rowCount(); ++row)
             if (Q(m->CellText(row, 0)) == text) return row;
         return -1;

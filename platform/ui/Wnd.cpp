@@ -85,6 +85,15 @@ std::unordered_map<const QWidget*, WndLink*>& LiveWidgets()
 
 int g_dispatchDepth = 0;
 
+// The widget looked up last and its link. A control's messages come in runs (filling a list sends
+// one per cell) and each asks for the link more than once; any link made or destroyed clears it,
+// so it always answers what the table would.
+struct LastLook {
+    const QWidget* widget = nullptr;
+    WndLink* link = nullptr;
+};
+LastLook g_lastLook;
+
 
 } // namespace
 
@@ -99,15 +108,67 @@ SurfaceDC::SurfaceDC(QImage* surface, CWnd* wnd)
 
 SurfaceDC::~SurfaceDC() { DeleteDC(); }
 
+namespace {
+
+struct Settle {
+    int depth; // due when the handling at this depth is over
+    QPointer<QObject> owner;
+    std::function<void()> run;
+};
+
+std::vector<Settle>& Settles()
+{
+    static std::vector<Settle> settles;
+    return settles;
+}
+
+void RunDueSettles()
+{
+    std::vector<Settle> due;
+    auto& settles = Settles();
+    for (size_t i = 0; i < settles.size();) {
+        if (settles[i].depth > g_dispatchDepth) {
+            due.push_back(std::move(settles[i]));
+            settles.erase(settles.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (Settle& s : due)
+        if (s.owner) s.run();
+}
+
+} // namespace
+
 DispatchGuard::DispatchGuard() { ++g_dispatchDepth; }
-DispatchGuard::~DispatchGuard() { --g_dispatchDepth; }
+DispatchGuard::~DispatchGuard()
+{
+    --g_dispatchDepth;
+    if (!Settles().empty()) RunDueSettles();
+}
 int DispatchGuard::Depth() { return g_dispatchDepth; }
 
-WndLink::WndLink(QWidget* w) : widget(w) { LiveWidgets()[w] = this; }
+void SettleAfterSender(QObject* owner, std::function<void()> settle)
+{
+    // The message being handled is at the current depth; its sender's handling one level out.
+    const int senderDepth = g_dispatchDepth - 1;
+    if (senderDepth <= 0) {
+        settle();
+        return;
+    }
+    Settles().push_back({senderDepth, owner, std::move(settle)});
+}
+
+WndLink::WndLink(QWidget* w) : widget(w)
+{
+    g_lastLook = {};
+    LiveWidgets()[w] = this;
+}
 
 WndLink::~WndLink()
 {
     ForgetWindowRect(*this);
+    g_lastLook = {};
     LiveWidgets().erase(widget);
     if (wnd && wnd->m_hWnd == reinterpret_cast<HWND>(widget)) wnd->m_hWnd = nullptr;
 }
@@ -115,18 +176,24 @@ WndLink::~WndLink()
 WndLink* LinkOf(const QWidget* widget)
 {
     if (!widget) return nullptr;
+    if (widget == g_lastLook.widget) return g_lastLook.link;
     const auto found = LiveWidgets().find(widget);
-    return found == LiveWidgets().end() ? nullptr : found->second;
+    if (found == LiveWidgets().end()) return nullptr;
+    g_lastLook = {widget, found->second};
+    return found->second;
 }
 
 QWidget* WidgetOf(const CWnd* wnd)
 {
     if (!wnd || !wnd->m_hWnd) return nullptr;
     auto* w = reinterpret_cast<QWidget*>(wnd->m_hWnd);
-    return LiveWidgets().count(w) ? w : nullptr;
+    return LinkOf(w) ? w : nullptr;
 }
 
-WndLink* LinkOf(const CWnd* wnd) { return LinkOf(WidgetOf(wnd)); }
+WndLink* LinkOf(const CWnd* wnd)
+{
+    return wnd && wnd->m_hWnd ? LinkOf(reinterpret_cast<const QWidget*>(wnd->m_hWnd)) : nullptr;
+}
 
 QWidget* ClientWidgetOf(const CWnd* wnd)
 {

@@ -285,4 +285,9 @@ struct DispatchGuard {
     static int Depth();
 };
 
+// Runs `settle` once the handler that sent the message being handled now has returned (at once
+// when no handler sent it), unless `owner` is gone by then. A control may put off work that only
+// matters once its parent has finished filling it from a handler (OnInitDialog filling a list).
+void SettleAfterSender(QObject* owner, std::function<void()> settle);
+
 } // namespace dv::detail

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,66 @@ TEST(CString, FormatAndParseIgnoreTheProcessLocale)
         EXPECT_EQ(dv::CStrtod("1.5k", &end), 1.5);
         EXPECT_STREQ(end, "k");
     });
+}
+
+// FormatG writes what "%g" writes: six significant digits rounded half to even on the exact binary
+// value, the exponent form below 1e-4 and from 1e6 on with at least two exponent digits, trailing
+// zeros and a bare point dropped, infinities and NaN spelt as printf spells them. The cases take
+// all of its ways: values of at most six shortest digits, longer ones rounded from their shortest
+// digits, and exact ties, zero, subnormals and the extremes.
+TEST(CString, FormatGWritesThePercentGForm)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1.0, "1"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1200.0, "1200"},
+        {123456.0, "123456"},
+        {1234567.0, "1.23457e+06"},
+        {999999.5, "1e+06"},
+        {1e6, "1e+06"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.5e-7, "1.5e-07"},
+        {2.0 / 3.0, "0.666667"},
+        {100.0, "100"},
+        {150000.0, "150000"},
+        {123.456, "123.456"},
+        {0.00012, "0.00012"},
+        {0.000123456, "0.000123456"},
+        {0.0001234567, "0.000123457"},
+        {1e100, "1e+100"},
+        {1e-100, "1e-100"},
+        {-2.5e-12, "-2.5e-12"},
+        {3.14159265, "3.14159"},
+        {0.1 + 0.2, "0.3"},                   // 0.30000000000000004
+        {1e-7 * 1e9, "100"},                  // 100.00000000000001
+        {999999.7, "1e+06"},                  // rounds up into the next decade
+        {9.9999951, "10"},
+        {1000005.0, "1e+06"},                 // a tie, to the even 1.00000
+        {1000015.0, "1.00002e+06"},           // a tie, to the even 1.00002
+        {1234565.0, "1.23456e+06"},
+        {std::numeric_limits<double>::max(), "1.79769e+308"},
+        {std::numeric_limits<double>::min(), "2.22507e-308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dv::FormatG(c.value), c.text) << c.value;
+        CString appended("x=");
+        dv::AppendG(appended, c.value);
+        EXPECT_EQ(appended, CString("x=") + c.text);
+    }
+    // The process locale plays no part.
+    inGermanLocale([] { EXPECT_EQ(dv::FormatG(0.25), "0.25"); });
 }
 
 TEST(CString, FormatOfLongText)

@@ -162,6 +162,109 @@ TEST_F(ListCtrlTest, CellsKeptOrAskedOfTheParent)
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+// A dialog that fills its list from handlers: at initialisation (the dialog not shown yet) and
+// from a button while the list is hidden, asking the list about its rows halfway.
+constexpr UINT IDD_FILL = 9320;
+constexpr int IDC_FILL = 9321;
+const dv::DialogTemplate kFill = {
+    IDD_FILL, "Fill", 0, 0, 300, 200, DS_MODALFRAME | WS_POPUP | WS_CAPTION, "MS Shell Dlg", 8,
+    {
+        CONTROL("", IDC_REPORT, WC_LISTVIEW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 7, 200, 150),
+        PUSHBUTTON("Fill", IDC_FILL, 243, 160, 50, 14),
+        DEFPUSHBUTTON("OK", IDOK, 243, 180, 50, 14),
+    }};
+DV_REGISTER_DIALOG_TEMPLATE(kFill)
+
+class CFillDlg : public CDialog {
+public:
+    CFillDlg() : CDialog(IDD_FILL) {}
+    CListCtrl m_list;
+    int countHalfway = -1;
+    CString textHalfway;
+    int countAtEnd = -1;
+    std::vector<std::string> notes;
+
+    void Fill(int first, int count, const char* prefix)
+    {
+        for (int i = first; i < first + count; ++i) {
+            const std::string n = std::to_string(i);
+            m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, i, (prefix + n).c_str(), 0, 0, 0, i);
+            m_list.SetItemText(i, 1, ("v" + n).c_str());
+        }
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        CDialog::DoDataExchange(dx);
+        DDX_Control(dx, IDC_REPORT, m_list);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+        m_list.InsertColumn(1, "Value", LVCFMT_LEFT, 80);
+        Fill(0, 40, "row ");
+        countHalfway = m_list.GetItemCount();
+        textHalfway = m_list.GetItemText(39, 1);
+        m_list.SetItemState(39, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        Fill(40, 25, "row ");
+        return TRUE;
+    }
+    afx_msg void OnFill()
+    {
+        m_list.ShowWindow(SW_HIDE);
+        m_list.DeleteAllItems();
+        Fill(0, 30, "new ");
+        countAtEnd = m_list.GetItemCount();
+        Fill(30, 5, "new ");
+    }
+    afx_msg void OnItemChanged(NMHDR* header, LRESULT*)
+    {
+        auto* n = reinterpret_cast<NMLISTVIEW*>(header);
+        notes.push_back("changed " + std::to_string(n->iItem) + ((n->uNewState & LVIS_SELECTED) ? " on" : " off"));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFillDlg, CDialog)
+    ON_BN_CLICKED(IDC_FILL, &CFillDlg::OnFill)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_REPORT, &CFillDlg::OnItemChanged)
+END_MESSAGE_MAP()
+
+// Rows a handler adds to a hidden list reach the view as one change, but never late: every message
+// in between sees them all, and the view knows each of them once the handler has returned,
+// before any other message to the list.
+TEST_F(ListCtrlTest, RowsFilledFromAHandlerReachTheViewWhenItEnds)
+{
+    CFillDlg dlg;
+    scripts.Add([&](CDialog& d) {
+        auto* v = qobject_cast<QTreeView*>(dv::test::Control(d, IDC_REPORT));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(dlg.countHalfway, 40);
+        EXPECT_EQ(dlg.textHalfway, "v39");
+        EXPECT_EQ(v->model()->rowCount(), 65);
+        EXPECT_EQ(Shown(d, IDC_REPORT, 64, 0), "row 64");
+        EXPECT_EQ(Shown(d, IDC_REPORT, 64, 1), "v64");
+        EXPECT_TRUE(v->selectionModel()->isRowSelected(39, {}));
+        EXPECT_EQ(v->selectionModel()->currentIndex().row(), 39);
+        EXPECT_EQ(dlg.notes, (std::vector<std::string>{"changed 39 on"}));
+
+        ASSERT_TRUE(dv::test::Click(d, IDC_FILL));
+        // Straight after the handler, asked of the view alone.
+        EXPECT_EQ(v->model()->rowCount(), 35);
+        EXPECT_EQ(Shown(d, IDC_REPORT, 0, 0), "new 0");
+        EXPECT_EQ(Shown(d, IDC_REPORT, 34, 0), "new 34");
+        EXPECT_EQ(Shown(d, IDC_REPORT, 34, 1), "v34");
+        EXPECT_EQ(dlg.countAtEnd, 30);
+        EXPECT_EQ(dlg.m_list.GetItemCount(), 35);
+        EXPECT_EQ(dlg.m_list.GetItemData(34), 34u);
+        EXPECT_TRUE(Selected(dlg.m_list).empty());
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST_F(ListCtrlTest, SelectionNotificationsSortingAndActivation)
 {
     CListsDlg dlg;

@@ -6,6 +6,7 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/WndInternal.h"
 #include "tests/platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -262,6 +264,27 @@ TEST(Window, ControlsCreatedAtRunTimeWithIdsOfTheirOwn)
     EXPECT_EQ(host.GetDlgItem(5005)->GetExStyle() & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
     host.DestroyWindow();
     for (auto& w : rows) EXPECT_EQ(w->m_hWnd, nullptr);
+}
+
+// The layer remembers the window it looked up last (a control's messages come in runs); a link
+// made or destroyed for that very widget is what the next look finds, never the one remembered.
+TEST(Window, LinksLookedUpFollowLinksMadeAndDestroyed)
+{
+    QWidget widget;
+    auto first = std::make_unique<dv::detail::WndLink>(&widget);
+    EXPECT_EQ(dv::detail::LinkOf(&widget), first.get());
+    EXPECT_EQ(dv::detail::LinkOf(&widget), first.get()) << "asked again, as a message does";
+    first.reset();
+    EXPECT_EQ(dv::detail::LinkOf(&widget), nullptr) << "a destroyed link is not found";
+    auto second = std::make_unique<dv::detail::WndLink>(&widget);
+    EXPECT_EQ(dv::detail::LinkOf(&widget), second.get());
+    QWidget other;
+    auto third = std::make_unique<dv::detail::WndLink>(&other);
+    EXPECT_EQ(dv::detail::LinkOf(&other), third.get());
+    EXPECT_EQ(dv::detail::LinkOf(&widget), second.get());
+    second.reset();
+    auto fourth = std::make_unique<dv::detail::WndLink>(&widget); // looked up last: a new link in its place
+    EXPECT_EQ(dv::detail::LinkOf(&widget), fourth.get());
 }
 
 // Modeless dialogs and windows that delete themselves.
