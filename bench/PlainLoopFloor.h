@@ -3,14 +3,17 @@
 // closed form, constant sensor and modulator gains, the Type 3 compensator sized by the K factor,
 // the step response by FFT, the margins and the Bode sweep of the loop and the closed loop. No
 // records, no elements, no virtual calls: the floor against which the program's chain
-// (BM_SingleLoopDesignChain) is measured. Products and quotients are written out (the library's
-// complex division with its checks costs as much as the rest of a point), magnitudes are taken in
-// dB from ln|z|², phases by the program's dv::Atan2: the same elementary functions as the chain,
-// so that the two differ by structure only. It does the chain's work point for point: the 100-point
+// (BM_SingleLoopDesignChain) is measured. Products are written out, magnitudes are taken in dB
+// from ln|z|², phases by the program's dv::Atan2: the same elementary functions as the chain, so
+// that the two differ by structure only. Quotients come from the Quotient policy: ScaledQuotient
+// forms them as the program prescribes (dv::DivideScaled: scaled, with its NaN and zero rules),
+// PlainQuotient as a·conj(b)/|b|² (cheaper, and unguarded against overflow: a floor below what the
+// program may do). It does the chain's work point for point: the 100-point
 // table of the loop without compensator that the design reads its phase from, the 257 samples
 // and the 512-point FFT of the reference step, the 100-point sweeps of the phase crossover and of
 // the 0 dB crossing, the attenuations at fsw and 2·fline, and the 300-point sweep of the loop gain
 // and the closed loop in dB and unwrapped degrees.
+#include "core/ComplexDivision.h"
 #include "core/PhaseAngle.h"
 
 #include <cmath>
@@ -64,11 +67,16 @@ inline cplx mul(cplx a, cplx b)
 {
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
-inline cplx div(cplx a, cplx b)
-{
-    const double n = b.real() * b.real() + b.imag() * b.imag();
-    return {(a.real() * b.real() + a.imag() * b.imag()) / n, (a.imag() * b.real() - a.real() * b.imag()) / n};
-}
+struct PlainQuotient {
+    cplx operator()(cplx a, cplx b) const
+    {
+        const double n = b.real() * b.real() + b.imag() * b.imag();
+        return {(a.real() * b.real() + a.imag() * b.imag()) / n, (a.imag() * b.real() - a.real() * b.imag()) / n};
+    }
+};
+struct ScaledQuotient {
+    cplx operator()(cplx a, cplx b) const { return dv::DivideScaled(a, b); }
+};
 inline double dB(cplx z) { return 10 / std::numbers::ln10 * std::log(z.real() * z.real() + z.imag() * z.imag()); }
 inline double deg(cplx z) { return dv::Atan2(z.imag(), z.real()) * (180 / std::numbers::pi); }
 
@@ -131,8 +139,10 @@ inline void inverseFft(std::vector<cplx>& x)
 }
 
 // The whole chain for one set of inputs.
-inline void Run(const Inputs& in, Results& out)
+template <class Quotient = ScaledQuotient>
+void Run(const Inputs& in, Results& out)
 {
+    const Quotient div;
     constexpr double twoPi = 2 * std::numbers::pi;
     // G(s) = Vin·R/(R + RL) · (1 + s·Rc·C) / (1 + a1·s + a2·s²), R from Vo²/Po.
     const double R = in.Vo * in.Vo / in.Po;

@@ -88,9 +88,11 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
 BENCHMARK(BM_SingleLoopDesignChain)->Unit(benchmark::kMicrosecond);
 
 // The same work as BM_SingleLoopDesignChain in straight-line C++ (bench/PlainLoopFloor.h), on
-// the operating data of the same record: the floor the chain is measured against. The loopdesign
-// tests check that both give the same design, margins, step and Bode curves.
-void BM_SingleLoopDesignChainPlainFloor(benchmark::State& state)
+// the operating data of the same record: the floor the chain is measured against, with the
+// program's scaled quotients (PlainFloor) and with plain ones (PlainFloorPlainQuotients). The
+// loopdesign tests check that both give the chain's design, margins, step and Bode curves.
+template <class Quotient>
+void BM_SingleLoopDesignChainFloor(benchmark::State& state)
 {
     CDocDat d;
     buildRecord(d);
@@ -116,7 +118,7 @@ void BM_SingleLoopDesignChainPlainFloor(benchmark::State& state)
     plain_floor::LogSweep(10, 1e6, 300, in.fBode, in.wBode);
     plain_floor::Results out;
     for (auto _ : state) {
-        plain_floor::Run(in, out);
+        plain_floor::Run<Quotient>(in, out);
         benchmark::DoNotOptimize(out.tMag.data());
         benchmark::DoNotOptimize(out.clPhase.data());
         benchmark::ClobberMemory();
@@ -125,6 +127,15 @@ void BM_SingleLoopDesignChainPlainFloor(benchmark::State& state)
     state.counters["fc"] = out.fCross;
     state.counters["pm"] = out.phaseMargin;
 }
+void BM_SingleLoopDesignChainPlainFloor(benchmark::State& state)
+{
+    BM_SingleLoopDesignChainFloor<plain_floor::ScaledQuotient>(state);
+}
 BENCHMARK(BM_SingleLoopDesignChainPlainFloor)->Unit(benchmark::kMicrosecond);
+void BM_SingleLoopDesignChainPlainFloorPlainQuotients(benchmark::State& state)
+{
+    BM_SingleLoopDesignChainFloor<plain_floor::PlainQuotient>(state);
+}
+BENCHMARK(BM_SingleLoopDesignChainPlainFloorPlainQuotients)->Unit(benchmark::kMicrosecond);
 
 } // namespace
