@@ -76,7 +76,18 @@ public:
                 for (int i = 0; i < n; ++i) out[i] = std::isfinite(w[i]) ? c : evaluateRational({0.0, w[i]});
                 return;
             }
-            for (int i = 0; i < n; ++i) out[i] = evaluateRational({0.0, w[i]});
+            // evaluateRational's path for s = j·w (w finite and not 0) written into the loop; any
+            // other point takes evaluateRational itself.
+            const double* num = m_poly[2];
+            const double* den = m_poly[3];
+            for (int i = 0; i < n; ++i) {
+                std::complex<double> N, D;
+                if (w[i] != 0 && std::isfinite(w[i]) && atImaginary(den + 1, w[i], D) &&
+                    atImaginary(num + 1, w[i], N))
+                    out[i] = dv::DivideScaled(N, D);
+                else
+                    out[i] = evaluateRational({0.0, w[i]});
+            }
         } else {
             for (int i = 0; i < n; ++i) out[i] = CMetaFunci::Evaluate(0.0, w[i]);
         }
