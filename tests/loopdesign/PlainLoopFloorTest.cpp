@@ -48,6 +48,17 @@ std::vector<plain_floor::Results> bothFloors(const plain_floor::Inputs& in)
     return out;
 }
 
+// The chain on the same loop: the Type 3 designed, the reference step computed; 1 when designed.
+int designWithReferenceStep(CDocDat& d, const plain_floor::Inputs& in)
+{
+    VoltageModeBuckLoop(d, 4, in.fc, in.PhM);
+    d.m_values.transientMode = 1;
+    d.m_values.transientPoints = in.N;
+    d.m_values.transientTimeStep = in.dt;
+    d.m_values.refStepEnable = 1;
+    return d.CalculateRegulator(0, 0, nullptr);
+}
+
 double relative(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
 TEST(PlainLoopFloor, DesignsTheChainsCompensatorAndMargins)
@@ -55,12 +66,7 @@ TEST(PlainLoopFloor, DesignsTheChainsCompensatorAndMargins)
     const plain_floor::Inputs in = floorInputs();
 
     CDocDat d;
-    VoltageModeBuckLoop(d, 4, in.fc, in.PhM);
-    d.m_values.transientMode = 1;
-    d.m_values.transientPoints = in.N;
-    d.m_values.transientTimeStep = in.dt;
-    d.m_values.refStepEnable = 1;
-    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    ASSERT_EQ(designWithReferenceStep(d, in), 1);
     double fc = 0, pm = 0;
     int count = 0;
     ASSERT_EQ(d.FindCrossFrequency(fc, pm, count), 1);
@@ -89,12 +95,7 @@ TEST(PlainLoopFloor, GivesTheChainsReferenceStep)
     const plain_floor::Inputs in = floorInputs();
 
     CDocDat d;
-    VoltageModeBuckLoop(d, 4, in.fc, in.PhM);
-    d.m_values.transientMode = 1;
-    d.m_values.transientPoints = in.N;
-    d.m_values.transientTimeStep = in.dt;
-    d.m_values.refStepEnable = 1;
-    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    ASSERT_EQ(designWithReferenceStep(d, in), 1);
     const CMatrix& step = d.m_refStep;
     ASSERT_EQ(step.GetRowCount(), in.N);
     for (const plain_floor::Results& floor : bothFloors(in)) {
