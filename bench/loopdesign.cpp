@@ -1,3 +1,4 @@
+#include "bench/PlainLoopFloor.h"
 #include "loopdesign/DocDat.h"
 
 #include "core/NumericHelpers.h"
@@ -78,7 +79,63 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["step_rows"] = rows;
+    double fc = 0, pm = 0;
+    int count = 0;
+    d.FindCrossFrequency(fc, pm, count);
+    state.counters["fc"] = fc;
+    state.counters["pm"] = pm;
 }
 BENCHMARK(BM_SingleLoopDesignChain)->Unit(benchmark::kMicrosecond);
+
+// The same work as BM_SingleLoopDesignChain in straight-line C++ (bench/PlainLoopFloor.h), on
+// the operating data of the same record: the floor the chain is measured against, with the
+// program's scaled quotients (PlainFloor) and with plain ones (PlainFloorPlainQuotients). The
+// loopdesign tests check that both give the chain's design, margins, step and Bode curves.
+template <class Quotient>
+void BM_SingleLoopDesignChainFloor(benchmark::State& state)
+{
+    CDocDat d;
+    buildRecord(d);
+    const CPlant& p = *d.GetPlant();
+    plain_floor::Inputs in;
+    in.Vin = p.m_Vin;
+    in.Vo = p.m_Vo;
+    in.L = p.m_L;
+    in.C = p.m_C;
+    in.Rc = p.m_Rc;
+    in.RL = p.m_RL;
+    in.Po = p.m_Po;
+    in.Fsw = p.m_Fsw;
+    in.Fm = 1 / 1.8;
+    in.K = 2.5 / 3.3;
+    in.Vref = 2.5;
+    in.R11 = d.m_compensator.m_R11;
+    in.fc = d.m_dat.getFc();
+    in.PhM = d.m_dat.getPhM();
+    in.N = d.m_values.transientPoints;
+    in.dt = d.m_values.transientTimeStep;
+    plain_floor::LogSweep(d.m_dat.fmin, d.m_dat.fmax, 100, in.fDesign, in.wDesign);
+    plain_floor::LogSweep(10, 1e6, 300, in.fBode, in.wBode);
+    plain_floor::Results out;
+    for (auto _ : state) {
+        plain_floor::Run<Quotient>(in, out);
+        benchmark::DoNotOptimize(out.tMag.data());
+        benchmark::DoNotOptimize(out.clPhase.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["step_rows"] = static_cast<double>(out.step.size());
+    state.counters["fc"] = out.fCross;
+    state.counters["pm"] = out.phaseMargin;
+}
+void BM_SingleLoopDesignChainPlainFloor(benchmark::State& state)
+{
+    BM_SingleLoopDesignChainFloor<plain_floor::ScaledQuotient>(state);
+}
+BENCHMARK(BM_SingleLoopDesignChainPlainFloor)->Unit(benchmark::kMicrosecond);
+void BM_SingleLoopDesignChainPlainFloorPlainQuotients(benchmark::State& state)
+{
+    BM_SingleLoopDesignChainFloor<plain_floor::PlainQuotient>(state);
+}
+BENCHMARK(BM_SingleLoopDesignChainPlainFloorPlainQuotients)->Unit(benchmark::kMicrosecond);
 
 } // namespace

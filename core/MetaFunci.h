@@ -69,7 +69,25 @@ public:
     void EvaluateElementOnAxis(const double* w, int n, std::complex<double>* out) const
     {
         if (IsRationalKind(m_type)) {
-            for (int i = 0; i < n; ++i) out[i] = evaluateRational({0.0, w[i]});
+            // A constant element (most sensors and modulators) answers every finite point with
+            // the same value: its quotient is formed once for the sweep.
+            std::complex<double> c;
+            if (constantRational(c)) {
+                for (int i = 0; i < n; ++i) out[i] = std::isfinite(w[i]) ? c : evaluateRational({0.0, w[i]});
+                return;
+            }
+            // evaluateRational's path for s = j·w (w finite and not 0) written into the loop; any
+            // other point takes evaluateRational itself.
+            const double* num = m_poly[2];
+            const double* den = m_poly[3];
+            for (int i = 0; i < n; ++i) {
+                std::complex<double> N, D;
+                if (w[i] != 0 && std::isfinite(w[i]) && atImaginary(den + 1, w[i], D) &&
+                    atImaginary(num + 1, w[i], N))
+                    out[i] = dv::DivideScaled(N, D);
+                else
+                    out[i] = evaluateRational({0.0, w[i]});
+            }
         } else {
             for (int i = 0; i < n; ++i) out[i] = CMetaFunci::Evaluate(0.0, w[i]);
         }
@@ -294,20 +312,29 @@ private:
         }
         return dv::CubicAtImaginary(c, w, v);
     }
+    // A constant element (most sensors and modulators) is the real ratio of its constant terms:
+    // what the complex division of (n, 0) by (d, 0) gives, to the bit. True with that value in c
+    // (the response at every finite s); false for any other element.
+    bool constantRational(std::complex<double>& c) const
+    {
+        const double* num = m_poly[2];
+        const double* den = m_poly[3];
+        if (!(num[1] == 0 && num[2] == 0 && num[3] == 0 && den[1] == 0 && den[2] == 0 && den[3] == 0 &&
+              num[4] != 0 && std::isfinite(num[4]) && std::isfinite(den[4])))
+            return false;
+        // 0/den, a zero with the divisor's sign, without a second division.
+        c = den[4] == 0 ? std::complex<double>(0.0, 0.0)
+                        : std::complex<double>(num[4] / den[4], std::copysign(0.0, den[4]));
+        return true;
+    }
     // Polynomial 2 over polynomial 3 (s^4 terms not used); 0 where the denominator is exactly 0.
     std::complex<double> evaluateRational(std::complex<double> s) const
     {
         const double* num = m_poly[2];
         const double* den = m_poly[3];
         if (std::isfinite(s.real()) && std::isfinite(s.imag())) {
-            // A constant element (most sensors and modulators) is the real ratio of its constant
-            // terms: what the complex division of (n, 0) by (d, 0) gives, to the bit.
-            if (num[1] == 0 && num[2] == 0 && num[3] == 0 && den[1] == 0 && den[2] == 0 && den[3] == 0 &&
-                num[4] != 0 && std::isfinite(num[4]) && std::isfinite(den[4])) {
-                if (den[4] == 0) return 0;
-                // 0/den, a zero with the divisor's sign, without a second division.
-                return {num[4] / den[4], std::copysign(0.0, den[4])};
-            }
+            std::complex<double> c;
+            if (constantRational(c)) return c;
             // On the imaginary axis (every frequency sweep) the polynomials take the real form.
             std::complex<double> N, D;
             if (s.real() == 0 && s.imag() != 0 && atImaginary(den + 1, s.imag(), D) &&

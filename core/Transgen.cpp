@@ -69,14 +69,21 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     const double inverse = 1.0 / length;
     for (auto& v : m_timeSignal) v = {v.real() * inverse, v.imag() * inverse};
 
+    // The time and the running sum of the impulse response are carried in locals (the rows'
+    // pointers could alias them, so a sum read back from its row would wait on the store).
     m_stepResponse.Allocate(length, 2);
-    m_stepResponse[0][0] = 0;
-    m_stepResponse[0][1] = m_timeSignal[0].real();
+    const std::complex<double>* x = m_timeSignal.data();
+    double t = 0;
+    double sum = x[0].real();
+    m_stepResponse[0][0] = t;
+    m_stepResponse[0][1] = gain * sum * scale + offset;
     for (int k = 1; k < length; ++k) {
-        m_stepResponse[k][0] = m_stepResponse[k - 1][0] + m_dt;
-        m_stepResponse[k][1] = m_stepResponse[k - 1][1] + m_timeSignal[static_cast<size_t>(k)].real();
+        t += m_dt;
+        sum += x[k].real();
+        double* row = m_stepResponse[k];
+        row[0] = t;
+        row[1] = gain * sum * scale + offset;
     }
-    for (int k = 0; k < length; ++k) m_stepResponse[k][1] = gain * m_stepResponse[k][1] * scale + offset;
 
     // The whole curve is returned: the curve builders read up to row N − 1 of it without looking
     // at the row count, so a shortened tail could leave them short.

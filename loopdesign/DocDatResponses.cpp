@@ -16,6 +16,23 @@ namespace {
 // The record's own elements (sensor, modulator, compensator) are of the element class itself.
 cplx element(const CMetaFunci& e, cplx s) { return e.EvaluateElement(s); }
 
+// The closed loop from the loop gain t = r·a, the compensator r, the loop without compensator a
+// and the sensor k at the same point. The op-amp compensators take the reference at their
+// non-inverting input, which passes it as (1 + R); the direct ones add it at the error sum. An
+// exactly zero denominator gives 0; a quotient that is not finite gives NaN in both parts.
+inline cplx closedLoop(bool direct, cplx t, cplx r, cplx a, cplx k)
+{
+    const cplx num = direct ? t : dv::MulPlain(1.0 + r, a);
+    const cplx den = dv::MulPlain(1.0 + t, k);
+    if (den.real() == 0 && den.imag() == 0) return {0.0, 0.0};
+    const cplx q = dv::DivideScaled(num, den);
+    if (!std::isfinite(q.real()) || !std::isfinite(q.imag())) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    return q;
+}
+
 } // namespace
 
 // The loop without compensator at s, given the sensor's value k there.
@@ -65,10 +82,11 @@ void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain
     m_compensator.EvaluateElementOnAxis(w, n, r.data());
     m_sensor.EvaluateElementOnAxis(w, n, k.data());
     loopWithoutCompensatorOnAxis(w, n, k.data(), a.data());
+    const bool direct = plant_context::IsDirectCompensator(m_compensator.m_type);
     for (int i = 0; i < n; ++i) {
         const cplx t = dv::MulPlain(r[i], a[i]);
         loopGain[i] = t;
-        closedLoop[i] = closedLoopOf(t, r[i], a[i], k[i]);
+        closedLoop[i] = ::closedLoop(direct, t, r[i], a[i], k[i]);
     }
 }
 
@@ -83,25 +101,7 @@ void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) co
     closedLoop = closedLoopOf(t, r, a, k);
 }
 
-// The closed loop from the loop gain t = r·a, the compensator r, the loop without compensator a
-// and the sensor k at the same point. The op-amp compensators take the reference at their
-// non-inverting input, which passes it as (1 + R); the others add it at the error sum. An exactly
-// zero denominator gives 0; a quotient that is not finite gives NaN in both parts.
 cplx CDocDat::closedLoopOf(cplx t, cplx r, cplx a, cplx k) const
 {
-    cplx num, den;
-    if (plant_context::IsDirectCompensator(m_compensator.m_type)) {
-        num = t;
-        den = dv::MulPlain(1.0 + t, k);
-    } else {
-        num = dv::MulPlain(1.0 + r, a);
-        den = dv::MulPlain(1.0 + t, k);
-    }
-    if (den.real() == 0 && den.imag() == 0) return {0.0, 0.0};
-    const cplx q = dv::DivideScaled(num, den);
-    if (!std::isfinite(q.real()) || !std::isfinite(q.imag())) {
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        return {nan, nan};
-    }
-    return q;
+    return closedLoop(plant_context::IsDirectCompensator(m_compensator.m_type), t, r, a, k);
 }

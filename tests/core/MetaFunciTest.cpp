@@ -444,8 +444,8 @@ TEST(MetaFunci, EvaluatesTheKindsItKnows)
     }
 }
 
-// Leading zero terms of a rational element are skipped; the value must stay the one of the full
-// product form, signed zeros included (a sign that flips would turn a phase of +180° into −180°).
+// Leading zero terms of a rational element are skipped (and a constant element's quotient is
+// formed once per sweep); the value must stay the one of the full product form, signed zeros included (a sign that flips would turn a phase of +180° into −180°).
 TEST(MetaFunci, ElementValueEqualsTheFullProductFormToTheBit)
 {
     // The product form written out: ((c3·s + c2)·s + c1)·s + c0 with each c as (c, 0), then
@@ -471,6 +471,10 @@ TEST(MetaFunci, ElementValueEqualsTheFullProductFormToTheBit)
                 e.m_poly[2][j + 1] = num[j];
                 e.m_poly[3][j + 1] = den[j];
             }
+            // The points on the axis (real part +0) once more as one sweep.
+            const double w[] = {0, 6283.185307179586, -10};
+            cplx sweep[3];
+            e.EvaluateElementOnAxis(w, 3, sweep);
             for (const cplx s : points) {
                 const cplx D = poly(den, s);
                 cplx expected(0, 0);
@@ -488,7 +492,10 @@ TEST(MetaFunci, ElementValueEqualsTheFullProductFormToTheBit)
                 }
                 const cplx viaElement = e.EvaluateElement(s);
                 const cplx viaVirtual = e.Evaluate(s.real(), s.imag());
-                for (const cplx got : {viaElement, viaVirtual}) {
+                cplx viaSweep = viaElement;
+                for (int k = 0; k < 3; ++k)
+                    if (s.real() == 0 && !std::signbit(s.real()) && s.imag() == w[k]) viaSweep = sweep[k];
+                for (const cplx got : {viaElement, viaVirtual, viaSweep}) {
                     EXPECT_TRUE(sameBits(got.real(), expected.real()) && sameBits(got.imag(), expected.imag()))
                         << num[0] << ' ' << num[1] << ' ' << num[2] << ' ' << num[3] << " / " << den[0] << ' '
                         << den[1] << ' ' << den[2] << ' ' << den[3] << " at " << s << ": " << got << " vs "

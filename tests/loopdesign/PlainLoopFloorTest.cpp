@@ -1,0 +1,144 @@
+// The straight-line floor of the design-chain benchmark (bench/PlainLoopFloor.h) against the
+// program's chain on the same voltage-mode buck: both must design the same Type 3 and give the
+// same margins, reference step and Bode curves, or the benchmark compares unequal work.
+#include "bench/PlainLoopFloor.h"
+#include "core/NumericHelpers.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace dv::testing;
+
+// The buck's defaults written out: 12 V to 3.3 V at 2.5 W, 30 µH, 160 µF with 50 mΩ, 250 kHz; a
+// 1.8 V ramp, a 2.5 V / 3.3 V divider, R11 = 10 kΩ; Type 3 at 20 kHz and 60°; 512 steps of 1 µs.
+plain_floor::Inputs floorInputs()
+{
+    plain_floor::Inputs in;
+    in.Vin = 12;
+    in.Vo = 3.3;
+    in.L = 30e-6;
+    in.C = 160e-6;
+    in.Rc = 0.05;
+    in.RL = 1e-9;
+    in.Po = 2.5;
+    in.Fsw = 250000;
+    in.Fm = 1 / 1.8;
+    in.K = 2.5 / 3.3;
+    in.Vref = 2.5;
+    in.R11 = 10000;
+    in.fc = 20000;
+    in.PhM = 60;
+    in.N = 512;
+    in.dt = 1e-6;
+    plain_floor::LogSweep(10, 1e6, 100, in.fDesign, in.wDesign);
+    plain_floor::LogSweep(10, 1e6, 300, in.fBode, in.wBode);
+    return in;
+}
+
+// The floor with the program's scaled quotients and with plain ones.
+std::vector<plain_floor::Results> bothFloors(const plain_floor::Inputs& in)
+{
+    std::vector<plain_floor::Results> out(2);
+    plain_floor::Run<plain_floor::ScaledQuotient>(in, out[0]);
+    plain_floor::Run<plain_floor::PlainQuotient>(in, out[1]);
+    return out;
+}
+
+// The chain on the same loop: the Type 3 designed, the reference step computed; 1 when designed.
+int designWithReferenceStep(CDocDat& d, const plain_floor::Inputs& in)
+{
+    VoltageModeBuckLoop(d, 4, in.fc, in.PhM);
+    d.m_values.transientMode = 1;
+    d.m_values.transientPoints = in.N;
+    d.m_values.transientTimeStep = in.dt;
+    d.m_values.refStepEnable = 1;
+    return d.CalculateRegulator(0, 0, nullptr);
+}
+
+double relative(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+TEST(PlainLoopFloor, DesignsTheChainsCompensatorAndMargins)
+{
+    const plain_floor::Inputs in = floorInputs();
+
+    CDocDat d;
+    ASSERT_EQ(designWithReferenceStep(d, in), 1);
+    double fc = 0, pm = 0;
+    int count = 0;
+    ASSERT_EQ(d.FindCrossFrequency(fc, pm, count), 1);
+
+    for (const plain_floor::Results& floor : bothFloors(in)) {
+        // The design reads the phase from a 100-point table: the loop crosses close to, not at,
+        // the 20 kHz and 60° asked for.
+        EXPECT_LT(relative(floor.fCross, 20000), 0.01);
+        EXPECT_NEAR(floor.phaseMargin, 60, 0.5);
+        EXPECT_LT(relative(d.m_values.kFactor, floor.kFactor), 1e-9);
+        const double chainParts[] = {d.m_ccc.R1, d.m_ccc.R2, d.m_ccc.C1, d.m_ccc.C2, d.m_ccc.C3};
+        const double floorParts[] = {floor.R1, floor.R2, floor.C1, floor.C2, floor.C3};
+        for (int i = 0; i < 5; ++i) EXPECT_LT(relative(chainParts[i], floorParts[i]), 1e-9) << "component " << i;
+        EXPECT_EQ(count, floor.crossings);
+        EXPECT_LT(relative(fc, floor.fCross), 1e-9);
+        EXPECT_NEAR(pm, floor.phaseMargin, 1e-7);
+        EXPECT_LT(relative(d.m_values.phaseCrossover, floor.phaseCrossover), 1e-9);
+        EXPECT_NEAR(d.m_values.gainMargin, floor.gainMargin, 1e-7);
+        EXPECT_NEAR(d.m_dat.getAttenuationFsw(), floor.attenuationFsw, 1e-7);
+        EXPECT_NEAR(d.m_dat.getLoopGain2fl(), floor.loopGain2fl, 1e-7);
+    }
+}
+
+TEST(PlainLoopFloor, GivesTheChainsReferenceStep)
+{
+    const plain_floor::Inputs in = floorInputs();
+
+    CDocDat d;
+    ASSERT_EQ(designWithReferenceStep(d, in), 1);
+    const CMatrix& step = d.m_refStep;
+    ASSERT_EQ(step.GetRowCount(), in.N);
+    for (const plain_floor::Results& floor : bothFloors(in)) {
+        ASSERT_EQ(floor.step.size(), static_cast<size_t>(in.N));
+        // 257 samples df apart span 513 µs: the 512 rows are 513/512 µs apart.
+        for (int k : {0, 1, 10, 100, 255, 511}) {
+            EXPECT_NEAR(step[k][0], k * 513e-6 / 512, 1e-15) << "row " << k;
+            EXPECT_NEAR(step[k][1], floor.step[static_cast<size_t>(k)], 1e-11) << "row " << k;
+        }
+        // A step of a thousandth of the 2.5 V reference moves Vo by 2.5 mV / K = 3.3 mV once
+        // settled (the integrator leaves no error); it starts from the 3.3 V of the operating point.
+        EXPECT_NEAR(floor.step[0], 3.3, 1e-4);
+        EXPECT_NEAR(floor.step[511], 3.3033, 2e-5);
+    }
+}
+
+TEST(PlainLoopFloor, GivesTheChainsBodeCurves)
+{
+    const plain_floor::Inputs in = floorInputs();
+
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, in.fc, in.PhM);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    const size_t n = in.wBode.size();
+    std::vector<std::complex<double>> t(n), cl(n);
+    d.EvalLoopAndClosedLoopOnAxis(in.wBode.data(), static_cast<int>(n), t.data(), cl.data());
+    std::vector<double> tPhase(n), clPhase(n);
+    for (size_t i = 0; i < n; ++i) {
+        tPhase[i] = std::arg(t[i]) * 180 / std::numbers::pi;
+        clPhase[i] = std::arg(cl[i]) * 180 / std::numbers::pi;
+    }
+    UnwrapPhase(tPhase);
+    UnwrapPhase(clPhase);
+    for (const plain_floor::Results& floor : bothFloors(in)) {
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_NEAR(20 * std::log10(std::abs(t[i])), floor.tMag[i], 1e-9) << "point " << i;
+            EXPECT_NEAR(tPhase[i], floor.tPhase[i], 1e-9) << "point " << i;
+            EXPECT_NEAR(20 * std::log10(std::abs(cl[i])), floor.clMag[i], 1e-9) << "point " << i;
+            EXPECT_NEAR(clPhase[i], floor.clPhase[i], 1e-9) << "point " << i;
+        }
+        // The closed loop from the reference passes 1/K at low frequencies: 20·log10(3.3/2.5) dB.
+        EXPECT_NEAR(floor.clMag[0], 20 * std::log10(3.3 / 2.5), 1e-3);
+    }
+}
+
+} // namespace
