@@ -47,6 +47,29 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
     EXPECT_TRUE(changed);
 }
 
+// More instants in one fill than the sums kept by instant (the store starts again part way), each
+// asked twice, the second round in reverse order: every sample still equals the curve evaluated
+// on its own, bit for bit.
+TEST(RippleFill, InstantsBeyondTheKeptSumsStayExact)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
+    CPlant* plant = d.GetPlant();
+    ASSERT_NE(plant, nullptr);
+    std::vector<double> base(12000), t, filled;
+    plant->GetTimeBase(base);
+    t = base;
+    t.insert(t.end(), base.rbegin(), base.rend());
+    plant->FillWaveformWithDesign(kModulatingSignal, t, filled, &d, nullptr);
+    ASSERT_EQ(filled.size(), t.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+        const double alone = plant->GetModelValue64(kModulatingSignal, base[i], &d, nullptr);
+        EXPECT_EQ(filled[i], alone) << i;
+        EXPECT_EQ(filled[t.size() - 1 - i], alone) << i;
+    }
+}
+
 // The output voltage filled on a time base equals the steady waveform sample by sample, bit for
 // bit, also when the same base is filled again after the plant changed.
 TEST(OutputVoltageFill, FollowsAChangedPlantOnTheSameTimeBase)
