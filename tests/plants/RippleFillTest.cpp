@@ -16,14 +16,20 @@ using namespace dv::testing;
 
 constexpr int kModulatingSignal = 91;
 
+// The voltage-mode buck with its Type 3 designed for 20 kHz and 60 degrees; its plant, or null when
+// the design failed.
+CPlant* DesignedBuck(CDocDat& d)
+{
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    return d.CalculateRegulator(0, 0, nullptr) ? d.GetPlant() : nullptr;
+}
+
 // A filled series equals the curve evaluated sample by sample outside a fill, bit for bit, and a
 // redesign between two fills is seen by the second.
 TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
 {
     CDocDat d;
-    VoltageModeBuckLoop(d, 4, 20000, 60);
-    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
-    CPlant* plant = d.GetPlant();
+    CPlant* plant = DesignedBuck(d);
     ASSERT_NE(plant, nullptr);
     std::vector<double> t(64), first, second;
     plant->GetTimeBase(t);
@@ -53,9 +59,7 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
 TEST(RippleFill, InstantsBeyondTheKeptSumsStayExact)
 {
     CDocDat d;
-    VoltageModeBuckLoop(d, 4, 20000, 60);
-    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
-    CPlant* plant = d.GetPlant();
+    CPlant* plant = DesignedBuck(d);
     ASSERT_NE(plant, nullptr);
     std::vector<double> base(12000), t, filled;
     plant->GetTimeBase(base);
