@@ -245,15 +245,11 @@ void CMetaFunci::interpolate(int n, double f, double& mag, double& phase) const
         phase = m_phase[0];
         return;
     }
-    // Halved by selection rather than by a branch: which half holds f is a coin toss for the
-    // processor's predictor, and the halving visits the same samples either way.
-    const double* freq = m_freq.data();
     int lo = 0, hi = n - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        const bool above = f > freq[mid];
-        lo = above ? mid : lo;
-        hi = above ? hi : mid;
+        if (f > m_freq[mid]) lo = mid;
+        else hi = mid;
     }
     // v[lo] + (v[hi] − v[lo])·(f − F[lo]) / (F[hi] − F[lo]), grouped as written (as
     // InterpolateTable groups it), so that both interpolations give the same bits.
