@@ -10,15 +10,24 @@
 // compensator and loop curves shown) in the digital-factors sweep: the trackbar moved alternately
 // to 500 and 560 (16 and 17 bits), each step applied, until the six panes have repainted. Goal:
 // 16 ms a step.
-#include "document/CtrolDoc.h"
-#include "loopdesign/ui/method/Method.h"
-#include "loopdesign/digital/ui/DigiSweep.h"
+//
+// One step of the input-parameter sweep on the same design in a design window of its own: "Input
+// parameters" run from the menu, the inductance row chosen on the plant tab, the trackbar moved
+// alternately to 2500 and 7500, each step applied as the trackbar repaints, until the six panes
+// (1592 x 872) have repainted. Goal: 8 ms a step.
+//
 // One idle update pass of the design window's commands: both toolbars of the main window (the
 // main one and the transfer-function one) and the items of the open View menu, each asking the
 // document's rules through the command route. Goal: 0.2 ms.
+#include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
+#include "loopdesign/digital/ui/DigiSweep.h"
+#include "loopdesign/ui/method/Method.h"
+#include "tools/SweepRows.h"
+#include "tools/ui/AdjusPar.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
+#include "shell/app/DesignHost.h"
 #include "shell/app/MainFrame.h"
 #include "shell/panes/ChildFrame.h"
 
@@ -47,6 +56,34 @@ struct DesignWindow {
     CChildFrame* frame = nullptr;
 };
 
+// A new design window (File > New) at 1600 x 900 with the voltage-mode buck computed in it; null
+// when the program made none.
+CChildFrame* NewBuckDesignWindow(CCtrolApp& app)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main) return nullptr;
+    CWnd* before = main->MDIGetActive();
+    app.OnFileNew();
+    if (main->MDIGetActive() == before) app.OnFileNew(); // a swallowed first New
+    auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+    CCtrolDoc* doc = frame && frame != before ? frame->GetCtrolDoc() : nullptr;
+    if (!doc) return nullptr;
+    frame->MoveWindow(0, 0, 1600, 900);
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    CDocDat& r = doc->m_outerRecord;
+    dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
+    doc->RelinkNestedRecords();
+    r.CalculateRegulator(0, 0, nullptr);
+    r.m_values.refStepEnable = 1;
+    r.CalculateTransients(nullptr);
+    r.m_values.showG = 1;
+    r.m_values.showLoop[DocDatValues::kShowR] = 1;
+    r.m_values.showLoop[DocDatValues::kShowT] = 1;
+    doc->RefreshGraphs();
+    doc->UpdateAllWindows();
+    return frame;
+}
+
 // The program started without a file, then one design opened and computed in its window.
 DesignWindow& Window()
 {
@@ -60,28 +97,17 @@ DesignWindow& Window()
         dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
         d.app = new CCtrolApp;
         if (!d.app->InitInstance()) return d;
-        CMainFrame* main = GetMainFrame();
-        d.app->OnFileNew();
-        if (main && !main->MDIGetActive()) d.app->OnFileNew(); // a swallowed first New
-        d.frame = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
-        CCtrolDoc* doc = d.frame ? d.frame->GetCtrolDoc() : nullptr;
-        if (!doc) return d;
-        d.frame->MoveWindow(0, 0, 1600, 900);
-        doc->m_designType = CCtrolDoc::kDesignSingleLoop;
-        CDocDat& r = doc->m_outerRecord;
-        dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
-        doc->RelinkNestedRecords();
-        r.CalculateRegulator(0, 0, nullptr);
-        r.m_values.refStepEnable = 1;
-        r.CalculateTransients(nullptr);
-        r.m_values.showG = 1;
-        r.m_values.showLoop[DocDatValues::kShowR] = 1;
-        r.m_values.showLoop[DocDatValues::kShowT] = 1;
-        doc->RefreshGraphs();
-        doc->UpdateAllWindows();
+        d.frame = NewBuckDesignWindow(*d.app);
         return d;
     }();
     return w;
+}
+
+std::vector<CWnd*> Panes(CChildFrame& frame)
+{
+    std::vector<CWnd*> panes;
+    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(frame.GetPane(cell.row, cell.column));
+    return panes;
 }
 
 void BM_RedrawSixPanes(benchmark::State& state)
@@ -91,8 +117,7 @@ void BM_RedrawSixPanes(benchmark::State& state)
         state.SkipWithError("no design window");
         return;
     }
-    std::vector<CWnd*> panes;
-    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    const std::vector<CWnd*> panes = Panes(*w.frame);
     CRect client;
     w.frame->GetClientRect(&client);
     state.counters["width"] = client.Width();
@@ -119,8 +144,7 @@ void BM_MethodPanelApply(benchmark::State& state)
         p->Create();
         return p;
     }();
-    std::vector<CWnd*> panes;
-    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    const std::vector<CWnd*> panes = Panes(*w.frame);
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
@@ -183,8 +207,7 @@ void BM_DigitalSweepBitsStep(benchmark::State& state)
         dv::test::Click(*d, CDigiSweep::IDC_FACTOR_BITS);
         return d;
     }();
-    std::vector<CWnd*> panes;
-    for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(w.frame->GetPane(cell.row, cell.column));
+    const std::vector<CWnd*> panes = Panes(*w.frame);
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
@@ -196,5 +219,56 @@ void BM_DigitalSweepBitsStep(benchmark::State& state)
     if (bits != 16 && bits != 17) state.SkipWithError("the trackbar applied nothing");
 }
 BENCHMARK(BM_DigitalSweepBitsStep)->Unit(benchmark::kMillisecond);
+
+void BM_SweepStepSixPanes(benchmark::State& state)
+{
+    DesignWindow& w = Window();
+    CMainFrame* main = GetMainFrame();
+    if (!w.frame || !main) {
+        state.SkipWithError("no design window");
+        return;
+    }
+    // A design window of its own, so that the sweep leaves the other benchmarks' design alone.
+    static CChildFrame* frame = NewBuckDesignWindow(*w.app);
+    CCtrolDoc* doc = frame ? frame->GetCtrolDoc() : nullptr;
+    auto* host = doc ? dynamic_cast<CDesignHost*>(&doc->Host()) : nullptr;
+    if (!host) {
+        state.SkipWithError("no second design window");
+        return;
+    }
+    static CAdjusPar* sweep = [&] {
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(doc_cmd::kCmdSweepInputParameters, 0), 0);
+        dv::test::ProcessEvents();
+        CAdjusPar* s = host->GetParamSweepWindow();
+        if (!s) return s;
+        dv::test::SelectTab(*s, CAdjusPar::IDC_TABS, sweep::kTabPlant);
+        dv::test::Click(*s, CAdjusPar::kRowIds[2][0]); // L
+        // The sweep maximised the window; the panes are measured at the size of the others.
+        frame->ShowWindow(SW_RESTORE);
+        frame->MoveWindow(0, 0, 1600, 900);
+        dv::test::ProcessEvents();
+        return s;
+    }();
+    if (!sweep || !frame->IsOrganized()) {
+        state.SkipWithError("no sweep window");
+        return;
+    }
+    CRect client;
+    frame->GetClientRect(&client);
+    state.counters["width"] = client.Width();
+    state.counters["height"] = client.Height();
+    const std::vector<CWnd*> panes = Panes(*frame);
+    static const double designed = doc->m_outerRecord.GetPlant()->m_L;
+    static bool odd = false; // every step moves the trackbar, repetition after repetition
+    for (auto _ : state) {
+        odd = !odd;
+        dv::test::MoveSlider(*sweep, CAdjusPar::IDC_SLIDER, odd ? 2500 : 7500);
+        dv::test::ProcessEvents(); // the trackbar's repaint applies the step
+        for (CWnd* pane : panes) pane->UpdateWindow();
+    }
+    if (doc->m_outerRecord.GetPlant()->m_L == designed) state.SkipWithError("the trackbar applied nothing");
+    if (!sweep->Session()->message.IsEmpty()) state.SkipWithError("a step found no solution");
+}
+BENCHMARK(BM_SweepStepSixPanes)->Unit(benchmark::kMillisecond);
 
 } // namespace

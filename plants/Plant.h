@@ -30,7 +30,7 @@
 
 #include <array>
 #include <complex>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -427,9 +427,34 @@ private:
         RippleTerms terms{};
     };
     RippleCache m_rippleCache;
+    // The sums by instant: open addressing on the instant's bits (the sum is a function of those
+    // bits alone), emptied at once by moving the mark on. A copied plant starts with none.
     struct RippleSums {
+        static constexpr size_t kSlots = 16384; // twice the most instants kept
+        static constexpr size_t kMostKept = 8192;
+        struct Entry {
+            std::uint64_t bits = 0;
+            double sum = 0;
+            std::uint32_t mark = 0; // the entry holds a sum while this equals the table's mark
+        };
         RippleTerms terms{};
-        std::unordered_map<double, double> byInstant;
+        std::vector<Entry> entries;
+        std::uint32_t mark = 1;
+        size_t count = 0;
+
+        RippleSums() = default;
+        RippleSums(const RippleSums& other) : terms(other.terms) {}
+        RippleSums& operator=(const RippleSums& other)
+        {
+            if (this != &other) {
+                terms = other.terms;
+                Clear();
+            }
+            return *this;
+        }
+        void Clear();
+        const double* Find(std::uint64_t bits) const;
+        void Add(std::uint64_t bits, double sum);
     };
     RippleSums m_rippleSums;
 };

@@ -78,18 +78,60 @@ void CPlant::KeepRippleTerms(const CDocDat* record, const RippleTerms& terms)
     // Sums of other terms are forgotten (the terms compared bit for bit).
     if (std::memcmp(&m_rippleSums.terms, &terms, sizeof(RippleTerms)) != 0) {
         m_rippleSums.terms = terms;
-        m_rippleSums.byInstant.clear();
+        m_rippleSums.Clear();
     }
+}
+
+namespace {
+
+size_t SlotOf(std::uint64_t bits)
+{
+    // The instants of a time base differ in their low mantissa bits: mixed so that they spread.
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return static_cast<size_t>(bits);
+}
+
+} // namespace
+
+void CPlant::RippleSums::Clear()
+{
+    count = 0;
+    if (++mark == 0) { // wrapped: no old mark may pass for the new one
+        for (Entry& e : entries) e.mark = 0;
+        mark = 1;
+    }
+}
+
+const double* CPlant::RippleSums::Find(std::uint64_t bits) const
+{
+    if (entries.empty()) return nullptr;
+    for (size_t i = SlotOf(bits) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+        const Entry& e = entries[i];
+        if (e.mark != mark) return nullptr;
+        if (e.bits == bits) return &e.sum;
+    }
+}
+
+void CPlant::RippleSums::Add(std::uint64_t bits, double sum)
+{
+    // A few waveforms' worth of instants; beyond that the store starts again.
+    if (count >= kMostKept) Clear();
+    if (entries.empty()) entries.resize(kSlots);
+    size_t i = SlotOf(bits) & (kSlots - 1);
+    while (entries[i].mark == mark) i = (i + 1) & (kSlots - 1);
+    entries[i] = Entry{bits, sum, mark};
+    ++count;
 }
 
 double CPlant::KeptRippleSum(double t)
 {
-    auto found = m_rippleSums.byInstant.find(t);
-    if (found != m_rippleSums.byInstant.end()) return found->second;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    if (const double* kept = m_rippleSums.Find(bits)) return *kept;
     const double value = SumRippleTerms(m_rippleCache.terms, t);
-    // A few waveforms' worth of instants; beyond that the store starts again.
-    if (m_rippleSums.byInstant.size() >= 8192) m_rippleSums.byInstant.clear();
-    m_rippleSums.byInstant.emplace(t, value);
+    m_rippleSums.Add(bits, value);
     return value;
 }
 

@@ -251,7 +251,16 @@ void MoveMainFrame(const RECT& rect)
     if (!frame || !frame->m_hWnd) return;
     // A maximised (or minimised) window only keeps a rectangle for when it is restored and goes
     // on covering the whole screen: it is restored first, so that it stands where it is put.
-    if (frame->IsZoomed() || frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
+    if (frame->IsZoomed() || frame->IsIconic()) {
+        frame->ShowWindow(SW_RESTORE);
+    } else {
+        // Already standing there (arranging after every change of a design, slider step after
+        // slider step): nothing moves, and the frame's redraw would only paint the same picture
+        // again, every pane and bar of the main window with it.
+        CRect now;
+        frame->GetWindowRect(&now);
+        if (now == CRect(rect)) return;
+    }
     frame->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     frame->RedrawWindow();
 }

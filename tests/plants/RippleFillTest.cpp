@@ -16,14 +16,20 @@ using namespace dv::testing;
 
 constexpr int kModulatingSignal = 91;
 
+// The voltage-mode buck with its Type 3 designed for 20 kHz and 60 degrees; its plant, or null when
+// the design failed.
+CPlant* DesignedBuck(CDocDat& d)
+{
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    return d.CalculateRegulator(0, 0, nullptr) ? d.GetPlant() : nullptr;
+}
+
 // A filled series equals the curve evaluated sample by sample outside a fill, bit for bit, and a
 // redesign between two fills is seen by the second.
 TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
 {
     CDocDat d;
-    VoltageModeBuckLoop(d, 4, 20000, 60);
-    ASSERT_NE(d.CalculateRegulator(0, 0, nullptr), 0);
-    CPlant* plant = d.GetPlant();
+    CPlant* plant = DesignedBuck(d);
     ASSERT_NE(plant, nullptr);
     std::vector<double> t(64), first, second;
     plant->GetTimeBase(t);
@@ -45,6 +51,27 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
         changed = changed || second[i] != first[i];
     }
     EXPECT_TRUE(changed);
+}
+
+// More instants in one fill than the sums kept by instant (the store starts again part way), each
+// asked twice, the second round in reverse order: every sample still equals the curve evaluated
+// on its own, bit for bit.
+TEST(RippleFill, InstantsBeyondTheKeptSumsStayExact)
+{
+    CDocDat d;
+    CPlant* plant = DesignedBuck(d);
+    ASSERT_NE(plant, nullptr);
+    std::vector<double> base(12000), t, filled;
+    plant->GetTimeBase(base);
+    t = base;
+    t.insert(t.end(), base.rbegin(), base.rend());
+    plant->FillWaveformWithDesign(kModulatingSignal, t, filled, &d, nullptr);
+    ASSERT_EQ(filled.size(), t.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+        const double alone = plant->GetModelValue64(kModulatingSignal, base[i], &d, nullptr);
+        EXPECT_EQ(filled[i], alone) << i;
+        EXPECT_EQ(filled[t.size() - 1 - i], alone) << i;
+    }
 }
 
 // The output voltage filled on a time base equals the steady waveform sample by sample, bit for
