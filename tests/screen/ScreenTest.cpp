@@ -429,8 +429,9 @@ TEST(ScreenWindowRects, EachKindOfWindowReadsBackTheRectangleItWasGivenTenTimesO
     dv::windowrecttest::RunTable(&SettleUnderTheWindowManager);
 }
 
-// The program on the sample saved with its method panel and solution map open, once the map
-// shows; false (with the reason recorded) when it does not.
+// The program on the sample saved with its method panel and solution map open, once both show
+// (framed by the window manager, as a person sees them before using them); false (with the reason
+// recorded) when they do not.
 bool StartOnSampleWithMethodPanel(const std::string& home, std::unique_ptr<Session>& session)
 {
     const char* data = std::getenv("DRAVOLINE_DATA_DIR");
@@ -440,8 +441,10 @@ bool StartOnSampleWithMethodPanel(const std::string& home, std::unique_ptr<Sessi
         return false;
     }
     session = std::make_unique<Session>(home, std::vector<std::string>{sample});
-    if (session->WaitForMainWindow() && session->WaitForWindowTitled("^Solution map$")) return true;
-    ADD_FAILURE() << "the main window or the solution map did not show: " << session->Log();
+    if (session->WaitForMainWindow() && session->WaitForWindowTitled("^Solution map$") &&
+        session->WaitForWindowTitled("^ Method$"))
+        return true;
+    ADD_FAILURE() << "the main window, the solution map or the method panel did not show: " << session->Log();
     return false;
 }
 
