@@ -171,6 +171,20 @@ void CFunci::computeLogs()
 
 namespace {
 
+// Takes a value into running bounds: the first value sets both, a later one moves the bound it
+// passes.
+void takeIntoBounds(double f, bool& any, double& mx, double& mn)
+{
+    if (!any) {
+        mx = mn = f;
+        any = true;
+    } else if (f > mx) {
+        mx = f;
+    } else if (f < mn) {
+        mn = f;
+    }
+}
+
 // Bounds of the values that are numbers: an infinite or undefined value (a magnitude of -inf dB
 // from a zero response) would make every later scaling and conversion meaningless, so it is left
 // out. `use` selects the values that count (all, or the positive ones for the log bounds).
@@ -182,14 +196,7 @@ bool boundsOf(const std::vector<double>& v, Use use, const std::vector<double>& 
     for (size_t i = 0; i < v.size(); ++i) {
         double f = from[i];
         if (!use(v[i]) || !std::isfinite(f)) continue;
-        if (!any) {
-            mx = mn = f;
-            any = true;
-        } else if (f > mx) {
-            mx = f;
-        } else if (f < mn) {
-            mn = f;
-        }
+        takeIntoBounds(f, any, mx, mn);
     }
     return any;
 }
@@ -205,26 +212,10 @@ bool boundsAndLogBoundsOf(const std::vector<double>& v, const std::vector<double
     bool any = false, anyLog = false;
     for (size_t i = 0; i < v.size(); ++i) {
         const double f = v[i];
-        if (std::isfinite(f)) {
-            if (!any) {
-                mx = mn = f;
-                any = true;
-            } else if (f > mx) {
-                mx = f;
-            } else if (f < mn) {
-                mn = f;
-            }
-        }
+        if (std::isfinite(f)) takeIntoBounds(f, any, mx, mn);
         const double l = lv[i];
         if (!(f > 0) || !std::isfinite(l)) continue;
-        if (!anyLog) {
-            lmx = lmn = l;
-            anyLog = true;
-        } else if (l > lmx) {
-            lmx = l;
-        } else if (l < lmn) {
-            lmn = l;
-        }
+        takeIntoBounds(l, anyLog, lmx, lmn);
     }
     return any;
 }
