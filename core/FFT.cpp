@@ -16,8 +16,8 @@ int FftStageCount(int n)
     return static_cast<int>(k);
 }
 
-// The transform in place on x[0..n-1], n = 2^stages.
-void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale)
+// Bit reversal and butterflies in place on x[0..n-1], n = 2^stages.
+void FftButterflies(int n, int stages, std::complex<double>* x, double sign)
 {
     using C = std::complex<double>;
     // Bit-reversal permutation.
@@ -43,6 +43,13 @@ void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool sc
             w = MulPlain(w, stepFactor);
         }
     }
+}
+
+// The transform in place on x[0..n-1], n = 2^stages.
+void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale)
+{
+    using C = std::complex<double>;
+    FftButterflies(n, stages, x, sign);
     if (!scale) {
         for (int i = 0; i < n; ++i) x[i] = C(x[i].real(), -x[i].imag());
         return;
