@@ -16,8 +16,8 @@ int FftStageCount(int n)
     return static_cast<int>(k);
 }
 
-// The transform in place on x[0..n-1], n = 2^stages.
-void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale)
+// Bit reversal and butterflies in place on x[0..n-1], n = 2^stages.
+void FftButterflies(int n, int stages, std::complex<double>* x, double sign)
 {
     using C = std::complex<double>;
     // Bit-reversal permutation.
@@ -34,15 +34,30 @@ void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool sc
         const double theta = sign * pi / h;
         const C stepFactor(std::cos(theta), -std::sin(theta));
         C w(1, 0);
+        // The pairs (a, a + h) walked by pointer, the twiddle's parts held in locals: the products
+        // and sums of MulPlain and of the complex − and +, in the same order.
+        C* const end = x + n;
         for (int j = 0; j < h; ++j) {
-            for (int u = j; u < n; u += g) {
-                const C t = MulPlain(w, x[u + h]);
-                x[u + h] = x[u] - t;
-                x[u] = x[u] + t;
+            const double wr = w.real(), wi = w.imag();
+            for (C* a = x + j; a < end; a += g) {
+                C* const b = a + h;
+                const double br = b->real(), bi = b->imag();
+                const double tr = wr * br - wi * bi;
+                const double ti = wr * bi + wi * br;
+                const double ar = a->real(), ai = a->imag();
+                *b = C(ar - tr, ai - ti);
+                *a = C(ar + tr, ai + ti);
             }
             w = MulPlain(w, stepFactor);
         }
     }
+}
+
+// The transform in place on x[0..n-1], n = 2^stages.
+void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale)
+{
+    using C = std::complex<double>;
+    FftButterflies(n, stages, x, sign);
     if (!scale) {
         for (int i = 0; i < n; ++i) x[i] = C(x[i].real(), -x[i].imag());
         return;

@@ -18,4 +18,7 @@ int FftStageCount(int n);
 // The transform of FFT in place on x[0..n-1], n = 2^stages; without `scale` the values are
 // conjugated but not divided by sqrt(n) (for callers that scale once themselves).
 void FftInPlace(int n, int stages, std::complex<double>* x, double sign, bool scale = true);
+// Only the bit reversal and the butterflies of FftInPlace: neither conjugated nor scaled (for
+// callers that fold both into a pass of their own).
+void FftButterflies(int n, int stages, std::complex<double>* x, double sign);
 } // namespace dv::detail

@@ -50,12 +50,12 @@ void CMatrix::takeFrom(CMatrix& other)
     other.m_nColumns = 0;
 }
 
-void CMatrix::allocateRows(int rows, int columns)
+void CMatrix::allocateRows(int rows, int columns, bool zero)
 {
     // One block holds every value row after row; the row array points into it, so a matrix
     // costs two allocations whatever its row count.
     const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    m_pValues = new double[count]();
+    m_pValues = zero ? new double[count]() : new double[count];
     m_ppData = new double*[static_cast<size_t>(rows)];
     for (int i = 0; i < rows; ++i) m_ppData[i] = m_pValues + static_cast<size_t>(i) * static_cast<size_t>(columns);
 }
@@ -78,6 +78,16 @@ int CMatrix::Allocate(int rows, int columns)
     m_nRows = rows;
     m_nColumns = columns;
     allocateRows(rows, columns);
+    return 1;
+}
+
+int CMatrix::AllocateForOverwrite(int rows, int columns)
+{
+    if (rows <= 0 || columns <= 0) return 0;
+    Deallocate();
+    m_nRows = rows;
+    m_nColumns = columns;
+    allocateRows(rows, columns, false);
     return 1;
 }
 

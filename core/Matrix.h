@@ -17,6 +17,9 @@ public:
     // Frees the old content and allocates rows × columns values (set to 0). Returns 0 and
     // leaves the matrix exactly as it was when either count is not positive.
     int Allocate(int rows, int columns);
+    // Allocate without setting the values: for a caller that writes every one of them before
+    // anything reads the matrix. Same counts, same refusal.
+    int AllocateForOverwrite(int rows, int columns);
     // Frees every row and the row array; the matrix becomes 0 × 0.
     void Deallocate();
     // Keeps the first n rows when n is below the row count; otherwise does nothing.
@@ -36,7 +39,7 @@ public:
 private:
     void copyFrom(const CMatrix& other);
     void takeFrom(CMatrix& other);
-    void allocateRows(int rows, int columns);
+    void allocateRows(int rows, int columns, bool zero = true);
 
     double** m_ppData = nullptr; // owned row array into m_pValues; null when empty
     double* m_pValues = nullptr; // owned; every value, row after row

@@ -53,8 +53,6 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     for (int i = 0; i < n; ++i) m_spectrum[static_cast<size_t>(i)] = m_samples[static_cast<size_t>(i)];
     for (int i = n; i < length; ++i) m_spectrum[static_cast<size_t>(i)] = std::conj(m_samples[static_cast<size_t>(length - i)]);
 
-    // The time signal is the transform scaled by 1/length: one product, exact for a power of two,
-    // in place of two divisions by sqrt(length).
     const int stages = dv::detail::FftStageCount(length);
     if (stages < 0) {
         // A length that is not a power of two: no transient, rather than a flat zero curve.
@@ -64,22 +62,27 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
         return 0;
     }
     m_timeSignal = m_spectrum;
-    dv::detail::FftInPlace(length, stages, m_timeSignal.data(), -1, false);
+    dv::detail::FftButterflies(length, stages, m_timeSignal.data(), -1);
     m_dt = 1.0 / (length * (m_frequencies[1] - m_frequencies[0]));
-    const double inverse = 1.0 / length;
-    for (auto& v : m_timeSignal) v = {v.real() * inverse, v.imag() * inverse};
 
-    // The time and the running sum of the impulse response are carried in locals (the rows'
-    // pointers could alias them, so a sum read back from its row would wait on the store).
-    m_stepResponse.Allocate(length, 2);
-    const std::complex<double>* x = m_timeSignal.data();
+    // The time signal is the conjugate of the transform scaled by 1/length (one product, exact for
+    // a power of two, in place of two divisions by sqrt(length)); −(b·s) is (−b)·s to the bit. The
+    // same pass forms the step: the time and the running sum of the impulse response are carried
+    // in locals (the rows' pointers could alias them, so a sum read back from its row would wait
+    // on the store).
+    const double inverse = 1.0 / length;
+    m_stepResponse.AllocateForOverwrite(length, 2); // the loop below writes every value
+    std::complex<double>* x = m_timeSignal.data();
+    x[0] = {x[0].real() * inverse, -(x[0].imag() * inverse)};
     double t = 0;
     double sum = x[0].real();
     m_stepResponse[0][0] = t;
     m_stepResponse[0][1] = gain * sum * scale + offset;
     for (int k = 1; k < length; ++k) {
+        const double re = x[k].real() * inverse;
+        x[k] = {re, -(x[k].imag() * inverse)};
         t += m_dt;
-        sum += x[k].real();
+        sum += re;
         double* row = m_stepResponse[k];
         row[0] = t;
         row[1] = gain * sum * scale + offset;

@@ -72,6 +72,32 @@ TEST(Matrix, AllocateRefusesNonPositiveCountsAndKeepsContent)
     EXPECT_EQ(m.GetColumnCount(), 1);
 }
 
+TEST(Matrix, AllocateForOverwriteHasTheShapeOfAllocateAndRefusesTheSameCounts)
+{
+    CMatrix m;
+    ASSERT_EQ(m.Allocate(2, 3), 1);
+    m[1][2] = 7.5;
+    for (auto rc : {std::pair{0, 3}, std::pair{2, 0}, std::pair{-1, 3}, std::pair{4, -5}}) {
+        EXPECT_EQ(m.AllocateForOverwrite(rc.first, rc.second), 0);
+        EXPECT_EQ(m.GetRowCount(), 2);
+        EXPECT_EQ(m.GetColumnCount(), 3);
+        EXPECT_EQ(m[1][2], 7.5);
+    }
+    ASSERT_EQ(m.AllocateForOverwrite(3, 2), 1);
+    ASSERT_EQ(m.GetRowCount(), 3);
+    ASSERT_EQ(m.GetColumnCount(), 2);
+    // One block, row after row: each row starts two values after the one before.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m[i], m[0] + 2 * i);
+        m[i][0] = i;
+        m[i][1] = 10 + i;
+    }
+    const CMatrix copy(m);
+    EXPECT_EQ(copy[2][0], 2.0);
+    EXPECT_EQ(copy[2][1], 12.0);
+    EXPECT_EQ(copy[0][1], 10.0);
+}
+
 TEST(Matrix, TruncateRows)
 {
     CMatrix m;
