@@ -233,6 +233,24 @@ int CMetaFunci::SampleCount() const
 // ---------------------------------------------------------------------------------------------
 // Response
 
+namespace {
+// Whether the halving search over F[0..n−1] for f ends on the interval [lo, lo + 1]: every probe
+// on its way there must have sent it the same way.
+bool HalvingReaches(const double* F, int n, double f, int lo)
+{
+    bool same = true;
+    int a = 0, b = n - 1;
+    while (b - a > 1) {
+        const int mid = (a + b) / 2;
+        const bool right = lo >= mid;
+        same &= (f > F[mid]) == right;
+        a = right ? mid : a;
+        b = right ? b : mid;
+    }
+    return same;
+}
+} // namespace
+
 void CMetaFunci::interpolate(int n, double f, double& mag, double& phase) const
 {
     if (f >= m_freq[n - 1]) {
@@ -245,12 +263,30 @@ void CMetaFunci::interpolate(int n, double f, double& mag, double& phase) const
         phase = m_phase[0];
         return;
     }
-    int lo = 0, hi = n - 1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (f > m_freq[mid]) lo = mid;
-        else hi = mid;
+    // A sweep asks at rising frequencies, so the interval found last time, or one of its near
+    // neighbours, is usually the answer. A guess is taken only when the halving search would reach
+    // it too: its probes for that interval follow from n alone, so they are all compared at once
+    // (no load waits for the one before). Otherwise the halving search runs.
+    const int lastLo = m_lastInterval.load(std::memory_order_relaxed);
+    const double* F = m_freq.data();
+    int lo = -1;
+    for (const int step : {0, 1, 2, -1}) {
+        const int guess = lastLo + step;
+        if (guess < 0 || guess > n - 2 || !(f > F[guess]) || f > F[guess + 1]) continue;
+        if (HalvingReaches(F, n, f, guess)) lo = guess;
+        break;
     }
+    if (lo < 0) {
+        lo = 0;
+        int hi = n - 1;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            if (f > F[mid]) lo = mid;
+            else hi = mid;
+        }
+    }
+    if (lo != lastLo) m_lastInterval.store(lo, std::memory_order_relaxed);
+    const int hi = lo + 1;
     // v[lo] + (v[hi] − v[lo])·(f − F[lo]) / (F[hi] − F[lo]), grouped as written (as
     // InterpolateTable groups it), so that both interpolations give the same bits.
     const double df = f - m_freq[lo];

@@ -17,6 +17,7 @@
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -353,6 +354,9 @@ private:
     void copyFrom(const CMetaFunci& other);
     // Tabulated magnitude and phase at f, over the first n = SampleCount() samples (n ≥ 1).
     void interpolate(int n, double f, double& mag, double& phase) const;
+    // The table interval interpolate found last: where it looks first next time. Only a starting
+    // guess, checked before use, so it never decides a result (and a copy need not share it).
+    mutable std::atomic<int> m_lastInterval{0};
     std::complex<double> discreteResponse(double f, const double* b, const double* a,
                                           bool withDelay) const;
 };

@@ -586,6 +586,40 @@ TEST(MetaFunci, TableInterpolationGroupsTheFormulaAsWritten)
     EXPECT_EQ(InterpolateTable(5.926, 2, xs, ys), expected);
 }
 
+// Interpolation starts looking at the interval it used last. Whatever order the frequencies come
+// in, and whatever table was there before, every value is the one of the interval the halving
+// search picks. Values are v = F² at F = 1, 2, 4, 8, 16, so no two intervals agree between samples.
+TEST(MetaFunci, TableInterpolationDoesNotDependOnTheOrderOfQuestions)
+{
+    CMetaFunci e;
+    ASSERT_EQ(e.SetTable(5, {1, 2, 4, 8, 16}, {0, 0, 0, 0, 0}, {1, 4, 16, 64, 256}, 51), 1);
+    struct Case {
+        double f, value;
+    };
+    // Rising, falling, jumping, on a sample: 1.5 → 1 + 3·0.5; 3 → 4 + 12/2; 5 → 16 + 48/4;
+    // 6 → 16 + 48·2/4; 9 → 64 + 192/8; 12 → 64 + 192·4/8; 15 → 64 + 192·7/8; 2 → 1 + 3·1/1.
+    const Case cases[] = {{1.5, 2.5}, {3, 10}, {5, 28},  {6, 40},  {12, 160}, {15, 232},
+                          {9, 88},    {5, 28}, {3, 10},  {1.5, 2.5}, {15, 232}, {2, 4},
+                          {6, 40},    {2, 4},  {1.5, 2.5}};
+    for (const Case& c : cases) EXPECT_EQ(e.GetTableValue(c.f), c.value) << c.f;
+
+    // An unordered table (as a file may hold) is read as the halving search reads it: at 7 Hz it
+    // takes 5..20 Hz (50 + 150·2/15 = 70), though 0..10 Hz, the interval used just before at
+    // 0.5 Hz (0 + 1000·0.5/10 = 50), also holds 7 Hz and would give 700.
+    ASSERT_EQ(e.SetTable(5, {0, 10, 5, 20, 30}, {0, 0, 0, 0, 0}, {0, 1000, 50, 200, 300}, 51), 1);
+    EXPECT_EQ(e.GetTableValue(0.5), 50.0);
+    EXPECT_EQ(e.GetTableValue(7), 70.0);
+
+    // A shorter table after a question near the end of a longer one, and a copy.
+    ASSERT_EQ(e.SetTable(5, {1, 2, 4, 8, 16}, {0, 0, 0, 0, 0}, {1, 4, 16, 64, 256}, 51), 1);
+    EXPECT_EQ(e.GetTableValue(15), 232.0);
+    const CMetaFunci copy(e);
+    EXPECT_EQ(copy.GetTableValue(3), 10.0);
+    ASSERT_EQ(e.SetTable(3, {1, 2, 4}, {0, 0, 0}, {1, 4, 16}, 51), 1);
+    EXPECT_EQ(e.GetTableValue(3), 10.0);
+    EXPECT_EQ(e.GetTableValue(1.5), 2.5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tables
 
