@@ -2,7 +2,7 @@
 // schematic choice that names the files, the exporting options and the file writers.
 #include "document/CtrolDoc.h"
 #include "document/CommandIds.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "document/ReportValues.h"
 #include "document/ZeltTexts.h"
 

@@ -3,7 +3,7 @@
 #include "export/GlobalExportTexts.h"
 
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/Services.h"
 #include "tools/ExportChecks.h"
 
