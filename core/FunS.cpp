@@ -59,7 +59,7 @@ std::complex<double> CFunS::getValue(double re, double im) const
     using C = std::complex<double>;
     if (re == 0 && im != 0 && std::isfinite(im)) {
         C v;
-        if (atImaginary(im, v)) return v;
+        if (atImaginary(coefs(), im, v)) return v;
     }
     const C s(re, im);
     const C s2 = MulPlain(s, s);
@@ -73,8 +73,10 @@ std::complex<double> CFunS::getValue(double re, double im) const
 
 void CFunS::getValuesOnAxis(const double* w, int n, std::complex<double>* out) const
 {
+    const Coefs c = coefs();
     for (int i = 0; i < n; ++i) {
-        if (!(w[i] != 0 && std::isfinite(w[i]) && atImaginary(w[i], out[i]))) out[i] = getValue(0.0, w[i]);
+        std::complex<double> v;
+        out[i] = w[i] != 0 && std::isfinite(w[i]) && atImaginary(c, w[i], v) ? v : getValue(0.0, w[i]);
     }
 }
 

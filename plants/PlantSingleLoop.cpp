@@ -76,8 +76,12 @@ void CPlant::EvaluateCoefficientSetsOnAxis(const double* w, int n, Complex* out)
     }
     // EvaluateCoefficientSets's path for s = j·w written into the loop; any other point takes
     // EvaluateCoefficientSets itself.
-    const double* num = &m_poly[numerator][1];
-    const double* den = &m_poly[numerator + 1][1];
+    // The coefficients in locals: a store into out could alias the plant's own, which every point
+    // would then read again.
+    const double* pn = m_poly[numerator];
+    const double* pd = m_poly[numerator + 1];
+    const double num[4] = {pn[1], pn[2], pn[3], pn[4]};
+    const double den[4] = {pd[1], pd[2], pd[3], pd[4]};
     for (int i = 0; i < n; ++i) {
         Complex N, D;
         if (w[i] != 0 && std::isfinite(w[i]) && dv::CubicAtImaginary(den, w[i], D) && dv::CubicAtImaginary(num, w[i], N))
