@@ -58,17 +58,8 @@ std::complex<double> CFunS::getValue(double re, double im) const
     using dv::MulPlain;
     using C = std::complex<double>;
     if (re == 0 && im != 0 && std::isfinite(im)) {
-        // On the imaginary axis the sums below in real arithmetic: j·w, −w², −j·w³ take the same
-        // products and sums but for those with a zero factor, so the values agree; a part that
-        // comes out exactly zero may differ in sign, and then the complex form below answers. A
-        // constant numerator b0 ≠ 0 is (b0, +0) in both.
-        const double w2 = im * im;
-        const double w3 = w2 * im;
-        const C d(a0 - a2 * w2, a1 * im - a3 * w3);
-        const bool constantNumerator = b1 == 0 && b2 == 0 && b3 == 0 && b0 != 0;
-        const C n = constantNumerator ? C(b0, 0.0) : C(b0 - b2 * w2, b1 * im - b3 * w3);
-        if (d.real() != 0 && d.imag() != 0 && n.real() != 0 && (n.imag() != 0 || constantNumerator))
-            return dv::DivideScaled(n, d);
+        C v;
+        if (atImaginary(coefs(), im, v)) return v;
     }
     const C s(re, im);
     const C s2 = MulPlain(s, s);
@@ -78,6 +69,15 @@ std::complex<double> CFunS::getValue(double re, double im) const
     if (d.real() == 0 && d.imag() == 0) return d;
     const C n = ((C(b0, 0) + MulPlain(C(b1, 0), s)) + MulPlain(C(b2, 0), s2)) + MulPlain(C(b3, 0), s3);
     return dv::DivideScaled(n, d);
+}
+
+void CFunS::getValuesOnAxis(const double* w, int n, std::complex<double>* out) const
+{
+    const Coefs c = coefs();
+    for (int i = 0; i < n; ++i) {
+        std::complex<double> v;
+        out[i] = w[i] != 0 && std::isfinite(w[i]) && atImaginary(c, w[i], v) ? v : getValue(0.0, w[i]);
+    }
 }
 
 bool CFunS::IsNumZero() const

@@ -65,7 +65,7 @@ void CDocDat::loopWithoutCompensatorOnAxis(const double* w, int n, const cplx* k
     }
     std::vector<cplx> m(static_cast<size_t>(n));
     m_modulator.EvaluateElementOnAxis(w, n, m.data());
-    for (int i = 0; i < n; ++i) out[i] = m_plant->Evaluate(0.0, w[i]);
+    m_plant->EvaluateOnAxis(w, n, out);
     for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(dv::MulPlain(m[i], k[i]), out[i]);
 }
 

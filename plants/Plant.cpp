@@ -33,6 +33,11 @@ CPlant::~CPlant() = default;
 
 std::complex<double> CPlant::Evaluate(double, double) const { return {0.0, 0.0}; }
 
+void CPlant::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    for (int i = 0; i < n; ++i) out[i] = Evaluate(0.0, w[i]);
+}
+
 bool CPlant::IsSingleLoop() const { return false; }
 bool CPlant::IsPCMC() const { return false; }
 bool CPlant::IsDoubleLoop() const { return false; }

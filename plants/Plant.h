@@ -73,6 +73,11 @@ public:
 
     // The plant transfer function G(s); 0 in the base.
     Complex Evaluate(double re, double im) const override;
+    // Evaluate at s = j·w[i] for the n angular frequencies w, into out, to the bit: point by point
+    // here. The single-loop base forms G from its coefficient sets over the whole sweep in one
+    // pass; a plant below it with an Evaluate of its own overrides this back to the point-by-point
+    // form (a test compares both forms for every plant kind).
+    virtual void EvaluateOnAxis(const double* w, int n, Complex* out) const;
 
     // --- Plant family -----------------------------------------------------------------------------
     virtual bool IsSingleLoop() const;
@@ -396,6 +401,8 @@ protected:
     // G(s) from the coefficient set of the present conduction mode (0 for any other mode or a zero
     // denominator): the transfer function of the structure bases.
     Complex EvaluateCoefficientSets(Complex s) const;
+    // EvaluateCoefficientSets at s = j·w[i] for the n angular frequencies w, into out.
+    void EvaluateCoefficientSetsOnAxis(const double* w, int n, Complex* out) const;
 
     // The compensator ripple is a sum over the harmonics of the switching frequency of
     // amp·sin(nw·t + phi + arg); everything but t is the same for every sample of a waveform. While
@@ -465,6 +472,7 @@ class CPlantSingleLoop : public virtual CPlant {
 public:
     // G(s) from the coefficient set of the conduction mode.
     Complex Evaluate(double re, double im) const override;
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override;
     // Gp·K·Fm by the base's own product, whatever the plant's EvalGpFmH does.
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
@@ -541,6 +549,10 @@ public:
     virtual Complex CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat* otherRecord);
     // CFunS0 at s. Also known as EvaluatePlant.
     virtual Complex GetControlToOutput(Complex s);
+    // GetControlToOutput at s = j·w[i] for the n angular frequencies w, into out, to the bit: CFunS0
+    // over the whole sweep here; a plant that overrides GetControlToOutput overrides this back to
+    // the point-by-point form.
+    virtual void GetControlToOutputOnAxis(const double* w, int n, Complex* out);
 
     void BeginStepSampling(CDocDat* record, CDocDat* otherRecord) override;
     void EndStepSampling() override;

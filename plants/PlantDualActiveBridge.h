@@ -46,6 +46,8 @@ public:
     static constexpr int kErrorPowerOutOfReach = 25;
 
     Complex Evaluate(double re, double im) const override;
+    // Its own G(s) (and that of the bridges below it), point by point.
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override { CPlant::EvaluateOnAxis(w, n, out); }
     bool IsSingleLoop() const override;
     CString GetAuxText(double code) const override;
     int ComputeOperatingPoint() override;

@@ -40,6 +40,10 @@ public:
     Complex GetOutputImpedance(Complex s) override;
     Complex CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex GetControlToOutput(Complex s) override;
+    void GetControlToOutputOnAxis(const double* w, int n, Complex* out) override
+    {
+        for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
+    }
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;

@@ -45,6 +45,8 @@ public:
     static constexpr double kZvsNotApplicable = 2.0;
 
     Complex Evaluate(double re, double im) const override;
+    // Its own G(s), point by point.
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override { CPlant::EvaluateOnAxis(w, n, out); }
     bool IsSingleLoop() const override;
     bool IsVoltageLoop() const override;
     std::vector<CString> GetOperatingPointNames() const override;
@@ -116,6 +118,10 @@ public:
     Complex CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // Both side tables' control-to-output: G(s).
     Complex GetControlToOutput(Complex s) override;
+    void GetControlToOutputOnAxis(const double* w, int n, Complex* out) override
+    {
+        for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
+    }
 
     // Single-loop side table.
     double GetSignal0(double t, CDocDat* record) override; // output-filter inductor current

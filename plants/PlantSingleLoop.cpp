@@ -64,7 +64,38 @@ Complex CPlant::EvaluateCoefficientSets(Complex s) const
     return dv::DivideScaled(horner3(*this, numerator, s), den);
 }
 
+void CPlant::EvaluateCoefficientSetsOnAxis(const double* w, int n, Complex* out) const
+{
+    int numerator = 0;
+    switch (static_cast<int>(m_mode)) {
+    case 0: numerator = 0; break;
+    case 1: numerator = 2; break;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = {0.0, 0.0};
+        return;
+    }
+    // EvaluateCoefficientSets's path for s = j·w written into the loop; any other point takes
+    // EvaluateCoefficientSets itself.
+    // The coefficients in locals: a store into out could alias the plant's own, which every point
+    // would then read again.
+    const double* pn = m_poly[numerator];
+    const double* pd = m_poly[numerator + 1];
+    const double num[4] = {pn[1], pn[2], pn[3], pn[4]};
+    const double den[4] = {pd[1], pd[2], pd[3], pd[4]};
+    for (int i = 0; i < n; ++i) {
+        Complex N, D;
+        if (w[i] != 0 && std::isfinite(w[i]) && dv::CubicAtImaginary(den, w[i], D) && dv::CubicAtImaginary(num, w[i], N))
+            out[i] = dv::DivideScaled(N, D);
+        else
+            out[i] = EvaluateCoefficientSets({0.0, w[i]});
+    }
+}
+
 Complex CPlantSingleLoop::Evaluate(double re, double im) const { return EvaluateCoefficientSets({re, im}); }
+void CPlantSingleLoop::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    EvaluateCoefficientSetsOnAxis(w, n, out);
+}
 
 Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat*)
 {
@@ -79,7 +110,7 @@ void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, 
     plant_context::ValuesOnAxis(plant_context::Compensator(record), w, n, R.data());
     plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
     plant_context::ValuesOnAxis(plant_context::Modulator(record), w, n, Fm.data());
-    for (int i = 0; i < n; ++i) out[i] = Evaluate(0.0, w[i]);
+    EvaluateOnAxis(w, n, out);
     for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(R[i], dv::MulPlain(dv::MulPlain(out[i], K[i]), Fm[i]));
 }
 

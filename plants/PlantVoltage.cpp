@@ -131,7 +131,7 @@ void CPlantVoltage::EvaluateStepOnAxis(int stepKind, const double* w, int n, Com
     std::vector<Complex> K(static_cast<size_t>(n)), R(static_cast<size_t>(n));
     plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
     plant_context::ValuesOnAxis(compensator, w, n, R.data());
-    for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
+    GetControlToOutputOnAxis(w, n, out);
     const bool direct = plant_context::IsDirectCompensator(compensatorType);
     for (int i = 0; i < n; ++i)
         out[i] = dividerReferenceStep(R[i], out[i], m_stepFm0, onePlusLoop(K[i], R[i], out[i], m_stepFm0), direct);
@@ -175,6 +175,10 @@ CString CPlantVoltage::GetControlledMagnitudeName() const { return CString("Vo(V
 Complex CPlantVoltage::GetAudiosusceptibility(Complex s) { return m_CFunS1.getValue(s.real(), s.imag()); }
 Complex CPlantVoltage::GetOutputImpedance(Complex s) { return m_CFunS2.getValue(s.real(), s.imag()); }
 Complex CPlantVoltage::GetControlToOutput(Complex s) { return m_CFunS0.getValue(s.real(), s.imag()); }
+void CPlantVoltage::GetControlToOutputOnAxis(const double* w, int n, Complex* out)
+{
+    m_CFunS0.getValuesOnAxis(w, n, out);
+}
 
 // The input impedance with the loop closed: the duty cycle answers the input voltage through the
 // loop (X), and the topology's input-current functions combine it with the open-loop response.

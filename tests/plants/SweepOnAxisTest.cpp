@@ -80,6 +80,15 @@ TEST(SweepOnAxis, EveryPlantKindGivesThePointByPointBits)
                         ASSERT_TRUE(SameBits(out[i], plant.EvaluateKind(id, Complex(0.0, w[i]), record.get(), nullptr)))
                             << "function " << id << " at w = " << w[i];
                 }
+                plant.EvaluateOnAxis(w.data(), n, out.data());
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(SameBits(out[i], plant.Evaluate(0.0, w[i]))) << "G at w = " << w[i];
+                if (auto* voltage = dynamic_cast<CPlantVoltage*>(&plant)) {
+                    voltage->GetControlToOutputOnAxis(w.data(), n, out.data());
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE(SameBits(out[i], voltage->GetControlToOutput(Complex(0.0, w[i]))))
+                            << "control to output at w = " << w[i];
+                }
                 plant.EvalLoopGainOnAxis(w.data(), n, out.data(), record.get(), nullptr);
                 for (int i = 0; i < n; ++i)
                     ASSERT_TRUE(SameBits(out[i], plant.EvalLoopGain(Complex(0.0, w[i]), record.get(), nullptr)))
