@@ -41,6 +41,7 @@ void Fill(DocNameTable& table, const NameEntry (&entries)[N])
 
 CCtrolDoc::CCtrolDoc()
 {
+    describeToPlants();
     ResetLoopRecord(m_outerRecord);
     ResetLoopRecord(m_innerRecord);
     m_identifier = kIdentifier;

@@ -855,6 +855,8 @@ public:
     void OnCloseDocument() override;
 
 private:
+    // Installs, once, how the plants find a document's loop records (plants/LoopRecordReader.h).
+    static void describeToPlants();
     // The merge dialog on the active loop's record, its add-function dialog up at once when adding.
     void ImportMerge(bool adding);
     // One run of the complete design; true when Modify Data asked for another.

@@ -20,7 +20,7 @@ std::unique_ptr<CPlant> CDocDat::makePlant(int typeId)
     return plant;
 }
 
-CDocDat::CDocDat() : m_plant(makePlant(0)), m_secondPlant(makePlant(0)) {}
+CDocDat::CDocDat() : m_plant(makePlant(0)), m_secondPlant(makePlant(0)) { describeToPlants(); }
 
 CDocDat::~CDocDat() = default;
 
