@@ -51,7 +51,7 @@ public:
     void Design(const Loop& loop);
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
-    Complex Evaluate(Complex s) override { return EvaluateOn(GetLoopSettings(), s); }
+    Complex Evaluate(Complex s) final { return EvaluateOn(GetLoopSettings(), s); }
     Complex EvalLoopGain(Complex s);
     double GetSamplingPeriod() { return GetLoopSettings().T; }
     double FindCrossover();

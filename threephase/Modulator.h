@@ -13,7 +13,7 @@ public:
     double GetVp() const { return m_Vp; }
     double GetNr() const { return m_Nr; }
     // Nr in a digital design, Vp in an analog one.
-    double GetCarrierPeak() override;
+    double GetCarrierPeak() final;
 
     CString GetName() override;
     int GetPictureId() override;

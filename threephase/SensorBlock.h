@@ -35,11 +35,11 @@ public:
     // digital), and the chain the design gives now.
     SensorChain MakeChain(double Ts, bool digital, bool singleUpdate) const;
     SensorChain GetChain();
-    Complex Evaluate(Complex s) override { return GetChain().Response(s); }
-    double GetNs() const override { return m_fields.Ns; }
-    bool HasConditioning() const override { return m_fields.conditioning; }
-    bool HasLowPass() const override { return m_fields.lowPass; }
-    bool HasUnityGain() const override { return m_fields.unityGain; }
+    Complex Evaluate(Complex s) final { return GetChain().Response(s); }
+    double GetNs() const final { return m_fields.Ns; }
+    bool HasConditioning() const final { return m_fields.conditioning; }
+    bool HasLowPass() const final { return m_fields.lowPass; }
+    bool HasUnityGain() const final { return m_fields.unityGain; }
 
     // Each stores its argument, then notifies {own event, response changed}.
     void SetSamplingTechnique(int value);

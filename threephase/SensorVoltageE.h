@@ -23,7 +23,7 @@ public:
         bool operator==(const Fields&) const = default;
     };
     const Fields& GetFields() const { return m_fields; }
-    double GetKes() const override { return m_fields.kes; }
+    double GetKes() const final { return m_fields.kes; }
 
     CString GetName() override;
     int GetPictureId() override;
@@ -48,7 +48,7 @@ public:
     Complex EvaluateCurve(int functionId, Complex s) override;
 
     // The sensor's response: Kes (analog), Kes·Gadc (digital), 1 with unity gain feedback.
-    Complex Evaluate(Complex s) override;
+    Complex Evaluate(Complex s) final;
     // (2^Nbits − 1)/(Vmax − Vmin): counts per volt of the ADC.
     double GetAdcGain() const;
     // The inverse gain that brings the digital response back to 1.

@@ -31,11 +31,11 @@ public:
     const Fields& GetFields() const { return m_fields; }
     const synch::Values& GetValues() const { return m_fields.values; }
 
-    bool IsAlignD() const override { return m_fields.align == kAlignD; }
-    bool IsAlignQ() const override { return m_fields.align == kAlignQ; }
-    bool IsAmplitudeInvariant() const override { return m_fields.transformation != kPowerInvariant; }
-    bool IsPowerInvariant() const override { return m_fields.transformation == kPowerInvariant; }
-    bool IsNormalized() const override { return m_fields.normalized; }
+    bool IsAlignD() const final { return m_fields.align == kAlignD; }
+    bool IsAlignQ() const final { return m_fields.align == kAlignQ; }
+    bool IsAmplitudeInvariant() const final { return m_fields.transformation != kPowerInvariant; }
+    bool IsPowerInvariant() const final { return m_fields.transformation == kPowerInvariant; }
+    bool IsNormalized() const final { return m_fields.normalized; }
 
     // Stores the axis and notifies 34, 40: the design does not depend on it.
     void SetAlign(int align);
