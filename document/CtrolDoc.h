@@ -15,8 +15,8 @@
 #include "document/tables/TcPeak.h"
 #include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
+#include "loopdesign/TransientSettings.h"
 #include "powerstage/GenDatWiz.h"
-#include "tools/TransientSettings.h"
 
 #include "platform/base/Document.h"
 #include "platform/base/Object.h"
