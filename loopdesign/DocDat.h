@@ -16,9 +16,9 @@
 #include "libs/orvand/Grafi.h"
 #include "loopdesign/Ccc.h"
 #include "loopdesign/Dat.h"
+#include "loopdesign/FunMer.h"
 #include "plants/Trafunci.h"
 #include "powerstage/Losses.h"
-#include "tools/FunMer.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
