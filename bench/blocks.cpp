@@ -8,6 +8,7 @@
 #include "blocks/Unifilar.h"
 #include "core/NumericHelpers.h"
 #include "tests/blocks/ThreePhaseFixture.h"
+#include "threephase/EntityFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 std::unique_ptr<CConverter> PassiveDq()
 {
-    auto c = std::make_unique<CConverter>();
+    auto c = std::make_unique<CConverter>(CreateEntity);
     three_phase_test::F0(*c);
     three_phase_test::Diagram(*c).SetMainFilter(CUnifilar::kFilterLCLPassive);
     return c;

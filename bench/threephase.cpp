@@ -4,6 +4,7 @@
 #include "blocks/Converter.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorChain.h"
 
 #include <benchmark/benchmark.h>
@@ -69,7 +70,7 @@ BENCHMARK(BM_DigitalSensorCurve300Points)->Unit(benchmark::kMicrosecond);
 // both compensators) and the solution maps. Goal: at most 16 ms.
 void BM_VoltageCrossoverStepThroughTheCascade(benchmark::State& state)
 {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     converter.FillBodeSet(300, 1.0, 999000.0);
     converter.FillSolutionMaps();
     auto& voltage = dynamic_cast<CCompensatorVoltage&>(*converter.GetEntity(12));

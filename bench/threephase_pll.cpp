@@ -3,6 +3,7 @@
 #include "core/GraphicsSetData.h"
 #include "core/NumericHelpers.h"
 #include "threephase/EmiSpectrum.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/Synch.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ protected:
 // 16 ms.
 void BM_PLLSweepStep(benchmark::State& state)
 {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     GridPLL pll(6, &converter);
     pll.SetDefaults();
     pll.SetNormalized(true);

@@ -2,7 +2,7 @@
 // single-line diagram's window is shown (every window made, every graph set filled, the reports
 // built); and OK in the power stage's window with the transfer-functions window shown, until
 // that window has redrawn the new curves.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "blocks/ui/ConverterUI.h"
 #include "blocks/ui/EntityDlg.h"
 #include "shell/app/DesignHost.h"

@@ -229,7 +229,7 @@ BENCHMARK(BM_EditorSliderStep)->Unit(benchmark::kMillisecond);
 // A comparison curve read from a design file: the file read and its records loaded, then T(f) on
 // its 300 points. Goal: 5 ms.
 #include "tools/AddFunctionSource.h"
-#include "tools/TransientSettings.h"
+#include "loopdesign/TransientSettings.h"
 
 #include "platform/base/Paths.h"
 

@@ -1,6 +1,7 @@
 // CConverter: construction, the batch of events and the records.
 #include "blocks/Converter.h"
 
+#include "blocks/BlockRoles.h"
 #include "blocks/ConverterEntityWithoutRi.h"
 #include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/Entity.h"
@@ -10,10 +11,6 @@
 #include "blocks/Unifilar.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
-#include "threephase/CompensatorCurrent.h"
-#include "threephase/CompensatorVoltage.h"
-#include "threephase/SensorCurrent.h"
-#include "threephase/SensorVoltageVo.h"
 
 CConverter::CConverter(EntityFactory factory) : m_factory(std::move(factory))
 {
@@ -38,12 +35,16 @@ void CConverter::CreateEntities()
     TypedBlocks& b = m_typedBlocks;
     b.diagram = dynamic_cast<CUnifilar*>(GetEntity(0));
     b.powerStage = dynamic_cast<CPlantNovel*>(GetEntity(1));
-    b.currentSensor = dynamic_cast<CSensorCurrent*>(GetEntity(3));
-    b.voltageSensor = dynamic_cast<CSensorVoltageVo*>(GetEntity(5));
+    b.currentSensor = dynamic_cast<CSensorRole*>(GetEntity(3));
+    b.updateTechnique = dynamic_cast<CUpdateTechniqueRole*>(GetEntity(3));
+    b.gridSensor = dynamic_cast<CGridSensorRole*>(GetEntity(4));
+    b.voltageSensor = dynamic_cast<CSensorRole*>(GetEntity(5));
+    b.synch = dynamic_cast<CSynchRole*>(GetEntity(6));
+    b.modulator = dynamic_cast<CModulatorRole*>(GetEntity(8));
     b.currentLoop = dynamic_cast<CConverterEntityWithoutRi*>(GetEntity(9));
-    b.currentCompensator = dynamic_cast<CCompensatorCurrent*>(GetEntity(10));
+    b.currentCompensator = dynamic_cast<CCompensatorRole*>(GetEntity(10));
     b.voltageLoop = dynamic_cast<CConverterEntityWithoutRv*>(GetEntity(11));
-    b.voltageCompensator = dynamic_cast<CCompensatorVoltage*>(GetEntity(12));
+    b.voltageCompensator = dynamic_cast<CCompensatorRole*>(GetEntity(12));
     for (int type : m_iterationSet)
         if (CEntity* entity = GetEntity(type)) entity->SetDefaults();
     // Dependants attach in ascending type order, so every block serves the converter, then its

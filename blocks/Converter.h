@@ -23,23 +23,25 @@
 #include <vector>
 
 class CArchive;
-class CCompensatorCurrent;
-class CCompensatorVoltage;
+class CCompensatorRole;
 class CConverterEntityWithoutRi;
 class CConverterEntityWithoutRv;
 class CEntity;
+class CGridSensorRole;
 class CMessageController;
+class CModulatorRole;
 class CPlantNovel;
-class CSensorCurrent;
-class CSensorVoltageVo;
+class CSensorRole;
+class CSynchRole;
 class CUnifilar;
+class CUpdateTechniqueRole;
 
 class CConverter : public CSubject, public CObserver {
 public:
     // The entity types 0..13, in the order every visit of all blocks takes.
     static constexpr int kEntityTypeCount = 14;
 
-    explicit CConverter(EntityFactory factory = CreateEntity);
+    explicit CConverter(EntityFactory factory);
     CConverter(const CConverter&) = delete;
     CConverter& operator=(const CConverter&) = delete;
     ~CConverter() override;
@@ -72,18 +74,23 @@ public:
 
     // The block of a type; null for a type without a block.
     CEntity* GetEntity(int type) { return type >= 0 && type < kEntityTypeCount ? m_byType[static_cast<size_t>(type)] : nullptr; }
-    // The blocks the queries ask, as their own classes: null where the factory made none or a
-    // block of another class. The blocks are made with the converter and live as long as it, so
-    // they are found once; the models ask several at every frequency of a sweep.
+    // The blocks the queries ask, as their own classes or as the role they play: null where the
+    // factory made none or a block that does not play it. The blocks are made with the converter
+    // and live as long as it, so they are found once; the models ask several at every frequency
+    // of a sweep.
     struct TypedBlocks {
         CUnifilar* diagram = nullptr;
         CPlantNovel* powerStage = nullptr;
-        CSensorCurrent* currentSensor = nullptr;
-        CSensorVoltageVo* voltageSensor = nullptr;
+        CSensorRole* currentSensor = nullptr;
+        CUpdateTechniqueRole* updateTechnique = nullptr; // the current sensor's
+        CGridSensorRole* gridSensor = nullptr;
+        CSensorRole* voltageSensor = nullptr;
+        CSynchRole* synch = nullptr;
+        CModulatorRole* modulator = nullptr;
         CConverterEntityWithoutRi* currentLoop = nullptr;
-        CCompensatorCurrent* currentCompensator = nullptr;
+        CCompensatorRole* currentCompensator = nullptr;
         CConverterEntityWithoutRv* voltageLoop = nullptr;
-        CCompensatorVoltage* voltageCompensator = nullptr;
+        CCompensatorRole* voltageCompensator = nullptr;
     };
     const TypedBlocks& GetTypedBlocks() const { return m_typedBlocks; }
     // A new block of the type from the converter's factory, not wired into the model (entity

@@ -1,20 +1,20 @@
 // CConverter: the queries answered by the phase-locked loop (type 6); false without the block.
 #include "blocks/Converter.h"
 
-#include "threephase/Synch.h"
+#include "blocks/BlockRoles.h"
 
 namespace {
 
-bool Ask(CConverter& converter, bool (CSynch::*query)() const)
+bool Ask(CConverter& converter, bool (CSynchRole::*query)() const)
 {
-    const auto* pll = dynamic_cast<const CSynch*>(converter.GetEntity(6));
+    const CSynchRole* pll = converter.GetTypedBlocks().synch;
     return pll && (pll->*query)();
 }
 
 } // namespace
 
-bool CConverter::IsPLLAlignD() { return Ask(*this, &CSynch::IsAlignD); }
-bool CConverter::IsPLLAlignQ() { return Ask(*this, &CSynch::IsAlignQ); }
-bool CConverter::IsPLLAmplitudeInvariant() { return Ask(*this, &CSynch::IsAmplitudeInvariant); }
-bool CConverter::IsPLLPowerInvariant() { return Ask(*this, &CSynch::IsPowerInvariant); }
-bool CConverter::IsPLLNormalized() { return Ask(*this, &CSynch::IsNormalized); }
+bool CConverter::IsPLLAlignD() { return Ask(*this, &CSynchRole::IsAlignD); }
+bool CConverter::IsPLLAlignQ() { return Ask(*this, &CSynchRole::IsAlignQ); }
+bool CConverter::IsPLLAmplitudeInvariant() { return Ask(*this, &CSynchRole::IsAmplitudeInvariant); }
+bool CConverter::IsPLLPowerInvariant() { return Ask(*this, &CSynchRole::IsPowerInvariant); }
+bool CConverter::IsPLLNormalized() { return Ask(*this, &CSynchRole::IsNormalized); }

@@ -1,5 +1,6 @@
 #pragma once
-// The entity factory: the block of an entity type, built for a converter.
+// The entity factory: the block of an entity type, built for a converter. Whoever makes a
+// converter hands it the factory of the design's blocks.
 #include <functional>
 #include <memory>
 
@@ -8,8 +9,3 @@ class CEntity;
 
 // Makes the block of a type for a converter; null for a type without a block.
 using EntityFactory = std::function<std::unique_ptr<CEntity>(int type, CConverter* converter)>;
-
-// The program's blocks by type: 0 the single-line diagram, 1 the power stage, 9 the current-loop,
-// 11 the voltage-loop and 13 the closed-loop models. The other types answer null until
-// their blocks exist; any other number answers null.
-std::unique_ptr<CEntity> CreateEntity(int type, CConverter* converter);

@@ -24,6 +24,7 @@
 
 class CCtrolDoc;
 class CDocDat;
+struct CccValues;
 
 class CMetaFunci : public CObject {
     DECLARE_SERIAL(CMetaFunci)
@@ -140,6 +141,8 @@ public:
     CString DigitalCoefsReport3(int unused = 0) const;
 
     // --- Inner-loop operations -------------------------------------------------------------------
+    // They read the plants and the design's records and are built with the plants
+    // (plants/MetaFunciInnerLoop.cpp).
     // The plant value the outer loop of a PFC design sees: the inner plant's PFC power-stage
     // function at s with the factor k_m·Km/g, where k_m is the outer multiplier's gain (KB for
     // kind 61, Rmo/Rac for kind 62, 0 for any other kind) and g = V·gain(K)·V·Vo with V the
@@ -182,10 +185,10 @@ public:
     int SetRegulatorFromFrequencies(double fi, double fz1, double fz2, double fp1, double fp2, int type);
     // Rebuilds a compensator of kind 4, 17, 30, 31, 34-37 or 39 from the loop's components (R1,
     // R2, C1, C2, C3; R11 and every other setting the element's own); other kinds stay.
-    void UpdateRegulator(const class Ccc& components, double prewarp);
-    // For a plant: rebuilds its models and its peak-current-mode set from a and b, answering 1.
-    // An element that is not a plant is left alone and answers 0.
-    int SetPlantParameter(double a, double b);
+    void UpdateRegulator(const CccValues& components, double prewarp);
+    // For a plant: rebuilds its models and its peak-current-mode set from a and b, answering 1
+    // (the plant class overrides it). An element that is not a plant is left alone and answers 0.
+    virtual int SetPlantParameter(double a, double b);
 
     // The element record of the design document. Writing always produces the current layout;
     // reading follows the archive's format version.

@@ -2,9 +2,8 @@
 // and analog compensators.
 #include "core/MetaFunci.h"
 
+#include "core/CccValues.h"
 #include "core/NumericHelpers.h"
-#include "loopdesign/Ccc.h"
-#include "plants/Plant.h"
 
 #include <cmath>
 
@@ -231,7 +230,7 @@ int CMetaFunci::SetRegulatorFromFrequencies(double fi, double fz1, double fz2, d
     return 1;
 }
 
-void CMetaFunci::UpdateRegulator(const Ccc& c, double prewarp)
+void CMetaFunci::UpdateRegulator(const CccValues& c, double prewarp)
 {
     switch (m_type) {
     case 4: case 17: case 30: case 31: case 34: case 35: case 36: case 37: case 39:
@@ -243,11 +242,4 @@ void CMetaFunci::UpdateRegulator(const Ccc& c, double prewarp)
     }
 }
 
-int CMetaFunci::SetPlantParameter(double a, double b)
-{
-    auto* plant = dynamic_cast<CPlant*>(this);
-    if (!plant) return 0;
-    plant->BuildModels(0);
-    plant->GetPcmcFlag(a, b);
-    return 1;
-}
+int CMetaFunci::SetPlantParameter(double, double) { return 0; }

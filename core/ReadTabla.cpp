@@ -1,6 +1,6 @@
 #include "core/ReadTabla.h"
 
-#include "core/TableScan.h"
+#include "libs/common/TableScan.h"
 
 #include "platform/base/CLocale.h"
 #include "platform/base/Services.h"

@@ -2,7 +2,7 @@
 // CReadTabla: reads a frequency-response text file (one row per frequency: frequency in Hz,
 // magnitude in dB, phase in degrees) into a CTabla with a tolerant tokenizer that skips text
 // lines, and offers the two validations of such files.
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 #include "platform/base/File.h"
 #include "platform/base/Object.h"
 

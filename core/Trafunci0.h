@@ -5,7 +5,9 @@
 // valid. Every element and every loop design record carries one and stores it in place.
 //
 // The power-stage formulas are those of the loop's transfer-function set (plants/Trafunci.h); the
-// current-loop parameters are answered by the plant class of the set's type.
+// current-loop parameters are answered by the plant class of the set's type. The three operations
+// that need the plant classes (FillFormulas, CalcPcmcParameters, SetLoopData) are built with them,
+// in plants/Trafunci0Plant.cpp; the set itself, its copy, sampling gain and record are plain data.
 #include "core/FunS.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"

@@ -39,8 +39,24 @@ void Fill(DocNameTable& table, const NameEntry (&entries)[N])
 
 } // namespace
 
+namespace {
+
+// The loop calculations find a record's design through its plant's owner document, or the design
+// of the active window. The first design document installs this directory, so it is in place
+// before any plant can name a document as its owner or any window can show one.
+class DesignDirectory final : public LoopDesignDirectory {
+public:
+    DesignDirectory() { SetLoopDesignDirectory(this); }
+    LoopDesignHost* OwnerOf(const CPlant& plant) override { return plant.m_pDoc; }
+    LoopDesignHost* ActiveDesign() override { return GetActiveCtrolDoc(); }
+};
+
+} // namespace
+
 CCtrolDoc::CCtrolDoc()
 {
+    describeToPlants();
+    static DesignDirectory directory;
     ResetLoopRecord(m_outerRecord);
     ResetLoopRecord(m_innerRecord);
     m_identifier = kIdentifier;
@@ -135,15 +151,3 @@ LoopDesignContext CCtrolDoc::GetLoopDesignContext()
     return context;
 }
 
-LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner)
-{
-    // A record computes with the design it belongs to, whichever design window is active; the
-    // document gives its records' plants itself as owner whenever it stores or reads them.
-    CCtrolDoc* doc = record.GetPlant() ? record.GetPlant()->m_pDoc : nullptr;
-    if (!doc) doc = GetActiveCtrolDoc();
-    if (doc) return doc->GetLoopDesignContext();
-    LoopDesignContext context;
-    context.outer = &record;
-    context.inner = inner;
-    return context;
-}

@@ -15,8 +15,9 @@
 #include "document/tables/TcPeak.h"
 #include "document/tables/TcSL.h"
 #include "loopdesign/DocDat.h"
+#include "loopdesign/LoopDesignContext.h"
+#include "loopdesign/TransientSettings.h"
 #include "powerstage/GenDatWiz.h"
-#include "tools/TransientSettings.h"
 
 #include "platform/base/Document.h"
 #include "platform/base/Object.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 class CGrafi;
-struct LoopDesignContext;
 class CGraphicInterface;
 class CMatrix;
 class CPlant;
@@ -58,14 +58,14 @@ struct CompleteDesignResults {
     std::array<int, 3> options{0, 1, 0};
 };
 
-class CCtrolDoc : public CDocument {
+class CCtrolDoc : public CDocument, public LoopDesignHost {
     DECLARE_DYNCREATE(CCtrolDoc)
 public:
     // Design types.
     enum {
         kDesignNone = 0,
-        kDesignSingleLoop = 1,
-        kDesignDoubleLoop = 2,
+        kDesignSingleLoop = LoopDesignContext::kSingleLoop,
+        kDesignDoubleLoop = LoopDesignContext::kDoubleLoop,
         kDesignPfc = 3,
         kDesignThreePhasePfc = 105,
         kDesignPeakCurrentMode = 5218,
@@ -333,8 +333,8 @@ public:
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
     CDocDat* GetActiveDocDat();
-    // What the loop calculations of this design's records read of it (see LoopDesignContext).
-    LoopDesignContext GetLoopDesignContext();
+    // What the loop calculations of this design's records read of it.
+    LoopDesignContext GetLoopDesignContext() override;
     CPlant* GetPlant();
     int GetUserPlantKind();
     // Panels 0 Bode magnitude, 1 Bode phase, 2 Nyquist, 4 the PFC waveform (type 3 only).
@@ -855,6 +855,8 @@ public:
     void OnCloseDocument() override;
 
 private:
+    // Installs, once, how the plants find a document's loop records (plants/LoopRecordReader.h).
+    static void describeToPlants();
     // The merge dialog on the active loop's record, its add-function dialog up at once when adding.
     void ImportMerge(bool adding);
     // One run of the complete design; true when Modify Data asked for another.
@@ -906,19 +908,3 @@ ActiveDesignLookup* SetActiveDesignLookup(ActiveDesignLookup* lookup);
 // active child is not a design window.
 CCtrolDoc* GetActiveCtrolDoc();
 
-// What a loop calculation reads of its design document: the design type, the complete-design
-// state and the outer and inner records that serve as context of the plant's loop functions.
-struct LoopDesignContext {
-    int designType = CCtrolDoc::kDesignSingleLoop;
-    // The design came from the complete power-stage design: its sensor divider is sized for the
-    // requirements' minimum output power rather than for the plant's.
-    int completeDesign = 0;
-    double completeDesignPower = 0;
-    CDocDat* outer = nullptr;
-    CDocDat* inner = nullptr;
-};
-
-// The record's own document (its plant's owner) when it has one; else the active design document
-// (a record no design owns, computed for whatever design is on screen); else a single-loop design
-// with the record as outer context and `inner` as inner.
-LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner);

@@ -8,7 +8,7 @@
 #include "core/GraphicInterface.h"
 #include "core/Matrix.h"
 #include "core/NumericHelpers.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"

@@ -4,8 +4,8 @@
 
 #include "core/GraphicInterface.h"
 #include "plants/Plant.h"
+#include "document/ExportChecks.h"
 #include "libs/nimbrel/Nimbrel.h"
-#include "tools/ExportChecks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the dialog half of the transient exports.
 #include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "core/Matrix.h"
 #include "loopdesign/DocDat.h"

@@ -5,7 +5,7 @@
 #include "document/CommandIds.h"
 
 #include "document/CtrolDocWindows.h"
-#include "export/FpgaLink.h"
+#include "document/FpgaInput.h"
 
 void CCtrolDoc::OnExportFpga()
 {

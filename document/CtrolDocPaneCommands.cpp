@@ -3,7 +3,7 @@
 // graph windows that the user closed them.
 #include "document/CtrolDoc.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/base/Services.h"
 

@@ -2,7 +2,7 @@
 // which a plant that stands for a closed loop evaluates.
 #include "document/CtrolDoc.h"
 #include "document/DesignFileHeader.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"

@@ -2,11 +2,11 @@
 // schematic choice that names the files, the exporting options and the file writers.
 #include "document/CtrolDoc.h"
 #include "document/CommandIds.h"
-#include "document/PathHelpers.h"
+#include "document/ExportOptions.h"
+#include "libs/common/PathHelpers.h"
 #include "document/ReportValues.h"
 #include "document/ZeltTexts.h"
 
-#include "export/ExportOptions.h"
 #include "plants/Plant.h"
 #include "platform/base/SafeWrite.h"
 #include "platform/base/Services.h"

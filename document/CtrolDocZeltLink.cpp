@@ -2,7 +2,7 @@
 // entries its installation leaves in the settings store; a running simulator gets the path as a
 // registered message, a stopped one is started and gets it once it listens.
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "platform/base/GlobalAtoms.h"
 #include "platform/base/Registry.h"

@@ -5,9 +5,8 @@
 // out (open, 115200 8N1 without flow control, write, close).
 //
 // A frame is lines of ASCII each ended by a line feed; the first line is a single command byte.
+#include "document/FpgaInput.h"
 #include "platform/base/String.h"
-
-#include <array>
 
 namespace fpga {
 
@@ -32,30 +31,6 @@ enum Excitation {
     kSendInputVoltagePulses = 3,
     kSendOutputCurrentStep = 4,
     kSendOutputCurrentPulses = 5,
-};
-
-// The compensator the export dialog sends: its type, b0..b3 then a0..a3 (PI and PID digital
-// keep theirs in b1..b3 and a1..a3, with b0 = a0 = 0), the sampling frequency and the output
-// voltage.
-struct Compensator {
-    bool operator==(const Compensator&) const = default;
-    int type = 0;
-    std::array<double, 8> coefficients{};
-    double samplingFrequency = 0.0;
-    double outputVoltage = 0.0;
-};
-
-// What the document gives the export dialog and gets back (the port, unless it was cancelled).
-struct ExportInput {
-    CString port;
-    Compensator compensator;
-};
-
-// What the step dialog is given and gives back whatever its end: the port and the amplitude in
-// percent (-10..10).
-struct StepInput {
-    CString port;
-    int amplitude = 1;
 };
 
 // The texts of the export dialog's four fields.

@@ -3,9 +3,9 @@
 #include "export/GlobalExportTexts.h"
 
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "document/ExportChecks.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/Services.h"
-#include "tools/ExportChecks.h"
 
 namespace global_export {
 

@@ -2,7 +2,7 @@
 
 #include "core/NumericHelpers.h"
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "document/ReportValues.h"
 #include "document/ZeltTexts.h"
 #include "plants/Plant.h"

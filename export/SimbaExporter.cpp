@@ -2,7 +2,7 @@
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"

@@ -5,6 +5,7 @@
 #include "blocks/Entity.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
+#include "threephase/EntityFactory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> store(CConverter& c)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
     try {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             (void)e->GetPythonBlock("");
         }
     const std::vector<std::uint8_t> once = store(converter);
-    CConverter copy;
+    CConverter copy{CreateEntity};
     CMemFile in(once);
     CArchive back(&in, CArchive::load);
     copy.Serialize(back);

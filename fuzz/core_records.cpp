@@ -4,7 +4,7 @@
 // load back to the same bytes.
 #include "core/FunS.h"
 #include "core/Matrix.h"
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 #include "core/Transgen.h"
 
 #include <cstddef>

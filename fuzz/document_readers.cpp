@@ -4,7 +4,7 @@
 // file must end in the archive exception or the reader's message, never in a crash, a hang or an
 // allocation the bytes do not justify.
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/Services.h"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // every value and writes back and reads again to the same bytes; nothing may crash, hang or
 // allocate beyond what the bytes justify.
 #include "core/ReadTabla.h"
+#include "loopdesign/FunMer.h"
 #include "tools/AddFunctionSource.h"
-#include "tools/FunMer.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

@@ -3,8 +3,8 @@
 // loads must compute without a crash, a hang or an allocation beyond the points the panes draw,
 // and every computed curve has its grid's point count and growing frequencies.
 #include "document/CtrolDoc.h"
+#include "loopdesign/FunMer.h"
 #include "tools/AddFunctionSource.h"
-#include "tools/FunMer.h"
 
 #include "platform/base/Services.h"
 

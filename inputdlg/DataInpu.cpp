@@ -4,7 +4,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
 #include "libs/nimbrel/Nimbrel.h"

@@ -3,7 +3,7 @@
 #include "inputdlg/DataInpu.h"
 
 #include "core/CompensatorKinds.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "inputdlg/FrecPhas.h"
 #include "loopdesign/ClassicElements.h"

@@ -1,7 +1,7 @@
 #include "inputdlg/FrecPhas.h"
 
 #include "core/CompensatorKinds.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/NumericHelpers.h"
 #include "inputdlg/EstimateAttenuationAtFsw.h"
 #include "inputdlg/SolutionMapData.h"

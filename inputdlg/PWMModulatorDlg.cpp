@@ -1,7 +1,7 @@
 // The PWM modulator dialog: template 334, its texts and the ordered checks of OK.
 #include "inputdlg/PWMModulatorDlg.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "inputdlg/ModulatorPicture.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"

@@ -3,7 +3,7 @@
 // the controlled quantity: peak Vp, valley Vv and rise time tr of the ramp at the plant's
 // switching frequency. The plant supplies the picture, the frequency the ramp runs at and the
 // name of its period (a bridge's ramp runs at twice the switching frequency).
-#include "core/PwmModulatorData.h"
+#include "plants/PwmModulatorData.h"
 #include "platform/base/String.h"
 #include "platform/ui/Dialog.h"
 

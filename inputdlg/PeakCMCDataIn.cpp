@@ -3,11 +3,11 @@
 #include "inputdlg/PeakCMCDataIn.h"
 
 #include "core/CompensatorKinds.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "inputdlg/FrecPhas.h"
 #include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"

@@ -3,8 +3,8 @@
 #include "inputdlg/Pfc.h"
 
 #include "core/CompensatorKinds.h"
-#include "core/HelpTopics.h"
-#include "document/PathHelpers.h"
+#include "libs/common/HelpTopics.h"
+#include "libs/common/PathHelpers.h"
 #include "inputdlg/ModulatorPicture.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"

@@ -2,7 +2,7 @@
 
 #include "inputdlg/ModulatorPicture.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/ui/getValue.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"

@@ -1,7 +1,7 @@
 // The user modulator dialog: template 335 and its one gain.
 #include "inputdlg/UserModulatorDlg.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "inputdlg/ModulatorPicture.h"
 #include "libs/nimbrel/Nimbrel.h"
 

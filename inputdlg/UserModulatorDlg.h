@@ -1,7 +1,7 @@
 #pragma once
 // CUserModulatorDlg: a plain gain Gmod between an equation compensator's output and the
 // controlled quantity, for modulators the ramp model does not describe.
-#include "core/PwmModulatorData.h"
+#include "plants/PwmModulatorData.h"
 #include "platform/base/String.h"
 #include "platform/ui/Dialog.h"
 

@@ -8,30 +8,10 @@
 //
 // Compensator type ids: 4 Type 3, 17 Type 2, 30 PI analog, 31 single pole, 34/35/36/37 the
 // unattenuated Type 2, Type 3, PI and single pole, 39 PI by parameters, 86/87 equation.
+#include "core/CccValues.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
-
-#include <cstdint>
-
-// The plain values of the components record, kept together so that copying, resetting and
-// comparing cannot miss one.
-struct CccValues {
-    std::int32_t m_type = 0;     // compensator type id of the last calculation
-    std::int32_t m_loopKind = 0; // loop kind of the record; 1 selects the inner-loop report form
-    double C1 = 0, C2 = 0, C3 = 0; // F; type 39 keeps the integral time Ti in C2
-    double R1 = 0, R2 = 0;         // Ω; type 39 keeps the proportional gain Kp in R2
-    double C23 = 0;                // F, series value C2·C3/(C2 + C3)
-    double fz1 = 0, fz2 = 0;       // Hz, zeros
-    double fp1 = 0, fp2 = 0;       // Hz, poles
-    double fi = 0;                 // Hz, integrator
-    double Rar = 0;                // Ω, operating-point resistor of the unattenuated types; 0 = none
-    std::int32_t m_noSolution = 1; // 1 until a calculation succeeds
-    double Vcc = 0;                // V, supply Rar connects to when Vref > Vo (a user value)
-    double R11 = 0;                // Ω, the given input resistor, copied in by every method
-
-    bool operator==(const CccValues&) const = default;
-};
 
 class Ccc : public CObject, public CccValues {
     DECLARE_SERIAL(Ccc)

@@ -5,7 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
-#include "document/CtrolDoc.h"
+#include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
 #include "platform/base/Services.h"
 
@@ -31,8 +31,7 @@ cplx evalAt(const CMetaFunci& e, double w) { return e.Evaluate(0.0, w); }
 // inner record of the record's own document, or the given inner record without a document.
 const CDocDat* ownInnerRecord(const CDocDat& record, const CDocDat* inner)
 {
-    const CPlant* plant = record.GetPlant();
-    if (plant && plant->m_pDoc) return &plant->m_pDoc->m_innerRecord;
+    if (LoopDesignHost* design = LoopDesignOwnerOf(record.GetPlant())) return design->GetLoopDesignContext().inner;
     return inner;
 }
 
@@ -202,7 +201,7 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
     if (v.transientTimeStep == kTimeStepNotSet && fc > 0) v.transientTimeStep = 1.0 / (50 * fc);
     DesignSensorDivider();
     const LoopDesignContext context = GetLoopDesignContext(*this, inner);
-    if (!(context.designType == CCtrolDoc::kDesignDoubleLoop && inner == nullptr)) CalculateTransients(inner);
+    if (!(context.designType == LoopDesignContext::kDoubleLoop && inner == nullptr)) CalculateTransients(inner);
     return 1;
 }
 

@@ -6,8 +6,8 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
-#include "document/CtrolDoc.h"
 #include "loopdesign/ClassicElements.h"
+#include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
 
 #include <cmath>
@@ -96,7 +96,8 @@ std::vector<cplx> loopGainOverSweep(CPlant& plant, const std::vector<double>& f,
 const CPlant* attenuationPlant(const CDocDat& record)
 {
     const CPlant* plant = record.GetPlant();
-    if (record.m_values.loopKind == 2 && plant && plant->m_pDoc) return plant->m_pDoc->m_innerRecord.GetPlant();
+    LoopDesignHost* design = record.m_values.loopKind == 2 ? LoopDesignOwnerOf(plant) : nullptr;
+    if (design) return design->GetLoopDesignContext().inner->GetPlant();
     return plant;
 }
 

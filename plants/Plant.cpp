@@ -65,6 +65,13 @@ int CPlant::ComputeOperatingPoint() { return 0; }
 int CPlant::BuildModels(int) { return 1; }
 
 int CPlant::GetPcmcFlag(double, double) { return 1; }
+
+int CPlant::SetPlantParameter(double a, double b)
+{
+    BuildModels(0);
+    GetPcmcFlag(a, b);
+    return 1;
+}
 double CPlant::GetPcmcValue31(double, const CTrafunci0&) const { return 0.0; }
 double CPlant::GetPcmcValue33(double, double, const CTrafunci0&) const { return 0.0; }
 double CPlant::GetRelativeValue(double a, double b, double c, const CTrafunci0&) const { return (b - a) / (a + c); }

@@ -118,6 +118,9 @@ public:
     // --- Peak current mode ------------------------------------------------------------------------
     // Builds the element's peak-current-mode set from a and b; 1 in the base.
     virtual int GetPcmcFlag(double a, double b);
+    // Rebuilds the models (BuildModels(0)) and the peak-current-mode set (GetPcmcFlag(a, b));
+    // answers 1.
+    int SetPlantParameter(double a, double b) override;
     virtual double GetPcmcValue31(double x, const CTrafunci0& set) const;
     // The modulator gain: Fsw/b in continuous conduction, Fsw/(a·Vin/L + b) otherwise.
     virtual double GetPeakCurrent(double a, double b, const CTrafunci0& set) const;

@@ -16,6 +16,8 @@ namespace plant_context {
 const CMetaFunci* Sensor(const CDocDat* record);
 const CMetaFunci* Modulator(const CDocDat* record);
 const CMetaFunci* Compensator(const CDocDat* record);
+// The multiplier of a PFC design.
+const CMetaFunci* Multiplier(const CDocDat* record);
 // The crossover frequency fc of the design point (Hz).
 double CrossoverFrequency(const CDocDat* record);
 // The component X of the embedded divider and the compensator resistor Rar.

@@ -1,11 +1,15 @@
 // What the current-loop, double-loop and peak-current-mode structures read of a loop record.
 #include "plants/PlantLoopContext.h"
 
-#include "document/CtrolDoc.h"
-#include "loopdesign/DocDat.h"
+#include "core/MetaFunci.h"
+#include "plants/LoopRecordReader.h"
 #include "plants/Plant.h"
 
 namespace plant_loop_context {
+
+using plant_context::Designs;
+using plant_context::Records;
+using plant_context::RecordReader;
 
 // The loop gain Gp is the attenuation of the record's peak-current-mode modulator, the factor by
 // which the record itself scales the current-programmed plant in its loop.
@@ -19,20 +23,23 @@ bool Pcmc(const CDocDat* record, PcmcValues& values)
 {
     if (!record) return false;
     values = PcmcValues{};
-    values.Gp = record->PcmcModulatorGain();
-    values.Gi = record->m_currentSensor.m_sensorGain;
-    values.Ri = record->m_currentSensor.m_sensorGain;
-    values.Se = record->m_pcmcModulator.m_Mn[6];
+    const RecordReader& records = Records();
+    values.Gp = records.PcmcModulatorGain(*record);
+    values.Gi = records.CurrentSensor(*record).m_sensorGain;
+    values.Ri = records.CurrentSensor(*record).m_sensorGain;
+    values.Se = records.PcmcModulator(*record).m_Mn[6];
     return true;
 }
 
-CPlant* PlantOf(const CDocDat* record) { return record ? record->GetPlant() : nullptr; }
+CPlant* PlantOf(const CDocDat* record) { return record ? Records().Plant(*record) : nullptr; }
 
-CDocDat* InnerLoopRecordOf(const CPlant& plant) { return plant.m_pDoc ? &plant.m_pDoc->m_innerRecord : nullptr; }
+CDocDat* InnerLoopRecordOf(const CPlant& plant) { return plant.m_pDoc ? Designs().InnerRecord(*plant.m_pDoc) : nullptr; }
+
+CDocDat* OuterLoopRecordOf(const CPlant& plant) { return plant.m_pDoc ? Designs().OuterRecord(*plant.m_pDoc) : nullptr; }
 
 std::complex<double> ClosedLoopOf(CDocDat* record, std::complex<double> s)
 {
-    return record ? record->EvalClosedLoop(s) : std::complex<double>(0.0, 0.0);
+    return record ? Records().ClosedLoop(*record, s) : std::complex<double>(0.0, 0.0);
 }
 
 } // namespace plant_loop_context

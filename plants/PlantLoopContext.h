@@ -27,6 +27,9 @@ CPlant* PlantOf(const CDocDat* record);
 // The record of the inner loop of the design that owns the plant, or null when the plant belongs
 // to no design or the design has no inner loop.
 CDocDat* InnerLoopRecordOf(const CPlant& plant);
+// The record of the outer loop of the design that owns the plant, or null when the plant belongs
+// to no design.
+CDocDat* OuterLoopRecordOf(const CPlant& plant);
 
 // The closed loop of a record at s, as the record itself computes it; 0 without a record.
 std::complex<double> ClosedLoopOf(CDocDat* record, std::complex<double> s);

@@ -3,10 +3,9 @@
 #include "plants/PlantPFC.h"
 
 #include "core/ComplexDivision.h"
-#include "document/CtrolDoc.h"
-#include "loopdesign/DocDat.h"
 #include "plants/ParaTransfe.h"
 #include "plants/PlantContext.h"
+#include "plants/PlantLoopContext.h"
 
 #include <cmath>
 #include <limits>
@@ -67,7 +66,7 @@ LineModel lineModel(const CPlant& p, const CDocDat* outer, const CDocDat* inner)
     LineModel m;
     m.Vpk = CPlantPFC::kCrestFactor * p.m_Vin;
     m.wl = kTwoPi * p.m_fline;
-    const CMetaFunci* multiplier = outer ? &outer->m_multiplier : nullptr;
+    const CMetaFunci* multiplier = plant_context::Multiplier(outer);
     const double KB = multiplier ? multiplier->m_KB : 0.0;
     const double a = multiplier && multiplier->m_feedForward != 0 ? multiplier->m_KFF * p.m_Vin : 1.0;
     const double Hi = constantGain(plant_context::Sensor(inner));
@@ -106,7 +105,9 @@ Complex CPlantPFC::Evaluate(double re, double im) const
 {
     const Complex s(re, im);
     if (m_outerLoop)
-        return m_pDoc ? EvalMultiplierPath(s, &m_pDoc->m_outerRecord, &m_pDoc->m_innerRecord) : Complex(0.0, 0.0);
+        return m_pDoc ? EvalMultiplierPath(s, plant_loop_context::OuterLoopRecordOf(*this),
+                                           plant_loop_context::InnerLoopRecordOf(*this))
+                      : Complex(0.0, 0.0);
     if (static_cast<int>(m_mode) != 0) return {0.0, 0.0};
     const Complex den = horner(*this, 1, s);
     if (den == Complex(0.0, 0.0)) return {0.0, 0.0};

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/MetaFunci.h"
-#include "loopdesign/Ccc.h"
+#include "core/CccValues.h"
 #include "plants/Plant.h"
 #include "plants/ParaTransfe.h"
 
@@ -147,7 +147,7 @@ void CTrafunci::SetLoopData(int plantType, int mode, double FmAt0, double vin, d
                             double rar, double fcross, CPlant* plant, CMetaFunci* sensor,
                             CMetaFunci* compensator, CMetaFunci* modulator, CPlant* otherPlant,
                             CMetaFunci* otherSensor, CMetaFunci* otherCompensator,
-                            Ccc* components, void* /*unused*/)
+                            CccValues* components, void* /*unused*/)
 {
     m_plantType = plantType;
     m_mode = mode;

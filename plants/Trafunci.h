@@ -16,7 +16,7 @@
 
 class CMetaFunci;
 class CPlant;
-class Ccc;
+struct CccValues;
 
 // The power-stage families whose closed-form formulas fill members 0 to 5 of a transfer-function
 // set. The diode-sensing families sense the diode current instead of the inductor current.
@@ -80,7 +80,7 @@ public:
                      double Vref, double Po, double K0, double Nt, double Rar, double fc,
                      CPlant* plant, CMetaFunci* sensor, CMetaFunci* compensator,
                      CMetaFunci* modulator, CPlant* otherPlant, CMetaFunci* otherSensor,
-                     CMetaFunci* otherCompensator, Ccc* components, void* unused = nullptr);
+                     CMetaFunci* otherCompensator, CccValues* components, void* unused = nullptr);
 
     // Formula fill of members 0..5 for the family in `mode` (see FillFormulaFunctions).
     int FillFormulas(PowerStageFamily family, int mode);
@@ -117,7 +117,7 @@ public:
     CPlant* m_otherPlant;
     CMetaFunci* m_otherSensor;
     CMetaFunci* m_otherCompensator;
-    Ccc* m_components;
+    CccValues* m_components;
 
     // |Fm(j0)|, the modulator gain at s = 0.
     double m_FmAt0;

@@ -1,7 +1,7 @@
 #pragma once
 // A scratch help folder that holds every page of the topic table and the contents page, so that
 // a help request finds its page there as it does in the installed help.
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "platform/base/HelpPages.h"
 
 #include <filesystem>

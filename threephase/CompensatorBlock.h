@@ -5,10 +5,11 @@
 // margin against the loop it closes, or analysed from two given gains. The design runs on a Loop
 // record (the uncompensated loop and the sampling settings), so it can be exercised on any loop;
 // the blocks build that record from the converter's queries.
+#include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
 #include "threephase/PiDesign.h"
 
-class CCompensatorBlock : public CEntity {
+class CCompensatorBlock : public CEntity, public CCompensatorRole {
 public:
     enum Form { kStandardForm = 0, kParallelForm = 1 };
     enum Group { kGroupPhMFc = 0, kGroupKpTi = 1, kGroupKpKi = 2, kGroupKzRz = 3 };
@@ -50,7 +51,7 @@ public:
     void Design(const Loop& loop);
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
-    Complex Evaluate(Complex s) { return EvaluateOn(GetLoopSettings(), s); }
+    Complex Evaluate(Complex s) final { return EvaluateOn(GetLoopSettings(), s); }
     Complex EvalLoopGain(Complex s);
     double GetSamplingPeriod() { return GetLoopSettings().T; }
     double FindCrossover();

@@ -3,7 +3,7 @@
 #include "core/FFT.h"
 #include "core/GraphPresets.h"
 #include "core/GraphicsSetData.h"
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 
 #include <algorithm>
 #include <cmath>

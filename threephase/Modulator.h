@@ -3,16 +3,17 @@
 // holds the carrier peak that turns the controller's output into a duty cycle (the analog carrier's
 // peak voltage Vp or the digital counter's peak Nr), which the current-loop plant takes as the
 // modulator gain.
+#include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
 
-class CModulator : public CEntity {
+class CModulator : public CEntity, public CModulatorRole {
 public:
     explicit CModulator(CConverter* owner);
 
     double GetVp() const { return m_Vp; }
     double GetNr() const { return m_Nr; }
     // Nr in a digital design, Vp in an analog one.
-    double GetCarrierPeak();
+    double GetCarrierPeak() final;
 
     CString GetName() override;
     int GetPictureId() override;

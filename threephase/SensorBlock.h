@@ -3,10 +3,11 @@
 // measuring chain (SensorChain) with the same options, check boxes, visible rows, pictures and text
 // skeletons; each sensor names its events, labels and record, and the current sensor adds its update
 // technique and offset. Nothing is computed ahead: every query evaluates the chain anew.
+#include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
 #include "threephase/SensorChain.h"
 
-class CSensorBlock : public CEntity {
+class CSensorBlock : public CEntity, public CSensorRole {
 public:
     enum Option { kOptionSampling = 1, kOptionModulating = 2, kOptionFilter = 3 };
     enum Check { kCheckConditioning = 1, kCheckLowPass = 2, kCheckUnityGain = 3, kCheckDigitalFilter = 4 };
@@ -34,11 +35,11 @@ public:
     // digital), and the chain the design gives now.
     SensorChain MakeChain(double Ts, bool digital, bool singleUpdate) const;
     SensorChain GetChain();
-    Complex Evaluate(Complex s) { return GetChain().Response(s); }
-    double GetNs() const { return m_fields.Ns; }
-    bool HasConditioning() const { return m_fields.conditioning; }
-    bool HasLowPass() const { return m_fields.lowPass; }
-    bool HasUnityGain() const { return m_fields.unityGain; }
+    Complex Evaluate(Complex s) final { return GetChain().Response(s); }
+    double GetNs() const final { return m_fields.Ns; }
+    bool HasConditioning() const final { return m_fields.conditioning; }
+    bool HasLowPass() const final { return m_fields.lowPass; }
+    bool HasUnityGain() const final { return m_fields.unityGain; }
 
     // Each stores its argument, then notifies {own event, response changed}.
     void SetSamplingTechnique(int value);

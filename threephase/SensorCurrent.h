@@ -4,7 +4,7 @@
 // compensators' sampling periods), and the transducer's offset, which is reported only.
 #include "threephase/SensorBlock.h"
 
-class CSensorCurrent : public CSensorBlock {
+class CSensorCurrent : public CSensorBlock, public CUpdateTechniqueRole {
 public:
     enum Modulating { kSingleUpdate = 0, kDoubleUpdate = 1, kMultisamplingUpdate = 2 };
 
@@ -12,8 +12,8 @@ public:
 
     int GetModulatingTechnique() const { return m_modulating; }
     double GetVoffset() const { return m_voffset; }
-    bool IsSingleUpdate() const { return m_modulating == kSingleUpdate; }
-    bool IsDoubleUpdate() const { return m_modulating == kDoubleUpdate; }
+    bool IsSingleUpdate() const final { return m_modulating == kSingleUpdate; }
+    bool IsDoubleUpdate() const final { return m_modulating == kDoubleUpdate; }
     // Stores it, then notifies {14, 21}.
     void SetModulatingTechnique(int value);
 
@@ -24,7 +24,7 @@ public:
     // One and a half update periods of the digital loop (0 in an analog design), at a given
     // switching period and at the design's.
     double GetDelayAt(double Ts) const;
-    double GetDelay();
+    double GetDelay() final;
 
     CString GetName() override;
     void Serialize(CArchive& ar) override;

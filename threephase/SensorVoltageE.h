@@ -3,9 +3,10 @@
 // design, the ADC behind it (input span Vmin..Vmax, Nbits bits), optionally normalised back to a
 // gain of 1 ("unity gain feedback"). It has no dynamics: its response is a real constant that the
 // current-loop plant and the Bode set read (curve 29, "He").
+#include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
 
-class CSensorVoltageE : public CEntity {
+class CSensorVoltageE : public CEntity, public CGridSensorRole {
 public:
     enum Check { kCheckUnityGain = 1 };
     static constexpr int kCurveHe = 29;
@@ -22,6 +23,7 @@ public:
         bool operator==(const Fields&) const = default;
     };
     const Fields& GetFields() const { return m_fields; }
+    double GetKes() const final { return m_fields.kes; }
 
     CString GetName() override;
     int GetPictureId() override;
@@ -46,7 +48,7 @@ public:
     Complex EvaluateCurve(int functionId, Complex s) override;
 
     // The sensor's response: Kes (analog), Kes·Gadc (digital), 1 with unity gain feedback.
-    Complex Evaluate(Complex s);
+    Complex Evaluate(Complex s) final;
     // (2^Nbits − 1)/(Vmax − Vmin): counts per volt of the ADC.
     double GetAdcGain() const;
     // The inverse gain that brings the digital response back to 1.

@@ -3,10 +3,11 @@
 // transformation, the axis the grid voltage is aligned with, the normalisation and the PI loop
 // filter, designed from one of four pairs of values (the edit group) in the analog or digital
 // domain that the single-line diagram chooses.
+#include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
 #include "threephase/SynchDesign.h"
 
-class CSynch : public CEntity {
+class CSynch : public CEntity, public CSynchRole {
 public:
     enum Option { kOptionAlign = 1, kOptionEditGroup = 2 };
     enum Check { kCheckNormalized = 1 };
@@ -30,11 +31,11 @@ public:
     const Fields& GetFields() const { return m_fields; }
     const synch::Values& GetValues() const { return m_fields.values; }
 
-    bool IsAlignD() const { return m_fields.align == kAlignD; }
-    bool IsAlignQ() const { return m_fields.align == kAlignQ; }
-    bool IsAmplitudeInvariant() const { return m_fields.transformation != kPowerInvariant; }
-    bool IsPowerInvariant() const { return m_fields.transformation == kPowerInvariant; }
-    bool IsNormalized() const { return m_fields.normalized; }
+    bool IsAlignD() const final { return m_fields.align == kAlignD; }
+    bool IsAlignQ() const final { return m_fields.align == kAlignQ; }
+    bool IsAmplitudeInvariant() const final { return m_fields.transformation != kPowerInvariant; }
+    bool IsPowerInvariant() const final { return m_fields.transformation == kPowerInvariant; }
+    bool IsNormalized() const final { return m_fields.normalized; }
 
     // Stores the axis and notifies 34, 40: the design does not depend on it.
     void SetAlign(int align);

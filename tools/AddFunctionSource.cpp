@@ -2,7 +2,7 @@
 
 #include "document/CtrolDoc.h"
 #include "document/DesignFileHeader.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "core/ReadTabla.h"
 #include "plants/Plant.h"
 

@@ -2,7 +2,7 @@
 // What the merge dialog shows of a design record's comparison curves and what it asks before
 // they are drawn: the three cells of each row, and for a curve of a loop function whose display
 // is off, the question that offers to turn that display on.
-#include "tools/FunMer.h"
+#include "loopdesign/FunMer.h"
 
 #include "platform/base/String.h"
 

@@ -7,7 +7,7 @@
 #include "blocks/Entity.h"
 #include "blocks/EntityEvents.h"
 #include "blocks/ui/SweepDlg.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "libs/pixoran/Pixoran.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"

@@ -2,7 +2,7 @@
 // preview table and the preview graph.
 #include "document/ui/OffsetTransi.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/base/Screen.h"

@@ -1,6 +1,6 @@
 #include "export/ui/GlobExport.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 
 #include "platform/ui/DataExchange.h"

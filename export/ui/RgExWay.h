@@ -3,7 +3,7 @@
 // simulator (components, s-domain or z-domain coefficients, C code) and whether the simulator
 // takes the power stage and sensors and the initial conditions, and whether each file is shown
 // before it is written. What the design offers is decided by ExportOptions.
-#include "export/ExportOptions.h"
+#include "document/ExportOptions.h"
 #include "platform/ui/Dialog.h"
 
 class CRgExWay : public CDialog {

@@ -2,7 +2,7 @@
 
 #include "export/ui/ToFpgaSketch.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"

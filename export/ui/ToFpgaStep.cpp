@@ -2,7 +2,7 @@
 
 #include "export/FpgaLink.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/DataExchange.h"

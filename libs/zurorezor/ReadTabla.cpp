@@ -1,6 +1,6 @@
 #include "libs/zurorezor/ReadTabla.h"
 
-#include "core/TableScan.h"
+#include "libs/common/TableScan.h"
 #include "platform/base/Services.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // The database's table reader: splits a text file into lines and tokens as the program's other
-// table readers do (core/TableScan.h), can keep every token as text (names and header words
+// table readers do (libs/common/TableScan.h), can keep every token as text (names and header words
 // included) in a table of text cells, and collects the number tokens into a numeric table. Any
 // number of columns is accepted.
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 #include "libs/zurorezor/ZurorezorApi.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

@@ -1,6 +1,5 @@
 #include "loopdesign/digital/DigiSweepCalc.h"
 
-#include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
 
@@ -159,7 +158,7 @@ void StoreValues(const Texts& t, CDocDat& record)
     store(kTdMax, c.m_tdEnd);
 }
 
-bool ApplyValues(const Texts& t, CDocDat& record, CCtrolDoc* doc)
+bool ApplyValues(const Texts& t, CDocDat& record, const std::function<void()>& applied)
 {
     double fs = 0, bits = 0, td = 0;
     if (!Read(t[kFs], fs) || !Read(t[kBitsValue], bits) || !Read(t[kTd], td)) return false;
@@ -169,13 +168,7 @@ bool ApplyValues(const Texts& t, CDocDat& record, CCtrolDoc* doc)
     c.m_td = td;
     c.CalDigitalCoefs(record.m_dat.getFc());
     record.CalculateLimitCycleIndex();
-    if (doc) {
-        doc->MakeOutputReport();
-        doc->MakeInputReport();
-        doc->RefreshGraphs();
-        doc->UpdateAllWindows(nullptr, 0, nullptr);
-        doc->SetModifiedFlag(TRUE);
-    }
+    if (applied) applied();
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include "platform/base/String.h"
 
 #include <array>
+#include <functional>
 
-class CCtrolDoc;
 class CDocDat;
 
 namespace digisweep {
@@ -41,8 +41,8 @@ Texts LoadTexts(const CDocDat& record);
 // Writes the texts into the record; a text that does not read as a number leaves its value.
 void StoreValues(const Texts& texts, CDocDat& record);
 // Stores the three values, recomputes the digital coefficients at the design's cross frequency
-// and the limit-cycle index, and refreshes the document. False, changing nothing, when a value
-// text is unreadable.
-bool ApplyValues(const Texts& texts, CDocDat& record, CCtrolDoc* doc);
+// and the limit-cycle index, then calls `applied` (when given: the window refreshes its document).
+// False, changing nothing, when a value text is unreadable.
+bool ApplyValues(const Texts& texts, CDocDat& record, const std::function<void()>& applied);
 
 } // namespace digisweep

@@ -3,7 +3,7 @@
 // the settings record and its thirteen texts, the DPWM quantities (modulator gain, counter compare
 // value, total delay, carrier phase), the carrier of the timing diagram and the checks of every
 // field. The dialog derives from it; the simulator export uses it alone for CalculateDpwm.
-#include "core/DigitalCompSettings.h"
+#include "plants/DigitalCompSettings.h"
 #include "platform/base/String.h"
 
 #include <vector>

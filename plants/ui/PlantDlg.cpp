@@ -2,7 +2,7 @@
 
 #include "blocks/ShowInputError.h"
 #include "core/GraphicInterface.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/Pixoran.h"

@@ -1,9 +1,9 @@
 #include "plants/ui/PlantTxtDlg.h"
 
 #include "core/AppState.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/NumericHelpers.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"

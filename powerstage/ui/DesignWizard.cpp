@@ -1,6 +1,6 @@
 #include "powerstage/ui/DesignWizard.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "powerstage/DesignWizardRules.h"
 
 #include "platform/base/Services.h"

@@ -2,7 +2,7 @@
 #include "shell/app/CtrolApp.h"
 
 #include "core/AppState.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "platform/base/Paths.h"
 #include "platform/base/Registry.h"

@@ -9,7 +9,7 @@
 #include "shell/app/CtrolApp.h"
 
 #include "core/AppState.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/app/MainFrame.h"
 

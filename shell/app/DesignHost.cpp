@@ -1,7 +1,7 @@
 // The host of a design document's windows and the program's document template.
 #include "shell/app/DesignHost.h"
 
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "blocks/ui/ConverterUI.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/ui/method/Method.h"

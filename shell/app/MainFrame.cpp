@@ -3,7 +3,7 @@
 #include "shell/app/MainFrame.h"
 
 #include "core/AppState.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/app/AppResources.h"

@@ -3,7 +3,7 @@
 #include "shell/app/MainFrame.h"
 
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "shell/app/CtrolApp.h"
 
 #include "platform/base/Archive.h"

@@ -3,7 +3,7 @@
 
 #include "shell/dialogkit/RECManager.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "platform/ui/DataExchange.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "core/GraphPresets.h"
 #include "core/ReadTabla.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

@@ -1,7 +1,7 @@
 // The transient pane: drawing, transient information, read-out, context menu and export popup.
 #include "shell/panes/BCView.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/orvand/Grafi.h"

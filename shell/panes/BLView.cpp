@@ -3,7 +3,7 @@
 
 #include "shell/panes/CtrolView.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/orvand/Grafi.h"

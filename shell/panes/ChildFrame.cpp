@@ -1,6 +1,6 @@
 #include "shell/panes/ChildFrame.h"
 
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "core/AppState.h"
 #include "core/CompensatorKinds.h"
 #include "core/MetaFunci.h"

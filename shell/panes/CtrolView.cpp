@@ -3,7 +3,7 @@
 
 
 #include "core/GraphicInterface.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
 #include "libs/nimbrel/Nimbrel.h"

@@ -1,7 +1,7 @@
 // The Nyquist pane: polar drawing, the compression and the cursor.
 #include "shell/panes/TCView.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/ui/NoSolutionMessage.h"
 #include "document/CtrolDoc.h"
 #include "libs/orvand/Grafi.h"

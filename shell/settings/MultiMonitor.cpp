@@ -1,6 +1,6 @@
 #include "shell/settings/MultiMonitor.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 
 #include "platform/ui/DataExchange.h"

@@ -1,6 +1,6 @@
 #include "shell/settings/ProPagFrecRange.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 

@@ -1,6 +1,6 @@
 #include "shell/startdlg/ImportTrafunct.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/ui/DataExchange.h"
 

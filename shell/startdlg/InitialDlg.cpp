@@ -1,6 +1,6 @@
 #include "shell/startdlg/InitialDlg.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "shell/startdlg/DoNotOpenState.h"
 
 #include "platform/base/Screen.h"

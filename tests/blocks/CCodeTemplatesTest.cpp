@@ -9,6 +9,7 @@
 #include "blocks/Entity.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Paths.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(CCodeExporter, ListsOfNamedConfigurations)
           "Headers\\Filter_LCL\\Passive\\Alpha_beta\\Lower_header_alpha_beta_control_LCL_filter"}},
     };
     for (const Case& k : cases) {
-        CConverter c;
+        CConverter c{CreateEntity};
         Apply(c, k.config);
         std::vector<CString> list{"kept"};
         CCCodeExporter exporter(&c);
@@ -161,7 +162,7 @@ TEST(CCodeExporter, ListsOfNamedConfigurations)
 // The list follows the converter as it is when asked, not as it was when the exporter was made.
 TEST(CCodeExporter, ListFollowsTheCurrentConfiguration)
 {
-    CConverter c;
+    CConverter c{CreateEntity};
     Apply(c, {CUnifilar::kFilterL, CUnifilar::kControlDq, true, false, CUnifilar::kModulatorPWM});
     CCCodeExporter exporter(&c);
     Diagram(c).SetModulator(CUnifilar::kModulatorDPWMMax);
@@ -180,7 +181,7 @@ TEST(CCodeTemplates, FolderHoldsExactlyTheNamedTemplates)
     std::set<std::string> named;
     std::set<std::vector<std::string>> lists;
     for (const Configuration& k : AllConfigurations()) {
-        CConverter c;
+        CConverter c{CreateEntity};
         Apply(c, k);
         std::vector<std::string> list;
         for (const CString& name : ListOf(c)) {
@@ -208,7 +209,7 @@ TEST(CCodeTemplates, EveryListCompilesWithItsDesignsNames)
     std::string names;
     int n = 0;
     for (const Configuration& k : AllConfigurations()) {
-        CConverter c;
+        CConverter c{CreateEntity};
         Apply(c, k);
         const std::string base = dir + "/list" + std::to_string(n++);
         WriteFile(base + ".c", PreludeOf(c) + Concatenate(ListOf(c)));
@@ -348,7 +349,7 @@ int main(int argc, char** argv)
 TEST(CCodeTemplates, DefaultControllerFollowsItsEquations)
 {
     if (!HaveCCompiler()) GTEST_SKIP() << "no C compiler (cc) on this machine";
-    CConverter c;
+    CConverter c{CreateEntity};
     Apply(c, {CUnifilar::kFilterL, CUnifilar::kControlDq, true, false, CUnifilar::kModulatorPWM});
     const std::vector<CString> list = ListOf(c);
     const std::string dir = dv::testing::TestOutputFolder("c-default");
@@ -483,7 +484,7 @@ TEST(CCodeTemplates, ListsRegulateTheRectifier)
     for (const Configuration& k : AllConfigurations()) {
         const bool lcl = k.filter == CUnifilar::kFilterLCLPassive;
         if (k.filter != CUnifilar::kFilterL && !(lcl && k.modulator == CUnifilar::kModulatorPWM)) continue;
-        CConverter c;
+        CConverter c{CreateEntity};
         Apply(c, k);
         const std::vector<CString> list = ListOf(c);
         // Both Clarke forms: the power-invariant one with the PLL aligned on q.

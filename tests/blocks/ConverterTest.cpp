@@ -7,6 +7,7 @@
 #include "blocks/MessageController.h"
 #include "blocks/Unifilar.h"
 #include "threephase/CompensatorCurrent.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorCurrent.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(ConverterConstruction, BlocksByTypeAndTheSweepsBlocksOfTheirOwnClassesOnly)
     EXPECT_FALSE(m.converter->IsDqControl());
     EXPECT_EQ(m.converter->GetFline(), 0.0);
 
-    CConverter program;
+    CConverter program{CreateEntity};
     auto* diagram = dynamic_cast<CUnifilar*>(program.GetEntity(0));
     ASSERT_NE(diagram, nullptr);
     diagram->SetControl(CUnifilar::kControlDq);
@@ -284,7 +285,7 @@ TEST(ConverterProgramFactory, RunsWithTheBlocksItHas)
     EXPECT_EQ(CreateEntity(14, nullptr), nullptr);
     EXPECT_EQ(CreateEntity(-1, nullptr), nullptr);
 
-    CConverter converter;
+    CConverter converter{CreateEntity};
     EventRecorder recorder;
     converter.Attach(&recorder);
     auto* diagram = dynamic_cast<CUnifilar*>(converter.GetEntity(0));

@@ -4,7 +4,7 @@
 #include "../ArchiveBytes.h"
 #include "SetCurves.h"
 #include "blocks/Converter.h"
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "blocks/Entity.h"
 #include "blocks/Unifilar.h"
 #include "core/Subject.h"

@@ -1,7 +1,7 @@
 // The three-phase document's simulator export: the order of its steps and their outcomes, the
 // parameter and transfer texts, the simulator template names of each configuration, and the C
 // file assembled from the C templates.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 
 #include "TextFiles.h"
 #include "ThreePhaseFixture.h"
@@ -10,6 +10,7 @@
 #include "blocks/Entity.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Services.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorBlock.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ class RecordingDoc : public CCtlDoc {
 public:
     explicit RecordingDoc(const std::string& folder) : m_folder(folder)
     {
-        m_model = std::make_unique<CConverter>();
+        m_model = std::make_unique<CConverter>(CreateEntity);
         m_designType = kDesignThreePhasePfc;
     }
     CConverter& Model() { return *m_model; }

@@ -9,6 +9,7 @@
 #include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/PlantNovel.h"
 #include "platform/base/Exceptions.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
     std::string Text(const CString& s) { return std::string(s.str()); }
 
     EventRecorder heard; // outlives the blocks it listens to
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CPlantNovel* stage = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "blocks/Unifilar.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorCurrent.h"
 #include "threephase/SensorVoltageE.h"
 #include "threephase/SensorVoltageVo.h"
@@ -145,7 +146,7 @@ inline void SetCase(CConverter& c, Case which)
 
 inline std::unique_ptr<CConverter> MakeCase(Case which)
 {
-    auto c = std::make_unique<CConverter>();
+    auto c = std::make_unique<CConverter>(CreateEntity);
     SetCase(*c, which);
     return c;
 }

@@ -9,6 +9,7 @@
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/EMIFilter.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/Synch.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
          10, {{"Kp", &Fields::Kp, 2.651632233, 1e-9}, {"Ki", &Fields::Ki, 8149.169263, 1e-6}}, false},
     };
     for (const DesignCase& k : cases) {
-        auto c = std::make_unique<CConverter>();
+        auto c = std::make_unique<CConverter>(CreateEntity);
         k.set(*c);
         auto& block = dynamic_cast<CCompensatorBlock&>(*c->GetEntity(k.type));
         block.Calculate();
@@ -125,7 +126,7 @@ TEST(ThreePhaseJoint, ResonantCoefficientRows)
         {"digital", true, {2.85552503, -5.506993697, 2.651632233}, {1.000061685, -2.0, 1.0}, {1e-8, 1e-9, 1e-9}},
     };
     for (const Row& r : rows) {
-        auto c = std::make_unique<CConverter>();
+        auto c = std::make_unique<CConverter>(CreateEntity);
         Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPR);
         Diagram(*c).SetDigital(r.digital);
         CCompensatorCurrent& k = CurrentCompensator(*c);
@@ -220,7 +221,7 @@ TEST(ThreePhaseJoint, AnalysisOfGivenGainsOnTheConvertersLoops)
          {{"Fc", &Fields::Fc, 100.0005, 0.0}}},
     };
     for (const AnalysisCase& k : cases) {
-        auto c = std::make_unique<CConverter>();
+        auto c = std::make_unique<CConverter>(CreateEntity);
         k.run(*c);
         ExpectFields(dynamic_cast<CCompensatorBlock&>(*c->GetEntity(k.type)), k.expected, k.what);
     }
@@ -228,7 +229,7 @@ TEST(ThreePhaseJoint, AnalysisOfGivenGainsOnTheConvertersLoops)
 
 TEST(ThreePhaseJoint, NewPhaseLockedLoopOnTheDefaultGrid)
 {
-    auto c = std::make_unique<CConverter>();
+    auto c = std::make_unique<CConverter>(CreateEntity);
     const auto& pll = dynamic_cast<CSynch&>(*c->GetEntity(6));
     ASSERT_FALSE(pll.IsNormalized());
     ASSERT_TRUE(pll.IsAmplitudeInvariant());
@@ -244,7 +245,7 @@ TEST(ThreePhaseJoint, NewPhaseLockedLoopOnTheDefaultGrid)
 // 400 V line): the phase-step waveforms end locked, scaled by that Epk.
 TEST(ThreePhaseJoint, PhaseStepWaveformsOnThePowerStagesGrid)
 {
-    auto c = std::make_unique<CConverter>();
+    auto c = std::make_unique<CConverter>(CreateEntity);
     auto& pll = dynamic_cast<CSynch&>(*c->GetEntity(6));
     pll.SetNormalized(true);
     CGraphicsSetData set;
@@ -270,7 +271,7 @@ TEST(ThreePhaseJoint, EmiAttenuationsThroughThePowerStage)
         {CUnifilar::kFilterLCLPassive, 1, 10e3, -10.976254, -9.629392},
     };
     for (const auto& k : cases) {
-        auto c = std::make_unique<CConverter>();
+        auto c = std::make_unique<CConverter>(CreateEntity);
         Diagram(*c).SetMainFilter(k.mainFilter);
         Diagram(*c).SetEMIStructure(k.structure);
         auto& emi = dynamic_cast<CEMIFilter&>(*c->GetEntity(2));

@@ -7,6 +7,7 @@
 #include "blocks/ConverterEntityWithoutRv.h"
 #include "blocks/Entity.h"
 #include "blocks/PlantNovel.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST(ThreePhaseModels, TheFactoryMakesEachBlockWithItsTypeAndTable)
     EXPECT_NE(dynamic_cast<CConverterEntity*>(CreateEntity(13, nullptr).get()), nullptr);
     for (int type : {1, 9, 11, 13}) EXPECT_EQ(CreateEntity(type, nullptr)->GetType(), type);
 
-    CConverter c;
+    CConverter c{CreateEntity};
     using Table = std::map<int, std::vector<int>>;
     const auto table = [&](int type) {
         Table t;

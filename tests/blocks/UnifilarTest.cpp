@@ -3,6 +3,7 @@
 #include "../ArchiveBytes.h"
 #include "blocks/Unifilar.h"
 #include "platform/base/Exceptions.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST(Unifilar, OptionsAndCheckForItsDialog)
 
 TEST(Unifilar, TheConverterAnswersItsQueries)
 {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     auto& u = dynamic_cast<CUnifilar&>(*converter.GetEntity(0));
     struct Case {
         std::function<void()> set;

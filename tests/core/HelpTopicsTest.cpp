@@ -1,5 +1,5 @@
 #include "tests/TestOutput.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/base/Paths.h"
 #include "platform/base/Services.h"

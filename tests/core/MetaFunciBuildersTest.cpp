@@ -1,7 +1,7 @@
 #include "tests/ArchiveBytes.h"
-#include "core/DigitalCompSettings.h"
+#include "plants/DigitalCompSettings.h"
 #include "core/MetaFunci.h"
-#include "core/PwmModulatorData.h"
+#include "plants/PwmModulatorData.h"
 #include "loopdesign/Ccc.h"
 #include "plants/Plant.h"
 

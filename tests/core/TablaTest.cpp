@@ -1,5 +1,5 @@
 #include "tests/ArchiveBytes.h"
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 
 #include "platform/base/Services.h"
 

@@ -4,7 +4,7 @@
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/Matrix.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"

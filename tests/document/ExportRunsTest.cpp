@@ -3,9 +3,9 @@
 #include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
 
+#include "document/ExportChecks.h"
 #include "core/GraphicInterface.h"
 #include "platform/base/FileDialogs.h"
-#include "tools/ExportChecks.h"
 
 #include "tests/TestOutput.h"
 #include "tests/document/DesignFixtures.h"

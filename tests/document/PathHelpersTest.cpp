@@ -1,4 +1,4 @@
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "UserFolders.h"
 #include "platform/base/FileDialogs.h"

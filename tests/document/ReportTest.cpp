@@ -3,7 +3,7 @@
 // edge cases and the report file.
 #include "document/CtrolDoc.h"
 
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"

@@ -3,7 +3,7 @@
 #include "document/CtrolDoc.h"
 
 #include "document/DesignInputs.h"
-#include "export/ExportOptions.h"
+#include "document/ExportOptions.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "platform/base/Clock.h"

@@ -3,11 +3,11 @@
 #include "export/GlobalExportTexts.h"
 
 #include "document/CtrolDoc.h"
+#include "document/ExportChecks.h"
 #include "platform/base/FileDialogs.h"
 #include "platform/base/Services.h"
 #include "tests/document/Type3Design.h"
 #include "tests/document/UserFolders.h"
-#include "tools/ExportChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The SIMBA export of the default three-phase design, with scripted dialogs and interpreter.
 #include "export/SimbaExporter.h"
 
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "platform/base/Profile.h"
 
 #include "blocks/Converter.h"
@@ -14,6 +14,7 @@
 #include "platform/base/Registry.h"
 #include "platform/base/Services.h"
 #include "tests/document/UserFolders.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ protected:
     dv::MessageBoxScope boxScope;
     dv::ScriptedFileDialogs dialogs;
     dv::FileDialogScope dialogScope;
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CSimbaExporter exporter;
     std::string folder, python, simba;
 };

@@ -1,4 +1,4 @@
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "inputdlg/EstimateAttenuationAtFsw.h"
 #include "inputdlg/FrecPhas.h"
 #include "libs/nimbrel/Nimbrel.h"

@@ -1,6 +1,6 @@
 #include "../ArchiveBytes.h"
 #include "blocks/Converter.h"
-#include "blocks/EntityFactory.h"
+#include "threephase/EntityFactory.h"
 #include "blocks/Unifilar.h"
 #include "core/Observer.h"
 #include "threephase/CompensatorCurrent.h"

@@ -5,6 +5,7 @@
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/Control.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/Modulator.h"
 #include "tests/TestOutput.h"
 
@@ -21,7 +22,7 @@ constexpr double kPi = std::numbers::pi;
 const char* const kDashes = "--------------------------------------------\r\n";
 
 struct Design {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CCompensatorCurrent& current = *dynamic_cast<CCompensatorCurrent*>(converter.GetEntity(10));
     CCompensatorVoltage& voltage = *dynamic_cast<CCompensatorVoltage*>(converter.GetEntity(12));

@@ -4,6 +4,7 @@
 #include "threephase/EMIFilter.h"
 
 #include "tests/blocks/TestEntities.h"
+#include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(EMIFilterCircuit, EachComponentReachesOnlyItsCurves)
 }
 
 struct EMIBlock : ::testing::Test {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CEMIFilter& filter = *dynamic_cast<CEMIFilter*>(converter.GetEntity(2));
 };

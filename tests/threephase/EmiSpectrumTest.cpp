@@ -1,6 +1,6 @@
 #include "core/GraphPresets.h"
 #include "core/GraphicsSetData.h"
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 #include "threephase/EmiSpectrum.h"
 
 #include <gtest/gtest.h>

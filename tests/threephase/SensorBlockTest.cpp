@@ -4,6 +4,7 @@
 #include "core/Observer.h"
 #include "platform/base/Exceptions.h"
 #include "threephase/CompensatorBlock.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorCurrent.h"
 #include "threephase/SensorVoltageVo.h"
 
@@ -20,7 +21,7 @@ struct Recorder : CObserver {
 };
 
 struct Design {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CSensorCurrent& current = *dynamic_cast<CSensorCurrent*>(converter.GetEntity(3));
     CSensorVoltageVo& voltage = *dynamic_cast<CSensorVoltageVo*>(converter.GetEntity(5));

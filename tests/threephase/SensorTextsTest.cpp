@@ -1,5 +1,6 @@
 #include "blocks/Converter.h"
 #include "blocks/Unifilar.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorCurrent.h"
 #include "threephase/SensorVoltageVo.h"
 
@@ -8,7 +9,7 @@
 namespace {
 
 struct Design {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CSensorCurrent& current = *dynamic_cast<CSensorCurrent*>(converter.GetEntity(3));
     CSensorVoltageVo& voltage = *dynamic_cast<CSensorVoltageVo*>(converter.GetEntity(5));

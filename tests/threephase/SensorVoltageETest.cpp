@@ -1,6 +1,7 @@
 #include "../ArchiveBytes.h"
 #include "blocks/Converter.h"
 #include "blocks/Unifilar.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorVoltageE.h"
 
 #include "tests/blocks/TestEntities.h"
@@ -13,7 +14,7 @@
 namespace {
 
 struct GridSensor : ::testing::Test {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CSensorVoltageE& sensor = *dynamic_cast<CSensorVoltageE*>(converter.GetEntity(4));
 };

@@ -2,6 +2,7 @@
 #include "blocks/Unifilar.h"
 #include "core/GraphicInterface.h"
 #include "core/GraphicsSetData.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/Synch.h"
 #include "threephase/SynchCurves.h"
 
@@ -166,7 +167,7 @@ TEST(SynchCurves, NyquistOfTheAnalogLoop)
 }
 
 struct PLLCurves : ::testing::Test {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CSynch& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
 };
@@ -238,7 +239,7 @@ protected:
 
 TEST(PLLWaveforms, PhaseStepCurvesOfTheBlock)
 {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     GridPLL pll(6, &converter);
     pll.SetDefaults();
     pll.SetNormalized(true);

@@ -1,6 +1,7 @@
 #include "../ArchiveBytes.h"
 #include "blocks/Converter.h"
 #include "blocks/Unifilar.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/PiDesign.h"
 #include "threephase/Synch.h"
 
@@ -124,7 +125,7 @@ TEST(SynchDesign, DigitalFromPhaseMarginAndCrossoverAndBack)
 }
 
 struct PLL : ::testing::Test {
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
     CSynch& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
 };

@@ -1,7 +1,7 @@
 #include "threephase/ui/EMIFilterDlg.h"
 
 #include "core/ReadTabla.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/base/File.h"

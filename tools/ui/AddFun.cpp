@@ -3,8 +3,8 @@
 #include "tools/ui/MergeDlg.h"
 #include "tools/ui/SeleLoop.h"
 
-#include "core/HelpTopics.h"
-#include "document/PathHelpers.h"
+#include "libs/common/HelpTopics.h"
+#include "libs/common/PathHelpers.h"
 #include "shell/dialogkit/SelecColor.h"
 
 #include "platform/base/Services.h"

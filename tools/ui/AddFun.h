@@ -3,8 +3,8 @@
 // function type, a colour, a comment, and the points, pasted from the clipboard table file, read
 // from a text table, or computed from another design document (that loop's own grid). The opener
 // sets the mode and, to modify, the curve; after IDOK it takes GetCurve().
+#include "loopdesign/FunMer.h"
 #include "tools/AddFunctionSource.h"
-#include "tools/FunMer.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"

@@ -2,7 +2,7 @@
 
 #include "tools/SweepMaps.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 
 #include "platform/ui/ComboBox.h"

@@ -1,6 +1,6 @@
 #include "tools/ui/EXtfs.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "tools/ui/ExportDialogLayout.h"
 

@@ -3,7 +3,7 @@
 // one digital transfer function, its caption naming it) and, on the same controls,
 // CExportTransferFunctions (the analog functions of a design, chosen from a menu). Both edit an
 // export_checks::FrequencyBand that the opener fills and reads back after IDOK.
-#include "tools/ExportChecks.h"
+#include "document/ExportChecks.h"
 
 #include "platform/ui/Dialog.h"
 

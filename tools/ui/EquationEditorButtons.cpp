@@ -1,8 +1,8 @@
 // The equation editor's modulator buttons, its code editor, the graphs' menu and the zoom.
 #include "tools/ui/EquationEditorDlg.h"
 
-#include "core/DigitalCompSettings.h"
-#include "core/PwmModulatorData.h"
+#include "plants/DigitalCompSettings.h"
+#include "plants/PwmModulatorData.h"
 #include "inputdlg/PWMModulatorDlg.h"
 #include "inputdlg/UserModulatorDlg.h"
 #include "loopdesign/digital/ui/DigitalCompData.h"

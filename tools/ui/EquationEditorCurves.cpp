@@ -5,7 +5,7 @@
 #include "core/GraphPresets.h"
 #include "core/ReadTabla.h"
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "tools/CurveTexts.h"
 #include "tools/ui/FormatOfGraphs.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/EquationBode.h"
 #include "core/GraphPresets.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "core/NumericHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/digital/ui/SetTsDlg.h"

@@ -3,7 +3,7 @@
 #include "tools/ui/EquationEditorDlg.h"
 
 #include "core/GraphPresets.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/orvand/LoadFunciVectors.h"
 #include "tools/EquationModelFile.h"
 

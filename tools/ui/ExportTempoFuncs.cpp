@@ -2,7 +2,7 @@
 
 #include "core/FunctionCatalog.h"
 #include "core/GraphicInterface.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "tools/ui/ExportDialogLayout.h"
 
 #include "platform/base/Services.h"

@@ -2,7 +2,7 @@
 // CExportTempoFuncs: "Export temporal functions", the export of one waveform of an element:
 // which one (from a menu of its time curves), how many points, the time shift added to every
 // time and the column separator. OK stays disabled until a waveform is chosen.
-#include "tools/ExportChecks.h"
+#include "document/ExportChecks.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"

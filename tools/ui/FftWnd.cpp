@@ -1,6 +1,6 @@
 #include "tools/ui/FftWnd.h"
 
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "tools/FftBars.h"
 
 #include "platform/base/Screen.h"

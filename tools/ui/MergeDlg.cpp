@@ -2,7 +2,7 @@
 
 #include "tools/ui/AddFun.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
 

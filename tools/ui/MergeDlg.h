@@ -2,7 +2,7 @@
 // CMergeDlg: "Functions to be merged", the comparison curves of one loop record. It works on a
 // copy of the record's list: Add and Modify run the add-function dialog, Delete and Delete all
 // take curves out, and Apply or OK write the copy back to the record and redraw the design.
-#include "tools/FunMer.h"
+#include "loopdesign/FunMer.h"
 #include "tools/MergeRows.h"
 
 #include "platform/ui/Dialog.h"

@@ -3,7 +3,7 @@
 #include "tools/SweepMaps.h"
 #include "tools/ui/ModifyRangeDlg.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "shell/dialogkit/Editor_Rich.h"

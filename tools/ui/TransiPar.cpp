@@ -1,6 +1,6 @@
 #include "tools/ui/TransiPar.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/base/Services.h"

@@ -2,7 +2,7 @@
 // CTransiPar: "Transient parameters", how a design's step responses are computed and shown
 // (frequency resolution Np, time step ts, shown time tt, automatic or custom). Every change is
 // applied at once through the input's apply; the opener decides what Cancel takes back.
-#include "tools/TransientSettings.h"
+#include "loopdesign/TransientSettings.h"
 
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialog.h"

@@ -2,8 +2,8 @@
 
 #include "libs/zurorezor/ui/DeviceDlg.h"
 
-#include "core/HelpTopics.h"
-#include "document/PathHelpers.h"
+#include "libs/common/HelpTopics.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/SafeWrite.h"
 #include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"

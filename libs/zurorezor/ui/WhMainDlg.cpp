@@ -2,7 +2,7 @@
 
 #include "libs/zurorezor/ui/DevicesDlg.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "platform/base/Services.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "loopdesign/digital/ui/DigiSett.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "loopdesign/digital/DigiSettCheck.h"
 
 #include "platform/ui/DataExchange.h"

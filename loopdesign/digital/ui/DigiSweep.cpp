@@ -1,6 +1,6 @@
 #include "loopdesign/digital/ui/DigiSweep.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
@@ -180,7 +180,15 @@ void CDigiSweep::ApplyValues(bool repair)
         ValidateRanges(m_texts);
         if (GetSafeHwnd()) UpdateData(FALSE);
     }
-    if (m_record) digisweep::ApplyValues(m_texts, *m_record, m_pDoc);
+    if (m_record)
+        digisweep::ApplyValues(m_texts, *m_record, [doc = m_pDoc] {
+            if (!doc) return;
+            doc->MakeOutputReport();
+            doc->MakeInputReport();
+            doc->RefreshGraphs();
+            doc->UpdateAllWindows(nullptr, 0, nullptr);
+            doc->SetModifiedFlag(TRUE);
+        });
     if (repair) SetupSlider();
 }
 

@@ -1,6 +1,6 @@
 #include "loopdesign/digital/ui/DigitalCompData.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/ui/ComboBox.h"

@@ -1,7 +1,7 @@
 #include "loopdesign/ui/method/Method.h"
 
 #include "core/AppState.h"
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"

@@ -4,7 +4,7 @@
 
 #include "core/AppState.h"
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "document/ReportValues.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"

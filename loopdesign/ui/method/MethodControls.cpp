@@ -3,7 +3,7 @@
 #include "loopdesign/ui/method/Method.h"
 
 #include "document/CtrolDoc.h"
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "tools/ui/ModifyRangeDlg.h"

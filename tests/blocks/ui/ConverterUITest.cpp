@@ -2,7 +2,7 @@
 // manager's routing of the model's and the windows' events, activation, the window states in the
 // design file, and the schematic window.
 #include "blocks/Converter.h"
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 #include "blocks/Entity.h"
 #include "blocks/Unifilar.h"
 #include "blocks/ui/ConverterUI.h"

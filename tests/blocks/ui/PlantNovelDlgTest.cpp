@@ -8,6 +8,7 @@
 #include "blocks/ui/PlantNovelDlg.h"
 #include "platform/ui/Render.h"
 #include "tests/TestOutput.h"
+#include "threephase/EntityFactory.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         BlockWindows::SetUp();
-        model = std::make_unique<CConverter>();
+        model = std::make_unique<CConverter>(CreateEntity);
         model->Attach(&modelEvents);
         stage = dynamic_cast<CPlantNovel*>(model->GetEntity(1));
         diagram = dynamic_cast<CUnifilar*>(model->GetEntity(0));

@@ -8,6 +8,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Render.h"
 #include "tests/TestOutput.h"
+#include "threephase/EntityFactory.h"
 
 using namespace blocks_test;
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         BlockWindows::SetUp();
-        model = std::make_unique<CConverter>();
+        model = std::make_unique<CConverter>(CreateEntity);
         diagram = dynamic_cast<CUnifilar*>(model->GetEntity(0));
         ASSERT_NE(diagram, nullptr);
         dlg = std::make_unique<CUnifilarDlg>(model.get(), diagram);

@@ -1,6 +1,6 @@
 // The help pages under data/help: every topic opens an existing page, every link and picture of every
 // page resolves, and the pages that describe a family of elements name what their dialogs show.
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/HelpWindow.h"

@@ -4,7 +4,7 @@
 #include "tests/shell/app/ShellAppFixture.h"
 #include "tests/TestOutput.h"
 
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/Menu.h"

@@ -6,6 +6,7 @@
 #include "blocks/Unifilar.h"
 #include "blocks/ui/EntityDlgFactory.h"
 #include "threephase/EMIFilter.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorVoltageE.h"
 #include "threephase/Synch.h"
 #include "threephase/ui/EMIFilterEntityDlg.h"
@@ -59,7 +60,7 @@ protected:
     dv::ScreenScope screenScope{&screen};
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope boxScope{&boxes};
-    CConverter converter;
+    CConverter converter{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(converter.GetEntity(0));
 };
 

@@ -10,6 +10,7 @@
 #include "tests/TestOutput.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
+#include "threephase/EntityFactory.h"
 #include "threephase/SensorCurrent.h"
 #include "threephase/ui/CompensatorCurrentDlg.h"
 #include "threephase/ui/CompensatorVoltageDlg.h"
@@ -61,7 +62,7 @@ public:
 
 class ControlWindows : public ::testing::Test {
 protected:
-    CConverter model;
+    CConverter model{CreateEntity};
     CUnifilar& diagram = *dynamic_cast<CUnifilar*>(model.GetEntity(0));
     CCompensatorCurrent& current = *dynamic_cast<CCompensatorCurrent*>(model.GetEntity(10));
     CCompensatorVoltage& voltage = *dynamic_cast<CCompensatorVoltage*>(model.GetEntity(12));

@@ -2,7 +2,7 @@
 // and external curves.
 #include "tests/tools/ui/EquationEditorFixture.h"
 
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 #include "inputdlg/PWMModulatorDlg.h"
 #include "loopdesign/digital/ui/DigitalCompData.h"
 #include "inputdlg/UserModulatorDlg.h"

@@ -1,4 +1,4 @@
-#include "blocks/EntityFactory.h"
+#include "threephase/EntityFactory.h"
 
 #include "blocks/ConverterEntity.h"
 #include "blocks/ConverterEntityWithoutRi.h"

@@ -1,5 +1,5 @@
 // Which exporting ways a design offers and which one the options open on.
-#include "export/ExportOptions.h"
+#include "document/ExportOptions.h"
 
 #include <gtest/gtest.h>
 

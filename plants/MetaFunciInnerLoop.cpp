@@ -1,12 +1,14 @@
 // CMetaFunci's inner-loop operations: what the PFC and double-loop plants read of the other loop
-// of their design.
+// of their design. They go through the plants' functions and the design's records, and so are
+// built with the plants.
 #include "core/MetaFunci.h"
 
-#include "document/CtrolDoc.h"
-#include "loopdesign/DocDat.h"
+#include "plants/LoopRecordReader.h"
 #include "plants/Plant.h"
 
 using cplx = std::complex<double>;
+using plant_context::Designs;
+using plant_context::Records;
 
 namespace {
 
@@ -22,12 +24,12 @@ double constantGain(const CMetaFunci& e) { return e.m_poly[2][CMetaFunci::kPolyL
 cplx CMetaFunci::EvalMultiplierPath(cplx s, const CDocDat* outer, const CDocDat* inner) const
 {
     if (!outer || !inner) return {0.0, 0.0};
-    const CMetaFunci& m = outer->m_multiplier;
+    const CMetaFunci& m = Records().Multiplier(*outer);
     double km = 0;
     if (m.m_type == kMultiplier) km = m.m_KB;
     else if (m.m_type == kMultiplierResistive) km = m.m_Rac != 0 ? m.m_Rmo / m.m_Rac : 0.0;
-    const CPlant* p = inner->GetPlant();
-    const double g = m.m_V * constantGain(inner->m_sensor) * m.m_V * p->m_Vo;
+    const CPlant* p = Records().Plant(*inner);
+    const double g = m.m_V * constantGain(Records().Sensor(*inner)) * m.m_V * p->m_Vo;
     if (g == 0) return {0.0, 0.0};
     return p->EvalPfcFunc(s, km * m.m_Km / g);
 }
@@ -35,17 +37,17 @@ cplx CMetaFunci::EvalMultiplierPath(cplx s, const CDocDat* outer, const CDocDat*
 cplx CMetaFunci::EvalInnerLoopTerm(cplx s, const CDocDat* inner) const
 {
     if (!inner) return {0.0, 0.0};
-    const CPlant* p = inner->GetPlant();
+    const CPlant* p = Records().Plant(*inner);
     if (!p->m_modelsBuilt) return {0.0, 0.0};
-    return p->EvalDoubleLoopFunc(s, inner->EvalClosedLoop(s));
+    return p->EvalDoubleLoopFunc(s, Records().ClosedLoop(*inner, s));
 }
 
 double CMetaFunci::GetInnerLineFrequency() const
 {
-    return m_pDoc ? m_pDoc->m_innerRecord.GetPlant()->m_fline : 0.0;
+    return m_pDoc ? Records().Plant(*Designs().InnerRecord(*m_pDoc))->m_fline : 0.0;
 }
 
 double CMetaFunci::GetInnerSwitchingFrequency() const
 {
-    return m_pDoc ? m_pDoc->m_innerRecord.GetPlant()->m_Fsw : 0.0;
+    return m_pDoc ? Records().Plant(*Designs().InnerRecord(*m_pDoc))->m_Fsw : 0.0;
 }

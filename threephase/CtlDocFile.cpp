@@ -12,7 +12,7 @@
 //                       for the waveforms window 15 a shown byte per graph; the schematic: nothing)
 //
 // A file of any other design type is the base document's file from its first byte.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"

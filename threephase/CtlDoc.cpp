@@ -1,9 +1,10 @@
 // CCtlDoc: construction, start of a three-phase design, reports, exports and the design's windows.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
 #include "export/SimbaExporter.h"
+#include "threephase/EntityFactory.h"
 #include "platform/base/Profile.h"
 #include "core/Observer.h"
 
@@ -39,7 +40,7 @@ CCtlDoc::~CCtlDoc()
 
 void CCtlDoc::CreateModel()
 {
-    m_model = std::make_unique<CConverter>();
+    m_model = std::make_unique<CConverter>(CreateEntity);
     m_modelWatcher = std::make_unique<ModelWatcher>(*this);
     m_model->Attach(m_modelWatcher.get());
 }

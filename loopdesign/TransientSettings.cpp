@@ -1,4 +1,4 @@
-#include "tools/TransientSettings.h"
+#include "loopdesign/TransientSettings.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"

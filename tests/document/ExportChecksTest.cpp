@@ -1,6 +1,6 @@
 // The checks of the export dialogs: the first thing wrong, its text and the control that takes
 // the focus; what is accepted.
-#include "tools/ExportChecks.h"
+#include "document/ExportChecks.h"
 
 #include <gtest/gtest.h>
 

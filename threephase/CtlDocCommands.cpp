@@ -1,7 +1,7 @@
 // CCtlDoc: the block toolbar's commands. Each opens one window of the design (or centres them
 // all); its button is enabled in a three-phase design, for the EMI filter's and the phase-locked
 // loop's windows only while that block's dialog is active, and ticked while its window is shown.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 
 #include "platform/base/CmdTarget.h"
 

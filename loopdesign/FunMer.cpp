@@ -1,4 +1,4 @@
-#include "tools/FunMer.h"
+#include "loopdesign/FunMer.h"
 
 #include <cstdint>
 

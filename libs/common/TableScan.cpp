@@ -1,4 +1,4 @@
-#include "core/TableScan.h"
+#include "libs/common/TableScan.h"
 
 #include "platform/base/CLocale.h"
 

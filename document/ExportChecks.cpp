@@ -1,4 +1,4 @@
-#include "tools/ExportChecks.h"
+#include "document/ExportChecks.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 

@@ -3,8 +3,8 @@
 // bytes left, so malformed input raises the archive exception, never crashes or allocates without
 // bound. What loads must store and load back to the same bytes.
 #include "core/AppState.h"
+#include "loopdesign/FunMer.h"
 #include "powerstage/Losses.h"
-#include "tools/FunMer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/PwmModulatorData.h"
+#include "plants/PwmModulatorData.h"
 
 #include "core/MetaFunci.h"
 #include "plants/Plant.h"

@@ -1,6 +1,6 @@
 // The mappings of the transient parameters dialog between slider positions and values, the
 // shown-time limit, and the record's share of the computed span.
-#include "tools/TransientSettings.h"
+#include "loopdesign/TransientSettings.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"

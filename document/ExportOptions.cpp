@@ -1,4 +1,4 @@
-#include "export/ExportOptions.h"
+#include "document/ExportOptions.h"
 
 namespace {
 

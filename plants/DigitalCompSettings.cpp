@@ -1,4 +1,4 @@
-#include "core/DigitalCompSettings.h"
+#include "plants/DigitalCompSettings.h"
 
 #include "plants/Plant.h"
 

@@ -1,4 +1,4 @@
-#include "core/Tabla.h"
+#include "libs/common/Tabla.h"
 
 #include "platform/base/Services.h"
 #include "platform/base/String.h"

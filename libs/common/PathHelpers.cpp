@@ -1,4 +1,4 @@
-#include "document/PathHelpers.h"
+#include "libs/common/PathHelpers.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

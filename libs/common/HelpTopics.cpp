@@ -1,4 +1,4 @@
-#include "core/HelpTopics.h"
+#include "libs/common/HelpTopics.h"
 
 #include "platform/base/HelpPages.h"
 #include "platform/base/Paths.h"

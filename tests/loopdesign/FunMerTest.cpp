@@ -1,6 +1,6 @@
 #include "tests/TestData.h"
 #include "tests/ArchiveBytes.h"
-#include "tools/FunMer.h"
+#include "loopdesign/FunMer.h"
 
 #include <gtest/gtest.h>
 

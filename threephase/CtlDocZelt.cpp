@@ -1,7 +1,7 @@
 // CCtlDoc: the three-phase design's simulator files. The parameter file carries the blocks'
 // C-code blocks, the transfer file names the simulator templates of the configuration, and the C
 // file is the controller assembled from the C templates installed with the program.
-#include "blocks/CtlDoc.h"
+#include "threephase/CtlDoc.h"
 
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
