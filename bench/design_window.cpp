@@ -145,7 +145,7 @@ void BM_MethodPanelApply(benchmark::State& state)
         return p;
     }();
     const std::vector<CWnd*> panes = Panes(*w.frame);
-    bool odd = false;
+    static bool odd = false; // every step changes fc, repetition after repetition
     for (auto _ : state) {
         odd = !odd;
         dv::test::SetText(*panel, CMethod::IDC_FC, odd ? "21k" : "20k");
@@ -208,7 +208,7 @@ void BM_DigitalSweepBitsStep(benchmark::State& state)
         return d;
     }();
     const std::vector<CWnd*> panes = Panes(*w.frame);
-    bool odd = false;
+    static bool odd = false; // every step moves the trackbar, repetition after repetition
     for (auto _ : state) {
         odd = !odd;
         dv::test::MoveSlider(*sweep, CDigiSweep::IDC_SLIDER, odd ? 500 : 560);
