@@ -38,7 +38,7 @@ while [ "$i" -le "$count" ]; do
     status=1
   fi
   if [ -z "$loads" ] && [ -z "$upward" ]; then
-    echo "$lib: $(wc -l < "$tmp/undefined.$i") symbols from below, loads $(echo $(cat "$tmp/needed.$i"))"
+    echo "$lib: needs $(wc -l < "$tmp/undefined.$i") symbols, none of a higher layer; loads $(echo $(cat "$tmp/needed.$i"))"
   fi
   i=$((i + 1))
 done
