@@ -180,7 +180,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
             plant.IsSingleLoop() && !IsDigitalCompensator(m_outerRecord.m_compensator.m_type);
         if (singleLoopVcomp || plant.IsDoubleLoop()) {
             const CMetaFunci& carrier = plant.IsDoubleLoop() ? m_innerRecord.m_compensator : m_outerRecord.m_compensator;
-            r.S("        Vcomp(V)  = %s", rv::SteadyControlVoltage(carrier, plant.m_Fsw, plant.GetParamC()));
+            r.S("        Vcomp(V)  = %s", rv::SteadyControlVoltage(carrier, plant));
         }
     }
 

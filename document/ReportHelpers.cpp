@@ -100,7 +100,7 @@ CString CCtrolDoc::GetSteadyStateText(int loop)
 
     CString text("\r\n        Steady-state dc operating point\r\n        -----------------------------------\r\n");
     // The compensator output that holds the plant's duty cycle on the carrier ramp.
-    const double x = report_values::SteadyControlVoltage(compensator, plant->m_Fsw, plant->GetParamC());
+    const double x = report_values::SteadyControlVoltage(compensator, *plant);
     if (m_designType == kDesignSingleLoop) {
         AddLevels(text, OuterLevels(compensator.m_type), GetReferenceVoltage() - x, false);
         return text;

@@ -60,12 +60,14 @@ inline const CString& PlantSource(const CPlant& p) { return p.m_equation; }
 // kept in the outer plant's free slot C4.
 inline double EstimatedOutputVoltage(const CPlant& p) { return p.m_C4; }
 
-// The compensator output that holds duty cycle D on the carrier: Vv + (Vp − Vv)·T·D/tr with the
-// switching period T = 1/fsw (0 when fsw is 0).
-inline double SteadyControlVoltage(const CMetaFunci& c, double fsw, double D)
+// The compensator output that holds duty cycle D on the carrier: Vv + (Vp − Vv)·P·D/tr with the
+// plant's modulation period P, the switching period 1/fsw or, for a bridge whose modulator works
+// at twice the switching frequency, half of it (0 when fsw is 0).
+inline double SteadyControlVoltage(const CMetaFunci& c, const CPlant& plant)
 {
-    const double period = fsw == 0 ? 0.0 : 1 / fsw;
-    return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * D / CarrierRiseTime(c);
+    const double fsw = plant.m_Fsw;
+    const double period = fsw == 0 ? 0.0 : plant.PassValue81(1 / fsw);
+    return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * plant.GetParamC() / CarrierRiseTime(c);
 }
 
 // The inner loop's sensed level: the inner sensor's gain times the inner plant's sensed current.

@@ -305,7 +305,9 @@ void CDocDat::UpdateTransients(CDocDat* inner) { computeSteps(*this, inner); }
 void CDocDat::CalculateAttenuations()
 {
     const CPlant* plant = attenuationPlant(*this);
-    const double fsw = plant ? plant->m_Fsw : 0.0;
+    // The ripple the loop has to attenuate is at the plant's output frequency: twice the
+    // switching frequency for a bridge.
+    const double fsw = plant ? plant->GetFsw() : 0.0;
     double fline = plant ? plant->m_fline : 0.0;
     if (fline == 0) fline = 50;
     m_dat.setAttenuationFsw(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))));

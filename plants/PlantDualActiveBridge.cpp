@@ -3,6 +3,7 @@
 #include "plants/PlantDualActiveBridge.h"
 
 #include "plants/PlantContext.h"
+#include "plants/PlantTiming.h"
 #include "plants/Trafunci.h"
 
 #include <cmath>
@@ -23,14 +24,6 @@ void AddLinearPiece(double t0, double t1, double y0, double y1, double w, double
     const auto ps = [&](double t, double y) { return -y * std::cos(w * t) / w + k * std::sin(w * t) / (w * w); };
     c += pc(t1, y1) - pc(t0, y0);
     s += ps(t1, y1) - ps(t0, y0);
-}
-
-// x reduced by `period` while it exceeds it (a time on a period end stays there).
-double ReduceWhileAbove(double x, double period)
-{
-    if (!(x > period)) return x;
-    const double r = std::fmod(x, period);
-    return r == 0.0 ? period : r;
 }
 
 } // namespace
@@ -328,33 +321,24 @@ double CPlantDualActiveBridge::Ripple(double t, CDocDat* record) const
     return r;
 }
 
+// Bridge 1 switches at the start of each half period and bridge 2 where the rising carrier meets
+// the modulating signal: the comparator's pulse is the phase shift dphi·Ts/2.
 double CPlantDualActiveBridge::GetCarrier(double t, CDocDat* record)
 {
-    double b = 0, a = 0, tr = 0; // ramp end (peak) and start (valley) levels, rise time
-    if (!plant_context::Carrier(record, b, a, tr)) return 0;
-    const double Ts = 1.0 / m_Fsw;
-    const double e = ReduceWhileAbove(t + Ts / 2, Ts);
-    if (e >= 0 && e <= tr && tr > 0) return a + (b - a) * e / tr;
-    if (e > tr && e < Ts && Ts / 2 != tr) return b + (a - b) * (e - tr) / (Ts / 2 - tr);
-    return 0;
+    return plant_timing::BridgeCarrier(record, m_Fsw, t);
 }
 
 double CPlantDualActiveBridge::GetModulatingSignal(double t, CDocDat* record)
 {
-    const double Ts = 1.0 / m_Fsw;
-    return m_D + Ripple(m_D * Ts / 2, record) - Ripple(t, record);
+    const double shift = m_D * 0.5 / m_Fsw;
+    double level = 0;
+    if (!plant_timing::BridgeRampLevel(record, shift, level)) return 0;
+    return level + Ripple(shift, record) - Ripple(t, record);
 }
 
 double CPlantDualActiveBridge::GetPwmOutput(double t, CDocDat* record)
 {
-    double Vp = 0, Vv = 0, tr = 0;
-    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0;
-    const double m = GetModulatingSignal(t, record);
-    const double c = GetCarrier(t, record);
-    const double Ts = 1.0 / m_Fsw;
-    t = ReduceWhileAbove(t, Ts);
-    const bool window = t <= tr || (Ts / 2 <= t && t <= tr + Ts / 2) || (Ts <= t && t <= tr + Ts);
-    return m >= c && c >= 0 && window ? 1.0 : 0.0;
+    return plant_timing::BridgeGate(record, m_Fsw, t, GetModulatingSignal(t, record));
 }
 
 double CPlantDualActiveBridge::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)

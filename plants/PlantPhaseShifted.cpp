@@ -3,6 +3,7 @@
 #include "plants/PlantPhaseShifted.h"
 
 #include "plants/PlantContext.h"
+#include "plants/PlantTiming.h"
 #include "plants/Trafunci.h"
 
 #include <cmath>
@@ -539,33 +540,21 @@ double CPlantPhaseShifted::CompensatedRipple(double t, CDocDat* record) const
 
 double CPlantPhaseShifted::GetCarrier(double t, CDocDat* record)
 {
-    double Vp = 0, Vv = 0, tr = 0;
-    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0;
-    const double T = 1.0 / m_Fsw, Th = T / 2;
-    // A triangle repeated every half period; a zero rise time is a falling ramp only.
-    t = Reduce(t);
-    const double u = t > Th ? t - Th : t;
-    if (u <= tr && tr > 0) return Lerp(u, 0, tr, Vv, Vp);
-    return Lerp(u, tr, Th, Vp, Vv);
+    return plant_timing::BridgeCarrier(record, m_Fsw, t);
 }
 
 double CPlantPhaseShifted::GetModulatingSignal(double t, CDocDat* record)
 {
-    double Vp = 0, Vv = 0, tr = 0;
-    if (!plant_context::Carrier(record, Vp, Vv, tr) || tr <= 0) return 0;
     const double Th = 0.5 / m_Fsw;
     // Placed so that the steady carrier and modulating signal meet at t = D·Th.
-    return Vv + (Vp - Vv) * m_D * Th / tr + CompensatedRipple(m_D * Th, record) - CompensatedRipple(t, record);
+    double level = 0;
+    if (!plant_timing::BridgeRampLevel(record, m_D * Th, level)) return 0;
+    return level + CompensatedRipple(m_D * Th, record) - CompensatedRipple(t, record);
 }
 
 double CPlantPhaseShifted::GetPwmOutput(double t, CDocDat* record)
 {
-    double Vp = 0, Vv = 0, tr = 0;
-    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0;
-    const double T = 1.0 / m_Fsw, Th = T / 2;
-    const double r = Reduce(t);
-    const bool rising = (r >= 0 && r <= tr) || (r >= Th && r <= Th + tr) || (r >= T && r <= T + tr);
-    return rising && GetCarrier(t, record) <= GetModulatingSignal(t, record) ? 1.0 : 0.0;
+    return plant_timing::BridgeGate(record, m_Fsw, t, GetModulatingSignal(t, record));
 }
 
 // --- Fixed answers ---------------------------------------------------------------------------------

@@ -199,18 +199,17 @@ double CPlantSingleLoop::GetDpwmCounter(double t, CDocDat* record)
     const double F = PassValue79(m_Fsw);
     const double P = PassValue81(m_Fsw != 0 ? 1.0 / m_Fsw : 0.0);
     const int type = settings.m_dpwmType;
-    // The instant within the period at which the duty cycle is updated.
-    double m = 0;
+    // The counter is drawn in step with the power stage, whose switch turns on at the start of each
+    // modulation period: the gate (counter at or below D·(Nsteps − 1)) covers [0, D·P]. Trailing
+    // edge counts up from its reset there, leading edge counts down and passes the compare value
+    // there, the triangle has its valley in the middle of the gate.
+    double shift = 0;
     switch (type) {
-    case kTrailingEdge: m = D / m_Fsw; break;
-    case kLeadingEdge: m = (1.0 - D) / m_Fsw; break;
-    case kTriangular: m = 1.0 / (2.0 * m_Fsw); break;
-    default: m = 0; break;
+    case kLeadingEdge: shift = (1.0 - D) * P; break;
+    case kTriangular: shift = -D * P / 2.0; break;
+    default: shift = 0; break;
     }
-    const double Ts = settings.Fsamp != 0 ? 1.0 / settings.Fsamp : 0.0;
-    const double w =
-        std::floor(F * settings.tsync) * P + m - settings.tsync + (std::ceil(settings.Fsamp / F) - 1.0) * Ts + t;
-    const double r = PositiveModulo(w, P);
+    const double r = PositiveModulo(t + shift, P);
     const double top = settings.Nsteps - 1.0;
     switch (type) {
     case kTrailingEdge: return r * top * F;

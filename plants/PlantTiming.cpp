@@ -67,6 +67,32 @@ double Carrier(const CDocDat* record, double Fsw, double t)
     return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
 }
 
+double BridgeCarrier(const CDocDat* record, double Fsw, double t)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
+    const double Th = 0.5 / Fsw;
+    const double u = PositiveModulo(t, Th);
+    if (tr > 0 && u <= tr) return Vv + (Vp - Vv) * u / tr;
+    return Vp - (Vp - Vv) * (u - tr) / (Th - tr);
+}
+
+bool BridgeRampLevel(const CDocDat* record, double shift, double& level)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr) || tr <= 0) return false;
+    level = Vv + (Vp - Vv) * shift / tr;
+    return true;
+}
+
+double BridgeGate(const CDocDat* record, double Fsw, double t, double modulating)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
+    const double u = PositiveModulo(t, 0.5 / Fsw);
+    return u <= tr && BridgeCarrier(record, Fsw, t) <= modulating ? 1.0 : 0.0;
+}
+
 void Harmonic(CPlant& plant, int i, double& magnitude, double& phase)
 {
     const double D2 = plant.GetFallDuty();

@@ -24,6 +24,17 @@ double DiodeCurrent(const CPlant& plant, double t);
 // Vv; 0 without a carrier.
 double Carrier(const CDocDat* record, double Fsw, double t);
 
+// A bridge's modulator (phase-shifted full bridge, dual active bridge) works at twice the switching
+// frequency: both bridge legs are timed from one comparison per half period Th = 1/(2·Fsw).
+// Its carrier is a triangle repeated every half period: Vv → Vp over [0, tr], back to Vv over
+// [tr, Th] (a sawtooth when tr reaches Th; a falling ramp alone when tr is 0); 0 without a carrier.
+double BridgeCarrier(const CDocDat* record, double Fsw, double t);
+// The level on that carrier's rising ramp at the time `shift` into a half period: the modulating
+// signal's steady value that places the comparator's edge there. False without a carrier or ramp.
+bool BridgeRampLevel(const CDocDat* record, double shift, double& level);
+// The comparator's output: 1 while the carrier is on its rising ramp and not above `modulating`.
+double BridgeGate(const CDocDat* record, double Fsw, double t, double modulating);
+
 // The magnitude Mi and phase φi of harmonic i of the plant's output waveform coefficients.
 void Harmonic(CPlant& plant, int i, double& magnitude, double& phase);
 

@@ -133,20 +133,31 @@ TEST(BridgeLoopTest, ModulatorSignals)
     EXPECT_EQ(fb->GetPwmOutput(Th + 0.5 * D * Th, r), 1);
     EXPECT_EQ(fb->GetModelValue64(90, D * Th, r, nullptr), fb->GetCarrier(D * Th, r));
 
-    // Dual active bridge: the modulating wave is dphi where the steady bridges cross (t1), and
-    // dphi everywhere when the compensator passes no ripple.
+    // Dual active bridge: the carrier ramps from Vv = 1 V to Vp = 2.8 V in every half period Th;
+    // the modulating signal is on its scale, 1 + 1.8·dphi where the steady bridges cross (dphi·Th)
+    // and everywhere when the compensator passes no ripple; the comparator's pulse runs from each
+    // edge of bridge 1 to the next edge of bridge 2.
     auto dab = MakeDefault<CPlantDualActiveBridgeRL>();
-    const double Ts = 8e-6;
+    const double ThD = 4e-6;
     Loop dabLoop(2.0), quiet(0.0);
-    dabLoop.record.m_compensator.m_K1 = 1;
-    dabLoop.record.m_compensator.m_K2 = 0;
-    dabLoop.record.m_compensator.m_K3 = Ts / 4;
-    EXPECT_NEAR(dab->GetModulatingSignal(kDphi * Ts / 2, &dabLoop.record), kDphi, 1e-12);
-    EXPECT_NE(dab->GetModulatingSignal(0.3 * Ts, &dabLoop.record), kDphi);
-    EXPECT_EQ(dab->GetModulatingSignal(0.3 * Ts, &quiet.record), dab->Dphi());
-    // The carrier ramps from a to b over tr, starting half a period late.
-    EXPECT_NEAR(dab->GetCarrier(Ts / 2 + Ts / 8, &dabLoop.record), 0.5, 1e-12);
-    EXPECT_EQ(dab->GetModelValue64(91, 0.3 * Ts, &quiet.record, nullptr), dab->Dphi());
+    for (Loop* l : {&dabLoop, &quiet}) {
+        l->record.m_compensator.m_K1 = 2.8;
+        l->record.m_compensator.m_K2 = 1;
+        l->record.m_compensator.m_K3 = ThD;
+    }
+    const double level = 1 + 1.8 * kDphi;
+    EXPECT_NEAR(dab->GetModulatingSignal(kDphi * ThD, &dabLoop.record), level, 1e-12);
+    EXPECT_NE(dab->GetModulatingSignal(0.6 * ThD, &dabLoop.record), level);
+    EXPECT_NEAR(dab->GetModulatingSignal(0.6 * ThD, &quiet.record), level, 1e-12);
+    EXPECT_NEAR(dab->GetModelValue64(91, 0.6 * ThD, &quiet.record, nullptr), level, 1e-12);
+    for (double t : {0.25 * ThD, 1.25 * ThD, 3.25 * ThD})
+        EXPECT_NEAR(dab->GetCarrier(t, &quiet.record), 1.45, 1e-12) << t;
+    EXPECT_NEAR(dab->GetCarrier(2.5 * ThD, &quiet.record), 1.9, 1e-12);
+    for (int h = 0; h < 4; ++h) {
+        EXPECT_EQ(dab->GetPwmOutput((h + 0.5 * kDphi) * ThD, &quiet.record), 1) << h;
+        EXPECT_EQ(dab->GetPwmOutput((h + kDphi + 0.02) * ThD, &quiet.record), 0) << h;
+        EXPECT_EQ(dab->GetModelValue64(100, (h + 0.9) * ThD, &quiet.record, nullptr), 0) << h;
+    }
 }
 
 // The full bridge's closed-loop input impedance is the open-loop one when the loop passes nothing,

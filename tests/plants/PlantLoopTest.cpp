@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -221,27 +222,19 @@ TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
     settings.Gmod = 1234;
     const double T = 1e-5;
 
-    // Triangular: the counter peaks at Nsteps − 1 in the middle of the period.
+    // Triangular: the counter has its valley in the middle of the gate (D·T/2) and peaks at
+    // Nsteps − 1 half a period later.
     settings.m_dpwmType = 2;
-    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 4095, 1e-9);
-    EXPECT_NEAR(p.GetDpwmCounter(0.5 * T, &loop.record), 0, 1e-9);
-    EXPECT_NEAR(p.GetDpwmCounter(0.25 * T, &loop.record), 2047.5, 1e-9);
+    EXPECT_NEAR(p.GetDpwmCounter(0.25 * T, &loop.record), 0, 1e-9);
+    EXPECT_NEAR(p.GetDpwmCounter(0.75 * T, &loop.record), 4095, 1e-9);
+    EXPECT_NEAR(p.GetDpwmCounter(0.5 * T, &loop.record), 2047.5, 1e-9);
 
-    // Trailing edge: the counter ramps from the duty update instant D·T.
+    // Trailing edge: the counter ramps up from its reset at the start of the period.
     settings.m_dpwmType = 0;
-    EXPECT_NEAR(p.GetModelValue64(97, 0.0, &loop.record, nullptr), 2047.5, 1e-9);
+    EXPECT_NEAR(p.GetModelValue64(97, 0.25 * T, &loop.record, nullptr), 1023.75, 1e-9);
     EXPECT_NEAR(p.GetModelValue64(98, 0.0, &loop.record, nullptr), 2047.5, 1e-9);
-    EXPECT_EQ(p.GetModelValue64(102, 0.0, &loop.record, nullptr), 1.0);
-    EXPECT_EQ(p.GetModelValue64(102, 0.1 * T, &loop.record, nullptr), 0.0);
-
-    // Synchronisation and sampling shift the counter: with tsync = 2.5 µs and Fsamp = 250 kHz
-    // the shifted time is D·T − tsync + (ceil(2.5) − 1)/Fsamp = 10.5 µs, 0.5 µs into a period;
-    // with tsync = 12 µs a whole period is added back: 11 µs, 1 µs into a period.
-    settings.Fsamp = 250e3;
-    settings.tsync = 2.5e-6;
-    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.05 * 4095, 1e-6);
-    settings.tsync = 12e-6;
-    EXPECT_NEAR(p.GetDpwmCounter(0.0, &loop.record), 0.1 * 4095, 1e-6);
+    EXPECT_EQ(p.GetModelValue64(102, 0.1 * T, &loop.record, nullptr), 1.0);
+    EXPECT_EQ(p.GetModelValue64(102, 0.6 * T, &loop.record, nullptr), 0.0);
 
     // Ad-hoc: the duty is Gmod whatever the plant's duty cycle.
     settings.m_dpwmType = 3;
@@ -252,6 +245,33 @@ TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
     settings.m_dpwmType = 7;
     EXPECT_EQ(p.GetDpwmDuty(0.0, &loop.record), 0.0);
     EXPECT_EQ(p.GetDpwmOutput(0.3 * T, &loop.record), 1.0);
+}
+
+// The digital PWM is drawn in step with the power stage, whose switch is on for the first D·T of
+// each period: for every counter type, duty cycle, synchronisation time and sampling frequency the
+// output is 1 exactly there (points on an edge aside).
+TEST(PlantSingleLoop, DigitalPwmIsOnWhileTheSwitchIsOn)
+{
+    VoltagePlant p;
+    Loop loop(56);
+    CDigitalCompAlgor& settings = loop.record.m_compensator.m_digitalComp;
+    settings.Nsteps = 1024;
+    const double T = 1e-5;
+    for (int type : {0, 1, 2})
+        for (double D : {0.1, 0.275, 0.5, 0.8})
+            for (auto [tsync, Fsamp] : {std::pair{0.0, 100e3}, {2.5e-6, 250e3}, {12e-6, 200e3}}) {
+                settings.m_dpwmType = type;
+                settings.tsync = tsync;
+                settings.Fsamp = Fsamp;
+                p.m_D = D;
+                for (int k = 0; k < 400; ++k) {
+                    const double t = (k + 0.5) * 3 * T / 400; // three periods, off the edges
+                    const double u = std::fmod(t, T);
+                    if (std::fabs(u - D * T) < 1e-3 * T) continue;
+                    EXPECT_EQ(p.GetDpwmOutput(t, &loop.record), u < D * T ? 1.0 : 0.0)
+                        << "type " << type << " D " << D << " tsync " << tsync << " t/T " << t / T;
+                }
+            }
 }
 
 TEST(PlantSingleLoop, TransientSettingsFollowTheCrossoverFrequency)
