@@ -209,7 +209,9 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
     // arranged after the load.
     if (loading && m_outerRecord.m_values.methodBoxFlag != 0) ShowMethodBox(TRUE);
     Host().AfterFileTransfer(loading);
-    if (GetOrganizeOnLoad() == 1)
+    // Windows are arranged for what was read; a save leaves them (and the pane sizes the design
+    // keeps) as they are.
+    if (loading && GetOrganizeOnLoad() == 1)
         OrganizeAll();
 }
 

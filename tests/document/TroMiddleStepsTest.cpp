@@ -80,10 +80,9 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
     saved->m_inputReportShown = 1;
     SetOrganizeOnLoad(1);
     const Bytes file = dv::testing::store(*saved);
-    // Writing leaves graphs and reports as they are; the host hears of it, then the windows are
-    // arranged.
+    // Writing leaves graphs, reports and windows as they are; the host hears of it.
     EXPECT_TRUE(saved->log.empty());
-    EXPECT_EQ(savedHost.calls, (std::vector<std::string>{"after writing", "main", "box"}));
+    EXPECT_EQ(savedHost.calls, (std::vector<std::string>{"after writing"}));
 
     auto doc = std::make_unique<CountingDoc>();
     dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
