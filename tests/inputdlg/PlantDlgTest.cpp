@@ -76,7 +76,8 @@ TEST_F(PlantDlgTest, OpensCentredOverItsParent)
     dv::ScreenScope screenScope(&screen);
     CDialog parent(7390);
     ASSERT_TRUE(parent.Create(7390));
-    for (const CPoint at : {CPoint(100, 80), CPoint(700, 300)}) {
+    // Two places from which the larger plant dialog stays inside the work area when centred.
+    for (const CPoint at : {CPoint(500, 200), CPoint(700, 300)}) {
         SCOPED_TRACE(at.x);
         parent.SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         CRect opener;
