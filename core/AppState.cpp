@@ -2,6 +2,8 @@
 
 #include "core/UpdateHost.h"
 
+#include <sys/utsname.h>
+
 namespace {
 
 struct AppState {
@@ -46,9 +48,17 @@ CString GetVersionShort()
     return s;
 }
 
+CString GetPlatformText()
+{
+    // The system and machine the program runs on, as the kernel names them ("Linux x86_64").
+    utsname names{};
+    if (uname(&names) != 0) return CString("Linux");
+    return CString(names.sysname) + " " + names.machine;
+}
+
 CString GetProductVersionText()
 {
-    return CString("Dravoline ") + GetVersionText() + " (" + "Win32" + ")";
+    return CString("Dravoline ") + GetVersionText() + " (" + GetPlatformText() + ")";
 }
 
 CString GetVersionFileName() { return CString("DravolineVersion.txt"); }

@@ -15,9 +15,11 @@ constexpr int kVersionPatch = 0;
 // A status value equal to this marker shows an empty pane.
 constexpr double kStatusNoValue = -51235.895;
 
-// "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Win32)".
+// "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Linux x86_64)", the last naming the system and
+// machine the program runs on (GetPlatformText).
 CString GetVersionText();
 CString GetVersionShort();
+CString GetPlatformText();
 CString GetProductVersionText();
 // Name of the version file on the download server.
 CString GetVersionFileName();

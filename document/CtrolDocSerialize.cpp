@@ -196,8 +196,11 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
         plant->m_pDoc = this;
     if (m_nestedRecords.GetCount() > 0)
         RelinkNestedRecords();
+    // What was read is shown from graphs and reports made afresh. A save leaves them alone: the
+    // records are written by then, and a refresh would put into the document what the next save
+    // of the unchanged design writes, so that two saves in a row would not give the same bytes.
     const CPlant* inner = m_innerRecord.GetPlant();
-    if (inner && !inner->IsEmpty()) {
+    if (loading && inner && !inner->IsEmpty()) {
         RefreshGraphs();
         MakeInputReport();
         MakeOutputReport();
@@ -206,7 +209,9 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
     // arranged after the load.
     if (loading && m_outerRecord.m_values.methodBoxFlag != 0) ShowMethodBox(TRUE);
     Host().AfterFileTransfer(loading);
-    if (GetOrganizeOnLoad() == 1)
+    // Windows are arranged for what was read; a save leaves them (and the pane sizes the design
+    // keeps) as they are.
+    if (loading && GetOrganizeOnLoad() == 1)
         OrganizeAll();
 }
 

@@ -67,7 +67,9 @@ void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, dou
     s.Inductor({x, y}, {x + 22, y}, "L_1");
     s.Dot({x + 28, y});
     s.Wire({{x + 22, y}, {x + 34, y}});
-    s.Capacitor({x + 28, y}, {x + 28, ground - 12}, "C_f");
+    // The names stand left of the branch: the damping branch may stand right of it.
+    s.Capacitor({x + 28, y}, {x + 28, ground - 12}, {});
+    s.Text({x + 23, (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
     s.Resistor({x + 28, ground - 12}, {x + 28, ground}, {});
     s.Text({x + 24, ground - 6}, "R_cf", Align::Right, kWire, 0.7);
     if (filter == 2) {
@@ -129,22 +131,33 @@ Draw SingleLineDiagram(int filter)
         Line3(s, {end, y}, {end + 22, y});
         const double xb = end + 22;
         s.Block({xb, y - 16}, {xb + 52, y + 16}, "3-phase\nbridge");
+        // The DC link: the bridge's upper terminal on the top rail, its lower one taken down to the
+        // bottom rail; C and the load across the two rails.
         const double xd = xb + 52;
         s.Wire({{xd, y}, {w - 14, y}});
-        s.Wire({{xd, g}, {w - 14, g}});
-        s.Wire({{xd + 8, y + 16}, {xd + 8, g}});
+        s.Wire({{xd, y + 10}, {xd + 8, y + 10}, {xd + 8, g}, {w - 14, g}});
         s.Capacitor({xd + 36, y}, {xd + 36, g}, "C");
         s.Dot({xd + 36, y});
         s.Dot({xd + 36, g});
         s.Load({w - 30, y}, {w - 30, g}, "load");
-        s.Text({xd + 58, y - 10}, "v_dc", Align::Centre, kAccent);
         // Sensors and the control under the power path.
         const double yc = h - 18;
         s.Block({xb - 60, yc - 10}, {xb + 40, yc + 10}, "control", kFillDigital);
-        s.CurrentProbe({92, y}, true, "i");
-        s.Arrow({92, y + 4}, {xb - 50, yc - 10}, kAccent);
-        s.Arrow({28, y}, {xb - 60, yc}, kAccent);
-        s.Arrow({xd + 58, y + 4}, {xb + 40, yc}, kAccent);
+        // The current and the grid voltage are taken off the lines clear of their "3" marks.
+        // Both run down, clear of the filter's parts and names, and into the control's left side.
+        s.CurrentProbe({99, y}, true, "i");
+        s.Polyline({{99, y + 4}, {99, yc - 5}}, kAccent);
+        s.Arrow({99, yc - 5}, {xb - 60, yc - 5}, kAccent);
+        s.Dot({35, y}, kAccent);
+        s.Polyline({{35, y}, {35, yc + 5}}, kAccent);
+        s.Arrow({35, yc + 5}, {xb - 60, yc + 5}, kAccent);
+        // v_dc is taken off the top rail between C and the load and runs down, across the bottom
+        // rail without joining it, to the control.
+        const double xs = xd + 58;
+        s.Dot({xs, y}, kAccent);
+        s.Polyline({{xs, y}, {xs, yc}}, kAccent);
+        s.Arrow({xs, yc}, {xb + 40, yc}, kAccent);
+        s.Text({xs + 3, y + 14}, "v_dc", Align::Left, kAccent);
         s.Arrow({xb + 26, yc - 10}, {xb + 26, y + 16});
     };
 }
@@ -152,23 +165,31 @@ Draw SingleLineDiagram(int filter)
 Draw ThreePhasePowerStage(int filter, bool emi)
 {
     return [filter, emi](Sketch& s, double w, double h) {
-        const double y = 30, g = h - 14;
-        s.AcSource({12, g}, {12, y}, "E");
-        double x = 12;
+        // The source stands far enough from the left edge for its name.
+        const double y = 30, g = h - 14, xs = 20;
+        s.AcSource({xs, g}, {xs, y}, "E");
+        double x = xs;
         if (emi) {
-            Line3(s, {12, y}, {22, y});
-            s.Block({22, y - 10}, {48, y + 10}, "EMI");
-            x = 48;
+            Line3(s, {xs, y}, {xs + 10, y});
+            s.Block({xs + 10, y - 10}, {xs + 36, y + 10}, "EMI");
+            x = xs + 36;
         }
         Line3(s, {x, y}, {x + 12, y});
         double end = 0;
         FilterSymbols(s, x + 12, y, g, filter == 2 ? 2 : filter, &end);
         Line3(s, {end, y}, {end + 10, y});
-        const double xb = end + 16;
-        s.Wire({{end + 10, y}, {xb + 10, y}, {xb + 10, (y + g) / 2}});
-        SixSwitchBridge(s, xb, y - 8, g);
+        // The three-phase line comes down to the legs' midpoints and parts there into its three
+        // conductors, one to each leg's midpoint; b and c cross the legs before theirs below the
+        // nodes, clear of the switches, without joining them.
+        const double xb = end + 28, top = y - 8, mid = (top + g) / 2, xf = xb - 18;
+        s.Wire({{end + 10, y}, {xf, y}, {xf, mid}, {xb, mid}});
+        for (int k = 1; k < 3; ++k) {
+            const double drop = 3.5 * k, lx = xb + 10.0 * k;
+            s.Wire({{xf, mid}, {xf + 6, mid + drop}, {lx - 4, mid + drop}, {lx - 4, mid}, {lx, mid}});
+        }
+        SixSwitchBridge(s, xb, top, g);
         const double xd = xb + 34;
-        s.Wire({{xb + 20, y - 8}, {xd + 50, y - 8}});
+        s.Wire({{xb + 20, top}, {xd + 50, top}});
         s.Wire({{xb + 20, g}, {xd + 50, g}});
         s.Resistor({xd + 10, y - 8}, {xd + 10, (y + g) / 2}, "R_c");
         s.Capacitor({xd + 10, (y + g) / 2}, {xd + 10, g}, "C");
@@ -254,6 +275,11 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
             s.Arrow({110, y1}, {110, yi - 5});
             s.Text({92, yi + 34}, "i_q,ref = 0", Align::Right, kWire, 0.8);
             s.Arrow({96, yi + 34}, {105, yi + 34});
+            // The measured d-axis current comes up between the two axes into the minus of the d
+            // junction; the q-axis current comes from below into the minus of the q junction.
+            s.Text({96, yi + 18}, "i_d", Align::Right, kAccent, 0.85);
+            s.Polyline({{98, yi + 17}, {110, yi + 17}}, kAccent);
+            s.Arrow({110, yi + 17}, {110, yi + 5}, kAccent);
             s.Block({186, yi - 14}, {222, yi + 48}, "dq\nto\nabc");
             s.Block({124, yi + 56}, {164, yi + 74}, "omega L", fill);
             // The decoupling between the two axes, between the blocks (not across their names).
@@ -280,8 +306,8 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
         s.Arrow({90, yp}, {204, yp});
         s.Arrow({204, yp}, {204, dq ? yi + 48 : yi + 14});
         s.Text({150, yp - 8}, "theta", Align::Centre, kWire, 0.85);
-        s.Text({110, yp + 12}, "i_abc", Align::Left, kAccent, 0.85);
-        s.Arrow({106, yp + 4}, {106, dq ? yi + 39 : yi + 5}, kAccent);
+        s.Text({112, yp + 12}, dq ? "i_q" : "i_abc", Align::Left, kAccent, 0.85);
+        s.Arrow({110, yp + 4}, {110, dq ? yi + 39 : yi + 5}, kAccent);
         if (filter == 3) {
             s.Block({236, yp - 12}, {284, yp + 12}, "K_d i_C", fill);
             s.Arrow({260, yp - 12}, {260, yi + 24});
@@ -307,7 +333,9 @@ Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
     return [qsg, digital, normalised, alignQ](Sketch& s, double w, double h) {
         const COLORREF fill = digital ? kFillDigital : kFillBlock;
         const double y = h * 0.5;
+        // The input's name stands above its arrow, the first block right of both.
         s.Text({4, y - 10}, "e_abc", Align::Left, kAccent, 0.85);
+        const double x0 = 4 + s.TextWidth("e_abc", 0.85) + 6;
         std::vector<Blk> blocks;
         if (digital) blocks.push_back({"ADC", 22, fill});
         blocks.push_back({"abc\nto alpha-beta", 42});
@@ -317,13 +345,13 @@ Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
         if (normalised) blocks.push_back({"/ |v|", 22, fill});
         blocks.push_back({"PI", 20, fill});
         blocks.push_back({digital ? "T_s /(z-1)" : "1/s", digital ? 32.0 : 20.0, fill});
-        s.Arrow({4, y}, {16, y});
-        const double end = Chain(s, 16, y, 28, blocks, 7);
+        s.Arrow({4, y}, {x0, y});
+        const double end = Chain(s, x0, y, 28, blocks, 7);
         s.Arrow({end, y}, {w - 8, y});
         s.Text({w - 10, y - 10}, "theta", Align::Right, kAccent, 0.9);
         // The angle back to the Park transform.
         // The Park transform's centre, past the blocks before it.
-        const double xp = 16 + (digital ? 29 : 0) + 49 + (qsg ? 31 : 0) + 20;
+        const double xp = x0 + (digital ? 29 : 0) + 49 + (qsg ? 31 : 0) + 20;
         s.Wire({{w - 14, y}, {w - 14, h - 8}, {xp, h - 8}});
         s.Arrow({xp, h - 8}, {xp, y + 14});
     };
@@ -383,8 +411,10 @@ Draw SensorChain(int kind, bool digital, bool synchronised, int filter, int opti
     return [kind, digital, synchronised, filter, options](Sketch& s, double w, double h) {
         const char* inputs[] = {"i_L", "v_dc", "e_abc"};
         const double y = h * 0.5;
+        // The input's name stands above its arrow, the first block right of both.
         s.Text({4, y - 10}, inputs[kind], Align::Left, kAccent, 0.9);
-        s.Arrow({4, y}, {18, y}, kAccent);
+        const double x0 = std::max(18.0, 4 + s.TextWidth(inputs[kind], 0.9) + 6);
+        s.Arrow({4, y}, {x0, y}, kAccent);
         std::vector<Blk> blocks;
         blocks.push_back({kind == 0 ? "K_ct F_ct\nV_offset" : kind == 1 ? "K_vs\nF_vs" : "K_es", 36});
         if (options & 1) blocks.push_back({"signal\ncond.", 30});
@@ -395,7 +425,7 @@ Draw SensorChain(int kind, bool digital, bool synchronised, int filter, int opti
             blocks.push_back({f[filter], 34, kFillDigital});
         }
         if (options & 4) blocks.push_back({"1/gain", 28, digital ? kFillDigital : kFillBlock});
-        const double end = Chain(s, 18, y, 30, blocks, 7);
+        const double end = Chain(s, x0, y, 30, blocks, 7);
         s.Arrow({end, y}, {w - 4, y});
         s.Text({w - 6, y - 10}, "out", Align::Right, kWire, 0.8);
     };

@@ -24,6 +24,10 @@ namespace {
 
 using namespace dv::rc;
 
+// The element combos take the column left of the plant's picture, inside the loop's line: the
+// plant names ("Buck (voltage mode controlled)") show whole in them.
+constexpr int kComboWidth = 126;
+
 // The picture buttons sit on the loop the dialog draws: the plant above, the compensator and
 // the sensor below it, joined by lines at 96 dots per inch along y 55, 260 and 273.
 const dv::DialogTemplate kTemplate = {
@@ -36,14 +40,14 @@ const dv::DialogTemplate kTemplate = {
     {
         LTEXT(".", CDataInpu::IDC_ORIGIN, 0, 0, 4, 8),
         CHECKBOX("Digital", CDataInpu::IDC_DIGITAL, 16, 12, 60, 10),
-        LTEXT("Plant", CDataInpu::IDC_PLANT_LABEL, 16, 40, 60, 8),
-        COMBOBOX(CDataInpu::IDC_PLANT_COMBO, 16, 50, 115, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+        LTEXT("Plant", CDataInpu::IDC_PLANT_LABEL, 12, 40, 60, 8),
+        COMBOBOX(CDataInpu::IDC_PLANT_COMBO, 12, 50, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
         PUSHBUTTON("Plant", CDataInpu::IDC_PLANT_BUTTON, 141, 10, 155, 72, BS_BITMAP),
-        LTEXT("Sensor", CDataInpu::IDC_SENSOR_LABEL, 16, 68, 60, 8),
-        COMBOBOX(CDataInpu::IDC_SENSOR_COMBO, 16, 78, 115, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+        LTEXT("Sensor", CDataInpu::IDC_SENSOR_LABEL, 12, 68, 60, 8),
+        COMBOBOX(CDataInpu::IDC_SENSOR_COMBO, 12, 78, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
         PUSHBUTTON("Sensor", CDataInpu::IDC_SENSOR_BUTTON, 185, 130, 110, 72, BS_BITMAP),
-        LTEXT("Compensator", CDataInpu::IDC_COMPENSATOR_LABEL, 16, 96, 60, 8),
-        COMBOBOX(CDataInpu::IDC_COMPENSATOR_COMBO, 16, 106, 115, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+        LTEXT("Compensator", CDataInpu::IDC_COMPENSATOR_LABEL, 12, 96, 60, 8),
+        COMBOBOX(CDataInpu::IDC_COMPENSATOR_COMBO, 12, 106, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
         PUSHBUTTON("Regulator", CDataInpu::IDC_COMPENSATOR_BUTTON, 19, 130, 155, 72, BS_BITMAP),
         GROUPBOX(" Frequency range(Hz) ", IDC_STATIC, 318, 6, 104, 46),
         LTEXT("min", IDC_STATIC, 326, 20, 18, 8),

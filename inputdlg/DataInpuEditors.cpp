@@ -377,9 +377,11 @@ bool CDataInpu::EditDigitalCompensator(int id, const CString& name, bool fromDef
         dlg.m_samplingFixed = 1;
         dlg.m_fixedTs = m_compensator.m_Ts;
     }
-    if (!fromDefaults && !m_compensator.IsEmpty()) {
-        double stored[CDigitalCompData::kRecordSize];
-        std::copy_n(m_compensator.m_digitalParams, CDigitalCompData::kRecordSize, stored);
+    // A compensator that never had digital settings (its record all zeros) opens on the dialog's
+    // defaults, as a new one does.
+    double stored[CDigitalCompData::kRecordSize];
+    std::copy_n(m_compensator.m_digitalParams, CDigitalCompData::kRecordSize, stored);
+    if (!fromDefaults && !m_compensator.IsEmpty() && CDigitalCompCalc::HoldsSettings(stored)) {
         dlg.m_D = m_compensator.m_D;
         dlg.SetFromRecord(stored);
     }

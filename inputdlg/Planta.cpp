@@ -72,6 +72,12 @@ dv::DialogTemplate MakeTemplate()
 const dv::DialogTemplate kTemplate = MakeTemplate();
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 
+// Where the pictures stand (client pixels): the gap round the element's frame, the margin between
+// the frame and the picture, and the top of the plant's timing picture.
+constexpr int kPictureGap = 10;
+constexpr int kPictureMargin = 8;
+constexpr int kTimingTop = 150;
+
 bool IsDigitalOrEquation(int type) { return type == 56 || type == 57 || type == 86 || type == 87; }
 
 CString Eng(double x) { return NumbToElect(x, true); }
@@ -556,9 +562,18 @@ const CBmpPixs* CPlanta::ElementPicture() const
 void CPlanta::OnPaint()
 {
     CPaintDC dc(this);
-    DrawFramedPicture(dc, ElementPicture(), 10, 10);
+    // The element's picture fills the free part left of the rows, above the timing picture when
+    // there is one, else down to the buttons, with a margin inside its frame.
+    const int timing = TimingPicture();
+    CRect rows, buttons;
+    GetDlgItem(kLabelIds[0])->GetWindowRect(&rows);
+    ScreenToClient(&rows);
+    GetDlgItem(IDC_UPDATE)->GetWindowRect(&buttons);
+    ScreenToClient(&buttons);
+    const CRect area(kPictureGap, kPictureGap, rows.left - kPictureGap, timing ? kTimingTop - kPictureGap : buttons.top - kPictureGap);
+    DrawPictureInFrame(dc, ElementPicture(), area, kPictureMargin);
     // A compensator driving the modulator shows how the plant's carrier makes Vp, Vv and tr.
-    if (const int timing = TimingPicture()) dv::DrawModulatorPicture(dc, timing, 10, 150);
+    if (timing) dv::DrawModulatorPicture(dc, timing, kPictureGap, kTimingTop);
 }
 
 std::unique_ptr<CPlant> CPlanta::PcmcPlant() const

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The name of the help file that the missing-help message tells the user to put in place.
-constexpr const char* kHelpFileName = "Dravoline.chm";
-
 std::map<int, CString> buildHelpTopicMap()
 {
     using TopicList = std::initializer_list<std::pair<const int, CString>>;
@@ -145,11 +142,13 @@ CString GetHelpFolder() { return dv::JoinPath(dv::InstalledDataFolder(), "help")
 
 namespace {
 
-void SayHelpFileMissing(const CString& path)
+// Tells which page is missing, and the help folder it belongs in. A missing help folder is told
+// the same way: the page asked for is missing with it.
+void SayHelpPageMissing(const CString& helpFolder, const CString& page)
 {
     CString message;
-    message.Format("Help file\n%s\ndoesn't exist.\nPlease, save %s in the Dravoline.exe folder and try again.",
-                   path.c_str(), kHelpFileName);
+    message.Format("Help file\n%s\ndoesn't exist.\nPlease, save %s in the help folder %s and try again.",
+                   dv::JoinPath(helpFolder, page).c_str(), page.c_str(), helpFolder.c_str());
     AfxMessageBox(message, MB_OK | MB_ICONERROR);
 }
 
@@ -157,16 +156,11 @@ void SayHelpFileMissing(const CString& path)
 
 void OpenHelpTopic(int topicId)
 {
-    CString helpPath = GetHelpFolder();
-    if (!dv::FolderExists(helpPath)) {
-        SayHelpFileMissing(helpPath);
-        return;
-    }
-    // A page missing from an installed help is told as the missing help is, naming the page's file.
+    const CString helpPath = GetHelpFolder();
     const CString page = HelpTopicMap()[topicId];
-    const CString file = dv::JoinPath(helpPath, page.IsEmpty() ? CString(dv::kHelpDefaultPage) : page);
-    if (!dv::FileExists(file)) {
-        SayHelpFileMissing(file);
+    const CString file = page.IsEmpty() ? CString(dv::kHelpDefaultPage) : page;
+    if (!dv::FolderExists(helpPath) || !dv::FileExists(dv::JoinPath(helpPath, file))) {
+        SayHelpPageMissing(helpPath, file);
         return;
     }
     dv::Help().ShowPage(helpPath, page);

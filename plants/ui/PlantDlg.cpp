@@ -15,6 +15,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/PaintDC.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace dv::rc;
@@ -77,6 +79,31 @@ void DrawFramedPicture(CDC& dc, const CBmpPixs* pixels, int x, int y)
     dc.FrameRect(&frame, &black);
 }
 
+CRect DrawPictureInFrame(CDC& dc, const CBmpPixs* pixels, const CRect& area, int margin)
+{
+    if (!pixels || pixels->m_nCount <= 0 || pixels->m_bm.bmWidth <= 0 || pixels->m_bm.bmHeight <= 0) return CRect();
+    BITMAP header = pixels->m_bm;
+    header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
+    const int w = header.bmWidth, h = header.bmHeight;
+    const double scale = std::min(double(area.Width() - 2 * margin) / w, double(area.Height() - 2 * margin) / h);
+    if (!(scale > 0)) return CRect();
+    const int sw = std::max(1, static_cast<int>(w * scale)), sh = std::max(1, static_cast<int>(h * scale));
+    const CRect frame(area.left, area.top, area.left + sw + 2 * margin, area.top + sh + 2 * margin);
+    dc.FillSolidRect(&frame, RGB(255, 255, 255));
+    CBitmap bitmap;
+    bitmap.CreateBitmapIndirect(&header);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    const int oldMode = dc.SetStretchBltMode(HALFTONE);
+    dc.StretchBlt(frame.left + margin, frame.top + margin, sw, sh, &memory, 0, 0, w, h, SRCCOPY);
+    dc.SetStretchBltMode(oldMode);
+    memory.SelectObject(old);
+    CBrush black(COLORREF(0x000000));
+    dc.FrameRect(&frame, &black);
+    return frame;
+}
+
 IMPLEMENT_DYNAMIC(CPlantDlg, CInputDialog)
 
 BEGIN_MESSAGE_MAP(CPlantDlg, CInputDialog)
@@ -91,7 +118,8 @@ END_MESSAGE_MAP()
 CPlantDlg::CPlantDlg(CPlant* plant, CCtrolDoc* doc, CWnd* parent)
     : CInputDialog(IDD, plant ? static_cast<CInputInterface*>(plant) : nullptr), m_plant(plant), m_doc(doc)
 {
-    (void)parent;
+    // Owned by the dialog that opens it, and centred over it.
+    m_pParentWnd = parent;
     for (int k = 0; k < kOutputRows; ++k) {
         m_labelIds.push_back(IDC_FIRST_OUTPUT_LABEL + 2 * k);
         m_valueIds.push_back(IDC_FIRST_OUTPUT_VALUE + 2 * k);
@@ -143,6 +171,9 @@ BOOL CPlantDlg::OnInitDialog()
         ShowOperatingPoint();
     }
     GetDlgItem(IDC_PICTURE)->ShowWindow(SW_HIDE);
+    // Sized now: it stands over the dialog that opened it (or the work area), as other dialogs
+    // do, rather than where a remembered window of the resizable kind would go.
+    CenterWindow(m_pParentWnd);
     return TRUE;
 }
 

@@ -16,6 +16,11 @@ class CPlant;
 // Copies a picture of the picture library to (x, y) at its own size, framed by a 1-pixel black
 // line; an empty picture draws nothing.
 void DrawFramedPicture(CDC& dc, const CBmpPixs* pixels, int x, int y);
+// Scales a picture of the picture library, its proportions kept, as large as it goes inside
+// `area` less `margin` on every side, and frames it with a 1-pixel black line `margin` pixels
+// out on white, from the area's top left corner. Answers the frame drawn (empty for an empty
+// picture, which draws nothing).
+CRect DrawPictureInFrame(CDC& dc, const CBmpPixs* pixels, const CRect& area, int margin);
 
 class CPlantDlg : public CInputDialog {
     DECLARE_DYNAMIC(CPlantDlg)

@@ -85,6 +85,10 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
                          src->raster->constBits() != std::as_const(*m_impl->raster).constBits();
     QImage piece = inPlace ? QImage() : src->raster->copy(from);
     if (flipX || flipY) piece = piece.mirrored(flipX, flipY);
+    // HALFTONE averages the source pixels that meet in a destination pixel, as GDI does, so that a
+    // line drawing scaled by an odd factor keeps even strokes.
+    if (s.stretchMode == HALFTONE && !inPlace && piece.size() != dest.size())
+        piece = piece.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter::CompositionMode mode;
     switch (rop) {
     case SRCCOPY: mode = QPainter::CompositionMode_Source; break;

@@ -17,6 +17,7 @@
 #include "platform/ui/WndInternal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -218,6 +219,10 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
         if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id))) {
             SetIcon(icon, TRUE);
             SetIcon(icon, FALSE);
+            // The first top-level frame's icon becomes the program's: every window without one of
+            // its own (dialogs, tool windows, one closed and opened again) shows it in its title
+            // bar, where a window manager would otherwise show an empty placeholder.
+            if (!(style & WS_CHILD) && QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon->icon);
         }
     }
     if (m_hAccelTable && !(style & WS_CHILD)) dv::SetFrameAccelerators(this, m_hAccelTable);

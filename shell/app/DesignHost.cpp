@@ -66,9 +66,11 @@ void CDesignHost::AfterFileTransfer(bool reading)
 {
     // The input window a file had open comes back, filled, on reading (the output window is yet
     // to do the same). The design window is maximised and its panes organised once the file's
-    // reading or writing has returned and the window shows the document: posted, not sent.
-    if (reading && m_doc.m_inputReportShown != 0 && !m_inputReport && OpenInputReportWindow())
-        m_doc.UpdateReportWindows();
+    // reading has returned and the window shows the document: posted, not sent. Writing leaves
+    // the windows as they are: panes laid out again would store other sizes in the design, and
+    // the next save of the unchanged design would write other bytes.
+    if (!reading) return;
+    if (m_doc.m_inputReportShown != 0 && !m_inputReport && OpenInputReportWindow()) m_doc.UpdateReportWindows();
     PostMainFrameCommand(CCtrolDoc::kCommandMaximizeActiveWindow);
     PostMainFrameCommand(CCtrolDoc::kCommandOrganizePanels);
 }

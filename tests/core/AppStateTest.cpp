@@ -8,8 +8,26 @@ TEST(AppState, VersionTexts)
 {
     EXPECT_STREQ(GetVersionText().c_str(), "2024.1.0");
     EXPECT_STREQ(GetVersionShort().c_str(), "2024.1");
-    EXPECT_STREQ(GetProductVersionText().c_str(), "Dravoline 2024.1.0 (Win32)");
     EXPECT_STREQ(GetVersionFileName().c_str(), "DravolineVersion.txt");
+}
+
+// The product line names the system the program runs on, never a Windows one: here the kernel of
+// the build's own target, as the compiler knows it.
+TEST(AppState, TheProductLineNamesThePlatformItRunsOn)
+{
+#if defined(__linux__) && defined(__x86_64__)
+    const char* expected = "Dravoline 2024.1.0 (Linux x86_64)";
+#elif defined(__linux__) && defined(__aarch64__)
+    const char* expected = "Dravoline 2024.1.0 (Linux aarch64)";
+#else
+    const char* expected = nullptr;
+#endif
+    const CString product = GetProductVersionText();
+    if (expected) {
+        EXPECT_STREQ(product.c_str(), expected);
+    }
+    EXPECT_EQ(product.Left(20), CString("Dravoline 2024.1.0 ("));
+    EXPECT_EQ(product.Find("Win"), -1) << product.c_str();
 }
 
 TEST(AppState, DownloadUrlIsTheHostUnderHttpsWithTheFixedPath)

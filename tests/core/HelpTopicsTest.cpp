@@ -98,8 +98,8 @@ TEST(HelpTopics, MissingHelpIsReportedWithItsPath)
     EXPECT_TRUE(services.viewer.requests.empty());
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(boxes.log[0].text.str(), "Help file\n" + data.Help() +
-                                           "\ndoesn't exist.\nPlease, save Dravoline.chm in the "
-                                           "Dravoline.exe folder and try again.");
+                                           "/buck.htm\ndoesn't exist.\nPlease, save buck.htm in the help folder " +
+                                           data.Help() + " and try again.");
     EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
@@ -118,11 +118,14 @@ TEST(HelpTopics, MissingPageIsReportedWithItsPath)
     ASSERT_EQ(services.viewer.requests.size(), 1u);
     EXPECT_EQ(services.viewer.requests[0].page, "boost.htm");
     ASSERT_EQ(boxes.log.size(), 2u);
-    const char* missing[] = {"/buck.htm", "/index.htm"};
+    const char* missing[] = {"buck.htm", "index.htm"};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(boxes.log[i].text.str(), "Help file\n" + data.Help() + missing[i] +
-                                               "\ndoesn't exist.\nPlease, save Dravoline.chm in the "
-                                               "Dravoline.exe folder and try again.");
+        EXPECT_EQ(boxes.log[i].text.str(), "Help file\n" + data.Help() + "/" + missing[i] +
+                                               "\ndoesn't exist.\nPlease, save " + missing[i] +
+                                               " in the help folder " + data.Help() + " and try again.");
+        // Nothing of a Windows help file or program folder.
+        EXPECT_EQ(boxes.log[i].text.Find(".chm"), -1);
+        EXPECT_EQ(boxes.log[i].text.Find(".exe"), -1);
         EXPECT_EQ(boxes.log[i].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     }
 }

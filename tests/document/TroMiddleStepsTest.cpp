@@ -10,10 +10,12 @@
 #include "plants/PlantFactory.h"
 
 #include "tests/ArchiveBytes.h"
+#include "tests/TestOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -78,9 +80,9 @@ TEST(TroMiddleSteps, ReadingAndWritingRefreshAndPlaceTheWindows)
     saved->m_inputReportShown = 1;
     SetOrganizeOnLoad(1);
     const Bytes file = dv::testing::store(*saved);
-    // Writing refreshes too; the host hears of it, then the windows are arranged.
-    EXPECT_EQ(saved->log, (std::vector<std::string>{"input", "output"}));
-    EXPECT_EQ(savedHost.calls, (std::vector<std::string>{"after writing", "main", "box"}));
+    // Writing leaves graphs, reports and windows as they are; the host hears of it.
+    EXPECT_TRUE(saved->log.empty());
+    EXPECT_EQ(savedHost.calls, (std::vector<std::string>{"after writing"}));
 
     auto doc = std::make_unique<CountingDoc>();
     dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
@@ -176,4 +178,35 @@ TEST(TroMiddleSteps, OldFileSavesTheSameBytesTwice)
         while (firstDiff < first.size() && first[firstDiff] == second[firstDiff]) ++firstDiff;
         EXPECT_EQ(firstDiff, first.size()) << "first difference at byte " << firstDiff;
     }
+}
+
+// A save writes the design as it stands and changes nothing of it: the shipped double-loop sample
+// with its inner loop shown, saved twice without a change in between, gives the same bytes, and
+// so does a third save after the second file was read back.
+TEST(TroMiddleSteps, SavingTwiceWithoutAChangeWritesTheSameBytes)
+{
+    const std::string sample =
+        dv::testing::TestDataPath() + "/../../data/examples/Double loop buck (average current).tro";
+    const std::string folder = dv::testing::TestOutputFolder("document") + "/save-twice";
+    std::filesystem::create_directories(folder);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    CCtrolDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(sample.c_str()));
+    doc.OnCmdMsg(32873, CN_COMMAND, nullptr, nullptr); // View > Loop > Inner
+    ASSERT_EQ(doc.m_activeLoop, 1);
+    ASSERT_TRUE(doc.OnSaveDocument((folder + "/first.tro").c_str()));
+    ASSERT_TRUE(doc.OnSaveDocument((folder + "/second.tro").c_str()));
+    const Bytes first = read(folder + "/first.tro"), second = read(folder + "/second.tro");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second) << "the second save differs from the first";
+
+    CCtrolDoc again;
+    ASSERT_TRUE(again.OnOpenDocument((folder + "/second.tro").c_str()));
+    ASSERT_TRUE(again.OnSaveDocument((folder + "/third.tro").c_str()));
+    ASSERT_TRUE(again.OnSaveDocument((folder + "/fourth.tro").c_str()));
+    EXPECT_TRUE(read(folder + "/third.tro") == read(folder + "/fourth.tro"));
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -242,6 +243,45 @@ TEST_F(DataInpuEditorsTest, DigitalCompensatorComesFromTheDigitalCompensatorDial
     EXPECT_EQ(algor.b2, -7254.0 / 4096);
     EXPECT_EQ(algor.a1, 1);
     EXPECT_EQ(algor.a2, -1);
+}
+
+// A PI digital of the design that never had digital settings (its thirteen values all 0, as an
+// element switched to that type keeps them) opens on the dialog's defaults, not on zeros: 12 ADC
+// bits over 0 .. 5 V and a 4096-step counter, and a plain OK takes them.
+TEST_F(DataInpuEditorsTest, DigitalCompensatorWithoutSettingsOpensOnTheDefaults)
+{
+    CDataInpu d;
+    Prepare(d, 3);
+    d.m_digital = 1;
+    dv::inputdlgtest::SetDivider(d.m_sensor);
+    d.m_compensator.m_type = 56;
+    std::fill_n(d.m_compensator.m_digitalParams, CDigitalCompData::kRecordSize, 0.0);
+    std::string bits, vmax, steps, fsamp;
+    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+        scripts.Expect(CDigitalCompData::IDD, [&](CDialog& digital) {
+            bits = std::string(Text(digital, CDigitalCompData::IDC_NBITS));
+            vmax = std::string(Text(digital, CDigitalCompData::IDC_VMAX));
+            steps = std::string(Text(digital, CDigitalCompData::IDC_NSTEPS));
+            fsamp = std::string(Text(digital, CDigitalCompData::IDC_FSAMP));
+            Click(digital, IDOK);
+            if (digital.GetSafeHwnd() && digital.IsWindowVisible()) Click(digital, IDCANCEL);
+        });
+        Click(dlg, CDataInpu::IDC_COMPENSATOR_BUTTON);
+        Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    EXPECT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+    EXPECT_EQ(bits, "12");
+    EXPECT_EQ(vmax, "5");
+    EXPECT_EQ(steps, "4.096 k");
+    EXPECT_NE(fsamp, "0");
+    for (const std::string& m : Messages())
+        EXPECT_EQ(m.find("isn't correct"), std::string::npos) << "refused: " << m;
+    EXPECT_EQ(d.m_compensator.m_digitalParams[6], 12);   // ADC bits
+    EXPECT_EQ(d.m_compensator.m_digitalParams[0], 4096); // DPWM steps
+    EXPECT_EQ(d.m_compensator.m_digitalParams[5], 5);    // ADC maximum (V)
+    EXPECT_GT(d.m_compensator.m_digitalParams[7], 0);    // sampling frequency
+    EXPECT_EQ(d.m_modulator.m_type, 28);
 }
 
 TEST_F(DataInpuEditorsTest, CancelledDigitalCompensatorDialogChangesNothing)

@@ -15,9 +15,14 @@
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <functional>
 #include <map>
@@ -187,6 +192,19 @@ TEST_F(DataInpuTest, OpeningTheBuckFillsTheCombosAndDrawsTheSmallMap)
         EXPECT_EQ(Items(dlg, CDataInpu::IDC_PLANT_COMBO), plants);
         EXPECT_EQ(d.m_plantIds, (std::vector<int>{3, 6, 5, 7, 8, 9, 10, 11, 12, 13, 32, 33, 301, 302, 303, 304}));
         EXPECT_EQ(Selected(dlg, CDataInpu::IDC_PLANT_COMBO), "Buck (voltage mode controlled)");
+        // The chosen plant's name fits the field the closed combo shows it in, as do the other
+        // voltage-mode plants' names.
+        for (int id : {3, 5, 10, 12}) {
+            auto* combo = qobject_cast<QComboBox*>(dv::QtWidget(dlg.GetDlgItem(CDataInpu::IDC_PLANT_COMBO)));
+            ASSERT_NE(combo, nullptr);
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.frame = true;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(QString::fromStdString(std::string(GetPlantName(id)))),
+                      field.width())
+                << GetPlantName(id).c_str();
+        }
         EXPECT_EQ(Items(dlg, CDataInpu::IDC_SENSOR_COMBO),
                   (std::vector<std::string>{"Voltage divider", "Embedded V.div.", "Isolated V.sensor", "Equation"}));
         EXPECT_EQ(Selected(dlg, CDataInpu::IDC_SENSOR_COMBO), "Voltage divider");

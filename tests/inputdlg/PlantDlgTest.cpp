@@ -7,6 +7,7 @@
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
+#include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -59,6 +60,41 @@ protected:
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope boxScope{&boxes};
 };
+
+// A window for the plant dialog to open over.
+const dv::DialogTemplate kParentTemplate = {
+    7390, "Opener", 0, 0, 300, 200, DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, "MS Sans Serif", 8, {}};
+DV_REGISTER_DIALOG_TEMPLATE(kParentTemplate)
+
+// The plant dialog stands centred over the dialog that opened it, wherever that stands, not at
+// the edge of the work area where a remembered window of its kind would go.
+TEST_F(PlantDlgTest, OpensCentredOverItsParent)
+{
+    dv::HeadlessScreen screen;
+    screen.screen = CRect(0, 0, 1920, 1200);
+    screen.workArea = CRect(0, 0, 1920, 1160);
+    dv::ScreenScope screenScope(&screen);
+    CDialog parent(7390);
+    ASSERT_TRUE(parent.Create(7390));
+    // Two places from which the larger plant dialog stays inside the work area when centred.
+    for (const CPoint at : {CPoint(500, 200), CPoint(700, 300)}) {
+        SCOPED_TRACE(at.x);
+        parent.SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        CRect opener;
+        parent.GetWindowRect(&opener);
+        auto plant = DefaultPlant(3);
+        CPlantDlg dlg(plant.get(), &doc, &parent);
+        CRect placed;
+        scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+            d.GetWindowRect(&placed);
+            Click(d, IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_NEAR(placed.CenterPoint().x, opener.CenterPoint().x, 1) << placed.left << "," << placed.top;
+        EXPECT_NEAR(placed.CenterPoint().y, opener.CenterPoint().y, 1) << placed.left << "," << placed.top;
+    }
+    parent.DestroyWindow();
+}
 
 TEST_F(PlantDlgTest, BuckShowsItsInputsAndOperatingPoint)
 {

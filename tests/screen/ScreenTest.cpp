@@ -230,9 +230,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Screen().Ready()) << Screen().Error();
-        home = Folder() + "/home-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(home);
-        fs::create_directories(home);
+        home = dv::screentest::FreshHome(Folder(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { session.reset(); }
 

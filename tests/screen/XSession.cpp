@@ -17,10 +17,19 @@
 #include <poll.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <sstream>
 #include <unistd.h>
 
 namespace dv::screentest {
+
+std::string FreshHome(const std::string& folder, const std::string& name)
+{
+    const std::string home = folder + "/home-" + name;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    return home;
+}
 
 namespace {
 

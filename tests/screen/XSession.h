@@ -33,6 +33,9 @@ private:
 
 XScreen& Screen();
 
+// A settings folder of its own for a test: <folder>/home-<name>, made empty.
+std::string FreshHome(const std::string& folder, const std::string& name);
+
 // An X window's rectangle with the frame its window manager gave it (_NET_FRAME_EXTENTS), as
 // the X server has it.
 QRect FrameRectOf(const std::string& windowId);

@@ -32,7 +32,9 @@ CEXtfs::CEXtfs(export_checks::FrequencyBand& band, CWnd* parent) : CFrequencyExp
 BOOL CFrequencyExportDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(m_band.caption);
+    // The opener's caption names the function; without one the template's title stays, so that
+    // the window manager never falls back to the program's file name.
+    if (!m_band.caption.IsEmpty()) SetWindowText(m_band.caption);
     SetDlgItemText(IDC_TITLE1, "Freq(Hz)");
     SetDlgItemText(IDC_TITLE2, "Abs(dB)");
     SetDlgItemText(IDC_TITLE3, "Phase(\xBA)");

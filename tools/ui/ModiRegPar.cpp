@@ -43,7 +43,8 @@ std::vector<dv::DialogControl> Controls()
         dv::rc::COMBOBOX(W::IDC_RANGE, 80, 212, 48, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
         dv::rc::AUTORADIOBUTTON("Inner loop", W::IDC_INNER_LOOP, 140, 206, 60, 10, WS_GROUP | WS_TABSTOP),
         dv::rc::AUTORADIOBUTTON("Outer loop", W::IDC_OUTER_LOOP, 140, 220, 60, 10),
-        dv::rc::CONTROL("GO", W::IDC_GO, WC_BUTTON, BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 7, 240, 40, 24),
+        // The arrow stands beside the text, so that the button reads as the Apply of the other sweeps.
+        dv::rc::CONTROL("GO", W::IDC_GO, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 7, 240, 40, 24),
         dv::rc::PUSHBUTTON("&Help", W::IDC_HELP_BUTTON, 76, 250, 46, 14),
         dv::rc::PUSHBUTTON("&Cancel", IDCANCEL, 128, 250, 46, 14),
         dv::rc::DEFPUSHBUTTON("OK", IDOK, 180, 250, 40, 14),

@@ -4,6 +4,9 @@
 #include "loopdesign/digital/DigiSettCheck.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/TitleBar.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -80,7 +83,20 @@ void CDigiSett::OnShowWindow(BOOL show, UINT status)
     m_narrowed = true;
     CRect r;
     GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.Width() / 2 + 4, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Half the window holds the first group, but its title bar needs room for the caption too: the
+    // window keeps that width, and the inner loop's group and fields, which it may then reach,
+    // are hidden.
+    CString caption;
+    GetWindowText(caption);
+    const int width = std::max(r.Width() / 2 + 4, dv::CaptionWindowWidth(caption));
+    CRect first;
+    GetDlgItem(IDC_FIRST_GROUP)->GetWindowRect(&first);
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CRect c;
+        child->GetWindowRect(&c);
+        if (c.left >= first.right) child->ShowWindow(SW_HIDE);
+    }
+    SetWindowPos(nullptr, 0, 0, width, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDigiSett::OnOK()

@@ -22,57 +22,66 @@ constexpr DWORD kSlider = TBS_HORZ | TBS_NOTICKS | WS_TABSTOP;
 constexpr DWORD kReadOnly = ES_AUTOHSCROLL | ES_READONLY;
 
 // One column of labels, edits and sliders under the tabs; the manual frequencies share the rows
-// of the K plus, cross-frequency and phase-margin controls, which their tab hides.
+// of the K plus, cross-frequency and phase-margin controls, which their tab hides. The panel is
+// kWide dialog units wider than the narrowest that holds its controls: a window manager's title
+// bar then has room for the caption beside its buttons, and the tabs "K", "Kplus" and "Manual"
+// show whole. Every control that spans the column, and every edit, takes the extra width.
+constexpr int kWide = 25;
+constexpr int kColumn = 87 + kWide;       // width of a control across the column
+constexpr int kEdit = 45 + kWide;         // width of an edit right of its label
+constexpr int kButton = 40 + kWide / 2;   // width of a button of a pair
+constexpr int kSecond = 4 + kButton + 3;  // left edge of the second button of a pair
+
 const dv::DialogTemplate kTemplate = {
     CMethod::IDD,
     " Method",
-    0, 0, 91, 337,
+    0, 0, 91 + kWide, 337,
     DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
     "MS Sans Serif",
     8,
     {
-        dv::rc::CONTROL("", M::IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 2, 2, 87, 14),
+        dv::rc::CONTROL("", M::IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 2, 2, kColumn, 14),
         dv::rc::LTEXT("K", M::IDC_K_LABEL, 6, 23, 30, 8),
-        dv::rc::EDITTEXT(M::IDC_K, 42, 21, 45, 12, kReadOnly),
+        dv::rc::EDITTEXT(M::IDC_K, 42, 21, kEdit, 12, kReadOnly),
         dv::rc::LTEXT("Kplus", M::IDC_KPLUS_LABEL, 6, 39, 30, 8),
-        dv::rc::EDITTEXT(M::IDC_KPLUS, 42, 37, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::CONTROL("", M::IDC_KPLUS_SLIDER, TRACKBAR_CLASS, kSlider, 2, 50, 87, 13),
+        dv::rc::EDITTEXT(M::IDC_KPLUS, 42, 37, kEdit, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_KPLUS_SLIDER, TRACKBAR_CLASS, kSlider, 2, 50, kColumn, 13),
         dv::rc::LTEXT("fc(Hz)", M::IDC_FC_LABEL, 6, 67, 30, 8),
-        dv::rc::EDITTEXT(M::IDC_FC, 42, 65, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::CONTROL("", M::IDC_FC_SLIDER, TRACKBAR_CLASS, kSlider, 2, 78, 87, 13),
+        dv::rc::EDITTEXT(M::IDC_FC, 42, 65, kEdit, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_FC_SLIDER, TRACKBAR_CLASS, kSlider, 2, 78, kColumn, 13),
         dv::rc::LTEXT("PhM(\xBA)", M::IDC_PHM_LABEL, 6, 95, 30, 8),
-        dv::rc::EDITTEXT(M::IDC_PHM, 42, 93, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::CONTROL("", M::IDC_PHM_SLIDER, TRACKBAR_CLASS, kSlider, 2, 106, 87, 13),
+        dv::rc::EDITTEXT(M::IDC_PHM, 42, 93, kEdit, 12, ES_AUTOHSCROLL),
+        dv::rc::CONTROL("", M::IDC_PHM_SLIDER, TRACKBAR_CLASS, kSlider, 2, 106, kColumn, 13),
         dv::rc::AUTOCHECKBOX("Edit Kp and Ti", M::IDC_EDIT_KP_TI, 6, 122, 80, 10),
         dv::rc::LTEXT("Kp", M::IDC_KP_LABEL, 6, 137, 16, 8),
-        dv::rc::EDITTEXT(M::IDC_KP, 24, 135, 46, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", M::IDC_KP_RANGE, 72, 135, 16, 12),
-        dv::rc::CONTROL("", M::IDC_KP_SLIDER, TRACKBAR_CLASS, kSlider, 2, 148, 87, 13),
+        dv::rc::EDITTEXT(M::IDC_KP, 24, 135, 46 + kWide, 12, ES_AUTOHSCROLL),
+        dv::rc::PUSHBUTTON("< >", M::IDC_KP_RANGE, 72 + kWide, 135, 16, 12),
+        dv::rc::CONTROL("", M::IDC_KP_SLIDER, TRACKBAR_CLASS, kSlider, 2, 148, kColumn, 13),
         dv::rc::LTEXT("Ti(s)", M::IDC_TI_LABEL, 6, 165, 16, 8),
-        dv::rc::EDITTEXT(M::IDC_TI, 24, 163, 46, 12, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("< >", M::IDC_TI_RANGE, 72, 163, 16, 12),
-        dv::rc::CONTROL("", M::IDC_TI_SLIDER, TRACKBAR_CLASS, kSlider, 2, 176, 87, 13),
+        dv::rc::EDITTEXT(M::IDC_TI, 24, 163, 46 + kWide, 12, ES_AUTOHSCROLL),
+        dv::rc::PUSHBUTTON("< >", M::IDC_TI_RANGE, 72 + kWide, 163, 16, 12),
+        dv::rc::CONTROL("", M::IDC_TI_SLIDER, TRACKBAR_CLASS, kSlider, 2, 176, kColumn, 13),
         dv::rc::LTEXT("fz1(Hz)", M::IDC_FZ1_LABEL, 6, 39, 34, 8),
-        dv::rc::EDITTEXT(M::IDC_FZ1, 42, 37, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(M::IDC_FZ1, 42, 37, kEdit, 12, ES_AUTOHSCROLL),
         dv::rc::LTEXT("fz2(Hz)", M::IDC_FZ2_LABEL, 6, 55, 34, 8),
-        dv::rc::EDITTEXT(M::IDC_FZ2, 42, 53, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(M::IDC_FZ2, 42, 53, kEdit, 12, ES_AUTOHSCROLL),
         dv::rc::LTEXT("fp1(Hz)", M::IDC_FP1_LABEL, 6, 71, 34, 8),
-        dv::rc::EDITTEXT(M::IDC_FP1, 42, 69, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(M::IDC_FP1, 42, 69, kEdit, 12, ES_AUTOHSCROLL),
         dv::rc::LTEXT("fp2(Hz)", M::IDC_FP2_LABEL, 6, 87, 34, 8),
-        dv::rc::EDITTEXT(M::IDC_FP2, 42, 85, 45, 12, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(M::IDC_FP2, 42, 85, kEdit, 12, ES_AUTOHSCROLL),
         dv::rc::LTEXT("fi(Hz)", M::IDC_FI_LABEL, 6, 103, 34, 8),
-        dv::rc::EDITTEXT(M::IDC_FI, 42, 101, 45, 12, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("Attenuation (fsw) (dB)", M::IDC_ATTENUATION_LABEL, 4, 196, 84, 8),
-        dv::rc::EDITTEXT(M::IDC_ATTENUATION, 4, 206, 83, 12, kReadOnly),
-        dv::rc::LTEXT("Loop gain (2fl) (dB)", M::IDC_LOOP_GAIN_LABEL, 4, 222, 84, 8),
-        dv::rc::EDITTEXT(M::IDC_LOOP_GAIN, 4, 232, 83, 12, kReadOnly),
-        dv::rc::LTEXT("Estim.Vo(V)", M::IDC_VO_LABEL, 4, 248, 84, 8),
-        dv::rc::EDITTEXT(M::IDC_VO, 4, 258, 83, 12, kReadOnly),
-        dv::rc::DEFPUSHBUTTON("&Apply", M::IDC_APPLY, 4, 278, 40, 22),
-        dv::rc::PUSHBUTTON("Map", M::IDC_MAP, 47, 278, 40, 22),
-        dv::rc::PUSHBUTTON("&Help", M::IDC_HELP, 4, 306, 40, 14),
-        dv::rc::PUSHBUTTON("E&xit", IDCANCEL, 47, 306, 40, 14),
-        dv::rc::PUSHBUTTON("OK", IDOK, 4, 322, 40, 12),
+        dv::rc::EDITTEXT(M::IDC_FI, 42, 101, kEdit, 12, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("Attenuation (fsw) (dB)", M::IDC_ATTENUATION_LABEL, 4, 196, kColumn - 3, 8),
+        dv::rc::EDITTEXT(M::IDC_ATTENUATION, 4, 206, kColumn - 4, 12, kReadOnly),
+        dv::rc::LTEXT("Loop gain (2fl) (dB)", M::IDC_LOOP_GAIN_LABEL, 4, 222, kColumn - 3, 8),
+        dv::rc::EDITTEXT(M::IDC_LOOP_GAIN, 4, 232, kColumn - 4, 12, kReadOnly),
+        dv::rc::LTEXT("Estim.Vo(V)", M::IDC_VO_LABEL, 4, 248, kColumn - 3, 8),
+        dv::rc::EDITTEXT(M::IDC_VO, 4, 258, kColumn - 4, 12, kReadOnly),
+        dv::rc::DEFPUSHBUTTON("&Apply", M::IDC_APPLY, 4, 278, kButton, 22),
+        dv::rc::PUSHBUTTON("Map", M::IDC_MAP, kSecond, 278, kButton, 22),
+        dv::rc::PUSHBUTTON("&Help", M::IDC_HELP, 4, 306, kButton, 14),
+        dv::rc::PUSHBUTTON("E&xit", IDCANCEL, kSecond, 306, kButton, 14),
+        dv::rc::PUSHBUTTON("OK", IDOK, 4, 322, kButton, 12),
     },
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
@@ -255,6 +264,8 @@ void CMethod::InitControls()
         m_tabs.InsertItem(0, "Single pole tuning");
     }
     if (m_tabs.GetItemCount() > 0) m_tabs.SetCurSel(m_method < m_tabs.GetItemCount() ? m_method : 0);
+    // A compensator without methods to choose (the digital ones) shows no empty strip of tabs.
+    if (!equation) ShowItem(IDC_TABS, m_tabs.GetItemCount() > 0);
     ShowTabControls(m_method);
     ShowResults(1);
     SyncKpTi();

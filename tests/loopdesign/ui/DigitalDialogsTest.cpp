@@ -15,9 +15,11 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TitleBar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -88,6 +90,7 @@ TEST(DigiSett, SingleLoopShowsTheFirstGroupOnly)
 {
     dv::dialogkittest::EnsureGui();
     int widths[2] = {0, 0};
+    bool innerShown = true, firstShown = false;
     std::string title;
     for (int designType : {1, 2}) {
         CDigiSett d;
@@ -99,13 +102,23 @@ TEST(DigiSett, SingleLoopShowsTheFirstGroupOnly)
             dlg.GetWindowRect(&r);
             widths[designType - 1] = r.Width();
             if (designType == 2) title = S(dv::test::Text(dlg, CDigiSett::IDC_FIRST_GROUP));
+            if (designType == 1) {
+                innerShown = dv::test::IsVisible(dlg, CDigiSett::IDC_INNER_FS) ||
+                             dv::test::IsVisible(dlg, CDigiSett::IDC_INNER_DELAY);
+                firstShown = dv::test::IsVisible(dlg, CDigiSett::IDC_FS) && dv::test::IsVisible(dlg, CDigiSett::IDC_DELAY);
+            }
             dv::SavePng(&dlg, CString((dv::testing::TestOutputFolder("loopdesign") + "/digital-settings-" +
                                        (designType == 1 ? "single" : "double") + ".png").c_str()));
             dv::test::Click(dlg, IDCANCEL);
         });
         d.DoModal();
     }
-    EXPECT_EQ(widths[0], widths[1] / 2 + 4);
+    // Half the window and 4 pixels, or wider where the title bar needs it for the caption; the
+    // inner loop's fields are hidden, not cut at the edge.
+    EXPECT_EQ(widths[0], std::max(widths[1] / 2 + 4, dv::CaptionWindowWidth("Digital control settings")));
+    EXPECT_GE(widths[0], 256); // openbox shows the caption whole from 256 pixels on
+    EXPECT_FALSE(innerShown);
+    EXPECT_TRUE(firstShown);
     EXPECT_EQ(title, " Outer loop ");
 }
 

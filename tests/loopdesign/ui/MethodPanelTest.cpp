@@ -20,6 +20,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TitleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
          {M::IDC_KPLUS, M::IDC_FZ1, M::IDC_KP, IDOK, M::IDC_VO, M::IDC_LOOP_GAIN}},
         {30, {"PI tuning"}, {M::IDC_EDIT_KP_TI, M::IDC_KP, M::IDC_TI_RANGE, M::IDC_FC}, {M::IDC_K, M::IDC_KPLUS}},
         {31, {"Single pole tuning"}, {M::IDC_FC, M::IDC_PHM}, {M::IDC_KP, M::IDC_K}},
-        {57, {}, {M::IDC_FC, M::IDC_PHM, M::IDC_APPLY}, {M::IDC_K, M::IDC_ATTENUATION}},
+        // No method to choose: no empty strip of tabs either.
+        {57, {}, {M::IDC_FC, M::IDC_PHM, M::IDC_APPLY}, {M::IDC_TABS, M::IDC_K, M::IDC_ATTENUATION}},
         {86, {}, {}, {M::IDC_TABS, M::IDC_APPLY, M::IDC_HELP, IDCANCEL, M::IDC_MAP, M::IDC_ATTENUATION, M::IDC_FC}},
     };
     for (const Case& c : cases) {
@@ -160,8 +162,11 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
         if (c.type == 4) {
             CRect client;
             p.GetClientRect(&client);
-            EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Width());
-            EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 91, 337}).Height());
+            // 116 dialog units across (174 pixels): a window manager's title bar with three
+            // buttons and an icon still shows " Method" whole (openbox's needs some 160).
+            EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 116, 337}).Width());
+            EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 116, 337}).Height());
+            EXPECT_GE(client.Width(), dv::CaptionWindowWidth(" Method"));
             // The three tabs side by side, the last one whole, no scrolling in the narrow panel.
             CRect last, control;
             ASSERT_TRUE(tabs->GetItemRect(2, &last));

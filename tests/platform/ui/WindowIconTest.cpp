@@ -1,5 +1,6 @@
 // Window icons: a class registered with an icon and a frame loaded with the icon of its id show
 // that picture as their window icon.
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Resources.h"
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr UINT kClassIcon = 7301, kFrameIcon = 7302, kNoIcon = 7303, kNotAPicture = 7304;
+constexpr UINT kClassIcon = 7301, kFrameIcon = 7302, kNoIcon = 7303, kNotAPicture = 7304, kIconDialog = 7305;
+
+const dv::DialogTemplate kIconDialogTemplate = {
+    kIconDialog, "Tool window", 0, 0, 120, 60, DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, "MS Sans Serif", 8, {}};
+DV_REGISTER_DIALOG_TEMPLATE(kIconDialogTemplate)
 
 // A 32 x 32 picture: its left half one colour, its right half another.
 CString WritePicture(const char* name, QColor left, QColor right)
@@ -90,6 +95,17 @@ TEST(WindowIcon, TheClassIconAndTheFrameIconShowAsTheWindowIcon)
     EXPECT_EQ(ShownHalves(classFrame), std::make_pair(green, yellow));
     EXPECT_EQ(classFrame->SetIcon(nullptr, TRUE), LoadIcon(nullptr, MAKEINTRESOURCE(kFrameIcon)));
     EXPECT_EQ(ShownHalves(classFrame), std::make_pair(red, blue));
+
+    // The first frame's own icon is the program's: a dialog without one shows it, also when it is
+    // closed and made again (as a tool window opened a second time is).
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CDialog dialog(kIconDialog);
+        ASSERT_TRUE(dialog.Create(kIconDialog));
+        EXPECT_EQ(ShownHalves(&dialog), std::make_pair(green, yellow));
+        dialog.DestroyWindow();
+        dv::test::ProcessEvents();
+    }
 
     classFrame->DestroyWindow();
     frame->DestroyWindow();

@@ -22,7 +22,7 @@ TEST(VersionTexts, NameTheVersion)
 {
     EXPECT_EQ(GetVersionText(), "2024.1.0");
     EXPECT_EQ(GetVersionShort(), "2024.1");
-    EXPECT_EQ(GetProductVersionText(), "Dravoline 2024.1.0 (Win32)");
+    EXPECT_EQ(GetProductVersionText().Left(26), "Dravoline 2024.1.0 (Linux ");
 }
 
 TEST(ModuleFolder, IsTheTextBeforeTheLastSeparator)

@@ -337,7 +337,7 @@ TEST_F(FrameCommands, AboutWithoutItsBoxTellsTheProgramsVersionAndBuild)
     Command(frame, ID_APP_ABOUT);
     ASSERT_EQ(boxes.log.size(), 1u);
     // The product line, then the build date as the compiler writes it ("Dec  4 2026").
-    const std::regex about(R"(Dravoline 2024\.1\.0 \(Win32\)\nBuild: [A-Z][a-z]{2} [ 123][0-9] [0-9]{4})");
+    const std::regex about(R"(Dravoline 2024\.1\.0 \(Linux [a-z0-9_]+\)\nBuild: [A-Z][a-z]{2} [ 123][0-9] [0-9]{4})");
     EXPECT_TRUE(std::regex_match(boxes.log[0].text.str(), about)) << boxes.log[0].text.str();
 }
 
@@ -357,8 +357,9 @@ TEST_F(FrameCommands, TheHelpKeyWithoutADesignAsksForTheHelpsStartPage)
     if (old) setenv("DRAVOLINE_DATA_DIR", previous.c_str(), 1);
     else unsetenv("DRAVOLINE_DATA_DIR");
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text.str().rfind("Help file\n" + data + "/help\ndoesn't exist.", 0), 0u)
-        << boxes.log[0].text.str();
+    // The start page is what is missing, in the help folder that is missing with it.
+    EXPECT_EQ(boxes.log[0].text.str(), "Help file\n" + data + "/help/index.htm\ndoesn't exist.\nPlease, save index.htm in "
+                                       "the help folder " + data + "/help and try again.");
 }
 
 TEST_F(FrameCommands, TileVerticalPutsTheWindowsSideBySide)

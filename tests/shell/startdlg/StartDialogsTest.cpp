@@ -6,6 +6,7 @@
 
 #include "shell/app/AppResources.h"
 #include "shell/app/DesignHost.h"
+#include "core/AppState.h"
 #include "shell/startdlg/AboutDlg.h"
 #include "shell/startdlg/ImportTrafunct.h"
 #include "shell/startdlg/InitialDlg.h"
@@ -283,7 +284,8 @@ TEST_F(StartDialogs, TheAboutBoxNamesTheProgramAndItsBuild)
     });
     CAboutDlg about;
     about.DoModal();
-    EXPECT_EQ(product, CString("Dravoline 2024.1.0 (Win32)"));
+    EXPECT_EQ(product, GetProductVersionText());
+    EXPECT_TRUE(std::regex_match(product.str(), std::regex(R"(Dravoline 2024\.1\.0 \(Linux [a-z0-9_]+\))"))) << product.str();
     EXPECT_TRUE(std::regex_match(build.str(), std::regex(R"(Build: [A-Z][a-z]{2} [ 123][0-9] [0-9]{4})"))) << build.str();
     EXPECT_EQ(CAboutDlg::BuildLine("Dec  5 2025"), CString("Build: Dec  5 2025"));
 }

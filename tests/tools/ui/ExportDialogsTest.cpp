@@ -77,6 +77,10 @@ TEST(ExportDialogs, TransferFunctionExportWaitsForAFunctionAndChecksOnlyTheLast)
     menus.Choose(2);
     scripts.Expect(CExportTransferFunctions::IDD, [&](CDialog& d) {
         using namespace dv::test;
+        // Given no caption, the dialog keeps its own title rather than none.
+        CString title;
+        d.GetWindowText(title);
+        EXPECT_EQ(title, CString("Exporting transfer function..."));
         EXPECT_FALSE(IsEnabled(d, IDOK)) << "no function chosen yet";
         Click(d, CExportTransferFunctions::IDC_SELECT);
         EXPECT_EQ(Text(d, CExportTransferFunctions::IDC_FUNCTION), GetFunctionSymbol(1) + " - " + GetFunctionCaption(1));

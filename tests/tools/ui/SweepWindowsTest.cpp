@@ -20,12 +20,14 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
@@ -167,6 +169,11 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     // No step at the first paint.
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
     EXPECT_TRUE(dv::SavePng(w, Png("compensator-sweep.png")));
+    // "GO" shows its text (beside its arrow when the picture is there), as the Apply buttons of the
+    // other sweeps show theirs.
+    auto* go = qobject_cast<QPushButton*>(dv::QtWidget(w->GetDlgItem(CModiRegPar::IDC_GO)));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->text(), QString("GO"));
 
     dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();

@@ -1,0 +1,205 @@
+// The dialogs and tool windows of a design on the X server with its window manager, each looked
+// at in a grab of the whole screen kept in the test's folder: the method panel and the digital
+// settings wide enough for the title bar to show their captions, the transfer-function export
+// under its own title, the plant dialog standing over the dialog that opened it, the element
+// dialogs with their pictures, and the three-phase windows with the program's icon, also when one
+// is closed and opened again.
+#include "tests/screen/XSession.h"
+
+#include "tests/TestOutput.h"
+
+#include "platform/ui/TitleBar.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dv::screentest::RunTool;
+using dv::screentest::Screen;
+using dv::screentest::Session;
+
+std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
+
+std::string Shot(const std::string& name)
+{
+    QThread::msleep(600);
+    const std::string png = Folder() + "/" + name + ".png";
+    Screen().Grab().save(QString::fromStdString(png));
+    std::cout << "screenshot " << name << ": " << png << "\n";
+    return png;
+}
+
+std::string Sample(const char* name)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    return data && *data ? std::string(data) + "/examples/" + name : std::string();
+}
+
+// The X id of the shown window whose title matches the pattern ("" when none shows).
+std::string WindowId(const std::string& pattern)
+{
+    std::istringstream ids(RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}));
+    std::string id;
+    std::getline(ids, id);
+    return id;
+}
+
+void ClickAt(int x, int y)
+{
+    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    RunTool("xdotool", {"mousemove", "0", "0"});
+}
+
+class DialogsScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Screen().Ready()) << Screen().Error();
+        home = dv::screentest::FreshHome(Folder(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { session.reset(); }
+
+    bool Start(const char* sample)
+    {
+        const std::string file = Sample(sample);
+        if (!fs::exists(file)) {
+            ADD_FAILURE() << "no sample " << file;
+            return false;
+        }
+        session = std::make_unique<Session>(home, std::vector<std::string>{file});
+        return session->WaitForMainWindow() && session->WaitForWindowTitled("^ Method$");
+    }
+
+    // Opens Design > Modify data... and answers the data-input dialog's client area.
+    QRect OpenDataInput()
+    {
+        session->ActivateMainWindow();
+        session->Keys({"ctrl+d"});
+        if (!session->WaitForWindowTitled("single loop data input")) return {};
+        QThread::msleep(500);
+        return session->RaiseWindowTitled("single loop data input");
+    }
+
+    std::string home;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(DialogsScreen, TitlesShowWholeAndTheExportKeepsItsTitle)
+{
+    ASSERT_TRUE(Start("Buck (PI digital).tro")) << (session ? session->Log() : "");
+
+    // The method panel of a digital design: its caption has room beside the title bar's buttons.
+    const QRect panel = session->FrameRectTitled("^ Method$");
+    Shot("dialogs-1-method-panel-digital");
+    EXPECT_GE(panel.width(), dv::CaptionWindowWidth(" Method"));
+
+    // Design > Digital control.
+    session->ActivateMainWindow();
+    session->Keys({"alt+d", "d"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Digital control settings$")) << session->Log();
+    const QRect settings = session->FrameRectTitled("^Digital control settings$");
+    Shot("dialogs-2-digital-settings");
+    EXPECT_GE(settings.width(), dv::CaptionWindowWidth("Digital control settings"));
+    session->Keys({"Escape"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Digital control settings$"));
+
+    // File > Export > Transfer functions...: the window has the dialog's own title.
+    session->ActivateMainWindow();
+    session->Keys({"alt+f", "x", "Return"});
+    EXPECT_TRUE(session->WaitForWindowTitled("^Exporting transfer function\\.\\.\\.$")) << session->Log();
+    Shot("dialogs-3-transfer-function-export");
+    session->Keys({"Escape"});
+}
+
+TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFillTheirFrames)
+{
+    ASSERT_TRUE(Start("Buck (voltage mode).tro")) << (session ? session->Log() : "");
+    const QRect input = OpenDataInput();
+    ASSERT_FALSE(input.isEmpty()) << session->Log();
+    const QRect inputFrame = session->FrameRectTitled("single loop data input");
+    Shot("dialogs-4-data-input");
+
+    // The plant's picture button (141, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
+    ClickAt(input.left() + 211 + 100, input.top() + 16 + 50);
+    ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
+    QThread::msleep(800);
+    const QRect plant = session->FrameRectTitled(" plant$");
+    Shot("dialogs-5-plant-dialog");
+    // Centred over the data-input dialog, as far as the screen lets it.
+    const QRect screen = Screen().Rect();
+    const int wantX = std::clamp(inputFrame.center().x() - plant.width() / 2, screen.left(),
+                                 screen.right() + 1 - plant.width());
+    const int wantY = std::clamp(inputFrame.center().y() - plant.height() / 2, screen.top(),
+                                 screen.bottom() + 1 - plant.height());
+    EXPECT_NEAR(plant.left(), wantX, 3) << "plant dialog at " << plant.left() << "," << plant.top();
+    EXPECT_NEAR(plant.top(), wantY, 3) << "plant dialog at " << plant.left() << "," << plant.top();
+    session->Keys({"Escape"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled(" plant$"));
+
+    // A click on an element's picture opens its dialog, looked at and closed again.
+    auto openFromPicture = [&](int x, int y, const std::string& title, const std::string& shot) {
+        SCOPED_TRACE(title);
+        session->RaiseWindowTitled("single loop data input");
+        ClickAt(input.left() + x, input.top() + y);
+        EXPECT_TRUE(session->WaitForWindowTitled(title)) << session->Log();
+        Shot(shot);
+        session->Keys({"Escape"});
+        EXPECT_TRUE(session->WaitUntilNoWindowTitled(title));
+    };
+    // The sensor's picture (185, 130 units): the divider; the compensator's (19, 130 units): the
+    // Type 3 with its timing picture.
+    openFromPicture(277 + 80, 211 + 50, "^Voltage divider$", "dialogs-6-divider");
+    openFromPicture(28 + 100, 211 + 50, "^Type 3", "dialogs-7-type3");
+}
+
+TEST_F(DialogsScreen, ThreePhaseWindowsShowTheProgramsIconAlsoWhenOpenedAgain)
+{
+    session = std::make_unique<Session>(home, std::vector<std::string>{});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    // The first start's "What is new" and initial dialog out of the way.
+    for (const char* title : {"^What is new in this version$", "^Initial dialog$"}) {
+        if (session->WaitForWindowTitled(title)) {
+            session->ActivateWindowTitled(title);
+            session->Keys({"Escape"});
+            QThread::msleep(400);
+        }
+    }
+    session->ActivateMainWindow();
+    session->Keys({"ctrl+n"});
+    QThread::msleep(800);
+    session->Keys({"alt+d", "f", "a", "Down", "Return"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$")) << session->Log();
+    Shot("dialogs-8-single-line-diagram");
+
+    // The second toolbar's second button shows the control structure; its window is closed and
+    // shown again.
+    const QRect main = session->MainWindowRect();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ClickAt(main.left() + 57, main.top() + 56);
+        ASSERT_TRUE(session->WaitForWindowTitled("^Control Structure$")) << session->Log();
+        const std::string id = WindowId("^Control Structure$");
+        const std::string icon = RunTool("xprop", {"-id", id, "_NET_WM_ICON"});
+        Shot("dialogs-9-control-structure-" + std::to_string(round));
+        EXPECT_NE(icon.find("Icon ("), std::string::npos) << "no icon: " << icon.substr(0, 80);
+        ASSERT_TRUE(session->ActivateWindowTitled("^Control Structure$"));
+        session->Keys({"alt+F4"});
+        EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Control Structure$"));
+    }
+}
+
+} // namespace
