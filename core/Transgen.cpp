@@ -73,8 +73,8 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     // Sample k of the impulse response stands for the interval from (k − ½)·dt to (k + ½)·dt, so
     // the plain running sum up to k is the step half a time step later than row k's time: each
     // row takes half of its own sample back (the trapezoidal rule), which puts the step at its
-    // time. (Where the impulse response jumps at 0, its first sample is already the mean of the
-    // two sides, so it counts whole from row 1 on.)
+    // time. Where the impulse response jumps at 0 its first sample is the mean of the two sides,
+    // so it counts whole from row 1 on; at 0 itself no time has passed and the step has not moved.
     const double inverse = 1.0 / length;
     m_stepResponse.AllocateForOverwrite(length, 2); // the loop below writes every value
     std::complex<double>* x = m_timeSignal.data();
@@ -82,7 +82,7 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     double t = 0;
     double sum = x[0].real();
     m_stepResponse[0][0] = t;
-    m_stepResponse[0][1] = gain * (sum - 0.5 * x[0].real()) * scale + offset;
+    m_stepResponse[0][1] = offset;
     for (int k = 1; k < length; ++k) {
         const double re = x[k].real() * inverse;
         x[k] = {re, -(x[k].imag() * inverse)};

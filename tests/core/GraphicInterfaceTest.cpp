@@ -171,13 +171,12 @@ TEST(GraphicInterface, StepResponseSamplesAndDrawing)
     EXPECT_NEAR(e.stepPoints[1024].imag(), kTwoPi * 1024.0 * df, 1e-6);
     EXPECT_EQ(e.stepPoints[1025], C(0.0, kTwoPi * 1e-8));
 
-    // A constant response is an impulse: the unit step response is 1 after t = 0 (half of it at
-    // t = 0, the middle of the jump), scaled by 0.001·1000 and lifted by the start level 5. The
-    // rows are Δt apart.
+    // A constant response is an impulse: the unit step response is 1 after t = 0 (0 at t = 0),
+    // scaled by 0.001·1000 and lifted by the start level 5. The rows are Δt apart.
     ASSERT_EQ(response.GetRowCount(), 512);
     EXPECT_NEAR(response[1][0], dt, 1e-15);
     EXPECT_NEAR(response[511][0], 511.0 * dt, 1e-12);
-    EXPECT_NEAR(response[0][1], 5.5, 1e-9);
+    EXPECT_NEAR(response[0][1], 5.0, 1e-9);
     EXPECT_NEAR(response[300][1], 6.0, 1e-9);
     EXPECT_NEAR(finalValue, 6.0, 1e-12);
 
