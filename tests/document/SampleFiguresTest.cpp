@@ -59,6 +59,9 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
     } else {
         EXPECT_EQ(GetStatusGM(), kStatusUnbounded);
     }
+    std::printf("  %s loop: status fc %.6g Hz, PhM %.4f, GM %.4f dB; apart fc %.6g Hz, PhM %.4f, GM %.4f dB at %.6g Hz\n",
+                loop == 1 ? "inner" : "outer", GetStatusFc(), GetStatusPhM(), GetStatusGM(), truth.fc, truth.phM,
+                truth.phaseCrossover ? truth.gm : 0.0, truth.fpc);
     const double att = GetStatusAtt();
     EXPECT_TRUE(att == kStatusNoValue || std::isfinite(att)) << att;
     for (double v : {GetStatusFc(), GetStatusPhM()}) EXPECT_TRUE(std::isfinite(v)) << v;
@@ -136,6 +139,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
         }
         EXPECT_LE(unsettled / excursion, 0.02) << "still " << 100 * unsettled / excursion << " % of the step off at "
                                                << unsettledAt << " s (window " << window << " s)";
+        std::printf("  %s: window %.4g s, drawn within %.3f %% of the step, %.3f %% off the final value after it\n", s.name,
+                    window, 100 * worst / excursion, 100 * unsettled / excursion);
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -171,6 +176,7 @@ TEST(SampleFigures, StatusAndStepPaneOfEverySampleAreWhatItsLoopDoes)
     const std::string out = TestOutputFolder("sample-figures");
     for (const SampleDesign& sample : SampleDesigns()) {
         SCOPED_TRACE(sample.file);
+        std::printf("%s\n", sample.file);
         const std::string made = out + "/" + std::filesystem::path(sample.file).filename().string();
         ASSERT_EQ(WriteSampleDesign(sample, made), "");
         dv::ScriptedMessageBoxes boxes;
