@@ -9,10 +9,11 @@
 // forms them as the program prescribes (dv::DivideScaled: scaled, with its NaN and zero rules),
 // PlainQuotient as a·conj(b)/|b|² (cheaper, and unguarded against overflow: a floor below what the
 // program may do). It does the chain's work point for point: the 100-point
-// table of the loop without compensator that the design reads its phase from, the 257 samples
-// and the 512-point FFT of the reference step, the 100-point sweeps of the phase crossover and of
-// the 0 dB crossing, the attenuations at fsw and 2·fline, and the 300-point sweep of the loop gain
-// and the closed loop in dB and unwrapped degrees.
+// table of the loop without compensator that the design reads its phase from, the 1025 samples
+// and the 2048-point FFT of the 512-row reference step, the 100-point sweeps of the phase crossover
+// and of the 0 dB crossing with each crossing then found between its sweep points, the
+// attenuations at fsw and 2·fline, and the 300-point sweep of the loop gain and the closed loop in
+// dB and unwrapped degrees.
 #include "core/ComplexDivision.h"
 #include "core/PhaseAngle.h"
 
@@ -103,15 +104,33 @@ inline double interpolate(const std::vector<double>& x, const std::vector<double
     return y[i - 1] + (y[i] - y[i - 1]) * (v - x[i - 1]) / (x[i] - x[i - 1]);
 }
 
-// Up to maxCount zero crossings of y over x, by linear interpolation.
-inline int zeroCrossings(const std::vector<double>& x, const std::vector<double>& y, int maxCount, double* out)
+// The root of g between fa and fb (values ga and gb of opposite signs, or one of them 0), in
+// log f by regula falsi with the Illinois step, to a relative width of 1e-12.
+template <class G>
+double root(double fa, double fb, double ga, double gb, const G& g)
 {
-    int count = 0;
-    for (size_t j = 0; j + 1 < x.size() && count < maxCount; ++j) {
-        const double a = y[j], b = y[j + 1];
-        if (a == 0 || (a > 0) != (b > 0)) out[count++] = x[j] + (x[j + 1] - x[j]) * a / (a - b);
+    if (ga == 0) return fa;
+    if (gb == 0) return fb;
+    double a = std::log(fa), b = std::log(fb);
+    int side = 0;
+    for (int i = 0; i < 100 && b - a > 1e-12; ++i) {
+        double x = (a * gb - b * ga) / (gb - ga);
+        if (!(x > a && x < b)) x = 0.5 * (a + b);
+        const double gx = g(std::exp(x));
+        if (gx == 0) return std::exp(x);
+        if ((gx > 0) == (ga > 0)) {
+            a = x;
+            ga = gx;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = x;
+            gb = gx;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
     }
-    return count;
+    return std::exp(0.5 * (a + b));
 }
 
 // In-place inverse FFT, n a power of two, without the 1/n.
@@ -186,24 +205,31 @@ void Run(const Inputs& in, Results& out)
         return div(num, den);
     };
 
-    // Reference step: (1 + R)·G·Fm / (1 + K·G·Fm·R) at m = N/2 + 1 frequencies, mirrored into an
-    // N-point spectrum; the inverse transform is the impulse response, its running sum the step.
-    const int m = in.N / 2 + 1;
-    const double df = 1 / ((2.0 * m - 1) * in.dt);
-    std::vector<cplx> spectrum(static_cast<size_t>(in.N));
+    // Reference step: (1 + R)·G·Fm / (1 + K·G·Fm·R) at 2N + 1 frequencies 1/(4N·Δt) apart,
+    // mirrored into a 4N-point spectrum (the transform spans four curves); the inverse transform
+    // is the impulse response, summed to each row's own time (half of the row's own sample; the
+    // operating point at t = 0).
+    const int L = 4 * in.N;
+    const int m = L / 2 + 1;
+    const double df = 1 / (L * in.dt);
+    std::vector<cplx> spectrum(static_cast<size_t>(L));
     for (int k = 0; k < m; ++k) {
         const double w = k == 0 ? twoPi * 1e-8 : twoPi * k * df;
         const cplx rr = Rc(w), gg = G(w);
         spectrum[static_cast<size_t>(k)] = div(mul(1.0 + rr, gg) * in.Fm, 1.0 + mul(FmK * gg, rr));
     }
-    for (int k = m; k < in.N; ++k) spectrum[static_cast<size_t>(k)] = std::conj(spectrum[static_cast<size_t>(in.N - k)]);
+    for (int k = m; k < L; ++k) spectrum[static_cast<size_t>(k)] = std::conj(spectrum[static_cast<size_t>(L - k)]);
     inverseFft(spectrum);
     out.step.resize(static_cast<size_t>(in.N));
     double sum = 0;
     for (int k = 0; k < in.N; ++k) {
-        sum += spectrum[static_cast<size_t>(k)].real() / in.N;
-        out.step[static_cast<size_t>(k)] = in.Vo + 0.001 * in.Vref * sum;
+        const double re = spectrum[static_cast<size_t>(k)].real() / L;
+        sum += re;
+        out.step[static_cast<size_t>(k)] = k == 0 ? in.Vo : in.Vo + 0.001 * in.Vref * (sum - 0.5 * re);
     }
+
+    const auto T = [&](double f) { return mul(Rc(twoPi * f), A(twoPi * f)); };
+    const auto turn = [](cplx a, cplx b) { return deg(mul(b, std::conj(a))); };
 
     // Phase crossover on the design sweep; the gain margin there.
     std::vector<double> q(nd);
@@ -212,17 +238,29 @@ void Run(const Inputs& in, Results& out)
         q[i] = deg(mul(Rc(w), A(w))) + 180;
     }
     unwrap(q);
-    double x[4];
-    int count = zeroCrossings(in.fDesign, q, 3, x);
+    // Each interval the sweep sees the phase pass -180° in: the crossing of the negative real axis
+    // found in eight sub-steps and the root between them.
     out.phaseCrossover = 0;
     out.gainMargin = 0;
-    for (int k = 0; k < count; ++k) {
-        const double w = twoPi * x[k];
-        const double gm = -dB(mul(Rc(w), A(w)));
-        if (k == 0 || gm < out.gainMargin) {
-            out.phaseCrossover = x[k];
+    int count = 0;
+    for (size_t j = 0; j + 1 < nd && count < 3; ++j) {
+        if (!(q[j] == 0 || (q[j] > 0) != (q[j + 1] > 0))) continue;
+        const double fa = in.fDesign[j], fb = in.fDesign[j + 1];
+        const auto h = [&](double f) { return deg(-T(f)); };
+        double x = 0, f0 = fa, h0 = h(fa);
+        for (int k = 1; k <= 8 && x == 0; ++k) {
+            const double f1 = fa * std::pow(fb / fa, k / 8.0), h1 = h(f1);
+            if ((h0 <= 0) != (h1 <= 0) && std::fabs(h1 - h0) < 180) x = root(f0, f1, h0, h1, h);
+            f0 = f1;
+            h0 = h1;
+        }
+        if (x == 0) x = fa + (fb - fa) * q[j] / (q[j] - q[j + 1]);
+        const double gm = -dB(T(x));
+        if (count == 0 || gm < out.gainMargin) {
+            out.phaseCrossover = x;
             out.gainMargin = gm;
         }
+        ++count;
     }
     // The attenuation of K·R at the switching frequency, the loop gain at twice a 50 Hz line.
     out.attenuationFsw = dB(in.K * Rc(twoPi * in.Fsw));
@@ -236,13 +274,24 @@ void Run(const Inputs& in, Results& out)
         phase[i] = deg(t);
     }
     unwrap(phase);
-    out.crossings = zeroCrossings(in.fDesign, mag, 4, x);
-    for (int k = 0; k < out.crossings; ++k) {
-        const double pm = interpolate(in.fDesign, phase, x[k]) + 180;
-        if (k == 0 || pm < out.phaseMargin) {
-            out.fCross = x[k];
+    // Each 0 dB crossing found between its sweep points, its phase followed there in eight steps.
+    out.crossings = 0;
+    for (size_t j = 0; j + 1 < nd && out.crossings < 4; ++j) {
+        if (!(mag[j] == 0 || (mag[j] > 0) != (mag[j + 1] > 0))) continue;
+        const double fa = in.fDesign[j];
+        const double fc = root(fa, in.fDesign[j + 1], mag[j], mag[j + 1], [&](double f) { return dB(T(f)); });
+        double pm = phase[j] + 180;
+        cplx previous = T(fa);
+        for (int k = 1; k <= 8; ++k) {
+            const cplx t = T(fa * std::pow(fc / fa, k / 8.0));
+            pm += turn(previous, t);
+            previous = t;
+        }
+        if (out.crossings == 0 || pm < out.phaseMargin) {
+            out.fCross = fc;
             out.phaseMargin = pm;
         }
+        ++out.crossings;
     }
 
     // The Bode sweep of T = R·A and of the closed loop (1 + R)·A / ((1 + T)·K).

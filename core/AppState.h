@@ -8,12 +8,17 @@
 // GetMainFrameWorkArea, MoveMainFrame) and the main menu object live with the main frame.
 #include "platform/base/String.h"
 
+#include <limits>
+
 constexpr int kVersionMajor = 2024;
 constexpr int kVersionMinor = 1;
 constexpr int kVersionPatch = 0;
 
 // A status value equal to this marker shows an empty pane.
 constexpr double kStatusNoValue = -51235.895;
+// A status value equal to this marker (a gain margin of a loop whose phase never reaches −180°)
+// shows that the value has no bound.
+constexpr double kStatusUnbounded = std::numeric_limits<double>::infinity();
 
 // "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Linux x86_64)", the last naming the system and
 // machine the program runs on (GetPlatformText).

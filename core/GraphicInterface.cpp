@@ -6,6 +6,7 @@
 #include "core/Transgen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -25,6 +26,8 @@ constexpr double kNearDcFrequency = 1e-8;
 // The drawn input step starts this fraction of the response's span before it and ends as far
 // after it.
 constexpr double kStepMargin = 0.08;
+// The transform behind a step response spans this many times the curve it gives (a power of two).
+constexpr int kStepPeriods = 4;
 
 CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
 
@@ -185,17 +188,25 @@ void CGraphicInterface::getBode(int functionId, const std::vector<double>& frequ
 }
 
 bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeStep, CMatrix& response,
-                                        CMatrix& drawing, CDocDat* record, CDocDat* otherRecord)
+                                        CMatrix& drawing, CDocDat* record, CDocDat* otherRecord, double* finalValue)
 {
-    // m samples from 0 Hz cover a time span of (2m − 1)·Δt: the generator's spectrum has 2m − 2
-    // points, so points = 2^k gives m = 2^(k−1) + 1 as its FFT needs.
+    // The curve has 2m − 2 rows, m = points/2 + 1, so points = 2^k gives the FFT a power of two.
     const int m = points / 2 + 1;
     const double span = (2.0 * m - 1.0) * timeStep;
     if (span == 0.0 || static_cast<unsigned>(stepKind) > 2u) return false;
     if (m < 2) return false; // no step response can be formed from fewer than two samples
+    const int rows = 2 * m - 2;
+    if (rows > INT_MAX / kStepPeriods) return false;
 
-    const double df = 1.0 / span;
-    std::vector<Complex> h(static_cast<size_t>(m));
+    // The transform sees the response as periodic: sampled every 1/(rows·Δt) it would wrap what
+    // is left of the response at the end of the curve onto its start, and the running sum would
+    // end on the final value whether the response has settled or not. The samples are taken
+    // kStepPeriods times closer, so that the transform's period is that many curves long and the
+    // rows kept, the first `rows` of it, are the response itself; the time step is Δt exactly.
+    const int length = rows * kStepPeriods;
+    const int samples = length / 2 + 1;
+    const double df = 1.0 / (length * timeStep);
+    std::vector<Complex> h(static_cast<size_t>(samples));
     {
         struct Sampling {
             CGraphicInterface& element;
@@ -203,13 +214,9 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
         } sampling{*this};
         BeginStepSampling(record, otherRecord);
         // The samples at multiples of df, the first then taken again just above 0 Hz.
-        std::vector<double> w(static_cast<size_t>(m));
-        double f = 0.0;
-        for (int i = 0; i < m; ++i) {
-            w[static_cast<size_t>(i)] = pointAt(f).imag();
-            f += df;
-        }
-        EvaluateStepOnAxis(stepKind, w.data(), m, h.data(), record, otherRecord);
+        std::vector<double> w(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i) w[static_cast<size_t>(i)] = pointAt(i * df).imag();
+        EvaluateStepOnAxis(stepKind, w.data(), samples, h.data(), record, otherRecord);
         h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
     }
 
@@ -219,15 +226,16 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     if (scale == -1.0) return false;
 
     CTransgen generator;
-    int rows = 0;
-    generator.Build(m, df, h.data(), kStepGain, start, scale, rows);
+    int generated = 0;
+    generator.Build(samples, df, h.data(), kStepGain, start, scale, generated);
     response = std::move(generator.GetStepResponse()); // the generator is not used again
+    if (response.GetRowCount() > rows) response.TruncateRows(rows);
 
     const double height = GetValue34(1, stepKind, record, otherRecord);
     if (height == -1.0) return false;
     const double h0 = std::abs(h[0]) * kStepGain * height;
+    if (finalValue) *finalValue = kStepGain * h[0].real() * scale + start;
 
-    // The generator may shorten the curve's tail; the step then ends at its last row.
     const int rowCount = response.GetRowCount();
     if (rowCount < 1 || response.GetColumnCount() < 2) return false;
     const double t0 = response[0][0];

@@ -131,9 +131,10 @@ public:
     // `timeStep`: `response` gets (time, value) rows, `drawing` the four (time, value) corners of
     // the input step drawn with it. False, with nothing written, for a kind above 2 or a zero time
     // span; false when the element has no start level, scale or step height, or when no response
-    // could be formed.
+    // could be formed. The rows are `timeStep` apart. `finalValue`, when given, gets the level the
+    // response settles to (its value at DC).
     bool getStepResponse(int stepKind, int points, double timeStep, CMatrix& response, CMatrix& drawing,
-                         CDocDat* record, CDocDat* otherRecord);
+                         CDocDat* record, CDocDat* otherRecord, double* finalValue = nullptr);
 
     // Every function id of the waveform groups 17, 18, 19 and the extra groups 23 and 24, in map
     // order. The panes of the graph windows use them to offer the element's waveforms.

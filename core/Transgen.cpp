@@ -70,6 +70,11 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     // same pass forms the step: the time and the running sum of the impulse response are carried
     // in locals (the rows' pointers could alias them, so a sum read back from its row would wait
     // on the store).
+    // Sample k of the impulse response stands for the interval from (k − ½)·dt to (k + ½)·dt, so
+    // the plain running sum up to k is the step half a time step later than row k's time: each
+    // row takes half of its own sample back (the trapezoidal rule), which puts the step at its
+    // time. Where the impulse response jumps at 0 its first sample is the mean of the two sides,
+    // so it counts whole from row 1 on; at 0 itself no time has passed and the step has not moved.
     const double inverse = 1.0 / length;
     m_stepResponse.AllocateForOverwrite(length, 2); // the loop below writes every value
     std::complex<double>* x = m_timeSignal.data();
@@ -77,7 +82,7 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     double t = 0;
     double sum = x[0].real();
     m_stepResponse[0][0] = t;
-    m_stepResponse[0][1] = gain * sum * scale + offset;
+    m_stepResponse[0][1] = offset;
     for (int k = 1; k < length; ++k) {
         const double re = x[k].real() * inverse;
         x[k] = {re, -(x[k].imag() * inverse)};
@@ -85,7 +90,7 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
         sum += re;
         double* row = m_stepResponse[k];
         row[0] = t;
-        row[1] = gain * sum * scale + offset;
+        row[1] = gain * (sum - 0.5 * re) * scale + offset;
     }
 
     // The whole curve is returned: the curve builders read up to row N − 1 of it without looking

@@ -374,7 +374,7 @@ public:
     CDocumentView* GetTransientsView();
     CDocumentView* GetWaveformView();
     CDocumentView* GetWaveformExtraView();
-    // Fills fc, PhM, GM and Att of the status bar from the active design point (see the .cpp).
+    // Fills fc, PhM, GM and Att of the status bar from the active loop's record (see the .cpp).
     void UpdateStatusBar(BOOL show);
 
     // ---- Members, in construction order ----

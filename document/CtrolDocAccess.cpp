@@ -251,18 +251,33 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
         SetStatusAtt(kStatusNoValue);
         return;
     }
-    const CDat* point = nullptr;
-    bool withAtt = true;
+    CDocDat* record = nullptr;
     if (m_designType == kDesignSingleLoop || m_designType == kDesignPeakCurrentMode) {
-        point = &m_outerRecord.m_dat;
+        record = &m_outerRecord;
     } else if (IsDoubleLoop(m_designType)) {
-        point = m_activeLoop == 1 ? &m_innerRecord.m_dat : &m_outerRecord.m_dat;
-        withAtt = m_activeLoop == 1;
+        record = m_activeLoop == 1 ? &m_innerRecord : &m_outerRecord;
     } else {
         return;
     }
-    SetStatusFc(point->getFc());
-    SetStatusPhM(point->getPhM());
-    SetStatusGM(point->getGainMargin());
-    SetStatusAtt(withAtt ? point->getAttenuationFsw() : kStatusNoValue);
+    const CDat& point = record->m_dat;
+    const DocDatValues& v = record->m_values;
+    double fc = point.getFc(), phM = point.getPhM(), gm = point.getGainMargin();
+    // A designed loop shows what its loop gain does, not what was asked of the design: the 0 dB
+    // crossing (the one of least margin) and the phase there, nothing when it never crosses, and
+    // an unbounded gain margin when its phase never reaches -180 degrees.
+    if (v.calculated == 1 && v.noSolution == 0) {
+        double f = 0, margin = 0;
+        int count = 0;
+        if (record->FindCrossFrequency(f, margin, count)) {
+            fc = f;
+            phM = margin;
+        } else {
+            fc = phM = kStatusNoValue;
+        }
+        if (gm == kStatusNoValue && v.phaseCrossover < 0) gm = kStatusUnbounded;
+    }
+    SetStatusFc(fc);
+    SetStatusPhM(phM);
+    SetStatusGM(gm);
+    SetStatusAtt(point.getAttenuationFsw());
 }

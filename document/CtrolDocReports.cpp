@@ -3,6 +3,7 @@
 #include "document/CtrolDoc.h"
 #include "document/ReportValues.h"
 
+#include "core/AppState.h"
 #include "core/CompensatorKinds.h"
 #include "core/NumericHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -411,7 +412,12 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
         r.Line("        PhF ( Hz ) = out of frequency range under study");
         r.Line("        GM  ( dB ) = ...");
     }
-    r.G("        Atte( dB ) = %g", point.getAttenuationFsw());
+    // An attenuation that does not apply (no switching frequency) is left empty.
+    const double attenuation = point.getAttenuationFsw();
+    if (attenuation != kStatusNoValue && std::isfinite(attenuation))
+        r.G("        Atte( dB ) = %g", attenuation);
+    else
+        r.Line("        Atte( dB ) =");
     r.Line();
     if (IsPfcSinglePole()) {
         const CPlant* outerPlant = m_outerRecord.GetPlant();

@@ -10,6 +10,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/SafeWrite.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,9 @@ CString En(double value) { return DeleteSpaces(report_values::En(value)); }
 void AddValueLine(CString& text, const char* format, double value)
 {
     CString line;
-    line.Format(format, En(value).c_str());
+    // A level that does not apply (a plant without switching frequency has no carrier to hold a
+    // duty cycle on) is left empty rather than written as a number that is none.
+    line.Format(format, std::isfinite(value) ? En(value).c_str() : "");
     text += line;
     text += "\r\n";
 }

@@ -237,6 +237,8 @@ public:
     // Step responses, then (CalculateTransients only) gain margin, attenuations and the
     // calculated flag. A PFC plant gets no step responses from CalculateTransients.
     void CalculateTransients(CDocDat* inner);
+    // Gain margin, attenuations and the calculated flag, without the step responses.
+    void CalculateMargins(CDocDat* inner);
     void UpdateTransients(CDocDat* inner);
     void CalculateAttenuations();
     // 2·|G(0)|·|K(0)|·c, c the integral coefficient of the compensator's discretisation.

@@ -201,7 +201,12 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
     if (v.transientTimeStep == kTimeStepNotSet && fc > 0) v.transientTimeStep = 1.0 / (50 * fc);
     DesignSensorDivider();
     const LoopDesignContext context = GetLoopDesignContext(*this, inner);
-    if (!(context.designType == LoopDesignContext::kDoubleLoop && inner == nullptr)) CalculateTransients(inner);
+    // The inner loop of a DC-DC double loop has no step responses of its own (the design shows the
+    // outer loop's), but its margins and attenuations are its own.
+    if (!(context.designType == LoopDesignContext::kDoubleLoop && inner == nullptr))
+        CalculateTransients(inner);
+    else
+        CalculateMargins(inner);
     return 1;
 }
 

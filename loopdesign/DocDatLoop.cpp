@@ -10,6 +10,7 @@
 #include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -28,8 +29,9 @@ constexpr int kCompensatorCurve = 22;
 constexpr int kLoopGain = 40;
 // The magnitude a digital response reports where it vanishes, in place of minus infinity.
 constexpr double kZeroMagnitudeDb = 1e-15;
-// Gain margin of a loop without phase crossover (the status bar shows an empty pane).
-constexpr double kNoGainMargin = -51235.895;
+// Gain margin of a loop without phase crossover, and any figure that does not apply: the no-value
+// marker of the status bar.
+constexpr double kNoValue = -51235.895;
 
 cplx at(const CMetaFunci& e, double f) { return e.EvaluateElement({0.0, kTwoPi * f}); }
 
@@ -89,6 +91,89 @@ std::vector<cplx> loopGainOverSweep(CPlant& plant, const std::vector<double>& f,
     plant.EvaluateKindOnAxis(CPlant::kLoopGain, w.data(), static_cast<int>(w.size()), t.data(), context.outer,
                              context.inner);
     return t;
+}
+
+// The loop gain at one frequency.
+cplx loopGainAt(CPlant& plant, double f, const LoopDesignContext& context)
+{
+    const double w = kTwoPi * f;
+    cplx t;
+    plant.EvaluateKindOnAxis(CPlant::kLoopGain, &w, 1, &t, context.outer, context.inner);
+    return t;
+}
+
+// The angle from a to b in degrees, in (−180, 180].
+double turnDeg(cplx a, cplx b) { return argDeg(dv::MulPlain(b, std::conj(a))); }
+
+// Sub-steps a sweep interval is split into where the phase is followed across it: the phase of a
+// loop with a delay may turn by more than half a turn between two sweep points.
+constexpr int kSubSteps = 8;
+
+// The root of g between fa and fb (g(fa) and g(fb) of opposite signs or one of them 0), found in
+// log f by regula falsi with the Illinois step, to a relative width of 1e-12.
+template <class G>
+double rootBetween(double fa, double fb, double ga, double gb, const G& g)
+{
+    if (ga == 0) return fa;
+    if (gb == 0) return fb;
+    double a = std::log(fa), b = std::log(fb);
+    int side = 0;
+    for (int i = 0; i < 100 && b - a > 1e-12; ++i) {
+        double x = (a * gb - b * ga) / (gb - ga);
+        if (!(x > a && x < b)) x = 0.5 * (a + b);
+        const double gx = g(std::exp(x));
+        if (gx == 0) return std::exp(x);
+        if ((gx > 0) == (ga > 0)) {
+            a = x;
+            ga = gx;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = x;
+            gb = gx;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
+    }
+    return std::exp(0.5 * (a + b));
+}
+
+// The 0 dB crossing of the loop gain between two sweep points whose magnitudes have opposite signs
+// in dB.
+double refineCrossing(CPlant& plant, const LoopDesignContext& context, double fa, double fb, double ma, double mb)
+{
+    return rootBetween(fa, fb, ma, mb, [&](double f) { return dbOf(loopGainAt(plant, f, context)); });
+}
+
+// The phase in degrees of the loop gain at f, followed from sweep point fa where it is pa
+// (unwrapped) and the gain is ta.
+double phaseFrom(CPlant& plant, const LoopDesignContext& context, double fa, double pa, cplx ta, double f)
+{
+    double phase = pa;
+    cplx previous = ta;
+    for (int k = 1; k <= kSubSteps; ++k) {
+        const cplx t = loopGainAt(plant, fa * std::pow(f / fa, static_cast<double>(k) / kSubSteps), context);
+        phase += turnDeg(previous, t);
+        previous = t;
+    }
+    return phase;
+}
+
+// The frequency between two sweep points where the loop gain's phase reaches −180° modulo 360
+// (the gain crosses the negative real axis), or 0 when it does not between them. The angle of
+// −T crosses 0 there without a jump.
+double refinePhaseCrossover(CPlant& plant, const LoopDesignContext& context, double fa, double fb)
+{
+    const auto g = [&](double f) { return argDeg(-loopGainAt(plant, f, context)); };
+    double f0 = fa, g0 = g(fa);
+    for (int k = 1; k <= kSubSteps; ++k) {
+        const double f1 = fa * std::pow(fb / fa, static_cast<double>(k) / kSubSteps);
+        const double g1 = g(f1);
+        if ((g0 <= 0) != (g1 <= 0) && std::fabs(g1 - g0) < 180) return rootBetween(f0, f1, g0, g1, g);
+        f0 = f1;
+        g0 = g1;
+    }
+    return 0;
 }
 
 // The record of the plant that gives line and switching frequency: the document's inner record
@@ -184,19 +269,25 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
         p[i] = dv::Atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(p);
-    double x[4];
-    FindZeroCrossings(kSweepPoints, f.data(), m.data(), 4, count, x);
-    if (count == 0) return 0;
-    int best = 0;
-    double bestPm = 0;
-    for (int k = 0; k < count; ++k) {
-        const double pm = InterpolateTable(x[k], kSweepPoints, f.data(), p.data()) + 180;
-        if (k == 0 || pm < bestPm) {
-            best = k;
+    // The sweep finds the intervals the magnitude crosses 0 dB in; each crossing is then found on
+    // the loop gain itself, and its phase margin is the phase there (followed from the interval's
+    // first point, on the branch the sweep unwrapped) plus 180°.
+    int best = -1;
+    double bestF = 0, bestPm = 0;
+    for (int j = 0; j + 1 < kSweepPoints && count < 4; ++j) {
+        const double b = m[j], a = m[j + 1];
+        if (!(b == 0 || (b > 0 && a < 0) || (b < 0 && a > 0))) continue;
+        const double fc = refineCrossing(*m_plant, context, f[j], f[j + 1], b, a);
+        const double pm = phaseFrom(*m_plant, context, f[j], p[j], t[j], fc) + 180;
+        if (best < 0 || pm < bestPm) {
+            best = count;
+            bestF = fc;
             bestPm = pm;
         }
+        ++count;
     }
-    fCross = x[best];
+    if (count == 0) return 0;
+    fCross = bestF;
     phaseMargin = bestPm;
     return 1;
 }
@@ -227,31 +318,68 @@ int CDocDat::FindPhaseCrossover(int n)
         q[static_cast<size_t>(i)] = dv::Atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;
     }
     UnwrapPhase(q);
-    double x[3];
+    // The sweep finds the intervals where the phase passes −180°; the crossing is then found on the
+    // loop gain itself (where it meets the negative real axis), and its gain margin there.
     int count = 0;
-    FindZeroCrossings(n, f.data(), q.data(), 3, count, x);
+    int best = -1;
+    double bestF = 0, bestGm = 0;
+    for (int j = 0; j + 1 < n && count < 3; ++j) {
+        const double b = q[static_cast<size_t>(j)], a = q[static_cast<size_t>(j) + 1];
+        if (!(b == 0 || (b > 0 && a < 0) || (b < 0 && a > 0))) continue;
+        const double fa = f[static_cast<size_t>(j)], fb = f[static_cast<size_t>(j) + 1];
+        double x = refinePhaseCrossover(*m_plant, context, fa, fb);
+        // A passage the unwrapping made, with no crossing of the axis in it: where the sweep saw it.
+        if (x == 0) x = a != b ? (0 - a) * (fb - fa) / (a - b) + fb : 0.5 * (fa + fb);
+        const double gm = -dbOf(loopGainAt(*m_plant, x, context));
+        if (best < 0 || gm < bestGm) {
+            best = count;
+            bestF = x;
+            bestGm = gm;
+        }
+        ++count;
+    }
     if (count == 0) {
         m_values.phaseCrossover = 0;
         return 0;
     }
-    int best = 0;
-    double bestGm = 0;
-    for (int k = 0; count > 1 && k < count; ++k) {
-        const double gm = -m_plant->GetModdB(kLoopGain, x[k], context.outer, context.inner);
-        if (k == 0 || gm < bestGm) {
-            best = k;
-            bestGm = gm;
-        }
-    }
-    m_values.phaseCrossover = x[best];
+    m_values.phaseCrossover = bestF;
     return 1;
 }
 
 namespace {
 
+// The share of a response's span by which it has to have settled in the automatic setting, the
+// band it settles into (a share of its excursion) and the most points the span is grown to.
+constexpr double kSettledShare = 0.75;
+constexpr double kSettledBand = 0.02;
+constexpr int kMostStepPoints = 1 << 15;
+
+// Whether the response has settled by the given share of its span: the last row farther from the
+// final level than 2 % of the response's excursion (from its first row to the farther of the
+// final level and its extreme) comes no later. A response that goes nowhere has settled; one that
+// is not a number has not.
+bool settledWithin(const CMatrix& r, double finalValue, double share)
+{
+    const int n = r.GetRowCount();
+    if (n < 2 || r.GetColumnCount() < 2) return true;
+    const double start = r[0][1];
+    double excursion = std::fabs(finalValue - start);
+    for (int k = 0; k < n; ++k) excursion = std::max(excursion, std::fabs(r[k][1] - start));
+    if (!std::isfinite(excursion) || !std::isfinite(finalValue)) return false;
+    const double band = kSettledBand * excursion;
+    if (!(band > 0)) return true;
+    int last = -1;
+    for (int k = 0; k < n; ++k)
+        if (!(std::fabs(r[k][1] - finalValue) <= band)) last = k;
+    return last < 0 || r[last][0] - r[0][0] <= share * (r[n - 1][0] - r[0][0]);
+}
+
 // The step responses of the enabled steps. A custom setting without at least two points or with
 // a time step that is not positive computes none and clears the enable flags, as a step that
-// cannot be computed does.
+// cannot be computed does. In the automatic setting the span the plant proposes is doubled, with
+// its time step kept, until every response has settled within three quarters of it: the plant's
+// span follows the crossover frequency, and a loop with a slow closed-loop pole settles long
+// after that.
 void computeSteps(CDocDat& r, CDocDat* inner)
 {
     DocDatValues& v = r.m_values;
@@ -273,11 +401,24 @@ void computeSteps(CDocDat& r, CDocDat* inner)
     const Step steps[] = {{0, v.refStepEnable, r.m_refStep, r.m_refStepShape},
                           {1, v.ioStepEnable, r.m_ioStep, r.m_ioStepShape},
                           {2, v.vinStepEnable, r.m_vinStep, r.m_vinStepShape}};
-    for (const Step& s : steps) {
-        if (s.enable == 0) continue;
-        if (!usable || !plant.getStepResponse(s.kind, v.transientPoints, v.transientTimeStep, s.response, s.shape, &r,
-                                               inner))
-            s.enable = 0;
+    for (;;) {
+        bool settled = true;
+        for (const Step& s : steps) {
+            if (s.enable == 0) continue;
+            double finalValue = 0;
+            if (!usable || !plant.getStepResponse(s.kind, v.transientPoints, v.transientTimeStep, s.response, s.shape,
+                                                   &r, inner, &finalValue)) {
+                s.enable = 0;
+                continue;
+            }
+            settled = settled && settledWithin(s.response, finalValue, kSettledShare);
+        }
+        // The curve has 2·(N/2) rows; twice as many keeps the transform's length a power of two.
+        const int longer = 4 * (v.transientPoints / 2);
+        if (v.transientMode != 0 || !usable || settled || longer > kMostStepPoints) break;
+        v.transientPoints = longer;
+        const double N = longer;
+        v.transientBandwidth = N / (2 * (N + 1) * v.transientTimeStep);
     }
 }
 
@@ -287,8 +428,14 @@ void CDocDat::CalculateTransients(CDocDat* inner)
 {
     const DesignInnerScope scope(*this, inner);
     if (!m_plant->IsPFC()) computeSteps(*this, inner);
+    CalculateMargins(inner);
+}
+
+void CDocDat::CalculateMargins(CDocDat* inner)
+{
+    const DesignInnerScope scope(*this, inner);
     const LoopDesignContext context = GetLoopDesignContext(*this, inner);
-    double gm = kNoGainMargin;
+    double gm = kNoValue;
     if (FindPhaseCrossover(kSweepPoints) != 0) {
         gm = -m_plant->GetModdB(kLoopGain, m_values.phaseCrossover, context.outer, context.inner);
     } else {
@@ -310,7 +457,12 @@ void CDocDat::CalculateAttenuations()
     const double fsw = plant ? plant->GetFsw() : 0.0;
     double fline = plant ? plant->m_fline : 0.0;
     if (fline == 0) fline = 50;
-    m_dat.setAttenuationFsw(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))));
+    // A figure that is not a number (no switching frequency, as an equation plant has none, or a
+    // gain of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
+    const auto figure = [](double db) { return std::isfinite(db) ? db : kNoValue; };
+    const bool switching = fsw > 0 && std::isfinite(fsw);
+    m_dat.setAttenuationFsw(switching ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
+                                      : kNoValue);
     if (fline < 0) {
         m_dat.setLoopGain2fl(-1);
         return;
@@ -318,7 +470,7 @@ void CDocDat::CalculateAttenuations()
     const double w = 12.566370614359172 * fline;
     const cplx r = m_compensator.Evaluate(0.0, w);
     const cplx other = m_values.loopKind == 2 ? m_sensor.Evaluate(0.0, w) : EvalLoopWithoutCompensator({0.0, w});
-    m_dat.setLoopGain2fl(db(std::abs(dv::MulPlain(r, other))));
+    m_dat.setLoopGain2fl(figure(db(std::abs(dv::MulPlain(r, other)))));
 }
 
 void CDocDat::CalculateLimitCycleIndex()

@@ -149,6 +149,12 @@ COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
     return kWarningRed;
 }
 
+CString FigureText(double value)
+{
+    if (value == kNoValue || !std::isfinite(value)) return CString();
+    return NumbToElect(value);
+}
+
 bool AttenuationIsWarning(double dB) { return dB > -10; }
 bool PhaseMarginIsWarning(double degrees) { return degrees < 10 || degrees > 170; }
 

@@ -91,6 +91,9 @@ CString DividerMessage(double watts);
 // empty text or "OK", the unstable and divider colours by the text's first nine characters,
 // red for any other text.
 COLORREF StatusLineColour(const CString& text, COLORREF buttonFace);
+// A result in engineering notation; empty for the no-value marker and for anything that is not a
+// finite number (a figure that does not apply).
+CString FigureText(double value);
 // The attenuation edit turns red above -10 dB; the phase-margin edit below 10 or above 170
 // degrees.
 bool AttenuationIsWarning(double dB);

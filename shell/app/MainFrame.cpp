@@ -17,6 +17,8 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowLink.h"
 
+#include <cmath>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
@@ -119,7 +121,8 @@ void CMainFrame::OnDestroy()
 
 CString CMainFrame::StatusPaneText(const char* label, double value)
 {
-    if (value == kStatusNoValue) return CString();
+    // Nothing that is not a number is shown as one.
+    if (value == kStatusNoValue || !std::isfinite(value)) return CString();
     return CString(label) + NumbToElect(value, false);
 }
 
@@ -138,7 +141,9 @@ void CMainFrame::OnUpdateStatusPhM(CCmdUI* item)
 void CMainFrame::OnUpdateStatusGM(CCmdUI* item)
 {
     item->Enable();
-    item->SetText(StatusPaneText("GM(dB) = ", GetStatusGM()).c_str());
+    const double gm = GetStatusGM();
+    // A loop whose phase never reaches -180 degrees can take any gain.
+    item->SetText(gm == kStatusUnbounded ? "GM(dB) = unbounded" : StatusPaneText("GM(dB) = ", gm).c_str());
 }
 
 void CMainFrame::OnUpdateStatusAtt(CCmdUI* item)

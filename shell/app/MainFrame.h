@@ -63,7 +63,7 @@ public:
     CToolBar& BlockToolBar() { return m_wndBlockBar; }
 
     // The text of a status pane for a value: the label and the value in engineering notation,
-    // or nothing for the no-value marker.
+    // or nothing for the no-value marker and for a value that is not finite.
     static CString StatusPaneText(const char* label, double value);
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -158,29 +159,30 @@ TEST(GraphicInterface, StepResponseSamplesAndDrawing)
     FakeElement e;
     CMatrix response, drawing;
     const double dt = 1e-5;
-    ASSERT_TRUE(e.getStepResponse(1, 512, dt, response, drawing, nullptr, nullptr));
+    double finalValue = 0;
+    ASSERT_TRUE(e.getStepResponse(1, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
 
-    // N = 512: 257 samples 1/(513·Δt) apart, then the near-DC replacement of the first.
-    const double df = 1.0 / (513.0 * dt);
-    ASSERT_EQ(e.stepPoints.size(), 258u);
+    // N = 512 gives a curve of 512 rows; the transform spans four of them: 1025 samples
+    // 1/(2048·Δt) apart, then the near-DC replacement of the first.
+    const double df = 1.0 / (2048.0 * dt);
+    ASSERT_EQ(e.stepPoints.size(), 1026u);
     EXPECT_EQ(e.stepPoints[0], C(0.0, 0.0));
     EXPECT_NEAR(e.stepPoints[1].imag(), kTwoPi * df, 1e-9);
-    EXPECT_NEAR(e.stepPoints[256].imag(), kTwoPi * 256.0 * df, 1e-6);
-    EXPECT_EQ(e.stepPoints[257], C(0.0, kTwoPi * 1e-8));
+    EXPECT_NEAR(e.stepPoints[1024].imag(), kTwoPi * 1024.0 * df, 1e-6);
+    EXPECT_EQ(e.stepPoints[1025], C(0.0, kTwoPi * 1e-8));
 
-    // A constant response is an impulse: the unit step response is 1 at every instant, scaled by
-    // 0.001·1000 and lifted by the start level 5. The generator's 512-point spectrum gives a time
-    // step of 1/(512·df).
-    const double tStep = 513.0 * dt / 512.0;
+    // A constant response is an impulse: the unit step response is 1 after t = 0 (0 at t = 0),
+    // scaled by 0.001·1000 and lifted by the start level 5. The rows are Δt apart.
     ASSERT_EQ(response.GetRowCount(), 512);
-    EXPECT_NEAR(response[1][0], tStep, 1e-15);
-    EXPECT_NEAR(response[511][0], 511.0 * tStep, 1e-12);
-    EXPECT_NEAR(response[0][1], 6.0, 1e-9);
+    EXPECT_NEAR(response[1][0], dt, 1e-15);
+    EXPECT_NEAR(response[511][0], 511.0 * dt, 1e-12);
+    EXPECT_NEAR(response[0][1], 5.0, 1e-9);
     EXPECT_NEAR(response[300][1], 6.0, 1e-9);
+    EXPECT_NEAR(finalValue, 6.0, 1e-12);
 
     // The step is drawn from 8 % of (t1 − t0) before the first response time to as far after
     // row m − 1 = 256, with height |H0|·0.001·2000 = 2 above the start level.
-    const double t1 = 256.0 * tStep;
+    const double t1 = 256.0 * dt;
     const double w = 0.08 * t1;
     ASSERT_EQ(drawing.GetRowCount(), 4);
     ASSERT_EQ(drawing.GetColumnCount(), 2);
@@ -189,6 +191,34 @@ TEST(GraphicInterface, StepResponseSamplesAndDrawing)
         EXPECT_NEAR(drawing[r][0], expected[r][0], 1e-12) << "row " << r;
         EXPECT_NEAR(drawing[r][1], expected[r][1], 1e-12) << "row " << r;
     }
+}
+
+// A closed loop with a pole too slow for the curve's span: 1/(1 + s·τ) with τ = span/1.5, so the
+// step has reached only 1 − e^(−1.5) = 78 % of its final value when the curve ends. The curve is
+// that response over its whole span, not a response pulled onto its final value at the end.
+class SlowPoleElement : public CGraphicInterface {
+public:
+    double tau = 0;
+    C EvaluateKind(C s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s * tau); }
+    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1000.0; }
+    double GetValue35(int, CDocDat*, CDocDat*) override { return 0.0; }
+};
+
+TEST(GraphicInterface, AStepNotSettledInItsSpanIsDrawnAsItIs)
+{
+    SlowPoleElement e;
+    const double dt = 1e-6;
+    e.tau = 511 * dt / 1.5;
+    CMatrix response, drawing;
+    double finalValue = 0;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    ASSERT_EQ(response.GetRowCount(), 512);
+    EXPECT_NEAR(finalValue, 1.0, 1e-9);
+    double worst = 0;
+    for (int k = 0; k < 512; ++k)
+        worst = std::max(worst, std::fabs(response[k][1] - (1 - std::exp(-response[k][0] / e.tau))));
+    EXPECT_LT(worst, 0.01);
+    EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
 }
 
 TEST(GraphicInterface, BodeBuilderAddsGraphsCurvesAndMarkers)

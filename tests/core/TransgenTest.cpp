@@ -29,7 +29,8 @@ void putDouble(Bytes& b, double v)
 }
 
 // Reference: the step response by direct inverse DFT (1/L, kernel exp(+j2πkm/L)) of the
-// Hermitian completion and a running sum, in long double.
+// Hermitian completion and the trapezoidal running sum (each row's own sample counts half; 0 at
+// t = 0), in long double.
 std::vector<double> referenceStep(const std::vector<C>& h)
 {
     const size_t n = h.size(), length = 2 * n - 2;
@@ -45,7 +46,7 @@ std::vector<double> referenceStep(const std::vector<C>& h)
             re += spectrum[m].real() * std::cos(a) - spectrum[m].imag() * std::sin(a);
         }
         sum += re / length;
-        out[k] = static_cast<double>(sum);
+        out[k] = k == 0 ? 0.0 : static_cast<double>(sum - re / length / 2);
     }
     return out;
 }
@@ -64,7 +65,8 @@ TEST(Transgen, NewObjectIsEmpty)
 
 TEST(Transgen, TwoSamplesByHand)
 {
-    // Spectrum (1, 0.5); inverse 2-point transform /2: 0.75, 0.25; running sum 0.75, 1.
+    // Spectrum (1, 0.5); inverse 2-point transform /2: 0.75, 0.25; the step 0 at t = 0, then the
+    // running sum less half of the row's own sample: 0.875.
     const C h[2] = {C(1, 0), C(0.5, 0)};
     CTransgen t;
     int rows = 0;
@@ -76,15 +78,15 @@ TEST(Transgen, TwoSamplesByHand)
     ASSERT_EQ(m.GetRowCount(), 2);
     ASSERT_EQ(m.GetColumnCount(), 2);
     EXPECT_EQ(m[0][0], 0.0);
-    EXPECT_DOUBLE_EQ(m[0][1], 0.75);
+    EXPECT_DOUBLE_EQ(m[0][1], 0.0);
     EXPECT_DOUBLE_EQ(m[1][0], 0.05);
-    EXPECT_DOUBLE_EQ(m[1][1], 1.0);
+    EXPECT_DOUBLE_EQ(m[1][1], 0.875);
 }
 
 TEST(Transgen, ConstantResponseIsAnImpulseAndAFlatStep)
 {
-    // H = 1 everywhere: the time signal is 1 at t = 0 and 0 after; the step is 1 from the start.
-    // gain 2, scale 0.5, offset 1 map v to v + 1, so every value is 2.
+    // H = 1 everywhere: the time signal is 1 at t = 0 and 0 after; the step is 0 at t = 0 and 1
+    // after. gain 2, scale 0.5, offset 1 map v to v + 1, so the values are 1 and then 2.
     std::vector<C> h(17, C(1, 0));
     CTransgen t;
     int rows = 0;
@@ -98,7 +100,7 @@ TEST(Transgen, ConstantResponseIsAnImpulseAndAFlatStep)
     EXPECT_DOUBLE_EQ(t.GetDt(), dt);
     for (int k = 0; k < 32; ++k) {
         EXPECT_NEAR(m[k][0], k * dt, 1e-15) << k;
-        EXPECT_NEAR(m[k][1], 2.0, 1e-14) << k;
+        EXPECT_NEAR(m[k][1], k == 0 ? 1.0 : 2.0, 1e-14) << k;
     }
 }
 
@@ -122,6 +124,25 @@ TEST(Transgen, FirstOrderLowPassAgainstDirectInverseTransform)
     // The mirrored half is the conjugate.
     EXPECT_EQ(t.GetSpectrum()[127], std::conj(h[1]));
     EXPECT_EQ(t.GetSpectrum()[65], std::conj(h[63]));
+}
+
+TEST(Transgen, StepOfAFirstOrderLowPassIsOnTime)
+{
+    // H = 1/(1 + s·τ) with τ = 8·dt: its step is 1 − e^(−t/τ). A plain running sum of the impulse
+    // samples is that step half a time step later, 6 % of the step too high at the start; summed
+    // to each row's own time it is within the band limit's ripple (under 1 %) from t = 0 on.
+    const int n = 257, length = 512;
+    const double dt = 1e-6, df = 1 / (length * dt), tau = 8 * dt;
+    std::vector<C> h(n);
+    for (int i = 0; i < n; ++i) h[static_cast<size_t>(i)] = 1.0 / C(1.0, 2 * M_PI * i * df * tau);
+    CTransgen t;
+    int rows = 0;
+    ASSERT_EQ(t.Build(n, df, h.data(), 1, 0, 1, rows), 1);
+    const CMatrix& m = t.GetStepResponse();
+    for (int k = 0; k < 60; ++k) {
+        EXPECT_NEAR(m[k][0], k * dt, 1e-15);
+        EXPECT_NEAR(m[k][1], 1 - std::exp(-k * dt / tau), 0.01) << k;
+    }
 }
 
 TEST(Transgen, RefusesFewerThanTwoSamples)

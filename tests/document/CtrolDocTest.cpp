@@ -2,9 +2,11 @@
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
+#include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -203,12 +205,17 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
     EXPECT_EQ(GetStatusGM(), 8.0);
     EXPECT_EQ(GetStatusAtt(), -20.0);
 
+    // The outer loop's compensator attenuates the switching ripple too: its Att is shown.
     doc->m_activeLoop = 0;
     doc->UpdateStatusBar(TRUE);
     EXPECT_EQ(GetStatusFc(), 1000.0);
     EXPECT_EQ(GetStatusPhM(), 60.0);
     EXPECT_EQ(GetStatusGM(), 12.0);
-    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
+    EXPECT_EQ(GetStatusAtt(), -30.0);
+    doc->m_designType = 3;
+    doc->UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusAtt(), -30.0);
+    doc->m_designType = 2;
 
     // An active loop that is neither 0 nor 1 has no record: every pane is emptied.
     doc->m_activeLoop = 7;
@@ -226,6 +233,26 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
     doc->m_outerRecord.m_compensator.m_type = 0;
     doc->UpdateStatusBar(TRUE);
     EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
+}
+
+// A designed loop shows its own crossing, and a PI current loop, whose phase never reaches
+// -180 degrees, a gain margin without bound (not an empty pane).
+TEST(CtrolDocAccess, StatusBarOfADesignedLoopWithoutPhaseCrossover)
+{
+    auto doc = std::make_unique<CCtrolDoc>();
+    doc->m_designType = 1;
+    CDocDat& d = doc->m_outerRecord;
+    dv::testing::CurrentBuckLoop(d, 30, 10000, 60);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    doc->UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusGM(), kStatusUnbounded);
+    EXPECT_NEAR(GetStatusFc(), 10000, 0.005 * 10000);
+    EXPECT_TRUE(std::isfinite(GetStatusPhM()));
+    // A failed design shows no margin at all.
+    d.m_values.noSolution = 1;
+    d.m_dat.setGainMargin(kStatusNoValue);
+    doc->UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusGM(), kStatusNoValue);
 }
 
 TEST(CtrolDocAccess, CursorCurveFallsBackToTheFirstShownCurve)

@@ -67,7 +67,8 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_TRUE(boxes.log.empty());
     opened.UpdateStatusBar(TRUE);
     EXPECT_EQ(NumbToElect(GetStatusFc(), false), CString("20k"));
-    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-44.481"));
+    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-45.286"));
+    EXPECT_EQ(NumbToElect(GetStatusPhM(), false), CString("60.007"));
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmin, 1);
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmax, 999e3);
     EXPECT_NEAR(opened.m_outerRecord.m_dat.KLastK, 2.881263964, 1e-9);

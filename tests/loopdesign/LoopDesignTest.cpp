@@ -3,6 +3,8 @@
 // divider and the mended faults.
 #include "loopdesign/DocDat.h"
 
+#include "core/AppState.h"
+
 #include "document/CtrolDoc.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
@@ -167,17 +169,24 @@ TEST(LoopDesign, EmptyPlantOrSensorFailsSilently)
     EXPECT_TRUE(boxes.log.empty());
 }
 
-TEST(LoopDesign, DoubleLoopDesignWithoutInnerRecordSkipsTransientsAndMargins)
+// The inner loop of a DC-DC double loop (designed without an inner record) has no step responses
+// of its own, but its margins and attenuations: a PI current loop has no phase crossover, and its
+// compensator attenuates at the switching frequency.
+TEST(LoopDesign, DoubleLoopDesignWithoutInnerRecordSkipsTransientsButNotMargins)
 {
     CCtrolDoc doc;
     doc.m_designType = CCtrolDoc::kDesignDoubleLoop;
     CDocDat& d = doc.m_outerRecord;
     CurrentBuckLoop(d, 30, 10000, 60);
     d.GetPlant()->m_pDoc = &doc;
-    const double marginBefore = d.m_dat.getGainMargin();
+    d.m_dat.setGainMargin(12.0);
+    d.m_dat.setAttenuationFsw(kStatusNoValue);
     EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    EXPECT_EQ(d.m_values.calculated, 0);
-    EXPECT_EQ(d.m_dat.getGainMargin(), marginBefore);
+    EXPECT_EQ(d.m_values.calculated, 1);
+    EXPECT_EQ(d.m_values.phaseCrossover, -1);
+    EXPECT_EQ(d.m_dat.getGainMargin(), kStatusNoValue);
+    EXPECT_TRUE(std::isfinite(d.m_dat.getAttenuationFsw()));
+    EXPECT_LT(d.m_dat.getAttenuationFsw(), 0);
     EXPECT_EQ(d.m_refStep.GetRowCount(), 0);
     // The same record as a single loop gets them.
     doc.m_designType = CCtrolDoc::kDesignSingleLoop;

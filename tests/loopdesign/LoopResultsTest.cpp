@@ -44,9 +44,10 @@ TEST(LoopResults, MarginsOfTheDelayedCurrentLoopMatchTheReference)
     int count = 0;
     ASSERT_EQ(d.FindCrossFrequency(f, pm, count), 1);
     EXPECT_EQ(count, 3);
-    // The designed loop's margin at fc itself, and the 100-point search's crossing near it.
+    // The designed loop's margin at fc itself, and the crossing the search finds between its
+    // sweep points.
     EXPECT_NEAR(180 + std::arg(LoopGainAt(d, 10000)) * 57.29577951308232, 59.9363793313, 0.05);
-    EXPECT_NEAR(pm, 59.9363793313, 0.1);
+    EXPECT_NEAR(pm, 59.9363793313, 0.05);
     EXPECT_NEAR(f, 10000, 0.005 * 10000);
 }
 
@@ -57,13 +58,12 @@ TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     // Reference: with its double zero at fc/K and double pole at fc·K, the Type 3 loop crosses
     // −180° at 2514.86526149 Hz (gain margin −45.2743886647 dB) and at 5773.59144984 Hz
-    // (−17.1087427016 dB). The lower one is kept. The search interpolates the phase linearly
-    // between 100 log-spaced points (12 % apart), which puts the crossing at 2560.78057136 Hz
-    // (−44.2604293311 dB there): 1.8 % above the exact place, and that is what it must find.
+    // (−17.1087427016 dB). The lower one is kept. The 100-point sweep (12 % steps) only brackets
+    // the crossing: read off its straight line it would lie at 2560.78 Hz with −44.26 dB.
     const double fpc = d.m_values.phaseCrossover;
-    EXPECT_NEAR(fpc, 2560.78057136, 1e-4 * 2560.78057136);
-    EXPECT_NEAR(fpc, 2514.86526149, 0.02 * 2514.86526149);
-    EXPECT_NEAR(d.m_values.gainMargin, -44.2604293311, 0.01);
+    EXPECT_NEAR(fpc, 2514.86526149, 0.0005 * 2514.86526149);
+    EXPECT_NEAR(d.m_values.gainMargin, -45.2743886647, 0.05);
+    EXPECT_NEAR(d.m_dat.getGainMargin(), -45.2743886647, 0.05);
 }
 
 // A plant whose loop gain the test draws: magnitude 10·(1 − 4·(log10 f − 3.5)²) dB, crossing
@@ -99,8 +99,8 @@ TEST(LoopResults, TwoZeroDbCrossingsChooseTheSmallerMargin)
     int count = 0;
     ASSERT_EQ(d.FindCrossFrequency(f, pm, count), 1);
     EXPECT_EQ(count, 2);
-    EXPECT_NEAR(f, 1000, 10);
-    EXPECT_NEAR(pm, 30, 0.2);
+    EXPECT_NEAR(f, 1000, 0.005 * 1000);
+    EXPECT_NEAR(pm, 30, 0.05);
 
     // Moved 30 dB down the loop never crosses: the design point stays.
     drawn->offsetDb = -30;
@@ -194,34 +194,49 @@ TEST(LoopResults, TabulatedLoopHoldsTheUnwrappedPhaseOfA)
 
 TEST(LoopResults, ReferenceStepMatchesTheSecondOrderClosedLoop)
 {
-    CDocDat d;
-    VoltageModeBuckLoop(d, 31, 20000, 60, {{kPo, 25.0}, {kRc, 0.0}, {kRL, 0.0}});
-    // A single pole without capacitor is the proportional gain R2/R11 = 2.
-    ASSERT_EQ(d.m_compensator.SetRegulatorFromComponents(0, 20000, 10000, 0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                         0, 0, 2.5, false),
-              1);
-    d.m_values.transientMode = 1;
-    d.m_values.transientPoints = 512;
-    d.m_values.transientTimeStep = 5e-6;
-    ASSERT_EQ(d.CalculateRegulator(2, 0, nullptr), 1);
-    EXPECT_DOUBLE_EQ(d.m_values.transientBandwidth, 512 / (2 * 513 * 5e-6));
-    ASSERT_EQ(d.m_values.refStepEnable, 1);
-    // Reference: G0 = 1.80163785259327, ζ = 0.149176880216089, ωn = 48090.648131528 rad/s.
-    const double G0 = 1.80163785259327, zeta = 0.149176880216089, wn = 48090.648131528;
-    const double wd = wn * std::sqrt(1 - zeta * zeta);
-    const CMatrix& r = d.m_refStep;
-    const int rows = r.GetRowCount();
-    ASSERT_GE(rows, 256);
-    const double dt = r[1][0] - r[0][0];
-    // The reference step starts at Vo = 3.3 V and is scaled by the divider's 2.5 V reference.
-    const double start = 3.3, scale = 2.5;
-    for (int i = 0; i < rows / 2; ++i) {
-        const double t = r[i][0] + dt / 2;
-        const double want = G0 * (1 - std::exp(-zeta * wn * t) *
-                                          (std::cos(wd * t) + zeta / std::sqrt(1 - zeta * zeta) * std::sin(wd * t)));
-        // Measured: at most 0.211 % of G0, at the first peak (row 11); the generator's end value
-        // lies 0.055 % above G0.
-        EXPECT_NEAR((r[i][1] - start) / (0.001 * scale), want, 0.0025 * G0) << "row " << i;
+    // The custom span (2048 points 2 µs apart) and the automatic one: the plant proposes 512
+    // points at 50·fc (a 256 µs span), in which this lightly damped loop (2 % settling after
+    // about 4/(ζ·ωn) = 0.56 ms) is still ringing.
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode == 1 ? "custom" : "automatic");
+        CDocDat d;
+        VoltageModeBuckLoop(d, 31, 20000, 60, {{kPo, 25.0}, {kRc, 0.0}, {kRL, 0.0}});
+        // A single pole without capacitor is the proportional gain R2/R11 = 2.
+        ASSERT_EQ(d.m_compensator.SetRegulatorFromComponents(0, 20000, 10000, 0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 2.5, false),
+                  1);
+        d.m_values.transientMode = mode;
+        d.m_values.transientPoints = 2048;
+        d.m_values.transientTimeStep = 2e-6;
+        ASSERT_EQ(d.CalculateRegulator(2, 0, nullptr), 1);
+        const double N = d.m_values.transientPoints, dtSet = d.m_values.transientTimeStep;
+        EXPECT_DOUBLE_EQ(d.m_values.transientBandwidth, N / (2 * (N + 1) * dtSet));
+        if (mode == 1) {
+            EXPECT_EQ(N, 2048);
+            EXPECT_EQ(dtSet, 2e-6);
+        }
+        ASSERT_EQ(d.m_values.refStepEnable, 1);
+        // Reference: G0 = 1.80163785259327, ζ = 0.149176880216089, ωn = 48090.648131528 rad/s.
+        const double G0 = 1.80163785259327, zeta = 0.149176880216089, wn = 48090.648131528;
+        const double wd = wn * std::sqrt(1 - zeta * zeta);
+        const auto want = [&](double t) {
+            return G0 * (1 - std::exp(-zeta * wn * t) *
+                                 (std::cos(wd * t) + zeta / std::sqrt(1 - zeta * zeta) * std::sin(wd * t)));
+        };
+        const CMatrix& r = d.m_refStep;
+        const int rows = r.GetRowCount();
+        ASSERT_GE(rows, 256);
+        EXPECT_NEAR(r[1][0] - r[0][0], dtSet, 1e-12 * dtSet);
+        // The reference step starts at Vo = 3.3 V and is scaled by the divider's 2.5 V reference.
+        const double start = 3.3, scale = 2.5;
+        for (int i = 0; i < rows; ++i)
+            EXPECT_NEAR((r[i][1] - start) / (0.001 * scale), want(r[i][0]), 0.0025 * G0) << "row " << i;
+        // The span ends after the loop has settled within 2 % of its step.
+        const double end = r[rows - 1][0];
+        for (int k = 0; k <= 40; ++k) {
+            const double t = end * (0.9 + 2.0 * k / 40);
+            EXPECT_NEAR(want(t), G0, 0.02 * G0) << "at " << t << " s of a span of " << end << " s";
+        }
     }
 }
 
@@ -311,6 +326,15 @@ TEST(LoopResults, AttenuationsAtTheSwitchingAndTwiceTheLineFrequency)
     d.GetPlant()->m_fline = -1;
     d.CalculateAttenuations();
     EXPECT_EQ(d.m_dat.getLoopGain2fl(), -1);
+    // Without a switching frequency (an equation plant has none) there is nothing to attenuate:
+    // no value, not the gain at DC; and a gain of 0 there is no figure either (not -inf dB).
+    d.GetPlant()->m_Fsw = 0;
+    d.CalculateAttenuations();
+    EXPECT_EQ(d.m_dat.getAttenuationFsw(), -51235.895);
+    d.GetPlant()->m_Fsw = 100000;
+    SetGain(d.m_compensator, 0.0);
+    d.CalculateAttenuations();
+    EXPECT_EQ(d.m_dat.getAttenuationFsw(), -51235.895);
 }
 
 } // namespace

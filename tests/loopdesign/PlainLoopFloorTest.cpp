@@ -100,9 +100,9 @@ TEST(PlainLoopFloor, GivesTheChainsReferenceStep)
     ASSERT_EQ(step.GetRowCount(), in.N);
     for (const plain_floor::Results& floor : bothFloors(in)) {
         ASSERT_EQ(floor.step.size(), static_cast<size_t>(in.N));
-        // 257 samples df apart span 513 µs: the 512 rows are 513/512 µs apart.
+        // The 512 rows are the step time apart.
         for (int k : {0, 1, 10, 100, 255, 511}) {
-            EXPECT_NEAR(step[k][0], k * 513e-6 / 512, 1e-15) << "row " << k;
+            EXPECT_NEAR(step[k][0], k * 1e-6, 1e-15) << "row " << k;
             EXPECT_NEAR(step[k][1], floor.step[static_cast<size_t>(k)], 1e-11) << "row " << k;
         }
         // A step of a thousandth of the 2.5 V reference moves Vo by 2.5 mV / K = 3.3 mV once

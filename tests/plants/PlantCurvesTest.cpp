@@ -148,10 +148,10 @@ TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(set.getFunctionId(0, c), ids[c]);
 
     // f1 = 1 kHz above fc = 100 Hz: F = 25 kHz, N = 2^(trunc(log2(250e3/(π·100))) + 1) = 1024
-    // and x = N/((N + 1)·2F); the response is sampled every (N + 1)·x/N = 1/(2F) = 20 µs.
+    // and x = N/((N + 1)·2F); the rows are x apart.
     const std::vector<double>& t = *set.getXptr(0, 0);
     ASSERT_GE(t.size(), 2u);
-    EXPECT_NEAR(t[1] - t[0], 20e-6, 1e-15);
+    EXPECT_NEAR(t[1] - t[0], 1024.0 / (1025 * 2 * 25e3), 1e-15);
     EXPECT_EQ(t.size(), 1024u); // one row per sample of the N-point response
     // The drawn step: 8 % of the span before the first sample and after the last.
     const double e = 0.08 * (t.back() - t.front());

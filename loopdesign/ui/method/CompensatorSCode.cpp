@@ -129,9 +129,11 @@ bool CCompensatorSCode::Recompile()
         const CDat& dat = record->m_dat;
         m_fcText = NumbToElect(dat.getFc());
         m_phMText = NumbToElect(dat.getPhM());
-        m_attText = NumbToElect(dat.getAttenuationFsw());
-        // A loop whose phase never crosses -180 degrees has no gain margin: nothing is shown.
-        m_mgText = dat.getGainMargin() == method::kNoValue ? CString() : NumbToElect(dat.getGainMargin());
+        m_attText = method::FigureText(dat.getAttenuationFsw());
+        // A designed loop whose phase never reaches -180 degrees has a gain margin without bound.
+        const DocDatValues& v = record->m_values;
+        const bool unbounded = dat.getGainMargin() == method::kNoValue && v.calculated == 1 && v.phaseCrossover < 0;
+        m_mgText = unbounded ? CString("unbounded") : method::FigureText(dat.getGainMargin());
     }
     UpdateData(FALSE);
     return true;

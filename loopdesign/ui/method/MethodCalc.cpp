@@ -189,8 +189,8 @@ void CMethod::ShowResults(int result)
         return;
     }
     UpdateData(TRUE);
-    m_attenuation = NumbToElect(dat.getAttenuationFsw());
-    m_loopGain = NumbToElect(dat.getLoopGain2fl());
+    m_attenuation = method::FigureText(dat.getAttenuationFsw());
+    m_loopGain = method::FigureText(dat.getLoopGain2fl());
     UpdateData(FALSE);
 }
 

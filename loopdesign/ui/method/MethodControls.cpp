@@ -256,7 +256,8 @@ long CMethod::EditColour(int id) const
     if (GetSafeHwnd()) GetDlgItemText(id, text);
     else text = id == IDC_ATTENUATION ? m_attenuation : m_phM;
     if (id == IDC_ATTENUATION) {
-        return method::AttenuationIsWarning(Parse(text)) ? static_cast<long>(method::kWarningRed)
+        // An attenuation that does not apply is empty, and no warning.
+        return !text.IsEmpty() && method::AttenuationIsWarning(Parse(text)) ? static_cast<long>(method::kWarningRed)
                                                          : static_cast<long>(GetSysColor(COLOR_BTNFACE));
     }
     if (id == IDC_PHM) {

@@ -115,9 +115,9 @@ TEST_F(EquationCompensator, TrackbarRewritesTheLineAndRedesignsTheLoop)
     EXPECT_NEAR(std::abs(k.Evaluate(0, kTwoPi * fc) * R().EvalLoopWithoutCompensator(s)), 1, 2e-2);
     EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_FC)), S(NumbToElect(fc)));
     EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_PHM)), S(NumbToElect(dat.getPhM())));
-    // This loop's phase never reaches -180 degrees: no gain margin, an empty box.
+    // This loop's phase never reaches -180 degrees: its gain margin has no bound, and says so.
     EXPECT_EQ(dat.getGainMargin(), method::kNoValue);
-    EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_MG)), "");
+    EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_MG)), "unbounded");
     EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_ATT)), S(NumbToElect(dat.getAttenuationFsw())));
     EXPECT_EQ(R().m_own.fixedCompensator, 0); // set only while the loop was recalculated
     EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/type86-editor.png")));

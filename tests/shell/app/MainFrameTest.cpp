@@ -23,6 +23,7 @@
 #include <QMenuBar>
 
 #include <cstdlib>
+#include <limits>
 #include <regex>
 
 namespace {
@@ -139,6 +140,11 @@ const StatusCase kStatusCases[] = {
     {3, -51235.895, ""},
     {4, 0.0125, "Att(dB) = 12.5m"},
     {4, -51235.895, ""},
+    // A gain margin without bound says so; nothing shows a value that is not a number.
+    {3, kStatusUnbounded, "GM(dB) = unbounded"},
+    {3, std::numeric_limits<double>::quiet_NaN(), ""},
+    {4, -std::numeric_limits<double>::infinity(), ""},
+    {1, std::numeric_limits<double>::infinity(), ""},
 };
 
 TEST_F(MainFrameLook, StatusPanesShowTheirValuesAndTheMarkerEmptiesThem)

@@ -71,17 +71,19 @@ TEST_F(SweepApp, InductanceSweptInTheDesignWindowIsKeptAndSaved)
     dv::test::Click(*sweep, 1193);
     dv::test::MoveSlider(*sweep, CAdjusPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13674.378254, 13674.378254 * 1e-9);
+    // The loop's crossing found on its loop gain between the sweep points (a straight line
+    // between them put it at 13674.378 Hz).
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13661.367132, 13661.367132 * 1e-9);
     // The status bar follows when the program is idle again.
     const auto fcPane = [&] { return main->StatusBar().GetPaneText(main->StatusBar().CommandToIndex(ID_INDICATOR_FC)); };
     QElapsedTimer clock;
     clock.start();
-    while (fcPane() != "fc(Hz) = 13.674k" && clock.elapsed() < 5000) {
+    while (fcPane() != "fc(Hz) = 13.661k" && clock.elapsed() < 5000) {
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    EXPECT_EQ(fcPane(), CString("fc(Hz) = 13.674k"));
+    EXPECT_EQ(fcPane(), CString("fc(Hz) = 13.661k"));
     for (const PaneCell& cell : CChildFrame::Cells()) {
         CWnd* pane = frame->GetPane(cell.row, cell.column);
         pane->Invalidate(TRUE);
