@@ -1,13 +1,11 @@
 #pragma once
 // The timing-diagram pieces that the double-loop and peak-current-mode structures compute alike:
-// the steady-state inductor current, the modulator's carrier and the compensator's response to the
-// switching ripple. T = 1/Fsw and τ = Modulo(t, T) throughout.
+// the steady-state inductor and diode currents and the modulator's carrier. T = 1/Fsw and
+// τ = Modulo(t, T) throughout.
 class CDocDat;
 class CPlant;
 
 namespace plant_timing {
-
-constexpr int kHarmonicCount = 20;
 
 // The inductor current at t: a triangle between valley and peak around the average in continuous
 // conduction; a rise to the peak over D·T, a fall to 0 over D2·T and zero after that in
@@ -23,8 +21,5 @@ double DiodeCurrent(const CPlant& plant, double t);
 // The analog carrier at t: a rise from the valley Vv to the peak Vp over tr, then a fall back to
 // Vv; 0 without a carrier.
 double Carrier(const CDocDat* record, double Fsw, double t);
-
-// The magnitude Mi and phase φi of harmonic i of the plant's output waveform coefficients.
-void Harmonic(CPlant& plant, int i, double& magnitude, double& phase);
 
 } // namespace plant_timing

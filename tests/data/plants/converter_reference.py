@@ -22,9 +22,9 @@ Everything here is computed from textbook converter models, independently of the
   gain He = 1/(1 + s/ωp), ωp = (2/(u+1) − 1)·Fsw·π²/2, u = (Sf − Se)/(Sn + Se) from the sensed
   on-slope Sn and off-slope Sf. The boost plant senses its off-slope as practically 0 (its
   off-slope is scaled by the no-value marker −9.255963e61); u is formed with that value.
-* Output-voltage waveform: Vo plus the first twenty harmonics of the current into the output
-  network, each harmonic's cosine and sine coefficient found by numerical quadrature of the
-  piecewise-linear current over one period, passed through Z(s) = R ∥ (Rc + 1/(sC)).
+* Output-voltage waveform: the periodic steady state of the output network R ∥ (Rc + 1/(sC))
+  driven by the piecewise-linear current, integrated numerically over one period (no truncated
+  harmonic sum: it would ring at the diode current's jumps).
 
 Run: python3 converter_reference.py  (prints the C++ tables pasted into the test).
 """
@@ -138,7 +138,7 @@ def dcm_gvd(topo, Vin, Vo, D, R, Rc, C):
     return H
 
 # ------------------------------------------------------------------------------------------------
-# Output-voltage waveform by quadrature
+# Output-voltage waveform by integration of the network
 # ------------------------------------------------------------------------------------------------
 
 def current_shape(op, Vin, Vo, Fsw, L, topo, shape):
@@ -155,24 +155,44 @@ def current_shape(op, Vin, Vo, Fsw, L, topo, shape):
     raise NotImplementedError
 
 def vo_waveform(op, Vin, Vo, Fsw, L, R, Rc, C, shape, times):
+    """The network's periodic steady state. With x = vC − R·Io (the capacitor voltage less its
+    average) the capacitor obeys (R + Rc)·C·dx/dt = R·(i − Io) − x and the output is
+    R·Io + R·(Rc·(i − Io) + x)/(R + Rc), R·Io being Vo. One period maps x(0) to a·x(0) + b; the
+    steady state is its fixed point. Integrated piece by piece between the current's corners."""
     Ts = 1 / Fsw
-    w = TWO_PI * Fsw
+    Io = op['Io']
     i, breaks = current_shape(op, Vin, Vo, Fsw, L, None, shape)
+    tau = (R + Rc) * C
+    edges = [0.0] + list(breaks) + [Ts]
+
+    def advance(x, t0, t1):
+        if t1 <= t0:
+            return x
+        # The current read just inside the piece, so that at a corner it is the piece's own.
+        lo, hi = t0 + 1e-12 * Ts, t1 - 1e-12 * Ts
+
+        def rate(t, y):
+            return [(R * (i(min(max(t, lo), hi)) - Io) - y[0]) / tau]
+        sol = integrate.solve_ivp(rate, (t0, t1), [x], method='DOP853', rtol=1e-13, atol=1e-18)
+        return sol.y[0][-1]
+
+    def period(x):
+        for a, b in zip(edges, edges[1:]):
+            x = advance(x, a, b)
+        return x
+
+    b = period(0.0)
+    a = period(1.0) - b
+    x0 = b / (1 - a)
     out = []
-    coeffs = []
-    for n in range(1, 21):
-        a = 2 / Ts * integrate.quad(lambda t: i(t) * math.cos(n * w * t), 0, Ts, points=breaks, epsabs=1e-15, epsrel=1e-13, limit=200)[0]
-        b = 2 / Ts * integrate.quad(lambda t: i(t) * math.sin(n * w * t), 0, Ts, points=breaks, epsabs=1e-15, epsrel=1e-13, limit=200)[0]
-        s = 1j * n * w
-        Zc = Rc + 1 / (s * C)
-        Z = R * Zc / (R + Zc)
-        coeffs.append((a, b, Z))
     for t in times:
-        v = Vo
-        for n, (a, b, Z) in enumerate(coeffs, start=1):
-            # a·cos + b·sin = Re{(a − j·b)·e^{jnωt}}; through Z: Re{Z·(a − j·b)·e^{jnωt}}
-            v += (Z * (a - 1j * b) * np.exp(1j * n * w * t)).real
-        out.append(v)
+        tp = t - Ts * math.floor(t / Ts)
+        x = x0
+        for e0, e1 in zip(edges, edges[1:]):
+            if tp <= e0:
+                break
+            x = advance(x, e0, min(tp, e1))
+        out.append(Vo + R * (Rc * (i(tp) - Io) + x) / (R + Rc))
     return out
 
 # ------------------------------------------------------------------------------------------------

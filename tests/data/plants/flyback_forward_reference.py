@@ -19,10 +19,10 @@ Computed from textbook converter models, independently of the program:
   flyback (the buck-boost through the transformer) G0 = Vo/D, Req = R/2; forward (a buck fed with
   Nt·Vin) G0 = 2·Vo·(1 − M)/(D·(2 − M)), Req = R·(1 − M)/(2 − M), M = Vo/(Nt·Vin).
 
-* Output-voltage waveform: Vo plus the first twenty harmonics of the current into the output
-  network, each harmonic's cosine and sine coefficient found by numerical quadrature of the
-  piecewise-linear current over one period (t = 0 at the start of the on-time), passed through
-  Z(s) = R ∥ (Rc + 1/(sC)). The flyback's current is the secondary (diode) current: 0 while the
+* Output-voltage waveform: Vo plus the ripple of the output network Z(s) = R ∥ (Rc + 1/(sC)) in
+  its periodic steady state, integrated numerically over one period (t = 0 at the start of the
+  on-time) from the piecewise-linear current (no truncated harmonic sum: it would ring at the
+  secondary current's jumps). The flyback's current is the secondary (diode) current: 0 while the
   switch conducts, then the magnetizing current divided by Nt, falling to its valley (continuous
   conduction) or to 0 after D2·Ts with D2 = D·Vin·Nt/Vo. The forward's is the output inductor
   current: rising during the on-time, falling after it (to 0 after D2·Ts, D2 = D·(Nt·Vin − Vo)/Vo).
@@ -127,25 +127,44 @@ def output_current(topo, op, Vin, Vo, Fsw, Nt):
 
 
 def vo_waveform(topo, op, p, times):
+    """The output network's periodic steady state. With x = vC − R·I (the capacitor voltage less its
+    average, I the current's average) the capacitor obeys (R + Rc)·C·dx/dt = R·(i − I) − x and the
+    output is Vo + R·(Rc·(i − I) + x)/(R + Rc). One period maps x(0) to a·x(0) + b; the steady state
+    is its fixed point. Integrated piece by piece between the current's corners."""
     Ts = 1 / p['Fsw']
-    w = TWO_PI * p['Fsw']
+    R, Rc, C = op['R'], p['Rc'], p['C']
     i, breaks = output_current(topo, op, p['Vin'], p['Vo'], p['Fsw'], p['Nt'])
-    coeffs = []
-    for n in range(1, 21):
-        a = 2 / Ts * integrate.quad(lambda t: i(t) * math.cos(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
-                                    epsrel=1e-13, limit=200)[0]
-        b = 2 / Ts * integrate.quad(lambda t: i(t) * math.sin(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
-                                    epsrel=1e-13, limit=200)[0]
-        s = 1j * n * w
-        Zc = p['Rc'] + 1 / (s * p['C'])
-        coeffs.append((a, b, op['R'] * Zc / (op['R'] + Zc)))
+    edges = [0.0] + [b for b in breaks if 0 < b < Ts] + [Ts]
+    I = sum(integrate.quad(i, a, b, epsabs=1e-15, epsrel=1e-13)[0] for a, b in zip(edges, edges[1:])) / Ts
+    tau = (R + Rc) * C
+
+    def advance(x, t0, t1):
+        if t1 <= t0:
+            return x
+        # The current read just inside the piece, so that at a corner it is the piece's own.
+        lo, hi = t0 + 1e-12 * Ts, t1 - 1e-12 * Ts
+
+        def rate(t, y):
+            return [(R * (i(min(max(t, lo), hi)) - I) - y[0]) / tau]
+        return integrate.solve_ivp(rate, (t0, t1), [x], method='DOP853', rtol=1e-13, atol=1e-18).y[0][-1]
+
+    def period(x):
+        for a, b in zip(edges, edges[1:]):
+            x = advance(x, a, b)
+        return x
+
+    b = period(0.0)
+    a = period(1.0) - b
+    x0 = b / (1 - a)
     out = []
     for t in times:
-        v = p['Vo']
-        for n, (a, b, Z) in enumerate(coeffs, start=1):
-            # a·cos + b·sin = Re{(a − j·b)·e^{jnωt}}; through Z: Re{Z·(a − j·b)·e^{jnωt}}
-            v += (Z * (a - 1j * b) * np.exp(1j * n * w * t)).real
-        out.append(v)
+        tp = t - Ts * math.floor(t / Ts)
+        x = x0
+        for e0, e1 in zip(edges, edges[1:]):
+            if tp <= e0:
+                break
+            x = advance(x, e0, min(tp, e1))
+        out.append(p['Vo'] + R * (Rc * (i(tp) - I) + x) / (R + Rc))
     return out
 
 
