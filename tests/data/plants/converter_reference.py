@@ -32,7 +32,9 @@ import math
 
 import numpy as np
 import sympy as sp
-from scipy import integrate, optimize
+from scipy import optimize
+
+from network_steady_state import steady_output
 
 TWO_PI = 2 * math.pi
 
@@ -155,45 +157,9 @@ def current_shape(op, Vin, Vo, Fsw, L, topo, shape):
     raise NotImplementedError
 
 def vo_waveform(op, Vin, Vo, Fsw, L, R, Rc, C, shape, times):
-    """The network's periodic steady state. With x = vC − R·Io (the capacitor voltage less its
-    average) the capacitor obeys (R + Rc)·C·dx/dt = R·(i − Io) − x and the output is
-    R·Io + R·(Rc·(i − Io) + x)/(R + Rc), R·Io being Vo. One period maps x(0) to a·x(0) + b; the
-    steady state is its fixed point. Integrated piece by piece between the current's corners."""
     Ts = 1 / Fsw
-    Io = op['Io']
     i, breaks = current_shape(op, Vin, Vo, Fsw, L, None, shape)
-    tau = (R + Rc) * C
-    edges = [0.0] + list(breaks) + [Ts]
-
-    def advance(x, t0, t1):
-        if t1 <= t0:
-            return x
-        # The current read just inside the piece, so that at a corner it is the piece's own.
-        lo, hi = t0 + 1e-12 * Ts, t1 - 1e-12 * Ts
-
-        def rate(t, y):
-            return [(R * (i(min(max(t, lo), hi)) - Io) - y[0]) / tau]
-        sol = integrate.solve_ivp(rate, (t0, t1), [x], method='DOP853', rtol=1e-13, atol=1e-18)
-        return sol.y[0][-1]
-
-    def period(x):
-        for a, b in zip(edges, edges[1:]):
-            x = advance(x, a, b)
-        return x
-
-    b = period(0.0)
-    a = period(1.0) - b
-    x0 = b / (1 - a)
-    out = []
-    for t in times:
-        tp = t - Ts * math.floor(t / Ts)
-        x = x0
-        for e0, e1 in zip(edges, edges[1:]):
-            if tp <= e0:
-                break
-            x = advance(x, e0, min(tp, e1))
-        out.append(Vo + R * (Rc * (i(tp) - Io) + x) / (R + Rc))
-    return out
+    return steady_output(i, [0.0] + list(breaks) + [Ts], R, Rc, C, Vo, Ts, times)
 
 # ------------------------------------------------------------------------------------------------
 
