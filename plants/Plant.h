@@ -39,6 +39,7 @@ class CFile;
 class CParaTransfe;
 class CTrafunci;
 class CTrafunci0;
+struct PiecewiseCurrent;
 
 class CPlant : public CMetaFunci, public CInputInterface, public CGraphicInterface {
 public:
@@ -177,11 +178,18 @@ public:
     // The inductor voltage during the on-interval (1) and the off-interval (2).
     virtual double GetHarmonicScale1() const;
     virtual double GetHarmonicScale2() const;
-    // The output voltage at t: Vo plus twenty harmonics through the output network.
+    // The output voltage at t: Vo plus the ripple of the current into the output network
+    // (OutputVoltageWave).
     virtual double GetSteadyWaveform(double t);
     // Cosine and sine coefficients of harmonic n of the current into the output network.
     virtual double GetHarmonicAmp1(int n, double D, double D2);
     virtual double GetHarmonicAmp2(int n, double D, double D2);
+    // That current over one period as straight pieces, when the topology knows it so: true and the
+    // pieces written. The base knows no such current.
+    virtual bool GetOutputCurrent(PiecewiseCurrent& current) const;
+    // Harmonics of the switching frequency summed into the compensator ripple of the timing
+    // diagrams (and into an output voltage known by its harmonics only).
+    static constexpr int kRippleHarmonics = 100;
     // Average, peak-to-peak ripple and discontinuous-conduction peak of that current.
     virtual double GetModelValue60() const;
     virtual double GetModelValue61() const;
@@ -407,21 +415,30 @@ protected:
     // EvaluateCoefficientSets at s = j·w[i] for the n angular frequencies w, into out.
     void EvaluateCoefficientSetsOnAxis(const double* w, int n, Complex* out) const;
 
-    // The compensator ripple is a sum over the harmonics of the switching frequency of
-    // amp·sin(nw·t + phi + arg); everything but t is the same for every sample of a waveform. While
-    // FillWaveformWithDesign runs, the terms computed for its record are kept and reused, so one
-    // series costs one evaluation of the compensator per harmonic, not one per sample. Outside a
-    // fill nothing is kept: a design change is always seen.
-    struct RippleTerm {
-        double nw = 0, amp = 0, phi = 0, arg = 0;
+    // What the compensator of a timing diagram answers: the switching ripple of the sensed current
+    // (the harmonics Filter68, Filter69), or that of the output voltage (the harmonics of the
+    // current into the output network, GetHarmonicAmp1 and GetHarmonicAmp2, through
+    // R ∥ (Rc + 1/(s·C)): the same harmonics the output-voltage waveform is made of).
+    enum class RippleSource { SensedCurrent, OutputVoltage };
+    // The compensator's steady-state output ripple at t: minus the record's compensator R applied
+    // to the source's ripple as its sensor sees it (at the sensor's dc gain K0):
+    // −Σ K0·R(j·n·ω)·X_n·e^(j·n·ω·t), imaginary part, over kRippleHarmonics harmonics X_n.
+    double CompensatorRipple(double t, CDocDat* record, RippleSource source);
+
+    // The ripple's complex amplitudes, harmonic by harmonic; everything but t is the same for
+    // every sample of a waveform. While FillWaveformWithDesign runs, the terms computed for its
+    // record and source are kept and reused, so one series costs one evaluation of the compensator
+    // per harmonic, not one per sample. Outside a fill nothing is kept: a design change is always
+    // seen.
+    struct RippleTerms {
+        double w = 0; // the switching frequency, rad/s
+        std::array<Complex, kRippleHarmonics> amplitude{};
     };
-    static constexpr int kRippleHarmonics = 20;
-    using RippleTerms = std::array<RippleTerm, kRippleHarmonics>;
-    // The kept terms for the record, or null when none are kept for it.
-    const RippleTerms* KeptRippleTerms(const CDocDat* record) const;
-    // Keeps the terms for the record when a fill is running; nothing otherwise.
-    void KeepRippleTerms(const CDocDat* record, const RippleTerms& terms);
-    // -Σ amp·sin(nw·t + phi + arg), harmonic by harmonic in order.
+    // The kept terms for the record and source, or null when none are kept for them.
+    const RippleTerms* KeptRippleTerms(const CDocDat* record, RippleSource source) const;
+    // Keeps the terms for the record and source when a fill is running; nothing otherwise.
+    void KeepRippleTerms(const CDocDat* record, RippleSource source, const RippleTerms& terms);
+    // −Im Σ amplitude_n·e^(j·n·w·t), by Horner's rule in e^(j·w·t).
     static double SumRippleTerms(const RippleTerms& terms, double t);
     // The sum of the kept terms at t (KeptRippleTerms must have answered). The waveforms ask for
     // the ripple at the same instants again and again (each sample at its own instant and at the
@@ -434,6 +451,7 @@ private:
         bool filling = false;
         bool kept = false;
         const CDocDat* record = nullptr;
+        RippleSource source = RippleSource::SensedCurrent;
         RippleTerms terms{};
     };
     RippleCache m_rippleCache;
@@ -485,7 +503,7 @@ public:
     // Timing diagram: 90 carrier, 91 modulating signal, 97 DPWM counter, 98 duty, 99 PWM,
     // 102 digital PWM.
     double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
-    // The compensator output in steady state at t.
+    // The compensator output in steady state at t: its answer to the sensed current's ripple.
     double Filter67(double t, CDocDat* record) override;
     // Power-stage waveforms: 56 inductor voltage, 61 inductor current, 62 diode current, 65 output
     // voltage.
@@ -537,7 +555,7 @@ public:
     // scaled by Vref, the load step by Io, the line step by Vin, all around Vo.
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    // The modulating signal's ripple is the compensator output (Filter67).
+    // The modulating signal's ripple: the compensator's answer to the output-voltage ripple.
     double Filter65(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;
     bool IsFlag76() const override;

@@ -3,7 +3,8 @@
 #include "plants/PlantBuck.h"
 
 #include "plants/DcDcPlant.h"
-#include "plants/OutputVoltageHarmonics.h"
+#include "plants/OutputVoltageWave.h"
+#include "plants/PiecewiseCurrent.h"
 #include "plants/PlantTiming.h"
 #include "plants/PlantTopology.h"
 
@@ -111,6 +112,12 @@ double CPlantBuck::GetHarmonicAmp1(int n, double D, double D2)
 double CPlantBuck::GetHarmonicAmp2(int n, double D, double D2)
 {
     return dcdc::HarmonicSin(*this, dcdc::Shape::Inductor, n, D, D2);
+}
+
+bool CPlantBuck::GetOutputCurrent(PiecewiseCurrent& current) const
+{
+    current = PiecewiseCurrent::Whole(*this);
+    return true;
 }
 
 std::vector<CString> CPlantBuck::GetInputNames() { return dcdc::VoltageFamilyInputNames(); }

@@ -26,6 +26,8 @@ public:
     double GetHarmonicScale2() const override;
     double GetHarmonicAmp1(int n, double D, double D2) override;
     double GetHarmonicAmp2(int n, double D, double D2) override;
+    // The inductor current: it feeds the output network directly.
+    bool GetOutputCurrent(PiecewiseCurrent& current) const override;
     double GetModelValue60() const override;
     double GetModelValue61() const override;
     double GetModelValue62() const override;

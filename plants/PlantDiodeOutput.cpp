@@ -1,7 +1,8 @@
 // CPlantDiodeOutput: the boost's and buck-boost's shared waveforms, harmonics and rows.
 #include "plants/PlantDiodeOutput.h"
 
-#include "plants/OutputVoltageHarmonics.h"
+#include "plants/OutputVoltageWave.h"
+#include "plants/PiecewiseCurrent.h"
 #include "plants/PlantTiming.h"
 
 using CheckResult = CPlant::CheckResult;
@@ -32,6 +33,12 @@ double CPlantDiodeOutput::GetHarmonicAmp1(int n, double D, double D2)
 double CPlantDiodeOutput::GetHarmonicAmp2(int n, double D, double D2)
 {
     return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2);
+}
+
+bool CPlantDiodeOutput::GetOutputCurrent(PiecewiseCurrent& current) const
+{
+    current = OutputCurrentShape() == dcdc::Shape::Inductor ? PiecewiseCurrent::Whole(*this) : PiecewiseCurrent::Fall(*this);
+    return true;
 }
 
 double CPlantDiodeOutput::Filter68(int n, double x, double y)

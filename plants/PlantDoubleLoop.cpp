@@ -17,7 +17,6 @@ using namespace plant_context;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kCurveControlToOutput = 1;
 constexpr int kCurveAudio = 19;
 constexpr int kCurveZo = 20;
@@ -161,45 +160,28 @@ double CPlantDoubleLoop::GetStructureValue(int functionId, double t)
     }
 }
 
-// The double-loop design keeps the modulator's ramp with the inner loop's compensator (the outer
-// loop drives the inner loop's reference through a modulator of gain 1, without a ramp), so the
-// carrier, and the modulating and PWM signals compared with it, take the ramp of the second record.
+// The signal that meets the modulator's ramp is the inner loop's compensator output: the double-
+// loop design keeps the ramp with the inner loop's compensator (the outer loop drives the inner
+// loop's reference through a modulator of gain 1, without a ramp), and the inner sensor and
+// compensator shape the ripple. Carrier, modulating and PWM signals all take the second record.
 double CPlantDoubleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
-    CDocDat* ramp = otherRecord ? otherRecord : record;
+    CDocDat* inner = otherRecord ? otherRecord : record;
     switch (functionId) {
-    case kCurveCarrier: return EvalCarrier(t, ramp);
-    case kCurveModulating: return ModulatingWave(t, record, ramp);
-    case kCurvePwm: return PwmWave(t, record, ramp);
+    case kCurveCarrier: return EvalCarrier(t, inner);
+    case kCurveModulating: return EvalModulatingWave(t, inner);
+    case kCurvePwm: return EvalPwmWave(t, inner);
     default: return 0.0;
     }
 }
 
 double CPlantDoubleLoop::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
 
-// Minus the compensator's response, through the sensor, to the twenty first harmonics of the
-// output ripple.
+// The compensator's answer to the ripple of the current its sensor measures: with the inner
+// loop's record, the inner compensator's output that meets the ramp.
 double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
 {
-    if (KeptRippleTerms(record)) return KeptRippleSum(t);
-    const CMetaFunci* sensor = plant_context::Sensor(record);
-    const CMetaFunci* compensator = plant_context::Compensator(record);
-    const double w = kTwoPi * m_Fsw;
-    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
-    static_assert(kRippleHarmonics == plant_timing::kHarmonicCount);
-    RippleTerms terms;
-    for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
-        const Complex Ri = EvaluateOrZero(compensator, {0.0, i * w});
-        double M = 0, phi = 0;
-        plant_timing::Harmonic(*this, i, M, phi);
-        RippleTerm& h = terms[static_cast<size_t>(i - 1)];
-        h.nw = i * w;
-        h.amp = K0 * std::abs(Ri) * M;
-        h.phi = phi;
-        h.arg = std::arg(Ri);
-    }
-    KeepRippleTerms(record, terms);
-    return SumRippleTerms(terms, t);
+    return CompensatorRipple(t, record, RippleSource::SensedCurrent);
 }
 
 CString CPlantDoubleLoop::GetStructureTemplateName() const { return CString("Double"); }
@@ -262,23 +244,20 @@ double CPlantDoubleLoop::EvalDiodeCurrentWave(double t) { return DiodeCurrentWav
 double CPlantDoubleLoop::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
 double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
 
-double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record) { return ModulatingWave(t, record, record); }
-double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record) { return PwmWave(t, record, record); }
-
 // The compensator ripple shifted so that the modulating signal meets the carrier at the end of
 // the on-time.
-double CPlantDoubleLoop::ModulatingWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord)
+double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
 {
     const double onTime = m_D / m_Fsw;
-    return Filter65(t, rippleRecord) + EvalCarrier(onTime, rampRecord) - Filter65(onTime, rippleRecord);
+    return Filter65(t, record) + EvalCarrier(onTime, record) - Filter65(onTime, record);
 }
 
 // 1 while the rising carrier lies at or below the modulating signal.
-double CPlantDoubleLoop::PwmWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord)
+double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record)
 {
-    const double carrier = EvalCarrier(t, rampRecord);
-    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, rampRecord);
-    return (carrier <= ModulatingWave(t, rippleRecord, rampRecord) && carrier < later) ? 1.0 : 0.0;
+    const double carrier = EvalCarrier(t, record);
+    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, record);
+    return (carrier <= EvalModulatingWave(t, record) && carrier < later) ? 1.0 : 0.0;
 }
 
 int CPlantDoubleLoop::StoreInFunction(const CParaTransfe& record, int k)

@@ -36,12 +36,12 @@ public:
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // 56 inductor voltage, 61 inductor current, 62 diode current, 65 output voltage.
     double GetStructureValue(int functionId, double t) override;
-    // 90 carrier, 91 modulating signal, 99 PWM. The carrier's ramp (Vp, Vv, tr) is the inner
-    // loop's, read from the second record (the first when there is no second); the compensator
-    // ripple is that of the first record.
+    // 90 carrier, 91 modulating signal, 99 PWM, all of the inner loop: its ramp (Vp, Vv, tr) and
+    // its compensator's ripple, read from the second record (the first when there is no second).
     double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     double Filter65(double t, CDocDat* record) override;
-    // The compensator output in steady state at t.
+    // The record's compensator output in steady state at t: its answer to the sensed current's
+    // ripple.
     double Filter67(double t, CDocDat* record) override;
     CString GetStructureTemplateName() const override;
     bool IsFlag76() const override;
@@ -73,10 +73,4 @@ public:
 
     // Writes the kernel record's b0..b3, a0..a3 into CFunSk; CFunS::SetCoefs's result.
     int StoreInFunction(const CParaTransfe& record, int k);
-
-private:
-    // The modulating signal and the PWM signal with the ripple of one record and the carrier of
-    // another.
-    double ModulatingWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord);
-    double PwmWave(double t, CDocDat* rippleRecord, CDocDat* rampRecord);
 };

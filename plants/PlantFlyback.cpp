@@ -4,7 +4,8 @@
 
 #include "core/NumericHelpers.h"
 #include "plants/DcDcPlant.h"
-#include "plants/OutputVoltageHarmonics.h"
+#include "plants/OutputVoltageWave.h"
+#include "plants/PiecewiseCurrent.h"
 #include "plants/PlantTopology.h"
 
 #include <cmath>
@@ -174,6 +175,13 @@ std::vector<CString> CPlantFlyback::GetOperatingPointTexts() const { return dcdc
 double CPlantFlyback::GetHarmonicAmp1(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
 
 double CPlantFlyback::GetHarmonicAmp2(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
+
+bool CPlantFlyback::GetOutputCurrent(PiecewiseCurrent& current) const
+{
+    // Without a turns ratio the reflected current is not defined: no ripple, as its harmonics.
+    current = PiecewiseCurrent::Fall(*this, m_Nt != 0 ? 1.0 / m_Nt : 0.0);
+    return true;
+}
 
 std::vector<CString> CPlantFlyback::GetInputNames()
 {

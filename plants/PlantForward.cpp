@@ -3,7 +3,8 @@
 #include "plants/PlantForward.h"
 
 #include "plants/DcDcPlant.h"
-#include "plants/OutputVoltageHarmonics.h"
+#include "plants/OutputVoltageWave.h"
+#include "plants/PiecewiseCurrent.h"
 #include "plants/PlantTiming.h"
 #include "plants/PlantTopology.h"
 
@@ -170,6 +171,12 @@ std::vector<CString> CPlantForward::GetOperatingPointTexts() const { return dcdc
 double CPlantForward::GetHarmonicAmp1(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
 
 double CPlantForward::GetHarmonicAmp2(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
+
+bool CPlantForward::GetOutputCurrent(PiecewiseCurrent& current) const
+{
+    current = PiecewiseCurrent::Whole(*this);
+    return true;
+}
 
 std::vector<CString> CPlantForward::GetInputNames()
 {

@@ -18,7 +18,6 @@ using namespace plant_context;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kCurveControlToOutput = 1;
 constexpr int kCurveAudio = 2;
 constexpr int kCurveZo = 3;
@@ -172,25 +171,10 @@ double CPlantPCMC::GetModelValue64(int functionId, double t, CDocDat* record, CD
 
 double CPlantPCMC::Filter65(double t, CDocDat* record) { return Filter66(t, record); }
 
-// The control voltage's ripple: the output ripple (harmonic currents through the output network)
-// seen through sensor and compensator, negated.
+// The control voltage's ripple: the compensator's answer to the output-voltage ripple.
 double CPlantPCMC::Filter66(double t, CDocDat* record)
 {
-    const CMetaFunci* sensor = plant_context::Sensor(record);
-    const CMetaFunci* compensator = plant_context::Compensator(record);
-    const double w = kTwoPi * m_Fsw;
-    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
-    if (K0 == 0.0) return 0.0;
-    double sum = 0;
-    for (int i = 1; i <= plant_timing::kHarmonicCount; ++i) {
-        const Complex s(0.0, i * w);
-        const Complex Ri = EvaluateOrZero(compensator, s);
-        const Complex Zi = EvalOutputNetworkImpedance(s);
-        double M = 0, phi = 0;
-        plant_timing::Harmonic(*this, i, M, phi);
-        sum += M * std::abs(Zi) * K0 * std::abs(Ri) * std::sin(phi + i * w * t + std::arg(Ri) + std::arg(Zi));
-    }
-    return -sum;
+    return CompensatorRipple(t, record, RippleSource::OutputVoltage);
 }
 
 bool CPlantPCMC::IsFlag76() const { return true; }

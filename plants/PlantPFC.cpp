@@ -278,9 +278,10 @@ double CPlantPFC::GetModelValue64(int functionId, double t, CDocDat* record, CDo
             const double th = kTwoPi * k * d;
             const double scale = (su - sd) / (2.0 * kPi * kPi * m_Fsw * k * k);
             const double ak = scale * (std::cos(th) - 1.0), bk = scale * std::sin(th);
-            const Complex loop = 1.0 + EvaluateOrZero(Ci, {0.0, k * ws});
-            sum += std::abs(loop) * std::sqrt(ak * ak + bk * bk) *
-                   std::sin(k * ws * t + std::atan2(ak, bk) + std::atan2(loop.imag(), loop.real()));
+            // The compensator answers the sensed ripple itself: its output is Ci times the error.
+            const Complex Cik = EvaluateOrZero(Ci, {0.0, k * ws});
+            sum += std::abs(Cik) * std::sqrt(ak * ak + bk * bk) *
+                   std::sin(k * ws * t + std::atan2(ak, bk) + std::atan2(Cik.imag(), Cik.real()));
         }
         return level - Hi * sum;
     }

@@ -16,9 +16,6 @@ using dv::MulPlain;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kHarmonicCount = 20;
-
 // Timing-diagram curve ids.
 constexpr int kCurveCarrier = 90;
 constexpr int kCurveModulating = 91;
@@ -239,28 +236,8 @@ double CPlantSingleLoop::GetDpwmOutput(double t, CDocDat* record)
     return GetDpwmCounter(t, record) > GetDpwmDuty(t, record) ? 0.0 : 1.0;
 }
 
-// Minus the compensator's response to the output ripple seen through the sensor: twenty harmonics
-// of the switching frequency.
+// The compensator's answer to the ripple of the current its sensor measures.
 double CPlantSingleLoop::Filter67(double t, CDocDat* record)
 {
-    if (KeptRippleTerms(record)) return KeptRippleSum(t);
-    const CMetaFunci* sensor = plant_context::Sensor(record);
-    const CMetaFunci* compensator = plant_context::Compensator(record);
-    const double w = kTwoPi * m_Fsw;
-    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
-    const double D2 = GetFallDuty();
-    static_assert(kRippleHarmonics == kHarmonicCount);
-    RippleTerms terms;
-    for (int n = 1; n <= kHarmonicCount; ++n) {
-        const Complex Rn = compensator ? compensator->Evaluate(0.0, n * w) : Complex(0.0, 0.0);
-        const double c = Filter68(n, m_D, D2), d = Filter69(n, m_D, D2);
-        const double An = std::hypot(c, d);
-        RippleTerm& h = terms[static_cast<size_t>(n - 1)];
-        h.nw = n * w;
-        h.amp = An * K0 * std::abs(Rn);
-        h.phi = std::atan2(c, d);
-        h.arg = std::atan2(Rn.imag(), Rn.real());
-    }
-    KeepRippleTerms(record, terms);
-    return SumRippleTerms(terms, t);
+    return CompensatorRipple(t, record, RippleSource::SensedCurrent);
 }

@@ -93,13 +93,4 @@ double BridgeGate(const CDocDat* record, double Fsw, double t, double modulating
     return u <= tr && BridgeCarrier(record, Fsw, t) <= modulating ? 1.0 : 0.0;
 }
 
-void Harmonic(CPlant& plant, int i, double& magnitude, double& phase)
-{
-    const double D2 = plant.GetFallDuty();
-    const double a = plant.Filter68(i, plant.m_D, D2);
-    const double b = plant.Filter69(i, plant.m_D, D2);
-    magnitude = std::sqrt(a * a + b * b);
-    phase = std::atan2(a, b);
-}
-
 } // namespace plant_timing

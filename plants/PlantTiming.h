@@ -1,13 +1,11 @@
 #pragma once
 // The timing-diagram pieces that the double-loop and peak-current-mode structures compute alike:
-// the steady-state inductor current, the modulator's carrier and the compensator's response to the
-// switching ripple. T = 1/Fsw and τ = Modulo(t, T) throughout.
+// the steady-state inductor and diode currents and the modulator's carrier. T = 1/Fsw and
+// τ = Modulo(t, T) throughout.
 class CDocDat;
 class CPlant;
 
 namespace plant_timing {
-
-constexpr int kHarmonicCount = 20;
 
 // The inductor current at t: a triangle between valley and peak around the average in continuous
 // conduction; a rise to the peak over D·T, a fall to 0 over D2·T and zero after that in
@@ -34,8 +32,5 @@ double BridgeCarrier(const CDocDat* record, double Fsw, double t);
 bool BridgeRampLevel(const CDocDat* record, double shift, double& level);
 // The comparator's output: 1 while the carrier is on its rising ramp and not above `modulating`.
 double BridgeGate(const CDocDat* record, double Fsw, double t, double modulating);
-
-// The magnitude Mi and phase φi of harmonic i of the plant's output waveform coefficients.
-void Harmonic(CPlant& plant, int i, double& magnitude, double& phase);
 
 } // namespace plant_timing

@@ -167,7 +167,12 @@ double CPlantVoltage::GetValue35(int stepKind, CDocDat*, CDocDat*)
     return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0;
 }
 
-double CPlantVoltage::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+// The loop senses the output voltage: the compensator answers the output-voltage ripple, the
+// current's harmonics through the output network, as the output-voltage waveform draws it.
+double CPlantVoltage::Filter65(double t, CDocDat* record)
+{
+    return CompensatorRipple(t, record, RippleSource::OutputVoltage);
+}
 bool CPlantVoltage::IsVoltageLoop() const { return true; }
 bool CPlantVoltage::IsFlag76() const { return true; }
 CString CPlantVoltage::GetControlledMagnitudeName() const { return CString("Vo(V)"); }

@@ -1,10 +1,12 @@
 // CPlant: the steady-state waveforms of the power stage over a few switching periods: time base,
-// predefined waveform graphs, inductor voltage, the output-voltage ripple as a Fourier sum, and
+// predefined waveform graphs, inductor voltage, the output voltage, the compensator's ripple, and
 // the closed-form Fourier coefficients of the piecewise-linear currents the topologies use.
 #include "plants/Plant.h"
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
+#include "plants/OutputVoltageWave.h"
+#include "plants/PlantContext.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-// Harmonics of the switching frequency summed into the output-voltage ripple.
-constexpr int kHarmonicCount = 20;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void CPlant::FillWaveformWithDesign(int functionId, const std::vector<double>& x
     // The ripple terms are kept only for this series (see KeptRippleTerms).
     struct FillScope {
         RippleCache& cache;
-        explicit FillScope(RippleCache& c) : cache(c) { cache = RippleCache{true, false, nullptr, {}}; }
+        explicit FillScope(RippleCache& c) : cache(c) { cache = RippleCache{true, false, nullptr, RippleSource::SensedCurrent, {}}; }
         ~FillScope() { cache = RippleCache{}; }
         FillScope(const FillScope&) = delete;
         FillScope& operator=(const FillScope&) = delete;
@@ -63,17 +63,18 @@ void CPlant::FillWaveformWithDesign(int functionId, const std::vector<double>& x
     for (size_t i = 0; i < x.size(); ++i) y[i] = GetModelValue64(functionId, x[i], record, otherRecord);
 }
 
-const CPlant::RippleTerms* CPlant::KeptRippleTerms(const CDocDat* record) const
+const CPlant::RippleTerms* CPlant::KeptRippleTerms(const CDocDat* record, RippleSource source) const
 {
-    return m_rippleCache.filling && m_rippleCache.kept && m_rippleCache.record == record ? &m_rippleCache.terms
-                                                                                        : nullptr;
+    const RippleCache& c = m_rippleCache;
+    return c.filling && c.kept && c.record == record && c.source == source ? &c.terms : nullptr;
 }
 
-void CPlant::KeepRippleTerms(const CDocDat* record, const RippleTerms& terms)
+void CPlant::KeepRippleTerms(const CDocDat* record, RippleSource source, const RippleTerms& terms)
 {
     if (!m_rippleCache.filling) return;
     m_rippleCache.kept = true;
     m_rippleCache.record = record;
+    m_rippleCache.source = source;
     m_rippleCache.terms = terms;
     // Sums of other terms are forgotten (the terms compared bit for bit).
     if (std::memcmp(&m_rippleSums.terms, &terms, sizeof(RippleTerms)) != 0) {
@@ -137,9 +138,36 @@ double CPlant::KeptRippleSum(double t)
 
 double CPlant::SumRippleTerms(const RippleTerms& terms, double t)
 {
-    double sum = 0;
-    for (const RippleTerm& h : terms) sum += h.amp * std::sin(h.nw * t + h.phi + h.arg);
-    return -sum;
+    const Complex z(std::cos(terms.w * t), std::sin(terms.w * t));
+    Complex sum(0.0, 0.0);
+    for (auto a = terms.amplitude.rbegin(); a != terms.amplitude.rend(); ++a) sum = dv::MulPlain(sum, z) + *a;
+    return -dv::MulPlain(sum, z).imag();
+}
+
+double CPlant::CompensatorRipple(double t, CDocDat* record, RippleSource source)
+{
+    if (KeptRippleTerms(record, source)) return KeptRippleSum(t);
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const double K0 = sensor ? std::abs(sensor->Evaluate(0.0, 0.0)) : 0.0;
+    const double D2 = GetFallDuty();
+    RippleTerms terms;
+    terms.w = kTwoPi * m_Fsw;
+    for (int n = 1; n <= kRippleHarmonics && K0 != 0.0 && compensator; ++n) {
+        const Complex s(0.0, n * terms.w);
+        // The harmonic c·cos(n·ω·t) + d·sin(n·ω·t) is the imaginary part of (d + j·c)·e^(j·n·ω·t).
+        Complex x;
+        if (source == RippleSource::OutputVoltage)
+            x = dv::MulPlain({GetHarmonicAmp2(n, m_D, D2), GetHarmonicAmp1(n, m_D, D2)}, EvalOutputNetworkImpedance(s));
+        else
+            x = {Filter69(n, m_D, D2), Filter68(n, m_D, D2)};
+        // A harmonic of no amplitude adds nothing, also where the network has no finite value (no
+        // load or capacitor entered yet).
+        if (x == Complex(0.0, 0.0) || !std::isfinite(x.real()) || !std::isfinite(x.imag())) continue;
+        terms.amplitude[static_cast<size_t>(n - 1)] = K0 * dv::MulPlain(compensator->Evaluate(s.real(), s.imag()), x);
+    }
+    KeepRippleTerms(record, source, terms);
+    return SumRippleTerms(terms, t);
 }
 
 int CPlant::FindNearestWaveform(const std::vector<int>& functionIds, double t, double y)
@@ -201,24 +229,9 @@ std::complex<double> CPlant::EvalOutputNetworkImpedance(Complex s) const
     return dv::DivideScaled(m_R * branch, m_R + branch);
 }
 
-// Vo plus the first twenty harmonics of the current into the output network, each through the
-// network's impedance at its frequency. A harmonic of zero amplitude adds nothing, also when the
-// network is not defined (no load or capacitor entered yet).
-double CPlant::GetSteadyWaveform(double t)
-{
-    double v = m_Vo;
-    const double D2 = GetFallDuty();
-    const double w = kTwoPi * m_Fsw;
-    for (int n = 1; n <= kHarmonicCount; ++n) {
-        const double an = GetHarmonicAmp1(n, m_D, D2);
-        const double bn = GetHarmonicAmp2(n, m_D, D2);
-        const double amplitude = std::sqrt(an * an + bn * bn);
-        if (amplitude == 0.0) continue;
-        const Complex Zn = EvalOutputNetworkImpedance({0.0, n * w});
-        v += amplitude * std::abs(Zn) * std::sin(std::atan2(an, bn) + n * w * t + std::atan2(Zn.imag(), Zn.real()));
-    }
-    return v;
-}
+double CPlant::GetSteadyWaveform(double t) { return OutputVoltageWave(*this).At(t); }
+
+bool CPlant::GetOutputCurrent(PiecewiseCurrent&) const { return false; }
 
 // --- Current shapes --------------------------------------------------------------------------------
 

@@ -3,8 +3,8 @@
 // ratios solved numerically; G(s), Gvv and Zo in continuous conduction against state-space
 // averaging with RL, Rc and a resistive load; G(s) in discontinuous conduction against the
 // reduced-order averaged-switch model with its ESR zero; G(s) under peak current mode against the
-// current-programmed model with the sampling gain; the output-voltage waveform against quadrature
-// Fourier coefficients of the current. The references were computed once by
+// current-programmed model with the sampling gain; the output-voltage waveform against the output
+// network's steady state integrated numerically. The references were computed once by
 // tests/data/plants/converter_reference.py (which states every model) and are written below with
 // the inputs that produced them.
 #include "plants/Plant.h"
@@ -222,13 +222,13 @@ struct WaveCase {
 // The buck's output current is its inductor current, the boost's its diode current.
 // clang-format off
 const WaveCase kWaveforms[] = {
-    {3, {24.0, 1e-09, 2.2e-05, 0.02, 0.00022, 10.0, 200000.0, 5.0}, {{0.0, 4.990373779874422}, {0.13, 5.000744387616615}, {0.5, 5.003216807874019}, {0.77, 4.99693212316207}, {1.31, 5.006548713822959}}},
-    {5, {12.0, 1e-09, 4.7e-05, 0.03, 0.0001, 60.0, 100000.0, 30.0}, {{0.0, 30.060007113158743}, {0.13, 29.969640915723854}, {0.5, 29.90240825254465}, {0.77, 30.09270133738824}, {1.31, 29.936948427131046}}},
+    {3, {24.0, 1e-09, 2.2e-05, 0.02, 0.00022, 10.0, 200000.0, 5.0}, {{0.0, 4.99009575509494}, {0.13, 5.0007437192737605}, {0.5, 5.003224760990353}, {0.77, 4.996923243771824}, {1.31, 5.006547616290194}}},
+    {5, {12.0, 1e-09, 4.7e-05, 0.03, 0.0001, 60.0, 100000.0, 30.0}, {{0.0, 29.997855210515873}, {0.13, 29.971920179528926}, {0.5, 29.89822775255684}, {0.77, 30.08977237885645}, {1.31, 29.93604714948777}}},
     // buck with Rc = 0: ΔI/(8·Fsw·C) = 0.0025557420798898085
 };
 // clang-format on
 
-TEST(ConverterReference, OutputVoltageWaveformMatchesQuadratureHarmonics)
+TEST(ConverterReference, OutputVoltageWaveformMatchesTheIntegratedNetwork)
 {
     for (const WaveCase& c : kWaveforms) {
         SCOPED_TRACE(c.typeId);
@@ -236,7 +236,7 @@ TEST(ConverterReference, OutputVoltageWaveformMatchesQuadratureHarmonics)
         for (const WavePoint& p : c.at) {
             const double t = p.periods / c.in.Fsw;
             // The ripple itself is compared, not Vo plus the ripple.
-            EXPECT_NEAR(plant->GetStructureValue(65, t) - c.in.Vo, p.v - c.in.Vo, 1e-9 * std::fabs(p.v - c.in.Vo))
+            EXPECT_NEAR(plant->GetStructureValue(65, t) - c.in.Vo, p.v - c.in.Vo, 1e-8 * std::fabs(p.v - c.in.Vo))
                 << "t = " << p.periods << " T";
         }
     }

@@ -199,14 +199,14 @@ struct WaveCase {
 // in continuous and in discontinuous conduction.
 // clang-format off
 const WaveCase kWaveforms[] = {
-    {12, {36.0, 1e-09, 0.00015, 0.02, 4.7e-05, 24.0, 0.4, 120000.0, 12.0}, {{0.0, 12.05413454021633}, {0.13, 11.983134553998926}, {0.5, 11.979943117282959}, {0.77, 12.06013616866493}, {1.31, 11.922216979407882}}},
-    {12, {48.0, 1e-09, 2e-05, 0.05, 4.7e-05, 3.0, 0.25, 100000.0, 12.0}, {{0.0, 11.955079637164463}, {0.13, 12.068219471721111}, {0.5, 11.991753557341042}, {0.77, 11.979977066170573}, {1.31, 11.999352271901598}}},
-    {32, {200.0, 1e-09, 2e-05, 0.015, 0.0001, 120.0, 0.25, 150000.0, 24.0}, {{0.0, 23.96854215234154}, {0.13, 23.971782521515088}, {0.5, 24.030631220083038}, {0.77, 24.013175736159358}, {1.31, 23.993028870273548}}},
-    {32, {100.0, 1e-09, 5e-06, 0.05, 4.7e-05, 3.0, 0.3, 100000.0, 15.0}, {{0.0, 14.975220496712023}, {0.13, 15.055914087021147}, {0.5, 14.993368029474066}, {0.77, 14.982233493468067}, {1.31, 15.001239400485687}}},
+    {12, {36.0, 1e-09, 0.00015, 0.02, 4.7e-05, 24.0, 0.4, 120000.0, 12.0}, {{0.0, 12.030163309235885}, {0.13, 11.984189750591383}, {0.5, 11.983936300944833}, {0.77, 12.059170164823012}, {1.31, 11.920823954707267}}},
+    {12, {48.0, 1e-09, 2e-05, 0.05, 4.7e-05, 3.0, 0.25, 100000.0, 12.0}, {{0.0, 11.966089697392789}, {0.13, 12.078930047107905}, {0.5, 11.992612038869389}, {0.77, 11.978282681587306}, {1.31, 12.002705935178971}}},
+    {32, {200.0, 1e-09, 2e-05, 0.015, 0.0001, 120.0, 0.25, 150000.0, 24.0}, {{0.0, 23.967938821908774}, {0.13, 23.97173842532558}, {0.5, 24.030481227114596}, {0.7699999999999999, 24.01316142958725}, {1.31, 23.993039762701425}}},
+    {32, {100.0, 1e-09, 5e-06, 0.05, 4.7e-05, 3.0, 0.3, 100000.0, 15.0}, {{0.0, 14.972233824023915}, {0.13, 15.055588964980153}, {0.5, 14.99347193531274}, {0.77, 14.9819996162577}, {1.31, 15.001550314392858}}},
 };
 // clang-format on
 
-TEST(FlybackForwardReference, OutputVoltageWaveformMatchesQuadratureHarmonics)
+TEST(FlybackForwardReference, OutputVoltageWaveformMatchesTheIntegratedNetwork)
 {
     for (const WaveCase& c : kWaveforms) {
         const auto plant = plantWith(c.typeId, c.in);
@@ -214,10 +214,10 @@ TEST(FlybackForwardReference, OutputVoltageWaveformMatchesQuadratureHarmonics)
         for (const WavePoint& p : c.at) {
             const double t = p.periods / c.in.Fsw;
             // The ripple itself is compared, not Vo plus the ripple.
-            EXPECT_NEAR(plant->GetStructureValue(65, t) - c.in.last, p.v - c.in.last, 1e-9 * std::fabs(p.v - c.in.last))
+            EXPECT_NEAR(plant->GetStructureValue(65, t) - c.in.last, p.v - c.in.last, 1e-8 * std::fabs(p.v - c.in.last))
                 << "t = " << p.periods << " T";
         }
-        // The fill over a time base prepares each harmonic once and gives the same bits.
+        // The fill over a time base prepares the waveform once and gives the same bits.
         std::vector<double> t(300), v;
         plant->GetTimeBase(t);
         plant->FillWaveform(65, t, v, nullptr);

@@ -353,7 +353,7 @@ TEST(PfcPlant, CompensatorOutputsAndLineCurrentAgainstTheReference)
     const Row rows[] = {
         {101, 0.003, 1.4144917802356283},   {101, 0.0071, 1.384364840788269},
         {96, 0.003, 1.4888841198475714},    {96, 0.0071, 1.4231991818881094},
-        {104, 3e-6, 2.8461879246960731},    {104, 7.3e-6, 2.8471764674894967},
+        {104, 3e-6, 2.8695596034717587},    {104, 7.3e-6, 2.8557903641771868},
         // The ramp: Vv at the period's start, Vp at the end of the rise, halfway back in the fall.
         {103, 0.0, 1.0},                    {103, 8e-6, 4.0},
         {103, 9e-6, 2.5},                   {103, 1e-5 + 4e-6, 2.5},

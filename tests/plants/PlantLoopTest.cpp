@@ -310,19 +310,28 @@ TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
 
 namespace {
 
-// One harmonic of the output waveform: cosine 0.3, sine 0.4.
+// One harmonic, cosine 0.3 and sine 0.4, of the sensed current and of the current into the output
+// network alike.
 class OneHarmonicPlant : public VoltagePlant {
 public:
     double Filter68(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
     double Filter69(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+    double GetHarmonicAmp1(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+    double GetHarmonicAmp2(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
 };
 
 } // namespace
 
+// The compensator's ripple is its answer to the sensed ripple: the current's harmonic as such
+// (Filter67), or, for the voltage loop's modulating signal, the output voltage's harmonic, which is
+// the current's through R ∥ (Rc + 1/(s·C)).
 TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
 {
     OneHarmonicPlant p;
     p.m_D = 0.4;
+    p.m_R = 2;
+    p.m_Rc = 0.01;
+    p.m_C = 1e-5;
     Loop loop(4);
     const double T = 1e-5, w = 6.283185307179586 / T;
     loop.record.m_compensator.m_K1 = 3.0;
@@ -333,8 +342,17 @@ TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
         const double expected = -0.5 * 8 * 0.5 * std::sin(w * t + std::atan2(0.3, 0.4));
         EXPECT_NEAR(p.Filter67(t, &loop.record), expected, 1e-12) << t / T;
     }
-    // The modulating signal meets the carrier at the end of the on-time.
+    // Z = R·(Rc + 1/jwC)/(R + Rc + 1/jwC), worked with the real and imaginary parts apart.
+    const double xc = -1 / (w * 1e-5);
+    const double nr = 2 * 0.01, ni = 2 * xc, dr = 2.01, di = xc;
+    const double zr = (nr * dr + ni * di) / (dr * dr + di * di), zi = (ni * dr - nr * di) / (dr * dr + di * di);
+    auto ripple = [&](double t) {
+        return -0.5 * 8 * 0.5 * std::hypot(zr, zi) * std::sin(w * t + std::atan2(0.3, 0.4) + std::atan2(zi, zr));
+    };
+    // The modulating signal meets the carrier at the end of the on-time, and carries the ripple.
     EXPECT_NEAR(p.GetModulatingSignal(0.4 * T, &loop.record), 1.0 + 2.0 * 0.4 / 0.8, 1e-12);
-    EXPECT_NEAR(p.GetModulatingSignal(0.1 * T, &loop.record) - p.GetModulatingSignal(0.4 * T, &loop.record),
-                p.Filter67(0.1 * T, &loop.record) - p.Filter67(0.4 * T, &loop.record), 1e-12);
+    for (double t : {0.1 * T, 0.65 * T})
+        EXPECT_NEAR(p.GetModulatingSignal(t, &loop.record) - p.GetModulatingSignal(0.4 * T, &loop.record),
+                    ripple(t) - ripple(0.4 * T), 1e-12)
+            << t / T;
 }

@@ -1,6 +1,6 @@
 // The compensator ripple of the timing diagram while a waveform series is filled: the terms that do
 // not depend on time are kept for one series only.
-#include "plants/OutputVoltageHarmonics.h"
+#include "plants/OutputVoltageWave.h"
 #include "plants/Plant.h"
 
 #include "tests/loopdesign/LoopDesignFixture.h"

@@ -22,9 +22,9 @@ Everything here is computed from textbook converter models, independently of the
   gain He = 1/(1 + s/ωp), ωp = (2/(u+1) − 1)·Fsw·π²/2, u = (Sf − Se)/(Sn + Se) from the sensed
   on-slope Sn and off-slope Sf. The boost plant senses its off-slope as practically 0 (its
   off-slope is scaled by the no-value marker −9.255963e61); u is formed with that value.
-* Output-voltage waveform: Vo plus the first twenty harmonics of the current into the output
-  network, each harmonic's cosine and sine coefficient found by numerical quadrature of the
-  piecewise-linear current over one period, passed through Z(s) = R ∥ (Rc + 1/(sC)).
+* Output-voltage waveform: the periodic steady state of the output network R ∥ (Rc + 1/(sC))
+  driven by the piecewise-linear current, integrated numerically over one period (no truncated
+  harmonic sum: it would ring at the diode current's jumps).
 
 Run: python3 converter_reference.py  (prints the C++ tables pasted into the test).
 """
@@ -32,7 +32,9 @@ import math
 
 import numpy as np
 import sympy as sp
-from scipy import integrate, optimize
+from scipy import optimize
+
+from network_steady_state import steady_output
 
 TWO_PI = 2 * math.pi
 
@@ -138,7 +140,7 @@ def dcm_gvd(topo, Vin, Vo, D, R, Rc, C):
     return H
 
 # ------------------------------------------------------------------------------------------------
-# Output-voltage waveform by quadrature
+# Output-voltage waveform by integration of the network
 # ------------------------------------------------------------------------------------------------
 
 def current_shape(op, Vin, Vo, Fsw, L, topo, shape):
@@ -156,24 +158,8 @@ def current_shape(op, Vin, Vo, Fsw, L, topo, shape):
 
 def vo_waveform(op, Vin, Vo, Fsw, L, R, Rc, C, shape, times):
     Ts = 1 / Fsw
-    w = TWO_PI * Fsw
     i, breaks = current_shape(op, Vin, Vo, Fsw, L, None, shape)
-    out = []
-    coeffs = []
-    for n in range(1, 21):
-        a = 2 / Ts * integrate.quad(lambda t: i(t) * math.cos(n * w * t), 0, Ts, points=breaks, epsabs=1e-15, epsrel=1e-13, limit=200)[0]
-        b = 2 / Ts * integrate.quad(lambda t: i(t) * math.sin(n * w * t), 0, Ts, points=breaks, epsabs=1e-15, epsrel=1e-13, limit=200)[0]
-        s = 1j * n * w
-        Zc = Rc + 1 / (s * C)
-        Z = R * Zc / (R + Zc)
-        coeffs.append((a, b, Z))
-    for t in times:
-        v = Vo
-        for n, (a, b, Z) in enumerate(coeffs, start=1):
-            # a·cos + b·sin = Re{(a − j·b)·e^{jnωt}}; through Z: Re{Z·(a − j·b)·e^{jnωt}}
-            v += (Z * (a - 1j * b) * np.exp(1j * n * w * t)).real
-        out.append(v)
-    return out
+    return steady_output(i, [0.0] + list(breaks) + [Ts], R, Rc, C, Vo, Ts, times)
 
 # ------------------------------------------------------------------------------------------------
 

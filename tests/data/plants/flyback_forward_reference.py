@@ -19,10 +19,10 @@ Computed from textbook converter models, independently of the program:
   flyback (the buck-boost through the transformer) G0 = Vo/D, Req = R/2; forward (a buck fed with
   Nt·Vin) G0 = 2·Vo·(1 − M)/(D·(2 − M)), Req = R·(1 − M)/(2 − M), M = Vo/(Nt·Vin).
 
-* Output-voltage waveform: Vo plus the first twenty harmonics of the current into the output
-  network, each harmonic's cosine and sine coefficient found by numerical quadrature of the
-  piecewise-linear current over one period (t = 0 at the start of the on-time), passed through
-  Z(s) = R ∥ (Rc + 1/(sC)). The flyback's current is the secondary (diode) current: 0 while the
+* Output-voltage waveform: Vo plus the ripple of the output network Z(s) = R ∥ (Rc + 1/(sC)) in
+  its periodic steady state, integrated numerically over one period (t = 0 at the start of the
+  on-time) from the piecewise-linear current (no truncated harmonic sum: it would ring at the
+  secondary current's jumps). The flyback's current is the secondary (diode) current: 0 while the
   switch conducts, then the magnetizing current divided by Nt, falling to its valley (continuous
   conduction) or to 0 after D2·Ts with D2 = D·Vin·Nt/Vo. The forward's is the output inductor
   current: rising during the on-time, falling after it (to 0 after D2·Ts, D2 = D·(Nt·Vin − Vo)/Vo).
@@ -33,7 +33,9 @@ import math
 
 import numpy as np
 import sympy as sp
-from scipy import integrate, optimize
+from scipy import optimize
+
+from network_steady_state import steady_output
 
 TWO_PI = 2 * math.pi
 
@@ -128,25 +130,9 @@ def output_current(topo, op, Vin, Vo, Fsw, Nt):
 
 def vo_waveform(topo, op, p, times):
     Ts = 1 / p['Fsw']
-    w = TWO_PI * p['Fsw']
     i, breaks = output_current(topo, op, p['Vin'], p['Vo'], p['Fsw'], p['Nt'])
-    coeffs = []
-    for n in range(1, 21):
-        a = 2 / Ts * integrate.quad(lambda t: i(t) * math.cos(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
-                                    epsrel=1e-13, limit=200)[0]
-        b = 2 / Ts * integrate.quad(lambda t: i(t) * math.sin(n * w * t), 0, Ts, points=breaks, epsabs=1e-15,
-                                    epsrel=1e-13, limit=200)[0]
-        s = 1j * n * w
-        Zc = p['Rc'] + 1 / (s * p['C'])
-        coeffs.append((a, b, op['R'] * Zc / (op['R'] + Zc)))
-    out = []
-    for t in times:
-        v = p['Vo']
-        for n, (a, b, Z) in enumerate(coeffs, start=1):
-            # a·cos + b·sin = Re{(a − j·b)·e^{jnωt}}; through Z: Re{Z·(a − j·b)·e^{jnωt}}
-            v += (Z * (a - 1j * b) * np.exp(1j * n * w * t)).real
-        out.append(v)
-    return out
+    edges = [0.0] + [b for b in breaks if 0 < b < Ts] + [Ts]
+    return steady_output(i, edges, op['R'], p['Rc'], p['C'], p['Vo'], Ts, times)
 
 
 def fmt(x):

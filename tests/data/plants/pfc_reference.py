@@ -109,9 +109,10 @@ def inner_reference():
         for n in range(1, 11):
             an = mp.quad(lambda x: ripple(x) * mp.cos(n * ws * x), [0, d * T, T]) * 2 / T
             bn = mp.quad(lambda x: ripple(x) * mp.sin(n * ws * x), [0, d * T, T]) * 2 / T
-            loop = 1 + mp.mpf(50000) / mp.mpc(0, n * ws)
-            psi = mp.arg(loop)
-            total += abs(loop) * (an * mp.cos(n * ws * t + psi) + bn * mp.sin(n * ws * t + psi))
+            # The inner compensator's output is Ci times the sensed ripple (its error's ripple).
+            Ci = mp.mpf(50000) / mp.mpc(0, n * ws)
+            psi = mp.arg(Ci)
+            total += abs(Ci) * (an * mp.cos(n * ws * t + psi) + bn * mp.sin(n * ws * t + psi))
         print(f"t={t}: ico {mp.nstr(V0 - Hi * total, 17)}")
 
 
