@@ -302,10 +302,16 @@ void CDocDat::CalculateTransients(CDocDat* inner)
 
 void CDocDat::UpdateTransients(CDocDat* inner) { computeSteps(*this, inner); }
 
+double CDocDat::SwitchingFrequency() const
+{
+    const CPlant* plant = attenuationPlant(*this);
+    return plant ? plant->m_Fsw : 0.0;
+}
+
 void CDocDat::CalculateAttenuations()
 {
     const CPlant* plant = attenuationPlant(*this);
-    const double fsw = plant ? plant->m_Fsw : 0.0;
+    const double fsw = SwitchingFrequency();
     double fline = plant ? plant->m_fline : 0.0;
     if (fline == 0) fline = 50;
     m_dat.setAttenuationFsw(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))));
