@@ -89,7 +89,7 @@ CheckResult CheckDutyOnly(const CPlant& p)
 {
     if (p.m_D >= 1) return {kDutyNotBelowOne, 1};
     // A switch that never closes (or a duty cycle that is no number) is no operating point.
-    if (!(p.m_D > 0)) return {kCalculation, 1};
+    if (!(p.m_D > 0)) return {kCalculation, 0};
     return {0, 0};
 }
 

@@ -217,12 +217,14 @@ CPlant::CheckResult CPlant::ValidateInputs()
 bool CPlant::ResponseIsFinite() const
 {
     // Ten points a decade from 1 Hz to 1 GHz: a resonance that overflows is wider than that step.
+    // The duty-to-output model is the one every plant's build fills; the loop functions of the
+    // current-mode plants need settings of the loop that the plant alone does not have.
     constexpr int kPoints = 91;
     std::array<double, kPoints> w{};
-    std::array<Complex, kPoints> response{};
+    std::array<std::complex<double>, kPoints> response{};
     for (int i = 0; i < kPoints; ++i) w[static_cast<size_t>(i)] = 2 * M_PI * std::pow(10.0, i / 10.0);
-    EvaluateOnAxis(w.data(), kPoints, response.data());
-    for (const Complex& g : response)
+    m_CFunS0.getValuesOnAxis(w.data(), kPoints, response.data());
+    for (const std::complex<double>& g : response)
         if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return false;
     return true;
 }

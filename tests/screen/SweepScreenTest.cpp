@@ -5,6 +5,7 @@
 // the field shows. Grabs of the whole screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
 #include "tests/screen/XSession.h"
 
+#include "core/AppState.h"
 #include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -25,6 +26,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -153,9 +157,31 @@ TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
     // A page is a tenth of the range, 2 kHz.
     RunTool("xdotool", {"key", "Page_Up"});
     expectShown("page-up", 22600);
-    // A drag of the thumb to a quarter from the top: 30 k - 20 k / 4.
-    ASSERT_TRUE(dv::test::MoveSlider(*sweep, CAdjusPar::IDC_SLIDER, 2500));
-    expectShown("drag", 25000);
+    // A drag of the thumb with the mouse, up by about a quarter of its track; the value follows
+    // from where the thumb ends: 30 k - 20 k x position / 10000.
+    {
+        auto* s = static_cast<QSlider*>(slider);
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = Qt::Vertical;
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = s->sliderPosition();
+        opt.sliderValue = s->value();
+        opt.upsideDown = !s->invertedAppearance();
+        const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+        const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, s);
+        const QPoint from = s->mapToGlobal(handle.center());
+        const int up = (groove.height() - handle.height()) / 4;
+        const int before = s->value();
+        RunTool("xdotool", {"mousemove", std::to_string(from.x()), std::to_string(from.y()), "mousedown", "1"});
+        RunTool("xdotool", {"mousemove", std::to_string(from.x()), std::to_string(from.y() - up / 2)});
+        RunTool("xdotool", {"mousemove", std::to_string(from.x()), std::to_string(from.y() - up), "mouseup", "1"});
+        ASSERT_TRUE(RunUntil([&] { return s->value() < before - 1000 && !s->isSliderDown(); }));
+        RunTool("xdotool", {"mousemove", "0", "0"});
+        expectShown("drag", 30000 - 20000.0 * s->value() / 10000);
+    }
     EXPECT_TRUE(boxes.log.empty());
 
     dv::test::Click(*sweep, IDCANCEL);
