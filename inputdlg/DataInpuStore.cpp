@@ -30,7 +30,11 @@ bool CDataInpu::CheckFrequencies(bool showMessage)
     if (m_fmin <= 0) problem = "Minimum frequency should be greater than zero.";
     else if (m_fmax <= 0) problem = "Maximum frequency should be greater than zero.";
     else if (m_fmin >= m_fmax) problem = "Maximum frequency should be greater than minimun one.";
-    else if (m_fc <= 0) problem = "Cross frequency should be greater than zero.";
+    // The cross frequency and the phase margin are chosen on the solution map only: the message
+    // says where.
+    else if (m_fc <= 0)
+        problem = "Cross frequency should be greater than zero.\nClick on Set... to choose cross frequency and phase "
+                  "margin on the solution map.";
     else if (m_fmin >= m_fc) problem = "Cross frequency should be greater than minimun one.";
     else if (m_fmax <= m_fc) problem = "Maximun frequency should be greater than cross frequency.";
     if (!problem) return true;

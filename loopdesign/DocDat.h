@@ -241,6 +241,9 @@ public:
     void CalculateMargins(CDocDat* inner);
     void UpdateTransients(CDocDat* inner);
     void CalculateAttenuations();
+    // The switching frequency of the converter the loop acts on (Hz): its own plant's, or for an
+    // outer loop around an inner loop design, the inner plant's; 0 without a plant.
+    double SwitchingFrequency() const;
     // 2·|G(0)|·|K(0)|·c, c the integral coefficient of the compensator's discretisation.
     void CalculateLimitCycleIndex();
 

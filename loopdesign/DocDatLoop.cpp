@@ -449,6 +449,12 @@ void CDocDat::CalculateMargins(CDocDat* inner)
 
 void CDocDat::UpdateTransients(CDocDat* inner) { computeSteps(*this, inner); }
 
+double CDocDat::SwitchingFrequency() const
+{
+    const CPlant* plant = attenuationPlant(*this);
+    return plant ? plant->m_Fsw : 0.0;
+}
+
 void CDocDat::CalculateAttenuations()
 {
     const CPlant* plant = attenuationPlant(*this);

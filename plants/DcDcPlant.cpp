@@ -80,13 +80,16 @@ CheckResult CheckResistanceAndDuty(const CPlant& p, int resistanceIndex)
 {
     CheckResult r{0, 0};
     if (p.m_R == 0) r = {kOutputResistanceZero, resistanceIndex};
-    if (p.m_D >= 1) r = {kDutyNotBelowOne, 1};
+    const CheckResult duty = CheckDutyOnly(p);
+    if (duty.first != 0) r = duty;
     return r;
 }
 
 CheckResult CheckDutyOnly(const CPlant& p)
 {
     if (p.m_D >= 1) return {kDutyNotBelowOne, 1};
+    // A switch that never closes (or a duty cycle that is no number) is no operating point.
+    if (!(p.m_D > 0)) return {kCalculation, 0};
     return {0, 0};
 }
 

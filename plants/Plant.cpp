@@ -5,6 +5,7 @@
 #include "core/NameTables.h"
 #include "plants/ParaTransfe.h"
 
+#include <array>
 #include <cmath>
 
 CPlant::CPlant() = default;
@@ -207,7 +208,25 @@ CPlant::CheckResult CPlant::ValidateInputs()
     for (double v : values)
         if (!std::isfinite(v)) return {kErrorCalculation, 0};
     BuildModels(0);
+    // Inputs far outside any converter (an input voltage of 1e308) can give an operating point of
+    // numbers and still a response that overflows: no loop can be designed around such a plant.
+    if (!ResponseIsFinite()) return {kErrorCalculation, 0};
     return check;
+}
+
+bool CPlant::ResponseIsFinite() const
+{
+    // Ten points a decade from 1 Hz to 1 GHz: a resonance that overflows is wider than that step.
+    // The duty-to-output model is the one every plant's build fills; the loop functions of the
+    // current-mode plants need settings of the loop that the plant alone does not have.
+    constexpr int kPoints = 91;
+    std::array<double, kPoints> w{};
+    std::array<std::complex<double>, kPoints> response{};
+    for (int i = 0; i < kPoints; ++i) w[static_cast<size_t>(i)] = 2 * M_PI * std::pow(10.0, i / 10.0);
+    m_CFunS0.getValuesOnAxis(w.data(), kPoints, response.data());
+    for (const std::complex<double>& g : response)
+        if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return false;
+    return true;
 }
 
 // --- Export --------------------------------------------------------------------------------------

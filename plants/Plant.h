@@ -331,6 +331,8 @@ public:
     // Computes the operating point, checks it and builds the models: {0, 0} on success, {26, 0}
     // when there is no (finite) operating point, else the check's pair.
     CheckResult ValidateInputs();
+    // The duty-to-output model (CFunS0) is a number from 1 Hz to 1 GHz.
+    bool ResponseIsFinite() const;
     // The loop-gain curve of a magnitude-against-phase graph. Also known as FillNyquistGraph.
     void FillNicholsCurve(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord,
                           std::vector<double>& frequencies, double fmin, double fmax, int points);

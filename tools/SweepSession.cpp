@@ -166,11 +166,16 @@ int ParamSweepSession::Apply(bool showMessages, bool resyncSlider)
     sliderEnabled = true;
     int result = 0;
     // A compensator that is not recalculated is kept, and the design point moves to where the
-    // changed loop crosses 0 dB.
+    // changed loop crosses 0 dB. The general data are the design point itself, which a kept
+    // compensator cannot follow (the panes would show the old crossing beside the value swept):
+    // the loop they belong to is designed for them.
+    const bool designPoint = m_tab == kTabGeneral;
+    const bool outer = calculateOuter || (designPoint && (m_structure == 1 || m_loop == 0));
+    const bool inner = calculateInner || (designPoint && m_loop == 1);
     if (m_structure == 1)
-        result = m_doc.CalcSingleLoop(calculateOuter ? 0 : 1, showMessages ? 1 : 0);
+        result = m_doc.CalcSingleLoop(outer ? 0 : 1, showMessages ? 1 : 0);
     else if (m_structure == 2)
-        result = m_doc.CalcDoubleLoop(calculateOuter ? 0 : 1, calculateInner ? 0 : 1, showMessages ? 1 : 0, m_loop);
+        result = m_doc.CalcDoubleLoop(outer ? 0 : 1, inner ? 0 : 1, showMessages ? 1 : 0, m_loop);
     if (!result) ClearStatusValues();
     return result;
 }

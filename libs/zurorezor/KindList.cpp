@@ -2,6 +2,8 @@
 
 #include "platform/base/CLocale.h"
 
+#include <cmath>
+#include <string>
 #include <type_traits>
 
 namespace zuro {
@@ -17,13 +19,27 @@ constexpr KindWords kWords[kKindCount] = {
     {"Core materials", "Core material", "core material", "core materials"},
 };
 
-// Fields that datasheets often leave out; the list view shows their -1 as a blank.
+// Fields that datasheets often leave out and the selector reads -1 in as "not given": every
+// value of a diode, and all but the ratings of a MOSFET (by which it is sorted and identified).
+// Capacitors, conductors and magnetics have no such value: each of theirs must be typed.
 template <class Rec>
-bool mayBeUnknown(size_t field)
+bool mayBeNotGiven(size_t field)
 {
-    if constexpr (std::is_same_v<Rec, CDiode>) return field >= 2; // VFp .. Vrrm
-    if constexpr (std::is_same_v<Rec, CMosfet>) return field >= 5 && field <= 8; // Rdriver .. Vdd
+    if constexpr (std::is_same_v<Rec, CDiode>) return true;
+    if constexpr (std::is_same_v<Rec, CMosfet>) return field <= 8; // Rds_on .. Vdd
     return false;
+}
+
+constexpr double kNotGiven = -1;
+
+// A typed value box holds nothing but blanks.
+bool blank(const CString& text) { return text.str().find_first_not_of(" \t") == std::string::npos; }
+
+// The whole text is one finite number in the C locale (blanks around it allowed).
+bool wholeNumber(const CString& text)
+{
+    double value = 0;
+    return dv::ParseWholeReal(text.c_str(), value);
 }
 
 template <class List>
@@ -47,7 +63,7 @@ public:
         cells.push_back(r.Name);
         for (int f : Traits::shownOrder) {
             const size_t k = static_cast<size_t>(f);
-            cells.push_back(mayBeUnknown<Rec>(k) && Value(r, k) == -1 ? CString(" ") : dv::FormatG(ToShown(r, k)));
+            cells.push_back(notGiven(r, k) ? CString(" ") : dv::FormatG(ToShown(r, k)));
         }
         return cells;
     }
@@ -56,8 +72,15 @@ public:
         const Rec& r = *m_list.Get(i);
         std::vector<CString> texts;
         texts.reserve(Traits::shownOrder.size());
-        for (int f : Traits::shownOrder) texts.push_back(dv::FormatG(ToShown(r, static_cast<size_t>(f))));
+        for (int f : Traits::shownOrder) {
+            const size_t k = static_cast<size_t>(f);
+            texts.push_back(notGiven(r, k) ? CString() : dv::FormatG(ToShown(r, k)));
+        }
         return texts;
+    }
+    bool MayBeNotGiven(int c) const override
+    {
+        return mayBeNotGiven<Rec>(static_cast<size_t>(Traits::shownOrder[static_cast<size_t>(c)]));
     }
     void Append(const CString& name, const std::vector<CString>& values) override
     {
@@ -81,13 +104,15 @@ public:
     CString Export() const override { return ExportText(m_list); }
 
 private:
+    static bool notGiven(const Rec& r, size_t k) { return mayBeNotGiven<Rec>(k) && Value(r, k) == kNotGiven; }
     static const Field<Rec>& field(int c) { return Traits::fields[static_cast<size_t>(Traits::shownOrder[static_cast<size_t>(c)])]; }
     static void fill(Rec& r, const CString& name, const std::vector<CString>& values)
     {
         r.Name = name;
         for (size_t c = 0; c < kFieldCount<Rec>; ++c) {
             const size_t k = static_cast<size_t>(Traits::shownOrder[c]);
-            Value(r, k) = FromShownText<Rec>(c < values.size() ? values[c].c_str() : "", k);
+            const CString text = c < values.size() ? values[c] : CString();
+            Value(r, k) = mayBeNotGiven<Rec>(k) && blank(text) ? kNotGiven : FromShownText<Rec>(text.c_str(), k);
         }
     }
     List& m_list;
@@ -129,6 +154,40 @@ std::unique_ptr<KindList> ViewOf(CDiodeLst& list) { return std::make_unique<View
 std::unique_ptr<KindList> ViewOf(CMosfetLst& list) { return std::make_unique<View<CMosfetLst>>(list); }
 std::unique_ptr<KindList> ViewOf(CCoreLst& list) { return std::make_unique<View<CCoreLst>>(list); }
 std::unique_ptr<KindList> ViewOf(CFerromagLst& list) { return std::make_unique<View<CFerromagLst>>(list); }
+
+TypedDeviceProblem CheckTypedDevice(const KindList& list, const CString& name, const std::vector<CString>& values,
+                                    bool newName)
+{
+    TypedDeviceProblem problem;
+    const KindWords& words = WordsOf(list.Kind());
+    if (newName) {
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Name(i) == name) {
+                problem.message = "The name " + name + " was already used.";
+                return problem;
+            }
+        }
+    }
+    if (name.IsEmpty()) {
+        problem.message = CString("Please, define a name for the ") + words.lower;
+        return problem;
+    }
+    for (int c = 0; c < list.ValueCount(); ++c) {
+        const CString text = static_cast<size_t>(c) < values.size() ? values[static_cast<size_t>(c)] : CString();
+        if (blank(text) && list.MayBeNotGiven(c)) continue;
+        problem.field = c;
+        if (blank(text)) {
+            problem.message = CString("Please, define ") + list.ValueName(c) + " for the " + words.lower;
+            return problem;
+        }
+        if (!wholeNumber(text)) {
+            problem.message = CString(list.ValueName(c)) + " format isn't correct.\nFix the problem and try again.";
+            return problem;
+        }
+    }
+    problem.field = -1;
+    return problem;
+}
 
 int CompareCells(int column, const CString& a, const CString& b)
 {

@@ -36,13 +36,18 @@ public:
     virtual const char* ValueName(int c) const = 0;
     virtual const char* ValueDescription(int c) const = 0;
     virtual CString Name(int i) const = 0;
+    // True for a value column that may be left "not given" (-1): the switching and conduction
+    // figures and the ratings of a diode, everything but the ratings of a MOSFET.
+    virtual bool MayBeNotGiven(int c) const = 0;
     // The texts of record i as the list view shows them: name, then each value with "%g" in the
-    // shown unit; an unknown (-1) value of a field that may be unknown shows as one blank.
+    // shown unit; a value not given (-1) shows as one blank.
     virtual std::vector<CString> Cells(int i) const = 0;
-    // The values of record i as the device dialog shows them for editing ("%g", shown unit).
+    // The values of record i as the device dialog shows them for editing ("%g", shown unit; a value
+    // not given as an empty box, so that OK keeps it not given).
     virtual std::vector<CString> ValueTexts(int i) const = 0;
-    // A record from typed texts (atof, shown unit to stored): appended, or written over record i.
-    // Nothing is checked.
+    // A record from typed texts (shown unit to stored; an empty box of a column that may be not
+    // given becomes -1): appended, or written over record i. Checked beforehand with
+    // CheckTypedDevice; a text it would refuse is read as atof reads it.
     virtual void Append(const CString& name, const std::vector<CString>& values) = 0;
     virtual void Write(int i, const CString& name, const std::vector<CString>& values) = 0;
     // Keeps the records whose `keep` entry is true, in order.
@@ -51,6 +56,19 @@ public:
     virtual ImportResult Import(const CTablacs& table) = 0;
     virtual CString Export() const = 0;
 };
+
+// What is wrong with a device typed into the device form, in the order the form shows it: the
+// name must be given and, for a device being added (`newName`), not be used by another record
+// already; every value must be a finite number in the C locale with nothing after it, and may be
+// left empty only where the column may be not given. `field` is the row to put right: -1 the
+// name, 0.. the value rows; an empty `message` when nothing is wrong.
+struct TypedDeviceProblem {
+    int field = -1;
+    CString message;
+    bool ok() const { return message.IsEmpty(); }
+};
+ZURO_API TypedDeviceProblem CheckTypedDevice(const KindList& list, const CString& name,
+                                             const std::vector<CString>& values, bool newName);
 
 // A view of `list` (one of the six list classes); the list must outlive the view.
 ZURO_API std::unique_ptr<KindList> ViewOf(CConductorLst& list);

@@ -25,6 +25,13 @@ const char* const kTextZeroCross = "The input current has zero-cross distorsion 
 const char* const kTextVoEstimate = "The estimated Vo differs from the specified one in more than 10%. A compensator "
                                     "with a higher gain at low frequency is recommended.";
 
+CString CrossFrequencyAboveHalfFsw(double fc, double fsw)
+{
+    if (!(fsw > 0) || fc < fsw / 2) return CString();
+    return "Cross frequency should be less than half the switching frequency (" + NumbToElect(fsw / 2) +
+           "Hz).\r\nThe previous design is kept.";
+}
+
 bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
 bool IsPairedType2(int type) { return type == 17 || type == 34; }
 bool IsPiKind(int type) { return type == 30 || type == 36 || type == 39; }

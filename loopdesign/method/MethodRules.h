@@ -80,6 +80,12 @@ extern const char* const kTextManualSelected;
 extern const char* const kTextSaturated;
 extern const char* const kTextZeroCross;
 extern const char* const kTextVoEstimate;
+
+// A loop sampled by the switching frequency fsw cannot cross over at fsw / 2 or above: the
+// averaged models no longer hold there and the compensator gets gains that drive the modulating
+// signal far outside the carrier. Empty when fc is below fsw / 2 (or fsw is not known), else the
+// warning of the map's status line, with the limit.
+CString CrossFrequencyAboveHalfFsw(double fc, double fsw);
 // "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is
 // failing.", with " Manual method is recommended." for the kinds that have it.
 CString CrossFrequencyMessage(int type, double fc, double found);

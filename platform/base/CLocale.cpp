@@ -3,6 +3,7 @@
 #include "platform/base/String.h"
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -33,6 +34,22 @@ double CStrtod(const char* s, char** end)
 double CAtof(const char* s)
 {
     return strtod_l(s, nullptr, CLocale());
+}
+
+bool ParseWholeReal(const char* text, double& value)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const char* p = text;
+    while (*p && blank(*p)) ++p;
+    const char first = *p == '+' || *p == '-' ? p[1] : *p;
+    if (!std::isdigit(static_cast<unsigned char>(first)) && first != '.') return false;
+    char* end = nullptr;
+    const double v = CStrtod(p, &end);
+    if (end == p || !std::isfinite(v)) return false;
+    while (*end && blank(*end)) ++end;
+    if (*end) return false;
+    value = v;
+    return true;
 }
 
 long CStrtol(const char* s, char** end, int base)

@@ -26,6 +26,9 @@ private:
 double CStrtod(const char* s, char** end);
 double CAtof(const char* s);
 long CStrtol(const char* s, char** end, int base);
+// A text that is one finite number and nothing else, as a dialog field must hold: optional
+// blanks, the number (digits or a point first: no "inf", "nan" or hexadecimal), optional blanks.
+bool ParseWholeReal(const char* text, double& value);
 int CAtoi(const char* s);
 
 // The text of Format("%g", value), appended to `text` or as a new string: six significant digits

@@ -71,18 +71,7 @@ bool ParseInteger(const CString& text, long long& value)
 }
 
 // A number in the C locale: optional blanks, the number, optional blanks; no "inf" or "nan".
-bool ParseReal(const CString& text, double& value)
-{
-    const char* p = text.c_str();
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    if (!*p) return false;
-    char c = *p == '+' || *p == '-' ? p[1] : *p;
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
-    char* end = nullptr;
-    value = dv::CStrtod(p, &end);
-    if (end == p || !std::isfinite(value)) return false;
-    return OnlySpaceFrom(end);
-}
+bool ParseReal(const CString& text, double& value) { return dv::ParseWholeReal(text.c_str(), value); }
 
 template <class T>
 void ExchangeInteger(CDataExchange* dx, int id, T& value, const char* format, long long low, long long high,

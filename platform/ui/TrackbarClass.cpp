@@ -28,8 +28,12 @@ public:
         s->setRange(0, 100);
         s->setSingleStep(1);
         s->setPageStep(20);
-        // A vertical trackbar has its minimum at the top.
-        if (vertical) s->setInvertedAppearance(true);
+        // A vertical trackbar has its minimum at the top, and its keys move the thumb the way
+        // they point: Up and Page Up towards the top, that is towards the minimum.
+        if (vertical) {
+            s->setInvertedAppearance(true);
+            s->setInvertedControls(true);
+        }
         if (style & TBS_NOTICKS) s->setTickPosition(QSlider::NoTicks);
         else if (style & TBS_BOTH) s->setTickPosition(QSlider::TicksBothSides);
         else if (style & TBS_TOP) s->setTickPosition(QSlider::TicksAbove);

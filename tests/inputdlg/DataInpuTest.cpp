@@ -602,6 +602,12 @@ TEST_F(DataInpuTest, OkChecksTheSwitchingPeriodFirst)
     }
 }
 
+// The cross frequency of the single loop is greyed: only the solution map sets it, and the message
+// says so.
+const char* const kNoCrossFrequency =
+    "Cross frequency should be greater than zero.\nClick on Set... to choose cross frequency and phase margin on "
+    "the solution map.";
+
 TEST_F(DataInpuTest, ValidationShowsTheFirstProblemOnly)
 {
     const struct {
@@ -613,7 +619,7 @@ TEST_F(DataInpuTest, ValidationShowsTheFirstProblemOnly)
         {0, 1e6, 20e3, 4, "Minimum frequency should be greater than zero.", 0},
         {1, -5, 0, 4, "Maximum frequency should be greater than zero.", 0},
         {1e3, 10, 20e3, 4, "Maximum frequency should be greater than minimun one.", 0},
-        {1, 1e6, 0, 4, "Cross frequency should be greater than zero.", 0},
+        {1, 1e6, 0, 4, kNoCrossFrequency, 0},
         {30e3, 1e6, 20e3, 4, "Cross frequency should be greater than minimun one.", 0},
         {1, 20e3, 20e3, 4, "Maximun frequency should be greater than cross frequency.", 0},
         {1, 1e6, 20e3, 31, "Compensator loaded hasn't been programmed as yet.", MB_ICONINFORMATION},
@@ -681,7 +687,7 @@ TEST_F(DataInpuTest, RefusedStartLeavesANewDocumentUntyped)
     });
     d.DoModal();
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(std::string(boxes.log[0].text), "Cross frequency should be greater than zero.");
+    EXPECT_EQ(std::string(boxes.log[0].text), kNoCrossFrequency);
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignNone);
 }
 

@@ -150,6 +150,11 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
         {3, 7, "0", "Output voltage cannot be equals to zero.", 5015},
         {3, 7, "12", "Input voltage cannot be equals to output voltage.", 5001},
         {3, 7, "15", "Duty cycle should be less than 1.", 2007},
+        // 2 V in for 3.3 V out: D = 3.3 / 2 = 1.65.
+        {3, 0, "2", "Duty cycle should be less than 1.", 2007},
+        // An operating point of numbers (D = 3.3e-308) whose response overflows: |G| = Vin at low
+        // frequencies, times the resonance's Q near 2.3 kHz.
+        {3, 0, "1e308", "Calculation error.", 2005},
         {6, 5, "0", "Resistance cannot be equals to zero.", 5011},
         {6, 8, "0", "IL cannot be equals to zero.", 5017},
     };
@@ -165,7 +170,8 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
             EXPECT_TRUE(d.m_hWnd && d.IsWindowVisible());
             EXPECT_EQ(FocusedId(), c.focus);
             if (c.focus == 2007) {
-                EXPECT_EQ(Text(d, 2007), "1.25");
+                // The duty cycle the typed data ask for: Vo / Vin.
+                EXPECT_EQ(Text(d, 2007), c.input == 7 ? "1.25" : "1.65");
             }
             Click(d, IDCANCEL);
         });

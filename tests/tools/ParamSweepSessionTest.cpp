@@ -40,12 +40,13 @@ TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
     EXPECT_EQ(f.session.rows[0], (sweep::RowTexts{"20k", "10k", "30k"}));
     EXPECT_EQ(f.session.rows[1], (sweep::RowTexts{"60", "30", "90"}));
     EXPECT_EQ(f.session.sliderPosition, 5000);
-    // The first paint reports the middle position: a step that keeps the compensator and moves
-    // the design point to the loop's crossing.
+    // The first paint reports the middle position: a step on the cross frequency, the design
+    // point itself, designs the loop for the 20 k and 60 degrees the rows show (a kept
+    // compensator would move the design point to its own crossing, 20.05 kHz and 59.98 degrees).
     EXPECT_TRUE(f.session.SliderAt(5000));
     EXPECT_EQ(f.session.rows[0].value, "20 k");
-    EXPECT_NEAR(f.Dat().getFc(), 20049.565022, 20049.565022 * 1e-9);
-    EXPECT_NEAR(f.Dat().getPhM(), 59.978665, 5e-7);
+    EXPECT_EQ(f.Dat().getFc(), 20000);
+    EXPECT_EQ(f.Dat().getPhM(), 60);
     EXPECT_FALSE(f.session.SliderAt(5000)); // a position already seen
 }
 

@@ -86,6 +86,7 @@ BEGIN_MESSAGE_MAP(CAdjusPar, CDialog)
     ON_WM_CTLCOLOR()
     ON_NOTIFY(TCN_SELCHANGE, CAdjusPar::IDC_TABS, &CAdjusPar::OnTabChange)
     ON_NOTIFY(NM_CUSTOMDRAW, CAdjusPar::IDC_SLIDER, &CAdjusPar::OnSliderCustomDraw)
+    ON_WM_VSCROLL()
     ON_CBN_SELCHANGE(CAdjusPar::IDC_LOOP_TO_MODIFY, &CAdjusPar::OnLoopToModifyChange)
     ON_CBN_SELCHANGE(CAdjusPar::IDC_LOOP_TO_SHOW, &CAdjusPar::OnLoopToShowChange)
     ON_BN_CLICKED(CAdjusPar::IDC_APPLY, &CAdjusPar::OnApply)
@@ -164,6 +165,10 @@ BOOL CAdjusPar::OnInitDialog()
     m_faceBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     CDialog::OnInitDialog();
     m_slider.SetRange(0, sweep::kParamSteps, TRUE);
+    // A key moves the value by a hundredth of the row's range, a page key by a tenth: one
+    // position (a ten-thousandth) is too small a step to see in the panes.
+    m_slider.SetLineSize(sweep::kParamSteps / 100);
+    m_slider.SetPageSize(sweep::kParamSteps / 10);
     m_slider.SetPos(5000);
 
     // Both loop combos name the loops the design has.
@@ -284,6 +289,19 @@ void CAdjusPar::OnRowEditChange(UINT id)
 void CAdjusPar::OnSliderCustomDraw(NMHDR*, LRESULT* result)
 {
     if (result) *result = 0;
+    SliderStep();
+}
+
+// Every move of the thumb (a key, a page, a drag) is a step of the sweep at once, so that no key
+// press is lost between two repaints; the repaint notice after it finds the position taken.
+void CAdjusPar::OnVScroll(UINT code, UINT, CScrollBar* bar)
+{
+    if (!bar || bar->GetDlgCtrlID() != IDC_SLIDER || code == SB_ENDSCROLL) return;
+    SliderStep();
+}
+
+void CAdjusPar::SliderStep()
+{
     if (!m_session || !m_slider.GetSafeHwnd()) return;
     const int position = m_slider.GetPos();
     if (position == m_session->lastPosition) return;

@@ -59,6 +59,7 @@ protected:
     afx_msg void OnSelectRow(UINT id);
     afx_msg void OnRowEditChange(UINT id);
     afx_msg void OnSliderCustomDraw(NMHDR* header, LRESULT* result);
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnHelp();
     DECLARE_MESSAGE_MAP()
@@ -68,6 +69,8 @@ private:
     void ShowRows();
     void EnableRowEdits(int row);
     void ShowState();
+    // The slider at a position not yet taken: one step of the sweep there.
+    void SliderStep();
     void ReadControls();
 
     CCtrolDoc* m_doc = nullptr;

@@ -2,6 +2,7 @@
 
 #include "libs/zurorezor/KindList.h"
 
+#include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"
 
 namespace {
@@ -45,6 +46,13 @@ void CDeviceDlg::DoDataExchange(CDataExchange* dx)
     CDialog::DoDataExchange(dx);
     DDX_Text(dx, IDC_NAME, m_Name);
     for (int r = 0; r < kRows; ++r) DDX_Text(dx, EditId(r), m_Values[r]);
+    if (!dx->m_bSaveAndValidate || !m_List) return;
+    const std::vector<CString> values(m_Values, m_Values + m_List->ValueCount());
+    const zuro::TypedDeviceProblem problem = zuro::CheckTypedDevice(*m_List, m_Name, values, m_NewDevice);
+    if (problem.ok()) return;
+    AfxMessageBox(problem.message);
+    dx->PrepareEditCtrl(problem.field < 0 ? IDC_NAME : EditId(problem.field));
+    dx->Fail();
 }
 
 BOOL CDeviceDlg::OnInitDialog()

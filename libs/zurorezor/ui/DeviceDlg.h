@@ -1,7 +1,9 @@
 #pragma once
 // CDeviceDlg: the form in which the user types one device: its name and up to eleven values, as
-// text in the units the descriptions name. The form checks and converts nothing; the devices
-// dialog does.
+// text in the units the descriptions name. Given the list the device goes to, OK checks the texts
+// (CheckTypedDevice) and a refusal keeps the form open with what was typed, the focus on the row
+// to put right; the devices dialog converts the texts.
+#include "libs/zurorezor/KindList.h"
 #include "libs/zurorezor/ZurorezorApi.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,6 +23,10 @@ public:
     int m_Kind = 0;
     CString m_Name;
     CString m_Values[kRows];
+    // The list the device is added to or rewritten in (null: nothing is checked), and whether it is
+    // a new device, whose name the list must not hold yet.
+    const zuro::KindList* m_List = nullptr;
+    bool m_NewDevice = false;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -184,18 +184,10 @@ void CDevicesDlg::OnAdd()
     const auto view = KindView();
     CDeviceDlg form;
     form.m_Kind = m_Kind;
+    form.m_List = view.get();
+    form.m_NewDevice = true;
     if (form.DoModal() != IDOK) return;
-    for (int i = 0; i < view->Count(); ++i) {
-        if (view->Name(i) == form.m_Name) {
-            AfxMessageBox("The name " + form.m_Name + " was already used.");
-            return;
-        }
-    }
-    if (form.m_Name.IsEmpty()) {
-        AfxMessageBox(CString("Please, define a name for the ") + zuro::WordsOf(m_Kind).lower);
-    } else {
-        view->Append(form.m_Name, std::vector<CString>(form.m_Values, form.m_Values + view->ValueCount()));
-    }
+    view->Append(form.m_Name, std::vector<CString>(form.m_Values, form.m_Values + view->ValueCount()));
     refresh();
     m_Changed = 1;
 }
@@ -222,6 +214,7 @@ void CDevicesDlg::OnModify()
     }
     CDeviceDlg form;
     form.m_Kind = m_Kind;
+    form.m_List = view.get();
     form.m_Name = view->Name(row);
     const std::vector<CString> texts = view->ValueTexts(row);
     for (size_t i = 0; i < texts.size(); ++i) form.m_Values[i] = texts[i];

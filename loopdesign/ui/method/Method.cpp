@@ -8,6 +8,7 @@
 
 #include "platform/base/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/base/CLocale.h"
 #include "platform/ui/DataExchange.h"
 
 #include <algorithm>
@@ -247,9 +248,9 @@ void CMethod::InitControls()
     CString* manual[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
     for (int i = 0; i < 5; ++i) *manual[i] = NumbToElect(v.manualFreqs[static_cast<size_t>(i)]);
 
-    SetKplusSliderPosition(static_cast<int>(m_Kplus * 100));
-    m_fcSlider.SetPos(method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
-    m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
+    SetTrackedPosition(m_KplusSlider, m_KplusSliderPos, static_cast<int>(m_Kplus * 100));
+    SetTrackedPosition(m_fcSlider, m_fcSliderPos, method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
+    SetTrackedPosition(m_phMSlider, m_phMSliderPos, method::PhMSliderPosition(dat.getPhM()));
 
     UpdateData(FALSE);
 
@@ -332,6 +333,7 @@ void CMethod::OnSelchangeTabs(NMHDR*, LRESULT* result)
 {
     if (result) *result = 0;
     const int tab = m_tabs.GetCurSel();
+    RestoreRefusedValues();
     ShowTabControls(tab);
     UpdateData(TRUE);
     DocDatValues& v = m_record->m_values;
@@ -362,10 +364,51 @@ void CMethod::OnSelchangeTabs(NMHDR*, LRESULT* result)
     OnApply();
 }
 
+void CMethod::RestoreRefusedValues()
+{
+    if (!m_record) return;
+    const auto refused = [this](int id, double low, double high) {
+        CString text;
+        GetDlgItemText(id, text);
+        double value = 0;
+        return !dv::ParseWholeReal(text.c_str(), value) || value < low || value > high;
+    };
+    // K plus is the one field whose own exchange refuses a value (and would say so again at every
+    // reading of the controls); the frequencies are text until a method reads them.
+    if (refused(IDC_KPLUS, 1, 10)) {
+        m_Kplus = m_record->m_values.kPlus;
+        CDataExchange dx(this, FALSE);
+        DDX_Text(&dx, IDC_KPLUS, m_Kplus);
+    }
+    const CDat& dat = m_record->m_dat;
+    const auto restoreText = [this](int id, CString& member, double good, bool bad) {
+        if (!bad) return;
+        member = NumbToElect(good);
+        SetDlgItemText(id, member);
+    };
+    const auto badFrequency = [this](const CString& text) {
+        double f = 0;
+        return !ElectToNumb(text, f) || !(f > 0) || f > 1e11;
+    };
+    CString fc, phM;
+    GetDlgItemText(IDC_FC, fc);
+    GetDlgItemText(IDC_PHM, phM);
+    double phase = 0;
+    restoreText(IDC_FC, m_fc, dat.getFc(), badFrequency(fc));
+    restoreText(IDC_PHM, m_phM, dat.getPhM(), !ElectToNumb(phM, phase) || phase < 0 || phase > 360);
+    const int ids[] = {IDC_FZ1, IDC_FZ2, IDC_FP1, IDC_FP2, IDC_FI};
+    CString* members[] = {&m_fz1, &m_fz2, &m_fp1, &m_fp2, &m_fi};
+    for (size_t i = 0; i < 5; ++i) {
+        CString text;
+        GetDlgItemText(ids[i], text);
+        restoreText(ids[i], *members[i], m_record->m_values.savedManualFreqs[i], badFrequency(text));
+    }
+}
+
 void CMethod::Recalculate()
 {
     UpdateData(TRUE);
-    if (!ValidateInputs()) return;
+    if (!ValidateInputs() || TypedCrossFrequencyRefused()) return;
     m_record->m_values.kPlus = m_Kplus;
     Calculate(1);
     SetSliderPositions();

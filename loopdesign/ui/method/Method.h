@@ -126,7 +126,19 @@ private:
     void ShowItem(int id, bool show);
     void EnableItem(int id, bool enable);
     void SetSliderPositions();
-    void SetKplusSliderPosition(int position);
+    // Sets a slider and remembers where: a slider announces every repaint, and only a notice at
+    // another position than the remembered one is a move of the user's (TakeMovedPosition).
+    static void SetTrackedPosition(CSliderCtrl& slider, int& tracked, int position);
+    static bool TakeMovedPosition(const CSliderCtrl& slider, int& tracked);
+    // A cross frequency at or above half the switching frequency: the warning on the map's status
+    // line (in a box while the map is closed), the fc edit and slider back at the design's, and
+    // true: the caller designs nothing.
+    bool RefuseCrossFrequency(double fc);
+    // The same for the fc typed into the edit, read by the K and K plus methods only.
+    bool TypedCrossFrequencyRefused();
+    // The fields a tab shows whose values its checks would refuse, put back to their last good
+    // values, so that the tab left behind does not hold up the one chosen.
+    void RestoreRefusedValues();
     void SyncKpTi();
     void ApplyKpTi();
     void RefreshDocument();
@@ -158,9 +170,11 @@ private:
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
     CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
-    // The K plus slider's position as the panel last set or took it. The slider announces every
-    // repaint; only a position that differs from this one is a move of the user's.
+    // The positions of the K plus, cross-frequency and phase-margin sliders as the panel last set
+    // or took them.
     int m_KplusSliderPos = -1;
+    int m_fcSliderPos = -1;
+    int m_phMSliderPos = -1;
     BYTE m_dragging = 0;
     BYTE m_piShown = 0;
     int m_editKpTi = 0;

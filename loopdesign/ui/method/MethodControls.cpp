@@ -48,7 +48,7 @@ void CMethod::OnApply()
 {
     if (!m_record) return;
     if (!m_editKpTi) {
-        if (UpdateData(TRUE) && ValidateInputs()) {
+        if (UpdateData(TRUE) && ValidateInputs() && !TypedCrossFrequencyRefused()) {
             m_record->m_values.kPlus = m_Kplus;
             Calculate(1);
             SetSliderPositions();
@@ -98,15 +98,45 @@ void CMethod::SetSliderPositions()
 {
     if (!m_record) return;
     const CDat& dat = m_record->m_dat;
-    m_fcSlider.SetPos(method::FcSliderPosition(Parse(m_fc), dat.fmin, dat.fmax));
-    m_phMSlider.SetPos(method::PhMSliderPosition(dat.getPhM()));
-    SetKplusSliderPosition(static_cast<int>(m_record->m_values.kPlus * 100));
+    SetTrackedPosition(m_fcSlider, m_fcSliderPos, method::FcSliderPosition(Parse(m_fc), dat.fmin, dat.fmax));
+    SetTrackedPosition(m_phMSlider, m_phMSliderPos, method::PhMSliderPosition(dat.getPhM()));
+    SetTrackedPosition(m_KplusSlider, m_KplusSliderPos, static_cast<int>(m_record->m_values.kPlus * 100));
 }
 
-void CMethod::SetKplusSliderPosition(int position)
+void CMethod::SetTrackedPosition(CSliderCtrl& slider, int& tracked, int position)
 {
-    m_KplusSlider.SetPos(position);
-    m_KplusSliderPos = m_KplusSlider.GetPos();
+    slider.SetPos(position);
+    tracked = slider.GetPos();
+}
+
+bool CMethod::TakeMovedPosition(const CSliderCtrl& slider, int& tracked)
+{
+    const int position = slider.GetPos();
+    if (position == tracked) return false;
+    tracked = position;
+    return true;
+}
+
+bool CMethod::RefuseCrossFrequency(double fc)
+{
+    if (!m_record) return false;
+    const CString warning = method::CrossFrequencyAboveHalfFsw(fc, m_record->SwitchingFrequency());
+    if (warning.IsEmpty()) return false;
+    const CDat& dat = m_record->m_dat;
+    m_fc = NumbToElect(dat.getFc());
+    SetDlgItemText(IDC_FC, m_fc);
+    {
+        SliderGuard guard(m_sliderGuard);
+        SetTrackedPosition(m_fcSlider, m_fcSliderPos, method::FcSliderPosition(dat.getFc(), dat.fmin, dat.fmax));
+    }
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) SetSolutionMapStatus(warning);
+    else AfxMessageBox(warning, MB_OK);
+    return true;
+}
+
+bool CMethod::TypedCrossFrequencyRefused()
+{
+    return (m_method == 0 || m_method == 1) && RefuseCrossFrequency(Parse(m_fc));
 }
 
 void CMethod::SyncKpTi()
@@ -137,9 +167,8 @@ void CMethod::OnKplusSlider(NMHDR*, LRESULT* result)
     if (!m_record || m_sliderGuard || !m_KplusSlider.IsWindowVisible()) return;
     // A repaint at the position the panel set is no change: K plus keeps its digits (2.88264 is
     // not the 2.88 of its slider position) and a value typed but not applied stays typed.
-    const int position = m_KplusSlider.GetPos();
-    if (position == m_KplusSliderPos) return;
-    m_KplusSliderPos = position;
+    if (!TakeMovedPosition(m_KplusSlider, m_KplusSliderPos)) return;
+    const int position = m_KplusSliderPos;
     UpdateData(TRUE);
     const double value = position / 100.0;
     if (value == m_Kplus) return;
@@ -167,10 +196,14 @@ void CMethod::OnFcSlider(NMHDR*, LRESULT* result)
 {
     if (result) *result = 0;
     if (!m_record || m_sliderGuard || !m_fcSlider.IsWindowVisible()) return;
+    // A repaint is no move: the design point may have been set by a path that left the slider
+    // where it was (a restored record), and its old position must not overwrite it.
+    if (!TakeMovedPosition(m_fcSlider, m_fcSliderPos)) return;
     UpdateData(TRUE);
     CDat& dat = m_record->m_dat;
-    const double value = method::FcFromSliderPosition(m_fcSlider.GetPos(), dat.fmin, dat.fmax);
+    const double value = method::FcFromSliderPosition(m_fcSliderPos, dat.fmin, dat.fmax);
     if (IsRelDiffBelow(value, dat.getFc(), 0.01)) return;
+    if (RefuseCrossFrequency(value)) return;
     dat.setFc(value);
     m_fc = NumbToElect(value);
     UpdateData(FALSE);
@@ -185,9 +218,10 @@ void CMethod::OnPhMSlider(NMHDR*, LRESULT* result)
 {
     if (result) *result = 0;
     if (!m_record || m_sliderGuard || !m_phMSlider.IsWindowVisible()) return;
+    if (!TakeMovedPosition(m_phMSlider, m_phMSliderPos)) return;
     UpdateData(TRUE);
     CDat& dat = m_record->m_dat;
-    const double value = method::PhMFromSliderPosition(m_phMSlider.GetPos());
+    const double value = method::PhMFromSliderPosition(m_phMSliderPos);
     if (IsRelDiffBelow(value, dat.getPhM(), 0.01)) return;
     dat.setPhM(value);
     m_phM = NumbToElect(value);

@@ -155,6 +155,10 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
     const int outerType = m_doc.m_outerRecord.m_compensator.m_type;
     const bool noTabs = m_tabs.GetItemCount() == 0;
     if (tab == 0 || tab == 1 || (noTabs && (outerType == 56 || outerType == 57 || outerType == 87))) {
+        if (RefuseCrossFrequency(fc)) {
+            MarkDesignPoint();
+            return false;
+        }
         m_record->m_dat.setFc(fc);
         m_record->m_dat.setPhM(phM);
         m_fc = NumbToElect(fc);

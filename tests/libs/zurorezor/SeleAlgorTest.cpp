@@ -1,3 +1,4 @@
+#include "libs/zurorezor/KindList.h"
 #include "libs/zurorezor/SeleAlgor.h"
 #include "libs/zurorezor/ZurorezorFile.h"
 
@@ -448,4 +449,28 @@ TEST(ZuroSelectorLoading, AFailedLoadIsRetriedAndAGoodOneKept)
     std::filesystem::remove(folders.userFile());
     ASSERT_EQ(s.SelectMosfets(0, "", &msg), 1);
     EXPECT_EQ(b.texts().size(), 2u);
+}
+
+// A device typed into the device form with nothing but its ratings keeps its other values "not
+// given"; the automatic choice passes it by, although its ratings fit best (the lowest).
+TEST(ZuroSelectorMosfets, ADeviceTypedWithOnlyItsRatingsIsNeverChosenAutomatically)
+{
+    Boxes b;
+    Selector s;
+    s.m_MosfetV = 100;
+    s.m_MosfetI = 5;
+    zuro::ViewOf(s.m_MosfetLst)->Append("ZeroFET", {"650", "20"});
+    addMosfet(s.m_MosfetLst, "full", 800, 30);
+    s.m_Diode[0].V = 100;
+    s.m_Diode[0].I = 5;
+    zuro::ViewOf(s.m_DiodeLst)->Append("ZeroDiode", {"", "", "", "", "", "", "20", "600"});
+    s.m_DiodeLst.AddDiode("fullDiode", 0.9, 0.04, 2, 5e-8, 1e-7, 5e-8, 30, 800);
+    CString msg;
+    ASSERT_EQ(s.SelectMosfets(0, "", &msg), 1);
+    ASSERT_EQ(s.m_MosfetCandidates.GetCount(), 1);
+    EXPECT_EQ(s.m_MosfetCandidates.getMosfetPtr(0)->Name, "full");
+    ASSERT_EQ(s.SelectDiodes(0, "", 1, &msg), 1);
+    ASSERT_EQ(s.m_DiodeCandidates[0].GetCount(), 1);
+    EXPECT_EQ(s.m_DiodeCandidates[0].getDiodePtr(0)->Name, "fullDiode");
+    EXPECT_TRUE(b.texts().empty());
 }

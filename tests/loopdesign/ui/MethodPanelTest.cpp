@@ -14,6 +14,7 @@
 #include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
+#include "platform/base/CLocale.h"
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Button.h"
@@ -801,6 +802,118 @@ TEST_F(MethodPanel, ARefusedValueGetsTheFocusBackWithItsTextChosen)
         EXPECT_EQ(end, static_cast<int>(std::strlen(c.typed)));
         EXPECT_EQ(Text(c.id), CString(c.typed));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The half-switching-frequency limit of the cross frequency, worked by hand for 250 kHz.
+TEST(MethodRules, CrossFrequencyAtOrAboveHalfTheSwitchingFrequencyIsRefused)
+{
+    EXPECT_EQ(method::CrossFrequencyAboveHalfFsw(124999, 250000), CString());
+    EXPECT_EQ(method::CrossFrequencyAboveHalfFsw(125000, 250000),
+              CString("Cross frequency should be less than half the switching frequency (125kHz).\r\n"
+                      "The previous design is kept."));
+    EXPECT_FALSE(method::CrossFrequencyAboveHalfFsw(999000, 250000).IsEmpty());
+    // Without a switching frequency there is no limit to tell.
+    EXPECT_EQ(method::CrossFrequencyAboveHalfFsw(999000, 0), CString());
+}
+
+// fc at or above half the 250 kHz of the buck, typed, dragged or picked on the map: the warning
+// in the map's status line (a box while the map is closed), the design and the panel as they were.
+TEST_F(MethodPanel, ACrossFrequencyAboveHalfTheSwitchingFrequencyKeepsTheLastDesign)
+{
+    const std::string warning = "Cross frequency should be less than half the switching frequency (125kHz).\r\n"
+                                "The previous design is kept.";
+    for (int path = 0; path < 4; ++path) {
+        SCOPED_TRACE(path);
+        if (panel.GetSafeHwnd()) panel.DestroyWindow();
+        const bool withMap = path != 1;
+        Open(4, {}, withMap);
+        ASSERT_EQ(R().SwitchingFrequency(), 250000);
+        const double k = R().m_values.kFactor;
+        const int fcSlider = SliderPos(M::IDC_FC_SLIDER);
+        boxes.log.clear();
+        int result = -1;
+        switch (path) {
+        case 0:
+        case 1: Apply("999k", "60"); break;
+        case 2: ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_FC_SLIDER, method::kFcPositions)); break;
+        case 3: EXPECT_FALSE(panel.SetSolutionPoint(130000, 50, 1, result)); break;
+        }
+        dv::test::ProcessEvents();
+        EXPECT_EQ(R().m_dat.getFc(), 20000);
+        EXPECT_EQ(R().m_dat.getPhM(), 60);
+        EXPECT_EQ(R().m_values.kFactor, k);
+        EXPECT_EQ(R().m_values.noSolution, 0);
+        EXPECT_EQ(Text(M::IDC_FC), CString("20k"));
+        EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), fcSlider);
+        if (withMap) {
+            EXPECT_TRUE(boxes.log.empty());
+            EXPECT_EQ(std::string(Status()), warning);
+        } else {
+            ASSERT_EQ(boxes.log.size(), 1u);
+            EXPECT_EQ(std::string(boxes.log[0].text), warning);
+        }
+    }
+    // Below the limit the panel designs as before.
+    Apply("30k", "60");
+    EXPECT_EQ(R().m_dat.getFc(), 30000);
+}
+
+// A design point changed behind the panel's back (a restored record) is not overwritten by the
+// old positions of the fc and PhM sliders when they repaint; a real move still counts.
+TEST_F(MethodPanel, ARepaintOfTheFcAndPhMSlidersIsNoMove)
+{
+    Open(4);
+    R().m_dat.setFc(12345);
+    R().m_dat.setPhM(47);
+    dv::RenderWindow(&panel);
+    dv::test::ProcessEvents();
+    panel.Invalidate();
+    dv::RenderWindow(&panel);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(R().m_dat.getFc(), 12345);
+    EXPECT_EQ(R().m_dat.getPhM(), 47);
+
+    // Half way along the logarithmic 10 Hz .. 1 MHz: 10^(1 + 5/2) Hz = 3162.28 Hz, designed as the
+    // fc edit shows it (3.162k); half the 360 degrees.
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_FC_SLIDER, 5000));
+    dv::test::ProcessEvents();
+    EXPECT_NEAR(R().m_dat.getFc(), std::pow(10.0, 3.5), 0.5);
+    ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_PHM_SLIDER, 5000));
+    dv::test::ProcessEvents();
+    EXPECT_NEAR(R().m_dat.getPhM(), 180, 1e-9);
+}
+
+// K plus refused on its tab (11), then the Manual tab: the tab change and Apply there read only the
+// manual frequencies; K plus is back at its last good value and no box asks about it again.
+TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
+{
+    Open(4);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    dv::test::ProcessEvents();
+    const double kPlus = R().m_values.kPlus;
+    ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "11"));
+    dv::test::Click(panel, M::IDC_APPLY);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString("Please enter a number between 1 and 10."));
+    boxes.log.clear();
+
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    dv::test::ProcessEvents();
+    ASSERT_TRUE(dv::test::SetText(panel, M::IDC_FZ1, "2k"));
+    dv::test::Click(panel, M::IDC_APPLY);
+    dv::test::ProcessEvents();
+    EXPECT_TRUE(boxes.log.empty()) << (boxes.log.empty() ? "" : std::string(boxes.log[0].text));
+    EXPECT_EQ(R().m_values.designMethod, 2);
+    EXPECT_EQ(R().m_values.manualFreqs[0], 2000);
+    EXPECT_EQ(R().m_values.kPlus, kPlus);
+    EXPECT_EQ(panel.GetKplus(), kPlus);
+    double shown = 0;
+    ASSERT_TRUE(dv::ParseWholeReal(Text(M::IDC_KPLUS).c_str(), shown));
+    EXPECT_EQ(shown, kPlus);
 }
 
 } // namespace

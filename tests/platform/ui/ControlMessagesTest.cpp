@@ -8,6 +8,10 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TestDriver.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,7 +23,7 @@ namespace {
 using namespace dv::rc;
 
 constexpr UINT IDD_MESSAGES = 920;
-enum : int { IDC_COMBO = 1201, IDC_LIST, IDC_LINE, IDC_TEXT, IDC_BAR, IDC_PROGRESS, IDC_TRACK, IDC_TABS };
+enum : int { IDC_COMBO = 1201, IDC_LIST, IDC_LINE, IDC_TEXT, IDC_BAR, IDC_PROGRESS, IDC_TRACK, IDC_TABS, IDC_VTRACK };
 
 const dv::DialogTemplate kMessages = {
     IDD_MESSAGES, "Messages", 0, 0, 260, 180, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, "MS Sans Serif", 8,
@@ -32,6 +36,7 @@ const dv::DialogTemplate kMessages = {
         CONTROL("", IDC_PROGRESS, PROGRESS_CLASS, WS_BORDER, 110, 25, 100, 10),
         CONTROL("", IDC_TRACK, TRACKBAR_CLASS, WS_TABSTOP, 110, 40, 100, 15),
         CONTROL("", IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 110, 60, 140, 60),
+        CONTROL("", IDC_VTRACK, TRACKBAR_CLASS, TBS_VERT | WS_TABSTOP, 230, 7, 15, 100),
         DEFPUSHBUTTON("OK", IDOK, 200, 160, 50, 14),
     }};
 DV_REGISTER_DIALOG_TEMPLATE(kMessages)
@@ -44,6 +49,10 @@ public:
 
 protected:
     afx_msg void OnHScroll(UINT code, UINT, CScrollBar*) { notes.push_back("hscroll " + std::to_string(code)); }
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar*)
+    {
+        notes.push_back("vscroll " + std::to_string(code) + " " + std::to_string(position));
+    }
     afx_msg void OnComboChange() { notes.push_back("combo selchange"); }
     afx_msg void OnListChange() { notes.push_back("list selchange"); }
     afx_msg void OnTabChange(NMHDR*, LRESULT*) { notes.push_back("tab selchange"); }
@@ -52,6 +61,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CMessagesDlg, CDialog)
     ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
     ON_CBN_SELCHANGE(IDC_COMBO, &CMessagesDlg::OnComboChange)
     ON_LBN_SELCHANGE(IDC_LIST, &CMessagesDlg::OnListChange)
     ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, &CMessagesDlg::OnTabChange)
@@ -358,6 +368,56 @@ TEST(ControlMessages, ObjectsWithoutAWindowAnswerAsEmptyControls)
         {"CSliderCtrl::SetTicFreq", track.SetTicFreq(5), FALSE},
     };
     for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.call;
+}
+
+} // namespace
+
+namespace {
+
+// A vertical trackbar has its minimum at the top, and its keys move the thumb the way they point:
+// Up and Page Up towards the top (smaller positions), by the line and page sizes, each key one
+// TB_LINEUP / TB_LINEDOWN / TB_PAGEUP / TB_PAGEDOWN notice with the new position.
+TEST(ControlMessages, AVerticalTrackbarsKeysMoveTheThumbTheWayTheyPoint)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope(&boxes);
+    dv::ModalScripts scripts;
+    CMessagesDlg dlg;
+    scripts.Expect(IDD_MESSAGES, [&](CDialog& d) {
+        auto* track = static_cast<CSliderCtrl*>(d.GetDlgItem(IDC_VTRACK));
+        track->SetRange(0, 1000);
+        track->SetLineSize(10);
+        track->SetPageSize(100);
+        track->SetPos(500);
+        QWidget* w = dv::test::Control(d, IDC_VTRACK);
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        const auto press = [w](int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &up);
+        };
+        dlg.notes.clear();
+        press(Qt::Key_Up);
+        EXPECT_EQ(track->GetPos(), 490);
+        press(Qt::Key_Up);
+        EXPECT_EQ(track->GetPos(), 480);
+        press(Qt::Key_Down);
+        EXPECT_EQ(track->GetPos(), 490);
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(track->GetPos(), 390);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(track->GetPos(), 490);
+        const std::vector<std::string> moves{"vscroll 0 490", "vscroll 0 480", "vscroll 1 490", "vscroll 2 390",
+                                             "vscroll 3 490"};
+        std::vector<std::string> seen;
+        for (const std::string& n : dlg.notes)
+            if (n.rfind("vscroll 8", 0) != 0) seen.push_back(n); // TB_ENDTRACK follows each key
+        EXPECT_EQ(seen, moves);
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 } // namespace

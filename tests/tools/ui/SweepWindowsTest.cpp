@@ -84,9 +84,12 @@ TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
     EXPECT_EQ(S(dv::test::Text(*w, 1200)), "30");
     EXPECT_EQ(SliderPos(*w), 5000);
     EXPECT_FALSE(dv::test::IsVisible(*w, 1193));
-    // The first paint ran the step at the middle: the kept compensator's crossing.
+    // The first paint ran the step at the middle. The cross frequency is the design point itself:
+    // the loop is designed for the 20 k the field shows (a kept compensator would leave the design
+    // point at its own crossing, 20.05 kHz, beside the 20 k of the field).
     EXPECT_EQ(S(dv::test::Text(*w, 1183)), "20 k");
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 20049.565022, 20049.565022 * 1e-9);
+    EXPECT_EQ(doc->m_outerRecord.m_dat.getFc(), 20000);
+    EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(doc->m_outerRecord, 20000)), 1.0, 1e-9);
     const char* const tabs[] = {"general", "plant", "sensor", "compensator"};
     for (int tab = 3; tab >= 0; --tab) {
         dv::test::SelectTab(*w, A::IDC_TABS, tab);

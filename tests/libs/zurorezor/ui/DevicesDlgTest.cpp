@@ -95,7 +95,32 @@ TEST(DevicesDlg, ShownTextsUnitsAndUnknownValues)
     EXPECT_EQ(dlg.m_Changed, 0);
 }
 
-TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNames)
+// A refused OK keeps the form open with what was typed and the focus on the row to put right; the
+// script then cancels (or corrects and confirms).
+dv::ModalScripts::Script typeRefused(const char* name, std::vector<const char*> values, int focusRow,
+                                     std::vector<const char*> correction = {})
+{
+    return [=](CDialog& d) {
+        dv::test::SetText(d, CDeviceDlg::IDC_NAME, name);
+        for (size_t r = 0; r < values.size(); ++r) dv::test::SetText(d, CDeviceDlg::EditId(static_cast<int>(r)), values[r]);
+        dv::test::Click(d, IDOK);
+        EXPECT_FALSE(d.IsEnded()) << name;
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::IDC_NAME), name);
+        for (size_t r = 0; r < values.size(); ++r)
+            EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(static_cast<int>(r))), values[r]) << name << " row " << r;
+        const int focus = focusRow < 0 ? static_cast<int>(CDeviceDlg::IDC_NAME) : CDeviceDlg::EditId(focusRow);
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(focus)) << name;
+        if (correction.empty()) {
+            dv::test::Click(d, IDCANCEL);
+            return;
+        }
+        for (size_t r = 0; r < correction.size(); ++r)
+            dv::test::SetText(d, CDeviceDlg::EditId(static_cast<int>(r)), correction[r]);
+        dv::test::Click(d, IDOK);
+    };
+}
+
+TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNamesInTheOpenForm)
 {
     UiScene scene("add");
     CDevicesDlg dlg;
@@ -110,8 +135,8 @@ TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNames)
         dv::test::Click(d, IDOK);
     });
     scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("w05", {"1", "0.5", "0.6"}));
-    scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("AWG24", {"1", "1", "1"}));
-    scene.scripts.Expect(CDeviceDlg::IDD, typeDevice("", {"1", "1", "1"}));
+    scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("AWG24", {"1", "1", "1"}, -1));
+    scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("", {"1", "1", "1"}, -1));
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(scene.scripts.Problems().empty());
     ASSERT_EQ(dlg.m_ConductorLst.GetCount(), 3);
@@ -120,6 +145,88 @@ TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNames)
     EXPECT_EQ(scene.texts(), (std::vector<std::string>{"The name AWG24 was already used.",
                                                         "Please, define a name for the conductor"}));
     EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+// Every value typed into the form is a number, named when it is not; an empty box is refused
+// where the value is needed and stored as "not given" (-1) where it may be.
+TEST(DevicesDlg, AddAndModifyRefuseValuesThatAreNotNumbers)
+{
+    struct Case {
+        int kind;
+        std::vector<const char*> typed;
+        int focusRow;
+        const char* message;
+    };
+    const Case cases[] = {
+        {zuro::kMosfets, {"abc", "20"}, 0, "Vdss format isn't correct.\nFix the problem and try again."},
+        {zuro::kMosfets, {"650", ""}, 1, "Please, define Id for the mosfet"},
+        {zuro::kMosfets, {"650", "20", "0.1", "4.7u"}, 3, "Qg format isn't correct.\nFix the problem and try again."},
+        {zuro::kCapacitors, {"35", "1e999", "1", "0.1"}, 1, "Cr format isn't correct.\nFix the problem and try again."},
+        {zuro::kCapacitors, {"35", "4.7e-4", "1"}, 3, "Please, define ESR for the capacitor"},
+        {zuro::kConductors, {"1", "0.5 mm", "0.6"}, 1, "D format isn't correct.\nFix the problem and try again."},
+        {zuro::kCores, {"52", "nan", "1", "1", "1", "1", "1"}, 1, "Wa format isn't correct.\nFix the problem and try again."},
+        {zuro::kMaterials, {"0.38", "2300", "80000", "1.3", ""}, 4, "Please, define beta for the core material"},
+        {zuro::kDiodes, {"0.9", "x"}, 1, "Rd format isn't correct.\nFix the problem and try again."},
+    };
+    for (const Case& c : cases) {
+        UiScene scene("add-refused");
+        CDevicesDlg dlg;
+        dlg.m_Kind = c.kind;
+        scene.scripts.Expect(Ids::IDD, [](CDialog& d) {
+            dv::test::Click(d, Ids::IDC_ADD);
+            dv::test::Click(d, IDOK);
+        });
+        scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("part", c.typed, c.focusRow));
+        dlg.DoModal();
+        EXPECT_TRUE(scene.scripts.Problems().empty()) << c.message;
+        EXPECT_EQ(scene.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(dlg.KindView()->Count(), 0) << c.message;
+    }
+
+    // Modify refuses the same way and leaves the record as it was.
+    UiScene scene("modify-refused");
+    CDevicesDlg dlg;
+    dlg.m_Kind = zuro::kCapacitors;
+    dlg.m_CapacitorLst.AddCapacitor("C1", 10, 1e-6, 1, 0.1);
+    scene.scripts.Expect(Ids::IDD, [](CDialog& d) {
+        dv::test::Choose(d, Ids::IDC_LIST, 0);
+        dv::test::Click(d, Ids::IDC_MODIFY);
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("C1", {"ten", "1e-06", "1", "0.1"}, 0));
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(scene.texts(), std::vector<std::string>{"Vr format isn't correct.\nFix the problem and try again."});
+    EXPECT_EQ(dlg.m_CapacitorLst.getCapacitorPtr(0)->Vr, 10);
+}
+
+// The MOSFET with nothing but its ratings typed keeps its other values "not given", shows them
+// blank and gives them back empty to Modify, so OK there keeps them not given.
+TEST(DevicesDlg, EmptyOptionalValuesAreNotGiven)
+{
+    UiScene scene("not-given");
+    CDevicesDlg dlg;
+    dlg.m_Kind = zuro::kMosfets;
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_ADD);
+        EXPECT_EQ(column(dlg, 3), std::vector<std::string>{" "}); // Rds_on
+        dv::test::Choose(d, Ids::IDC_LIST, 0);
+        dv::test::Click(d, Ids::IDC_MODIFY);
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("ZeroFET", {"650", "20", " ", "abc"}, 3, {"650", "20", "", "", ""}));
+    scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(0)), "650");
+        EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(2)), "");
+        dv::test::Click(d, IDOK);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    ASSERT_EQ(dlg.m_MosfetLst.GetCount(), 1);
+    const CMosfet& m = *dlg.m_MosfetLst.getMosfetPtr(0);
+    EXPECT_EQ(m.Vdss, 650);
+    EXPECT_EQ(m.Id, 20);
+    for (double v : {m.Rds_on, m.Qg, m.Qgs, m.Qgd, m.Vplateau, m.Rdriver, m.RG_int, m.RG_ext, m.Vdd}) EXPECT_EQ(v, -1);
 }
 
 TEST(DevicesDlg, MosfetFormPutsTheRatingsFirst)

@@ -74,6 +74,7 @@ TEST(WhMainDlg, OkWritesTheEditsAndAnUnwritableFileKeepsTheDialogOpen)
     scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
         dv::test::SetText(d, CDeviceDlg::IDC_NAME, "NEW");
         dv::test::SetText(d, CDeviceDlg::EditId(0), "200");
+        dv::test::SetText(d, CDeviceDlg::EditId(1), "10");
         dv::test::Click(d, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
