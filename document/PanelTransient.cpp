@@ -50,6 +50,17 @@ double StepValue(const Response& r, int k, int c)
     return (*r.rows)[std::min(k, c - 1)][1];
 }
 
+// The Y title of the responses: the name of the plant's controlled magnitude. A peak-current-mode
+// plant names none of its own (its inner current loop is closed in the modulator), yet what its
+// step responses show is the output voltage that its outer loop controls.
+CString TransientAxisTitle(const CPlant* plant)
+{
+    if (!plant) return CString();
+    const CString name = plant->GetControlledMagnitudeName();
+    if (name.IsEmpty() && plant->IsPCMC()) return CString("Vo(V)");
+    return name;
+}
+
 } // namespace
 
 int CCtrolDoc::BuildTransientPanel()
@@ -81,8 +92,7 @@ int CCtrolDoc::BuildTransientPanel()
     const CPlant* plant = d.GetPlant();
     const CString title = (plant ? plant->GetOperatingValueLabel() : CString()) +
                           TitleOfSteps(responses[2].shown, responses[1].shown, responses[0].shown);
-    ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0,
-                    plant ? plant->GetControlledMagnitudeName() : CString());
+    ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0, TransientAxisTitle(plant));
 
     const bool drawSteps = m_curveOption != 0;
     graph.AllocNumFuncis((responses[3].shown ? 1 : 0) + (drawSteps ? 2 : 1) * shownSteps);

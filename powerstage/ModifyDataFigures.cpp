@@ -92,9 +92,9 @@ const std::vector<ValuePlace> kStageValues[5] = {
 
 const ValuePlace kControlValues[] = {
     {&SchematicValues::Ra, "Ohms", 547, 294}, {&SchematicValues::Rb, "Ohms", 547, 354},
-    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 382, 283},
-    {&SchematicValues::C1, "F", 434, 297},    {&SchematicValues::R2, "Ohms", 215, 292},
-    {&SchematicValues::C2, "F", 288, 295},    {&SchematicValues::C3, "F", 252, 235},
+    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 385, 283},
+    {&SchematicValues::C1, "F", 434, 297},    {&SchematicValues::R2, "Ohms", 208, 292},
+    {&SchematicValues::C2, "F", 292, 295},    {&SchematicValues::C3, "F", 252, 235},
 };
 
 // ---- Efficiency ----
@@ -192,6 +192,16 @@ const Breakdown kDiodeBreakdown = {"Breakdown of diode losses", 224, 294,
 
 CString WithUnit(double value, const char* unit) { return NumbToElect3Digits(value) + unit; }
 
+// A share in percent, three significant digits and the blank the engineering texts leave before
+// their unit. No SI prefix: a prefixed percentage ("317 m%") reads as the value scaled twice.
+CString PercentText(double percent)
+{
+    if (!(std::fabs(percent) >= 1e-16)) return CString("0");
+    CString text;
+    text.Format("%.3g ", percent);
+    return text;
+}
+
 // The pie of the loss groups: each group turns the running angle by its share; the end point lies
 // on the circle through the start point, which begins far to the right of the box so that the
 // whole-pixel points give the sector's edges precisely. A group too thin to show (under 0.005 rad
@@ -219,7 +229,7 @@ void AddPie(Figure& f, const LossesValues& l, const Layout& layout, int x0, int 
         }
         const int lx = left + 18, ly = y0 + 316 + 16 * row++;
         f.legend.push_back({lx, ly, lx + 12, ly + 12, kBarColor[group]});
-        f.texts.push_back({lx + 16, ly, NumbToElect3Digits(share * 100) + "%", kBlack, false, FigureText::kLeft});
+        f.texts.push_back({lx + 16, ly, PercentText(share * 100) + "%", kBlack, false, FigureText::kLeft});
     }
 }
 
@@ -274,7 +284,7 @@ Figure EfficiencyFigure(int plantType, const LossesValues& l, int x0, int y0)
         for (const Bar& bar : layout.bars) {
             const double value = bar.value(l);
             row(bar.dx, 352, NumbToElect3Digits(value));
-            row(bar.dx, 371, NumbToElect3Digits(l.m_PTotal != 0 ? value * 100 / l.m_PTotal : 0.0));
+            row(bar.dx, 371, PercentText(l.m_PTotal != 0 ? value * 100 / l.m_PTotal : 0.0));
             // A bar hangs from the top line, 100 pixels for the largest term.
             if (l.m_PMax > 0 && value <= l.m_PMax) {
                 const int x = x0 + bar.dx + layout.barShift, top = y0 + 239;

@@ -18,7 +18,7 @@ enum Group : int { kMosfet, kDiode, kInductor, kTransformer, kCapacitor, kDivide
 extern const COLORREF kBarColor[kGroupCount];
 
 // The origin of the drawings in the client area.
-inline constexpr int kOriginX = 163, kOriginY = 50;
+inline constexpr int kOriginX = 202, kOriginY = 50;
 
 struct FigureText {
     enum Align { kLeft, kCentre, kRight };

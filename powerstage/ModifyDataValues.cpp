@@ -39,10 +39,27 @@ Refusal Refuse(const char* text, int focus = 0) { return {CString(text) + kFixIt
 
 } // namespace
 
+namespace {
+
+// The output-voltage ripple is kept as a fraction of the output voltage; its edit, labelled
+// "rip (%)", shows and reads it in percent.
+double ShownScale(int i) { return i == kVoRip ? 100.0 : 1.0; }
+
+} // namespace
+
+Texts ValueTexts(const Values& values)
+{
+    Texts texts;
+    for (int i = 0; i < kValueCount; ++i) texts[i] = NumbToElect(values[i] * ShownScale(i));
+    return texts;
+}
+
 std::optional<Refusal> ParseValues(const Texts& texts, Values& values)
 {
     for (int i = 0; i < kValueCount; ++i) {
-        if (!ElectToNumb(texts[i], values[i])) return Refusal{CString(kNames[i]) + " format error", 0};
+        double shown = 0;
+        if (!ElectToNumb(texts[i], shown)) return Refusal{CString(kNames[i]) + " format error", 0};
+        values[i] = shown / ShownScale(i);
     }
     return std::nullopt;
 }

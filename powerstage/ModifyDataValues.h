@@ -78,8 +78,13 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
-// Reads the texts in engineering notation, in value order; the first that does not read gives
-// "<name> format error" (values before it are already stored in `values`).
+// The edits' texts of the values, in engineering notation; the ripple, kept as a fraction, in
+// percent as its label says.
+Texts ValueTexts(const Values& values);
+
+// Reads the texts in engineering notation, in value order (the ripple's percent back into a
+// fraction); the first that does not read gives "<name> format error" (values before it are
+// already stored in `values`).
 std::optional<Refusal> ParseValues(const Texts& texts, Values& values);
 
 // The range checks; the first failure wins.

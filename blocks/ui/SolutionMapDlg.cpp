@@ -27,6 +27,7 @@ const dv::DialogTemplate kTemplate = {
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
 
 constexpr COLORREF kDesignPointColour = 255;
+constexpr int kDesignPointStyle = 0;
 
 } // namespace
 
@@ -130,7 +131,10 @@ void CSolutionMapDlg::FillGraphic(CGraphic& graphic, CGraphicsSetData& set, int 
 {
     CConverterGraphicsDlg::FillGraphic(graphic, set, index);
     m_plot = &graphic.m_grafi;
-    m_plot->m_DPointLst.AddDPoint(m_fc, m_phM, kDesignPointColour, 0);
+    // The design point is a point marker (a 5 x 5 square ringed in black) that shows on any
+    // shading, not a marked pixel.
+    m_plot->AllocatePuntos(1);
+    m_plot->setPunto(0, m_fc, m_phM, kDesignPointStyle, kDesignPointColour);
     for (const SolutionMapShading& band : m_shading)
         m_plot->m_SombRectLst.AddSombRect(band.bound, band.side, 0, band.colour, 0);
 }
@@ -138,15 +142,8 @@ void CSolutionMapDlg::FillGraphic(CGraphic& graphic, CGraphicsSetData& set, int 
 void CSolutionMapDlg::ShowDesignPoint()
 {
     if (!m_plot) return;
-    CDPoint* point = m_plot->m_DPointLst.getDPointPtr(0);
-    if (!point) {
-        m_plot->m_DPointLst.AddDPoint(m_fc, m_phM, kDesignPointColour, 0);
-        return;
-    }
-    point->m_x = m_fc;
-    point->m_y = m_phM;
-    point->m_style = 0;
-    point->m_color = kDesignPointColour;
+    if (m_plot->GetNumPuntos() < 1) m_plot->AllocatePuntos(1);
+    m_plot->setPunto(0, m_fc, m_phM, kDesignPointStyle, kDesignPointColour);
 }
 
 void CSolutionMapDlg::PickPoint(CPoint point)

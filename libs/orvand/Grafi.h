@@ -283,6 +283,15 @@ public:
     // A circle as a polygon of 5-degree steps in the current pen.
     static void MyCircle(CDC* dc, int cx, int cy, int r);
 
+    // Placing texts clear of the curves, against the layout of the last drawing (or of the page
+    // while printing). How many pieces of the series' ink (segments, marks) come into the box of
+    // logical units, each line widened by its pen (its width times penScale).
+    int SeriesInkIn(const CRect& box, int penScale = 1) const;
+    // A box of the size inside the plot area, inset from its edges, that no series ink comes
+    // into: the top-left corner when free, else another corner, else a place down either side,
+    // else anywhere; with no free place the one the fewest pieces of ink come into.
+    CRect ClearBoxInPlot(CSize size, int inset, int penScale = 1) const;
+
     // Texts.
     void PonTituloGeneralColoreado(CDC* dc, CString title, int x, int y);
     // Text turned 90 degrees counter-clockwise, centred on (x, y), drawn pixel by pixel from a
@@ -292,6 +301,9 @@ public:
     void DibujaEtiqueta(CDC* dc, CLinea* line, int left, int top, int right, int bottom);
     void DibujoLabels(CDC* dc, int which);
     void PintoTextoHorizColoreado(CDC* dc, int cx, int cy);
+    // On a page: under the graph's area, one row per named series: a stretch of its line in its
+    // colour and width, and its name.
+    void DrawPrintLegend(CDC* dc, const CRect& whole, const CRect& plot, int mono);
     // A text at the data point (x, y) of the last drawing: shift 1 to 4 moves it up, down, left,
     // right; pin 1 to 4 pins it to the top, bottom, left or right edge of the plot.
     void setLabel(CDC* dc, CString text, double x, double y, int shift, int pin, COLORREF textColor, int bkMode,
@@ -391,6 +403,13 @@ private:
                           orvand_draw::PlacedText* out) const;
     // The boxes of the labels of the marker-line list, in the labels' font.
     std::vector<CRect> MarkerLabelBoxes(CDC* dc, int left, int top, int right, int bottom);
+    // The place of the label of the dotted horizontal line at y: beside the line where no curve
+    // runs under it.
+    // The place of the "-1" of the polar drawing: beside the critical point (cx - r1, cy), clear
+    // of the unit circle, the real axis and the curve, inside the disc.
+    orvand_draw::PlacedText CriticalPointLabel(CDC* dc, int cx, int cy, int r1, int circleWidth,
+                                               const std::vector<POINT>& curve, int curveWidth) const;
+    orvand_draw::PlacedText HorzLineLabelPlace(CDC* dc, int y, const CString& text, int penScale) const;
 
     // The fill of the plot area in the drawing under way (the plot colour, or white on paper and
     // in black and white): the background of the marker-line labels. Not part of the record.

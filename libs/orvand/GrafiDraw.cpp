@@ -302,6 +302,10 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         }
     }
 
+    // The screen tells the curves apart by the coloured names of the title; a page, with its
+    // plain title, by a legend under the graph.
+    if (print) DrawPrintLegend(dc, whole, plot, mono);
+
     if (m_cursor1.shown) DibujoCruz(dc, 0);
     if (m_cursor2.shown) DibujoCruz(dc, 1);
 }

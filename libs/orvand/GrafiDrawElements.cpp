@@ -3,11 +3,13 @@
 // vertical lines, point markers, marked points and the two cursors.
 #include "libs/orvand/Grafi.h"
 #include "libs/orvand/GrafiDrawSupport.h"
+#include "libs/orvand/GrafiGeometry.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace orvand_draw;
+using orvand_geometry::LogAvailable;
 
 namespace {
 
@@ -38,53 +40,32 @@ int PenStyleOfCode(int code)
     }
 }
 
-// A series on a logarithmic axis is drawn from its log10 copies, and only when every value on
-// that axis has one.
-bool LogAvailable(const CFunci* f, bool xLog, bool yLog)
-{
-    return !(xLog && f->isLogXavailable() != 0) && !(yLog && f->isLogYavailable() != 0);
-}
-
 } // namespace
-
-CRect CGrafi::DrawnPlotArea() const
-{
-    if (m_printing) {
-        CRect whole, plot;
-        ComputeAreas(&whole, &plot);
-        return plot;
-    }
-    return CRect(m_plotLeft, m_plotTop, m_plotRight, m_plotBottom);
-}
-
-CPoint CGrafi::SeriesPoint(const CFunci* f, int i, bool useLogs) const
-{
-    const bool xLog = useLogs && m_ejeX.IsLog();
-    const bool yLog = useLogs && m_ejeY.IsLog();
-    return CPoint(getXLunits(xLog ? f->getlx(i) : f->getx(i)), getYLunits(yLog ? f->getly(i) : f->gety(i)));
-}
 
 void CGrafi::DibujoFuncion(CDC* dc, int i, int mono)
 {
     CFunci* f = getPtrFunci(i);
     if (!f) return;
     const int type = f->getTipoGraf();
+    // A page has many more dots to the inch than a screen: its curves are drawn as wide as the
+    // screen's look, or a one-pixel line would print as a hairline.
+    const int k = DotSize(dc, m_printing != 0);
     switch (type) {
     case CFunci::kPoints: DibPtosSeparados(dc, f); break;
     case CFunci::kSquares: DibRecsSeparados(dc, f); break;
     case CFunci::kLine:
-    case CFunci::kLineWidth1: DibLineasURectas(dc, f, 1, mono, 0); break;
-    case CFunci::kLine2: DibLineasURectas(dc, f, 2, mono, 0); break;
+    case CFunci::kLineWidth1: DibLineasURectas(dc, f, k, mono, 0); break;
+    case CFunci::kLine2: DibLineasURectas(dc, f, 2 * k, mono, 0); break;
     case CFunci::kLineDotted:
-    case CFunci::kLineDot: DibLineasURectas(dc, f, 1, mono, 1); break;
-    case CFunci::kLineDash: DibLineasURectas(dc, f, 1, mono, 2); break;
-    case CFunci::kLineDashDot: DibLineasURectas(dc, f, 1, mono, 3); break;
-    case CFunci::kLineDashDotDot: DibLineasURectas(dc, f, 1, mono, 4); break;
-    case CFunci::kBars: DibBarrasVert_wv(dc, f, 3); break;
-    case CFunci::kCuts: DibujaCortes(dc, f, 1, mono); break;
+    case CFunci::kLineDot: DibLineasURectas(dc, f, k, mono, 1); break;
+    case CFunci::kLineDash: DibLineasURectas(dc, f, k, mono, 2); break;
+    case CFunci::kLineDashDot: DibLineasURectas(dc, f, k, mono, 3); break;
+    case CFunci::kLineDashDotDot: DibLineasURectas(dc, f, k, mono, 4); break;
+    case CFunci::kBars: DibBarrasVert_wv(dc, f, 3 * k); break;
+    case CFunci::kCuts: DibujaCortes(dc, f, k, mono); break;
     default:
         if (type > CFunci::kLineWidth1 && type <= CFunci::kLineWidth9)
-            DibLineasURectas(dc, f, type - 50, mono, 0);
+            DibLineasURectas(dc, f, (type - 50) * k, mono, 0);
         break;
     }
 }
@@ -319,14 +300,6 @@ void CGrafi::DibujaLineasHorz(CDC* dc)
 
 namespace {
 
-// The size of one dot of a dotted line: a pixel on screen; on a page, the square a screen pixel
-// (at 96 dots per inch) covers there, so that the page shows the pattern the screen shows
-// instead of dots too fine to see.
-int DotSize(CDC* dc, bool printing)
-{
-    return printing ? std::max(1, dc->GetDeviceCaps(LOGPIXELSY) / 96) : 1;
-}
-
 void PutDot(CDC* dc, int x, int y, int size, COLORREF color)
 {
     if (size == 1) {
@@ -357,16 +330,45 @@ void CGrafi::DibujoLineaHorizontal(CDC* dc, int y, CString text)
         PutDot(dc, x, row, s, kWhite);
         PutDot(dc, x + s, row, s, kWhite);
     });
+    dc->SetTextColor(kDottedLineText);
+    const PlacedText label = HorzLineLabelPlace(dc, y, text, s);
+    dc->SetTextAlign(label.align);
+    dc->TextOut(label.x, label.y, label.text);
+}
+
+PlacedText CGrafi::HorzLineLabelPlace(CDC* dc, int y, const CString& text, int penScale) const
+{
+    const CRect plot = DrawnPlotArea();
     TEXTMETRIC tm;
     dc->GetTextMetrics(&tm);
-    dc->SetTextColor(kDottedLineText);
-    if (y - plot.top > tm.tmHeight + 2) {
-        dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
-        dc->TextOut(plot.left + 2, y - 1, text);
-    } else {
-        dc->SetTextAlign(TA_TOP | TA_LEFT);
-        dc->TextOut(plot.left + 2, y + 1, text);
+    // Above the line where the plot has room for it, else below; at the left end first, then at
+    // the right end, then at places between: the first where no curve runs under the text (one
+    // unit clear of it). A label that finds no clear place stays where the fewest curves cross.
+    const bool roomAbove = y - plot.top > tm.tmHeight + 2;
+    const bool roomBelow = plot.bottom - y > tm.tmHeight + 2;
+    std::vector<PlacedText> places;
+    auto both = [&](int x, UINT horizontal) {
+        if (roomAbove) places.push_back({x, y - 1, TA_BOTTOM | horizontal, text});
+        if (roomBelow || !roomAbove) places.push_back({x, y + 1, TA_TOP | horizontal, text});
+    };
+    both(plot.left + 2, TA_LEFT);
+    both(plot.right - 2, TA_RIGHT);
+    const int width = dc->GetTextExtent(text).cx;
+    const int step = std::max(1, width / 2);
+    for (int x = plot.left + 2 + step; x + width < plot.right - 2; x += step) both(x, TA_LEFT);
+    PlacedText best = places.front();
+    int fewest = -1;
+    for (const PlacedText& p : places) {
+        CRect box = TextBox(dc, p);
+        box.InflateRect(1, 1);
+        const int n = SeriesInkIn(box, penScale);
+        if (n == 0) return p;
+        if (fewest < 0 || n < fewest) {
+            fewest = n;
+            best = p;
+        }
     }
+    return best;
 }
 
 void CGrafi::DibujoLineaVertical(CDC* dc, int x, CString)

@@ -116,6 +116,14 @@ inline CRect VisibleBox(CDC* dc)
     return box;
 }
 
+// The size of one dot of a dotted line, and the factor of a curve's pen on a page: a pixel on
+// screen; on a page, the square a screen pixel (at 96 dots per inch) covers there, so that the
+// page shows what the screen shows instead of dots and lines too fine to see.
+inline int DotSize(CDC* dc, bool printing)
+{
+    return printing ? std::max(1, dc->GetDeviceCaps(LOGPIXELSY) / 96) : 1;
+}
+
 // A text to draw at (x, y) with a GDI text alignment.
 struct PlacedText {
     int x = 0;

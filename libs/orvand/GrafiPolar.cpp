@@ -3,6 +3,7 @@
 // and on screen the read-out of the point under the mouse.
 #include "libs/orvand/Grafi.h"
 #include "libs/orvand/GrafiDrawSupport.h"
+#include "libs/orvand/GrafiGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,10 +206,13 @@ void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zo
     }
 
     const CFunci* f = getPtrFunci(0);
+    // On a page the pens are as wide as the screen's look (see DotSize).
+    const int k = DotSize(dc, print != 0);
+    std::vector<POINT> curve;
     if (f && f->getnNumPoints() >= 2) {
         {
             const COLORREF color = mono == 2 ? GrayFromColor(f->getColor()) : f->getColor();
-            ScopedPen pen(dc, PS_SOLID, f->getTipoGraf() == CFunci::kLine2 ? 2 : 1, color);
+            ScopedPen pen(dc, PS_SOLID, (f->getTipoGraf() == CFunci::kLine2 ? 2 : 1) * k, color);
             auto at = [&](int i) {
                 const double angle = f->getx(i) * kPi / 180;
                 return CPoint(getXPol(angle, f->gety(i), u, cx), getYPol(angle, f->gety(i), u, cy));
@@ -229,8 +233,10 @@ void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zo
             dc->MoveTo(prev.x, prev.y);
             dc->SetPixel(prev.x, prev.y, kBlack);
             run.push_back(prev);
+            curve.push_back(prev);
             for (int i = 1; i < f->getnNumPoints(); ++i) {
                 const CPoint p = at(i);
+                curve.push_back(p);
                 if (print && !(inSquare(p) && inSquare(prev))) flush();
                 run.push_back(p);
                 prev = p;
@@ -241,12 +247,14 @@ void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zo
 
         const int r1 = getXPol(0, 1, u, cx) - getXPol(0, 0, u, cx);
         {
-            ScopedPen pen(dc, PS_SOLID, unitWidth, unitColour);
+            ScopedPen pen(dc, PS_SOLID, unitWidth * k, unitColour);
             MyCircle(dc, cx, cy, r1);
         }
         dc->SetTextColor(unitColour);
-        dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
-        dc->TextOut(cx - r1, cy, "-1");
+        const orvand_draw::PlacedText minusOne =
+            CriticalPointLabel(dc, cx, cy, r1, unitWidth * k, curve, (f->getTipoGraf() == CFunci::kLine2 ? 2 : 1) * k);
+        dc->SetTextAlign(minusOne.align);
+        dc->TextOut(minusOne.x, minusOne.y, minusOne.text);
 
         for (const GrafiPunto& p : m_puntos) {
             const double angle = p.x * kPi / 180;
@@ -255,4 +263,60 @@ void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zo
     }
 
     dc->RestoreDC(-1);
+}
+
+orvand_draw::PlacedText CGrafi::CriticalPointLabel(CDC* dc, int cx, int cy, int r1, int circleWidth,
+                                                   const std::vector<POINT>& curve, int curveWidth) const
+{
+    // The label keeps a gap from the unit circle, the real axis and the curve: beside the
+    // critical point outside the circle above the axis, then below it, then inside the circle.
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    const int gap = circleWidth / 2 + std::max(2, static_cast<int>(tm.tmAveCharWidth / 2));
+    const int x = cx - r1;
+    // Nearest first: outside the circle above and below the axis, then inside it, then further
+    // out in the same four directions.
+    std::vector<orvand_draw::PlacedText> places;
+    for (int k : {1, 2, 3, 4, 6}) {
+        for (int j : {1, 2, 4}) {
+            if (j > k) continue;
+            places.push_back({x - k * gap, cy - j * gap, TA_BOTTOM | TA_RIGHT, "-1"});
+            places.push_back({x - k * gap, cy + j * gap, TA_TOP | TA_RIGHT, "-1"});
+            places.push_back({x + k * gap, cy - j * gap, TA_BOTTOM | TA_LEFT, "-1"});
+            places.push_back({x + k * gap, cy + j * gap, TA_TOP | TA_LEFT, "-1"});
+        }
+    }
+    // A place is only good inside the disc, which clips what is drawn.
+    const CRect square(m_plotLeft, m_plotTop, m_polarRight, m_polarBottom);
+    auto inDisc = [&](const CRect& b) {
+        const double rx = (square.right - square.left) / 2.0, ry = (square.bottom - square.top) / 2.0;
+        if (rx <= 0 || ry <= 0) return false;
+        const double mx = (square.left + square.right) / 2.0, my = (square.top + square.bottom) / 2.0;
+        for (const POINT& c : {POINT{b.left, b.top}, POINT{b.right, b.top}, POINT{b.left, b.bottom},
+                               POINT{b.right, b.bottom}}) {
+            const double dx = (c.x - mx) / rx, dy = (c.y - my) / ry;
+            if (dx * dx + dy * dy > 1) return false;
+        }
+        return true;
+    };
+    std::vector<POINT> circle;
+    for (double a = 0; a < kCircleEnd; a += kCircleStep)
+        circle.push_back({cx + static_cast<int>(r1 * std::cos(a)), cy + static_cast<int>(r1 * std::sin(a))});
+    const orvand_draw::PlacedText* best = &places.front();
+    int fewest = -1;
+    for (const orvand_draw::PlacedText& p : places) {
+        CRect box = orvand_draw::TextBox(dc, p);
+        CRect widened = box;
+        widened.InflateRect(curveWidth / 2 + 1, curveWidth / 2 + 1);
+        CRect byCircle = box;
+        byCircle.InflateRect(circleWidth / 2 + 1, circleWidth / 2 + 1);
+        const int n = orvand_geometry::PolylineMeetsBox(curve, widened) + orvand_geometry::PolylineMeetsBox(circle, byCircle) +
+                      (inDisc(box) ? 0 : 1000);
+        if (n == 0) return p;
+        if (fewest < 0 || n < fewest) {
+            fewest = n;
+            best = &p;
+        }
+    }
+    return *best;
 }

@@ -4,6 +4,7 @@
 #include "libs/orvand/ElectroString.h"
 #include "libs/orvand/Grafi.h"
 #include "libs/orvand/GrafiDrawSupport.h"
+#include "libs/orvand/GrafiGeometry.h"
 
 #include <algorithm>
 #include <vector>
@@ -438,4 +439,31 @@ void CGrafi::setLabel(CDC* dc, CString text, double x, double y, int shift, int 
     dc->SetBkColor(bkColor);
     if (!text.IsEmpty()) dc->SetTextAlign(horz | vert);
     dc->TextOut(px, py, text);
+}
+
+void CGrafi::DrawPrintLegend(CDC* dc, const CRect& whole, const CRect& plot, int mono)
+{
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    const int k = DotSize(dc, true);
+    const int row = tm.tmHeight + tm.tmHeight / 3;
+    const int sample = 4 * tm.tmAveCharWidth;
+    // Below the X-axis title, which stands halfway between the plot and the bottom of the area.
+    int y = whole.bottom + row / 2;
+    const int x = plot.left;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    dc->SetTextColor(m_textGColor);
+    for (const CFunci& f : m_funcis) {
+        if (f.getName().IsEmpty() || f.getnNumPoints() < 1) continue;
+        const COLORREF colour = mono == 2 ? GrayFromColor(f.getColor()) : f.getColor();
+        const int width = std::max(2, orvand_geometry::PlotTypePenWidth(f.getTipoGraf())) * k;
+        {
+            ScopedPen pen(dc, PS_SOLID, width, colour);
+            dc->MoveTo(x, y + tm.tmHeight / 2);
+            dc->LineTo(x + sample, y + tm.tmHeight / 2);
+        }
+        dc->TextOut(x + sample + tm.tmAveCharWidth, y, f.getName());
+        y += row;
+    }
 }

@@ -16,73 +16,79 @@ namespace {
 
 using D = CModifyData;
 
-// The values, parts and buttons stand in a column at the left (135 pixels wide: what the narrow
-// layout's 143-pixel window shows); the tabs and their page fill the rest, the page from (153, 39) to
-// (783, 615) pixels, where the drawings of the two drawn tabs land.
+// The values, parts and buttons stand in a column at the left, 112 dialog units (168 pixels) wide:
+// what the narrow layout's window shows. Each part's name has an edit of the column's width on a
+// row of its own, under its label and its "..." button, so that the longest names of the
+// zurorezor ("Ultrafast_600V_30A_60ns", "NMOS_600V_20.7A_190mR") show whole. The tabs and their
+// page fill the rest, the page from (192, 39) to (822, 615) pixels, where the drawings of the two
+// drawn tabs land.
 const dv::DialogTemplate kTemplate = {
     IDD,
     "Modify Data",
-    0, 0, 528, 384,
+    0, 0, 556, 417,
     DS_SETFONT | DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     "MS Sans Serif",
     8,
     {
-        dv::rc::GROUPBOX(" Vin (V)  ", IDC_STATIC, 4, 2, 86, 64),
+        dv::rc::GROUPBOX(" Vin (V)  ", IDC_STATIC, 4, 2, 112, 64),
         dv::rc::LTEXT("min", IDC_STATIC, 10, 14, 30, 8),
-        dv::rc::EDITTEXT(IDC_VIN_MIN, 40, 12, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_VIN_MIN, 40, 12, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("ctrl", IDC_STATIC, 10, 27, 30, 8),
-        dv::rc::EDITTEXT(IDC_VIN_CTRL, 40, 25, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_VIN_CTRL, 40, 25, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("losses", IDC_STATIC, 10, 40, 30, 8),
-        dv::rc::EDITTEXT(IDC_VIN_LOSS, 40, 38, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_VIN_LOSS, 40, 38, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("max", IDC_STATIC, 10, 53, 30, 8),
-        dv::rc::EDITTEXT(IDC_VIN_MAX, 40, 51, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::GROUPBOX(" Vo (V) ", IDC_STATIC, 4, 68, 86, 38),
+        dv::rc::EDITTEXT(IDC_VIN_MAX, 40, 51, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::GROUPBOX(" Vo (V) ", IDC_STATIC, 4, 68, 112, 38),
         dv::rc::LTEXT("ctrl", IDC_STATIC, 10, 80, 30, 8),
-        dv::rc::EDITTEXT(IDC_VO_CTRL, 40, 78, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_VO_CTRL, 40, 78, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("rip (%)", IDC_STATIC, 10, 93, 30, 8),
-        dv::rc::EDITTEXT(IDC_VO_RIP, 40, 91, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::GROUPBOX(" Po (W)", IDC_STATIC, 4, 108, 86, 64),
+        dv::rc::EDITTEXT(IDC_VO_RIP, 40, 91, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::GROUPBOX(" Po (W)", IDC_STATIC, 4, 108, 112, 64),
         dv::rc::LTEXT("min", IDC_STATIC, 10, 120, 30, 8),
-        dv::rc::EDITTEXT(IDC_PO_MIN, 40, 118, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_PO_MIN, 40, 118, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("ctrl", IDC_STATIC, 10, 133, 30, 8),
-        dv::rc::EDITTEXT(IDC_PO_CTRL, 40, 131, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_PO_CTRL, 40, 131, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("losses", IDC_STATIC, 10, 146, 30, 8),
-        dv::rc::EDITTEXT(IDC_PO_LOSS, 40, 144, 46, 11, ES_AUTOHSCROLL),
+        dv::rc::EDITTEXT(IDC_PO_LOSS, 40, 144, 72, 11, ES_AUTOHSCROLL),
         dv::rc::LTEXT("max", IDC_STATIC, 10, 159, 30, 8),
-        dv::rc::EDITTEXT(IDC_PO_MAX, 40, 157, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("Mosfet", IDC_STATIC, 5, 178, 31, 8),
-        dv::rc::EDITTEXT(IDC_MOSFET, 36, 176, 40, 11, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("...", IDC_BROWSE_MOSFET, 77, 176, 11, 11),
-        dv::rc::LTEXT("Diode", IDC_STATIC, 5, 191, 31, 8),
-        dv::rc::EDITTEXT(IDC_DIODE, 36, 189, 40, 11, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("...", IDC_BROWSE_DIODE, 77, 189, 11, 11),
-        dv::rc::LTEXT("Capacitor", IDC_STATIC, 5, 204, 31, 8),
-        dv::rc::EDITTEXT(IDC_CAPACITOR, 36, 202, 40, 11, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("...", IDC_BROWSE_CAPACITOR, 77, 202, 11, 11),
-        dv::rc::LTEXT("L (H)", IDC_STATIC, 6, 219, 30, 8),
-        dv::rc::EDITTEXT(IDC_L, 40, 217, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("C (F)", IDC_STATIC, 6, 232, 30, 8),
-        dv::rc::EDITTEXT(IDC_C, 40, 230, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("fsw (Hz)", IDC_STATIC, 6, 245, 34, 8),
-        dv::rc::EDITTEXT(IDC_FSW, 40, 243, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("# cap", IDC_CAP_COUNT_LABEL, 6, 258, 30, 8),
-        dv::rc::EDITTEXT(IDC_CAP_COUNT, 40, 256, 46, 11, ES_AUTOHSCROLL),
-        dv::rc::PUSHBUTTON("Get best mosfet", IDC_BEST_MOSFET, 4, 272, 86, 14),
-        dv::rc::PUSHBUTTON("Get best diode", IDC_BEST_DIODE, 4, 289, 86, 14),
-        dv::rc::PUSHBUTTON("New specifications", IDC_NEW_SPECIFICATIONS, 4, 306, 86, 14),
-        dv::rc::PUSHBUTTON("Recalculate", IDC_RECALCULATE, 4, 323, 86, 14),
-        dv::rc::PUSHBUTTON("Exit", IDCANCEL, 4, 340, 41, 14),
-        dv::rc::PUSHBUTTON("Help", IDC_HELP_BUTTON, 49, 340, 41, 14),
-        dv::rc::AUTOCHECKBOX("u..", IDC_USING, 4, 358, 64, 10),
-        dv::rc::PUSHBUTTON("<>", IDC_TOGGLE_LAYOUT, 70, 356, 18, 12),
-        dv::rc::DEFPUSHBUTTON("OK", IDOK, 4, 370, 45, 12),
-        dv::rc::CONTROL("", IDC_TAB, WC_TABCONTROL, WS_TABSTOP, 102, 6, 336, 16),
+        dv::rc::EDITTEXT(IDC_PO_MAX, 40, 157, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("Mosfet", IDC_STATIC, 5, 178, 60, 8),
+        dv::rc::PUSHBUTTON("...", IDC_BROWSE_MOSFET, 105, 176, 11, 11),
+        dv::rc::EDITTEXT(IDC_MOSFET, 4, 188, 112, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("Diode", IDC_STATIC, 5, 203, 60, 8),
+        dv::rc::PUSHBUTTON("...", IDC_BROWSE_DIODE, 105, 201, 11, 11),
+        dv::rc::EDITTEXT(IDC_DIODE, 4, 213, 112, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("Capacitor", IDC_STATIC, 5, 228, 60, 8),
+        dv::rc::PUSHBUTTON("...", IDC_BROWSE_CAPACITOR, 105, 226, 11, 11),
+        dv::rc::EDITTEXT(IDC_CAPACITOR, 4, 238, 112, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("L (H)", IDC_STATIC, 6, 254, 30, 8),
+        dv::rc::EDITTEXT(IDC_L, 40, 252, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("C (F)", IDC_STATIC, 6, 267, 30, 8),
+        dv::rc::EDITTEXT(IDC_C, 40, 265, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("fsw (Hz)", IDC_STATIC, 6, 280, 34, 8),
+        dv::rc::EDITTEXT(IDC_FSW, 40, 278, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::LTEXT("# cap", IDC_CAP_COUNT_LABEL, 6, 293, 30, 8),
+        dv::rc::EDITTEXT(IDC_CAP_COUNT, 40, 291, 72, 11, ES_AUTOHSCROLL),
+        dv::rc::PUSHBUTTON("Get best mosfet", IDC_BEST_MOSFET, 4, 306, 112, 14),
+        dv::rc::PUSHBUTTON("Get best diode", IDC_BEST_DIODE, 4, 323, 112, 14),
+        dv::rc::PUSHBUTTON("New specifications", IDC_NEW_SPECIFICATIONS, 4, 340, 112, 14),
+        dv::rc::PUSHBUTTON("Recalculate", IDC_RECALCULATE, 4, 357, 112, 14),
+        dv::rc::PUSHBUTTON("Exit", IDCANCEL, 4, 374, 54, 14),
+        dv::rc::PUSHBUTTON("Help", IDC_HELP_BUTTON, 62, 374, 54, 14),
+        dv::rc::AUTOCHECKBOX("u..", IDC_USING, 4, 392, 90, 10),
+        dv::rc::PUSHBUTTON("<>", IDC_TOGGLE_LAYOUT, 98, 390, 18, 12),
+        dv::rc::DEFPUSHBUTTON("OK", IDOK, 4, 404, 45, 12),
+        dv::rc::CONTROL("", IDC_TAB, WC_TABCONTROL, WS_TABSTOP, 128, 6, 336, 16),
         dv::rc::CONTROL("", IDC_RICH_EDIT, "RichEdit20A",
-                        ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 102, 24,
+                        ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 128, 24,
                         420, 354),
     },
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
+
+// The narrow layout's window: the column of values and parts with its margins and the frame.
+constexpr int kNarrowWidth = 182;
 
 constexpr const char* kTabNames[CModifyData::kTabCount] = {"Schematic", "Efficiency", "Digital compensator",
                                                           "Part list"};
@@ -144,10 +150,8 @@ BOOL CModifyData::OnInitDialog()
 
     m_Losses = m_pDoc->m_outerRecord.m_losses;
 
-    for (int i = 0; i < kValueCount; ++i) {
-        m_values[i] = i < 10 ? record.values[i] : record.moreValues[i - 10];
-        m_texts[i] = NumbToElect(m_values[i]);
-    }
+    for (int i = 0; i < kValueCount; ++i) m_values[i] = i < 10 ? record.values[i] : record.moreValues[i - 10];
+    m_texts = ValueTexts(m_values);
     m_strMosfet = record.mosfetName;
     m_strDiode = record.diodeName;
     m_strCapacitor = record.thirdPartName;
@@ -170,7 +174,7 @@ void CModifyData::OnToggleLayout()
     if (m_bFullLayout) {
         // A strip at the right edge of the screen, the values and buttons only.
         SetWindowText("M.Data");
-        MoveWindow(work.right - 143, work.top + 1, 143, work.Height() - 2);
+        MoveWindow(work.right - kNarrowWidth, work.top + 1, kNarrowWidth, work.Height() - 2);
         SetDlgItemText(IDC_TOGGLE_LAYOUT, "<");
         SetDlgItemText(IDC_USING, "using...");
         record.options[2] = 1;

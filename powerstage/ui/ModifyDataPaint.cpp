@@ -19,7 +19,7 @@ using namespace modify_data;
 
 namespace {
 
-constexpr int kFrameRight = 783, kFrameBottom = 615;
+constexpr int kFrameRight = 822, kFrameBottom = 615;
 
 } // namespace
 

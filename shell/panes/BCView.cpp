@@ -17,6 +17,8 @@
 namespace {
 
 constexpr COLORREF kInfoTextColor = RGB(120, 120, 120);
+// The information block keeps this far from the edges of the plot.
+constexpr int kInfoInset = 3;
 
 // Whether one of the four transient switches of the record is on.
 bool AnyTransientSwitch(const DocDatValues& v)
@@ -97,14 +99,21 @@ void CBCView::DrawTransientInfo(CDC* memory, CGrafi& graph, const DocDatValues& 
     TEXTMETRIC tm{};
     memory->GetTextMetrics(&tm);
     const int lineHeight = tm.tmHeight + 2;
-    int top = 0, bottom = 0, left = 0, right = 0;
-    graph.getMargenes(&top, &bottom, &left, &right);
+    const std::array<CString, 5> lines = TransientInfoLines(values);
+    int width = 0;
+    for (const CString& line : lines) width = std::max(width, static_cast<int>(memory->GetTextExtent(line).cx));
+    // The block is opaque: it goes where no response runs (the top-left corner of the plot when
+    // that is free), so that it never hides a part of a curve.
+    const CSize block(width, lineHeight * static_cast<int>(lines.size()));
+    const CRect at = graph.ClearBoxInPlot(block, kInfoInset);
+    // A plot too small to hold the block anywhere clear of the responses shows the responses.
+    if (graph.SeriesInkIn(at) > 0) return;
     const UINT oldAlign = memory->SetTextAlign(TA_LEFT | TA_TOP);
     const int oldMode = memory->SetBkMode(OPAQUE);
     const COLORREF oldColor = memory->SetTextColor(kInfoTextColor);
-    int y = top + 3;
-    for (const CString& line : TransientInfoLines(values)) {
-        memory->TextOut(left + 3, y, line);
+    int y = at.top;
+    for (const CString& line : lines) {
+        memory->TextOut(at.left, y, line);
         y += lineHeight;
     }
     memory->SetTextColor(oldColor);

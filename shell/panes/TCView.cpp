@@ -89,10 +89,7 @@ void CTCView::DrawPane(CDC* memory, const CRect& client)
         return;
     }
     DocDatValues& v = record->m_values;
-    if (!m_compressionInitialised) {
-        v.nyquistScale = InitialCompression(UpperBound(*graph));
-        m_compressionInitialised = 1;
-    }
+    if (m_compressionInitialised.insert(record).second) v.nyquistScale = InitialCompression(UpperBound(*graph));
     CPoint cursor(v.nyquistCursor[0], v.nyquistCursor[1]);
     graph->DibujaPolar(memory, client.Width(), client.Height(), m_printing, v.paneValues[1], v.paneValues[2],
                        &v.nyquistScale, &cursor, doc->GetNyquistViewMode(), GetSysColor(COLOR_BTNFACE), kWhite,

@@ -5,6 +5,8 @@
 // magnitude pane's Shift read-out puts the cursor on the loop gain.
 #include "shell/panes/ViewPane.h"
 
+#include <set>
+
 class CPrintInfo;
 
 class CTCView : public CViewPane {
@@ -23,8 +25,9 @@ public:
     // The left button press and every mouse move.
     void OnMouse(UINT flags, CPoint point, bool press);
 
-    // Set once the compression has been initialised from the first graph drawn.
-    int m_compressionInitialised = 0;
+    // The records whose compression this pane has initialised from the first graph it drew of
+    // them: each loop of a double loop gets its own, from its own graph.
+    std::set<const CDocDat*> m_compressionInitialised;
 
 protected:
     UINT GetEnhanceCommand() const override;

@@ -69,18 +69,8 @@ void CView13::DrawGraphs(CDC* dc, const CRect& client)
         dc->FillRect(&client, &white);
         return;
     }
-    if (!m_printing) {
-        if (g0->PaintInClientArea() == 0) {
-            m_scrollSize = g0->getTotalSizeGraf();
-        } else if (g0->PaintInClientArea() == 1) {
-            for (int k = 0; k < GraphCount(); ++k) GetGraph(k)->setClientRectSize(client.Width(), client.Height());
-            int top = 0, bottom = 0, left = 0, right = 0;
-            g0->getMargenes(&top, &bottom, &left, &right);
-            const CSize minimum = g0->GetClientAreaMinSize();
-            m_scrollSize = CSize(minimum.cx + left + right, minimum.cy + top + bottom);
-        }
-        ApplyStoredScrollSize();
-    }
+    const bool pfc = doc->m_designType == CCtrolDoc::kDesignPfc;
+    const CRect area = m_printing ? client : LayOutStack(*g0, client, pfc ? 1 : GraphCount());
     if (doc->m_outerRecord.m_values.noSolution) {
         PaintNoSolutionMessage(dc, client);
         return;
@@ -89,11 +79,11 @@ void CView13::DrawGraphs(CDC* dc, const CRect& client)
     case CCtrolDoc::kDesignSingleLoop:
     case CCtrolDoc::kDesignDoubleLoop:
     case CCtrolDoc::kDesignPeakCurrentMode:
-        DrawGraph(dc, 0, client, CGrafi::kModeUpperThird);
-        DrawGraph(dc, 1, client, CGrafi::kModeMiddleThird);
-        DrawGraph(dc, 2, client, CGrafi::kModeLowerThird);
+        DrawGraph(dc, 0, area, CGrafi::kModeUpperThird);
+        DrawGraph(dc, 1, area, CGrafi::kModeMiddleThird);
+        DrawGraph(dc, 2, area, CGrafi::kModeLowerThird);
         break;
-    case CCtrolDoc::kDesignPfc: DrawGraph(dc, 0, client, CGrafi::kModeWhole); break;
+    case CCtrolDoc::kDesignPfc: DrawGraph(dc, 0, area, CGrafi::kModeWhole); break;
     default: break;
     }
 }

@@ -95,28 +95,18 @@ void CView23::DrawGraphs(CDC* dc, const CRect& client)
         dc->FillRect(&client, &brush);
         return;
     }
-    if (!m_printing) {
-        CGrafi* deciding = paint0 ? e0 : e1;
-        const int mode = deciding->PaintInClientArea();
-        if (mode == 0 || mode == 1) {
-            const int w = mode == 1 ? client.Width() : 0;
-            const int h = mode == 1 ? client.Height() : 0;
-            if (paint0) e0->setClientRectSize(w, h);
-            e1->setClientRectSize(w, h);
-        }
-        m_scrollSize = deciding->getTotalSizeGraf();
-        ApplyStoredScrollSize();
-    }
+    // Both graphs share one layout; the one that is shown decides it.
+    const CRect area = m_printing ? client : LayOutStack(paint0 ? *e0 : *e1, client, 2);
     if (outer.m_values.noSolution) {
         PaintNoSolutionMessage(dc, client);
         return;
     }
     CBrush face(GetSysColor(COLOR_BTNFACE));
-    dc->FillRect(&client, &face);
+    dc->FillRect(&area, &face);
     if (!HasWaveformDesign()) return;
     if (paint0 && outer.m_compensator.m_digitalParams[kUpperGraphSetting] != kNoUpperGraph)
-        DrawGraph(dc, 0, client, CGrafi::kModeUpperHalf);
-    if (paint1) DrawGraph(dc, 1, client, CGrafi::kModeLowerHalf);
+        DrawGraph(dc, 0, area, CGrafi::kModeUpperHalf);
+    if (paint1) DrawGraph(dc, 1, area, CGrafi::kModeLowerHalf);
 }
 
 void CView23::UpdateReadout(UINT flags, CPoint point)

@@ -9,6 +9,8 @@
 
 #include "platform/ui/DC.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CWaveformPane, CViewPane)
 
 BEGIN_MESSAGE_MAP(CWaveformPane, CViewPane)
@@ -121,6 +123,31 @@ void CWaveformPane::DrawGraph(CDC* dc, int k, const CRect& client, int mode)
     int v[4];
     DrawingValues(doc->m_outerRecord, v);
     g->Dibuja(dc, client.Width(), client.Height(), m_printing, v[0], v[1], v[2], v[3], mode);
+}
+
+CRect CWaveformPane::LayOutStack(const CGrafi& decider, const CRect& client, int stacked)
+{
+    CRect area(0, 0, client.Width(), client.Height());
+    const int mode = decider.PaintInClientArea();
+    if (mode == 0) {
+        m_scrollSize = decider.getTotalSizeGraf();
+    } else if (mode == 1) {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        decider.getMargenes(&top, &bottom, &left, &right);
+        const CSize minimum = decider.GetClientAreaMinSize();
+        // Each graph of the stack gets its share of the height: the stack needs as many times
+        // the height of one graph at its minimum. A graph sharing the pane reads with half the
+        // plot height a graph of its own needs (a few tick values and its curves), so that a
+        // design window on a usual screen shows its stacks whole and only a small one scrolls.
+        const int plotMinimum = stacked > 1 ? minimum.cy / 2 : minimum.cy;
+        m_scrollSize = CSize(minimum.cx + left + right, std::max(1, stacked) * (plotMinimum + top + bottom));
+        area.right = std::max<int>(area.right, m_scrollSize.cx);
+        area.bottom = std::max<int>(area.bottom, m_scrollSize.cy);
+        for (int k = 0; k < GraphCount(); ++k)
+            if (CGrafi* g = GetGraph(k)) g->setClientRectSize(area.Width(), area.Height());
+    }
+    ApplyStoredScrollSize();
+    return area;
 }
 
 void CWaveformPane::DrawPane(CDC* memory, const CRect& client) { DrawGraphs(memory, client); }

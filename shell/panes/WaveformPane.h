@@ -52,6 +52,11 @@ protected:
     void PrintPane(CDC* printer) override;
     void DrawPane(CDC* memory, const CRect& client) override;
     virtual void DrawGraphs(CDC* dc, const CRect& client) = 0;
+    // Lays the pane's graphs out for the client area when `stacked` graphs share it, the decider's
+    // paint mode and sizes deciding for all: each graph keeps at least its minimum size, and a
+    // pane too small for that scrolls over the whole stack. Answers the area the graphs are
+    // drawn in (from the origin, at least the client area).
+    CRect LayOutStack(const CGrafi& decider, const CRect& client, int stacked);
     // Draws graph k with the client size, the printing flag and the outer record's drawing values.
     void DrawGraph(CDC* dc, int k, const CRect& client, int mode);
 

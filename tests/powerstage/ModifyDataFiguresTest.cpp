@@ -17,7 +17,7 @@ namespace {
 using namespace modify_data;
 
 constexpr COLORREF kBlue = RGB(0, 0, 200);
-constexpr int X0 = 163, Y0 = 50;
+constexpr int X0 = kOriginX, Y0 = kOriginY;
 
 LossesValues ReferenceLosses() { return dv::testing::ReferenceBuckLosses(); }
 
@@ -103,6 +103,27 @@ TEST(ModifyDataFigures, ThePieFollowsTheGroupsShares)
         EXPECT_EQ(f.legend[i].right - f.legend[i].left, 12);
         EXPECT_EQ(At(f, left + 34, Y0 + 316 + 16 * i), shares[i]) << i;
     }
+}
+
+TEST(ModifyDataFigures, ASmallShareIsAPlainPercentage)
+{
+    // A divider of 3.17 mW among 1 W of losses is 0.317 % of them: written "0.317 %", in the pie's
+    // legend and under its bar, never with a milli prefix on the percent ("317 m%").
+    LossesValues l;
+    l.m_PswTotal = 0.5;
+    l.m_PswCond = 0.5;
+    l.m_PdTotal = 0.49683;
+    l.m_PdCond = 0.49683;
+    l.m_PDivider = 0.00317;
+    l.m_PTotal = 1;
+    l.m_PMax = 0.5;
+    l.m_Pin = 20;
+    const Figure f = EfficiencyFigure(kBuck, l);
+    const int legendX = X0 + 419 + 34;
+    EXPECT_EQ(At(f, legendX, Y0 + 316 + 16 * 4), "0.317 %");
+    EXPECT_EQ(At(f, legendX, Y0 + 316), "50 %");
+    EXPECT_EQ(At(f, X0 + 370, Y0 + 371), "0.317 ");
+    for (const FigureText& t : f.texts) EXPECT_EQ(std::string(t.text).find("m%"), std::string::npos) << t.text;
 }
 
 TEST(ModifyDataFigures, EmptyGroupsAndRecordsDrawNoSectors)

@@ -12,8 +12,9 @@ namespace {
 
 using namespace modify_data;
 
-// The reference buck's values: 40-60 V in, 24 V out, 40-60 W, ripple 5 %, 96 uH, 22 uF, 200 kHz.
-Values Reference() { return {40, 50, 60, 60, 40, 50, 40, 60, 5, 24, 96e-6, 22e-6, 200e3}; }
+// The reference buck's values as the design keeps them: 40-60 V in, 24 V out, 40-60 W, ripple 5 %
+// (the fraction 0.05), 96 uH, 22 uF, 200 kHz.
+Values Reference() { return {40, 50, 60, 60, 40, 50, 40, 60, 0.05, 24, 96e-6, 22e-6, 200e3}; }
 
 Texts ReferenceTexts() { return {"40", "50", "60", "60", "40", "50", "40", "60", "5", "24", "96u", "22u", "200k"}; }
 
@@ -26,6 +27,27 @@ TEST(ModifyDataValues, ReadsEngineeringNotation)
     Values expected = Reference();
     expected[kVinMax] = 10000;
     EXPECT_EQ(v, expected);
+}
+
+TEST(ModifyDataValues, TheRippleShowsAndReadsInPercentAsItsLabelSays)
+{
+    // A ripple of 5 % is kept as 0.05 and shows "5" in the "rip (%)" edit, not "50m"; the rest
+    // show their values unscaled.
+    const Texts texts = ValueTexts(Reference());
+    EXPECT_EQ(texts, ReferenceTexts());
+    const struct {
+        double fraction;
+        const char* shown;
+    } cases[] = {{0.05, "5"}, {0.005, "500m"}, {1, "100"}, {0.125, "12.5"}};
+    for (const auto& c : cases) {
+        Values v = Reference();
+        v[kVoRip] = c.fraction;
+        Texts t = ValueTexts(v);
+        EXPECT_EQ(std::string(t[kVoRip]), c.shown) << c.fraction;
+        Values back{};
+        ASSERT_EQ(ParseValues(t, back), std::nullopt);
+        EXPECT_DOUBLE_EQ(back[kVoRip], c.fraction) << c.shown;
+    }
 }
 
 TEST(ModifyDataValues, TheFirstTextThatDoesNotReadNamesItsValue)

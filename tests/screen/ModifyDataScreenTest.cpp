@@ -60,6 +60,10 @@ TEST(ModifyDataScreen, EachTabAndBothLayoutsOnScreen)
     metrics.workArea = metrics.screen;
     dv::ScreenScope screenScope(&metrics);
     auto doc = dv::testing::ReferenceDoc();
+    // The longest part names of the zurorezor, which the part edits show whole.
+    doc->m_completeDesignResults.mosfetName = "NMOS_600V_20.7A_190mR";
+    doc->m_completeDesignResults.diodeName = "Ultrafast_600V_30A_60ns";
+    doc->m_completeDesignResults.thirdPartName = "Polymer_330u_16V";
     D dlg(doc.get());
     const std::string folder = dv::testing::TestOutputFolder("screen");
     struct Look {
@@ -101,7 +105,7 @@ TEST(ModifyDataScreen, EachTabAndBothLayoutsOnScreen)
     EXPECT_GT(looks[1].red, 300) << "the MOSFET's bars and pie sector";
     EXPECT_GT(looks[2].headingBlue, 20) << "the coefficients' heading";
     EXPECT_GT(looks[3].headingBlue, looks[2].headingBlue) << "the part list's headings";
-    EXPECT_LE(looks[4].client.width(), 143);
+    EXPECT_LE(looks[4].client.width(), 182);
     EXPECT_GE(looks[4].client.right(), screen.right() - 8) << "at the right edge";
 }
 

@@ -410,6 +410,64 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
     EXPECT_GT(panel, main) << "the method panel went behind the main window";
 }
 
+// The samples' design windows as a person looks at them: the step pane's information block, the
+// Nyquist "-1", the PFC's "0 dB" label, the inner loop's Nyquist diagram, the peak-current-mode
+// step pane and its Y title, the solution map's design point and a small main window. Each
+// screenshot is kept; what can be measured of each is measured by the pane and graph tests.
+TEST_F(ScreenTest, TheSamplesReadOutsOnScreen)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
+    struct Step {
+        const char* sample;
+        const char* picture;
+        std::vector<std::vector<std::string>> keys; // typed in turn once the design window shows
+        QSize client;                               // a main window of this client size, when set
+    };
+    const Step steps[] = {
+        {"Buck (voltage mode).tro", "readouts-buck", {}, {}},
+        {"PFC boost.tro", "readouts-pfc", {}, {}},
+        {"Double loop buck (average current).tro", "readouts-inner-loop", {{"alt+v", "l", "i"}}, {}},
+        {"Peak current mode buck.tro", "readouts-peak-current-mode", {}, {}},
+        {"Buck (voltage mode).tro", "readouts-small-window", {}, QSize(700, 500)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.picture);
+        const std::string sample = std::string(data) + "/examples/" + step.sample;
+        ASSERT_TRUE(fs::exists(sample)) << sample;
+        session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+        ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+        if (!step.client.isEmpty()) {
+            session->Unmaximize();
+            session->ResizeMainWindow(step.client.width(), step.client.height());
+        }
+        for (const auto& keys : step.keys) {
+            session->ActivateMainWindow();
+            session->Keys(keys);
+        }
+        // The panes paint within the patience; a small window shows no whole design window to
+        // wait for, so there the screenshot is taken after the same settling.
+        QElapsedTimer clock;
+        clock.start();
+        QImage shot;
+        do {
+            QThread::msleep(300);
+            shot = Screen().Grab();
+            const auto windows = FindDesignWindows(shot, session->MainWindowRect());
+            if (!windows.empty() && std::all_of(windows[0].begin(), windows[0].end(),
+                                                [&](const QRect& p) { return CurvePixels(shot, p) >= 40; }))
+                break;
+        } while (clock.elapsed() < (step.client.isEmpty() ? kPatienceMs : 3000));
+        const std::string png = Folder() + "/" + step.picture + ".png";
+        shot.save(QString::fromStdString(png));
+        std::cout << "screenshot " << step.picture << ": " << png << "\n";
+        if (step.client.isEmpty()) {
+            EXPECT_FALSE(FindDesignWindows(shot, session->MainWindowRect()).empty()) << png;
+        }
+        session.reset();
+    }
+}
+
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kResizableTemplate)
 

@@ -327,6 +327,19 @@ bool Session::WaitUntilNoWindowTitled(const std::string& title)
     return false;
 }
 
+void Session::SettleMainWindow(const QRect& before)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QRect last;
+    while (clock.elapsed() < 3000) {
+        QThread::msleep(250);
+        const QRect now = MainWindowFrameRect();
+        if (now == last && now != before) break;
+        last = now;
+    }
+}
+
 void Session::Unmaximize()
 {
     // A double click on the middle of the title bar, which openbox takes as maximise and restore.
@@ -336,15 +349,15 @@ void Session::Unmaximize()
     RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
     // Moved out of the way again, so the pointer is in no picture and hovers over nothing.
     RunTool("xdotool", {"mousemove", "0", "0"});
-    QElapsedTimer clock;
-    clock.start();
-    QRect last;
-    while (clock.elapsed() < 3000) {
-        QThread::msleep(250);
-        const QRect now = MainWindowFrameRect();
-        if (now == last && now != frame) break;
-        last = now;
-    }
+    SettleMainWindow(frame);
+}
+
+void Session::ResizeMainWindow(int width, int height)
+{
+    if (m_window.empty() && !WaitForMainWindow()) return;
+    const QRect frame = MainWindowFrameRect();
+    RunTool("xdotool", {"windowsize", m_window, std::to_string(width), std::to_string(height)});
+    SettleMainWindow(frame);
 }
 
 std::string Session::Log() { return m_process.readAll().toStdString(); }

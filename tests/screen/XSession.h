@@ -60,6 +60,8 @@ public:
     // Asks the window manager to take the main window out of its maximised state, as its title
     // bar's double click does, and waits for the window to settle.
     void Unmaximize();
+    // Gives the main window's client area this size (after Unmaximize) and waits for it to settle.
+    void ResizeMainWindow(int width, int height);
     // Puts the program's shown window whose title matches the pattern (a regular expression, as
     // xdotool takes it) above the others without activating it, and answers its client area;
     // empty when there is none.
@@ -83,6 +85,9 @@ public:
     std::string Log();
 
 private:
+    // Waits (at most three seconds) until the main window's frame has left `before` and stays put.
+    void SettleMainWindow(const QRect& before);
+
     QProcess m_process;
     std::string m_window; // the main window's X id, once found
 };

@@ -581,6 +581,95 @@ TEST_F(DrawTest, DottedHorizontalLineHasABlackAndWhitePatternAndRedText)
     EXPECT_EQ(canvas.count(kRed, kLeft, kTop, kLeft + 20, yt - 1), 0);
 }
 
+// Pixels of the canvas that differ from another picture of the same size, and pixels of a colour.
+std::vector<CPoint> Differing(const Canvas& a, const Canvas& b)
+{
+    std::vector<CPoint> out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.at(x, y) != b.at(x, y)) out.emplace_back(x, y);
+    return out;
+}
+
+TEST_F(DrawTest, AHorizontalLinesLabelCoversNoCurve)
+{
+    // The label's ink is what a drawing with the label has and one without it lacks; the curves'
+    // ink is their colour in the drawing without it. A label over a curve changes curve pixels.
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+    };
+    const Case cases[] = {
+        // Crossing the line at its left end, where the label stands first ("0 dB" over a PFC
+        // loop's crossing at 5 Hz).
+        {"left crossing", {0, 10}, {30, 70}},
+        // Crossings at both ends: the label goes to a place between.
+        {"both ends", {0, 8, 92, 100}, {30, 70, 70, 30}},
+        // Running along just above and below the line on the left.
+        {"hugging", {0, 30, 30, 0}, {53, 53, 47, 47}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.ResetContent();
+        SetUpPlainGraph(g);
+        g.setBkColor(kWhite);
+        g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        AddSeries(g, c.x, c.y, kGreen, CFunci::kLine2);
+        g.AllocateHorzLines(1);
+        g.setHorzLine(0, kFree, "");
+        canvas.fill(kWhite);
+        draw();
+        Canvas without(kW, kH);
+        without.fill(kWhite);
+        g.Dibuja(&without.dc, kW, kH, 0, 0, 21, 0, 0);
+        g.setHorzLine(0, kFree, "0 dB");
+        canvas.fill(kWhite);
+        draw();
+        const std::vector<CPoint> label = Differing(canvas, without);
+        ASSERT_GT(label.size(), 10u) << "the label was drawn";
+        int covered = 0;
+        for (const CPoint& p : label) covered += without.at(p.x, p.y) == kGreen;
+        EXPECT_EQ(covered, 0);
+        // And it keeps a pixel clear of the curve all round.
+        CRect ink(kW, kH, -1, -1);
+        for (const CPoint& p : label) {
+            ink.left = std::min<LONG>(ink.left, p.x);
+            ink.right = std::max<LONG>(ink.right, p.x);
+            ink.top = std::min<LONG>(ink.top, p.y);
+            ink.bottom = std::max<LONG>(ink.bottom, p.y);
+        }
+        EXPECT_EQ(without.count(kGreen, ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1), 0);
+    }
+}
+
+TEST_F(DrawTest, ACurveFreeBoxIsFoundInThePlot)
+{
+    // A step response: a fast rise with its overshoot in the top-left corner, then flat at 80.
+    AddSeries(g, {0, 2, 6, 12, 20, 100}, {0, 96, 99, 90, 80, 80}, kGreen, CFunci::kLine2);
+    canvas.fill(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setBkColor(kWhite);
+    draw();
+    const CSize block(90, 70);
+    // The top-left corner has ink of the curve: the box goes elsewhere, where there is none.
+    const CRect corner(CPoint(kLeft + 3, kTop + 3), block);
+    ASSERT_GT(canvas.count(kGreen, corner.left, corner.top, corner.right - 1, corner.bottom - 1), 0);
+    const CRect free = g.ClearBoxInPlot(block, 3);
+    EXPECT_EQ(free.Size(), block);
+    EXPECT_GE(free.left, kLeft + 3);
+    EXPECT_LE(free.right, kRight - 3);
+    EXPECT_GE(free.top, kTop + 3);
+    EXPECT_LE(free.bottom, kBottom - 3);
+    EXPECT_EQ(canvas.count(kGreen, free.left - 1, free.top - 1, free.right, free.bottom), 0);
+    EXPECT_EQ(g.SeriesInkIn(free), 0);
+    EXPECT_GT(g.SeriesInkIn(corner), 0);
+    // A curve in the top-left corner of a free plot leaves that corner first: it is the place.
+    g.m_funcis.clear();
+    AddSeries(g, {50, 100}, {0, 50}, kGreen, CFunci::kLine);
+    draw();
+    EXPECT_EQ(g.ClearBoxInPlot(block, 3), corner);
+}
+
 TEST_F(DrawTest, DottedVerticalLine)
 {
     g.setBkColor(kWhite);

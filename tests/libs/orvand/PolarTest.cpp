@@ -107,10 +107,11 @@ TEST_F(PolarTest, CurveUnitCircleAndCriticalPoint)
     EXPECT_EQ(canvas.at(kCx + 75, kCy), kUnit);
     EXPECT_EQ(canvas.at(kCx, kCy - 75), kUnit);
     EXPECT_EQ(canvas.at(kCx, kCy + 75), kUnit);
-    // "-1" in the unit colour ends left of (cx - 75, cy), above the axis.
+    // "-1" in the unit colour stands left of (cx - 75, cy), above the axis, apart from both.
     const CRect minusOne = canvas.box(kUnit, kCx - 100, kCy - 30, kCx - 78, kCy - 1);
     EXPECT_LE(minusOne.left, minusOne.right);
-    EXPECT_GE(minusOne.bottom, kCy - 4);
+    EXPECT_GE(minusOne.bottom, kCy - 12);
+    EXPECT_LE(minusOne.bottom, kCy - 3);
     EXPECT_EQ(canvas.count(kUnit, kCx - 70, kCy - 20, kCx - 10, kCy - 2), 0) << "nothing right of the point";
     // The point marker of phase -45 and magnitude 1.2: 90 units along the diagonal.
     const int px = kCx + static_cast<int>(std::lround(90 * std::cos(kPi / 4)));
@@ -124,6 +125,59 @@ TEST_F(PolarTest, CurveUnitCircleAndCriticalPoint)
     draw(&zoom);
     for (COLORREF c : {kCurve, kUnit, static_cast<COLORREF>(0x00FFFF)})
         EXPECT_EQ(canvas.count(c, 0, 0, kW - 1, kH - 1), 0) << std::hex << c;
+}
+
+TEST_F(PolarTest, TheCriticalPointsLabelKeepsClearOfTheCircleAndTheCurve)
+{
+    // The unit circle (radius 75 at zoom 112) and the label share the unit colour: the circle's
+    // pixels are those within its pen of radius 75 about the centre, the label's the others.
+    // Without a choice of place the label ended at the critical point, touching the circle.
+    struct Case {
+        const char* name;
+        std::vector<double> phase, magnitude;
+    };
+    const Case cases[] = {
+        {"curve far from -1", {-90, -100}, {0.2, 0.2}},
+        // Just outside the circle above the real axis, where the label stood first.
+        {"curve above -1", {-180, -185, -190, -195, -200, -205, -210}, {1.1, 1.1, 1.1, 1.1, 1.1, 1.1, 1.1}},
+        // Through -1 from above to below, left of the circle.
+        {"curve across -1", {-160, -170, -180, -190, -200}, {1.12, 1.12, 1.12, 1.12, 1.12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.fill(kSurround);
+        g.m_funcis.clear();
+        AddSeries(g, c.phase, c.magnitude, kCurve, CFunci::kLine2);
+        double zoom = 112;
+        draw(&zoom);
+        CRect label(kW, kH, -1, -1);
+        int labelPixels = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (canvas.at(x, y) != kUnit) continue;
+                const double d = std::hypot(x - kCx, y - kCy);
+                // The polygon's chords and whole-pixel vertices keep its pen within 3 of the radius.
+                if (std::fabs(d - 75) <= 3.2) continue;
+                ++labelPixels;
+                label.left = std::min<LONG>(label.left, x);
+                label.right = std::max<LONG>(label.right, x);
+                label.top = std::min<LONG>(label.top, y);
+                label.bottom = std::max<LONG>(label.bottom, y);
+            }
+        ASSERT_GT(labelPixels, 5) << "\"-1\" is drawn";
+        // Beside the critical point.
+        EXPECT_LT(std::abs((label.left + label.right) / 2 - (kCx - 75)), 30);
+        EXPECT_LT(std::abs((label.top + label.bottom) / 2 - kCy), 30);
+        // Two pixels clear all round of the circle and of the curve.
+        int near = 0;
+        for (int y = label.top - 2; y <= label.bottom + 2; ++y)
+            for (int x = label.left - 2; x <= label.right + 2; ++x) {
+                const COLORREF p = canvas.at(x, y);
+                const bool onCircle = p == kUnit && std::fabs(std::hypot(x - kCx, y - kCy) - 75) <= 3.2;
+                near += onCircle || p == kCurve;
+            }
+        EXPECT_EQ(near, 0);
+    }
 }
 
 TEST_F(PolarTest, CurveIsClippedToTheDisc)

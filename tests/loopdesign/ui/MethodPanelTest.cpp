@@ -486,11 +486,12 @@ TEST_F(MethodPanel, TheMapWindow)
     EXPECT_EQ(map->m_set.getName(0, 0), CString("fMin"));
     EXPECT_EQ(map->m_set.getName(0, 1), CString("fMax"));
     EXPECT_EQ(map->m_set.getXptr(0, 0)->size(), 100u);
-    const CDPoint* point = plot.m_DPointLst.getDPointPtr(0);
-    ASSERT_NE(point, nullptr);
-    EXPECT_EQ(point->m_color, 255u);
-    EXPECT_DOUBLE_EQ(point->m_x, 20000);
-    EXPECT_DOUBLE_EQ(point->m_y, 60);
+    ASSERT_EQ(plot.GetNumPuntos(), 1);
+    const GrafiPunto& point = plot.m_puntos[0];
+    EXPECT_EQ(point.color, 255u);
+    EXPECT_EQ(point.style, 0);
+    EXPECT_DOUBLE_EQ(point.x, 20000);
+    EXPECT_DOUBLE_EQ(point.y, 60);
     struct Band {
         double bound;
         int flag;
@@ -581,10 +582,9 @@ TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
     EXPECT_EQ(y, phM);
     // Also after the window fills its graphs again.
     map->RefreshGraphs();
-    const CDPoint* point = map->GetPlot()->m_DPointLst.getDPointPtr(0);
-    ASSERT_NE(point, nullptr);
-    EXPECT_EQ(point->m_x, fc);
-    EXPECT_EQ(point->m_y, phM);
+    ASSERT_EQ(map->GetPlot()->GetNumPuntos(), 1);
+    EXPECT_EQ(map->GetPlot()->m_puntos[0].x, fc);
+    EXPECT_EQ(map->GetPlot()->m_puntos[0].y, phM);
     doc.ShowMethodBox(FALSE);
     dv::test::ProcessEvents();
 }

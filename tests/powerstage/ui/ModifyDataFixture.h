@@ -26,7 +26,7 @@ inline std::unique_ptr<CCtrolDoc> ReferenceDoc()
     static_cast<LossesValues&>(d.m_losses) = ReferenceBuckLosses();
 
     CompleteDesignResults& r = doc->m_completeDesignResults;
-    r.values = {40, 50, 60, 60, 40, 50, 40, 60, 5, 24};
+    r.values = {40, 50, 60, 60, 40, 50, 40, 60, 0.05, 24}; // the ripple of 5 % as the fraction it is kept as
     r.moreValues = {96e-6, 22e-6, 200e3};
     r.mosfetName = "M100Vb";
     r.diodeName = "D100V10A";

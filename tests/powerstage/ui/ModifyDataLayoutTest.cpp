@@ -4,6 +4,9 @@
 // the three-digit engineering notation gets.
 #include "powerstage/ui/ModifyData.h"
 
+#include "document/CtrolDoc.h"
+#include "platform/base/Paths.h"
+
 #include "libs/pixoran/Pixoran.h"
 #include "shell/dialogkit/PixsPicture.h"
 #include "tests/TestOutput.h"
@@ -26,9 +29,10 @@ namespace {
 
 using namespace modify_data;
 
-constexpr int kWidth = 800, kHeight = 640;
+constexpr int kWidth = 840, kHeight = 640;
 constexpr COLORREF kPaper = RGB(255, 255, 255);
-// Clearance around the ink of a text: to a stroke of the drawing and to another text's ink.
+// Clearance around the ink of a text: pixels left blank between it and a stroke of the drawing,
+// and between it and another text's ink.
 constexpr int kToStroke = 2, kToText = 4;
 
 struct Box {
@@ -178,6 +182,20 @@ TEST(ModifyDataLayout, SchematicValuesKeepClearOfTheDrawingAndOfEachOther)
     for (const auto& stage : kStages) {
         CheckReadsCleanly(SchematicFigure(Schematic(stage.type, kWidest)), std::string("schematic-widest-") + stage.name);
         CheckReadsCleanly(SchematicFigure(Schematic(stage.type, kReported)), std::string("schematic-") + stage.name);
+    }
+}
+
+TEST(ModifyDataLayout, TheSamplesSchematicsKeepClearOfTheDrawingAndOfEachOther)
+{
+    // The complete designs the program ships, with the values their dialogs show ("4.99 kOhms"
+    // beside "60.5 nF", "72.7 uH" over RC).
+    dv::dialogkittest::EnsureGui();
+    for (const char* name : {"buck", "boost", "buck-boost", "flyback", "forward"}) {
+        CCtrolDoc doc;
+        const CString path = dv::InstalledDataFolder() + "/examples/Complete design " + name + ".tro";
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << name;
+        CModifyData dlg(&doc);
+        CheckReadsCleanly(SchematicFigure(dlg.SchematicInputs()), std::string("schematic-sample-") + name);
     }
 }
 

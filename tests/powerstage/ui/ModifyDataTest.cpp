@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -214,6 +218,44 @@ TEST(ModifyData, RecalculateStoresOnlyWhatPassesTheChecks)
     }
 }
 
+TEST(ModifyData, ThePartsLongestNamesShowWholeInTheirEdits)
+{
+    // The longest names of the zurorezor's starter tables: a name cut at the edit's edge
+    // ("NMOS_150'", "SiC-Schottk") cannot be read, and a tooltip shows it only on demand.
+    Scene scene;
+    auto doc = ReferenceDoc();
+    doc->m_completeDesignResults.mosfetName = "NMOS_600V_20.7A_190mR";
+    doc->m_completeDesignResults.diodeName = "Ultrafast_600V_30A_60ns";
+    doc->m_completeDesignResults.thirdPartName = "Polymer_330u_16V";
+    D dlg(doc.get());
+    struct Fit {
+        std::string text;
+        int advance = 0, room = 0;
+    };
+    std::vector<Fit> fits;
+    scene.scripts.Expect(IDD, [&](CDialog& d) {
+        dv::test::ProcessEvents();
+        for (int id : {int(IDC_MOSFET), int(IDC_DIODE), int(IDC_CAPACITOR)}) {
+            auto* edit = qobject_cast<QLineEdit*>(dv::test::Control(d, id));
+            ASSERT_NE(edit, nullptr) << id;
+            // What a line edit leaves for its text: its contents less the frame and text margins.
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+            const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                   .marginsRemoved(edit->textMargins());
+            // Two pixels each side are the line edit's own inner margin.
+            fits.push_back({edit->text().toStdString(), edit->fontMetrics().horizontalAdvance(edit->text()),
+                            text.width() - 4});
+        }
+        dv::test::Click(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(fits.size(), 3u);
+    for (const Fit& f : fits) EXPECT_LE(f.advance, f.room) << f.text;
+    EXPECT_EQ(fits[1].text, "Ultrafast_600V_30A_60ns");
+}
+
 TEST(ModifyData, NewSpecificationsClearsTheFlagAndAsksForADesign)
 {
     Scene scene;
@@ -259,7 +301,7 @@ TEST(ModifyData, TheNarrowLayoutIsAStripAtTheRightOfTheWorkArea)
     dlg.DoModal();
     EXPECT_EQ(narrowTitle, "M.Data");
     EXPECT_EQ(narrowCheck, "using...");
-    EXPECT_EQ(narrow, CRect(work.right - 143, work.top + 1, work.right, work.bottom - 1));
+    EXPECT_EQ(narrow, CRect(work.right - 182, work.top + 1, work.right, work.bottom - 1));
     EXPECT_EQ(fullTitle, "Modify Data");
     EXPECT_EQ(fullCheck, "using these values");
     EXPECT_EQ(full.Width(), dlg.m_rcFull.Width());

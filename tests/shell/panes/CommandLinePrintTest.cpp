@@ -16,6 +16,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -191,6 +192,47 @@ TEST_F(CommandLinePrint, ThePrintedPaneCarriesItsYTitleAndItsDottedLines)
         if (n > most) most = n, column = x;
     }
     EXPECT_GE(most, 80) << "the dotted fc line (best column " << column << ")";
+}
+
+TEST_F(CommandLinePrint, ThePrintedCurvesAreAsWideAsOnScreenAndALegendNamesThem)
+{
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/legend.tro");
+    const std::string pdf = Folder() + "/legend.pdf";
+    ASSERT_EQ(RunInProcess({"/pt", tro, pdf}).status, 0);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    // The legend stands under the X-axis title: one row per curve, its name beside a stretch of
+    // its line.
+    const auto xTitle = std::find_if(words.begin(), words.end(),
+                                     [](const PdfWord& w) { return w.text.find("(Hz)") != std::string::npos; });
+    ASSERT_NE(xTitle, words.end());
+    std::vector<std::string> legend;
+    for (const PdfWord& w : words)
+        if (w.yMin > xTitle->yMax) legend.push_back(w.text);
+    EXPECT_NE(std::find(legend.begin(), legend.end(), "G"), legend.end()) << "no \"G\" under the graph";
+    EXPECT_NE(std::find(legend.begin(), legend.end(), "T"), legend.end()) << "no \"T\" under the graph";
+
+    // G's pen is two screen pixels wide (half a millimetre on paper): at 150 dots per inch its
+    // line is some three pixels thick in its own full green, not a pale hairline.
+    const std::string png = Folder() + "/legend";
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    auto green = [&](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return c.red() < 60 && c.green() > 200 && c.blue() < 60;
+    };
+    int fullGreen = 0, thickest = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            run = green(x, y) ? run + 1 : 0;
+            fullGreen += run > 0;
+            thickest = std::max(thickest, run);
+        }
+    }
+    EXPECT_GT(fullGreen, 500) << "G drawn in its own green";
+    EXPECT_GE(thickest, 2) << "G's line across";
 }
 
 TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothingIsWritten)

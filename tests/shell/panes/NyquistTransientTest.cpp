@@ -65,7 +65,7 @@ TEST_F(NyquistPane, TheFirstPaintSetsTheCompressionOnce)
 {
     const double R = UpperBound();
     ASSERT_NE(R, 1);
-    EXPECT_EQ(Nyquist()->m_compressionInitialised, 1);
+    EXPECT_EQ(Nyquist()->m_compressionInitialised.count(&doc->m_outerRecord), 1u);
     EXPECT_NEAR(doc->m_outerRecord.m_values.nyquistScale, std::clamp(999 / (R - 1) + 1, 1.0, 1000.0), 1e-9);
     doc->m_outerRecord.m_values.nyquistScale = 5;
     Paint();
@@ -250,6 +250,72 @@ TEST_F(TransientPane, CtrlShiftRightClickSwitchesTheStepCurves)
     Transients()->SendMessage(WM_RBUTTONUP, MK_CONTROL | MK_SHIFT, MAKELPARAM(20, 20));
     EXPECT_EQ(doc->m_curveOption, 1);
     EXPECT_EQ(G().getnNumFuncis(), withSteps);
+}
+
+TEST_F(TransientPane, TheInformationBlockCoversNoResponse)
+{
+    // The block's ink is what the pane shows with it and lacks without it; the responses' ink is
+    // the colour of their series in the pane without it. A block over a response changes some of
+    // that ink (the buck's overshoot lies in the plot's top-left corner, where the block stood).
+    DocDatValues& v = doc->m_outerRecord.m_values;
+    ASSERT_EQ(v.showTransientParams, 1);
+    Paint();
+    const QImage with = dv::RenderWindow(Transients());
+    v.showTransientParams = 0;
+    Paint();
+    const QImage without = dv::RenderWindow(Transients());
+    ASSERT_EQ(with.size(), without.size());
+    std::vector<QRgb> curveColours;
+    for (int i = 0; i < G().getnNumFuncis(); ++i) {
+        const COLORREF c = G().getPtrFunci(i)->getColor();
+        curveColours.push_back(qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+    int block = 0, covered = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) continue;
+            ++block;
+            const QRgb under = without.pixel(x, y) | 0xFF000000;
+            covered += std::find(curveColours.begin(), curveColours.end(), under) != curveColours.end();
+        }
+    with.save(QString::fromStdString(PicturePath("transient-information")));
+    EXPECT_GT(block, 200) << "the five lines are drawn";
+    EXPECT_EQ(covered, 0) << "response pixels under the block";
+}
+
+TEST_F(TransientPane, APeakCurrentModeDesignNamesItsOutputVoltage)
+{
+    TearDown();
+    LoadSample("Peak current mode buck.tro");
+    // A document keeps the graphs of the program that wrote it: the panels are built anew.
+    doc->RefreshGraphs();
+    Open();
+    EXPECT_EQ(G().getPtrEjeY()->getTitle(), CString("Vo(V)"));
+}
+
+TEST_F(NyquistPane, EachLoopOfADoubleLoopGetsItsOwnFirstCompression)
+{
+    TearDown();
+    LoadSample("Double loop buck (average current).tro");
+    Open();
+    const auto upper = [&](CDocDat& r) {
+        double xMin, xMax, yMin, yMax;
+        r.m_graphs[CDocDat::kGraphNyquist].getCotasInPhysicalCoord(&xMin, &xMax, &yMin, &yMax);
+        return yMax;
+    };
+    doc->SelectInnerLoop();
+    Paint();
+    CDocDat& inner = doc->m_innerRecord;
+    const double R = upper(inner);
+    ASSERT_GT(R, 2);
+    // 999 / (R - 1) + 1 puts magnitude 2 at the rim, as for the outer loop: its unit circle is a
+    // circle of half the disc's radius, not a dot.
+    EXPECT_NEAR(inner.m_values.nyquistScale, 999 / (R - 1) + 1, 1e-9);
+    const CGrafi& g = inner.m_graphs[CDocDat::kGraphNyquist];
+    EXPECT_NEAR(g.m_unitRadius, (g.m_polarRight - (g.m_plotLeft + g.m_polarRight) / 2) / 2.0, 1.0);
+    doc->SelectOuterLoop();
+    Paint();
+    EXPECT_EQ(Nyquist()->m_compressionInitialised.size(), 2u);
 }
 
 } // namespace

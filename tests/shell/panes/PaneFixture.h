@@ -14,6 +14,7 @@
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
 
+#include "platform/base/Paths.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Render.h"
@@ -90,6 +91,14 @@ struct PaneFixture : ::testing::Test {
         v.showLoop[DocDatValues::kShowR] = 1;
         v.showLoop[DocDatValues::kShowT] = 1;
         doc->RefreshGraphs();
+    }
+    // A sample design of the program's data folder, as the program opens it.
+    void LoadSample(const std::string& name)
+    {
+        EnsureGui();
+        doc = std::make_unique<CCtrolDoc>();
+        const CString path = dv::InstalledDataFolder() + ("/examples/" + name).c_str();
+        ASSERT_TRUE(doc->OnOpenDocument(path)) << name;
     }
     // The frame with the panes on the document, width x height pixels.
     void Open(int width = 1200, int height = 700)

@@ -241,4 +241,38 @@ TEST_F(PaneFixture, AThreePhaseDesignShowsOnlyTheBackgrounds)
     }
 }
 
+TEST_F(PaneFixture, ASmallWindowScrollsItsWaveformsInsteadOfFlatteningThem)
+{
+    // A design window of 700 x 500 (the size of a small main window): each third of the top-right
+    // pane keeps a plot of half a graph's minimum height (50 of 100), and the pane scrolls over
+    // the stack; before, each plot was a few pixels high.
+    MakeBuck();
+    Open(700, 500);
+    CRect client;
+    TopRight()->GetClientRect(&client);
+    constexpr int kStackedPlot = 50, kMargins = 25 + 30;
+    ASSERT_LT(client.Height(), 3 * (kStackedPlot + kMargins)) << "the pane is smaller than the three graphs need";
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const CGrafi& g = doc->m_outerRecord.m_graphs[static_cast<size_t>(CDocDat::kGraphWaveform1 + k)];
+        ASSERT_TRUE(g.IsPaintEnable());
+        EXPECT_GE(g.m_plotBottom - g.m_plotTop, kStackedPlot);
+        EXPECT_GE(g.m_plotRight - g.m_plotLeft, g.GetClientAreaMinSize().cx);
+    }
+    EXPECT_GE(TopRight()->GetTotalSize().cy, 3 * (kStackedPlot + kMargins));
+    // The bottom pane's two graphs likewise.
+    const CGrafi& lower = doc->m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
+    if (lower.IsPaintEnable()) {
+        EXPECT_GE(lower.m_plotBottom - lower.m_plotTop, kStackedPlot);
+    }
+    dv::SavePng(dv::RenderWindow(host), CString(PicturePath("small-window")));
+
+    // A design window of a usual screen shows its three graphs whole, without scrolling.
+    TearDown();
+    MakeBuck();
+    Open(1600, 900);
+    TopRight()->GetClientRect(&client);
+    EXPECT_LE(TopRight()->GetTotalSize().cy, client.Height());
+}
+
 } // namespace
