@@ -2,6 +2,7 @@
 // keys and clicks and kept in screenshots of the whole screen: the plant dialog's graph buttons,
 // the solution map beside and after "Modify Data", a failed File > Open, and the window list of
 // more than nine designs.
+#include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
 #include "tests/TestOutput.h"
@@ -54,17 +55,8 @@ std::string Text(const QRect& r)
            std::to_string(r.height());
 }
 
-class UsabilityScreen : public ::testing::Test {
+class UsabilityScreen : public dv::screentest::ProgramScreenTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Screen().Ready()) << Screen().Error();
-        home = Folder() + "/home-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(home);
-        fs::create_directories(home);
-    }
-    void TearDown() override { session.reset(); }
-
     // The program started on a design file and its window active.
     void StartOn(const std::string& file)
     {
@@ -83,9 +75,6 @@ protected:
         } while (clock.elapsed() < 5000);
         return false;
     }
-
-    std::string home;
-    std::unique_ptr<Session> session;
 };
 
 // The plant dialog's "Waveforms" and "Transfer func." open the plant's graph windows, and they go
