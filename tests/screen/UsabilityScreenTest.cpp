@@ -64,7 +64,8 @@ protected:
         ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
         session->ActivateMainWindow();
     }
-    // The main window's title holds the text within a few seconds.
+    // The main window's title holds the text within 20 seconds (a loaded machine may take its
+    // time to make many design windows).
     bool TitleHolds(const std::string& text)
     {
         QElapsedTimer clock;
@@ -72,7 +73,7 @@ protected:
         do {
             if (session->MainWindowTitle().find(text) != std::string::npos) return true;
             QThread::msleep(100);
-        } while (clock.elapsed() < 5000);
+        } while (clock.elapsed() < 20000);
         return false;
     }
 };
