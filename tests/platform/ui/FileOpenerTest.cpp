@@ -73,7 +73,9 @@ TEST(FileOpener, TheDesktopsProgramGetsThePathOrTheOwnTextWindowShowsTheFile)
         dv::QtFileOpener opener(program.c_str());
         EXPECT_TRUE(opener.Open(report.c_str()));
         WaitUntilDone(opener);
-        if (c.status >= 0) EXPECT_EQ(Read(record), report + "\n") << "the path as one argument";
+        if (c.status >= 0) {
+            EXPECT_EQ(Read(record), report + "\n") << "the path as one argument";
+        }
         ASSERT_EQ(opener.Window() != nullptr, c.ownWindow);
         if (!c.ownWindow) continue;
         EXPECT_TRUE(opener.Window()->isVisible());
