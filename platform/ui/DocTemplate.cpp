@@ -239,13 +239,18 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     }
     if (!ok) {
         // The document's window goes, and the document with it (its last view leaves).
-        frame->DestroyWindow();
-        if (std::find(m_docs.begin(), m_docs.end(), doc) != m_docs.end()) doc->OnCloseDocument();
-        if (activeBefore) {
+        // Activated before the new window goes, so that the area does not pick another one when
+        // it loses its active window, and again after.
+        const auto restore = [&] {
+            if (!activeBefore) return;
             const std::vector<CMDIChildWnd*> children = mainFrame->MDIChildren();
             if (std::find(children.begin(), children.end(), activeBefore) != children.end())
                 mainFrame->MDIActivate(activeBefore);
-        }
+        };
+        restore();
+        frame->DestroyWindow();
+        if (std::find(m_docs.begin(), m_docs.end(), doc) != m_docs.end()) doc->OnCloseDocument();
+        restore();
         return nullptr;
     }
     InitialUpdateFrame(frame, doc, makeVisible);

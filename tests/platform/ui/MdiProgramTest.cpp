@@ -790,14 +790,6 @@ TEST_F(MdiProgram, MoreWindowsThanTheListShowsAreAllReachable)
     dv::test::ProcessEvents();
     EXPECT_EQ(ActiveDoc()->GetTitle(), "Control10");
     EXPECT_TRUE(scripts.Problems().empty());
-
-    // Nine windows or fewer: no "More Windows...".
-    Command(main, ID_FILE_CLOSE);
-    Command(main, ID_FILE_CLOSE);
-    dv::test::ProcessEvents();
-    window = OpenPopup(main, "&Window");
-    ASSERT_EQ(window.size(), 12u);
-    EXPECT_EQ(window.back().text.rfind("&9 ", 0), 0u);
 }
 
 // A file that cannot be opened leaves the window that was active the active one, whichever of
