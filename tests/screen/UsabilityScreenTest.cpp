@@ -174,8 +174,8 @@ TEST_F(UsabilityScreen, MoreWindowsListsEveryDesign)
 {
     const std::string first = dv::testing::WriteBuckDesignFile(Folder() + "/windows-first.tro", 20000);
     StartOn(first);
-    // The first New after a start with a file makes no document.
-    for (int i = 0; i < 11; ++i) session->Keys({"ctrl+n"});
+    // Ten new designs beside the first.
+    for (int i = 0; i < 10; ++i) session->Keys({"ctrl+n"});
     ASSERT_TRUE(TitleHolds("Control10")) << session->MainWindowTitle();
     session->Keys({"alt+w"});
     Shot("window-menu-eleven-designs");

@@ -9,7 +9,7 @@
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/ModalWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,11 +25,9 @@ void CMethod::OnOpenMap() { OpenSolutionMap(); }
 void CMethod::OpenSolutionMap()
 {
     if (!m_record || method::IsEquationKind(CompensatorType())) return;
-    // A dialog the person works in when the map opens (Modify Data after a complete design):
-    // the map goes beside it rather than over it.
-    CWnd* working = CWnd::GetActiveWindow();
-    if (working == this || working == AfxGetMainWnd() || (working && working == m_solutionMap.get()))
-        working = nullptr;
+    // A modal dialog the person works in when the map opens (Modify Data after a complete
+    // design): the map goes beside it rather than over it.
+    CWnd* working = dv::ModalWindow();
     if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
         // A map hidden on the way (its design window went inactive) comes back.
         m_solutionMap->ShowWindow(SW_SHOW);
