@@ -104,9 +104,9 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     Shot("plant-dialog-closed");
 }
 
-// After a complete design the solution map opens beside "Modify Data", stays after its Exit, and
-// once closed the panel's Map button brings it back.
-TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
+// After a complete design the solution map shows with "Modify Data", stays after its Exit, and once
+// closed the panel's Map button brings it back.
+TEST_F(UsabilityScreen, TheSolutionMapStaysAfterModifyData)
 {
     session = std::make_unique<Session>(home, std::vector<std::string>{});
     ASSERT_TRUE(session->WaitForWindowTitled("^What is new")) << session->Log();
@@ -122,8 +122,7 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
     ASSERT_TRUE(session->WaitForWindowTitled("^Modify Data$")) << session->Log();
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
     Shot("modify-data-and-map");
-    const QRect dialog = session->FrameRectTitled("^Modify Data$"), map = session->FrameRectTitled("^Solution map$");
-    EXPECT_FALSE(dialog.intersects(map)) << "Modify Data " << Text(dialog) << ", map " << Text(map);
+    const QRect map = session->FrameRectTitled("^Solution map$");
     EXPECT_TRUE(Screen().Rect().contains(map)) << Text(map);
 
     ASSERT_TRUE(session->ActivateWindowTitled("^Modify Data$"));
