@@ -402,10 +402,7 @@ bool CCtrolDoc::OnReportToNotepad()
     CString path;
     if (!WriteReportFile(path))
         return false;
-    if (OpenInNotepad(path))
-        return true;
-    AfxMessageBox("Sorry, Notepad.exe wasn't found in Windows directory", MB_OK);
-    return false;
+    return ShowTextFile(path) != FALSE;
 }
 
 bool CCtrolDoc::GetFpgaCoefficients(FpgaCoefficients& out)

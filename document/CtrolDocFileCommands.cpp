@@ -50,7 +50,7 @@ void CCtrolDoc::OnOpenTxtFiles()
     if (!SelectFileToOpen("txt", "Txt,Dat,Zelt files (*.txt, *.dat, *.fra)|*.txt;*.dat;*.fra|All files (*.*)|*.*||",
                           "Open txt file...", path))
         return;
-    if (!OpenInNotepad(path)) AfxMessageBox("Sorry, Notepad.exe wasn't found in Windows directory", MB_OK);
+    ShowTextFile(path);
 }
 
 void CCtrolDoc::OnExportMenuKeys()

@@ -27,6 +27,8 @@ bool WriteText(const CString& path, const CString& text)
 void CCtrolDoc::RunZeltSchematicExport()
 {
     const int result = ExportToZelt();
+    // A cancelled dialog is the user's choice, not a failure: nothing to tell.
+    if (result == kZeltExportCancelled) return;
     const char* message = "Failed";
     if (result == 2) message = "OK";
     else if (result == 102) message = "OK + C code";
@@ -62,8 +64,8 @@ int CCtrolDoc::ExportZeltFiles(int mode)
         CalcDoubleLoop(0, 0, 1, 1);
     if (!CheckRampRiseTime()) return 1;
     CString schematic;
-    if (!SelectSchematicFile(schematic)) return 0;
-    if (!AskExportOptions()) return 0;
+    if (!SelectSchematicFile(schematic)) return kZeltExportCancelled;
+    if (!AskExportOptions()) return kZeltExportCancelled;
 
     CString param;
     if (!BuildParamFileText(param)) {

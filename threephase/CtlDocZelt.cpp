@@ -51,8 +51,8 @@ int CCtlDoc::ExportToZelt()
 {
     if (!IsThreePhase() || !m_model) return CCtrolDoc::ExportToZelt();
     CString schematicPath;
-    if (!SelectSchematicFile(schematicPath)) return 0;
-    if (!AskExportOptions()) return 0;
+    if (!SelectSchematicFile(schematicPath)) return kZeltExportCancelled;
+    if (!AskExportOptions()) return kZeltExportCancelled;
     if (!SaveParamFile(BuildParamText())) return 0;
     if (!SaveTransferFile(BuildTransferText(GetParamFilePath(), schematicPath))) return 0;
     const bool cCode = GetExportKeyword() == "c_code";
@@ -182,10 +182,15 @@ bool CCtlDoc::BuildCCodeFile(const CString& cPath, const std::vector<CString>& t
     std::vector<std::uint8_t> bytes;
     for (const CString& name : templateNames) {
         if (name.IsEmpty()) continue;
-        const CString path = dv::JoinPath(folder, dv::NormalizePath(name + ".txt"));
+        const CString file = dv::NormalizePath(name + ".txt");
+        const CString path = dv::JoinPath(folder, file);
         if (!ReadWholeFile(path, bytes)) {
-            AfxMessageBox("It wasn't possible to build '" + cPath +
-                              "' file.\nCheck that all the necessary .txt templates are on the location "
+            // Which template and where it was looked for, so that the user can put it there.
+            const CString missing = "The template '" + file + "' " +
+                                    (dv::FileExists(path) ? "could not be read" : "was not found") +
+                                    " in the folder\n'" + folder + "'.";
+            AfxMessageBox("It wasn't possible to build '" + cPath + "' file.\n" + missing +
+                              "\nCheck that all the necessary .txt templates are on the location "
                               "'ZELT/C_CODE_DVL_PFC'.\nFor more guidance consult the documentation or help for "
                               "this functionality",
                           MB_ICONINFORMATION);

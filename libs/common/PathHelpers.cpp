@@ -240,6 +240,15 @@ BOOL OpenInNotepad(const char* filePath)
     return dv::FileOpeners().Open(CString(filePath ? filePath : "")) ? TRUE : FALSE;
 }
 
+BOOL ShowTextFile(const char* filePath)
+{
+    if (OpenInNotepad(filePath)) return TRUE;
+    CString message;
+    message.Format("Sorry, the file\n%s\ncouldn't be shown.", filePath ? filePath : "");
+    AfxMessageBox(message, MB_OK);
+    return FALSE;
+}
+
 void StringToCharArray(const CString& text, int n, char* array)
 {
     if (n <= 0 || !array) return;

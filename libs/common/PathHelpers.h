@@ -48,8 +48,11 @@ BOOL ReadWholeFile(const char* path, CString& text);
 // untouched, when it is no regular file (a pipe would block, a device never end), larger, or
 // cannot be read.
 BOOL ReadFileBytes(const char* path, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
-// Shows the file in the desktop's default application (the path goes as one argument).
+// Shows the file in the desktop's default application (the path goes as one argument), or in
+// the program's own text window where the desktop has none; FALSE when it cannot be shown.
 BOOL OpenInNotepad(const char* filePath);
+// OpenInNotepad, and when the file cannot be shown a message that names it.
+BOOL ShowTextFile(const char* filePath);
 
 // Fixed-size character arrays of records that keep names in char arrays.
 void StringToCharArray(const CString& text, int n, char* array);

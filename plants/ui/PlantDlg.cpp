@@ -246,28 +246,20 @@ void CPlantDlg::OnCalculate()
     if (m_doc->m_transferFunctionsShown) m_doc->UpdateTransferFunctionsWnd();
 }
 
+// The two buttons open or close the document's windows as the design window's commands do, on
+// the graphs of the plant as edited here.
 void CPlantDlg::OnTransferFunctions()
 {
     if (!Apply() || !m_doc) return;
     FillBode();
-    if (m_doc->m_transferFunctionsShown) {
-        m_doc->CloseTransferFunctionsWnd();
-    } else {
-        m_doc->m_transferFunctionsShown = true;
-        m_doc->UpdateTransferFunctionsWnd();
-    }
+    m_doc->ToggleTransferFunctionsWnd();
 }
 
 void CPlantDlg::OnWaveforms()
 {
     if (!Apply() || !m_doc) return;
     FillWaveforms();
-    if (m_doc->m_waveformsShown) {
-        m_doc->CloseWaveformsWnd();
-    } else {
-        m_doc->m_waveformsShown = true;
-        m_doc->UpdateWaveformsWnd();
-    }
+    m_doc->ToggleWaveformsWnd();
 }
 
 void CPlantDlg::OnPlantHelp()

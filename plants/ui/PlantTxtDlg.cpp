@@ -254,9 +254,20 @@ bool CPlantTxtDlg::ValidateInput()
     return false;
 }
 
+bool CPlantTxtDlg::TakeTypedFile()
+{
+    CString typed = m_file;
+    typed.TrimLeft().TrimRight();
+    if (typed.IsEmpty() || (typed == m_pPlant->m_additionalText && m_pPlant->SampleCount() > 0)) return true;
+    return LoadFile(typed);
+}
+
 void CPlantTxtDlg::OnOK()
 {
     UpdateData(TRUE);
+    // A path typed into the File field counts as the "..." button's choice: it is loaded here,
+    // and a file that cannot be read keeps the dialog open with its own message.
+    if (!TakeTypedFile()) return;
     if (!ValidateInput()) return;
     m_pPlant->m_type = m_plantKind;
     m_pPlant->m_additionalText = m_file;

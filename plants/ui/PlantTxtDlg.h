@@ -42,6 +42,9 @@ public:
     void BuildPhaseGraph();
     // The checks of OK: the first refusal is shown and answers false.
     bool ValidateInput();
+    // Loads the table named in the File field when it is not the one loaded; false (after the
+    // message of the load) when it cannot be loaded.
+    bool TakeTypedFile();
     const CGrafi& MagnitudeGraph() const { return m_magnitude; }
     const CGrafi& PhaseGraph() const { return m_phase; }
 

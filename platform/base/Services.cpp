@@ -59,11 +59,11 @@ bool RecordingHelpViewer::ShowPage(const CString& helpPath, const CString& page)
     return result;
 }
 
-bool SpawnLauncher::Start(const CString& program, const std::vector<CString>& args, CString* error)
+int SpawnProcess(const CString& program, const std::vector<CString>& args, CString* error)
 {
     if (program.IsEmpty() || program[0] != '/') {
         if (error) *error = "The program path must be absolute: " + program;
-        return false;
+        return -1;
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -73,8 +73,15 @@ bool SpawnLauncher::Start(const CString& program, const std::vector<CString>& ar
     int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
         if (error) *error = CString(std::strerror(rc));
-        return false;
+        return -1;
     }
+    return static_cast<int>(pid);
+}
+
+bool SpawnLauncher::Start(const CString& program, const std::vector<CString>& args, CString* error)
+{
+    const int pid = SpawnProcess(program, args, error);
+    if (pid < 0) return false;
     // The child is not waited for: reap it without blocking when it has already ended.
     int status = 0;
     waitpid(pid, &status, WNOHANG);

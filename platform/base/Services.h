@@ -103,6 +103,11 @@ public:
     virtual bool Start(const CString& program, const std::vector<CString>& args, CString* error) = 0;
 };
 
+// Starts `program` (an absolute path) with `args` by posix_spawn, never through a shell, and
+// answers the child's process id; -1, with the reason in `error`, when it could not be started.
+// The caller reaps the child.
+int SpawnProcess(const CString& program, const std::vector<CString>& args, CString* error);
+
 // Starts real processes with posix_spawn, not waiting for them.
 class SpawnLauncher : public ProcessLauncher {
 public:

@@ -169,6 +169,31 @@ void KeepAboveMainWindow(QWidget* dlg, bool showing)
     }
 }
 
+// Marks a modeless dialog that took the modal dialog up when it was made as its owner.
+constexpr const char* kBorrowedOwner = "dvBorrowedOwner";
+
+// The modeless windows that took this modal dialog as their owner go on when it ends, owned as a
+// window made with no dialog up would be: where they were, shown or hidden as they were, and not
+// taking the activation.
+void HandOverBorrowedWindows(QWidget* modal)
+{
+    for (QWidget* w : modal->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow() || !w->property(kBorrowedOwner).toBool()) continue;
+        const QRect place = w->geometry();
+        const bool shown = w->isVisible();
+        w->setProperty(kBorrowedOwner, false);
+        w->setParent(nullptr, w->windowFlags());
+        KeepAboveMainWindow(w, false);
+        w->setGeometry(place);
+        if (shown) {
+            const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            w->show();
+            w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        }
+    }
+}
+
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
 // and closing the window to IDCANCEL, as the system's dialog manager does.
 class DialogWidget : public dv::detail::DvWidget<QDialog> {
@@ -247,9 +272,14 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
     m_ended = false;
     m_result = -1;
     QWidget* parentWidget = WidgetOf(parent);
-    if (!parentWidget && !(t.style & WS_CHILD)) parentWidget = QApplication::activeModalWidget();
+    // A window without an owner made while a modal dialog is up belongs to that dialog for as
+    // long as it runs, so that it can be used beside it; a modeless one outlives the dialog
+    // (HandOverBorrowedWindows).
+    const bool borrowsOwner = !parentWidget && !(t.style & WS_CHILD) && QApplication::activeModalWidget();
+    if (borrowsOwner) parentWidget = QApplication::activeModalWidget();
     bool child = (t.style & WS_CHILD) && parentWidget;
     auto* dlg = new DialogWidget(child ? parentWidget : (parentWidget ? parentWidget->window() : nullptr));
+    dlg->setProperty(kBorrowedOwner, borrowsOwner && !modal);
     if (child) {
         dlg->setWindowFlags(Qt::Widget);
     } else {
@@ -399,6 +429,7 @@ INT_PTR CDialog::DoModal()
         }
     }
     int result = m_result;
+    if (widget) HandOverBorrowedWindows(widget);
     if (m_hWnd) DestroyWindow();
     m_modal = false;
     return result;

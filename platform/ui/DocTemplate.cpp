@@ -6,6 +6,8 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
@@ -206,6 +208,10 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* doc)
 
 CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
 {
+    // The window that is active now; a failed open makes it the active one again, whichever
+    // window the area would have chosen when the new one went.
+    auto* mainFrame = DvDynamicDowncast<CMDIFrameWnd>(AfxGetMainWnd());
+    CMDIChildWnd* activeBefore = mainFrame ? mainFrame->MDIGetActive() : nullptr;
     CDocument* doc = CreateNewDocument();
     if (!doc) {
         AfxMessageBox(dv::LoadString(AFX_IDP_FAILED_TO_CREATE_DOC), MB_OK | MB_ICONEXCLAMATION);
@@ -233,8 +239,18 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     }
     if (!ok) {
         // The document's window goes, and the document with it (its last view leaves).
+        // Activated before the new window goes, so that the area does not pick another one when
+        // it loses its active window, and again after.
+        const auto restore = [&] {
+            if (!activeBefore) return;
+            const std::vector<CMDIChildWnd*> children = mainFrame->MDIChildren();
+            if (std::find(children.begin(), children.end(), activeBefore) != children.end())
+                mainFrame->MDIActivate(activeBefore);
+        };
+        restore();
         frame->DestroyWindow();
         if (std::find(m_docs.begin(), m_docs.end(), doc) != m_docs.end()) doc->OnCloseDocument();
+        restore();
         return nullptr;
     }
     InitialUpdateFrame(frame, doc, makeVisible);

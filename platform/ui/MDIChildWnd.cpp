@@ -128,6 +128,9 @@ void CMDIChildWnd::OnDestroy()
     if (QMdiSubWindow* sub = m_sub) {
         m_sub = nullptr;
         sub->hide();
+        // Out of the area now, not when the sub-window is deleted later: the area then picks the
+        // window it activates next while the caller can still say which.
+        if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
         sub->deleteLater();
         if (CMDIFrameWnd* main = DvDynamicDowncast<CMDIFrameWnd>(AfxGetMainWnd())) {
             if (main->m_lastActive == this) main->m_lastActive = nullptr;

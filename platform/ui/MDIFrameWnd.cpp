@@ -5,6 +5,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/EventPath.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIWindowList.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
@@ -263,6 +264,10 @@ CDocument* CMDIFrameWnd::GetActiveDocument()
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     // The window list of the "&Window" popup activates the chosen window.
+    if (id == AFX_IDM_MORE_WINDOWS && code == CN_COMMAND) {
+        if (!handlerInfo) OnMoreWindows();
+        return TRUE;
+    }
     if (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + 0x100 && code == CN_COMMAND) {
         std::vector<CMDIChildWnd*> children = MDIChildren();
         size_t n = id - AFX_IDM_FIRST_MDICHILD;
@@ -369,11 +374,27 @@ void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
     if (children.empty()) return;
     popup->AppendMenu(MF_SEPARATOR);
     CMDIChildWnd* active = MDIGetActive();
-    for (size_t n = 0; n < children.size() && n < 9; ++n) {
+    // Nine windows by number; the active one always among them (in the ninth place when it
+    // comes later), and the others behind "More Windows...".
+    std::vector<size_t> listed;
+    for (size_t n = 0; n < children.size() && n < kMDIListedWindows; ++n) listed.push_back(n);
+    const auto activeAt = std::find(children.begin(), children.end(), active);
+    if (activeAt != children.end() && static_cast<size_t>(activeAt - children.begin()) >= kMDIListedWindows)
+        listed.back() = static_cast<size_t>(activeAt - children.begin());
+    for (size_t place = 0; place < listed.size(); ++place) {
+        const size_t n = listed[place];
         CString title, text;
         children[n]->GetWindowText(title);
-        text.Format("&%zu %s", n + 1, title.c_str());
+        text.Format("&%zu %s", place + 1, title.c_str());
         UINT flags = MF_STRING | (children[n] == active ? MF_CHECKED : MF_UNCHECKED);
         popup->AppendMenu(flags, AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(n), text);
     }
+    if (children.size() > kMDIListedWindows) popup->AppendMenu(MF_STRING, AFX_IDM_MORE_WINDOWS, "&More Windows...");
+}
+
+void CMDIFrameWnd::OnMoreWindows()
+{
+    CMDIWindowListDlg dlg(MDIChildren(), MDIGetActive(), this);
+    if (dlg.DoModal() != IDOK || !dlg.Chosen()) return;
+    MDIActivate(dlg.Chosen());
 }

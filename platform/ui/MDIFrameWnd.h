@@ -47,6 +47,8 @@ public:
     afx_msg void OnWindowTileHorz() { MDITile(MDITILE_HORIZONTAL); }
     afx_msg void OnWindowTileVert() { MDITile(MDITILE_VERTICAL); }
     afx_msg void OnUpdateMDIWindowCmd(CCmdUI* item);
+    // "More Windows...": every open window in a list; the one chosen becomes active.
+    void OnMoreWindows();
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;

@@ -5,6 +5,7 @@
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtFileOpener.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/QtSimulatorLink.h"
 #include "platform/ui/WndInternal.h"
@@ -15,13 +16,39 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace dv {
+
+namespace {
+
+QtMessageHandler g_qtHandler = nullptr;
+
+void PassQtFailuresOnly(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg) return;
+    if (g_qtHandler) g_qtHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+bool KeepsQtNotices() { return std::getenv("QT_LOGGING_RULES") != nullptr; }
+
+void QuietQtNotices()
+{
+    if (KeepsQtNotices()) return;
+    QtMessageHandler previous = qInstallMessageHandler(PassQtFailuresOnly);
+    if (previous != PassQtFailuresOnly) g_qtHandler = previous;
+}
 
 UiApplication::UiApplication(int& argc, char** argv, Services services)
 {
     // Kept before Qt takes the arguments it knows out of argv.
     SetProgramArguments(argc, argv);
+    // A person running the program sees no notices meant for Qt's own developers (a platform
+    // that cannot raise windows, say); errors still come through.
+    if (services == Services::Desktop) QuietQtNotices();
     m_app = detail::NewApplication(argc, argv);
     // Numbers are always formatted and parsed with a decimal point.
     RestoreNumericLocale();
@@ -48,7 +75,7 @@ DesktopServices::DesktopServices()
       m_clipboard(std::make_unique<QtClipboard>()), m_help(std::make_unique<QtHelpViewer>()),
       m_fileDialogs(std::make_unique<QtFileDialogs>()), m_printDialogs(std::make_unique<QtPrintDialogs>()),
       m_colorPicker(std::make_unique<QtColorPicker>()),
-      m_simulatorLink(std::make_unique<QtSimulatorLink>())
+      m_simulatorLink(std::make_unique<QtSimulatorLink>()), m_fileOpener(std::make_unique<QtFileOpener>())
 {
     m_previousBoxes = SetMessageBoxes(m_boxes.get());
     m_previousScreen = SetScreen(m_screen.get());
@@ -58,6 +85,7 @@ DesktopServices::DesktopServices()
     m_previousPrintDialogs = SetPrintDialogs(m_printDialogs.get());
     m_previousColorPicker = SetColorPicker(m_colorPicker.get());
     m_previousSimulatorLink = SetSimulatorLinks(m_simulatorLink.get());
+    m_previousFileOpener = SetFileOpener(m_fileOpener.get());
 }
 
 DesktopServices::~DesktopServices()
@@ -70,6 +98,7 @@ DesktopServices::~DesktopServices()
     SetPrintDialogs(m_previousPrintDialogs);
     SetColorPicker(m_previousColorPicker);
     SetSimulatorLinks(m_previousSimulatorLink);
+    SetFileOpener(m_previousFileOpener);
 }
 
 int UiApplication::Run() { return QApplication::exec(); }

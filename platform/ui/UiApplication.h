@@ -18,9 +18,10 @@ class FileDialogService;
 class PrintDialogService;
 class ColorPickerService;
 class SimulatorLink;
+class FileOpener;
 
 // The Qt implementations of the services a person answers (message boxes, screen, clipboard,
-// help pages, file, print and colour dialogs), installed while the object lives; the ones they replaced
+// help pages, file, print and colour dialogs, the desktop's program for a file), installed while the object lives; the ones they replaced
 // come back when it goes.
 class DesktopServices {
 public:
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<PrintDialogService> m_printDialogs;
     std::unique_ptr<ColorPickerService> m_colorPicker;
     std::unique_ptr<SimulatorLink> m_simulatorLink;
+    std::unique_ptr<FileOpener> m_fileOpener;
     MessageBoxService* m_previousBoxes = nullptr;
     ScreenMetrics* m_previousScreen = nullptr;
     Clipboard* m_previousClipboard = nullptr;
@@ -46,7 +48,14 @@ private:
     PrintDialogService* m_previousPrintDialogs = nullptr;
     ColorPickerService* m_previousColorPicker = nullptr;
     SimulatorLink* m_previousSimulatorLink = nullptr;
+    FileOpener* m_previousFileOpener = nullptr;
 };
+
+// Lets only Qt's errors (critical and fatal messages) reach standard error, unless the person
+// asked for Qt's messages by setting QT_LOGGING_RULES. The program's own messages are not Qt's
+// and are not touched.
+void QuietQtNotices();
+bool KeepsQtNotices();
 
 class UiApplication {
 public:

@@ -1,5 +1,6 @@
 // CWinApp's profile, recent files and command line.
 #include "platform/base/CommandLineInfo.h"
+#include "platform/base/Paths.h"
 #include "platform/base/Profile.h"
 #include "platform/base/RecentFileList.h"
 #include "platform/base/Services.h"
@@ -167,6 +168,32 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
     ::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
 }
 
+namespace {
+
+// What a print run from the command line lacks, with how to call it; empty when nothing.
+CString MissingPrintArguments(const CCommandLineInfo& info)
+{
+    const std::vector<std::string>& args = dv::ProgramArguments();
+    const CString program = args.empty() ? CString("dravoline") : dv::FileNameOf(CString(args.front()));
+    const bool printTo = info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    CString missing;
+    if (info.m_strFileName.IsEmpty())
+        missing = printTo ? "the file to print and the printer or PDF file to print to" : "the file to print";
+    else if (printTo && info.m_strPrinterName.IsEmpty())
+        missing = "the printer or PDF file to print to";
+    if (missing.IsEmpty()) return missing;
+    CString text;
+    if (printTo)
+        text.Format("Nothing was printed: /pt needs %s.\nCall it as: %s /pt design.tro design.pdf\n"
+                    "(a name ending in \".pdf\" is written as a PDF file)",
+                    missing.c_str(), program.c_str());
+    else
+        text.Format("Nothing was printed: /p needs %s.\nCall it as: %s /p design.tro", missing.c_str(), program.c_str());
+    return text;
+}
+
+} // namespace
+
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
@@ -184,7 +211,9 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         m_nExitCode = 1; // until the print says its document was written
         dv::HeadlessMessageBoxes unattended;
         dv::MessageBoxService* previous = dv::SetMessageBoxes(&unattended);
-        if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
+        if (const CString missing = MissingPrintArguments(info); !missing.IsEmpty()) {
+            AfxMessageBox(missing, MB_OK | MB_ICONEXCLAMATION);
+        } else if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
             m_pCmdInfo = &info;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
             m_pCmdInfo = nullptr;

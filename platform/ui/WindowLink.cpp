@@ -149,7 +149,8 @@ WindowLinkListener::WindowLinkListener(CWnd* window, LPCTSTR className) : m_impl
         QLocalSocket probe;
         probe.connectToServer(QString::fromLocal8Bit(p));
         if (probe.waitForConnected(500)) {
-            std::fprintf(stderr, "%s: another window already listens here\n", p);
+            // Another run of the program has the link: this one goes without, as a second
+            // window of a program does, and there is nothing to tell the person who started it.
             probe.abort();
             return;
         }

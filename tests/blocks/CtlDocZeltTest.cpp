@@ -120,9 +120,16 @@ void SetTransformation(CSynch& pll, int transformation)
 
 std::string Folder(const std::string& name) { return dv::testing::TestOutputFolder("ctldoc-zelt/" + name); }
 
-const char* const kMissingTemplate =
-    "' file.\nCheck that all the necessary .txt templates are on the location 'ZELT/C_CODE_DVL_PFC'.\nFor more "
-    "guidance consult the documentation or help for this functionality";
+// The message of a template that was not there: the C file, the template and the folder it was
+// looked for in, written out here in full.
+CString MissingTemplate(const std::string& cFile, const std::string& templateFile, const std::string& folder)
+{
+    return ("It wasn't possible to build '" + cFile + "' file.\nThe template '" + templateFile +
+            "' was not found in the folder\n'" + folder +
+            "'.\nCheck that all the necessary .txt templates are on the location 'ZELT/C_CODE_DVL_PFC'.\nFor more "
+            "guidance consult the documentation or help for this functionality")
+        .c_str();
+}
 
 } // namespace
 
@@ -136,8 +143,10 @@ TEST(CtlDocExport, StepsAndResults)
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"schematic cancelled", [](RecordingDoc& d) { d.acceptSchematic = false; }, 0, {"schematic"}},
-        {"options cancelled", [](RecordingDoc& d) { d.acceptOptions = false; }, 0, {"schematic", "options"}},
+        {"schematic cancelled", [](RecordingDoc& d) { d.acceptSchematic = false; }, CCtrolDoc::kZeltExportCancelled,
+         {"schematic"}},
+        {"options cancelled", [](RecordingDoc& d) { d.acceptOptions = false; }, CCtrolDoc::kZeltExportCancelled,
+         {"schematic", "options"}},
         {"parameter file refused", [](RecordingDoc& d) { d.acceptParam = false; }, 0, {"schematic", "options", "param"}},
         {"transfer file refused", [](RecordingDoc& d) { d.acceptTransfer = false; }, 0,
          {"schematic", "options", "param", "transfer"}},
@@ -155,7 +164,8 @@ TEST(CtlDocExport, StepsAndResults)
         k.set(doc);
         EXPECT_EQ(doc.ExportToZelt(), k.result);
         EXPECT_EQ(doc.steps, k.steps);
-        EXPECT_EQ(doc.runPath, k.result ? CString((folder + "/board_transfer.txt").c_str()) : CString());
+        const bool ran = k.result == 2 || k.result == 102;
+        EXPECT_EQ(doc.runPath, ran ? CString((folder + "/board_transfer.txt").c_str()) : CString());
         EXPECT_EQ(std::filesystem::exists(folder + "/board_control.c"), k.result == 102);
     }
     EXPECT_TRUE(boxes.log.empty());
@@ -195,7 +205,10 @@ TEST(CtlDocExport, MissingTemplateKeepsTheOldFile)
     EXPECT_EQ(doc.steps, (std::vector<std::string>{"schematic", "options", "param", "transfer"}));
     ASSERT_EQ(boxes.log.size(), 2u);
     EXPECT_EQ(boxes.log[0].type, UINT(MB_ICONQUESTION | MB_YESNO));
-    EXPECT_EQ(boxes.log[1].text, "It wasn't possible to build '" + CString((folder + "/board_control.c").c_str()) + kMissingTemplate);
+    EXPECT_EQ(boxes.log[1].text,
+              MissingTemplate(folder + "/board_control.c",
+                              "Headers/Filter_L/dq_control/Top_header_dq_control_L_filter_align_d.txt",
+                              data + "/ZELT/C_CODE_DVL_PFC"));
     EXPECT_EQ(boxes.log[1].type, UINT(MB_ICONINFORMATION));
     EXPECT_EQ(ReadFile(folder + "/board_control.c"), "old controller\n");
 }
@@ -234,7 +247,8 @@ TEST(CtlDocExport, BuildCCodeFile)
     boxes.Answer(IDYES);
     EXPECT_FALSE(doc.BuildCCodeFile(path, {"small", "Pieces\\absent"}));
     ASSERT_EQ(boxes.log.size(), 2u);
-    EXPECT_EQ(boxes.log[1].text, "It wasn't possible to build '" + path + kMissingTemplate);
+    EXPECT_EQ(boxes.log[1].text,
+              MissingTemplate(folder + "/out.c", "Pieces/absent.txt", data + "/ZELT/C_CODE_DVL_PFC"));
     EXPECT_EQ(ReadFile(folder + "/out.c"), big + "/* small */\r\n");
 
     // Yes: overwritten.

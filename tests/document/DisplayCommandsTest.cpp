@@ -465,12 +465,12 @@ TEST(FileCommands, OpenTxtFiles)
     EXPECT_EQ(dialogs.log[0].title, CString("Open txt file..."));
     EXPECT_EQ(opener.opened, (std::vector<CString>{"notes/a.txt"}));
     EXPECT_TRUE(boxes.log.empty());
-    // The viewer cannot start.
+    // The file cannot be shown: the message names the file, and no program of another system.
     opener.result = false;
     dialogs.Choose("notes/b.txt");
     doc.OnOpenTxtFiles();
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, CString("Sorry, Notepad.exe wasn't found in Windows directory"));
+    EXPECT_EQ(boxes.log[0].text, CString("Sorry, the file\nnotes/b.txt\ncouldn't be shown."));
     // Cancel opens nothing.
     doc.OnOpenTxtFiles();
     EXPECT_EQ(opener.opened.size(), 2u);

@@ -211,7 +211,7 @@ TEST_F(ZeltFlow, CancelledChoices)
     dialogs.Choose(Schematic().c_str());
     ASSERT_EQ(doc->ExportZeltFiles(0), 2);
     dialogs.Cancel();
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    EXPECT_EQ(doc->ExportZeltFiles(0), CCtrolDoc::kZeltExportCancelled);
     EXPECT_TRUE(doc->GetParamFilePath().IsEmpty());
     CCtrolDoc::CommandState state;
     ASSERT_TRUE(doc->GetCommandState(32956, state));
@@ -222,9 +222,18 @@ TEST_F(ZeltFlow, CancelledChoices)
     host->answerOk = false;
     log.events.clear();
     dialogs.Choose((folder + "/boost.sch").c_str());
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    EXPECT_EQ(doc->ExportZeltFiles(0), CCtrolDoc::kZeltExportCancelled);
     EXPECT_EQ(Str(doc->GetParamFilePath()), folder + "/boost_param.txt");
     EXPECT_FALSE(fs::exists(folder + "/boost_param.txt"));
+    EXPECT_EQ(log.events, std::vector<std::string>{"options"});
+
+    // Through the command, a cancel of either dialog shows nothing afterwards: it is no failure.
+    log.events.clear();
+    dialogs.Cancel();
+    doc->RunZeltSchematicExport();
+    EXPECT_TRUE(log.events.empty());
+    dialogs.Choose(Schematic().c_str());
+    doc->RunZeltSchematicExport();
     EXPECT_EQ(log.events, std::vector<std::string>{"options"});
 }
 

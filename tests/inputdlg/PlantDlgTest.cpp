@@ -1,6 +1,7 @@
 #include "plants/ui/PlantDlg.h"
 
 #include "document/CtrolDoc.h"
+#include "document/CtrolDocWindows.h"
 #include "core/FunctionData.h"
 #include "core/GraphicsSetData.h"
 #include "plants/Plant.h"
@@ -216,6 +217,69 @@ TEST_F(PlantDlgTest, CalculateFillsTheDocumentAndCancelRestoresThePlant)
     EXPECT_DOUBLE_EQ(curve.m_x.front(), 1.0);
     EXPECT_NEAR(curve.m_x.back(), 999000.0, 1e-6);
     EXPECT_FALSE(doc.m_waveformGraphs.IsEmpty());
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+// A document's windows as its host keeps them: which are open, with how many graphs.
+class WindowHost : public CtrolDocHost {
+public:
+    std::vector<std::string> calls;
+    bool waveforms = false, transfer = false;
+    bool OpenWaveformsWindow(CGraphicsSetData& graphs, const RECT&) override
+    {
+        calls.push_back("open waveforms " + std::to_string(graphs.getNumGraphics()));
+        return waveforms = true;
+    }
+    bool OpenTransferFunctionsWindow(CGraphicsSetData& graphs, const RECT&) override
+    {
+        calls.push_back("open transfer " + std::to_string(graphs.getNumGraphics()));
+        return transfer = true;
+    }
+    bool HasFloatingWindow(DocFloatingWindow w) override
+    {
+        return w == DocFloatingWindow::Waveforms ? waveforms : w == DocFloatingWindow::TransferFunctions && transfer;
+    }
+    void DestroyFloatingWindow(DocFloatingWindow w) override
+    {
+        if (w == DocFloatingWindow::Waveforms && waveforms) calls.push_back("close waveforms"), waveforms = false;
+        if (w == DocFloatingWindow::TransferFunctions && transfer) calls.push_back("close transfer"), transfer = false;
+    }
+};
+
+// "Waveforms" and "Transfer func." open the document's windows on the plant's graphs, as the
+// design window's commands do; a second click closes them, and they go with the dialog.
+TEST_F(PlantDlgTest, WaveformsAndTransferFunctionsOpenTheDocumentsWindows)
+{
+    auto host = std::make_unique<WindowHost>();
+    WindowHost& windows = *host;
+    doc.SetHost(std::move(host));
+    auto plant = DefaultPlant(3);
+    {
+        CPlantDlg dlg(plant.get(), &doc);
+        scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+            Click(d, CPlantDlg::IDC_WAVEFORMS);
+            EXPECT_TRUE(windows.waveforms);
+            EXPECT_TRUE(doc.m_waveformsShown);
+            Click(d, CPlantDlg::IDC_TRANSFER);
+            EXPECT_TRUE(windows.transfer);
+            Click(d, CPlantDlg::IDC_WAVEFORMS);
+            EXPECT_FALSE(windows.waveforms);
+            Click(d, CPlantDlg::IDC_WAVEFORMS);
+            Click(d, IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    ASSERT_EQ(windows.calls.size(), 6u);
+    EXPECT_EQ(windows.calls[0].rfind("open waveforms ", 0), 0u);
+    EXPECT_NE(windows.calls[0], "open waveforms 0") << "the plant's waveforms are in the window";
+    EXPECT_EQ(windows.calls[1], "open transfer " + std::to_string(doc.m_transferFunctionGraphs.getNumGraphics()));
+    EXPECT_GE(doc.m_transferFunctionGraphs.getNumGraphics(), 1);
+    EXPECT_EQ(windows.calls[2], "close waveforms");
+    EXPECT_EQ(windows.calls[3], windows.calls[0]);
+    // The dialog's end closes both.
+    EXPECT_EQ(windows.calls[4], "close transfer");
+    EXPECT_EQ(windows.calls[5], "close waveforms");
+    EXPECT_FALSE(windows.waveforms || windows.transfer);
     EXPECT_TRUE(boxes.log.empty());
 }
 

@@ -159,6 +159,33 @@ TEST_F(PlantTxtDlgTest, AcceptedTableAndValues)
     EXPECT_EQ(dlg.Plant().m_additionalText, table.c_str());
 }
 
+// A path typed into the File field, not chosen with "...": OK loads it as the button would, and a
+// path that names no file keeps the dialog open with the load's own message.
+TEST_F(PlantTxtDlgTest, ATypedPathIsTakenAsTheButtonsChoice)
+{
+    const std::string table = WriteTable("typed.txt", 5);
+    const std::string missing = dv::testing::TestOutputFolder() + "/no-such-table.txt";
+    CPlantTxtDlg dlg;
+    Prepare(dlg, CPlantTxtDlg::kVoltageKind);
+    scripts.Expect(CPlantTxtDlg::IDD, [&](CDialog& d) {
+        SetText(d, CPlantTxtDlg::IDC_FILE, missing.c_str());
+        Click(d, IDOK);
+        EXPECT_TRUE(d.m_hWnd && d.IsWindowVisible());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"It wasn't possible to open plant file."});
+        EXPECT_EQ(Text(d, CPlantTxtDlg::IDC_FILE), missing.c_str());
+        boxes.log.clear();
+        SetText(d, CPlantTxtDlg::IDC_FILE, (" " + table + " ").c_str());
+        SetText(d, CPlantTxtDlg::IDC_VALUE, "5");
+        SetText(d, CPlantTxtDlg::IDC_FSW, "100 k");
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(boxes.log.empty()) << Messages().front();
+    EXPECT_EQ(dlg.Plant().SampleCount(), 5);
+    EXPECT_EQ(dlg.Plant().m_additionalText, table.c_str());
+    EXPECT_TRUE(dlg.MagnitudeGraph().IsPaintEnable());
+}
+
 TEST_F(PlantTxtDlgTest, UnopenableFile)
 {
     CPlantTxtDlg dlg;

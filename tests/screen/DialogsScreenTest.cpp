@@ -4,6 +4,7 @@
 // under its own title, the plant dialog standing over the dialog that opened it, the element
 // dialogs with their pictures, and the three-phase windows with the program's icon, also when one
 // is closed and opened again.
+#include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
 #include "tests/TestOutput.h"
@@ -64,15 +65,8 @@ void ClickAt(int x, int y)
     RunTool("xdotool", {"mousemove", "0", "0"});
 }
 
-class DialogsScreen : public ::testing::Test {
+class DialogsScreen : public dv::screentest::ProgramScreenTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Screen().Ready()) << Screen().Error();
-        home = dv::screentest::FreshHome(Folder(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { session.reset(); }
-
     bool Start(const char* sample)
     {
         const std::string file = Sample(sample);
@@ -93,9 +87,6 @@ protected:
         QThread::msleep(500);
         return session->RaiseWindowTitled("single loop data input");
     }
-
-    std::string home;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(DialogsScreen, TitlesShowWholeAndTheExportKeepsItsTitle)

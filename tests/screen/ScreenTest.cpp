@@ -7,6 +7,7 @@
 // splitter bars between them) and wants curve pixels in each, and for the status bar's
 // "fc(Hz) = <value>" text (found by drawing that text in the status bar's font), within two
 // seconds of the window showing or the keys being typed, without any further input.
+#include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 #include "tests/shell/app/WindowRectTable.h"
 
@@ -225,15 +226,8 @@ struct Look {
     bool lowerRowWhole = true;               // every window's lower panes show whole
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public dv::screentest::ProgramScreenTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Screen().Ready()) << Screen().Error();
-        home = dv::screentest::FreshHome(Folder(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { session.reset(); }
-
     // What the screen shows now, judged for the main window's area.
     Look LookNow(QImage* shot, const CString& expectedStatus)
     {
@@ -283,8 +277,6 @@ protected:
         EXPECT_TRUE(look.lowerRowWhole) << "lower panes cut off at the bottom; see " << png;
     }
 
-    std::string home;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(ScreenTest, ADesignShowsItsSixPanesAndItsStatusWithoutInput)

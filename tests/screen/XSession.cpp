@@ -298,6 +298,13 @@ QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id
 
 QRect Session::MainWindowFrameRect() { return FrameRectOf(m_window); }
 
+std::string Session::MainWindowTitle()
+{
+    std::string title = RunTool("xdotool", {"getwindowname", m_window});
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    return title;
+}
+
 bool Session::ActivateWindowTitled(const std::string& pattern)
 {
     const std::string pid = std::to_string(m_process.processId());

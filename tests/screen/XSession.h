@@ -81,6 +81,8 @@ public:
     // The main window's client area, and its rectangle with the window manager's frame.
     QRect MainWindowRect();
     QRect MainWindowFrameRect();
+    // The main window's title as the window manager shows it ("Dravoline - [design.tro]").
+    std::string MainWindowTitle();
     // What the program wrote to its standard error and output so far.
     std::string Log();
 

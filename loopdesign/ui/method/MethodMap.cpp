@@ -9,6 +9,7 @@
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/ModalWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,8 +25,14 @@ void CMethod::OnOpenMap() { OpenSolutionMap(); }
 void CMethod::OpenSolutionMap()
 {
     if (!m_record || method::IsEquationKind(CompensatorType())) return;
+    // A modal dialog the person works in when the map opens (Modify Data after a complete
+    // design): the map goes beside it rather than over it.
+    CWnd* working = dv::ModalWindow();
     if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
+        // A map hidden on the way (its design window went inactive) comes back.
+        m_solutionMap->ShowWindow(SW_SHOW);
         m_solutionMap->SetActiveWindow();
+        ShowItem(IDC_MAP, false);
     } else {
         m_solutionMap = std::make_unique<CSolutionMapDlg>();
         m_solutionMap->ShowStatusLine();
@@ -51,12 +58,28 @@ void CMethod::OpenSolutionMap()
             m_solutionMap.reset();
             return;
         }
+        if (working && working->GetSafeHwnd() && working->IsWindowVisible()) MoveMapBeside(*working, work);
         // The design window makes room for the map as it does for the panel.
         if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
     }
     FillSolutionMap();
     MarkDesignPoint();
     m_solutionMap->SetStatusText(m_pendingMessage);
+}
+
+void CMethod::MoveMapBeside(CWnd& other, const RECT& work)
+{
+    CRect map, beside;
+    m_solutionMap->GetWindowRect(&map);
+    other.GetWindowRect(&beside);
+    CRect overlap;
+    if (!overlap.IntersectRect(map, beside)) return;
+    // Left of the other window when there is room, else right of it, at the same height.
+    int left = map.left;
+    if (beside.left - map.Width() >= work.left) left = beside.left - map.Width();
+    else if (beside.right + map.Width() <= work.right) left = beside.right;
+    else return;
+    m_solutionMap->SetWindowPos(nullptr, left, map.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMethod::FillSolutionMap()
@@ -108,7 +131,10 @@ void CMethod::MarkDesignPoint()
 
 void CMethod::ShowSolutionMap(bool show)
 {
-    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) m_solutionMap->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
+    m_solutionMap->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    // While the map is out of sight the Map button brings it back.
+    ShowItem(IDC_MAP, !show);
 }
 
 void CMethod::CloseSolutionMap()

@@ -5,6 +5,8 @@
 #include "platform/base/Services.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MDIWindowList.h"
 #include "platform/ui/PdfPrinterDC.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintPreview.h"
@@ -736,6 +738,82 @@ TEST_F(MdiProgram, SavingOpeningAndClosingKeepFilesAndWindowsRight)
         EXPECT_EQ(boxes.log.back().text, CString(("Cannot open " + file + ".\n" + b.reason).c_str()));
         EXPECT_EQ(app.GetOpenDocumentCount(), 1) << b.name;
         EXPECT_EQ(main->MDIChildren().size(), 1u) << b.name;
+    }
+}
+
+// More windows than the window list shows: nine by number, the active one always among them, and
+// "More Windows..." with the list of them all, from which the one chosen becomes active.
+TEST_F(MdiProgram, MoreWindowsThanTheListShowsAreAllReachable)
+{
+    for (int i = 0; i < 11; ++i) Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(ActiveDoc()->GetTitle(), "Control11");
+    std::vector<ShownItem> window = OpenPopup(main, "&Window");
+    ASSERT_EQ(window.size(), 13u);
+    EXPECT_EQ(window[3].text, "&1 Control1");
+    EXPECT_EQ(window[10].text, "&8 Control8");
+    EXPECT_EQ(window[11].text, "&9 Control11") << "the active window takes the last place";
+    EXPECT_TRUE(window[11].checked);
+    EXPECT_EQ(window[12].text, "&More Windows...");
+    EXPECT_TRUE(window[12].enabled);
+    Command(main, AFX_IDM_FIRST_MDICHILD + 10);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control11") << "the ninth place chooses the window it names";
+
+    // The list holds every window, the active one selected; the one chosen becomes active, and
+    // Cancel changes nothing.
+    dv::ModalScripts scripts;
+    std::vector<std::string> listed;
+    int selected = -1;
+    scripts.Expect(CMDIWindowListDlg::IDD, [&](CDialog& d) {
+        auto* list = static_cast<CListBox*>(d.GetDlgItem(CMDIWindowListDlg::IDC_WINDOWS));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            listed.push_back(text.str());
+        }
+        selected = list->GetCurSel();
+        EXPECT_TRUE(dv::test::Choose(d, CMDIWindowListDlg::IDC_WINDOWS, 9));
+        dv::test::Click(d, IDOK);
+    });
+    Command(main, AFX_IDM_MORE_WINDOWS);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(listed.size(), 11u);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(listed[static_cast<size_t>(i)], "Control" + std::to_string(i + 1));
+    EXPECT_EQ(selected, 10);
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control10");
+    scripts.Expect(CMDIWindowListDlg::IDD, [&](CDialog& d) {
+        dv::test::Choose(d, CMDIWindowListDlg::IDC_WINDOWS, 0);
+        dv::test::Click(d, IDCANCEL);
+    });
+    Command(main, AFX_IDM_MORE_WINDOWS);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(ActiveDoc()->GetTitle(), "Control10");
+    EXPECT_TRUE(scripts.Problems().empty());
+}
+
+// A file that cannot be opened leaves the window that was active the active one, whichever of
+// the open windows that was.
+TEST_F(MdiProgram, AFailedOpenLeavesTheActiveWindowAsItWas)
+{
+    const std::string file = Folder("mdi-failed-open") + "/short.tro";
+    std::ofstream(file, std::ios::binary) << std::string("\x01\x00", 2);
+    for (int i = 0; i < 3; ++i) Command(main, ID_FILE_NEW);
+    dv::test::ProcessEvents();
+    for (int active = 0; active < 3; ++active) {
+        SCOPED_TRACE(active);
+        Command(main, AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(active));
+        dv::test::ProcessEvents();
+        const std::string title = "Control" + std::to_string(active + 1);
+        ASSERT_EQ(ActiveDoc()->GetTitle(), CString(title.c_str()));
+        const size_t boxesBefore = boxes.log.size();
+        EXPECT_EQ(app.OpenDocumentFile(file.c_str()), nullptr);
+        dv::test::ProcessEvents();
+        EXPECT_EQ(boxes.log.size(), boxesBefore + 1) << "the failure is told";
+        EXPECT_EQ(main->MDIChildren().size(), 3u);
+        ASSERT_NE(ActiveDoc(), nullptr);
+        EXPECT_EQ(ActiveDoc()->GetTitle(), CString(title.c_str()));
+        EXPECT_EQ(Title(main), title + " - MDI Test");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/base/Services.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/UiApplication.h"
 #include "platform/ui/UiServices.h"
 #include "tests/platform/ui/UiTest.h"
 
@@ -14,6 +15,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,6 +160,33 @@ TEST(Locale, NumbersKeepTheirDecimalPointAfterQtStarted)
         GTEST_SKIP() << "no locale with a decimal comma is installed; the check ran under the plain locale";
     // The rest of the process locale is the comma locale the tests started under.
     EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), dv::uitest::g_commaLocale);
+}
+
+} // namespace
+
+namespace {
+
+// Qt's notices to its developers stay out of a person's terminal; its errors, and every notice
+// when QT_LOGGING_RULES asks for them, still come through.
+TEST(QtNotices, OnlyErrorsReachTheTerminalUnlessAskedFor)
+{
+    const char* kept = std::getenv("QT_LOGGING_RULES");
+    const std::string keptRules = kept ? kept : "";
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "QT_LOGGING_RULES set" : "a normal run");
+        if (asked) setenv("QT_LOGGING_RULES", "*.debug=false", 1);
+        else unsetenv("QT_LOGGING_RULES");
+        ::testing::internal::CaptureStderr();
+        dv::QuietQtNotices();
+        qWarning("This plugin does not support raise()");
+        qCritical("a critical failure");
+        qInstallMessageHandler(nullptr);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("does not support raise()") != std::string::npos, asked) << said;
+        EXPECT_NE(said.find("a critical failure"), std::string::npos) << said;
+    }
+    if (kept) setenv("QT_LOGGING_RULES", keptRules.c_str(), 1);
+    else unsetenv("QT_LOGGING_RULES");
 }
 
 } // namespace

@@ -192,7 +192,8 @@ TEST_F(LinkTest, ASocketLeftByACrashedRunIsTakenOverALiveOneIsNot)
         dv::WindowLinkListener second(&other, kClass);
         EXPECT_FALSE(second.IsListening());
     }
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("already listens"), std::string::npos);
+    // A second run of the program is normal use: nothing of it reaches the terminal.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     std::string design = MakeFile("a.dvl", 10);
     CString error;
     EXPECT_TRUE(dv::SendPathToWindowClass(kClass, RegisterWindowMessage("DvOpenDesignPath"), design.c_str(), &error))

@@ -271,6 +271,31 @@ TEST_F(CommandLinePrint, AFileThatCannotBeReadIsReportedOnStandardErrorAndNothin
     EXPECT_TRUE(boxes.log.empty());
 }
 
+// A print run that lacks what it prints, or where to: it says what is missing and how to call it,
+// shows no window and ends with a failure status.
+TEST_F(CommandLinePrint, AMissingArgumentIsNamedWithTheWayToCallIt)
+{
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/alone.tro");
+    const struct {
+        std::vector<std::string> args;
+        const char* missing;
+        const char* call;
+    } cases[] = {
+        {{"/pt", tro}, "/pt needs the printer or PDF file to print to.", "/pt design.tro design.pdf"},
+        {{"/pt"}, "/pt needs the file to print and the printer or PDF file to print to.", "/pt design.tro design.pdf"},
+        {{"/p"}, "/p needs the file to print.", "/p design.tro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const RunResult r = RunInProcess(c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.shown, 0);
+        EXPECT_NE(r.stderrText.find(std::string("Nothing was printed: ") + c.missing), std::string::npos) << r.stderrText;
+        EXPECT_NE(r.stderrText.find(std::string("Call it as: dravoline ") + c.call), std::string::npos) << r.stderrText;
+    }
+    EXPECT_TRUE(boxes.log.empty());
+}
+
 #ifdef DV_PROGRAM_PATH
 // The program itself, as the README tells to run it: its exit status and standard error.
 TEST_F(CommandLinePrint, TheProgramPrintsHeadlessAndEndsWithTheStatusOfThePrint)
@@ -286,19 +311,33 @@ TEST_F(CommandLinePrint, TheProgramPrintsHeadlessAndEndsWithTheStatusOfThePrint)
     for (const Case& c : {Case{tro, 0}, Case{Folder() + "/no-such-design.tro", 1}}) {
         SCOPED_TRACE(c.document);
         fs::remove(pdf);
-        const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(DV_PROGRAM_PATH) + "' /pt '" +
-                                    c.document + "' '" + pdf + "' 2>'" + err + "'";
+        // Without QT_LOGGING_RULES, as a person runs it.
+        const std::string command = "env -u QT_LOGGING_RULES QT_QPA_PLATFORM=offscreen '" +
+                                    std::string(DV_PROGRAM_PATH) + "' /pt '" + c.document + "' '" + pdf + "' 2>'" +
+                                    err + "'";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         if (c.status == 0) {
             EXPECT_EQ(WEXITSTATUS(raw), 0) << dv::uitest::ReadFileBytes(err);
             EXPECT_EQ(dv::uitest::PdfPageCount(dv::uitest::ReadFileBytes(pdf)), 1);
+            // Qt's notices to its own developers ("This plugin does not support raise()") stay out.
+            EXPECT_EQ(dv::uitest::ReadFileBytes(err), "");
         } else {
             EXPECT_NE(WEXITSTATUS(raw), 0);
             EXPECT_FALSE(fs::exists(pdf));
             EXPECT_NE(dv::uitest::ReadFileBytes(err).find("no-such-design.tro"), std::string::npos) << dv::uitest::ReadFileBytes(err);
         }
     }
+    // No output file: the program says so and how to call it, and fails.
+    const std::string command = "env -u QT_LOGGING_RULES QT_QPA_PLATFORM=offscreen '" + std::string(DV_PROGRAM_PATH) +
+                                "' /pt '" + tro + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_NE(WEXITSTATUS(raw), 0);
+    const std::string said = dv::uitest::ReadFileBytes(err);
+    EXPECT_NE(said.find("Nothing was printed: /pt needs the printer or PDF file to print to."), std::string::npos) << said;
+    EXPECT_NE(said.find("/pt design.tro design.pdf"), std::string::npos) << said;
+    EXPECT_EQ(said.find("raise()"), std::string::npos) << said;
 }
 #endif
 

@@ -1,0 +1,191 @@
+// Paths a new user takes through the program, on the X server with its window manager, driven by
+// keys and clicks and kept in screenshots of the whole screen: the plant dialog's graph buttons,
+// the solution map beside and after "Modify Data", a failed File > Open, and the window list of
+// more than nine designs.
+#include "tests/screen/ProgramFixture.h"
+#include "tests/screen/XSession.h"
+
+#include "tests/TestOutput.h"
+#include "tests/document/GraphFixture.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dv::screentest::RunTool;
+using dv::screentest::Screen;
+using dv::screentest::Session;
+
+std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
+
+// The whole screen, kept under the name.
+void Shot(const std::string& name)
+{
+    QThread::msleep(400);
+    const std::string png = Folder() + "/" + name + ".png";
+    Screen().Grab().save(QString::fromStdString(png));
+    std::cout << "screenshot " << name << ": " << png << "\n";
+}
+
+// A click at a place given in dialog units of a dialog whose client area is `client` (the
+// template's 8-point font at 96 dots per inch: 6 x 13 pixels to 4 x 8 units).
+void ClickAt(const QRect& client, int xUnits, int yUnits)
+{
+    const int x = client.left() + xUnits * 6 / 4, y = client.top() + yUnits * 13 / 8;
+    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    RunTool("xdotool", {"mousemove", "0", "0"});
+}
+
+std::string Text(const QRect& r)
+{
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+class UsabilityScreen : public dv::screentest::ProgramScreenTest {
+protected:
+    // The program started on a design file and its window active.
+    void StartOn(const std::string& file)
+    {
+        session = std::make_unique<Session>(home, std::vector<std::string>{file});
+        ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+        session->ActivateMainWindow();
+    }
+    // The main window's title holds the text within 20 seconds (a loaded machine may take its
+    // time to make many design windows).
+    bool TitleHolds(const std::string& text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (session->MainWindowTitle().find(text) != std::string::npos) return true;
+            QThread::msleep(100);
+        } while (clock.elapsed() < 20000);
+        return false;
+    }
+};
+
+// The plant dialog's "Waveforms" and "Transfer func." open the plant's graph windows, and they go
+// with the dialog.
+TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
+    StartOn(std::string(data) + "/examples/Buck (voltage mode).tro");
+    session->Keys({"ctrl+d"});
+    ASSERT_TRUE(session->WaitForWindowTitled("single loop data input")) << session->Log();
+    ClickAt(session->RaiseWindowTitled("single loop data input"), 218, 46); // the plant's picture
+    ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
+    const QRect plant = session->RaiseWindowTitled(" plant$");
+    ClickAt(plant, 214, 302); // "Transfer func."
+    EXPECT_TRUE(session->WaitForWindowTitled("^Transfer functions graphics$"));
+    Shot("plant-dialog-transfer-functions");
+    session->RaiseWindowTitled(" plant$");
+    ClickAt(plant, 154, 302); // "Waveforms"
+    EXPECT_TRUE(session->WaitForWindowTitled("^Waveforms graphics$"));
+    Shot("plant-dialog-waveforms");
+    ASSERT_TRUE(session->ActivateWindowTitled(" plant$"));
+    session->Keys({"Escape"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Waveforms graphics$"));
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Transfer functions graphics$"));
+    Shot("plant-dialog-closed");
+}
+
+// After a complete design the solution map shows with "Modify Data", stays after its Exit, and once
+// closed the panel's Map button brings it back.
+TEST_F(UsabilityScreen, TheSolutionMapStaysAfterModifyData)
+{
+    session = std::make_unique<Session>(home, std::vector<std::string>{});
+    ASSERT_TRUE(session->WaitForWindowTitled("^What is new")) << session->Log();
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Initial dialog$")) << session->Log();
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    session->Keys({"ctrl+n"});
+    ASSERT_TRUE(TitleHolds("Control1"));
+    session->Keys({"alt+d", "f", "c"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^DC-DC Complete Design$")) << session->Log();
+    session->Keys({"Return"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Modify Data$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    Shot("modify-data-and-map");
+    const QRect map = session->FrameRectTitled("^Solution map$");
+    EXPECT_TRUE(Screen().Rect().contains(map)) << Text(map);
+
+    ASSERT_TRUE(session->ActivateWindowTitled("^Modify Data$"));
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Modify Data$"));
+    QThread::msleep(800);
+    EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << "the map went with Modify Data";
+    Shot("after-modify-data-exit");
+
+    // Closed by its window's close button, the map comes back from the panel's Map button.
+    ASSERT_TRUE(session->ActivateWindowTitled("^Solution map$"));
+    session->Keys({"alt+F4"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Solution map$"));
+    ClickAt(session->RaiseWindowTitled("^ Method$"), 67, 289);
+    EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << "the Map button";
+    Shot("map-from-the-map-button");
+}
+
+// A file that is no design, opened over two designs, leaves the design that was active active.
+TEST_F(UsabilityScreen, AFailedOpenLeavesTheActiveDesignActive)
+{
+    const std::string first = dv::testing::WriteBuckDesignFile(Folder() + "/open-first.tro", 20000);
+    const std::string second = dv::testing::WriteBuckDesignFile(Folder() + "/open-second.tro", 10000);
+    const std::string text = Folder() + "/a text file.tro";
+    std::ofstream(text) << "These are notes, not a design.\n";
+    StartOn(first);
+    session->Keys({"ctrl+o"});
+    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    session->Type(second);
+    session->Keys({"Return"});
+    ASSERT_TRUE(TitleHolds("open-second.tro")) << session->MainWindowTitle();
+
+    session->Keys({"ctrl+o"});
+    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    session->Type(text);
+    session->Keys({"Return"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Dravoline$")) << "no message about the file";
+    Shot("failed-open-message");
+    session->Keys({"Return"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Dravoline$"));
+    QThread::msleep(500);
+    Shot("failed-open-after");
+    EXPECT_NE(session->MainWindowTitle().find("open-second.tro"), std::string::npos) << session->MainWindowTitle();
+}
+
+// Eleven designs: the Window menu lists nine and "More Windows...", whose list reaches them all.
+TEST_F(UsabilityScreen, MoreWindowsListsEveryDesign)
+{
+    const std::string first = dv::testing::WriteBuckDesignFile(Folder() + "/windows-first.tro", 20000);
+    StartOn(first);
+    // Ten new designs beside the first.
+    for (int i = 0; i < 10; ++i) session->Keys({"ctrl+n"});
+    ASSERT_TRUE(TitleHolds("Control10")) << session->MainWindowTitle();
+    session->Keys({"alt+w"});
+    Shot("window-menu-eleven-designs");
+    // The last item of the menu.
+    session->Keys({"Up", "Return"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Select Window$")) << "no list of all windows";
+    Shot("select-window");
+    session->Keys({"Home", "Return"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Select Window$"));
+    EXPECT_TRUE(TitleHolds("windows-first.tro")) << session->MainWindowTitle();
+    Shot("select-window-chosen");
+}
+
+} // namespace
