@@ -81,8 +81,11 @@ inline std::vector<SampleDesign> SampleDesigns()
             doc.OnSingleLoop();
         };
     };
+    // A PI lags: at 20 kHz, where the buck's loop lags by 133°, 40° of margin asks it for −7°
+    // (60° would ask for lead, which no PI gives).
     SingleLoopAnswer digital;
     digital.compensator = 56;
+    digital.phM = 40;
     digital.more = [](SingleLoopInput& in) {
         const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
         in.compensator.Clear();
