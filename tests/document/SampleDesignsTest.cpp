@@ -198,4 +198,34 @@ TEST(SampleDesigns, DigitalPiSampleIsStableInAZeroOrderHoldModel)
     EXPECT_GT(c.b1 + c.b2, 0.0);
 }
 
+// The PFC sample's outer loop in a model of its own: the multiplier (feed-forward off) commands
+// ig = Vea·vin·KB·Km/Hi, so P = Vea·Vin²·KB·Km/Hi; the resistive load's output stage
+// C·dVo/dt = P/Vo − Vo/R gives ΔVo/ΔP = (1/Vo)/(s·C + 2/R). With the stored sensor, modulator and
+// compensator the loop crosses 0 dB at the design's fc with its phase margin.
+TEST(SampleDesigns, PfcSampleCrossesWhereItsMarginsSay)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument((DataFolder() + "/examples/PFC boost.tro").c_str()));
+    const CDocDat& outer = doc.m_outerRecord;
+    const CPlant& p = *doc.m_innerRecord.GetPlant();
+    const CMetaFunci& m = outer.m_multiplier;
+    ASSERT_EQ(m.m_type, 61);
+    ASSERT_EQ(m.m_feedForward, 0);
+    const double Hi = std::abs(doc.m_innerRecord.m_sensor.Evaluate(0, 0));
+    const double dPdVea = p.m_Vin * p.m_Vin * m.m_KB * m.m_Km / Hi;
+    const double R = p.m_Vo * p.m_Vo / p.m_Po;
+    auto loop = [&](double f) {
+        const std::complex<double> s(0.0, 2 * 3.141592653589793 * f);
+        const std::complex<double> G = dPdVea / p.m_Vo / (s * p.m_C + 2 / R);
+        return outer.m_compensator.Evaluate(0, s.imag()) * outer.m_sensor.Evaluate(0, s.imag()) *
+               outer.m_modulator.Evaluate(0, s.imag()) * G;
+    };
+    const double fc = outer.m_dat.getFc();
+    const std::complex<double> T = loop(fc);
+    EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
+    EXPECT_NEAR(180 + std::arg(T) * 180 / 3.141592653589793, outer.m_dat.getPhM(), 1e-6);
+}
+
 } // namespace
