@@ -154,17 +154,23 @@ std::vector<std::complex<double>> Roots(std::vector<double> c)
     return z;
 }
 
+// A shipped sample opened as the program opens it.
+class ShippedSample : public ::testing::Test {
+protected:
+    bool Open(const char* name) { return doc.OnOpenDocument((DataFolder() + "/examples/" + name).c_str()); }
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope{&boxes};
+    CCtrolDoc doc;
+};
+
 // The digital PI sample in a sampled model of its own: the buck's averaged state equations
 // (inductor current, capacitor voltage, load Vo²/Po, ESR, winding resistance) discretised with a
 // zero-order hold at the sampling frequency, the stored R(z) and the sensor and modulator gains in
 // the loop. Every closed-loop pole lies inside the unit circle, and R's integral gain is positive,
 // so the loop's phase starts at −90°.
-TEST(SampleDesigns, DigitalPiSampleIsStableInAZeroOrderHoldModel)
+TEST_F(ShippedSample, DigitalPiIsStableInAZeroOrderHoldModel)
 {
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope scope(&boxes);
-    CCtrolDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument((DataFolder() + "/examples/Buck (PI digital).tro").c_str()));
+    ASSERT_TRUE(Open("Buck (PI digital).tro"));
     const CDocDat& r = doc.m_outerRecord;
     const CPlant& p = *r.GetPlant();
     const CDigitalCompAlgor& c = r.m_compensator.m_digitalComp;
@@ -202,12 +208,9 @@ TEST(SampleDesigns, DigitalPiSampleIsStableInAZeroOrderHoldModel)
 // ig = Vea·vin·KB·Km/Hi, so P = Vea·Vin²·KB·Km/Hi; the resistive load's output stage
 // C·dVo/dt = P/Vo − Vo/R gives ΔVo/ΔP = (1/Vo)/(s·C + 2/R). With the stored sensor, modulator and
 // compensator the loop crosses 0 dB at the design's fc with its phase margin.
-TEST(SampleDesigns, PfcSampleCrossesWhereItsMarginsSay)
+TEST_F(ShippedSample, PfcCrossesWhereItsMarginsSay)
 {
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope scope(&boxes);
-    CCtrolDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument((DataFolder() + "/examples/PFC boost.tro").c_str()));
+    ASSERT_TRUE(Open("PFC boost.tro"));
     const CDocDat& outer = doc.m_outerRecord;
     const CPlant& p = *doc.m_innerRecord.GetPlant();
     const CMetaFunci& m = outer.m_multiplier;
