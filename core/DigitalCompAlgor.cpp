@@ -16,6 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 double argOf(std::complex<double> v) { return dv::Atan2(v.imag(), v.real()); }
 double absOf(std::complex<double> v) { return std::hypot(v.real(), v.imag()); }
+// How far below 0 a zero designed onto the origin may land by rounding.
+constexpr double kZeroSlack = 1e-12;
 
 } // namespace
 
@@ -91,37 +93,61 @@ std::complex<double> CDigitalCompAlgor::EvaluateCompensator(std::complex<double>
     return dv::DivideScaled(K * zd, z1);
 }
 
-void CDigitalCompAlgor::DesignAt(int type, double f, double phaseMargin, double loopPhaseDeg,
+bool CDigitalCompAlgor::DesignAt(int type, double f, double phaseMargin, double loopPhaseDeg,
                                  double loopMagnitude, double& d, double& K)
 {
-    designAtRadians(type, f, phaseMargin, loopPhaseDeg * kPi / 180, loopMagnitude, d, K);
+    return designAtRadians(type, f, phaseMargin, loopPhaseDeg * kPi / 180, loopMagnitude, d, K);
 }
 
-void CDigitalCompAlgor::designAtRadians(int type, double f, double phaseMargin, double loopPhase,
+bool CDigitalCompAlgor::designAtRadians(int type, double f, double phaseMargin, double loopPhase,
                                         double loopMagnitude, double& d, double& K)
 {
-    if (type != kPIDigital && type != kPIDDigital) return;
-    // z = c + j·s is the point of the unit circle at f. φ0 is the angle of (z − 1) folded into
-    // (−π/2, π/2) by the one-argument arctangent; Δ is the phase the compensator must add.
+    if (type != kPIDigital && type != kPIDDigital) return false;
+    // z = c + j·s is the point of the unit circle at f; only below half the sampling frequency
+    // (s > 0) does a real zero have a phase of its own there.
     const double theta = 2 * kPi * f / Fsamp;
     const double s = std::sin(theta);
     const double c = std::cos(theta);
-    const double phi0 = std::atan(s / (c - 1));
+    auto noSolution = [&] {
+        d = K = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    };
+    if (!(s > 0) || !(theta < kPi)) return noSolution();
+    // The compensator must turn the loop to −180° + phase margin, that is add
+    // Δ − π with Δ = phase margin − loop phase. Its integrator 1/(z − 1) contributes −arg(z − 1),
+    // taken in its own quadrant (π/2 .. π here): a one-argument arctangent would fold it by 180°
+    // and place the loop's phase half a turn away from the margin asked for.
     const double delta = phaseMargin - loopPhase;
+    const double zMinus1Angle = std::atan2(s, c - 1);
     const double zMinus1 = std::hypot(c - 1, s);
     if (type == kPIDigital) {
-        d = c - s / std::tan(phi0 + delta);
-        K = zMinus1 / (std::hypot(c - d, s) * loopMagnitude);
+        // The zero must supply the angle ψ = arg(z − d); a real d reaches only 0 < ψ < π.
+        const double psi = zMinus1Angle - kPi + delta;
+        if (!(std::sin(psi) > 0)) return noSolution();
+        d = c - s / std::tan(psi);
+    } else {
+        // The double zero supplies the phase of the integrator and of the extra 1/z as well: 2ψ
+        // is fixed modulo 2π, so ψ modulo π, and one of the two always lies in (0, π).
+        d = c - s / std::tan((zMinus1Angle - kPi + delta + theta) / 2);
+    }
+    // The zero must lie in [0, 1]: right of 1 the integral gain K·(1 − d) (PI) turns negative,
+    // or the double zero leaves the unit circle (PID); left of 0 the compensator lags by more
+    // than its integrator, which no continuous PI or PID does. The slack is the rounding of a
+    // zero placed on the origin or on the integrator's pole; a zero a rounding past the pole is
+    // put on it, so that the integral gain is never negative.
+    if (!(d >= -kZeroSlack && d <= 1 + kZeroSlack)) return noSolution();
+    if (d > 1) d = 1;
+    const double zd = std::hypot(c - d, s);
+    K = zMinus1 / ((type == kPIDigital ? zd : zd * zd) * loopMagnitude);
+    if (!std::isfinite(K) || !(K > 0)) return noSolution();
+    if (type == kPIDigital) {
         m_piZero = d;
         m_piGain = K;
     } else {
-        // The double zero supplies the phase of the integrator and of the extra 1/z as well.
-        d = c - s / std::tan((phi0 + delta + theta) / 2);
-        const double zd = std::hypot(c - d, s);
-        K = zMinus1 / (zd * zd * loopMagnitude);
         m_pidZero = d;
         m_pidGain = K;
     }
+    return true;
 }
 
 int CDigitalCompAlgor::CalculateCoefficients()
@@ -130,7 +156,7 @@ int CDigitalCompAlgor::CalculateCoefficients()
     double d = 0, K = 0;
     // The stored loop phase is in radians already: no round trip through degrees, whose rounding
     // would move the last bits of d and K.
-    designAtRadians(m_compType, m_fc, m_phaseMargin, m_loopPhase, m_loopMagnitude, d, K);
+    if (!designAtRadians(m_compType, m_fc, m_phaseMargin, m_loopPhase, m_loopMagnitude, d, K)) return 0;
     if (m_compType == kPIDigital) {
         // R(z) = K·(z − d)/(z − 1)
         b0 = 0;
@@ -249,7 +275,10 @@ void CDigitalCompAlgor::SolutionMapSweep(int n, const double* F, const double* M
             double theta = thetaS;
             double d = 0, K = 0;
             for (long steps = 0; theta < kPi && steps <= n; ++steps) {
-                DesignAt(type, F[i], theta, P[i], M[i], d, K);
+                // A margin that no zero in [0, 1] gives ends the band like a zero outside the
+                // unit circle does.
+                if (!DesignAt(type, F[i], theta, P[i], M[i], d, K))
+                    return std::max(thetaS, theta - step) * 180 / kPi;
                 if (d != 0) {
                     sigma = -std::log(std::fabs(d)) / (2 * kPi);
                     omega = d > 0 ? 0.0 : -0.5;

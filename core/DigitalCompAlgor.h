@@ -27,8 +27,9 @@ public:
 
     // Designs the compensator of m_compType at m_fc for m_phaseMargin from the loop value
     // (m_loopMagnitude, m_loopPhase), writes the zero, gain and coefficients, and rounds them to
-    // QX.Y when the coefficient format is 1. A type other than 56 and 57 changes nothing.
-    // Returns 1.
+    // QX.Y when the coefficient format is 1. A type other than 56 and 57 changes nothing and
+    // returns 1. Returns 0, changing nothing, when no zero in [0, 1] meets the design point (see
+    // DesignAt).
     int CalculateCoefficients();
 
     // Fills, for each of the n samples (frequencies F in Hz, increasing; loop magnitudes M,
@@ -43,10 +44,13 @@ public:
     static std::complex<double> EvaluateCompensator(std::complex<double> z, int type, double d,
                                                     double K);
 
-    // Zero d and gain K that put the loop at |T| = 1 and the given phase margin (radians) at f,
-    // for a loop phase in degrees and a linear loop magnitude there. Also stores them in the PI
-    // or PID fields. Any other type leaves d, K and the fields untouched.
-    void DesignAt(int type, double f, double phaseMargin, double loopPhaseDeg, double loopMagnitude,
+    // Zero d and gain K that put the loop at |T| = 1 and at exactly −180° + the given phase
+    // margin (radians) at f, for a loop phase in degrees and a linear loop magnitude there. Also
+    // stores them in the PI or PID fields. The zero must lie in [0, 1] (a positive integral gain,
+    // no zero outside the unit circle) and f below Fsamp/2; where no such zero meets the point,
+    // d and K are NaN, the fields keep their values and the answer is false. Any other type
+    // leaves d, K and the fields untouched and answers false.
+    bool DesignAt(int type, double f, double phaseMargin, double loopPhaseDeg, double loopMagnitude,
                   double& d, double& K);
 
     // Number of sign changes of the loop gain in dB between neighbouring samples 0..n.
@@ -97,7 +101,7 @@ public:
 private:
     void zeroAll();
     // DesignAt with the loop phase in radians, as the record holds it.
-    void designAtRadians(int type, double f, double phaseMargin, double loopPhase, double loopMagnitude,
+    bool designAtRadians(int type, double f, double phaseMargin, double loopPhase, double loopMagnitude,
                          double& d, double& K);
     // z on the unit circle at frequency f for this object's sampling frequency.
     std::complex<double> unitCircleAt(double f) const;

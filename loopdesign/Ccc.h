@@ -60,6 +60,11 @@ public:
     CString GetComponentsTextInner() const;
     CString GetComponentsTextOuter() const;
 
+    // Shows the size-check message when showMessages is 1 and answers 0: what a design point
+    // without solution says, for these components and for the directly designed digital
+    // compensators alike.
+    static int SizeCheckFailed(int showMessages);
+
     // Size steps of each type. R11 is the given input resistor, absA = |A(j·2π·fc)|.
     int KType3(int showMessages, double R11, double fc, double absA, double K);
     int KType2(int showMessages, double R11, double fc, double absA, double K);

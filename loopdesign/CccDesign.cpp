@@ -24,13 +24,13 @@ bool NonNegative(double x) { return std::isfinite(x) && x >= 0.0; }
 bool Positive(double x) { return std::isfinite(x) && x > 0.0; }
 bool NonZero(double x) { return std::isfinite(x) && x != 0.0; }
 
-int SizeCheckFailed(int showMessages)
+} // namespace
+
+int Ccc::SizeCheckFailed(int showMessages)
 {
     if (showMessages != 0) AfxMessageBox(kSizeCheckMessage, MB_ICONINFORMATION);
     return 0;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // K factor method

@@ -188,9 +188,15 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
             algorithm.m_phaseMargin = PhM * kPi / 180;
             algorithm.m_loopMagnitude = absA;
             algorithm.m_loopPhase = dv::Atan2(A.imag(), A.real());
-            algorithm.CalculateCoefficients();
             // A sampling frequency that was never set leaves no usable compensator: refuse it as
             // a compensator that cannot be set rather than store coefficients that are not numbers.
+            if (!(algorithm.Fsamp > 0)) return regulatorFailed();
+            // A design point that no zero in [0, 1] meets has no solution, said as the analog
+            // designs say it; the coefficients of the last design stay.
+            if (algorithm.CalculateCoefficients() == 0) {
+                Ccc::SizeCheckFailed(showMessages);
+                return fail();
+            }
             if (!finiteCoefficients(algorithm)) return regulatorFailed();
             continuousFromDigital(m_compensator, algorithm);
         }

@@ -6,6 +6,8 @@
 #include "plants/LoopRecordReader.h"
 #include "plants/Plant.h"
 
+#include <cmath>
+
 using cplx = std::complex<double>;
 using plant_context::Designs;
 using plant_context::Records;
@@ -29,8 +31,13 @@ cplx CMetaFunci::EvalMultiplierPath(cplx s, const CDocDat* outer, const CDocDat*
     if (m.m_type == kMultiplier) km = m.m_KB;
     else if (m.m_type == kMultiplierResistive) km = m.m_Rac != 0 ? m.m_Rmo / m.m_Rac : 0.0;
     const CPlant* p = Records().Plant(*inner);
-    const double g = m.m_V * constantGain(Records().Sensor(*inner)) * m.m_V * p->m_Vo;
-    if (g == 0) return {0.0, 0.0};
+    // The line current the multiplier commands is Vea·|vin|·KB·Km/(a²·Hi): its power changes
+    // with Vea by Vin²·KB·Km/(a²·Hi), which the output stage turns into Vo through 1/Vo. With the
+    // feed-forward a is V·Vin and Vin cancels; without it a is 1 and the power follows Vin².
+    const double Hi = constantGain(Records().Sensor(*inner));
+    const double g = m.m_feedForward != 0 ? m.m_V * Hi * m.m_V * p->m_Vo
+                                          : Hi * p->m_Vo / (p->GetParamB() * p->GetParamB());
+    if (g == 0 || !std::isfinite(g)) return {0.0, 0.0};
     return p->EvalPfcFunc(s, km * m.m_Km / g);
 }
 

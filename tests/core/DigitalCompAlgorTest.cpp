@@ -18,8 +18,10 @@ std::complex<double> unitZ(double f, double fs)
     return {std::cos(2 * kPi * f / fs), std::sin(2 * kPi * f / fs)};
 }
 
+// The record after a design; `result` is what CalculateCoefficients must answer (0: no zero in
+// [0, 1] meets the point).
 CDigitalCompAlgor designed(int type, double fsamp, double fc, double pmDeg, double loopPhaseDeg,
-                           double loopMag)
+                           double loopMag, int result = 1)
 {
     CDigitalCompAlgor a;
     a.m_compType = type;
@@ -28,7 +30,7 @@ CDigitalCompAlgor designed(int type, double fsamp, double fc, double pmDeg, doub
     a.m_phaseMargin = pmDeg * kPi / 180;
     a.m_loopPhase = loopPhaseDeg * kPi / 180;
     a.m_loopMagnitude = loopMag;
-    EXPECT_EQ(a.CalculateCoefficients(), 1);
+    EXPECT_EQ(a.CalculateCoefficients(), result) << type << " " << fc << " " << pmDeg << " " << loopPhaseDeg;
     return a;
 }
 
@@ -41,16 +43,64 @@ std::complex<double> fromCoefficients(const CDigitalCompAlgor& a, std::complex<d
 
 TEST(DigitalCompAlgor, PIWithNoPhaseToAddPutsItsZeroOnThePole)
 {
-    // fc = Fsamp/10, |A| = 1 and a phase margin equal to the loop phase: d = 1 and K = 1.
-    CDigitalCompAlgor a = designed(56, 100e3, 10e3, 0, 0, 1);
-    EXPECT_NEAR(a.m_piZero, 1.0, 1e-12);
+    // fc = Fsamp/10, |A| = 1 and a loop that already lags by 180° minus the margin: the
+    // compensator adds no phase, d = 1 and K = 1 (a gain: the integral gain K·(1 − d) is 0, never
+    // below).
+    CDigitalCompAlgor a = designed(56, 100e3, 10e3, 60, -120, 1);
+    EXPECT_EQ(a.m_piZero, 1.0);
     EXPECT_NEAR(a.m_piGain, 1.0, 1e-12);
     EXPECT_EQ(a.b0, 0.0);
     EXPECT_NEAR(a.b1, 1.0, 1e-12);
-    EXPECT_NEAR(a.b2, -1.0, 1e-12);
+    EXPECT_EQ(a.b2, -a.b1);
     EXPECT_EQ(a.a0, 0.0);
     EXPECT_EQ(a.a1, 1.0);
     EXPECT_EQ(a.a2, -1.0);
+}
+
+// A PI adds between θ/2 − 90° (zero at the origin) and 0° (zero on the pole) at z = e^(jθ), a PID
+// between θ/2 − 90° and 90° − θ/2; a zero outside [0, 1] would reach the rest only with a negative
+// integral gain or zeros outside the unit circle. Such a design point has no solution: nothing
+// of the record changes.
+TEST(DigitalCompAlgor, DesignPointsNoZeroInTheUnitIntervalMeetsHaveNoSolution)
+{
+    struct Case {
+        const char* what;
+        int type;
+        double fsamp, fc, pm, loopPhase;
+    };
+    const Case cases[] = {
+        // Needs +13°: a one-argument arctangent rule gives d = 1.17, an integral gain below 0.
+        {"PI asked for lead", 56, 200e3, 20e3, 60, -133},
+        // Needs −180°: that rule folds it to 0° and gives d = 1, a loop at 0° rather than −180°.
+        {"PI asked for a half turn", 56, 100e3, 10e3, 0, 0},
+        // Needs −100°, beyond the integrator's −81°: d would be negative.
+        {"PI asked for more lag than an integrator", 56, 100e3, 5e3, 20, -60},
+        // Needs +85°, beyond the +81° of a double zero on the pole.
+        {"PID asked for more lead than its zeros give", 57, 100e3, 5e3, 90, -175},
+        {"PID asked for more lag than an integrator", 57, 100e3, 5e3, 20, -60},
+        {"PI at half the sampling frequency", 56, 100e3, 50e3, 60, -100},
+        {"PID above half the sampling frequency", 57, 100e3, 60e3, 60, -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDigitalCompAlgor a;
+        a.m_compType = c.type;
+        a.Fsamp = c.fsamp;
+        a.m_fc = c.fc;
+        a.m_phaseMargin = c.pm * kPi / 180;
+        a.m_loopPhase = c.loopPhase * kPi / 180;
+        a.m_loopMagnitude = 0.7;
+        a.b0 = a.b1 = a.b2 = 0.25;
+        a.a0 = a.a1 = a.a2 = 0.5;
+        a.m_piZero = a.m_piGain = a.m_pidZero = a.m_pidGain = 3;
+        EXPECT_EQ(a.CalculateCoefficients(), 0);
+        for (double v : {a.b0, a.b1, a.b2}) EXPECT_EQ(v, 0.25);
+        for (double v : {a.a0, a.a1, a.a2}) EXPECT_EQ(v, 0.5);
+        for (double v : {a.m_piZero, a.m_piGain, a.m_pidZero, a.m_pidGain}) EXPECT_EQ(v, 3.0);
+        double d = 0, K = 0;
+        EXPECT_FALSE(a.DesignAt(c.type, c.fc, c.pm * kPi / 180, c.loopPhase, 0.7, d, K));
+        EXPECT_TRUE(std::isnan(d) && std::isnan(K));
+    }
 }
 
 TEST(DigitalCompAlgor, DesignHitsUnitLoopGainAndThePhaseMarginAtFc)
@@ -61,22 +111,21 @@ TEST(DigitalCompAlgor, DesignHitsUnitLoopGainAndThePhaseMarginAtFc)
         // Zero and gain from a separate python3 evaluation of the design rule.
         double d, K;
     };
+    // The zero in [0, 1] whose loop phase is −180° + PM, found by bisection on the loop phase over
+    // [0, 1] in a separate python3 scan, and K = 1/|R₁(z)·A| with R₁ the unit-gain compensator.
     const Case cases[] = {
         {56, 100e3, 5e3, 50, -100, 2.5, 0.8324360059398699, 0.3780870495786828},
-        {57, 100e3, 5e3, 50, -100, 2.5, 0.6254205492487751, 0.6209864264636974},
-        {57, 100e3, 5e3, 50, -100, 0.2, 0.6254205492487751, 7.7623303307962175},
-        {56, 100e3, 2e3, 60, -80, 0.05, 0.8997110722139751, 16.129704233943507},
-        {56, 50e3, 1.2e3, 45, -150, 0.8, std::nan(""), std::nan("")},
-        {57, 200e3, 20e3, 70, -170, 3.0, std::nan(""), std::nan("")},
+        {57, 100e3, 5e3, 50, -100, 2.5, 0.625420549248775, 0.6209864264636973},
+        {57, 100e3, 5e3, 50, -100, 0.2, 0.625420549248775, 7.762330330796215},
+        {56, 100e3, 2e3, 60, -80, 0.05, 0.8997110722139752, 16.12970423394351},
+        {57, 200e3, 20e3, 70, -170, 3.0, 0.9339546066025819, 0.5705090295099735},
     };
     for (const Case& c : cases) {
         CDigitalCompAlgor a = designed(c.type, c.fsamp, c.fc, c.pm, c.loopPhase, c.loopMag);
         const double d = c.type == 56 ? a.m_piZero : a.m_pidZero;
         const double K = c.type == 56 ? a.m_piGain : a.m_pidGain;
-        if (!std::isnan(c.d)) {
-            EXPECT_NEAR(d, c.d, 1e-12 * std::fabs(c.d));
-            EXPECT_NEAR(K, c.K, 1e-12 * std::fabs(c.K));
-        }
+        EXPECT_NEAR(d, c.d, 1e-12 * std::fabs(c.d));
+        EXPECT_NEAR(K, c.K, 1e-12 * std::fabs(c.K));
         const std::complex<double> z = unitZ(c.fc, c.fsamp);
         const std::complex<double> A = std::polar(c.loopMag, c.loopPhase * kPi / 180);
         // Loop through the stored coefficients and through the closed form must agree.
@@ -84,10 +133,9 @@ TEST(DigitalCompAlgor, DesignHitsUnitLoopGainAndThePhaseMarginAtFc)
         const std::complex<double> T2 = CDigitalCompAlgor::EvaluateCompensator(z, c.type, d, K) * A;
         EXPECT_NEAR(std::abs(T - T2), 0.0, 1e-12);
         EXPECT_NEAR(std::abs(T), 1.0, 1e-12) << c.type << " " << c.fc;
-        // arg T = −180° + phase margin, modulo 180°.
+        // arg T = −180° + phase margin exactly: no half turn either way.
         const double phaseDeg = std::arg(T) * 180 / kPi;
-        const double k = (phaseDeg - (c.pm - 180)) / 180;
-        EXPECT_NEAR(k, std::round(k), 1e-9) << c.type << " " << c.fc;
+        EXPECT_NEAR(std::remainder(phaseDeg - (c.pm - 180), 360.0), 0.0, 1e-9) << c.type << " " << c.fc;
     }
 }
 
@@ -101,20 +149,23 @@ TEST(DigitalCompAlgor, StoredLoopPhaseIsUsedInRadians)
     for (int type : {CDigitalCompAlgor::kPIDigital, CDigitalCompAlgor::kPIDDigital}) {
         for (int i = 0; i < 515; ++i) {
             const double deg = i * 0.7 - 179.9;
-            CDigitalCompAlgor a = designed(type, 100e3, 7e3, 50, deg, 0.8);
             CDigitalCompAlgor b;
             b.Fsamp = 100e3;
             double d = 0, K = 0;
-            b.DesignAt(type, 7e3, 50 * kPi / 180, deg, 0.8, d, K);
+            const bool solved = b.DesignAt(type, 7e3, 50 * kPi / 180, deg, 0.8, d, K);
+            // Both forms agree on whether the point has a solution.
+            CDigitalCompAlgor a = designed(type, 100e3, 7e3, 50, deg, 0.8, solved ? 1 : 0);
+            if (!solved) continue;
             const double storedD = type == CDigitalCompAlgor::kPIDigital ? a.m_piZero : a.m_pidZero;
             const double storedK = type == CDigitalCompAlgor::kPIDigital ? a.m_piGain : a.m_pidGain;
-            if (std::isnan(d)) continue;
             EXPECT_EQ(std::memcmp(&storedD, &d, sizeof d), 0) << type << " " << deg;
             EXPECT_EQ(std::memcmp(&storedK, &K, sizeof K), 0) << type << " " << deg;
             ++checked;
         }
     }
-    EXPECT_GT(checked, 1000);
+    // A PI reaches loop phases of −130° .. −52.6° here, a PID −207° .. −52.6°: about 290 of the
+    // 1030 points have a solution.
+    EXPECT_GT(checked, 280);
 }
 
 TEST(DigitalCompAlgor, QXYRoundsToNearestWithHalfwayUp)
@@ -193,7 +244,7 @@ TEST(DigitalCompAlgor, OtherTypesDesignNothing)
     EXPECT_EQ(a.m_piZero, 0.0);
 
     double d = 7, K = 8;
-    a.DesignAt(30, 5e3, 1, -90, 1, d, K);
+    EXPECT_FALSE(a.DesignAt(30, 5e3, 1, -90, 1, d, K));
     EXPECT_EQ(d, 7.0);
     EXPECT_EQ(K, 8.0);
 
@@ -325,7 +376,7 @@ TEST(DigitalCompAlgor, GainCrossingsAndConditionalStability)
     // A PI designed for 60° at 2 kHz with the loop value of the fifth sample (python3 reference:
     // d and K) crosses 0 dB once.
     double d = 0, K = 0;
-    a.DesignAt(56, 2e3, 60 * kPi / 180, kP[4], kM[4], d, K);
+    EXPECT_TRUE(a.DesignAt(56, 2e3, 60 * kPi / 180, kP[4], kM[4], d, K));
     EXPECT_NEAR(d, 0.9002189677843646, 1e-12);
     EXPECT_NEAR(K, 0.2669405982545037, 1e-12);
     EXPECT_EQ(a.m_piZero, d);

@@ -44,7 +44,8 @@ inline std::unique_ptr<CCtrolDoc> Type3Design()
     return doc;
 }
 
-// Single loop with a digital PI sampled at 200 kHz, floating-point coefficients.
+// Single loop with a digital PI sampled at 200 kHz, floating-point coefficients, at 20 kHz with
+// 40° (the loop lags by 133° there: the PI adds −7°).
 inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
 {
     auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
@@ -53,7 +54,7 @@ inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
     l.compensator.Clear();
     EXPECT_EQ(l.compensator.SetParameters(56, 0, 13, p), 1);
     l.compensator.m_type = 56;
-    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 60, 0, 1), 1);
+    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 40, 0, 1), 1);
     EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
     return doc;
 }

@@ -81,8 +81,12 @@ inline std::vector<SampleDesign> SampleDesigns()
             doc.OnSingleLoop();
         };
     };
+    // A PI lags: at 20 kHz, where the buck's loop lags by 133°, 44° of margin asks it for −3°
+    // (60° would ask for lead, which no PI gives). Its zero near 900 Hz keeps the loop above −180°
+    // across the output filter's resonance, so the loop is not only conditionally stable.
     SingleLoopAnswer digital;
     digital.compensator = 56;
+    digital.phM = 44;
     digital.more = [](SingleLoopInput& in) {
         const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
         in.compensator.Clear();

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,6 +96,139 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
         ExpectClose(shipped.m_outerRecord.m_losses.m_PTotal, fresh.m_outerRecord.m_losses.m_PTotal, "losses");
         ExpectClose(shipped.m_outerRecord.m_losses.m_Efficiency, fresh.m_outerRecord.m_losses.m_Efficiency, "efficiency");
     }
+}
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 c{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) c[i][j] += a[i][k] * b[k][j];
+    return c;
+}
+
+// e^M by a Taylor series on M/2^q, squared q times.
+Matrix3 Exponential(Matrix3 m)
+{
+    double norm = 0;
+    for (const auto& row : m)
+        for (double v : row) norm = std::max(norm, std::fabs(v));
+    int q = 0;
+    while (norm > 0.1) norm /= 2, ++q;
+    for (auto& row : m)
+        for (double& v : row) v = std::ldexp(v, -q);
+    Matrix3 sum{}, term{};
+    for (int i = 0; i < 3; ++i) sum[i][i] = term[i][i] = 1;
+    for (int k = 1; k < 30; ++k) {
+        term = Multiply(term, m);
+        for (auto& row : term)
+            for (double& v : row) v /= k;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) sum[i][j] += term[i][j];
+    }
+    for (int i = 0; i < q; ++i) sum = Multiply(sum, sum);
+    return sum;
+}
+
+// Roots of c[0]·zⁿ + … + c[n] by Durand-Kerner iteration.
+std::vector<std::complex<double>> Roots(std::vector<double> c)
+{
+    while (!c.empty() && c.front() == 0) c.erase(c.begin());
+    const size_t n = c.size() - 1;
+    std::vector<std::complex<double>> z(n);
+    for (size_t i = 0; i < n; ++i) z[i] = std::pow(std::complex<double>(0.4, 0.9), static_cast<double>(i));
+    auto p = [&](std::complex<double> x) {
+        std::complex<double> v = c[0];
+        for (size_t i = 1; i <= n; ++i) v = v * x + c[i];
+        return v / c[0];
+    };
+    for (int it = 0; it < 2000; ++it)
+        for (size_t i = 0; i < n; ++i) {
+            std::complex<double> den = 1;
+            for (size_t j = 0; j < n; ++j)
+                if (j != i) den *= z[i] - z[j];
+            z[i] -= p(z[i]) / den;
+        }
+    return z;
+}
+
+// A shipped sample opened as the program opens it.
+class ShippedSample : public ::testing::Test {
+protected:
+    bool Open(const char* name) { return doc.OnOpenDocument((DataFolder() + "/examples/" + name).c_str()); }
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope{&boxes};
+    CCtrolDoc doc;
+};
+
+// The digital PI sample in a sampled model of its own: the buck's averaged state equations
+// (inductor current, capacitor voltage, load Vo²/Po, ESR, winding resistance) discretised with a
+// zero-order hold at the sampling frequency, the stored R(z) and the sensor and modulator gains in
+// the loop. Every closed-loop pole lies inside the unit circle, and R's integral gain is positive,
+// so the loop's phase starts at −90°.
+TEST_F(ShippedSample, DigitalPiIsStableInAZeroOrderHoldModel)
+{
+    ASSERT_TRUE(Open("Buck (PI digital).tro"));
+    const CDocDat& r = doc.m_outerRecord;
+    const CPlant& p = *r.GetPlant();
+    const CDigitalCompAlgor& c = r.m_compensator.m_digitalComp;
+    ASSERT_EQ(c.m_compType, 56);
+    ASSERT_GT(c.Fsamp, 0);
+    const double Ts = 1 / c.Fsamp;
+    const double H = std::abs(r.m_modulator.Evaluate(0, 0)) * std::abs(r.m_sensor.Evaluate(0, 0));
+
+    const double R = p.m_Vo * p.m_Vo / p.m_Po;
+    const double a = R / (p.m_Rc + R), b = R * p.m_Rc / (p.m_Rc + R); // vo = a·vC + b·iL
+    // States iL, vC and the held duty cycle.
+    Matrix3 m{};
+    m[0] = {-(p.m_RL + b) / p.m_L * Ts, -a / p.m_L * Ts, p.m_Vin / p.m_L * Ts};
+    m[1] = {(1 - b / R) / p.m_C * Ts, -a / (R * p.m_C) * Ts, 0};
+    const Matrix3 e = Exponential(m);
+    const double A11 = e[0][0], A12 = e[0][1], A21 = e[1][0], A22 = e[1][1], B1 = e[0][2], B2 = e[1][2];
+    // G(z) = (g1·z + g0)/(z² − tr·z + det), vo = b·iL + a·vC.
+    const double g1 = b * B1 + a * B2;
+    const double g0 = b * (-A22 * B1 + A12 * B2) + a * (A21 * B1 - A11 * B2);
+    const double tr = A11 + A22, det = A11 * A22 - A12 * A21;
+    // 1 + R(z)·H·G(z) = 0 with R = (b0·z² + b1·z + b2)/(a0·z² + a1·z + a2).
+    const std::vector<double> den = {c.a0, c.a1, c.a2}, num = {c.b0, c.b1, c.b2};
+    std::vector<double> poly(5, 0.0);
+    const double dg[3] = {1, -tr, det}, ng[3] = {0, g1, g0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) poly[static_cast<size_t>(i + j)] += den[static_cast<size_t>(i)] * dg[j] + H * num[static_cast<size_t>(i)] * ng[j];
+    double largest = 0;
+    for (const auto& z : Roots(poly)) largest = std::max(largest, std::abs(z));
+    EXPECT_LT(largest, 1.0);
+    // R(z) = K·(z − d)/(z − 1): its integral gain K·(1 − d) = b1 + b2 is positive.
+    EXPECT_GT(c.b1 + c.b2, 0.0);
+}
+
+// The PFC sample's outer loop in a model of its own: the multiplier (feed-forward off) commands
+// ig = Vea·vin·KB·Km/Hi, so P = Vea·Vin²·KB·Km/Hi; the resistive load's output stage
+// C·dVo/dt = P/Vo − Vo/R gives ΔVo/ΔP = (1/Vo)/(s·C + 2/R). With the stored sensor, modulator and
+// compensator the loop crosses 0 dB at the design's fc with its phase margin.
+TEST_F(ShippedSample, PfcCrossesWhereItsMarginsSay)
+{
+    ASSERT_TRUE(Open("PFC boost.tro"));
+    const CDocDat& outer = doc.m_outerRecord;
+    const CPlant& p = *doc.m_innerRecord.GetPlant();
+    const CMetaFunci& m = outer.m_multiplier;
+    ASSERT_EQ(m.m_type, 61);
+    ASSERT_EQ(m.m_feedForward, 0);
+    const double Hi = std::abs(doc.m_innerRecord.m_sensor.Evaluate(0, 0));
+    const double dPdVea = p.m_Vin * p.m_Vin * m.m_KB * m.m_Km / Hi;
+    const double R = p.m_Vo * p.m_Vo / p.m_Po;
+    auto loop = [&](double f) {
+        const std::complex<double> s(0.0, 2 * 3.141592653589793 * f);
+        const std::complex<double> G = dPdVea / p.m_Vo / (s * p.m_C + 2 / R);
+        return outer.m_compensator.Evaluate(0, s.imag()) * outer.m_sensor.Evaluate(0, s.imag()) *
+               outer.m_modulator.Evaluate(0, s.imag()) * G;
+    };
+    const double fc = outer.m_dat.getFc();
+    const std::complex<double> T = loop(fc);
+    EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
+    EXPECT_NEAR(180 + std::arg(T) * 180 / 3.141592653589793, outer.m_dat.getPhM(), 1e-6);
 }
 
 } // namespace

@@ -218,15 +218,15 @@ void setDigital(CMetaFunci& e, int type, double fs)
 TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
 {
     CDocDat d;
-    // The voltage-mode loop at 20 kHz, where A lags by about 133°: the direct design, which fixes
-    // the phase modulo 180°, places it on the stable side.
-    VoltageModeBuckLoop(d, 56, 20000, 60);
+    // The voltage-mode loop at 20 kHz, where A lags by about 133°: a margin of 40° asks the PI for
+    // −7°, which a zero just inside the integrator's pole gives.
+    VoltageModeBuckLoop(d, 56, 20000, 40);
     setDigital(d.m_compensator, 56, 200000);
     d.m_values.savedManualFreqs = {1, 2, 3, 4, 5};
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     const cplx T = LoopGainAt(d, 20000);
     EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
-    const double phase = std::remainder(std::arg(T) * kRadToDeg - (60 - 180), 360.0);
+    const double phase = std::remainder(std::arg(T) * kRadToDeg - (40 - 180), 360.0);
     EXPECT_NEAR(phase, 0.0, 1e-9);
     EXPECT_EQ(d.m_values.savedManualFreqs, (std::array<double, 5>{1, 2, 3, 4, 5}));
     EXPECT_EQ(d.m_ccc.m_noSolution, 1); // no components were computed
@@ -243,6 +243,99 @@ TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
         const cplx got = (n[2] * s * s + n[3] * s + n[4]) / (m[2] * s * s + m[3] * s + m[4]);
         EXPECT_LT(std::abs(got - want), 1e-12 * std::abs(want)) << "set " << k;
     }
+}
+
+// The voltage-mode buck's control-to-output response from an averaged model of its own: inductor
+// current iL and capacitor voltage vC, load R = Vo²/Po, capacitor ESR Rc and winding resistance
+// RL, output vo = R/(R + Rc)·(vC + Rc·iL); the two state equations solved for vo/d at s.
+cplx OwnBuckControlToOutput(const CPlant& p, cplx s)
+{
+    const double R = p.m_Vo * p.m_Vo / p.m_Po;
+    const double a = R / (p.m_Rc + R), b = R * p.m_Rc / (p.m_Rc + R); // vo = a·vC + b·iL
+    // (L·s + RL + b)·iL + a·vC = Vin·d;  −(1 − b/R)·iL + (C·s + a/R)·vC = 0
+    const cplx m11 = p.m_L * s + p.m_RL + b, m12 = a, m21 = -(1 - b / R), m22 = p.m_C * s + a / R;
+    const cplx det = m11 * m22 - m12 * m21;
+    const cplx iL = p.m_Vin * m22 / det, vC = -p.m_Vin * m21 / det;
+    return a * vC + b * iL;
+}
+
+// Over a grid of design points the digital PI and PID either put the loop, computed from the
+// buck's own model and the stored coefficients, at |T| = 1 and exactly −180° + PhM at fc (so the
+// margin the design reports is the loop's), or have no solution, said as the analog designs
+// say it. Which of the two is decided apart: the phase R must add, PhM − 180° − arg A, lies for a
+// zero in [0, 1] between θ/2 − 90° and 0° (PI) or θ/2 − 90° and 90° − θ/2 (PID), θ = 360°·fc/Fsamp.
+TEST(LoopDesign, DigitalDesignsMeetTheMarginExactlyOrHaveNoSolution)
+{
+    constexpr double fs = 200000;
+    int solved = 0, refused = 0;
+    for (int type : {56, 57}) {
+        for (double fc : {500.0, 2000.0, 8000.0, 20000.0, 40000.0}) {
+            for (double PhM : {20.0, 40.0, 60.0, 90.0, 120.0}) {
+                SCOPED_TRACE(std::to_string(type) + " " + std::to_string(fc) + " " + std::to_string(PhM));
+                CDocDat d;
+                VoltageModeBuckLoop(d, type, fc, PhM);
+                setDigital(d.m_compensator, type, fs);
+                const cplx A = (1 / 1.8) * (2.5 / 3.3) * OwnBuckControlToOutput(*d.GetPlant(), {0.0, kTwoPi * fc});
+                const double needed = std::remainder(PhM - 180 - std::arg(A) * kRadToDeg, 360.0);
+                const double theta = 360 * fc / fs;
+                const double low = theta / 2 - 90, high = type == 56 ? 0.0 : 90 - theta / 2;
+                if (std::fabs(needed - low) < 0.01 || std::fabs(needed - high) < 0.01) continue;
+                const bool reachable = needed > low && needed < high;
+
+                dv::ScriptedMessageBoxes boxes;
+                dv::MessageBoxScope scope(&boxes);
+                ASSERT_EQ(d.CalculateRegulator(0, 1, nullptr), reachable ? 1 : 0);
+                EXPECT_EQ(d.m_values.calculated, reachable ? 1 : 0);
+                if (!reachable) {
+                    ASSERT_EQ(boxes.log.size(), 1u);
+                    EXPECT_EQ(std::string(boxes.log[0].text),
+                              "Using data just introduced a correct solution cannot be generated.\nPlease, enter "
+                              "appropriate values and try again.");
+                    ++refused;
+                    continue;
+                }
+                EXPECT_TRUE(boxes.log.empty());
+                const CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
+                const cplx z = std::polar(1.0, kTwoPi * fc / fs);
+                const cplx R = (c.b0 * z * z + c.b1 * z + c.b2) / (c.a0 * z * z + c.a1 * z + c.a2);
+                const cplx T = R * A;
+                EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
+                EXPECT_NEAR(std::remainder(180 + std::arg(T) * kRadToDeg - PhM, 360.0), 0.0, 1e-6);
+                EXPECT_EQ(d.m_dat.getPhM(), PhM);
+                // R at z = 1 is the integral gain's sign: (b0 + b1 + b2)/(z − 1) near z = 1, and
+                // b0 + b1 + b2 = K·(1 − d)^n ≥ 0.
+                EXPECT_GE(c.b0 + c.b1 + c.b2, 0.0);
+                ++solved;
+            }
+        }
+    }
+    // Both outcomes are met on this grid.
+    EXPECT_GT(solved, 5);
+    EXPECT_GT(refused, 5);
+}
+
+// The point of the shipped digital sample before it was designed again: 60° at 20 kHz asks the PI
+// for +13°, which only a zero right of the pole gives, with a negative integral gain.
+TEST(LoopDesign, DigitalPIAskedForLeadHasNoSolutionAndKeepsItsLastDesign)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 56, 20000, 40);
+    setDigital(d.m_compensator, 56, 200000);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    const CDigitalCompAlgor before = d.m_compensator.m_digitalComp;
+    const cplx A = (1 / 1.8) * (2.5 / 3.3) * OwnBuckControlToOutput(*d.GetPlant(), {0.0, kTwoPi * 20000});
+    EXPECT_GT(60 - 180 - std::arg(A) * kRadToDeg, 0.0);
+
+    d.m_dat.setPhM(60);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    EXPECT_EQ(d.CalculateRegulator(0, 1, nullptr), 0);
+    EXPECT_EQ(d.m_values.calculated, 0);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    const CDigitalCompAlgor& after = d.m_compensator.m_digitalComp;
+    EXPECT_EQ(after.b1, before.b1);
+    EXPECT_EQ(after.b2, before.b2);
+    EXPECT_EQ(after.m_piZero, before.m_piZero);
 }
 
 TEST(LoopDesign, DigitalDesignWithoutSamplingFrequencyFails)

@@ -272,6 +272,55 @@ TEST(PfcPlant, OuterLoopObjectSeesTheInnerOutputStageThroughTheMultiplier)
     expectNear(outer->Evaluate(0.0, 0.0), {4e-3 * 2.0 / 900.0 * R / 2, 0.0}, 1e-12);
 }
 
+// The outer plant is how the output voltage answers the voltage compensator's output Vea. The
+// multiplier commands the line current ig = Vea·vin·KB/(a²·Hi), a = kff·Vin with the feed-forward
+// and 1 without it; the mean of vin·ig over a line period, summed here at two levels of Vea, gives
+// dP/dVea. The resistive load's output stage C·dVo/dt = P/Vo − Vo/R, linearised at P = Vo²/R,
+// gives ΔVo/ΔP = (1/Vo)/(s·C + 2/R).
+TEST(PfcPlant, OuterPlantFollowsTheMultipliersFeedForwardFlag)
+{
+    // The PFC sample's multiplier: KB 0.011, Km 1, kff 0.018 (its effective gain set alike).
+    constexpr double KB = 0.011, kff = 0.018, Hi = 0.25;
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        auto doc = std::make_unique<CCtrolDoc>();
+        doc->m_designType = CCtrolDoc::kDesignPfc;
+        const auto inner = make(52);
+        ASSERT_EQ(inner->ValidateInputs(), kOk);
+        doc->m_innerRecord.SetPlant(*inner);
+        setGain(doc->m_innerRecord.m_sensor, Hi);
+        CMetaFunci& m = doc->m_outerRecord.m_multiplier;
+        m.m_type = 61, m.m_KB = KB, m.m_Km = 1.0, m.m_KFF = kff, m.m_V = kff, m.m_feedForward = flag;
+        const auto outer = make(52);
+        ASSERT_EQ(outer->ValidateInputs(), kOk);
+        outer->m_outerLoop = true;
+        outer->m_pDoc = doc.get();
+
+        const double Vin = 230, Vo = 400, Po = 300, C = 450e-6, fl = 50, R = Vo * Vo / Po;
+        const double a = flag ? kff * Vin : 1.0;
+        auto meanPower = [&](double Vea) {
+            constexpr int n = 2000;
+            double sum = 0;
+            for (int k = 0; k < n; ++k) {
+                const double vin = std::sqrt(2.0) * Vin * std::sin(2 * kPi * fl * k / (n * fl));
+                sum += vin * Vea * vin * KB / (a * a * Hi);
+            }
+            return sum / n;
+        };
+        const double dPdVea = (meanPower(0.13) - meanPower(0.12)) / 0.01;
+        for (double f : {0.0, 1.0, 5.0, 25.0}) {
+            const Complex s(0.0, 2 * kPi * f);
+            const Complex want = dPdVea / Vo / (s * C + 2 / R);
+            expectNear(outer->Evaluate(0.0, s.imag()), want, 1e-9);
+        }
+        if (flag == 0) {
+            // 2.33 kW/V: 61.9 dB at 1 Hz.
+            EXPECT_NEAR(dPdVea, 2327.6, 0.05);
+            EXPECT_NEAR(20 * std::log10(std::abs(outer->Evaluate(0.0, 2 * kPi))), 61.86, 0.01);
+        }
+    }
+}
+
 TEST(PfcPlant, LoopFunctionsUseTheRecordOfTheirLoop)
 {
     CDocDat outerRecord, innerRecord;
