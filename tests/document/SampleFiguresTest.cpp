@@ -48,9 +48,13 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
     CDocDat& record = loop == 1 ? doc.m_innerRecord : doc.m_outerRecord;
     doc.UpdateStatusBar(TRUE);
     CPlant& plant = *record.GetPlant();
+    // A sampled loop's response means something up to half the sampling frequency only: above it
+    // the compensator's images (its integrator's pole again at every multiple of Fsamp) show.
+    double fmax = record.m_dat.fmax;
+    if (record.IsDigitalRegulator() == 1) fmax = std::min(fmax, 0.5 * record.m_compensator.m_digitalComp.Fsamp);
     const LoopMargins truth = FindMarginsApart(
         [&](double f) { return plant.EvaluateKind(CPlant::kLoopGain, C(0, kTwoPi * f), &doc.m_outerRecord, &doc.m_innerRecord); },
-        record.m_dat.fmin, record.m_dat.fmax);
+        record.m_dat.fmin, fmax);
     ASSERT_TRUE(truth.crossing);
     EXPECT_NEAR(GetStatusFc(), truth.fc, 0.005 * truth.fc);
     EXPECT_NEAR(GetStatusPhM(), truth.phM, 0.05);

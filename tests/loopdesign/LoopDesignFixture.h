@@ -1,5 +1,6 @@
 #pragma once
 // Loop records built on the real buck plants, for the compensator-design tests and the benchmark.
+#include "tests/helpers/IndependentMargins.h"
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -109,6 +110,12 @@ inline std::complex<double> LoopGainAt(const CDocDat& d, double f)
 {
     const std::complex<double> s(0.0, kTwoPi * f);
     return d.m_compensator.Evaluate(0.0, s.imag()) * d.EvalLoopWithoutCompensator(s);
+}
+
+// Where the designed loop really crosses 0 dB, found apart from the program's sweep.
+inline LoopMargins MarginsApart(const CDocDat& d)
+{
+    return FindMarginsApart([&](double f) { return LoopGainAt(d, f); }, d.m_dat.fmin, d.m_dat.fmax);
 }
 
 } // namespace dv::testing

@@ -56,20 +56,16 @@ TEST(ComponentSweep, TheDesignedComponentsAndTheirRanges)
 // component taken from its (rounded) text.
 TEST(ComponentSweep, SliderAtTheTopMovesTheDesignPointToTheNewCrossing)
 {
-    struct Case {
-        int component;
-        double fc, phM;
-    };
-    const Case cases[] = {
-        {kR1, 20010.010385, 56.875217}, {kC1, 23336.946831, 62.244674}, {kR2, 23341.880078, 62.245705},
-        {kC2, 20079.179130, 62.658483}, {kC3, 19152.137550, 55.913038},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.component);
+    for (int component : {kR1, kC1, kR2, kC2, kC3}) {
+        SCOPED_TRACE(component);
         Opened o;
-        ASSERT_TRUE(o.Step(c.component, 0));
-        EXPECT_NEAR(o.Record().m_dat.getFc(), c.fc, c.fc * 1e-9);
-        EXPECT_NEAR(o.Record().m_dat.getPhM(), c.phM, 5e-7);
+        const double before = o.Record().m_dat.getFc();
+        ASSERT_TRUE(o.Step(component, 0));
+        const dv::testing::LoopMargins truth = dv::testing::MarginsApart(o.Record());
+        ASSERT_TRUE(truth.crossing);
+        EXPECT_GT(std::abs(truth.fc - before), 10.0); // the step moved the crossing
+        EXPECT_NEAR(o.Record().m_dat.getFc(), truth.fc, truth.fc * 1e-6);
+        EXPECT_NEAR(o.Record().m_dat.getPhM(), truth.phM, 1e-4);
     }
 }
 

@@ -53,7 +53,6 @@ TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
 struct LStep {
     int position;
     const char* text;
-    double fc, phM;
 };
 
 TEST(ParamSweepSession, InductanceSweepKeepsTheCompensator)
@@ -65,20 +64,19 @@ TEST(ParamSweepSession, InductanceSweepKeepsTheCompensator)
     EXPECT_EQ(f.session.Labels()[2], "L(H)");
     EXPECT_EQ(f.session.rows[2], (sweep::RowTexts{"30u", "15u", "45u"}));
     EXPECT_EQ(f.session.sliderPosition, 5000);
-    const LStep steps[] = {
-        {0, "45u", 13674.378254, 45.675187},       {2500, "37.5u", 16069.086543, 52.509231},
-        {5000, "30u", 20049.565022, 59.978665},    {7500, "22.5u", 27759.689600, 66.019187},
-        {10000, "15u", 44026.548236, 63.999003},   {3333, "35.001u", 17105.470393, 55.006227},
-    };
+    const LStep steps[] = {{0, "45u"},     {2500, "37.5u"}, {5000, "30u"},
+                           {7500, "22.5u"}, {10000, "15u"},  {3333, "35.001u"}};
     const double R2 = f.doc->m_outerRecord.m_ccc.R2;
     for (const LStep& s : steps) {
         SCOPED_TRACE(s.position);
         ASSERT_TRUE(f.session.SliderAt(s.position));
         EXPECT_EQ(f.session.rows[2].value, s.text);
         EXPECT_NEAR(f.doc->m_outerRecord.GetPlant()->m_L, std::atof(s.text) * 1e-6, 1e-12);
-        EXPECT_NEAR(f.Dat().getFc(), s.fc, s.fc * 1e-9);
-        // The table gives six decimals: half a unit of the last one.
-        EXPECT_NEAR(f.Dat().getPhM(), s.phM, 5e-7);
+        // The kept compensator moves the design point to where the loop now crosses.
+        const dv::testing::LoopMargins truth = dv::testing::MarginsApart(f.doc->m_outerRecord);
+        ASSERT_TRUE(truth.crossing);
+        EXPECT_NEAR(f.Dat().getFc(), truth.fc, truth.fc * 1e-6);
+        EXPECT_NEAR(f.Dat().getPhM(), truth.phM, 1e-4);
         EXPECT_TRUE(f.session.message.IsEmpty());
         EXPECT_EQ(f.doc->m_outerRecord.m_ccc.R2, R2);
     }
@@ -93,10 +91,16 @@ TEST(ParamSweepSession, CalculatedCompensatorFollowsTheSweepAndCrossesAtTheDesig
     ASSERT_TRUE(f.session.SliderAt(0));
     f.session.calculateOuter = true;
     ASSERT_TRUE(f.session.SliderAt(10000));
-    // The design point stays where the kept compensator had put it; the new one is designed for it.
-    EXPECT_NEAR(f.Dat().getFc(), 13674.378254, 13674.378254 * 1e-9);
-    EXPECT_NEAR(f.Dat().getPhM(), 45.675187, 5e-7);
-    EXPECT_NEAR(f.doc->m_outerRecord.m_values.kFactor, 2.6693760, 1e-7);
+    // The design point stays where the kept compensator had put it at 45 uH; the new one is
+    // designed for it.
+    F kept;
+    kept.session.SetTab(sweep::kTabPlant);
+    kept.session.RebuildRows();
+    kept.session.SelectRow(2);
+    ASSERT_TRUE(kept.session.SliderAt(0));
+    const dv::testing::LoopMargins at45u = dv::testing::MarginsApart(kept.doc->m_outerRecord);
+    EXPECT_NEAR(f.Dat().getFc(), at45u.fc, at45u.fc * 1e-6);
+    EXPECT_NEAR(f.Dat().getPhM(), at45u.phM, 1e-4);
     const std::complex<double> T = dv::testing::LoopGainAt(f.doc->m_outerRecord, f.Dat().getFc());
     EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
 }

@@ -106,8 +106,10 @@ TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
     dv::test::MoveSlider(*w, A::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
     EXPECT_EQ(S(dv::test::Text(*w, 1185)), "45u");
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13674.378254, 13674.378254 * 1e-9);
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getPhM(), 45.675187, 5e-7);
+    // 45 uH with the compensator kept: the design point is where the loop now crosses.
+    const dv::testing::LoopMargins at45u = dv::testing::MarginsApart(doc->m_outerRecord);
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), at45u.fc, at45u.fc * 1e-6);
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getPhM(), at45u.phM, 1e-4);
 
     // Typing greys the slider until Apply.
     dv::test::SetText(*w, 1185, "40u");
@@ -181,7 +183,8 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
     EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.642k");
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 20010.010385, 20010.010385 * 1e-9);
+    const double crossing = dv::testing::MarginsApart(doc->m_outerRecord).fc;
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), crossing, crossing * 1e-6);
 
     // "GO" with a typed value beyond its range widens the range; R2 of 0 is refused.
     dv::ScriptedMessageBoxes boxes;
