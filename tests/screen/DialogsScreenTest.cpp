@@ -133,8 +133,8 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
     const QRect inputFrame = session->FrameRectTitled("single loop data input");
     Shot("dialogs-4-data-input");
 
-    // The plant's picture button (141, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
-    ClickAt(input.left() + 211 + 100, input.top() + 16 + 50);
+    // The plant's picture button (215, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
+    ClickAt(input.left() + 322 + 100, input.top() + 16 + 50);
     ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
     QThread::msleep(800);
     const QRect plant = session->FrameRectTitled(" plant$");
@@ -160,9 +160,9 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
         session->Keys({"Escape"});
         EXPECT_TRUE(session->WaitUntilNoWindowTitled(title));
     };
-    // The sensor's picture (185, 130 units): the divider; the compensator's (19, 130 units): the
+    // The sensor's picture (259, 130 units): the divider; the compensator's (19, 130 units): the
     // Type 3 with its timing picture.
-    openFromPicture(277 + 80, 211 + 50, "^Voltage divider$", "dialogs-6-divider");
+    openFromPicture(388 + 80, 211 + 50, "^Voltage divider$", "dialogs-6-divider");
     openFromPicture(28 + 100, 211 + 50, "^Type 3", "dialogs-7-type3");
 }
 
