@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +60,20 @@ protected:
     std::string Sensor(int id) const { return std::string(doc.GetSensorComboName(id)); }
     std::string Regulator(int id) const { return std::string(doc.GetRegulatorComboName(id)); }
 
+    // Opens the dialog and measures the names in it; `listed` first adds what only the open
+    // dialog knows.
+    void MeasureIn(CDialog& d, int idd, std::map<int, Names>& names,
+                   const std::function<void(CDialog&)>& listed = {})
+    {
+        scripts.Expect(idd, [&](CDialog& dlg) {
+            if (listed) listed(dlg);
+            ExpectNamesFit(dlg, names);
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+        EXPECT_TRUE(scripts.Problems().empty());
+    }
+
     CCtrolDoc doc;
     dv::ModalScripts scripts;
 };
@@ -77,17 +92,13 @@ TEST_F(ElementComboNames, SingleLoopShowsEveryPlantSensorAndCompensatorWhole)
     }
     CDataInpu d;
     d.m_pDoc = &doc;
-    scripts.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+    MeasureIn(d, CDataInpu::IDD, names, [&](CDialog& dlg) {
         auto* plants = qobject_cast<QComboBox*>(dv::QtWidget(dlg.GetDlgItem(CDataInpu::IDC_PLANT_COMBO)));
         ASSERT_NE(plants, nullptr);
         for (int i = 0; i < plants->count(); ++i)
             names[CDataInpu::IDC_PLANT_COMBO].insert(plants->itemText(i).toStdString());
         EXPECT_GE(names[CDataInpu::IDC_PLANT_COMBO].size(), 16u);
-        ExpectNamesFit(dlg, names);
-        dv::test::Click(dlg, IDCANCEL);
     });
-    d.DoModal();
-    EXPECT_TRUE(scripts.Problems().empty());
 }
 
 TEST_F(ElementComboNames, DoubleLoopShowsEveryElementWhole)
@@ -115,12 +126,7 @@ TEST_F(ElementComboNames, DoubleLoopShowsEveryElementWhole)
     d.m_fmax = 1e6;
     d.m_innerFc = "0";
     d.m_outerFc = "0";
-    scripts.Expect(D::IDD, [&](CDialog& dlg) {
-        ExpectNamesFit(dlg, names);
-        dv::test::Click(dlg, IDCANCEL);
-    });
-    d.DoModal();
-    EXPECT_TRUE(scripts.Problems().empty());
+    MeasureIn(d, D::IDD, names);
 }
 
 TEST_F(ElementComboNames, PfcShowsEveryElementAndMultiplierWhole)
