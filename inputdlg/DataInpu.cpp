@@ -24,16 +24,20 @@ namespace {
 
 using namespace dv::rc;
 
-// The element combos take the column left of the plant's picture, inside the loop's line: the
-// plant names ("Buck (voltage mode controlled)") show whole in them.
-constexpr int kComboWidth = 126;
+// The element combos take the column left of the plant's picture, inside the loop's line: every
+// plant name, up to "Phase Shifted Dual Active Bridge (VMC ERL - V1 to V2)", shows whole in them.
+constexpr int kComboWidth = 200;
+// What sits right of the combos (the plant's and the sensor's pictures, the frequency range, the
+// solution map, the buttons below them) moved right by as much as the combos grew.
+constexpr int kShift = CDataInpu::kRightShiftUnits;
+static_assert(12 + kComboWidth + 3 == 141 + kShift, "the plant's picture starts 3 units right of the combos");
 
 // The picture buttons sit on the loop the dialog draws: the plant above, the compensator and
 // the sensor below it, joined by lines at 96 dots per inch along y 55, 260 and 273.
 const dv::DialogTemplate kTemplate = {
     CDataInpu::IDD,
     "Data Input",
-    0, 0, 430, 236,
+    0, 0, 430 + kShift, 236,
     DS_SETFONT | DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     "MS Sans Serif",
     8,
@@ -42,29 +46,29 @@ const dv::DialogTemplate kTemplate = {
         CHECKBOX("Digital", CDataInpu::IDC_DIGITAL, 16, 12, 60, 10),
         LTEXT("Plant", CDataInpu::IDC_PLANT_LABEL, 12, 40, 60, 8),
         COMBOBOX(CDataInpu::IDC_PLANT_COMBO, 12, 50, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
-        PUSHBUTTON("Plant", CDataInpu::IDC_PLANT_BUTTON, 141, 10, 155, 72, BS_BITMAP),
+        PUSHBUTTON("Plant", CDataInpu::IDC_PLANT_BUTTON, 141 + kShift, 10, 155, 72, BS_BITMAP),
         LTEXT("Sensor", CDataInpu::IDC_SENSOR_LABEL, 12, 68, 60, 8),
         COMBOBOX(CDataInpu::IDC_SENSOR_COMBO, 12, 78, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
-        PUSHBUTTON("Sensor", CDataInpu::IDC_SENSOR_BUTTON, 185, 130, 110, 72, BS_BITMAP),
+        PUSHBUTTON("Sensor", CDataInpu::IDC_SENSOR_BUTTON, 185 + kShift, 130, 110, 72, BS_BITMAP),
         LTEXT("Compensator", CDataInpu::IDC_COMPENSATOR_LABEL, 12, 96, 60, 8),
         COMBOBOX(CDataInpu::IDC_COMPENSATOR_COMBO, 12, 106, kComboWidth, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
         PUSHBUTTON("Regulator", CDataInpu::IDC_COMPENSATOR_BUTTON, 19, 130, 155, 72, BS_BITMAP),
-        GROUPBOX(" Frequency range(Hz) ", IDC_STATIC, 318, 6, 104, 46),
-        LTEXT("min", IDC_STATIC, 326, 20, 18, 8),
-        EDITTEXT(CDataInpu::IDC_FMIN, 346, 18, 68, 13, ES_AUTOHSCROLL),
-        LTEXT("max", IDC_STATIC, 326, 35, 18, 8),
-        EDITTEXT(CDataInpu::IDC_FMAX, 346, 33, 68, 13, ES_AUTOHSCROLL),
-        GROUPBOX(" Solution map ", IDC_STATIC, 318, 60, 104, 130),
-        LTEXT("Cross freq.", IDC_STATIC, 323, 138, 40, 8),
-        EDITTEXT(CDataInpu::IDC_FC, 366, 136, 50, 13, ES_AUTOHSCROLL | WS_DISABLED),
-        LTEXT("Phase marg.", IDC_STATIC, 323, 154, 42, 8),
-        EDITTEXT(CDataInpu::IDC_PHM, 366, 152, 50, 13, ES_AUTOHSCROLL | WS_DISABLED),
-        PUSHBUTTON("Set...", CDataInpu::IDC_SET, 323, 170, 93, 14),
-        EDITTEXT(CDataInpu::IDC_PHMMIN, 366, 136, 20, 13, ES_AUTOHSCROLL).Not(WS_VISIBLE),
+        GROUPBOX(" Frequency range(Hz) ", IDC_STATIC, 318 + kShift, 6, 104, 46),
+        LTEXT("min", IDC_STATIC, 326 + kShift, 20, 18, 8),
+        EDITTEXT(CDataInpu::IDC_FMIN, 346 + kShift, 18, 68, 13, ES_AUTOHSCROLL),
+        LTEXT("max", IDC_STATIC, 326 + kShift, 35, 18, 8),
+        EDITTEXT(CDataInpu::IDC_FMAX, 346 + kShift, 33, 68, 13, ES_AUTOHSCROLL),
+        GROUPBOX(" Solution map ", IDC_STATIC, 318 + kShift, 60, 104, 130),
+        LTEXT("Cross freq.", IDC_STATIC, 323 + kShift, 138, 40, 8),
+        EDITTEXT(CDataInpu::IDC_FC, 366 + kShift, 136, 50, 13, ES_AUTOHSCROLL | WS_DISABLED),
+        LTEXT("Phase marg.", IDC_STATIC, 323 + kShift, 154, 42, 8),
+        EDITTEXT(CDataInpu::IDC_PHM, 366 + kShift, 152, 50, 13, ES_AUTOHSCROLL | WS_DISABLED),
+        PUSHBUTTON("Set...", CDataInpu::IDC_SET, 323 + kShift, 170, 93, 14),
+        EDITTEXT(CDataInpu::IDC_PHMMIN, 366 + kShift, 136, 20, 13, ES_AUTOHSCROLL).Not(WS_VISIBLE),
         PUSHBUTTON("&Start calculations", CDataInpu::IDC_START, 16, 214, 110, 16),
-        PUSHBUTTON("&Help", CDataInpu::IDC_HELP_BUTTON, 214, 214, 50, 14),
-        DEFPUSHBUTTON("&OK", IDOK, 318, 214, 50, 14),
-        PUSHBUTTON("&Cancel", IDCANCEL, 372, 214, 50, 14),
+        PUSHBUTTON("&Help", CDataInpu::IDC_HELP_BUTTON, 214 + kShift, 214, 50, 14),
+        DEFPUSHBUTTON("&OK", IDOK, 318 + kShift, 214, 50, 14),
+        PUSHBUTTON("&Cancel", IDCANCEL, 372 + kShift, 214, 50, 14),
     },
 };
 DV_REGISTER_DIALOG_TEMPLATE(kTemplate)
@@ -200,7 +204,11 @@ BOOL CDataInpu::OnInitDialog()
     const int width = m_dpiX == 120 ? 177 : m_dpiX == 144 ? 221 : 133;
     const int top = m_dpiY == 120 ? 152 : m_dpiY == 144 ? 181 : 124;
     const int height = m_dpiY == 120 ? 109 : m_dpiY == 144 ? 130 : 88;
-    m_mapRect = CRect(left, top, left + width, top + height);
+    // How far the solution map's group moved (its left edge, 318 units in the pixel tables).
+    CRect tableGroup(318, 0, 318 + kShift, 0);
+    MapDialogRect(&tableGroup);
+    m_rightShift = tableGroup.Width();
+    m_mapRect = CRect(left + m_rightShift, top, left + m_rightShift + width, top + height);
 
     SetWindowText(m_title);
     FillPlantCombo();

@@ -28,6 +28,10 @@ class CDataInpu : public CDialog {
     DECLARE_DYNAMIC(CDataInpu)
 public:
     enum { IDD = 153 };
+    // Dialog units the pictures, the loop's right side, the solution map and the buttons right of
+    // the element combos sit further right than the loop's pixel tables place them: the combos
+    // are wide enough for the longest plant name.
+    static constexpr int kRightShiftUnits = 74;
     enum {
         IDC_DIGITAL = 1970,
         IDC_PLANT_LABEL = 1389,
@@ -212,6 +216,7 @@ private:
     CBitmap m_sensorBitmap;
     CBitmap m_compensatorBitmap;
     int m_dpiX = 96;
+    int m_rightShift = 0; // kRightShiftUnits in pixels
     int m_dpiY = 96;
 };
 

@@ -163,7 +163,10 @@ void CDataInpu::DrawLoopLines(CDC& dc)
     static const Lines k96{{211, 14, 29, 263, 278, 445, 458, 445}, {55, 260, 273}};
     const Lines& lx = m_dpiX == 120 ? k120 : m_dpiX == 144 ? k144 : k96;
     const Lines& ly = m_dpiY == 120 ? k120 : m_dpiY == 144 ? k144 : k96;
-    const int* X = lx.x;
+    // The plant's and the sensor's pictures moved right with the wider combos; the compensator's
+    // and the loop's left side stayed.
+    int X[8];
+    for (int i = 0; i < 8; ++i) X[i] = lx.x[i] + (i == 0 || i >= 4 ? m_rightShift : 0);
     const int* Y = ly.y;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* old = dc.SelectObject(&pen);

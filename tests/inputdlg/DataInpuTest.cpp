@@ -211,7 +211,7 @@ TEST_F(DataInpuTest, OpeningTheBuckFillsTheCombosAndDrawsTheSmallMap)
         EXPECT_EQ(Items(dlg, CDataInpu::IDC_COMPENSATOR_COMBO),
                   (std::vector<std::string>{"Type 2", "Type 3", "PI analog", "PI", "Equation"}));
         EXPECT_EQ(Selected(dlg, CDataInpu::IDC_COMPENSATOR_COMBO), "Type 3");
-        EXPECT_EQ(d.m_mapRect, CRect(485, 124, 485 + 133, 124 + 88));
+        EXPECT_EQ(d.m_mapRect, CRect(485 + 111, 124, 485 + 111 + 133, 124 + 88)); // 74 units right: 111 px
         EXPECT_TRUE(d.IsMapValid());
         EXPECT_TRUE(d.IsSetEnabled());
         EXPECT_TRUE(dv::test::IsEnabled(dlg, CDataInpu::IDC_SET));
@@ -301,9 +301,20 @@ TEST_F(DataInpuTest, SmallMapPlaceByResolution)
         dv::ScreenScope scope(&screen);
         ScriptedDataInpu d;
         FillBuck(d, doc);
-        scripts.Add([&](CDialog& dlg) { dv::test::Click(dlg, IDCANCEL); });
+        // The map moved right with the controls beside it: as far as OK did from the 318 units
+        // the loop's pixel tables were drawn for (at 96 dpi: 111 px, in the test above).
+        int moved = 0;
+        scripts.Add([&](CDialog& dlg) {
+            CRect ok, tableOk(318, 0, 318, 0);
+            dlg.GetDlgItem(IDOK)->GetWindowRect(&ok);
+            dlg.ScreenToClient(&ok);
+            dlg.MapDialogRect(&tableOk);
+            moved = ok.left - tableOk.left;
+            dv::test::Click(dlg, IDCANCEL);
+        });
         d.DoModal();
-        EXPECT_EQ(d.m_mapRect, c.rect) << c.dpi;
+        EXPECT_GT(moved, 100) << c.dpi;
+        EXPECT_EQ(d.m_mapRect, CRect(c.rect.left + moved, c.rect.top, c.rect.right + moved, c.rect.bottom)) << c.dpi;
     }
 }
 

@@ -79,13 +79,13 @@ protected:
     }
 
     // Opens Design > Modify data... and answers the data-input dialog's client area.
-    QRect OpenDataInput()
+    QRect OpenDataInput(const std::string& title = "single loop data input")
     {
         session->ActivateMainWindow();
         session->Keys({"ctrl+d"});
-        if (!session->WaitForWindowTitled("single loop data input")) return {};
+        if (!session->WaitForWindowTitled(title)) return {};
         QThread::msleep(500);
-        return session->RaiseWindowTitled("single loop data input");
+        return session->RaiseWindowTitled(title);
     }
 };
 
@@ -124,8 +124,8 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
     const QRect inputFrame = session->FrameRectTitled("single loop data input");
     Shot("dialogs-4-data-input");
 
-    // The plant's picture button (141, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
-    ClickAt(input.left() + 211 + 100, input.top() + 16 + 50);
+    // The plant's picture button (215, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
+    ClickAt(input.left() + 322 + 100, input.top() + 16 + 50);
     ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
     QThread::msleep(800);
     const QRect plant = session->FrameRectTitled(" plant$");
@@ -151,10 +151,39 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
         session->Keys({"Escape"});
         EXPECT_TRUE(session->WaitUntilNoWindowTitled(title));
     };
-    // The sensor's picture (185, 130 units): the divider; the compensator's (19, 130 units): the
+    // The sensor's picture (259, 130 units): the divider; the compensator's (19, 130 units): the
     // Type 3 with its timing picture.
-    openFromPicture(277 + 80, 211 + 50, "^Voltage divider$", "dialogs-6-divider");
+    openFromPicture(388 + 80, 211 + 50, "^Voltage divider$", "dialogs-6-divider");
     openFromPicture(28 + 100, 211 + 50, "^Type 3", "dialogs-7-type3");
+}
+
+// The element combos with their longest names, grabbed for the eye; ElementComboNames measures
+// every name against its combo.
+TEST_F(DialogsScreen, LongPlantNamesShowWholeInTheClosedCombos)
+{
+    ASSERT_TRUE(Start("Dual active bridge.tro")) << (session ? session->Log() : "");
+    const QRect input = OpenDataInput();
+    ASSERT_FALSE(input.isEmpty()) << session->Log();
+    Shot("dialogs-12-dual-active-bridge");
+    // The plant combo (12, 50 units, 200 wide): the next plant down the list has the longest
+    // name, "Phase Shifted Dual Active Bridge (VMC ERL - V1 to V2)". The question whether to
+    // give up the design stands over the dialog that shows it; No keeps the design.
+    ClickAt(input.left() + 168, input.top() + 90);
+    session->Keys({"Down", "Return"});
+    QThread::msleep(800);
+    Shot("dialogs-13-longest-plant-name");
+    session->Keys({"n"});
+}
+
+TEST_F(DialogsScreen, DoubleLoopAndPfcDataInputShowTheirElementsWhole)
+{
+    ASSERT_TRUE(Start("Double loop buck (average current).tro")) << (session ? session->Log() : "");
+    ASSERT_FALSE(OpenDataInput("average current control data input").isEmpty()) << session->Log();
+    Shot("dialogs-14-double-loop");
+    session.reset();
+    ASSERT_TRUE(Start("PFC boost.tro")) << (session ? session->Log() : "");
+    ASSERT_FALSE(OpenDataInput("PFC").isEmpty()) << session->Log();
+    Shot("dialogs-15-pfc");
 }
 
 TEST_F(DialogsScreen, ThreePhaseWindowsShowTheProgramsIconAlsoWhenOpenedAgain)
