@@ -47,20 +47,22 @@ struct Place {
 // ---- Schematic ----
 
 // The designators of the power stage: "Vin" and "Vo" first, then the black ones. Each sits beside
-// its part of the topology picture, clear of its strokes.
+// its part of the topology picture, 4 pixels clear of its strokes and of every other text. The
+// forward's source stands too close to the transformer for a text between them: its designator
+// and value stand left of it.
 const std::vector<Place> kStageDesignators[5] = {
-    {{"Vin", 99, 77}, {"Vo", 465, 32}, {"D", 205, 98}, {"L", 340, 30}, {"RL", 263, 30}, {"RC", 360, 79}, {"C", 363, 119}},
-    {{"Vin", 83, 77}, {"Vo", 465, 32}, {"D", 322, 29}, {"L", 226, 29}, {"RL", 157, 30}, {"RC", 360, 79}, {"C", 363, 119}},
-    {{"Vin", 122, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"L", 255, 119}, {"RL", 255, 79}, {"RC", 360, 79}, {"C", 363, 119}},
-    {{"Vin", 50, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"Cs", 133, 65, true}, {"Rs", 185, 65}, {"RC", 360, 79}, {"C", 363, 119}},
-    {{"Vin", 67, 85}, {"Vo", 465, 32}, {"D1", 210, 98}, {"D3", 97, 30}, {"D2", 189, 29}, {"L", 340, 30}, {"RL", 263, 30},
-     {"RC", 360, 79}, {"C", 363, 119}, {"R", 466, 95}},
+    {{"Vin", 99, 77}, {"Vo", 465, 32}, {"D", 207, 98}, {"L", 340, 30}, {"RL", 263, 30}, {"RC", 362, 79}, {"C", 363, 119}},
+    {{"Vin", 83, 77}, {"Vo", 465, 32}, {"D", 322, 27}, {"L", 226, 27}, {"RL", 157, 30}, {"RC", 362, 79}, {"C", 363, 119}},
+    {{"Vin", 122, 77}, {"Vo", 465, 32}, {"D", 323, 30}, {"L", 255, 119}, {"RL", 255, 79}, {"RC", 362, 79}, {"C", 363, 119}},
+    {{"Vin", 50, 77}, {"Vo", 465, 32}, {"D", 324, 30}, {"Cs", 131, 65, true}, {"Rs", 186, 65}, {"RC", 362, 79}, {"C", 363, 119}},
+    {{"Vin", 36, 92, true}, {"Vo", 465, 32}, {"D1", 212, 98}, {"D3", 97, 28}, {"D2", 189, 27}, {"L", 340, 30}, {"RL", 263, 30},
+     {"RC", 362, 79}, {"C", 363, 119}, {"R", 466, 95}},
 };
 
 // The compensator's and the sensor's designators, the same for every plant.
-const Place kControlDesignators[] = {{"C3", 259, 195}, {"R2", 231, 260}, {"C2", 286, 260}, {"R1", 389, 245},
-                                     {"C1", 448, 243}, {"Ra", 513, 294}, {"Rb", 513, 354}, {"Vref", 311, 363},
-                                     {"Ramp", 208, 360}, {"Clk", 161, 383}, {"R11", 407, 309}};
+const Place kControlDesignators[] = {{"C3", 259, 193}, {"R2", 231, 259}, {"C2", 284, 260}, {"R1", 389, 222},
+                                     {"C1", 448, 222}, {"Ra", 515, 294}, {"Rb", 515, 354}, {"Vref", 307, 365},
+                                     {"Ramp", 208, 360}, {"Clk", 161, 383}, {"R11", 407, 307}};
 
 using Field = double SchematicValues::*;
 
@@ -76,25 +78,27 @@ struct ValuePlace {
 // ("88.8 mOhms") keeps clear of the strokes and of its neighbours; the capacitor's resistance and
 // capacitance stand under their designators, between the capacitor's branch and the load.
 const std::vector<ValuePlace> kStageValues[5] = {
-    {{&SchematicValues::vin, "V", 110, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 305, 56},
-     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
-    {{&SchematicValues::vin, "V", 88, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 213, 61},
-     {&SchematicValues::RL, "Ohms", 136, 61}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
-    {{&SchematicValues::vin, "V", 126, 106}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 295, 119},
-     {&SchematicValues::RL, "Ohms", 269, 65}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
-    {{&SchematicValues::vin, "V", 56, 96}, {&SchematicValues::vo, "V", 464, 57},
-     {&SchematicValues::snubC, "F", 137, 82, true}, {&SchematicValues::snubR, "Ohms", 123, 121},
-     {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}, {&SchematicValues::R, "Ohms", 507, 95}},
-    {{&SchematicValues::vin, "V", 68, 120}, {&SchematicValues::vo, "V", 464, 57}, {&SchematicValues::L, "H", 305, 56},
-     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 366, 134}, {&SchematicValues::Rc, "Ohms", 366, 94},
-     {&SchematicValues::R, "Ohms", 507, 95}},
+    {{&SchematicValues::vin, "V", 112, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 301, 55},
+     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 90, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 213, 61},
+     {&SchematicValues::RL, "Ohms", 136, 61}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 128, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 255, 135},
+     {&SchematicValues::RL, "Ohms", 255, 95}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 58, 96}, {&SchematicValues::vo, "V", 462, 58},
+     {&SchematicValues::snubC, "F", 137, 82, true}, {&SchematicValues::snubR, "Ohms", 121, 123},
+     {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}, {&SchematicValues::R, "Ohms", 509, 95}},
+    {{&SchematicValues::vin, "V", 36, 108, true}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 301, 55},
+     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94},
+     {&SchematicValues::R, "Ohms", 509, 95}},
 };
 
+// R1's and C1's values stand side by side over their branch, under their designators: the loop
+// between that branch and R11 is too narrow for both.
 const ValuePlace kControlValues[] = {
     {&SchematicValues::Ra, "Ohms", 547, 294}, {&SchematicValues::Rb, "Ohms", 547, 354},
-    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 385, 283},
-    {&SchematicValues::C1, "F", 434, 297},    {&SchematicValues::R2, "Ohms", 208, 292},
-    {&SchematicValues::C2, "F", 292, 295},    {&SchematicValues::C3, "F", 252, 235},
+    {&SchematicValues::R11, "Ohms", 403, 341}, {&SchematicValues::R1, "Ohms", 352, 239},
+    {&SchematicValues::C1, "F", 432, 239},    {&SchematicValues::R2, "Ohms", 210, 292},
+    {&SchematicValues::C2, "F", 292, 297},    {&SchematicValues::C3, "F", 252, 237},
 };
 
 // ---- Efficiency ----

@@ -270,10 +270,10 @@ TEST(ModifyDataFigures, SchematicOfTheReferenceBuck)
     };
     const Case cases[] = {
         {99, 77, "Vin", kBlue, true},           {465, 32, "Vo", kBlue, true},
-        {205, 98, "D", 0, true},                {340, 30, "L", 0, true},
-        {110, 106, "50 V", kBlue, false},       {464, 57, "24 V", kBlue, false},
-        {305, 56, "96 uH", 0, false},           {253, 70, "15 mOhms", 0, false},
-        {366, 134, "22 uF", 0, false},          {366, 94, "250 mOhms", 0, false},
+        {207, 98, "D", 0, true},                {340, 30, "L", 0, true},
+        {112, 106, "50 V", kBlue, false},       {462, 58, "24 V", kBlue, false},
+        {301, 55, "96 uH", 0, false},           {253, 70, "15 mOhms", 0, false},
+        {368, 134, "22 uF", 0, false},          {366, 94, "250 mOhms", 0, false},
         {547, 294, "12.9 kOhms", 0, false},     {547, 354, "1.5 kOhms", 0, false},
         {403, 341, "13.5 kOhms", 0, false},     {161, 383, "Clk", 0, true},
     };
@@ -299,10 +299,10 @@ TEST(ModifyDataFigures, FlybackSnubberAndUnknownPlants)
     v.R = 3.6;
     Figure f = SchematicFigure(v);
     EXPECT_EQ(f.Find("Cs")->align, FigureText::kRight);
-    EXPECT_EQ(f.Find("Cs")->x, X0 + 133);
+    EXPECT_EQ(f.Find("Cs")->x, X0 + 131);
     EXPECT_EQ(f.Find("24.4 nF")->align, FigureText::kRight);
-    EXPECT_EQ(f.Find("4.1 kOhms")->x, X0 + 123);
-    EXPECT_EQ(f.Find("3.6 Ohms")->x, X0 + 507);
+    EXPECT_EQ(f.Find("4.1 kOhms")->x, X0 + 121);
+    EXPECT_EQ(f.Find("3.6 Ohms")->x, X0 + 509);
 
     // Another plant: only the control's designators and values.
     v.plantType = 1;

@@ -33,7 +33,7 @@ constexpr int kWidth = 840, kHeight = 640;
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 // Clearance around the ink of a text: pixels left blank between it and a stroke of the drawing,
 // and between it and another text's ink.
-constexpr int kToStroke = 2, kToText = 4;
+constexpr int kToStroke = 4, kToText = 4;
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty when right < left
