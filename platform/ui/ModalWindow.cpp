@@ -106,7 +106,9 @@ void KeepClearOfModalDialog(CWnd& window)
 {
     QWidget* widget = detail::WidgetOf(&window);
     QWidget* modal = QApplication::activeModalWidget();
-    if (!widget || !modal || modal == widget) return;
+    // Only the program's own dialogs: the person works in those beside the window, while a file
+    // or message box is answered and gone.
+    if (!widget || !modal || modal == widget || !detail::WndOf(modal)) return;
     delete widget->findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly);
     (new ModalDialogWatch(widget, modal))->KeepClearSoon();
 }

@@ -7,9 +7,10 @@ class CWnd;
 
 namespace dv {
 
-// The modal dialog running now (if any) finds `window` beside it rather than over it, now and
-// whenever either shows again while the dialog runs: the window moves (PlaceClearOf), the dialog
-// stays whole where it is. The window and the dialog may show in either order.
+// The program's modal dialog running now (if any; not a file dialog or message box) finds
+// `window` beside it rather than over it, now and whenever either shows again while the dialog
+// runs: the window moves (PlaceClearOf), the dialog stays whole where it is. The window and the
+// dialog may show in either order.
 void KeepClearOfModalDialog(CWnd& window);
 
 // Where a window of frame `window` goes so as to leave the frame `other` free, within `work`:
