@@ -3,13 +3,114 @@
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace dv {
 
-CWnd* ModalWindow()
+namespace {
+
+long long Covered(const QRect& a, const QRect& b)
 {
+    const QRect r = a.intersected(b);
+    return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height();
+}
+
+} // namespace
+
+QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work)
+{
+    if (!window.intersects(other)) return window.topLeft();
+    const auto inside = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), work.left(), std::max(work.left(), work.right() + 1 - window.width())));
+        p.setY(std::clamp(p.y(), work.top(), std::max(work.top(), work.bottom() + 1 - window.height())));
+        return p;
+    };
+    const QPoint places[] = {{other.left() - window.width(), window.top()},
+                             {other.right() + 1, window.top()},
+                             {window.left(), other.top() - window.height()},
+                             {window.left(), other.bottom() + 1}};
+    QPoint best = window.topLeft();
+    long long least = Covered(window, other);
+    for (const QPoint& place : places) {
+        const QPoint p = inside(place);
+        const long long cover = Covered(QRect(p, window.size()), other);
+        if (cover < least) {
+            least = cover;
+            best = p;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// Moves `window` off `dialog` within the work area of the dialog's screen.
+void MoveClearOf(QWidget* window, QWidget* dialog)
+{
+    if (!window->isVisible() || !dialog->isVisible()) return;
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    // A dialog not framed yet is given the window's border widths.
+    const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                          frame.bottom() - inner.bottom());
+    const QRect other = dialog->frameGeometry() != dialog->geometry() ? dialog->frameGeometry()
+                                                                      : dialog->geometry().marginsAdded(border);
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
+    if (!screen) return;
+    const QPoint place = PlaceClearOf(frame, other, screen->availableGeometry());
+    if (place != frame.topLeft()) window->move(place);
+}
+
+constexpr const char* kWatchName = "dvModalDialogWatch";
+
+// Watches a modeless window and the modal dialog that ran when it was made or shown: when either
+// shows, the window is moved off the dialog. It goes when the dialog goes.
+class ModalDialogWatch : public QObject {
+public:
+    ModalDialogWatch(QWidget* window, QWidget* dialog) : QObject(window), m_window(window), m_dialog(dialog)
+    {
+        setObjectName(kWatchName);
+        window->installEventFilter(this);
+        dialog->installEventFilter(this);
+        connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+    // Once the window manager has placed what was just shown: a move before that may be undone by
+    // the window's own first placement.
+    void KeepClearSoon()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (m_window && m_dialog) MoveClearOf(m_window, m_dialog);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) KeepClearSoon();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window, m_dialog;
+};
+
+} // namespace
+
+void KeepClearOfModalDialog(CWnd& window)
+{
+    QWidget* widget = detail::WidgetOf(&window);
     QWidget* modal = QApplication::activeModalWidget();
-    return modal ? detail::NearestWnd(modal) : nullptr;
+    // Only the program's own dialogs: the person works in those beside the window, while a file
+    // or message box is answered and gone.
+    if (!widget || !modal || modal == widget || !detail::WndOf(modal)) return;
+    delete widget->findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly);
+    (new ModalDialogWatch(widget, modal))->KeepClearSoon();
 }
 
 } // namespace dv

@@ -1,10 +1,22 @@
 #pragma once
-// The modal dialog that runs now, for windows that must keep clear of it.
+// Modeless windows that keep clear of the modal dialog that runs beside them.
+#include <QPoint>
+#include <QRect>
+
 class CWnd;
 
 namespace dv {
 
-// The innermost modal dialog running now; null when none.
-CWnd* ModalWindow();
+// The program's modal dialog running now (if any; not a file dialog or message box) finds
+// `window` beside it rather than over it, now and whenever either shows again while the dialog
+// runs: the window moves (PlaceClearOf), the dialog stays whole where it is. The window and the
+// dialog may show in either order.
+void KeepClearOfModalDialog(CWnd& window);
+
+// Where a window of frame `window` goes so as to leave the frame `other` free, within `work`:
+// left of `other`, else right of it, else above or below it, at the window's own height or place
+// along that side; where none of these is clear, the one that covers least of `other`. A window
+// that covers nothing of `other` stays where it is.
+QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work);
 
 } // namespace dv

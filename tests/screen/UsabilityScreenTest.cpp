@@ -104,9 +104,9 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     Shot("plant-dialog-closed");
 }
 
-// After a complete design the solution map shows with "Modify Data", stays after its Exit, and once
-// closed the panel's Map button brings it back.
-TEST_F(UsabilityScreen, TheSolutionMapStaysAfterModifyData)
+// After a complete design the solution map opens beside "Modify Data", stays after its Exit, and
+// once closed the panel's Map button brings it back.
+TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
 {
     session = std::make_unique<Session>(home, std::vector<std::string>{});
     ASSERT_TRUE(session->WaitForWindowTitled("^What is new")) << session->Log();
@@ -121,8 +121,17 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysAfterModifyData)
     session->Keys({"Return"});
     ASSERT_TRUE(session->WaitForWindowTitled("^Modify Data$")) << session->Log();
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    // The map moves off the dialog a moment after both show: a few seconds to get there.
+    QRect dialog, map;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(100);
+        dialog = session->FrameRectTitled("^Modify Data$");
+        map = session->FrameRectTitled("^Solution map$");
+    } while (dialog.intersects(map) && clock.elapsed() < 3000);
     Shot("modify-data-and-map");
-    const QRect map = session->FrameRectTitled("^Solution map$");
+    EXPECT_FALSE(dialog.intersects(map)) << "Modify Data " << Text(dialog) << ", map " << Text(map);
     EXPECT_TRUE(Screen().Rect().contains(map)) << Text(map);
 
     ASSERT_TRUE(session->ActivateWindowTitled("^Modify Data$"));

@@ -75,8 +75,6 @@ public:
 
     // ---- The solution map ----
     void OpenSolutionMap();
-    // Moves the new map, when it lies over `other`, beside it within the work area.
-    void MoveMapBeside(CWnd& other, const RECT& work);
     void FillSolutionMap();
     // The step after the limit arrays were computed: the graph set and the shaded bands.
     void FillSolutionMapFrom(const double* frequencies, const double* lower, const double* upper,

@@ -25,12 +25,10 @@ void CMethod::OnOpenMap() { OpenSolutionMap(); }
 void CMethod::OpenSolutionMap()
 {
     if (!m_record || method::IsEquationKind(CompensatorType())) return;
-    // A modal dialog the person works in when the map opens (Modify Data after a complete
-    // design): the map goes beside it rather than over it.
-    CWnd* working = dv::ModalWindow();
     if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
         // A map hidden on the way (its design window went inactive) comes back.
         m_solutionMap->ShowWindow(SW_SHOW);
+        dv::KeepClearOfModalDialog(*m_solutionMap);
         m_solutionMap->SetActiveWindow();
         ShowItem(IDC_MAP, false);
     } else {
@@ -58,28 +56,15 @@ void CMethod::OpenSolutionMap()
             m_solutionMap.reset();
             return;
         }
-        if (working && working->GetSafeHwnd() && working->IsWindowVisible()) MoveMapBeside(*working, work);
+        // A modal dialog the person works in beside the map (Modify Data after a complete design)
+        // finds the map beside it rather than under it.
+        dv::KeepClearOfModalDialog(*m_solutionMap);
         // The design window makes room for the map as it does for the panel.
         if (GetOrganizeOnChange() == 1) m_doc.OrganizeAll();
     }
     FillSolutionMap();
     MarkDesignPoint();
     m_solutionMap->SetStatusText(m_pendingMessage);
-}
-
-void CMethod::MoveMapBeside(CWnd& other, const RECT& work)
-{
-    CRect map, beside;
-    m_solutionMap->GetWindowRect(&map);
-    other.GetWindowRect(&beside);
-    CRect overlap;
-    if (!overlap.IntersectRect(map, beside)) return;
-    // Left of the other window when there is room, else right of it, at the same height.
-    int left = map.left;
-    if (beside.left - map.Width() >= work.left) left = beside.left - map.Width();
-    else if (beside.right + map.Width() <= work.right) left = beside.right;
-    else return;
-    m_solutionMap->SetWindowPos(nullptr, left, map.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMethod::FillSolutionMap()
