@@ -48,9 +48,22 @@ QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work)
     return best;
 }
 
+bool PlaceSideBySide(const QRect& window, const QRect& other, const QRect& work, QPoint& windowAt, QPoint& otherAt)
+{
+    if (window.width() + other.width() > work.width()) return false;
+    const int left = work.left() + (work.width() - window.width() - other.width()) / 2;
+    const auto top = [&](const QRect& r) {
+        return std::clamp(r.top(), work.top(), std::max(work.top(), work.bottom() + 1 - r.height()));
+    };
+    windowAt = QPoint(left, top(window));
+    otherAt = QPoint(left + window.width(), top(other));
+    return true;
+}
+
 namespace {
 
-// Moves `window` off `dialog` within the work area of the dialog's screen.
+// Moves `window` off `dialog` within the work area of the dialog's screen; where the dialog as it
+// stands leaves no room beside it, the dialog moves over too, so that both show whole.
 void MoveClearOf(QWidget* window, QWidget* dialog)
 {
     if (!window->isVisible() || !dialog->isVisible()) return;
@@ -62,7 +75,15 @@ void MoveClearOf(QWidget* window, QWidget* dialog)
                                                                       : dialog->geometry().marginsAdded(border);
     const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
     if (!screen) return;
-    const QPoint place = PlaceClearOf(frame, other, screen->availableGeometry());
+    const QRect work = screen->availableGeometry();
+    const QPoint place = PlaceClearOf(frame, other, work);
+    QPoint windowAt, dialogAt;
+    if (QRect(place, frame.size()).intersects(other) && PlaceSideBySide(frame, other, work, windowAt, dialogAt)) {
+        window->move(windowAt);
+        dialog->move(dialogAt); // move() places a window's frame, as `other` is
+
+        return;
+    }
     if (place != frame.topLeft()) window->move(place);
 }
 

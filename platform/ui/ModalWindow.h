@@ -19,4 +19,9 @@ void KeepClearOfModalDialog(CWnd& window);
 // that covers nothing of `other` stays where it is.
 QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work);
 
+// Where neither side of `other` has room for `window` but `work` is wide enough for both: the two
+// side by side, the window first, the pair centred across `work`, each at its own height (kept
+// inside `work`). False, and nothing set, when they do not fit side by side.
+bool PlaceSideBySide(const QRect& window, const QRect& other, const QRect& work, QPoint& windowAt, QPoint& otherAt);
+
 } // namespace dv

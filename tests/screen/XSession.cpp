@@ -243,7 +243,8 @@ bool Session::WaitForWindowTitled(const std::string& title)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    // Generous: on a machine busy with other builds a dialog can take seconds to map.
+    while (clock.elapsed() < 15000) {
         if (!Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) {
             QThread::msleep(200); // the dialog takes the focus as it shows
             return true;

@@ -37,4 +37,20 @@ TEST(PlaceClearOf, BesideTheDialogOrWhereItCoversLeast)
     }
 }
 
+// Modify Data as wide as it is now (frame 382,148 836x703, centred on 1600x1000) leaves 382 px on
+// either side, too little for the 400 px map; the screen holds both side by side (1236 px): the pair
+// is centred, the map at (1600 - 1236) / 2 = 182, the dialog right after it at 582, each keeping its
+// height. On a 1200 px screen the pair does not fit.
+TEST(PlaceSideBySide, BothMoveWhenNeitherSideOfTheDialogHasRoom)
+{
+    const QRect map(1061, 0, 400, 400), dialog(382, 148, 836, 703);
+    EXPECT_TRUE(dv::PlaceClearOf(map, dialog, {0, 0, 1600, 1000}) != QPoint(1061, 0));
+    QPoint mapAt, dialogAt;
+    ASSERT_TRUE(dv::PlaceSideBySide(map, dialog, {0, 0, 1600, 1000}, mapAt, dialogAt));
+    EXPECT_EQ(mapAt, QPoint(182, 0));
+    EXPECT_EQ(dialogAt, QPoint(582, 148));
+    EXPECT_FALSE(QRect(mapAt, map.size()).intersects(QRect(dialogAt, dialog.size())));
+    EXPECT_FALSE(dv::PlaceSideBySide(map, dialog, {0, 0, 1200, 800}, mapAt, dialogAt));
+}
+
 } // namespace
