@@ -85,6 +85,9 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     const char* data = std::getenv("DRAVOLINE_DATA_DIR");
     ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
     StartOn(std::string(data) + "/examples/Buck (voltage mode).tro");
+    // The method panel and the map open after the main window and may take the focus: the keys go
+    // to the main window made active again.
+    session->ActivateMainWindow();
     session->Keys({"ctrl+d"});
     ASSERT_TRUE(session->WaitForWindowTitled("single loop data input")) << session->Log();
     ClickAt(session->RaiseWindowTitled("single loop data input"), 218, 46); // the plant's picture
