@@ -3,11 +3,17 @@
 // program opens the terminal side by its path; the test reads what arrived at the board side,
 // can make the board send noise, stall (stop taking bytes) or go away, and reads the terminal's
 // line settings through a descriptor of its own. Every wait is bounded.
+//
+// The program is given a link of the board's own ("/tmp/dv-pty-XXXXXX/board") rather than the
+// terminal's "/dev/pts/N": terminal numbers are reused at once, so a board that went away would
+// otherwise hand its name to the next terminal opened on the machine (another test's board).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +28,12 @@ public:
     {
         char name[256] = {};
         if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) return;
-        m_path = name;
+        char folder[] = "/tmp/dv-pty-XXXXXX";
+        if (!mkdtemp(folder)) return;
+        m_folder = folder;
+        const std::string link = m_folder + "/board";
+        if (::symlink(name, link.c_str()) != 0) return;
+        m_path = link;
         termios t{};
         tcgetattr(m_slave, &t);
         cfmakeraw(&t);
@@ -35,12 +46,13 @@ public:
         StopStall();
         CloseMaster();
         if (m_slave >= 0) ::close(m_slave);
+        RemoveLink();
     }
     PtyBoard(const PtyBoard&) = delete;
     PtyBoard& operator=(const PtyBoard&) = delete;
 
     bool Ok() const { return m_master >= 0 && !m_path.empty(); }
-    // The terminal side's path ("/dev/pts/3") and the test's own descriptor of it.
+    // The path of the terminal side (a link to "/dev/pts/3") and the test's own descriptor of it.
     const std::string& Path() const { return m_path; }
     int Slave() const { return m_slave; }
 
@@ -101,13 +113,15 @@ public:
         return first;
     }
 
-    // The board goes away: its side is closed, and with the test's own descriptor the terminal.
+    // The board goes away: its side is closed, with the test's own descriptor the terminal, and
+    // its path with them.
     void Vanish()
     {
         StopStall();
         CloseMaster();
         if (m_slave >= 0) ::close(m_slave);
         m_slave = -1;
+        RemoveLink();
     }
 
 private:
@@ -127,6 +141,13 @@ private:
         m_stalled = false;
         if (m_stallThread.joinable()) m_stallThread.join();
     }
+    void RemoveLink()
+    {
+        if (m_folder.empty()) return;
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+        ::rmdir(m_folder.c_str());
+        m_folder.clear();
+    }
     void CloseMaster()
     {
         if (m_master >= 0) ::close(m_master);
@@ -135,6 +156,7 @@ private:
 
     int m_master = -1;
     int m_slave = -1;
+    std::string m_folder;
     std::string m_path;
     std::atomic<bool> m_noise{false};
     std::thread m_noiseThread;

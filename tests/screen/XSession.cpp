@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -245,8 +246,20 @@ bool Session::WaitForWindowTitled(const std::string& title)
     clock.start();
     // Generous: on a machine busy with other builds a dialog can take seconds to map.
     while (clock.elapsed() < 15000) {
-        if (!Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) {
-            QThread::msleep(200); // the dialog takes the focus as it shows
+        const std::vector<std::string> shown = Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title}));
+        if (!shown.empty()) {
+            // A dialog takes the focus as it shows, a moment after it maps; keys sent before then
+            // would go to the window under it. A window that never takes it (a map beside a
+            // dialog) is given up on after two seconds.
+            QElapsedTimer focus;
+            focus.start();
+            while (focus.elapsed() < 2000) {
+                std::string active = RunTool("xdotool", {"getactivewindow"});
+                while (!active.empty() && (active.back() == '\n' || active.back() == '\r')) active.pop_back();
+                if (std::find(shown.begin(), shown.end(), active) != shown.end()) break;
+                QThread::msleep(50);
+            }
+            QThread::msleep(200);
             return true;
         }
         QThread::msleep(50);

@@ -52,7 +52,8 @@ public:
     ~Session();
     // Waits until the program's main window shows; false after ten seconds.
     bool WaitForMainWindow();
-    // Waits until a window whose title holds `title` shows; false after five seconds.
+    // Waits until a window whose title holds `title` shows and, if it takes the focus, has it;
+    // false after fifteen seconds.
     bool WaitForWindowTitled(const std::string& title);
     // Keys typed in turn into the active window ("alt+w", "m", "ctrl+s", "Return").
     void Keys(const std::vector<std::string>& keys);
