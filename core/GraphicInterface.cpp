@@ -66,7 +66,7 @@ void fillWaveformGraphs(CGraphicsSetData& set, CGraphicInterface& element, const
     if (n == 0) n = kDefaultWaveformPoints;
     std::vector<double> times = samples(n);
     if (timeBase == TimeBase::Element) element.GetTimeBase(times);
-    else element.GetTimeBase15(times);
+    else element.GetDesignTimeBase(times);
     for (const auto& [graphicId, functionIds] : map) {
         int g = AddCatalogGraph(set, graphicId);
         for (int functionId : functionIds) {
@@ -109,37 +109,37 @@ void CGraphicInterface::FillGraphs(CGraphicsSetData&) {}
 std::vector<int> CGraphicInterface::GetMagnitudeCurveIds() { return {}; }
 CGraphicInterface::Complex CGraphicInterface::EvaluateMagnitudeCurve(int, Complex) { return {}; }
 void CGraphicInterface::GetTimeBase(std::vector<double>&) {}
-void CGraphicInterface::GetTimeBase15(std::vector<double>&) {}
+void CGraphicInterface::GetDesignTimeBase(std::vector<double>&) {}
 
-std::vector<int> CGraphicInterface::BuildCurveMap16()
+std::vector<int> CGraphicInterface::GetStageCurveIds()
 {
-    std::vector<int> ids = FlattenCurveMap(GetGraphSet17());
-    std::vector<int> more = FlattenCurveMap(GetGraphSet18());
+    std::vector<int> ids = FlattenCurveMap(GetStageGraphs1());
+    std::vector<int> more = FlattenCurveMap(GetStageGraphs2());
     ids.insert(ids.end(), more.begin(), more.end());
-    more = FlattenCurveMap(GetGraphSet19());
+    more = FlattenCurveMap(GetStageGraphs3());
     ids.insert(ids.end(), more.begin(), more.end());
     return ids;
 }
 
-CurveMap CGraphicInterface::GetGraphSet17() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet18() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet19() { return {}; }
-std::vector<int> CGraphicInterface::CollectCurveIds20() { return FlattenCurveMap(GetGraphSet21()); }
-CurveMap CGraphicInterface::GetGraphSet21() { return {}; }
+CurveMap CGraphicInterface::GetStageGraphs1() { return {}; }
+CurveMap CGraphicInterface::GetStageGraphs2() { return {}; }
+CurveMap CGraphicInterface::GetStageGraphs3() { return {}; }
+std::vector<int> CGraphicInterface::GetExtraStageCurveIds() { return FlattenCurveMap(GetExtraStageGraphs()); }
+CurveMap CGraphicInterface::GetExtraStageGraphs() { return {}; }
 
-std::vector<int> CGraphicInterface::CollectCurveIds22()
+std::vector<int> CGraphicInterface::GetAnalogDesignCurveIds()
 {
-    std::vector<int> ids = FlattenCurveMap(GetGraphSet23());
-    std::vector<int> more = FlattenCurveMap(GetGraphSet24());
+    std::vector<int> ids = FlattenCurveMap(GetAnalogDesignGraphs1());
+    std::vector<int> more = FlattenCurveMap(GetAnalogDesignGraphs2());
     ids.insert(ids.end(), more.begin(), more.end());
     return ids;
 }
 
-CurveMap CGraphicInterface::GetGraphSet23() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet24() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet25() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet26() { return {}; }
-CurveMap CGraphicInterface::GetGraphSet27() { return {}; }
+CurveMap CGraphicInterface::GetAnalogDesignGraphs1() { return {}; }
+CurveMap CGraphicInterface::GetAnalogDesignGraphs2() { return {}; }
+CurveMap CGraphicInterface::GetDigitalDesignGraphs1() { return {}; }
+CurveMap CGraphicInterface::GetDigitalDesignGraphs2() { return {}; }
+CurveMap CGraphicInterface::GetDesignDataGraphs() { return {}; }
 void CGraphicInterface::FillWaveform(int, const std::vector<double>&, std::vector<double>&, CGraphicsSetData*) {}
 void CGraphicInterface::FillWaveformWithDesign(int, const std::vector<double>&, std::vector<double>&, CDocDat*,
                                                CDocDat*)
@@ -253,11 +253,11 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     return true;
 }
 
-std::vector<int> CGraphicInterface::GetWaveformIds1() { return FlattenCurveMap(GetGraphSet17()); }
-std::vector<int> CGraphicInterface::GetWaveformIds2() { return FlattenCurveMap(GetGraphSet18()); }
-std::vector<int> CGraphicInterface::GetWaveformIds3() { return FlattenCurveMap(GetGraphSet19()); }
-std::vector<int> CGraphicInterface::GetWaveformIdsExtra1() { return FlattenCurveMap(GetGraphSet23()); }
-std::vector<int> CGraphicInterface::GetWaveformIdsExtra2() { return FlattenCurveMap(GetGraphSet24()); }
+std::vector<int> CGraphicInterface::GetWaveformIds1() { return FlattenCurveMap(GetStageGraphs1()); }
+std::vector<int> CGraphicInterface::GetWaveformIds2() { return FlattenCurveMap(GetStageGraphs2()); }
+std::vector<int> CGraphicInterface::GetWaveformIds3() { return FlattenCurveMap(GetStageGraphs3()); }
+std::vector<int> CGraphicInterface::GetWaveformIdsExtra1() { return FlattenCurveMap(GetAnalogDesignGraphs1()); }
+std::vector<int> CGraphicInterface::GetWaveformIdsExtra2() { return FlattenCurveMap(GetAnalogDesignGraphs2()); }
 
 // --- Builders -----------------------------------------------------------------------------------
 
@@ -319,9 +319,9 @@ void FillMagnitudeGraphics(CGraphicsSetData& set, CGraphicInterface& element, in
 
 void FillWaveformGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n)
 {
-    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet17(), n);
-    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet18(), n);
-    FillWaveformGraphicsOfMap(set, element, element.GetGraphSet19(), n);
+    FillWaveformGraphicsOfMap(set, element, element.GetStageGraphs1(), n);
+    FillWaveformGraphicsOfMap(set, element, element.GetStageGraphs2(), n);
+    FillWaveformGraphicsOfMap(set, element, element.GetStageGraphs3(), n);
 }
 
 void FillWaveformGraphicsOfMap(CGraphicsSetData& set, CGraphicInterface& element, CurveMap map, int n)
@@ -338,5 +338,5 @@ void FillWaveformGraphicsOfMapWithDesign(CGraphicsSetData& set, CGraphicInterfac
 void FillWaveformGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
                                     CDocDat* otherRecord, int n)
 {
-    fillWaveformGraphs(set, element, element.GetGraphSet27(), n, TimeBase::Design, true, record, otherRecord);
+    fillWaveformGraphs(set, element, element.GetDesignDataGraphs(), n, TimeBase::Design, true, record, otherRecord);
 }

@@ -65,24 +65,25 @@ public:
     // Fills the time instants (the vector is sized by the caller) of the element's waveforms.
     virtual void GetTimeBase(std::vector<double>& times);
     // The time instants of the design-data waveforms (also known as GetSwitchingTimeBase).
-    virtual void GetTimeBase15(std::vector<double>& times);
-    // The ids of GetGraphSet17, 18 and 19, flattened in that order.
-    virtual std::vector<int> BuildCurveMap16();
+    virtual void GetDesignTimeBase(std::vector<double>& times);
+    // The ids of the three power-stage groups (GetStageGraphs1 to 3), flattened in that order.
+    virtual std::vector<int> GetStageCurveIds();
     // The three waveform groups of the element.
-    virtual CurveMap GetGraphSet17();
-    virtual CurveMap GetGraphSet18();
-    virtual CurveMap GetGraphSet19();
-    // The ids of GetGraphSet21, flattened.
-    virtual std::vector<int> CollectCurveIds20();
-    virtual CurveMap GetGraphSet21();
-    // The ids of GetGraphSet23 followed by those of GetGraphSet24.
-    virtual std::vector<int> CollectCurveIds22();
-    // GetGraphSet23 and 24 are the two extra waveform groups; 27 the design-data waveforms.
-    virtual CurveMap GetGraphSet23();
-    virtual CurveMap GetGraphSet24();
-    virtual CurveMap GetGraphSet25();
-    virtual CurveMap GetGraphSet26();
-    virtual CurveMap GetGraphSet27();
+    virtual CurveMap GetStageGraphs1();
+    virtual CurveMap GetStageGraphs2();
+    virtual CurveMap GetStageGraphs3();
+    // The ids of the extra power-stage group (GetExtraStageGraphs), flattened.
+    virtual std::vector<int> GetExtraStageCurveIds();
+    virtual CurveMap GetExtraStageGraphs();
+    // The ids of GetAnalogDesignGraphs1 followed by those of GetAnalogDesignGraphs2.
+    virtual std::vector<int> GetAnalogDesignCurveIds();
+    // The analog (GetAnalogDesignGraphs1, 2) and digital (GetDigitalDesignGraphs1, 2) design
+    // waveform groups, and the design-data waveforms.
+    virtual CurveMap GetAnalogDesignGraphs1();
+    virtual CurveMap GetAnalogDesignGraphs2();
+    virtual CurveMap GetDigitalDesignGraphs1();
+    virtual CurveMap GetDigitalDesignGraphs2();
+    virtual CurveMap GetDesignDataGraphs();
     // Computes the values y of a waveform at the instants x (also known as GetWaveformValues and
     // ComputeWaveform). `set` is the set being filled, or null.
     virtual void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
@@ -159,13 +160,13 @@ void FillBodeGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& elemen
                                 const std::vector<int>* only = nullptr);
 // The magnitude-only graph (graph 0) of the element's magnitude curves.
 void FillMagnitudeGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n, double fmin, double fmax);
-// The element's three waveform groups (GetGraphSet17, 18, 19), n samples each (0 means 300).
+// The element's three waveform groups (GetStageGraphs1 to 3), n samples each (0 means 300).
 void FillWaveformGraphics(CGraphicsSetData& set, CGraphicInterface& element, int n);
 // One graph per entry of the map, in ascending graph id, with the waveform-graph catalogue's texts
 // and one curve per function id over the element's time base (n samples; 0 means 300).
 void FillWaveformGraphicsOfMap(CGraphicsSetData& set, CGraphicInterface& element, CurveMap map, int n);
 void FillWaveformGraphicsOfMapWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CurveMap map,
                                          CDocDat* record, CDocDat* otherRecord, int n);
-// The design-data waveforms (GetGraphSet27) over the time base of GetTimeBase15.
+// The design-data waveforms (GetDesignDataGraphs) over the time base of GetDesignTimeBase.
 void FillWaveformGraphicsWithDesign(CGraphicsSetData& set, CGraphicInterface& element, CDocDat* record,
                                     CDocDat* otherRecord, int n);

@@ -347,7 +347,7 @@ bool CCtrolDoc::GetTransientSource(int kind, CMatrix& table)
         if (!plant)
             return false;
         std::vector<double> times(kRows), values(kRows);
-        plant->GetTimeBase15(times);
+        plant->GetDesignTimeBase(times);
         plant->FillWaveformWithDesign(104, times, values, &m_outerRecord, &m_innerRecord);
         table.Allocate(kRows, 2);
         for (int i = 0; i < kRows; ++i) {

@@ -75,7 +75,7 @@ void CCtrolDoc::RefillWaveformsSet()
     CPlant* plant = GetPlant();
     if (!plant) return;
     FillWaveformGraphics(m_waveformGraphs, *plant, 0);
-    FillWaveformGraphicsOfMap(m_waveformGraphs, *plant, plant->GetGraphSet21(), 0);
+    FillWaveformGraphicsOfMap(m_waveformGraphs, *plant, plant->GetExtraStageGraphs(), 0);
 }
 
 bool CCtrolDoc::CanExportToZelt()

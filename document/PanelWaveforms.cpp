@@ -71,7 +71,7 @@ int CCtrolDoc::BuildWaveformPanelA()
     CPlant* plant = GetPlant();
     const bool pfc = m_designType == kDesignPfc;
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphWaveform1];
-    FillPanel(*this, {4, plant ? plant->GetGraphSet17() : CurveMap(), Fill::Plain,
+    FillPanel(*this, {4, plant ? plant->GetStageGraphs1() : CurveMap(), Fill::Plain,
                       pfc ? &panel_style::kWaveformPfc : &panel_style::kWaveform, CString()},
               graph);
 
@@ -101,7 +101,7 @@ int CCtrolDoc::BuildWaveformPanelB()
     CPlant* plant = GetPlant();
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphWaveform2];
     const int curves =
-        FillPanel(*this, {5, plant ? plant->GetGraphSet18() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
+        FillPanel(*this, {5, plant ? plant->GetStageGraphs2() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
     Rescale(graph, Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
@@ -114,7 +114,7 @@ int CCtrolDoc::BuildWaveformPanelC()
     CPlant* plant = GetPlant();
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphWaveform3];
     const int curves =
-        FillPanel(*this, {6, plant ? plant->GetGraphSet19() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
+        FillPanel(*this, {6, plant ? plant->GetStageGraphs3() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
     Rescale(graph, Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
@@ -131,7 +131,7 @@ int CCtrolDoc::BuildDesignPanelA()
     // The line current's distortion goes with its panel; the model keeps it as a ratio.
     if (pfc) suffix.Format("     (THD=%.3g %%)", 100.0 * m_outerRecord.m_values.pfcLine[kPfcOutThd]);
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
-    FillPanel(*this, {7, plant ? plant->GetGraphSet23() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, suffix},
+    FillPanel(*this, {7, plant ? plant->GetAnalogDesignGraphs1() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, suffix},
               graph);
     Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
@@ -145,7 +145,7 @@ int CCtrolDoc::BuildDesignPanelB()
     CPlant* plant = GetPlant();
     const bool pfc = m_designType == kDesignPfc;
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
-    FillPanel(*this, {8, plant ? plant->GetGraphSet24() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, CString()},
+    FillPanel(*this, {8, plant ? plant->GetAnalogDesignGraphs2() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, CString()},
               graph);
     Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
@@ -158,7 +158,7 @@ int CCtrolDoc::BuildDigitalPanelA()
     if (m_outerRecord.m_compensator.m_digitalComp.m_dpwmType == kAdHocDpwm) return 0;
     CPlant* plant = GetPlant();
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
-    FillPanel(*this, {7, plant ? plant->GetGraphSet25() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalA, CString()},
+    FillPanel(*this, {7, plant ? plant->GetDigitalDesignGraphs1() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalA, CString()},
               graph);
     Rescale(graph, Scale::Auto);
     graph.setEnablePaint(1);
@@ -171,7 +171,7 @@ int CCtrolDoc::BuildDigitalPanelB()
     if (m_outerRecord.m_compensator.m_digitalComp.m_dpwmType == kAdHocDpwm) return 0;
     CPlant* plant = GetPlant();
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
-    FillPanel(*this, {8, plant ? plant->GetGraphSet26() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalB, CString()},
+    FillPanel(*this, {8, plant ? plant->GetDigitalDesignGraphs2() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalB, CString()},
               graph);
     Rescale(graph, Scale::Limited);
     graph.setEnablePaint(1);

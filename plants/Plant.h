@@ -303,13 +303,13 @@ public:
                  std::vector<double>& phase, CDocDat* record, CDocDat* otherRecord) override;
     // Four switching periods from half a period on.
     void GetTimeBase(std::vector<double>& times) override;
-    CurveMap GetGraphSet17() override;
-    CurveMap GetGraphSet18() override;
-    CurveMap GetGraphSet19() override;
-    CurveMap GetGraphSet23() override;
-    CurveMap GetGraphSet24() override;
-    CurveMap GetGraphSet25() override;
-    CurveMap GetGraphSet26() override;
+    CurveMap GetStageGraphs1() override;
+    CurveMap GetStageGraphs2() override;
+    CurveMap GetStageGraphs3() override;
+    CurveMap GetAnalogDesignGraphs1() override;
+    CurveMap GetAnalogDesignGraphs2() override;
+    CurveMap GetDigitalDesignGraphs1() override;
+    CurveMap GetDigitalDesignGraphs2() override;
     // y[i] = GetStructureValue(id, x[i]); the set is not read. Also known as GetWaveformValues.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;

@@ -377,13 +377,13 @@ int CPlantDualActiveBridge::GetSubKind(CTrafunci& set)
     return 1;
 }
 
-CurveMap CPlantDualActiveBridge::GetGraphSet17() { return {{4, {58, 59}}}; }
-CurveMap CPlantDualActiveBridge::GetGraphSet18() { return {{8, {64}}}; }
-CurveMap CPlantDualActiveBridge::GetGraphSet21()
+CurveMap CPlantDualActiveBridge::GetStageGraphs1() { return {{4, {58, 59}}}; }
+CurveMap CPlantDualActiveBridge::GetStageGraphs2() { return {{8, {64}}}; }
+CurveMap CPlantDualActiveBridge::GetExtraStageGraphs()
 {
     return {{2, {80}}, {15, {81}}, {16, {82}}, {17, {83}}, {18, {84}}, {19, {85}}, {20, {86}}, {21, {87}}, {22, {88}}, {23, {89}}};
 }
-CurveMap CPlantDualActiveBridge::GetGraphSet24() { return {{30, {100}}}; }
+CurveMap CPlantDualActiveBridge::GetAnalogDesignGraphs2() { return {{30, {100}}}; }
 
 bool CPlantDualActiveBridge::IsSingleLoop() const { return true; }
 CString CPlantDualActiveBridge::GetStructureTemplateName() const { return "SinglePhaseShifted_DAB"; }

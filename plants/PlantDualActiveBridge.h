@@ -79,10 +79,10 @@ public:
 
     // Two switching periods.
     void GetTimeBase(std::vector<double>& times) override;
-    CurveMap GetGraphSet17() override;
-    CurveMap GetGraphSet18() override;
-    CurveMap GetGraphSet21() override;
-    CurveMap GetGraphSet24() override;
+    CurveMap GetStageGraphs1() override;
+    CurveMap GetStageGraphs2() override;
+    CurveMap GetExtraStageGraphs() override;
+    CurveMap GetAnalogDesignGraphs2() override;
 
     // Single-loop side table.
     double GetCurrentWave(double t, CDocDat* record) override; // series-inductor current iL

@@ -162,7 +162,7 @@ Complex CPlantDualActiveBridgeCurrent::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-CurveMap CPlantDualActiveBridgeCurrent::GetGraphSet19() { return {{11, {67}}}; }
+CurveMap CPlantDualActiveBridgeCurrent::GetStageGraphs3() { return {{11, {67}}}; }
 
 double CPlantDualActiveBridgeCurrent::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
 {

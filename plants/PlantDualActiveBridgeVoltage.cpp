@@ -129,7 +129,7 @@ Complex CPlantDualActiveBridgeVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-CurveMap CPlantDualActiveBridgeVoltage::GetGraphSet19() { return {{10, {66}}}; }
+CurveMap CPlantDualActiveBridgeVoltage::GetStageGraphs3() { return {{10, {66}}}; }
 
 // The level of each step kind, the same for the response's scale and for the drawn step.
 double CPlantDualActiveBridgeVoltage::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)

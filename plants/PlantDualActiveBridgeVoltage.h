@@ -60,7 +60,7 @@ public:
 
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
-    CurveMap GetGraphSet19() override;
+    CurveMap GetStageGraphs3() override;
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 

@@ -222,7 +222,7 @@ double CPlantForwardPCMC::GetModelValue64(int functionId, double t, CDocDat* rec
     return CPlantPCMC::GetModelValue64(functionId, t, record, otherRecord);
 }
 
-CurveMap CPlantForwardPCMC::GetGraphSet23()
+CurveMap CPlantForwardPCMC::GetAnalogDesignGraphs1()
 {
     return {{kGraphModulator, {kCurveControl, kCurveControlMinusRamp, kCurveSensedCurrent, kCurveReflectedCurrent}}};
 }

@@ -46,5 +46,5 @@ public:
     double EvalSensedCurrentWave(double t, CDocDat* record) override;
     double EvalReflectedCurrentWave(double t, CDocDat* record);
     double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
-    CurveMap GetGraphSet23() override;
+    CurveMap GetAnalogDesignGraphs1() override;
 };

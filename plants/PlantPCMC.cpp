@@ -201,7 +201,7 @@ std::vector<int> CPlantPCMC::GetLoopCurveIds()
             kClosedLoopZi};
 }
 
-CurveMap CPlantPCMC::GetGraphSet23() { return {{kGraphModulator, {kCurveControl, kCurveControlMinusRamp, kCurveSensedCurrent}}}; }
+CurveMap CPlantPCMC::GetAnalogDesignGraphs1() { return {{kGraphModulator, {kCurveControl, kCurveControlMinusRamp, kCurveSensedCurrent}}}; }
 
 Complex CPlantPCMC::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat*)
 {

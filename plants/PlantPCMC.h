@@ -52,7 +52,7 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     std::vector<int> GetLoopCurveIds() override;
-    CurveMap GetGraphSet23() override;
+    CurveMap GetAnalogDesignGraphs1() override;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;

@@ -183,16 +183,16 @@ void twoPeriods(std::vector<double>& times, double f)
 } // namespace
 
 void CPlantPFC::GetTimeBase(std::vector<double>& times) { twoPeriods(times, m_fline); }
-void CPlantPFC::GetTimeBase15(std::vector<double>& times) { twoPeriods(times, m_Fsw); }
+void CPlantPFC::GetDesignTimeBase(std::vector<double>& times) { twoPeriods(times, m_Fsw); }
 
-CurveMap CPlantPFC::GetGraphSet17() { return {{kGraphRectifiedLine, {kCurveRectifiedLine}}}; }
+CurveMap CPlantPFC::GetStageGraphs1() { return {{kGraphRectifiedLine, {kCurveRectifiedLine}}}; }
 // The plant base's inductor-current and output-voltage graphs are switching-period waveforms of a
 // DC-DC stage; a PFC stage has none.
-CurveMap CPlantPFC::GetGraphSet18() { return {}; }
-CurveMap CPlantPFC::GetGraphSet19() { return {}; }
-CurveMap CPlantPFC::GetGraphSet23() { return {{kGraphLineCurrent, {kCurveLineCurrent}}}; }
-CurveMap CPlantPFC::GetGraphSet24() { return {{kGraphOuterCompensator, {kCurveOuterCompensator}}}; }
-CurveMap CPlantPFC::GetGraphSet27() { return {{kGraphRampAndInnerCompensator, {kCurveRamp, kCurveInnerCompensator}}}; }
+CurveMap CPlantPFC::GetStageGraphs2() { return {}; }
+CurveMap CPlantPFC::GetStageGraphs3() { return {}; }
+CurveMap CPlantPFC::GetAnalogDesignGraphs1() { return {{kGraphLineCurrent, {kCurveLineCurrent}}}; }
+CurveMap CPlantPFC::GetAnalogDesignGraphs2() { return {{kGraphOuterCompensator, {kCurveOuterCompensator}}}; }
+CurveMap CPlantPFC::GetDesignDataGraphs() { return {{kGraphRampAndInnerCompensator, {kCurveRamp, kCurveInnerCompensator}}}; }
 
 // --- Line-cycle waveforms ---------------------------------------------------------------------
 

@@ -61,13 +61,13 @@ public:
     // Two line periods over the given number of instants.
     void GetTimeBase(std::vector<double>& times) override;
     // Two switching periods over the given number of instants.
-    void GetTimeBase15(std::vector<double>& times) override;
-    CurveMap GetGraphSet17() override;
-    CurveMap GetGraphSet18() override;
-    CurveMap GetGraphSet19() override;
-    CurveMap GetGraphSet23() override;
-    CurveMap GetGraphSet24() override;
-    CurveMap GetGraphSet27() override;
+    void GetDesignTimeBase(std::vector<double>& times) override;
+    CurveMap GetStageGraphs1() override;
+    CurveMap GetStageGraphs2() override;
+    CurveMap GetStageGraphs3() override;
+    CurveMap GetAnalogDesignGraphs1() override;
+    CurveMap GetAnalogDesignGraphs2() override;
+    CurveMap GetDesignDataGraphs() override;
 
     // Line-cycle quantities (t in s).
     // Vo with its twice-line-frequency ripple.

@@ -608,10 +608,10 @@ double CPlantPhaseShifted::GetValue34(int, int stepKind, CDocDat* record, CDocDa
 
 double CPlantPhaseShifted::GetValue35(int, CDocDat*, CDocDat*) { return m_Vo; }
 
-CurveMap CPlantPhaseShifted::GetGraphSet17() { return {{3, {57}}}; }
-CurveMap CPlantPhaseShifted::GetGraphSet18() { return {{7, {63}}}; }
-CurveMap CPlantPhaseShifted::GetGraphSet21() { return {{12, {75, 76}}, {13, {77, 78}}, {14, {79}}}; }
-CurveMap CPlantPhaseShifted::GetGraphSet27() { return {}; }
+CurveMap CPlantPhaseShifted::GetStageGraphs1() { return {{3, {57}}}; }
+CurveMap CPlantPhaseShifted::GetStageGraphs2() { return {{7, {63}}}; }
+CurveMap CPlantPhaseShifted::GetExtraStageGraphs() { return {{12, {75, 76}}, {13, {77, 78}}, {14, {79}}}; }
+CurveMap CPlantPhaseShifted::GetDesignDataGraphs() { return {}; }
 
 bool CPlantPhaseShifted::IsSingleLoop() const { return true; }
 bool CPlantPhaseShifted::IsVoltageLoop() const { return true; }

@@ -105,10 +105,10 @@ public:
     // Curve interface.
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
-    CurveMap GetGraphSet17() override;
-    CurveMap GetGraphSet18() override;
-    CurveMap GetGraphSet21() override;
-    CurveMap GetGraphSet27() override;
+    CurveMap GetStageGraphs1() override;
+    CurveMap GetStageGraphs2() override;
+    CurveMap GetExtraStageGraphs() override;
+    CurveMap GetDesignDataGraphs() override;
     double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 

@@ -34,13 +34,13 @@ void CPlant::GetTimeBase(std::vector<double>& times)
     for (size_t i = 0; i < n; ++i) times[i] = static_cast<double>(i) * step + 0.5 * T;
 }
 
-CurveMap CPlant::GetGraphSet17() { return {{2, {56}}}; }       // inductor voltage vL
-CurveMap CPlant::GetGraphSet18() { return {{6, {62, 61}}}; }   // diode current iD, inductor current iL
-CurveMap CPlant::GetGraphSet19() { return {{9, {65}}}; }       // output voltage vo
-CurveMap CPlant::GetGraphSet23() { return {{24, {90, 91}}}; }  // carrier, modulating signal
-CurveMap CPlant::GetGraphSet24() { return {{29, {99}}}; }      // analog PWM
-CurveMap CPlant::GetGraphSet25() { return {{28, {97, 98}}}; }  // DPWM counter, duty
-CurveMap CPlant::GetGraphSet26() { return {{32, {102}}}; }     // digital PWM
+CurveMap CPlant::GetStageGraphs1() { return {{2, {56}}}; }               // inductor voltage vL
+CurveMap CPlant::GetStageGraphs2() { return {{6, {62, 61}}}; }           // diode current iD, inductor current iL
+CurveMap CPlant::GetStageGraphs3() { return {{9, {65}}}; }               // output voltage vo
+CurveMap CPlant::GetAnalogDesignGraphs1() { return {{24, {90, 91}}}; }   // carrier, modulating signal
+CurveMap CPlant::GetAnalogDesignGraphs2() { return {{29, {99}}}; }       // analog PWM
+CurveMap CPlant::GetDigitalDesignGraphs1() { return {{28, {97, 98}}}; }  // DPWM counter, duty
+CurveMap CPlant::GetDigitalDesignGraphs2() { return {{32, {102}}}; }     // digital PWM
 
 void CPlant::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y, CGraphicsSetData*)
 {

@@ -95,7 +95,7 @@ public:
     bool HasMarkerLine(int functionId) override;
     double GetMarkerLine(int functionId) override;
     void GetTimeBase(std::vector<double>& times) override;
-    CurveMap GetGraphSet17() override;
+    CurveMap GetStageGraphs1() override;
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
     // The waveforms' sample count; fixes their time step.

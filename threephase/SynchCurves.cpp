@@ -154,7 +154,7 @@ void CSynch::GetTimeBase(std::vector<double>& times)
     for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i) * m_fields.dt;
 }
 
-CurveMap CSynch::GetGraphSet17() { return {{34, {kReferenceTheta}}, {35, {kEstimatedTheta}}, {36, {kVd, kVq}}}; }
+CurveMap CSynch::GetStageGraphs1() { return {{34, {kReferenceTheta}}, {35, {kEstimatedTheta}}, {36, {kVd, kVq}}}; }
 
 int CSynch::GetTimePointCount()
 {

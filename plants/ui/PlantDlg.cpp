@@ -234,7 +234,7 @@ void CPlantDlg::FillWaveforms()
 {
     m_doc->m_waveformGraphs.RemoveAll();
     FillWaveformGraphics(m_doc->m_waveformGraphs, *m_plant, 300);
-    FillWaveformGraphicsOfMap(m_doc->m_waveformGraphs, *m_plant, m_plant->GetGraphSet21(), 300);
+    FillWaveformGraphicsOfMap(m_doc->m_waveformGraphs, *m_plant, m_plant->GetExtraStageGraphs(), 300);
 }
 
 void CPlantDlg::OnCalculate()

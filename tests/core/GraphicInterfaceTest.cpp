@@ -54,23 +54,23 @@ public:
     void FillGraphs(CGraphicsSetData&) override { ++graphsFilled; }
 
     // Graph 9 is inserted before graph 6: the builders still go in ascending graph id.
-    CurveMap GetGraphSet17() override
+    CurveMap GetStageGraphs1() override
     {
         CurveMap m;
         m[9] = {65};
         m[6] = {61, 62};
         return m;
     }
-    CurveMap GetGraphSet18() override { return {{2, {56}}}; }
-    CurveMap GetGraphSet21() override { return {{8, {64, 61}}}; }
-    CurveMap GetGraphSet23() override { return {{24, {90, 91}}}; }
-    CurveMap GetGraphSet24() override { return {{33, {103, 104}}}; }
-    CurveMap GetGraphSet27() override { return {{28, {97, 98}}}; }
+    CurveMap GetStageGraphs2() override { return {{2, {56}}}; }
+    CurveMap GetExtraStageGraphs() override { return {{8, {64, 61}}}; }
+    CurveMap GetAnalogDesignGraphs1() override { return {{24, {90, 91}}}; }
+    CurveMap GetAnalogDesignGraphs2() override { return {{33, {103, 104}}}; }
+    CurveMap GetDesignDataGraphs() override { return {{28, {97, 98}}}; }
     void GetTimeBase(std::vector<double>& t) override
     {
         for (size_t i = 0; i < t.size(); ++i) t[i] = 1e-6 * static_cast<double>(i);
     }
-    void GetTimeBase15(std::vector<double>& t) override
+    void GetDesignTimeBase(std::vector<double>& t) override
     {
         for (size_t i = 0; i < t.size(); ++i) t[i] = 2e-6 * static_cast<double>(i);
     }
@@ -340,9 +340,9 @@ TEST(GraphicInterface, IdListsFlattenTheMapsInGraphOrder)
     EXPECT_TRUE(e.GetWaveformIds3().empty());
     EXPECT_EQ(e.GetWaveformIdsExtra1(), (std::vector<int>{90, 91}));
     EXPECT_EQ(e.GetWaveformIdsExtra2(), (std::vector<int>{103, 104}));
-    EXPECT_EQ(e.BuildCurveMap16(), (std::vector<int>{61, 62, 65, 56}));
-    EXPECT_EQ(e.CollectCurveIds20(), (std::vector<int>{64, 61}));
-    EXPECT_EQ(e.CollectCurveIds22(), (std::vector<int>{90, 91, 103, 104}));
+    EXPECT_EQ(e.GetStageCurveIds(), (std::vector<int>{61, 62, 65, 56}));
+    EXPECT_EQ(e.GetExtraStageCurveIds(), (std::vector<int>{64, 61}));
+    EXPECT_EQ(e.GetAnalogDesignCurveIds(), (std::vector<int>{90, 91, 103, 104}));
 }
 
 TEST(GraphicInterface, DefaultsOfTheInterface)

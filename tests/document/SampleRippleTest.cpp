@@ -149,7 +149,7 @@ TEST(SampleRipple, PfcInternalCompensatorOutput)
     CPlant* plant = doc.m_innerRecord.GetPlant();
     ASSERT_NE(plant, nullptr);
     std::vector<double> t(400), y;
-    plant->GetTimeBase15(t);
+    plant->GetDesignTimeBase(t);
     plant->FillWaveformWithDesign(104, t, y, &doc.m_outerRecord, &doc.m_innerRecord);
 
     const double T = 1 / plant->m_Fsw, ripple = plant->m_Vo / (4 * plant->m_L * plant->m_Fsw);

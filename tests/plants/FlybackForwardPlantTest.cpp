@@ -648,11 +648,11 @@ TEST(FlybackForwardPlant, ForwardLineToOutputIsGvvPlusGvdTimesDv)
 TEST(FlybackForwardPlant, ForwardModulatorGraph)
 {
     const auto plant = make(84);
-    const CurveMap graphs = plant->GetGraphSet23();
+    const CurveMap graphs = plant->GetAnalogDesignGraphs1();
     ASSERT_EQ(graphs.size(), 1u);
     EXPECT_EQ(graphs.begin()->first, 26);
     EXPECT_EQ(graphs.begin()->second, std::vector<int>({92, 93, 94, 95}));
-    EXPECT_EQ(make(83)->GetGraphSet23().begin()->first, 25);
+    EXPECT_EQ(make(83)->GetAnalogDesignGraphs1().begin()->first, 25);
 }
 
 } // namespace

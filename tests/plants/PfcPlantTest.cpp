@@ -221,12 +221,12 @@ TEST(PfcPlant, Composition)
         plant->m_outerLoop = true;
         EXPECT_TRUE(plant->IsOuterLoopPlant());
         EXPECT_EQ(plant->GetLoopCurveIds(), std::vector<int>({18, 48, 49, 50}));
-        EXPECT_EQ(plant->GetGraphSet17(), CurveMap({{5, {60}}}));
-        EXPECT_TRUE(plant->GetGraphSet18().empty());
-        EXPECT_TRUE(plant->GetGraphSet19().empty());
-        EXPECT_EQ(plant->GetGraphSet23(), CurveMap({{27, {96}}}));
-        EXPECT_EQ(plant->GetGraphSet24(), CurveMap({{31, {101}}}));
-        EXPECT_EQ(plant->GetGraphSet27(), CurveMap({{33, {103, 104}}}));
+        EXPECT_EQ(plant->GetStageGraphs1(), CurveMap({{5, {60}}}));
+        EXPECT_TRUE(plant->GetStageGraphs2().empty());
+        EXPECT_TRUE(plant->GetStageGraphs3().empty());
+        EXPECT_EQ(plant->GetAnalogDesignGraphs1(), CurveMap({{27, {96}}}));
+        EXPECT_EQ(plant->GetAnalogDesignGraphs2(), CurveMap({{31, {101}}}));
+        EXPECT_EQ(plant->GetDesignDataGraphs(), CurveMap({{33, {103, 104}}}));
     }
 }
 
@@ -349,7 +349,7 @@ TEST(PfcPlant, TimeBasesSpanTwoPeriods)
     std::vector<double> t(3);
     plant->GetTimeBase(t);
     EXPECT_EQ(t, std::vector<double>({0.0, 1.0 / 50, 2.0 / 50}));
-    pfc(*plant).GetTimeBase15(t);
+    pfc(*plant).GetDesignTimeBase(t);
     EXPECT_EQ(t, std::vector<double>({0.0, 1.0 / 100000, 2.0 / 100000}));
     std::vector<double> one(1, 7.0), none;
     plant->GetTimeBase(one);

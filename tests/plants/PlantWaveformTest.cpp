@@ -78,13 +78,13 @@ TEST(PlantWaveforms, InductorVoltageByConductionMode)
 TEST(PlantWaveforms, PredefinedGraphs)
 {
     CPlant p;
-    EXPECT_EQ(p.GetGraphSet17(), (CurveMap{{2, {56}}}));
-    EXPECT_EQ(p.GetGraphSet18(), (CurveMap{{6, {62, 61}}}));
-    EXPECT_EQ(p.GetGraphSet19(), (CurveMap{{9, {65}}}));
-    EXPECT_EQ(p.GetGraphSet23(), (CurveMap{{24, {90, 91}}}));
-    EXPECT_EQ(p.GetGraphSet24(), (CurveMap{{29, {99}}}));
-    EXPECT_EQ(p.GetGraphSet25(), (CurveMap{{28, {97, 98}}}));
-    EXPECT_EQ(p.GetGraphSet26(), (CurveMap{{32, {102}}}));
+    EXPECT_EQ(p.GetStageGraphs1(), (CurveMap{{2, {56}}}));
+    EXPECT_EQ(p.GetStageGraphs2(), (CurveMap{{6, {62, 61}}}));
+    EXPECT_EQ(p.GetStageGraphs3(), (CurveMap{{9, {65}}}));
+    EXPECT_EQ(p.GetAnalogDesignGraphs1(), (CurveMap{{24, {90, 91}}}));
+    EXPECT_EQ(p.GetAnalogDesignGraphs2(), (CurveMap{{29, {99}}}));
+    EXPECT_EQ(p.GetDigitalDesignGraphs1(), (CurveMap{{28, {97, 98}}}));
+    EXPECT_EQ(p.GetDigitalDesignGraphs2(), (CurveMap{{32, {102}}}));
 }
 
 TEST(PlantWaveforms, NearestCurveKeepsTheEarlierOnATie)

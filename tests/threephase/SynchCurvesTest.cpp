@@ -217,7 +217,7 @@ TEST_F(PLLCurves, StepResponseAndNyquistSets)
 
 TEST_F(PLLCurves, WaveformMapAndTimeBase)
 {
-    EXPECT_EQ(pll.GetGraphSet17(), (CurveMap{{34, {71}}, {35, {72}}, {36, {73, 74}}}));
+    EXPECT_EQ(pll.GetStageGraphs1(), (CurveMap{{34, {71}}, {35, {72}}, {36, {73, 74}}}));
     std::vector<double> t(4);
     pll.GetTimeBase(t);
     EXPECT_EQ(t, (std::vector<double>{0, 1e-6, 2e-6, 3e-6}));

@@ -59,8 +59,8 @@ BOOL CExportTempoFuncs::OnInitDialog()
     m_menu.CreatePopupMenu();
     if (m_element) {
         bool any = false;
-        for (const CurveMap& group : {m_element->GetGraphSet17(), m_element->GetGraphSet18(),
-                                        m_element->GetGraphSet19()}) {
+        for (const CurveMap& group : {m_element->GetStageGraphs1(), m_element->GetStageGraphs2(),
+                                        m_element->GetStageGraphs3()}) {
             const std::vector<int> ids = FlattenCurveMap(group);
             if (ids.empty()) continue;
             if (any) m_menu.AppendMenu(MF_SEPARATOR);

@@ -126,7 +126,7 @@ TEST_F(Waveforms, AGraphWhosePlantListsNoCurvesShowsNoShiftCrossAndPicksNothing)
 {
     // A plant that lists no curves for the top graph; the graphs still show what they showed.
     struct CNoCurvesPlant : CPlant {
-        CurveMap GetGraphSet17() override { return {}; }
+        CurveMap GetStageGraphs1() override { return {}; }
     };
     doc->m_outerRecord.AdoptPlant(std::make_unique<CNoCurvesPlant>());
     ASSERT_TRUE(doc->GetPlant()->GetWaveformIds1().empty());
