@@ -156,8 +156,8 @@ void CGraphicInterface::EvaluateStepOnAxis(int stepKind, const double* w, int n,
 }
 void CGraphicInterface::BeginStepSampling(CDocDat*, CDocDat*) {}
 void CGraphicInterface::EndStepSampling() {}
-double CGraphicInterface::GetValue34(int, int, CDocDat*, CDocDat*) { return -1.0; }
-double CGraphicInterface::GetValue35(int, CDocDat*, CDocDat*) { return -1.0; }
+double CGraphicInterface::GetStepScale(int, int, CDocDat*, CDocDat*) { return -1.0; }
+double CGraphicInterface::GetStepStartLevel(int, CDocDat*, CDocDat*) { return -1.0; }
 
 // --- Non-virtual helpers ------------------------------------------------------------------------
 
@@ -220,9 +220,9 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
         h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
     }
 
-    const double start = GetValue35(stepKind, record, otherRecord);
+    const double start = GetStepStartLevel(stepKind, record, otherRecord);
     if (start == -1.0) return false;
-    const double scale = GetValue34(0, stepKind, record, otherRecord);
+    const double scale = GetStepScale(0, stepKind, record, otherRecord);
     if (scale == -1.0) return false;
 
     CTransgen generator;
@@ -231,7 +231,7 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     response = std::move(generator.GetStepResponse()); // the generator is not used again
     if (response.GetRowCount() > rows) response.TruncateRows(rows);
 
-    const double height = GetValue34(1, stepKind, record, otherRecord);
+    const double height = GetStepScale(1, stepKind, record, otherRecord);
     if (height == -1.0) return false;
     const double h0 = std::abs(h[0]) * kStepGain * height;
     if (finalValue) *finalValue = kStepGain * h[0].real() * scale + start;

@@ -115,9 +115,9 @@ public:
     virtual void EndStepSampling();
     // which 0: the scale of the step response; which 1: the height of the drawn input step.
     // -1.0 means the element has no such value.
-    virtual double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord);
+    virtual double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord);
     // The level the step response starts from; -1.0 means the element has none.
-    virtual double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord);
+    virtual double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord);
 
     // --- Non-virtual helpers ----------------------------------------------------------------------
     // 20·log10|H(j·2πf)| of curve k, in dB.

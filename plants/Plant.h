@@ -555,8 +555,8 @@ public:
     // Step levels (which 0: the scale, 1: the drawn step height) and operating values of the
     // three steps, as the other structures with a voltage output give them: the reference step
     // scaled by Vref, the load step by Io, the line step by Vin, all around Vo.
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The modulating signal's ripple: the compensator's answer to the output-voltage ripple.
     double Filter65(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;

@@ -133,7 +133,7 @@ CString CPlantCurrentLS::GetControlledMagnitudeName() const { return CString("IL
 double CPlantCurrentLS::GetSensedCurrent() const { return m_IL; }
 CString CPlantCurrentLS::GetOperatingValueLabel() const { return CString("IL for "); }
 
-double CPlantCurrentLS::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+double CPlantCurrentLS::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return m_IL * SensorGain(record);
@@ -143,7 +143,7 @@ double CPlantCurrentLS::GetValue34(int which, int stepKind, CDocDat* record, CDo
     }
 }
 
-double CPlantCurrentLS::GetValue35(int stepKind, CDocDat*, CDocDat*)
+double CPlantCurrentLS::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*)
 {
     return (stepKind >= 0 && stepKind <= 2) ? m_IL : -1.0;
 }
@@ -168,7 +168,7 @@ double CPlantCurrentDS::GetSensedCurrent() const { return m_Io; }
 CString CPlantCurrentDS::GetOperatingValueLabel() const { return CString("ID for "); }
 
 // The diode current cannot be stepped by the output current: that transient is unavailable.
-double CPlantCurrentDS::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+double CPlantCurrentDS::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return m_Io * SensorGain(record);
@@ -178,7 +178,7 @@ double CPlantCurrentDS::GetValue34(int which, int stepKind, CDocDat* record, CDo
     }
 }
 
-double CPlantCurrentDS::GetValue35(int stepKind, CDocDat*, CDocDat*)
+double CPlantCurrentDS::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*)
 {
     return (stepKind == 0 || stepKind == 2) ? m_Io : -1.0;
 }

@@ -59,8 +59,8 @@ public:
     CString GetControlledMagnitudeName() const override;
     double GetSensedCurrent() const override;
     CString GetOperatingValueLabel() const override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // G(s) (1), GiLvi (4, CFunS3) and GiLio (5, CFunS4).
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
@@ -73,8 +73,8 @@ public:
     CString GetControlledMagnitudeName() const override;
     double GetSensedCurrent() const override;
     CString GetOperatingValueLabel() const override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // G(s) (1) and GiDvi (6, CFunS3).
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;

@@ -222,7 +222,7 @@ Complex CPlantDoubleLoop::EvaluateKind(Complex s, int stepKind, CDocDat* record,
 }
 
 // The outer-loop object takes the operating values of the power stage from the inner loop's plant.
-double CPlantDoubleLoop::GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord)
+double CPlantDoubleLoop::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord)
 {
     const CPlant* source = m_outerLoop ? plant_loop_context::PlantOf(otherRecord) : this;
     switch (stepKind) {
@@ -233,7 +233,7 @@ double CPlantDoubleLoop::GetValue34(int which, int stepKind, CDocDat* record, CD
     }
 }
 
-double CPlantDoubleLoop::GetValue35(int stepKind, CDocDat*, CDocDat* otherRecord)
+double CPlantDoubleLoop::GetStepStartLevel(int stepKind, CDocDat*, CDocDat* otherRecord)
 {
     if (stepKind < 0 || stepKind > 2) return -1.0;
     const CPlant* source = m_outerLoop ? plant_loop_context::PlantOf(otherRecord) : this;

@@ -55,8 +55,8 @@ public:
     std::vector<int> GetLoopCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
     // Own operations, in order: the timing diagram.
     virtual double EvalDiodeCurrentWave(double t);

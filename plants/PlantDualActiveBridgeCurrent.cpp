@@ -164,7 +164,7 @@ Complex CPlantDualActiveBridgeCurrent::EvaluateCurve(int functionId, Complex s)
 
 CurveMap CPlantDualActiveBridgeCurrent::GetStageGraphs3() { return {{11, {67}}}; }
 
-double CPlantDualActiveBridgeCurrent::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+double CPlantDualActiveBridgeCurrent::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return I2avg() * SensorGain(record);
@@ -173,7 +173,7 @@ double CPlantDualActiveBridgeCurrent::GetValue34(int which, int stepKind, CDocDa
     }
 }
 
-double CPlantDualActiveBridgeCurrent::GetValue35(int stepKind, CDocDat*, CDocDat*)
+double CPlantDualActiveBridgeCurrent::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*)
 {
     return stepKind == 0 || stepKind == 2 ? I2avg() : -1.0;
 }

@@ -54,8 +54,8 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     CurveMap GetStageGraphs3() override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
     // The open-loop input impedance: the bridge-1 filter Rc1 + 1/(s·C1) in parallel with
     // 1/(gv²·Z2(s)).

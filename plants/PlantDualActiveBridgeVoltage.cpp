@@ -132,7 +132,7 @@ Complex CPlantDualActiveBridgeVoltage::EvaluateCurve(int functionId, Complex s)
 CurveMap CPlantDualActiveBridgeVoltage::GetStageGraphs3() { return {{10, {66}}}; }
 
 // The level of each step kind, the same for the response's scale and for the drawn step.
-double CPlantDualActiveBridgeVoltage::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
+double CPlantDualActiveBridgeVoltage::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return GetVref(record);
@@ -142,7 +142,7 @@ double CPlantDualActiveBridgeVoltage::GetValue34(int, int stepKind, CDocDat* rec
     }
 }
 
-double CPlantDualActiveBridgeVoltage::GetValue35(int, CDocDat*, CDocDat*) { return GetParamA(); }
+double CPlantDualActiveBridgeVoltage::GetStepStartLevel(int, CDocDat*, CDocDat*) { return GetParamA(); }
 
 std::vector<CString> CPlantDualActiveBridgeVoltage::CommonInputNames() const
 {

@@ -61,8 +61,8 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     CurveMap GetStageGraphs3() override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
 protected:
     // The input-list entries 0..9 shared by both voltage plants.

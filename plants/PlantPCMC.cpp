@@ -220,7 +220,7 @@ Complex CPlantPCMC::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocD
     }
 }
 
-double CPlantPCMC::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+double CPlantPCMC::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return GetVref(record);
@@ -230,7 +230,7 @@ double CPlantPCMC::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*
     }
 }
 
-double CPlantPCMC::GetValue35(int stepKind, CDocDat*, CDocDat*) { return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0; }
+double CPlantPCMC::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*) { return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0; }
 
 double CPlantPCMC::EvalDiodeCurrentWave(double t) { return DiodeCurrentWave(t); }
 double CPlantPCMC::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }

@@ -54,8 +54,8 @@ public:
     std::vector<int> GetLoopCurveIds() override;
     CurveMap GetAnalogDesignGraphs1() override;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
     // Own operations, in order.
     virtual double EvalDiodeCurrentWave(double t);

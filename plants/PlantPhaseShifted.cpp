@@ -596,7 +596,7 @@ int CPlantPhaseShifted::GetSubKind(CTrafunci& set)
 }
 
 // The level of each step kind, the same for the response's scale and for the drawn step.
-double CPlantPhaseShifted::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
+double CPlantPhaseShifted::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return GetVref(record);
@@ -606,7 +606,7 @@ double CPlantPhaseShifted::GetValue34(int, int stepKind, CDocDat* record, CDocDa
     }
 }
 
-double CPlantPhaseShifted::GetValue35(int, CDocDat*, CDocDat*) { return m_Vo; }
+double CPlantPhaseShifted::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_Vo; }
 
 CurveMap CPlantPhaseShifted::GetStageGraphs1() { return {{3, {57}}}; }
 CurveMap CPlantPhaseShifted::GetStageGraphs2() { return {{7, {63}}}; }

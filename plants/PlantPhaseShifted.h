@@ -109,8 +109,8 @@ public:
     CurveMap GetStageGraphs2() override;
     CurveMap GetExtraStageGraphs() override;
     CurveMap GetDesignDataGraphs() override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
     // Voltage side table.
     Complex GetAudiosusceptibility(Complex s) override;

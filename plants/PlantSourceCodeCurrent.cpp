@@ -20,9 +20,9 @@ CPlant::Complex CPlantSourceCodeCurrent::EvaluateKind(Complex s, int, CDocDat* r
     return user_plant::CurrentStepResponse(*this, s, record);
 }
 
-double CPlantSourceCodeCurrent::GetValue34(int, int, CDocDat* record, CDocDat*)
+double CPlantSourceCodeCurrent::GetStepScale(int, int, CDocDat* record, CDocDat*)
 {
     return user_plant::CurrentStepSize(*this, record);
 }
 
-double CPlantSourceCodeCurrent::GetValue35(int, CDocDat*, CDocDat*) { return m_IL; }
+double CPlantSourceCodeCurrent::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_IL; }

@@ -19,9 +19,9 @@ CPlant::Complex CPlantSourceCodeGeneral::EvaluateKind(Complex s, int, CDocDat* r
     return user_plant::VoltageStepResponse(*this, s, record);
 }
 
-double CPlantSourceCodeGeneral::GetValue34(int, int, CDocDat* record, CDocDat*)
+double CPlantSourceCodeGeneral::GetStepScale(int, int, CDocDat* record, CDocDat*)
 {
     return user_plant::VoltageStepSize(*this, record);
 }
 
-double CPlantSourceCodeGeneral::GetValue35(int, CDocDat*, CDocDat*) { return m_Vo; }
+double CPlantSourceCodeGeneral::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_Vo; }

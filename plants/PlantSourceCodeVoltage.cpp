@@ -19,9 +19,9 @@ CPlant::Complex CPlantSourceCodeVoltage::EvaluateKind(Complex s, int, CDocDat* r
     return user_plant::VoltageStepResponse(*this, s, record);
 }
 
-double CPlantSourceCodeVoltage::GetValue34(int, int, CDocDat* record, CDocDat*)
+double CPlantSourceCodeVoltage::GetStepScale(int, int, CDocDat* record, CDocDat*)
 {
     return user_plant::VoltageStepSize(*this, record);
 }
 
-double CPlantSourceCodeVoltage::GetValue35(int, CDocDat*, CDocDat*) { return m_Vo; }
+double CPlantSourceCodeVoltage::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_Vo; }

@@ -21,7 +21,7 @@ public:
     using CPlant::EvaluateKind;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The step size, whatever is asked.
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The level the step starts from: the operating value.
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 };

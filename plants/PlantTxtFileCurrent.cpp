@@ -17,10 +17,10 @@ CPlant::Complex CPlantTxtFileCurrent::EvaluateKind(Complex s, int, CDocDat* reco
     return user_plant::CurrentStepResponse(*this, s, record);
 }
 
-double CPlantTxtFileCurrent::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
+double CPlantTxtFileCurrent::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     if (stepKind != 0) return -1.0;
     return user_plant::CurrentStepSize(*this, record);
 }
 
-double CPlantTxtFileCurrent::GetValue35(int, CDocDat*, CDocDat*) { return m_IL; }
+double CPlantTxtFileCurrent::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_IL; }

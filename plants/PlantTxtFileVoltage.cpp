@@ -16,10 +16,10 @@ CPlant::Complex CPlantTxtFileVoltage::EvaluateKind(Complex s, int, CDocDat* reco
     return user_plant::VoltageStepResponse(*this, s, record);
 }
 
-double CPlantTxtFileVoltage::GetValue34(int, int stepKind, CDocDat* record, CDocDat*)
+double CPlantTxtFileVoltage::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     if (stepKind != 0) return -1.0;
     return user_plant::VoltageStepSize(*this, record);
 }
 
-double CPlantTxtFileVoltage::GetValue35(int, CDocDat*, CDocDat*) { return m_Vo; }
+double CPlantTxtFileVoltage::GetStepStartLevel(int, CDocDat*, CDocDat*) { return m_Vo; }

@@ -152,7 +152,7 @@ std::vector<int> CPlantVoltage::GetLoopCurveIds()
     return ids;
 }
 
-double CPlantVoltage::GetValue34(int which, int stepKind, CDocDat* record, CDocDat*)
+double CPlantVoltage::GetStepScale(int which, int stepKind, CDocDat* record, CDocDat*)
 {
     switch (stepKind) {
     case 0: return GetVref(record);
@@ -162,7 +162,7 @@ double CPlantVoltage::GetValue34(int which, int stepKind, CDocDat* record, CDocD
     }
 }
 
-double CPlantVoltage::GetValue35(int stepKind, CDocDat*, CDocDat*)
+double CPlantVoltage::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*)
 {
     return (stepKind >= 0 && stepKind <= 2) ? m_Vo : -1.0;
 }

@@ -104,8 +104,8 @@ public:
     int GetTransientSettings(double& endFrequency, int& points, double& timeStep, CDocDat* record,
                              CDocDat* otherRecord) override;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue34(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    double GetValue35(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
 
     // The samples of the last phase-step simulation.
     const std::vector<double>& GetVd() const { return m_vd; }

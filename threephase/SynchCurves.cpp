@@ -247,9 +247,9 @@ void CSynch::FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* oth
 
 CEntity::Complex CSynch::EvaluateKind(Complex s, int, CDocDat*, CDocDat*) { return EvalClosedLoop(s); }
 
-double CSynch::GetValue34(int, int, CDocDat*, CDocDat*) { return 100.0; }
+double CSynch::GetStepScale(int, int, CDocDat*, CDocDat*) { return 100.0; }
 
-double CSynch::GetValue35(int, CDocDat*, CDocDat*) { return 0.0; }
+double CSynch::GetStepStartLevel(int, CDocDat*, CDocDat*) { return 0.0; }
 
 void CSynch::FillNyquistCurves(CGraphicsSetData& set)
 {

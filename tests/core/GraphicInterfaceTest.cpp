@@ -91,8 +91,8 @@ public:
         stepPoints.push_back(s);
         return 1.0;
     }
-    double GetValue34(int which, int, CDocDat*, CDocDat*) override { return which == 0 ? 1000.0 : 2000.0; }
-    double GetValue35(int, CDocDat*, CDocDat*) override { return 5.0; }
+    double GetStepScale(int which, int, CDocDat*, CDocDat*) override { return which == 0 ? 1000.0 : 2000.0; }
+    double GetStepStartLevel(int, CDocDat*, CDocDat*) override { return 5.0; }
 
     std::vector<C> evaluated, points, stepPoints;
     int begun = 0;
@@ -200,8 +200,8 @@ class SlowPoleElement : public CGraphicInterface {
 public:
     double tau = 0;
     C EvaluateKind(C s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s * tau); }
-    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1000.0; }
-    double GetValue35(int, CDocDat*, CDocDat*) override { return 0.0; }
+    double GetStepScale(int, int, CDocDat*, CDocDat*) override { return 1000.0; }
+    double GetStepStartLevel(int, CDocDat*, CDocDat*) override { return 0.0; }
 };
 
 TEST(GraphicInterface, AStepNotSettledInItsSpanIsDrawnAsItIs)
@@ -356,8 +356,8 @@ TEST(GraphicInterface, DefaultsOfTheInterface)
     EXPECT_EQ(dt, 2.5);
     EXPECT_TRUE(plain.HasCurves(1));
     EXPECT_EQ(plain.EvaluateCurve(1, C(0, 1)), C(0, 0));
-    EXPECT_EQ(plain.GetValue34(0, 0, nullptr, nullptr), -1.0);
-    EXPECT_EQ(plain.GetValue35(0, nullptr, nullptr), -1.0);
+    EXPECT_EQ(plain.GetStepScale(0, 0, nullptr, nullptr), -1.0);
+    EXPECT_EQ(plain.GetStepStartLevel(0, nullptr, nullptr), -1.0);
     EXPECT_EQ(plain.GetTimePointCount(), 0);
     CGraphicsSetData set;
     FillBodeGraphics(set, plain, 10, 1.0, 1e3);

@@ -101,8 +101,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
         ASSERT_NE(curve, nullptr);
         const auto H = [&](double w) { return plant.EvaluateKind(C(0, w), s.kind, &r, inner); };
         const C h0 = H(kTwoPi * 1e-8);
-        const double start = plant.GetValue35(s.kind, &r, inner);
-        const double scale = 0.001 * plant.GetValue34(0, s.kind, &r, inner);
+        const double start = plant.GetStepStartLevel(s.kind, &r, inner);
+        const double scale = 0.001 * plant.GetStepScale(0, s.kind, &r, inner);
         const IndependentStep unit(H, h0.real(), 1e-4, 1e9);
         const auto y = [&](double t) { return start + scale * unit(t); };
         const double finalValue = start + scale * h0.real();

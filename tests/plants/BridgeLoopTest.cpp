@@ -191,6 +191,6 @@ TEST(BridgeLoopTest, StepLevelsFollowTheStepKind)
             double level;
         };
         for (const Case& c : {Case{0, vref}, Case{1, io}, Case{2, vin}, Case{3, -1.0}})
-            for (int which : {0, 1}) EXPECT_EQ(p->GetValue34(which, c.kind, r, nullptr), c.level) << c.kind << " " << which;
+            for (int which : {0, 1}) EXPECT_EQ(p->GetStepScale(which, c.kind, r, nullptr), c.level) << c.kind << " " << which;
     }
 }

@@ -128,8 +128,8 @@ public:
         return true;
     }
     Complex EvaluateKind(Complex s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s / (kTwoPi * 1e3)); }
-    double GetValue34(int, int, CDocDat*, CDocDat*) override { return 1.0; }
-    double GetValue35(int, CDocDat*, CDocDat*) override { return 0.0; }
+    double GetStepScale(int, int, CDocDat*, CDocDat*) override { return 1.0; }
+    double GetStepStartLevel(int, CDocDat*, CDocDat*) override { return 0.0; }
 };
 
 } // namespace

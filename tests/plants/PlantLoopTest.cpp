@@ -303,9 +303,9 @@ TEST(PlantVoltage, StepLevelsAroundTheOutputVoltage)
     const Case cases[] = {{0, 0, 2.5}, {1, 0, 2.5}, {0, 1, 2.0}, {1, 1, 0.0},
                           {0, 2, 12.0}, {1, 2, 0.0}, {0, 3, -1.0}, {1, -1, -1.0}};
     for (const Case& c : cases)
-        EXPECT_EQ(p.GetValue34(c.which, c.kind, &loop.record, nullptr), c.level) << c.which << " " << c.kind;
-    for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetValue35(kind, &loop.record, nullptr), 5.0);
-    EXPECT_EQ(p.GetValue35(3, &loop.record, nullptr), -1.0);
+        EXPECT_EQ(p.GetStepScale(c.which, c.kind, &loop.record, nullptr), c.level) << c.which << " " << c.kind;
+    for (int kind : {0, 1, 2}) EXPECT_EQ(p.GetStepStartLevel(kind, &loop.record, nullptr), 5.0);
+    EXPECT_EQ(p.GetStepStartLevel(3, &loop.record, nullptr), -1.0);
 }
 
 namespace {

@@ -64,9 +64,9 @@ TEST(PlantStructureLoop, CurrentLoopClosesAroundTheSensedCurrent)
     expectNear(plant->EvaluateKind(s1, 2, &record, nullptr), Gxvi / (1.0 + Gxd));
     // The transient scale is the sensed current times the sensor gain; the equation sensor counts
     // as 0.75.
-    EXPECT_DOUBLE_EQ(plant->GetValue34(0, 0, &record, nullptr), plant->m_IL * 0.5);
+    EXPECT_DOUBLE_EQ(plant->GetStepScale(0, 0, &record, nullptr), plant->m_IL * 0.5);
     record.m_sensor.m_type = 85;
-    EXPECT_DOUBLE_EQ(plant->GetValue34(0, 0, &record, nullptr), plant->m_IL * 0.75);
+    EXPECT_DOUBLE_EQ(plant->GetStepScale(0, 0, &record, nullptr), plant->m_IL * 0.75);
 }
 
 // A digital compensator answers all three transients with the digital closed loop.

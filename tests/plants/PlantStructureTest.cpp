@@ -155,7 +155,7 @@ TEST(PlantCurrentLoop, TransientLevels)
 {
     struct Case {
         int typeId;
-        double level1, level2; // GetValue34(0, k) for k = 1, 2
+        double level1, level2; // GetStepScale(0, k) for k = 1, 2
         double start0, start1, start2;
     };
     const auto inductor = validated(6);
@@ -168,15 +168,15 @@ TEST(PlantCurrentLoop, TransientLevels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typeId);
         const auto plant = validated(c.typeId);
-        EXPECT_EQ(plant->GetValue34(0, 1, nullptr, nullptr), c.level1);
-        EXPECT_EQ(plant->GetValue34(0, 2, nullptr, nullptr), c.level2);
-        EXPECT_EQ(plant->GetValue34(1, 1, nullptr, nullptr), 0.0);
-        EXPECT_EQ(plant->GetValue34(1, 2, nullptr, nullptr), 0.0);
-        EXPECT_EQ(plant->GetValue34(0, 3, nullptr, nullptr), -1.0);
-        EXPECT_EQ(plant->GetValue35(0, nullptr, nullptr), c.start0);
-        EXPECT_EQ(plant->GetValue35(1, nullptr, nullptr), c.start1);
-        EXPECT_EQ(plant->GetValue35(2, nullptr, nullptr), c.start2);
-        EXPECT_EQ(plant->GetValue35(3, nullptr, nullptr), -1.0);
+        EXPECT_EQ(plant->GetStepScale(0, 1, nullptr, nullptr), c.level1);
+        EXPECT_EQ(plant->GetStepScale(0, 2, nullptr, nullptr), c.level2);
+        EXPECT_EQ(plant->GetStepScale(1, 1, nullptr, nullptr), 0.0);
+        EXPECT_EQ(plant->GetStepScale(1, 2, nullptr, nullptr), 0.0);
+        EXPECT_EQ(plant->GetStepScale(0, 3, nullptr, nullptr), -1.0);
+        EXPECT_EQ(plant->GetStepStartLevel(0, nullptr, nullptr), c.start0);
+        EXPECT_EQ(plant->GetStepStartLevel(1, nullptr, nullptr), c.start1);
+        EXPECT_EQ(plant->GetStepStartLevel(2, nullptr, nullptr), c.start2);
+        EXPECT_EQ(plant->GetStepStartLevel(3, nullptr, nullptr), -1.0);
     }
 }
 

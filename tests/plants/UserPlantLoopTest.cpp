@@ -108,8 +108,8 @@ TEST(UserPlantLoop, ReferenceStepBySensor)
             const bool current = isCurrentPlant(id);
             expectComplex(p->EvaluateKind(s100, 0, &loop.record, nullptr),
                           current ? c.currentResponse : c.voltageResponse, "response");
-            EXPECT_DOUBLE_EQ(p->GetValue34(0, 0, &loop.record, nullptr), current ? c.currentSize : c.voltageSize);
-            EXPECT_EQ(p->GetValue35(0, &loop.record, nullptr), current ? 2.0 : 12.0);
+            EXPECT_DOUBLE_EQ(p->GetStepScale(0, 0, &loop.record, nullptr), current ? c.currentSize : c.voltageSize);
+            EXPECT_EQ(p->GetStepStartLevel(0, &loop.record, nullptr), current ? 2.0 : 12.0);
         }
     }
 }
@@ -119,10 +119,10 @@ TEST(UserPlantLoop, ReferenceStepBySensor)
 TEST(UserPlantLoop, StepSizes)
 {
     Loop loop(85);
-    EXPECT_EQ(userPlant(27)->GetValue34(0, 0, &loop.record, nullptr), 1.5);
-    EXPECT_EQ(userPlant(27)->GetValue34(1, 2, &loop.record, nullptr), 1.5);
-    EXPECT_EQ(userPlant(38)->GetValue34(0, 1, &loop.record, nullptr), -1.0);
-    EXPECT_EQ(userPlant(2)->GetValue34(1, 2, &loop.record, nullptr), -1.0);
+    EXPECT_EQ(userPlant(27)->GetStepScale(0, 0, &loop.record, nullptr), 1.5);
+    EXPECT_EQ(userPlant(27)->GetStepScale(1, 2, &loop.record, nullptr), 1.5);
+    EXPECT_EQ(userPlant(38)->GetStepScale(0, 1, &loop.record, nullptr), -1.0);
+    EXPECT_EQ(userPlant(2)->GetStepScale(1, 2, &loop.record, nullptr), -1.0);
 }
 
 // Only the reference step is drawn, starting from the operating value.

@@ -104,7 +104,7 @@ TEST(UserPlant, EveryClassAnswersItsRow)
         EXPECT_EQ(r.current ? p->m_IL : p->m_Vo, 3.5);
         EXPECT_EQ(r.current ? p->m_Vo : p->m_IL, 0.0);
         EXPECT_EQ(p->GetUserValue(), 3.5);
-        EXPECT_EQ(p->GetValue35(0, nullptr, nullptr), 3.5);
+        EXPECT_EQ(p->GetStepStartLevel(0, nullptr, nullptr), 3.5);
         // The current plants sense their output; the others sense nothing.
         EXPECT_EQ(p->GetSensedCurrent(), r.current ? 3.5 : 0.0);
 
@@ -273,9 +273,9 @@ TEST(UserPlant, TabulatedPlantsOfferOnlyTheReferenceStep)
 {
     for (int id : {2, 38}) {
         std::unique_ptr<CPlant> p = make(id);
-        EXPECT_EQ(p->GetValue34(0, 1, nullptr, nullptr), -1.0) << id;
-        EXPECT_EQ(p->GetValue34(1, 2, nullptr, nullptr), -1.0) << id;
-        EXPECT_EQ(p->GetValue34(0, 0, nullptr, nullptr), 0.0) << id; // no loop: no reference
+        EXPECT_EQ(p->GetStepScale(0, 1, nullptr, nullptr), -1.0) << id;
+        EXPECT_EQ(p->GetStepScale(1, 2, nullptr, nullptr), -1.0) << id;
+        EXPECT_EQ(p->GetStepScale(0, 0, nullptr, nullptr), 0.0) << id; // no loop: no reference
     }
-    for (int id : {16, 26, 27}) EXPECT_EQ(make(id)->GetValue34(1, 2, nullptr, nullptr), 0.0) << id;
+    for (int id : {16, 26, 27}) EXPECT_EQ(make(id)->GetStepScale(1, 2, nullptr, nullptr), 0.0) << id;
 }
