@@ -47,8 +47,8 @@ public:
     int FillFormulas(PowerStageFamily family);
 
     // The current-loop parameters, answered by a temporary plant of the set's type: S = p1,
-    // Fm = GetPeakCurrent(S, p4), V31 = GetPcmcValue31(p4), the slope ratio, the ramp value
-    // GetRippleValue(p4, p2), kf = GetPcmcValue33(S, p4), u = GetRelativeValue(p4, p3, p2) and
+    // Fm = GetPeakCurrent(S, p4), V31 = GetInputFeedforwardGain(p4), the slope ratio, the ramp value
+    // GetRippleValue(p4, p2), kf = GetOutputFeedbackGain(S, p4), u = GetRelativeValue(p4, p3, p2) and
     // ωp = (2/(u + 1) − 1)·Fsw·π²/2; sets the parameters-valid flag. A zero p4, switching
     // frequency or inductance answers 0 and changes nothing.
     int CalcPcmcParameters(double p1, double p2, double p3, double p4);

@@ -323,8 +323,8 @@ BOOL CPlanta::OnInitDialog()
             // A plant with a transformer gives the rise of the whole primary current, the
             // magnetising current included.
             if (!plant->IsFlag110(v[0], v[1], v[2], v[3], v[4], v[5], m_Sn))
-                m_Sn = plant->GetPcmcValue40(v[0], v[1], v[2], v[3], v[4]);
-            m_Sf = plant->GetPcmcValue41(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
+                m_Sn = plant->GetOnSlope(v[0], v[1], v[2], v[3], v[4]);
+            m_Sf = plant->GetOffSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
         }
         m_texts[1] = Eng(m_Sn);
         m_texts[2] = Eng(m_Sf);
@@ -383,9 +383,9 @@ void CPlanta::SetDefaults()
         const auto& v = m_pcmcValues;
         double Se = 0;
         if (plant) {
-            m_Sn = plant->GetPcmcValue40(v[0], v[1], v[2], v[3], v[4]);
-            m_Sf = plant->GetPcmcValue41(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
-            Se = plant->GetPcmcValue42(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
+            m_Sn = plant->GetOnSlope(v[0], v[1], v[2], v[3], v[4]);
+            m_Sf = plant->GetOffSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
+            Se = plant->GetCompensationSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
         }
         m_texts[0] = Eng(Se);
         m_texts[1] = Eng(m_Sn);

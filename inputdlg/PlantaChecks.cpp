@@ -80,7 +80,7 @@ bool CPlanta::CheckSe()
     if (m_pcmcMode != 0 && m_pcmcMode != 1) return true;
     std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
     const auto& v = m_pcmcValues;
-    const double m = plant ? plant->GetPcmcValue42(v[0], v[1], v[2], v[3], v[4], m_pcmcMode) : 0.0;
+    const double m = plant ? plant->GetCompensationSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode) : 0.0;
     CString text;
     if (Se < 0) return Refuse("Se cannot be negative");
     if (Se == 0) {

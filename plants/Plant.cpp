@@ -73,15 +73,15 @@ int CPlant::SetPlantParameter(double a, double b)
     GetPcmcFlag(a, b);
     return 1;
 }
-double CPlant::GetPcmcValue31(double, const CTrafunci0&) const { return 0.0; }
-double CPlant::GetPcmcValue33(double, double, const CTrafunci0&) const { return 0.0; }
+double CPlant::GetInputFeedforwardGain(double, const CTrafunci0&) const { return 0.0; }
+double CPlant::GetOutputFeedbackGain(double, double, const CTrafunci0&) const { return 0.0; }
 double CPlant::GetRelativeValue(double a, double b, double c, const CTrafunci0&) const { return (b - a) / (a + c); }
 int CPlant::GetPcmcCode(CTrafunci0&) { return 0; }
 std::complex<double> CPlant::EvalDoubleLoopFunc(Complex, Complex) const { return {0.0, 0.0}; }
 std::complex<double> CPlant::EvalPfcFunc(Complex, double) const { return {0.0, 0.0}; }
-double CPlant::GetPcmcValue40(double, double, double, double, double) const { return 0.0; }
-double CPlant::GetPcmcValue41(double, double, double, double, double, int) const { return 0.0; }
-double CPlant::GetPcmcValue42(double, double, double, double, double, int) const { return 0.0; }
+double CPlant::GetOnSlope(double, double, double, double, double) const { return 0.0; }
+double CPlant::GetOffSlope(double, double, double, double, double, int) const { return 0.0; }
+double CPlant::GetCompensationSlope(double, double, double, double, double, int) const { return 0.0; }
 
 std::complex<double> CPlant::EvalSteadyFunc1(Complex, const CMetaFunci*) const { return {0.0, 0.0}; }
 std::complex<double> CPlant::EvalSteadyFunc2(Complex) const { return {0.0, 0.0}; }

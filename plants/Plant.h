@@ -122,10 +122,13 @@ public:
     // Rebuilds the models (BuildModels(0)) and the peak-current-mode set (GetPcmcFlag(a, b));
     // answers 1.
     int SetPlantParameter(double a, double b) override;
-    virtual double GetPcmcValue31(double x, const CTrafunci0& set) const;
+    // The gain by which the input voltage reaches the duty cycle with the current loop closed in
+    // the modulator (the set's V31).
+    virtual double GetInputFeedforwardGain(double x, const CTrafunci0& set) const;
     // The modulator gain: Fsw/b in continuous conduction, Fsw/(a·Vin/L + b) otherwise.
     virtual double GetPeakCurrent(double a, double b, const CTrafunci0& set) const;
-    virtual double GetPcmcValue33(double a, double b, const CTrafunci0& set) const;
+    // The gain by which the output voltage feeds back to the duty cycle (the set's kf).
+    virtual double GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const;
     // The ramp term of the current loop.
     virtual double GetRippleValue(double a, double b, const CTrafunci0& set) const;
     // (b − a)/(a + c); the set is not read.
@@ -138,9 +141,11 @@ public:
     virtual Complex EvalDoubleLoopFunc(Complex s, Complex x) const;
     // The boost PFC output stage scaled by k.
     virtual Complex EvalPfcFunc(Complex s, double k) const;
-    virtual double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const;
-    virtual double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const;
-    virtual double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const;
+    // The sensed current's slopes during the on-interval (Sn) and the off-interval (Sf), and the
+    // default compensation-ramp slope (Se), from the operating values and the sense gain a.
+    virtual double GetOnSlope(double Vin, double Nt, double a, double L, double Vo) const;
+    virtual double GetOffSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const;
+    virtual double GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const;
 
     // --- Loop functions (design record of the loop; the other loop's record, or null) -------------
     // The plant's value of a catalogued function at s: 39, 40 and 41 in the base, 0 otherwise.

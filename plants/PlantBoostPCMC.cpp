@@ -25,30 +25,30 @@ int CPlantBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(Pow
 int CPlantBoostPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Boost); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
-double CPlantBoostPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+double CPlantBoostPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (2.0 * set.D - 1.0) * set.S / (2.0 * set.L * set.Fsw);
     return set.S * set.ramp / (set.S * set.Vin + set.L * x);
 }
 
-double CPlantBoostPCMC::GetPcmcValue33(double a, double, const CTrafunci0& set) const
+double CPlantBoostPCMC::GetOutputFeedbackGain(double a, double, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (1.0 - set.D) * (1.0 - set.D) * a / (2.0 * set.L * set.Fsw);
     return 0.0;
 }
 
-double CPlantBoostPCMC::GetPcmcValue40(double Vin, double, double a, double L, double) const { return Vin * a / L; }
+double CPlantBoostPCMC::GetOnSlope(double Vin, double, double a, double L, double) const { return Vin * a / L; }
 
 // With the flag set the off-slope is divided by the set's no-value marker: practically 0,
 // which is what the callers have always received.
-double CPlantBoostPCMC::GetPcmcValue41(double Vin, double, double a, double L, double Vo, int flag) const
+double CPlantBoostPCMC::GetOffSlope(double Vin, double, double a, double L, double Vo, int flag) const
 {
     if (flag) return a * Vo / (L * kPcmcNoValue);
     return (Vo - Vin) * a / L;
 }
 
-double CPlantBoostPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantBoostPCMC::GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
     if (flag) return 0.0;
-    return GetPcmcValue41(Vin, Nt, a, L, Vo, 0) * 0.5;
+    return GetOffSlope(Vin, Nt, a, L, Vo, 0) * 0.5;
 }

@@ -22,26 +22,26 @@ int CPlantBuckBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop
 int CPlantBuckBoostPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::BuckBoost); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
-double CPlantBuckBoostPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+double CPlantBuckBoostPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return set.D * set.D * set.S / (2.0 * set.L * set.Fsw);
     return set.S * set.ramp / (set.S * set.Vin + set.L * x);
 }
 
-double CPlantBuckBoostPCMC::GetPcmcValue33(double a, double, const CTrafunci0& set) const
+double CPlantBuckBoostPCMC::GetOutputFeedbackGain(double a, double, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (1.0 - set.D) * (1.0 - set.D) * a / (2.0 * set.L * set.Fsw);
     return 0.0;
 }
 
-double CPlantBuckBoostPCMC::GetPcmcValue40(double Vin, double, double a, double L, double) const { return Vin * a / L; }
-double CPlantBuckBoostPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const
+double CPlantBuckBoostPCMC::GetOnSlope(double Vin, double, double a, double L, double) const { return Vin * a / L; }
+double CPlantBuckBoostPCMC::GetOffSlope(double, double, double a, double L, double Vo, int) const
 {
     return a * Vo / L;
 }
 
-double CPlantBuckBoostPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantBuckBoostPCMC::GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
     if (flag) return 0.0;
-    return GetPcmcValue41(Vin, Nt, a, L, Vo, 0) * 0.5;
+    return GetOffSlope(Vin, Nt, a, L, Vo, 0) * 0.5;
 }

@@ -10,9 +10,9 @@ public:
     int GetSubKind(CTrafunci& set) override;
     // Peak current mode: the set's power-stage functions and the sensed slopes.
     int GetPcmcCode(CTrafunci0& set) override;
-    double GetPcmcValue31(double x, const CTrafunci0& set) const override;
-    double GetPcmcValue33(double a, double b, const CTrafunci0& set) const override;
-    double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const override;
-    double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
-    double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetInputFeedforwardGain(double x, const CTrafunci0& set) const override;
+    double GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const override;
+    double GetOnSlope(double Vin, double Nt, double a, double L, double Vo) const override;
+    double GetOffSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
 };

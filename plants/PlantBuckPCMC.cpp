@@ -21,7 +21,7 @@ int CPlantBuckPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(Powe
 int CPlantBuckPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Buck); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
-double CPlantBuckPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+double CPlantBuckPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return set.D * set.D * set.S / (2.0 * set.L * set.Fsw);
     return set.S * set.ramp / ((set.Vin - set.Vo) * set.S + set.L * x);
@@ -33,20 +33,20 @@ double CPlantBuckPCMC::GetPeakCurrent(double a, double b, const CTrafunci0& set)
     return set.Fsw / ((set.Vin - set.Vo) * a / set.L + b);
 }
 
-double CPlantBuckPCMC::GetPcmcValue33(double a, double b, const CTrafunci0& set) const
+double CPlantBuckPCMC::GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (1.0 - 2.0 * set.D) * a / (2.0 * set.L * set.Fsw);
     return -a * set.ramp / ((set.Vin - set.Vo) * a + set.L * b);
 }
 
 // The sensed inductor-current slopes: (Vin − Vo)/L rising, Vo/L falling, scaled by a.
-double CPlantBuckPCMC::GetPcmcValue40(double Vin, double, double a, double L, double Vo) const
+double CPlantBuckPCMC::GetOnSlope(double Vin, double, double a, double L, double Vo) const
 {
     return (Vin - Vo) * a / L;
 }
-double CPlantBuckPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
+double CPlantBuckPCMC::GetOffSlope(double, double, double a, double L, double Vo, int) const { return a * Vo / L; }
 
-double CPlantBuckPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantBuckPCMC::GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
-    return GetPcmcValue41(Vin, Nt, a, L, Vo, 0) * (flag ? 0.09 : 0.5);
+    return GetOffSlope(Vin, Nt, a, L, Vo, 0) * (flag ? 0.09 : 0.5);
 }

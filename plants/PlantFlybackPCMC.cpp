@@ -24,30 +24,30 @@ double CPlantFlybackPCMC::EvalDiodeCurrentWave(double t) { return flyback::Secon
 int CPlantFlybackPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Flyback); }
 
 // S is the set's current-sensing gain, ramp its ripple value; continuous conduction by the set's mode.
-double CPlantFlybackPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+double CPlantFlybackPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return set.D * set.D * set.S / (2.0 * set.L * set.Fsw);
     return set.S * set.ramp / (set.S * set.Vin + set.L * x);
 }
 
-double CPlantFlybackPCMC::GetPcmcValue33(double a, double, const CTrafunci0& set) const
+double CPlantFlybackPCMC::GetOutputFeedbackGain(double a, double, const CTrafunci0& set) const
 {
     if (set.m_mode != 0) return 0.0;
     return (1.0 - set.D) * (1.0 - set.D) * a / (2.0 * set.L * set.Nt * set.Fsw);
 }
 
 // The sensed primary current rises with Vin/L while the switch conducts.
-double CPlantFlybackPCMC::GetPcmcValue40(double Vin, double, double a, double L, double) const { return Vin * a / L; }
+double CPlantFlybackPCMC::GetOnSlope(double Vin, double, double a, double L, double) const { return Vin * a / L; }
 
 // Flag clear: the magnetizing current's fall, Vo reflected to the primary; flag set: (Vo − Vin)·a/L.
-double CPlantFlybackPCMC::GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantFlybackPCMC::GetOffSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
     if (flag) return (Vo - Vin) * a / L;
     return a * Vo / (Nt * L);
 }
 
-double CPlantFlybackPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantFlybackPCMC::GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
     if (flag) return 0.0;
-    return GetPcmcValue41(Vin, Nt, a, L, Vo, 0) / 2.0;
+    return GetOffSlope(Vin, Nt, a, L, Vo, 0) / 2.0;
 }

@@ -87,7 +87,7 @@ double CPlantForwardPCMC::EvalDiodeCurrentWave(double t) { return forward::Diode
 
 int CPlantForwardPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Forward); }
 
-double CPlantForwardPCMC::GetPcmcValue31(double x, const CTrafunci0& set) const
+double CPlantForwardPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {
     const double ka = set.S;
     if (set.m_mode == 0)
@@ -102,7 +102,7 @@ double CPlantForwardPCMC::GetPeakCurrent(double a, double b, const CTrafunci0& s
     return d == 0.0 ? 0.0 : set.Fsw / d;
 }
 
-double CPlantForwardPCMC::GetPcmcValue33(double a, double b, const CTrafunci0& set) const
+double CPlantForwardPCMC::GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (1.0 - 2.0 * set.D) * set.Nt * a / (2.0 * set.L * set.Fsw);
     return (set.Nt * a * set.ramp / set.L) / slopeSum(set, a, b);
@@ -123,20 +123,20 @@ double CPlantForwardPCMC::GetRelativeValue(double a, double b, double c, const C
 }
 
 // The reflected inductor current rises with (Nt·Vin − Vo)/L and falls with Vo/L.
-double CPlantForwardPCMC::GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const
+double CPlantForwardPCMC::GetOnSlope(double Vin, double Nt, double a, double L, double Vo) const
 {
     return (Nt * Vin - Vo) * a / L;
 }
-double CPlantForwardPCMC::GetPcmcValue41(double, double, double a, double L, double Vo, int) const
+double CPlantForwardPCMC::GetOffSlope(double, double, double a, double L, double Vo, int) const
 {
     return a * Vo / L;
 }
 
 // Flag clear: half the reflected fall less the magnetizing slope, never below 0.001; flag set: 9 %
 // of the fall. The magnetizing slope is taken with the plant's own Lm.
-double CPlantForwardPCMC::GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const
+double CPlantForwardPCMC::GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const
 {
-    const double fall = GetPcmcValue41(Vin, Nt, a, L, Vo, 0);
+    const double fall = GetOffSlope(Vin, Nt, a, L, Vo, 0);
     if (flag) return 0.09 * fall;
     const double v = Nt * fall / 2.0 - Vin * a / m_Lm;
     return v < 0.0 || std::isnan(v) ? 0.001 : v;

@@ -28,14 +28,14 @@ public:
     // Peak current mode: the set's power-stage functions and the current-loop parameters, in which
     // the sensing gain ka of the set enters as Nt·ka.
     int GetPcmcCode(CTrafunci0& set) override;
-    double GetPcmcValue31(double x, const CTrafunci0& set) const override;
+    double GetInputFeedforwardGain(double x, const CTrafunci0& set) const override;
     double GetPeakCurrent(double a, double b, const CTrafunci0& set) const override;
-    double GetPcmcValue33(double a, double b, const CTrafunci0& set) const override;
+    double GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const override;
     double GetRippleValue(double a, double b, const CTrafunci0& set) const override;
     double GetRelativeValue(double a, double b, double c, const CTrafunci0& set) const override;
-    double GetPcmcValue40(double Vin, double Nt, double a, double L, double Vo) const override;
-    double GetPcmcValue41(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
-    double GetPcmcValue42(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetOnSlope(double Vin, double Nt, double a, double L, double Vo) const override;
+    double GetOffSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
+    double GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
     bool IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const override;
     bool IsFlag111(double x, double& out) const override;
     Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const override;

@@ -266,8 +266,8 @@ double CPlantPCMC::EvalPcmcPwmWave(double t, CDocDat* record)
 
 int CPlantPCMC::GetPcmcFlag(double a, double b)
 {
-    const double rise = GetPcmcValue40(m_Vin, m_Nt, a, m_L, m_Vo);
-    const double fall = GetPcmcValue41(m_Vin, m_Nt, a, m_L, m_Vo, 1);
+    const double rise = GetOnSlope(m_Vin, m_Nt, a, m_L, m_Vo);
+    const double fall = GetOffSlope(m_Vin, m_Nt, a, m_L, m_Vo, 1);
     CTrafunci0 set(m_pcmc);
     FillPcmcSet(set);
     if (!GetPcmcCode(set)) return 0;

@@ -22,10 +22,10 @@ int CTrafunci0::CalcPcmcParameters(double p1, double p2, double p3, double p4)
     if (!plant) return 0;
     S = p1;
     Fm = plant->GetPeakCurrent(S, p4, *this);
-    V31 = plant->GetPcmcValue31(p4, *this);
+    V31 = plant->GetInputFeedforwardGain(p4, *this);
     slopeRatio = Lm == 0 ? 1.0 : Vin * S / Lm;
     ramp = plant->GetRippleValue(p4, p2, *this);
-    kf = plant->GetPcmcValue33(S, p4, *this);
+    kf = plant->GetOutputFeedbackGain(S, p4, *this);
     u = plant->GetRelativeValue(p4, p3, p2, *this);
     m_parametersValid = 1;
     // The sampling pole of the current loop, Fsw·π²/2 at u = 0, closing to 0 as u reaches 1.

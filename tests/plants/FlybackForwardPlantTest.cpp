@@ -545,17 +545,17 @@ TEST(FlybackForwardPlant, FlybackSensedSlopes)
     const auto plant = make(83);
     // Vin 20, Nt 0.5, a 0.1, L 8e-5, Vo 5: rise 20·0.1/8e-5 = 25000; fall 0.1·5/(0.5·8e-5) = 12500;
     // with the flag (5 − 20)·0.1/8e-5.
-    EXPECT_NEAR(plant->GetPcmcValue40(20, 0.5, 0.1, 8e-5, 5), 25000.0, 1e-9);
-    EXPECT_NEAR(plant->GetPcmcValue41(20, 0.5, 0.1, 8e-5, 5, 0), 12500.0, 1e-9);
-    EXPECT_NEAR(plant->GetPcmcValue41(20, 0.5, 0.1, 8e-5, 5, 1), -18750.0, 1e-9);
-    EXPECT_NEAR(plant->GetPcmcValue42(20, 0.5, 0.1, 8e-5, 5, 0), 6250.0, 1e-9);
-    EXPECT_EQ(plant->GetPcmcValue42(20, 0.5, 0.1, 8e-5, 5, 1), 0.0);
+    EXPECT_NEAR(plant->GetOnSlope(20, 0.5, 0.1, 8e-5, 5), 25000.0, 1e-9);
+    EXPECT_NEAR(plant->GetOffSlope(20, 0.5, 0.1, 8e-5, 5, 0), 12500.0, 1e-9);
+    EXPECT_NEAR(plant->GetOffSlope(20, 0.5, 0.1, 8e-5, 5, 1), -18750.0, 1e-9);
+    EXPECT_NEAR(plant->GetCompensationSlope(20, 0.5, 0.1, 8e-5, 5, 0), 6250.0, 1e-9);
+    EXPECT_EQ(plant->GetCompensationSlope(20, 0.5, 0.1, 8e-5, 5, 1), 0.0);
     CTrafunci0 set;
     set.m_mode = 0, set.D = 0.25, set.L = 1e-4, set.Nt = 0.5, set.Fsw = 1e5;
     // (1 − D)²·x/(2·L·Nt·Fsw) = 0.5625·2/10.
-    EXPECT_NEAR(plant->GetPcmcValue33(2.0, 0.0, set), 0.1125, 1e-15);
+    EXPECT_NEAR(plant->GetOutputFeedbackGain(2.0, 0.0, set), 0.1125, 1e-15);
     set.m_mode = 1;
-    EXPECT_EQ(plant->GetPcmcValue33(2.0, 0.0, set), 0.0);
+    EXPECT_EQ(plant->GetOutputFeedbackGain(2.0, 0.0, set), 0.0);
 
     // The plant's own set at its defaults (D = 1/3, L = 8e-5, Nt = 0.5, Fsw = 250 kHz) with Rs = 0.1,
     // Se = 5e4 V/s: the modulator gain Fsw/Se, the feedback gain (4/9)·0.1/(2·8e-5·0.5·2.5e5), and the
@@ -573,14 +573,14 @@ TEST(FlybackForwardPlant, ForwardDialogValues)
 {
     const auto plant = make(84);
     // Reflected rise (Nt·Vin − Vo)·a/L, fall a·Vo/L whatever the flag.
-    EXPECT_NEAR(plant->GetPcmcValue40(270, 0.218, 0.1, 1.4e-5, 28), 30.86 * 0.1 / 1.4e-5, 1e-6);
-    EXPECT_NEAR(plant->GetPcmcValue41(270, 0.218, 0.1, 1.4e-5, 28, 1), 0.1 * 28 / 1.4e-5, 1e-6);
+    EXPECT_NEAR(plant->GetOnSlope(270, 0.218, 0.1, 1.4e-5, 28), 30.86 * 0.1 / 1.4e-5, 1e-6);
+    EXPECT_NEAR(plant->GetOffSlope(270, 0.218, 0.1, 1.4e-5, 28, 1), 0.1 * 28 / 1.4e-5, 1e-6);
     // Flag set: 9 % of the fall; flag clear: Nt·fall/2 − Vin·a/Lm with the plant's Lm (5e-4),
     // never negative.
     const double fall = 0.1 * 28 / 1.4e-5;
-    EXPECT_NEAR(plant->GetPcmcValue42(270, 0.218, 0.1, 1.4e-5, 28, 1), 0.09 * fall, 1e-6);
-    EXPECT_NEAR(plant->GetPcmcValue42(20, 0.218, 0.1, 1.4e-5, 28, 0), 0.218 * fall / 2 - 20 * 0.1 / 5e-4, 1e-6);
-    EXPECT_EQ(plant->GetPcmcValue42(270, 0.218, 0.1, 1.4e-5, 28, 0), 0.001);
+    EXPECT_NEAR(plant->GetCompensationSlope(270, 0.218, 0.1, 1.4e-5, 28, 1), 0.09 * fall, 1e-6);
+    EXPECT_NEAR(plant->GetCompensationSlope(20, 0.218, 0.1, 1.4e-5, 28, 0), 0.218 * fall / 2 - 20 * 0.1 / 5e-4, 1e-6);
+    EXPECT_EQ(plant->GetCompensationSlope(270, 0.218, 0.1, 1.4e-5, 28, 0), 0.001);
     double out = 0;
     ASSERT_TRUE(plant->IsFlag110(270, 0.218, 0.1, 1.4e-5, 28, 5e-4, out));
     EXPECT_NEAR(out, 30.86 * 0.1 / 1.4e-5 + 270 * 0.1 / 5e-4, 1e-6);

@@ -428,9 +428,9 @@ TEST(PlantPeakCurrentMode, SensedSlopes)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typeId << " flag " << c.flag);
         const auto plant = make(c.typeId);
-        EXPECT_DOUBLE_EQ(plant->GetPcmcValue40(c.vin, 1, a, L, c.vo), c.v40);
-        EXPECT_DOUBLE_EQ(plant->GetPcmcValue41(c.vin, 1, a, L, c.vo, c.flag), c.v41);
-        EXPECT_DOUBLE_EQ(plant->GetPcmcValue42(c.vin, 1, a, L, c.vo, c.flag), c.v42);
+        EXPECT_DOUBLE_EQ(plant->GetOnSlope(c.vin, 1, a, L, c.vo), c.v40);
+        EXPECT_DOUBLE_EQ(plant->GetOffSlope(c.vin, 1, a, L, c.vo, c.flag), c.v41);
+        EXPECT_DOUBLE_EQ(plant->GetCompensationSlope(c.vin, 1, a, L, c.vo, c.flag), c.v42);
     }
     EXPECT_EQ(kPcmcNoValue, -9.255963e61);
 }
