@@ -83,9 +83,9 @@ double CPlant::GetOnSlope(double, double, double, double, double) const { return
 double CPlant::GetOffSlope(double, double, double, double, double, int) const { return 0.0; }
 double CPlant::GetCompensationSlope(double, double, double, double, double, int) const { return 0.0; }
 
-std::complex<double> CPlant::EvalSteadyFunc1(Complex, const CMetaFunci*) const { return {0.0, 0.0}; }
-std::complex<double> CPlant::EvalSteadyFunc2(Complex) const { return {0.0, 0.0}; }
-std::complex<double> CPlant::EvalSteadyFunc3(Complex) const { return {0.0, 0.0}; }
+std::complex<double> CPlant::EvalInputCurrentPerDuty(Complex, const CMetaFunci*) const { return {0.0, 0.0}; }
+std::complex<double> CPlant::EvalInputCurrentPerOutputVoltage(Complex) const { return {0.0, 0.0}; }
+std::complex<double> CPlant::EvalInputCurrentPerInputVoltage(Complex) const { return {0.0, 0.0}; }
 
 double CPlant::GetStructureValue(int, double) { return 0.0; }
 double CPlant::GetHarmonicScale1() const { return 0.0; }

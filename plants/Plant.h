@@ -168,10 +168,12 @@ public:
     virtual void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
                                     CDocDat* otherRecord);
     virtual void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord);
-    // Input-current functions of the topology; 0 in the base.
-    virtual Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const;
-    virtual Complex EvalSteadyFunc2(Complex s) const;
-    virtual Complex EvalSteadyFunc3(Complex s) const;
+    // The input current's small-signal response to the duty cycle, to the output voltage and to
+    // the input voltage, each with the other two held (the terms of the closed-loop input
+    // admittance); 0 in the base.
+    virtual Complex EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const;
+    virtual Complex EvalInputCurrentPerOutputVoltage(Complex s) const;
+    virtual Complex EvalInputCurrentPerInputVoltage(Complex s) const;
 
     // --- Waveforms --------------------------------------------------------------------------------
     // The value of a power-stage waveform curve at t; 0 in the base.

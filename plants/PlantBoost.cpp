@@ -14,7 +14,7 @@ namespace {
 constexpr int kTopologyBoost = 29;
 } // namespace
 
-Complex CPlantBoost::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+Complex CPlantBoost::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vo, s, m_RL, m_L);
@@ -23,7 +23,7 @@ Complex CPlantBoost::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
     }
 }
 
-Complex CPlantBoost::EvalSteadyFunc2(Complex s) const
+Complex CPlantBoost::EvalInputCurrentPerOutputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vin / m_Vo, s, m_RL, m_L);
@@ -32,7 +32,7 @@ Complex CPlantBoost::EvalSteadyFunc2(Complex s) const
     }
 }
 
-Complex CPlantBoost::EvalSteadyFunc3(Complex s) const
+Complex CPlantBoost::EvalInputCurrentPerInputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(1.0, s, m_RL, m_L);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kTopologyBuck = 28;
 } // namespace
 
-Complex CPlantBuck::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+Complex CPlantBuck::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vo, s, m_RL, m_L) + m_Po / m_Vo;
@@ -31,7 +31,7 @@ Complex CPlantBuck::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
     }
 }
 
-Complex CPlantBuck::EvalSteadyFunc2(Complex s) const
+Complex CPlantBuck::EvalInputCurrentPerOutputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vo / m_Vin, s, m_RL, m_L);
@@ -40,7 +40,7 @@ Complex CPlantBuck::EvalSteadyFunc2(Complex s) const
     }
 }
 
-Complex CPlantBuck::EvalSteadyFunc3(Complex s) const
+Complex CPlantBuck::EvalInputCurrentPerInputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: {

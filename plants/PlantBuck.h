@@ -7,9 +7,9 @@
 
 class CPlantBuck : public virtual CPlant {
 public:
-    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
-    Complex EvalSteadyFunc2(Complex s) const override;
-    Complex EvalSteadyFunc3(Complex s) const override;
+    Complex EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalInputCurrentPerOutputVoltage(Complex s) const override;
+    Complex EvalInputCurrentPerInputVoltage(Complex s) const override;
     // Discontinuous or boundary conduction: the discontinuous-mode coefficients; continuous: the
     // continuous-mode ones.
     double Filter68(int n, double x, double y) override;

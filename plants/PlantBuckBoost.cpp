@@ -14,7 +14,7 @@ namespace {
 constexpr int kTopologyBuckBoost = 30;
 } // namespace
 
-Complex CPlantBuckBoost::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+Complex CPlantBuckBoost::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vo, s, m_RL, m_L) + (m_Vin + m_Vo) * m_Po / (m_Vin * m_Vo);
@@ -23,7 +23,7 @@ Complex CPlantBuckBoost::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) co
     }
 }
 
-Complex CPlantBuckBoost::EvalSteadyFunc2(Complex s) const
+Complex CPlantBuckBoost::EvalInputCurrentPerOutputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: {
@@ -34,7 +34,7 @@ Complex CPlantBuckBoost::EvalSteadyFunc2(Complex s) const
     }
 }
 
-Complex CPlantBuckBoost::EvalSteadyFunc3(Complex s) const
+Complex CPlantBuckBoost::EvalInputCurrentPerInputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: {

@@ -6,9 +6,9 @@
 
 class CPlantBuckBoost : public CPlantDiodeOutput {
 public:
-    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
-    Complex EvalSteadyFunc2(Complex s) const override;
-    Complex EvalSteadyFunc3(Complex s) const override;
+    Complex EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalInputCurrentPerOutputVoltage(Complex s) const override;
+    Complex EvalInputCurrentPerInputVoltage(Complex s) const override;
     bool GetNaturalFrequency(double& f) const override;
     int GetTopologyCode() const override;
     // Default inputs, their checks and the operating point with Po and Vo given (voltage-mode,

@@ -113,8 +113,8 @@ Complex CPlantCurrent::CalcClosedLoopInputImpedance(Complex s, CDocDat* record)
     const Complex Gvd = m_CFunS0.getValue(s.real(), s.imag());
     const Complex Gvv = m_CFunS1.getValue(s.real(), s.imag());
     const Complex GvvClosed = Gvv + MulPlain(Gvd, Dv);
-    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
-                      MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
+    const Complex Y = MulPlain(EvalInputCurrentPerDuty(s, plant_context::Sensor(record)), Dv) -
+                      MulPlain(EvalInputCurrentPerOutputVoltage(s), GvvClosed) + EvalInputCurrentPerInputVoltage(s);
     return QuotientOrZero({1.0, 0.0}, Y);
 }
 

@@ -122,8 +122,8 @@ Complex CPlantDoubleLoop::CalcClosedLoopZi(Complex s, CDocDat* outer, CDocDat* i
     const TwoLoops l = twoLoops(*this, s, outer, inner);
     const Complex Dv = dutyFromVin(l);
     const Complex GvvClosed = l.Gvv + MulPlain(l.Gvd, Dv);
-    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(outer)), Dv) -
-                      MulPlain(EvalSteadyFunc2(s), GvvClosed) + EvalSteadyFunc3(s);
+    const Complex Y = MulPlain(EvalInputCurrentPerDuty(s, plant_context::Sensor(outer)), Dv) -
+                      MulPlain(EvalInputCurrentPerOutputVoltage(s), GvvClosed) + EvalInputCurrentPerInputVoltage(s);
     return QuotientOrZero({1.0, 0.0}, Y);
 }
 

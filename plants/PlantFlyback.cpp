@@ -22,7 +22,7 @@ constexpr int kTopologyFlyback = 31;
 bool CPlantFlyback::IsFlyback() const { return true; }
 int CPlantFlyback::GetTopologyCode() const { return kTopologyFlyback; }
 
-Complex CPlantFlyback::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+Complex CPlantFlyback::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     const double m = SensorDcModulus(sensor);
     switch (ModeOf(m_mode)) {
@@ -32,14 +32,14 @@ Complex CPlantFlyback::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) cons
     }
 }
 
-Complex CPlantFlyback::EvalSteadyFunc2(Complex s) const
+Complex CPlantFlyback::EvalInputCurrentPerOutputVoltage(Complex s) const
 {
     if (ModeOf(m_mode) != 0) return {0.0, 0.0};
     const double sum = m_Nt * m_Vin + m_Vo;
     return RealOverInductor(m_Vo * m_Vin / (sum * sum), s, m_RL, m_L);
 }
 
-Complex CPlantFlyback::EvalSteadyFunc3(Complex s) const
+Complex CPlantFlyback::EvalInputCurrentPerInputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: {

@@ -23,7 +23,7 @@ constexpr int kTurnsRatioZero = 13;
 bool CPlantForward::IsForward() const { return true; }
 int CPlantForward::GetTopologyCode() const { return kTopologyForward; }
 
-Complex CPlantForward::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const
+Complex CPlantForward::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     const double m = SensorDcModulus(sensor);
     switch (ModeOf(m_mode)) {
@@ -36,7 +36,7 @@ Complex CPlantForward::EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) cons
     }
 }
 
-Complex CPlantForward::EvalSteadyFunc2(Complex s) const
+Complex CPlantForward::EvalInputCurrentPerOutputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: return RealOverInductor(m_Vo / m_Vin, s, m_RL, m_L);
@@ -45,7 +45,7 @@ Complex CPlantForward::EvalSteadyFunc2(Complex s) const
     }
 }
 
-Complex CPlantForward::EvalSteadyFunc3(Complex s) const
+Complex CPlantForward::EvalInputCurrentPerInputVoltage(Complex s) const
 {
     switch (ModeOf(m_mode)) {
     case 0: {

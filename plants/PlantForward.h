@@ -11,9 +11,9 @@ class CPlantForward : public virtual CPlant {
 public:
     bool IsForward() const override;
     int GetTopologyCode() const override;
-    Complex EvalSteadyFunc1(Complex s, const CMetaFunci* sensor) const override;
-    Complex EvalSteadyFunc2(Complex s) const override;
-    Complex EvalSteadyFunc3(Complex s) const override;
+    Complex EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const override;
+    Complex EvalInputCurrentPerOutputVoltage(Complex s) const override;
+    Complex EvalInputCurrentPerInputVoltage(Complex s) const override;
     bool GetNaturalFrequency(double& f) const override;
     // Cosine and sine coefficient of harmonic n of the output inductor current: continuous
     // conduction with the rise fraction x, discontinuous with x and the fall fraction y.

@@ -138,8 +138,8 @@ Complex CPlantPCMC::CalcClosedLoopZi(Complex s, CDocDat* record)
     const Complex Dv = CalcDutyFromVin(s, record);
     const Complex Gvd = m_CFunS0.getValue(s.real(), s.imag());
     const Complex Gvv = m_CFunS1.getValue(s.real(), s.imag());
-    const Complex Y = MulPlain(EvalSteadyFunc1(s, plant_context::Sensor(record)), Dv) -
-                      MulPlain(EvalSteadyFunc2(s), Gvv + MulPlain(Gvd, Dv)) + EvalSteadyFunc3(s);
+    const Complex Y = MulPlain(EvalInputCurrentPerDuty(s, plant_context::Sensor(record)), Dv) -
+                      MulPlain(EvalInputCurrentPerOutputVoltage(s), Gvv + MulPlain(Gvd, Dv)) + EvalInputCurrentPerInputVoltage(s);
     return QuotientOrZero({1.0, 0.0}, Y);
 }
 

@@ -192,9 +192,9 @@ Complex CPlantVoltage::CalcClosedLoopZi(Complex s, CDocDat* record, CDocDat*)
     const VoltageLoop l = voltageLoop(*this, s, record);
     const Complex Gvv = GetAudiosusceptibility(s);
     const Complex X = plant_context::QuotientOrZero(-MulPlain(MulPlain(l.R * l.Fm0, l.K), Gvv), l.onePlusT);
-    const Complex Y1 = EvalSteadyFunc1(s, plant_context::Sensor(record));
-    const Complex Y2 = EvalSteadyFunc2(s);
-    const Complex Y3 = EvalSteadyFunc3(s);
+    const Complex Y1 = EvalInputCurrentPerDuty(s, plant_context::Sensor(record));
+    const Complex Y2 = EvalInputCurrentPerOutputVoltage(s);
+    const Complex Y3 = EvalInputCurrentPerInputVoltage(s);
     const Complex Y = MulPlain(X, Y1) - MulPlain(Y2, MulPlain(X, l.G) + Gvv) + Y3;
     return plant_context::QuotientOrZero({1.0, 0.0}, Y);
 }

@@ -411,31 +411,31 @@ TEST(FlybackForwardPlant, InputCurrentFunctions)
     ASSERT_EQ(flyback->ValidateInputs(), kOk);
     const Complex ZL = 1e-9 + s * 8e-5; // RL + s·L
     // Vo·Vin/((Nt·Vin + Vo)²·ZL) = 100/(225·ZL); (Vo/(Nt·Vin + Vo))²/ZL = (1/9)/ZL.
-    EXPECT_LE(std::abs(flyback->EvalSteadyFunc2(s) - 100.0 / 225.0 / ZL), 1e-12);
-    EXPECT_LE(std::abs(flyback->EvalSteadyFunc3(s) - 1.0 / 9.0 / ZL), 1e-12);
+    EXPECT_LE(std::abs(flyback->EvalInputCurrentPerOutputVoltage(s) - 100.0 / 225.0 / ZL), 1e-12);
+    EXPECT_LE(std::abs(flyback->EvalInputCurrentPerInputVoltage(s) - 1.0 / 9.0 / ZL), 1e-12);
     // Without a sensor: Vo/(Nt·ZL) + Po·(Nt·Vin + Vo)/(Nt·Vin·Vo) = 10/ZL + 25·15/50.
-    EXPECT_LE(std::abs(flyback->EvalSteadyFunc1(s, nullptr) - (10.0 / ZL + 7.5)), 1e-9);
+    EXPECT_LE(std::abs(flyback->EvalInputCurrentPerDuty(s, nullptr) - (10.0 / ZL + 7.5)), 1e-9);
     // Discontinuous conduction: Func2 is 0 and Func3 the real Po/Vin².
     flyback->m_mode = 1;
-    EXPECT_EQ(flyback->EvalSteadyFunc2(s), Complex(0.0, 0.0));
-    EXPECT_EQ(flyback->EvalSteadyFunc3(s), Complex(25.0 / 400.0, 0.0));
+    EXPECT_EQ(flyback->EvalInputCurrentPerOutputVoltage(s), Complex(0.0, 0.0));
+    EXPECT_EQ(flyback->EvalInputCurrentPerInputVoltage(s), Complex(25.0 / 400.0, 0.0));
     // A lossless, inductor-less stage has no defined quotient.
     flyback->m_mode = 0, flyback->m_RL = 0, flyback->m_L = 0;
-    EXPECT_TRUE(std::isnan(flyback->EvalSteadyFunc2(s).real()));
+    EXPECT_TRUE(std::isnan(flyback->EvalInputCurrentPerOutputVoltage(s).real()));
 
     const auto forward = make(32);
     ASSERT_EQ(forward->ValidateInputs(), kOk);
     const Complex ZLf = 1e-9 + s * 1.4e-5;
     // Nt·(Vo/ZL + Po/Vo); Vo/(Vin·ZL); (Vo/Vin)²/ZL.
-    EXPECT_LE(std::abs(forward->EvalSteadyFunc1(s, nullptr) - 0.218 * (28.0 / ZLf + 10.0)), 1e-9);
-    EXPECT_LE(std::abs(forward->EvalSteadyFunc2(s) - 28.0 / 270.0 / ZLf), 1e-12);
-    EXPECT_LE(std::abs(forward->EvalSteadyFunc3(s) - (28.0 / 270.0) * (28.0 / 270.0) / ZLf), 1e-12);
+    EXPECT_LE(std::abs(forward->EvalInputCurrentPerDuty(s, nullptr) - 0.218 * (28.0 / ZLf + 10.0)), 1e-9);
+    EXPECT_LE(std::abs(forward->EvalInputCurrentPerOutputVoltage(s) - 28.0 / 270.0 / ZLf), 1e-12);
+    EXPECT_LE(std::abs(forward->EvalInputCurrentPerInputVoltage(s) - (28.0 / 270.0) * (28.0 / 270.0) / ZLf), 1e-12);
     forward->m_mode = 1;
     // Po/((Nt·Vin − Vo)·Vin) and Nt times that, real.
-    EXPECT_NEAR(forward->EvalSteadyFunc2(s).real(), 280.0 / (30.86 * 270.0), 1e-12);
-    EXPECT_NEAR(forward->EvalSteadyFunc3(s).real(), 0.218 * 280.0 / (30.86 * 270.0), 1e-12);
+    EXPECT_NEAR(forward->EvalInputCurrentPerOutputVoltage(s).real(), 280.0 / (30.86 * 270.0), 1e-12);
+    EXPECT_NEAR(forward->EvalInputCurrentPerInputVoltage(s).real(), 0.218 * 280.0 / (30.86 * 270.0), 1e-12);
     forward->m_mode = 2;
-    EXPECT_EQ(forward->EvalSteadyFunc1(s, nullptr), Complex(0.0, 0.0));
+    EXPECT_EQ(forward->EvalInputCurrentPerDuty(s, nullptr), Complex(0.0, 0.0));
 }
 
 // The diode current over one period, from the operating point: zero while the switch conducts, then

@@ -139,7 +139,7 @@ public:
         m_Fsw = 100e3;
         m_Vin = 12;
     }
-    Complex EvalSteadyFunc3(Complex) const override { return {4.0, 0.0}; }
+    Complex EvalInputCurrentPerInputVoltage(Complex) const override { return {4.0, 0.0}; }
 };
 
 } // namespace

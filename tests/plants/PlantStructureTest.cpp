@@ -102,27 +102,27 @@ TEST(PlantTopology, InputCurrentFunctionsOutsideContinuousConduction)
     // Po/((Vin − Vo)·Vin), real.
     const auto buck = make(3);
     buck->m_mode = 1, buck->m_Po = 2, buck->m_Vin = 24, buck->m_Vo = 12;
-    EXPECT_EQ(buck->EvalSteadyFunc1(s, nullptr), Complex(0.0, 0.0));
-    EXPECT_EQ(buck->EvalSteadyFunc2(s), Complex(2.0 / 288.0, 0.0));
-    EXPECT_EQ(buck->EvalSteadyFunc3(s), Complex(2.0 / 288.0, 0.0));
+    EXPECT_EQ(buck->EvalInputCurrentPerDuty(s, nullptr), Complex(0.0, 0.0));
+    EXPECT_EQ(buck->EvalInputCurrentPerOutputVoltage(s), Complex(2.0 / 288.0, 0.0));
+    EXPECT_EQ(buck->EvalInputCurrentPerInputVoltage(s), Complex(2.0 / 288.0, 0.0));
     // Discontinuous buck-boost: the input current does not see the output voltage.
     const auto buckBoost = make(9);
     buckBoost->m_mode = 1, buckBoost->m_Po = 3, buckBoost->m_Vin = 24, buckBoost->m_Vo = 15;
-    EXPECT_EQ(buckBoost->EvalSteadyFunc2(s), Complex(0.0, 0.0));
-    EXPECT_EQ(buckBoost->EvalSteadyFunc3(s), Complex(3.0 / 576.0, 0.0));
+    EXPECT_EQ(buckBoost->EvalInputCurrentPerOutputVoltage(s), Complex(0.0, 0.0));
+    EXPECT_EQ(buckBoost->EvalInputCurrentPerInputVoltage(s), Complex(3.0 / 576.0, 0.0));
     // Boundary conduction: all three are 0.
     for (int id : {3, 5, 9}) {
         const auto plant = validated(id);
         plant->m_mode = 2;
-        EXPECT_EQ(plant->EvalSteadyFunc1(s, nullptr), Complex(0.0, 0.0));
-        EXPECT_EQ(plant->EvalSteadyFunc2(s), Complex(0.0, 0.0));
-        EXPECT_EQ(plant->EvalSteadyFunc3(s), Complex(0.0, 0.0));
+        EXPECT_EQ(plant->EvalInputCurrentPerDuty(s, nullptr), Complex(0.0, 0.0));
+        EXPECT_EQ(plant->EvalInputCurrentPerOutputVoltage(s), Complex(0.0, 0.0));
+        EXPECT_EQ(plant->EvalInputCurrentPerInputVoltage(s), Complex(0.0, 0.0));
     }
     // Continuous conduction with no inductor at all: the division by ZL is undefined.
     const auto boost = make(5);
     boost->m_mode = 0, boost->m_L = 0, boost->m_RL = 0;
-    EXPECT_TRUE(std::isnan(boost->EvalSteadyFunc3(s).real()));
-    EXPECT_TRUE(std::isnan(boost->EvalSteadyFunc3(s).imag()));
+    EXPECT_TRUE(std::isnan(boost->EvalInputCurrentPerInputVoltage(s).real()));
+    EXPECT_TRUE(std::isnan(boost->EvalInputCurrentPerInputVoltage(s).imag()));
 }
 
 // --- Current loop -------------------------------------------------------------------------------
@@ -138,7 +138,7 @@ TEST(PlantCurrentLoop, OpenLoopLimits)
             const Complex s = at(f);
             expectNear(plant->EvaluateKind(44, s, nullptr, nullptr), plant->m_CFunS3.getValue(s.real(), s.imag()), 1e-14);
             const Complex Gvv = plant->m_CFunS1.getValue(s.real(), s.imag());
-            const Complex Zi = 1.0 / (plant->EvalSteadyFunc3(s) - plant->EvalSteadyFunc2(s) * Gvv);
+            const Complex Zi = 1.0 / (plant->EvalInputCurrentPerInputVoltage(s) - plant->EvalInputCurrentPerOutputVoltage(s) * Gvv);
             expectNear(plant->EvaluateKind(47, s, nullptr, nullptr), Zi, 1e-12);
         }
         // The output-current response of the boost and buck-boost plants is GiLio with the loop open.
