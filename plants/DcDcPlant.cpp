@@ -176,12 +176,12 @@ void BuckBoostOperatingPoint(CPlant& p)
     }
 }
 
-double HarmonicScale1(const CPlant& p, Topology t)
+double InductorOnVoltage(const CPlant& p, Topology t)
 {
     return t == Topology::Buck ? p.m_Vin - p.m_Vo : p.m_Vin;
 }
 
-double HarmonicScale2(const CPlant& p, Topology t)
+double InductorOffVoltage(const CPlant& p, Topology t)
 {
     return t == Topology::Boost ? p.m_Vin - p.m_Vo : -p.m_Vo;
 }

@@ -88,8 +88,8 @@ void BuckBoostOperatingPoint(CPlant& plant);
 
 // Waveform quantities of a topology: inductor voltage in the on- and off-interval, the average
 // inductor current from the output side and the peak-to-peak inductor ripple.
-double HarmonicScale1(const CPlant& plant, Topology topology);
-double HarmonicScale2(const CPlant& plant, Topology topology);
+double InductorOnVoltage(const CPlant& plant, Topology topology);
+double InductorOffVoltage(const CPlant& plant, Topology topology);
 double AverageInductorCurrent(const CPlant& plant, Topology topology);
 double InductorRipple(const CPlant& plant, Topology topology);
 

@@ -52,8 +52,8 @@ OutputVoltageWave::OutputVoltageWave(CPlant& plant) : m_Vo(plant.m_Vo), m_w(kTwo
     }
     const double D2 = plant.GetFallDuty();
     for (int n = 1; n <= CPlant::kRippleHarmonics; ++n) {
-        const double an = plant.GetHarmonicAmp1(n, plant.m_D, D2);
-        const double bn = plant.GetHarmonicAmp2(n, plant.m_D, D2);
+        const double an = plant.GetOutputCurrentCos(n, plant.m_D, D2);
+        const double bn = plant.GetOutputCurrentSin(n, plant.m_D, D2);
         const double amplitude = std::sqrt(an * an + bn * bn);
         // A harmonic of zero amplitude adds nothing, also when the network is not defined.
         if (amplitude == 0.0) {

@@ -88,10 +88,10 @@ std::complex<double> CPlant::EvalInputCurrentPerOutputVoltage(Complex) const { r
 std::complex<double> CPlant::EvalInputCurrentPerInputVoltage(Complex) const { return {0.0, 0.0}; }
 
 double CPlant::GetStructureValue(int, double) { return 0.0; }
-double CPlant::GetHarmonicScale1() const { return 0.0; }
-double CPlant::GetHarmonicScale2() const { return 0.0; }
-double CPlant::GetHarmonicAmp1(int, double, double) { return 0.0; }
-double CPlant::GetHarmonicAmp2(int, double, double) { return 0.0; }
+double CPlant::GetInductorOnVoltage() const { return 0.0; }
+double CPlant::GetInductorOffVoltage() const { return 0.0; }
+double CPlant::GetOutputCurrentCos(int, double, double) { return 0.0; }
+double CPlant::GetOutputCurrentSin(int, double, double) { return 0.0; }
 double CPlant::GetModelValue60() const { return 0.0; }
 double CPlant::GetModelValue61() const { return 0.0; }
 double CPlant::GetModelValue62() const { return 0.0; }

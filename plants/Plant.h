@@ -182,15 +182,15 @@ public:
     virtual double GetWaveformPart1(double t);
     virtual double GetWaveformPart2(double t);
     virtual double GetWaveformPart3(double t);
-    // The inductor voltage during the on-interval (1) and the off-interval (2).
-    virtual double GetHarmonicScale1() const;
-    virtual double GetHarmonicScale2() const;
+    // The inductor voltage during the on-interval and during the off-interval.
+    virtual double GetInductorOnVoltage() const;
+    virtual double GetInductorOffVoltage() const;
     // The output voltage at t: Vo plus the ripple of the current into the output network
     // (OutputVoltageWave).
     virtual double GetSteadyWaveform(double t);
     // Cosine and sine coefficients of harmonic n of the current into the output network.
-    virtual double GetHarmonicAmp1(int n, double D, double D2);
-    virtual double GetHarmonicAmp2(int n, double D, double D2);
+    virtual double GetOutputCurrentCos(int n, double D, double D2);
+    virtual double GetOutputCurrentSin(int n, double D, double D2);
     // That current over one period as straight pieces, when the topology knows it so: true and the
     // pieces written. The base knows no such current.
     virtual bool GetOutputCurrent(PiecewiseCurrent& current) const;
@@ -426,7 +426,7 @@ protected:
 
     // What the compensator of a timing diagram answers: the switching ripple of the sensed current
     // (the harmonics Filter68, Filter69), or that of the output voltage (the harmonics of the
-    // current into the output network, GetHarmonicAmp1 and GetHarmonicAmp2, through
+    // current into the output network, GetOutputCurrentCos and GetOutputCurrentSin, through
     // R ∥ (Rc + 1/(s·C)): the same harmonics the output-voltage waveform is made of).
     enum class RippleSource { SensedCurrent, OutputVoltage };
     // The compensator's steady-state output ripple at t: minus the record's compensator R applied

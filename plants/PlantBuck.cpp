@@ -92,9 +92,9 @@ void CPlantBuck::FillWaveform(int functionId, const std::vector<double>& x, std:
     FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
-double CPlantBuck::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, dcdc::Topology::Buck); }
+double CPlantBuck::GetInductorOnVoltage() const { return dcdc::InductorOnVoltage(*this, dcdc::Topology::Buck); }
 
-double CPlantBuck::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, dcdc::Topology::Buck); }
+double CPlantBuck::GetInductorOffVoltage() const { return dcdc::InductorOffVoltage(*this, dcdc::Topology::Buck); }
 
 double CPlantBuck::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Buck); }
 
@@ -104,12 +104,12 @@ double CPlantBuck::GetModelValue62() const { return dcdc::InductorRipple(*this, 
 
 double CPlantBuck::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 
-double CPlantBuck::GetHarmonicAmp1(int n, double D, double D2)
+double CPlantBuck::GetOutputCurrentCos(int n, double D, double D2)
 {
     return dcdc::HarmonicCos(*this, dcdc::Shape::Inductor, n, D, D2);
 }
 
-double CPlantBuck::GetHarmonicAmp2(int n, double D, double D2)
+double CPlantBuck::GetOutputCurrentSin(int n, double D, double D2)
 {
     return dcdc::HarmonicSin(*this, dcdc::Shape::Inductor, n, D, D2);
 }

@@ -22,10 +22,10 @@ public:
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
     // Steady-state waveform quantities: the inductor current feeds the output network.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetInductorOnVoltage() const override;
+    double GetInductorOffVoltage() const override;
+    double GetOutputCurrentCos(int n, double D, double D2) override;
+    double GetOutputCurrentSin(int n, double D, double D2) override;
     // The inductor current: it feeds the output network directly.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
     double GetModelValue60() const override;

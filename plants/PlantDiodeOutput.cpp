@@ -13,9 +13,9 @@ void CPlantDiodeOutput::FillWaveform(int functionId, const std::vector<double>& 
     FillWaveformWithOutputVoltage(*this, functionId, x, y, set);
 }
 
-double CPlantDiodeOutput::GetHarmonicScale1() const { return dcdc::HarmonicScale1(*this, DcDcTopology()); }
+double CPlantDiodeOutput::GetInductorOnVoltage() const { return dcdc::InductorOnVoltage(*this, DcDcTopology()); }
 
-double CPlantDiodeOutput::GetHarmonicScale2() const { return dcdc::HarmonicScale2(*this, DcDcTopology()); }
+double CPlantDiodeOutput::GetInductorOffVoltage() const { return dcdc::InductorOffVoltage(*this, DcDcTopology()); }
 
 double CPlantDiodeOutput::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, DcDcTopology()); }
 
@@ -25,12 +25,12 @@ double CPlantDiodeOutput::GetModelValue62() const { return dcdc::InductorRipple(
 
 double CPlantDiodeOutput::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 
-double CPlantDiodeOutput::GetHarmonicAmp1(int n, double D, double D2)
+double CPlantDiodeOutput::GetOutputCurrentCos(int n, double D, double D2)
 {
     return dcdc::HarmonicCos(*this, OutputCurrentShape(), n, D, D2);
 }
 
-double CPlantDiodeOutput::GetHarmonicAmp2(int n, double D, double D2)
+double CPlantDiodeOutput::GetOutputCurrentSin(int n, double D, double D2)
 {
     return dcdc::HarmonicSin(*this, OutputCurrentShape(), n, D, D2);
 }

@@ -13,10 +13,10 @@ public:
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
     // Steady-state waveform quantities of the topology, whatever the structure.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetInductorOnVoltage() const override;
+    double GetInductorOffVoltage() const override;
+    double GetOutputCurrentCos(int n, double D, double D2) override;
+    double GetOutputCurrentSin(int n, double D, double D2) override;
     // The current of OutputCurrentShape: the diode's, or the whole inductor current.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
     double GetModelValue60() const override;

@@ -126,8 +126,8 @@ void CurrentOperatingPoint(CPlant& p)
     OperatingPointFromVo(p);
 }
 
-double HarmonicScale1(const CPlant& p) { return p.m_Vin; }
-double HarmonicScale2(const CPlant& p) { return -p.m_Vo / p.m_Nt; }
+double InductorOnVoltage(const CPlant& p) { return p.m_Vin; }
+double InductorOffVoltage(const CPlant& p) { return -p.m_Vo / p.m_Nt; }
 double AverageMagnetizingCurrent(const CPlant& p) { return p.m_Io * p.m_Nt / (1.0 - p.m_D); }
 double MagnetizingRipple(const CPlant& p) { return p.m_Vin * p.m_D / (p.m_Fsw * p.m_L); }
 
@@ -148,7 +148,7 @@ double SecondaryCurrent(const CPlant& p, double t)
         return (Ipk + m2 * (tp - on)) / p.m_Nt;
     }
     case 1: {
-        const double D2 = p.m_D * HarmonicScale1(p) / std::fabs(HarmonicScale2(p));
+        const double D2 = p.m_D * InductorOnVoltage(p) / std::fabs(InductorOffVoltage(p));
         if (!(tp > on && tp < (p.m_D + D2) * Ts)) return 0.0;
         const double Ipk = MagnetizingRipple(p);
         const double m2 = -Ipk / (D2 * Ts);
@@ -160,9 +160,9 @@ double SecondaryCurrent(const CPlant& p, double t)
 
 } // namespace flyback
 
-double CPlantFlyback::GetHarmonicScale1() const { return flyback::HarmonicScale1(*this); }
+double CPlantFlyback::GetInductorOnVoltage() const { return flyback::InductorOnVoltage(*this); }
 
-double CPlantFlyback::GetHarmonicScale2() const { return flyback::HarmonicScale2(*this); }
+double CPlantFlyback::GetInductorOffVoltage() const { return flyback::InductorOffVoltage(*this); }
 
 double CPlantFlyback::GetModelValue60() const { return flyback::AverageMagnetizingCurrent(*this); }
 
@@ -172,9 +172,9 @@ double CPlantFlyback::GetModelValue62() const { return flyback::MagnetizingRippl
 
 std::vector<CString> CPlantFlyback::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantFlyback::GetHarmonicAmp1(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
+double CPlantFlyback::GetOutputCurrentCos(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
 
-double CPlantFlyback::GetHarmonicAmp2(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
+double CPlantFlyback::GetOutputCurrentSin(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
 
 bool CPlantFlyback::GetOutputCurrent(PiecewiseCurrent& current) const
 {

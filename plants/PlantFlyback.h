@@ -24,10 +24,10 @@ public:
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
     // Steady-state waveform quantities: the magnetizing current, referred to the primary.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetInductorOnVoltage() const override;
+    double GetInductorOffVoltage() const override;
+    double GetOutputCurrentCos(int n, double D, double D2) override;
+    double GetOutputCurrentSin(int n, double D, double D2) override;
     // The secondary current: the magnetizing current's fall, reflected through Nt.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
     double GetModelValue60() const override;
@@ -64,8 +64,8 @@ void CurrentOperatingPoint(CPlant& plant);
 
 // Waveform quantities: primary voltage across the magnetizing inductance while on (Vin) and off
 // (−Vo/Nt), the average magnetizing current and its peak-to-peak ripple.
-double HarmonicScale1(const CPlant& plant);
-double HarmonicScale2(const CPlant& plant);
+double InductorOnVoltage(const CPlant& plant);
+double InductorOffVoltage(const CPlant& plant);
 double AverageMagnetizingCurrent(const CPlant& plant);
 double MagnetizingRipple(const CPlant& plant);
 

@@ -144,8 +144,8 @@ CPlant::CheckResult CheckInputs(CPlant& p, bool lastIsZero, int lastCode, double
                                {Rx * M * (M - 1.0) == 0, dcdc::kCalculation, 0}});
 }
 
-double HarmonicScale1(const CPlant& p) { return p.m_Nt * p.m_Vin - p.m_Vo; }
-double HarmonicScale2(const CPlant& p) { return -p.m_Vo; }
+double InductorOnVoltage(const CPlant& p) { return p.m_Nt * p.m_Vin - p.m_Vo; }
+double InductorOffVoltage(const CPlant& p) { return -p.m_Vo; }
 double AverageInductorCurrent(const CPlant& p) { return p.m_Vo / p.m_R; }
 double InductorRipple(const CPlant& p) { return (1.0 - p.m_D) * p.m_Vo / (p.m_Fsw * p.m_L); }
 double InductorPeak(const CPlant& p) { return (p.m_Nt * p.m_Vin - p.m_Vo) * p.m_D / (p.m_Fsw * p.m_L); }
@@ -156,9 +156,9 @@ double DiodeCurrent(const CPlant& p, double t) { return plant_timing::DiodeCurre
 
 } // namespace forward
 
-double CPlantForward::GetHarmonicScale1() const { return forward::HarmonicScale1(*this); }
+double CPlantForward::GetInductorOnVoltage() const { return forward::InductorOnVoltage(*this); }
 
-double CPlantForward::GetHarmonicScale2() const { return forward::HarmonicScale2(*this); }
+double CPlantForward::GetInductorOffVoltage() const { return forward::InductorOffVoltage(*this); }
 
 double CPlantForward::GetModelValue60() const { return forward::AverageInductorCurrent(*this); }
 
@@ -168,9 +168,9 @@ double CPlantForward::GetModelValue62() const { return forward::InductorPeak(*th
 
 std::vector<CString> CPlantForward::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantForward::GetHarmonicAmp1(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
+double CPlantForward::GetOutputCurrentCos(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
 
-double CPlantForward::GetHarmonicAmp2(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
+double CPlantForward::GetOutputCurrentSin(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
 
 bool CPlantForward::GetOutputCurrent(PiecewiseCurrent& current) const
 {

@@ -24,10 +24,10 @@ public:
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
     // Steady-state waveform quantities: the output inductor current.
-    double GetHarmonicScale1() const override;
-    double GetHarmonicScale2() const override;
-    double GetHarmonicAmp1(int n, double D, double D2) override;
-    double GetHarmonicAmp2(int n, double D, double D2) override;
+    double GetInductorOnVoltage() const override;
+    double GetInductorOffVoltage() const override;
+    double GetOutputCurrentCos(int n, double D, double D2) override;
+    double GetOutputCurrentSin(int n, double D, double D2) override;
     // The output inductor's current.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
     double GetModelValue60() const override;
@@ -63,8 +63,8 @@ CPlant::CheckResult CheckInputs(CPlant& plant, bool lastIsZero, int lastCode, do
 
 // Waveform quantities: the inductor voltage while on (Nt·Vin − Vo) and off (−Vo), the average output
 // current, the peak-to-peak ripple and the discontinuous-conduction peak.
-double HarmonicScale1(const CPlant& plant);
-double HarmonicScale2(const CPlant& plant);
+double InductorOnVoltage(const CPlant& plant);
+double InductorOffVoltage(const CPlant& plant);
 double AverageInductorCurrent(const CPlant& plant);
 double InductorRipple(const CPlant& plant);
 double InductorPeak(const CPlant& plant);

@@ -158,7 +158,7 @@ double CPlant::CompensatorRipple(double t, CDocDat* record, RippleSource source)
         // The harmonic c·cos(n·ω·t) + d·sin(n·ω·t) is the imaginary part of (d + j·c)·e^(j·n·ω·t).
         Complex x;
         if (source == RippleSource::OutputVoltage)
-            x = dv::MulPlain({GetHarmonicAmp2(n, m_D, D2), GetHarmonicAmp1(n, m_D, D2)}, EvalOutputNetworkImpedance(s));
+            x = dv::MulPlain({GetOutputCurrentSin(n, m_D, D2), GetOutputCurrentCos(n, m_D, D2)}, EvalOutputNetworkImpedance(s));
         else
             x = {Filter69(n, m_D, D2), Filter68(n, m_D, D2)};
         // A harmonic of no amplitude adds nothing, also where the network has no finite value (no
@@ -210,15 +210,15 @@ double CPlant::GetWaveformPart2(double t)
 {
     const double T = 1.0 / m_Fsw;
     const double tau = Modulo(t, T);
-    return (tau >= 0 && tau <= m_D * T) ? GetHarmonicScale1() : GetHarmonicScale2();
+    return (tau >= 0 && tau <= m_D * T) ? GetInductorOnVoltage() : GetInductorOffVoltage();
 }
 
 double CPlant::GetWaveformPart3(double t)
 {
     const double T = 1.0 / m_Fsw;
     const double tau = Modulo(t, T);
-    if (tau <= m_D * T) return GetHarmonicScale1();
-    if (tau < (GetFallDuty() + m_D) * T) return GetHarmonicScale2();
+    if (tau <= m_D * T) return GetInductorOnVoltage();
+    if (tau < (GetFallDuty() + m_D) * T) return GetInductorOffVoltage();
     return 0.0;
 }
 
@@ -237,7 +237,7 @@ bool CPlant::GetOutputCurrent(PiecewiseCurrent&) const { return false; }
 
 double CPlant::GetCurrentMax() const { return GetModelValue60() + GetModelValue61() / 2.0; }
 double CPlant::GetCurrentMin() const { return GetModelValue60() - GetModelValue61() / 2.0; }
-double CPlant::GetFallDuty() const { return m_D * GetHarmonicScale1() / std::fabs(GetHarmonicScale2()); }
+double CPlant::GetFallDuty() const { return m_D * GetInductorOnVoltage() / std::fabs(GetInductorOffVoltage()); }
 
 double CPlant::GetRiseSlope(double x) const
 {

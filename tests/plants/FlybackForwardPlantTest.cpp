@@ -464,7 +464,7 @@ TEST(FlybackForwardPlant, DiodeCurrentWaves)
         ASSERT_EQ(plant->ValidateInputs(), kOk);
         const double T = 1.0 / plant->m_Fsw;
         const double on = plant->m_D * T;
-        const double fallEnd = plant->m_mode == 0 ? T : on * (1.0 + plant->GetHarmonicScale1() / plant->m_Vo);
+        const double fallEnd = plant->m_mode == 0 ? T : on * (1.0 + plant->GetInductorOnVoltage() / plant->m_Vo);
         const double eps = 1e-9 * T;
         EXPECT_EQ(plant->GetStructureValue(62, 0.5 * on), 0.0);
         EXPECT_NEAR(plant->GetStructureValue(62, on + eps), c.peak, 1e-5 * c.peak);

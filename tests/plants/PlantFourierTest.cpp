@@ -18,8 +18,8 @@ public:
     double GetModelValue60() const override { return I0; }
     double GetModelValue61() const override { return dI; }
     double GetModelValue62() const override { return Ip; }
-    double GetHarmonicScale1() const override { return V1; }
-    double GetHarmonicScale2() const override { return V2; }
+    double GetInductorOnVoltage() const override { return V1; }
+    double GetInductorOffVoltage() const override { return V2; }
 };
 
 // 2/T·∫₀ᵀ i(t)·cos(nωt) dt (or sin), with 16-point Gauss–Legendre on 64 panels of each piece.

@@ -316,8 +316,8 @@ class OneHarmonicPlant : public VoltagePlant {
 public:
     double Filter68(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
     double Filter69(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
-    double GetHarmonicAmp1(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
-    double GetHarmonicAmp2(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+    double GetOutputCurrentCos(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+    double GetOutputCurrentSin(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
 };
 
 } // namespace

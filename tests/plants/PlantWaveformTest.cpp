@@ -11,8 +11,8 @@ class WavePlant : public CPlant {
 public:
     double V1 = 0, V2 = 0;
     std::map<int, double> values;
-    double GetHarmonicScale1() const override { return V1; }
-    double GetHarmonicScale2() const override { return V2; }
+    double GetInductorOnVoltage() const override { return V1; }
+    double GetInductorOffVoltage() const override { return V2; }
     double GetStructureValue(int id, double) override { return values.count(id) ? values[id] : 0.0; }
 };
 
@@ -110,8 +110,8 @@ TEST(PlantWaveforms, OutputVoltageAddsEachHarmonicThroughTheOutputNetwork)
 {
     class OneHarmonic : public CPlant {
     public:
-        double GetHarmonicAmp1(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
-        double GetHarmonicAmp2(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+        double GetOutputCurrentCos(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+        double GetOutputCurrentSin(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
     } p;
     p.m_Fsw = 100e3;
     p.m_Vo = 5;
