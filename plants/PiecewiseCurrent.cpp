@@ -80,7 +80,7 @@ PiecewiseCurrent PiecewiseCurrent::Whole(const CPlant& plant, double scale)
         c.Add(0, t.on, Imin, Imax);
         c.Add(t.on, t.T, Imax, Imin);
     } else {
-        const double Ip = scale * plant.GetModelValue62();
+        const double Ip = scale * plant.GetInductorCurrentPeak();
         c.Add(0, t.on, 0, Ip);
         c.Add(t.on, t.fallEnd, Ip, 0);
         c.Add(t.fallEnd, t.T, 0, 0);
@@ -98,7 +98,7 @@ PiecewiseCurrent PiecewiseCurrent::Fall(const CPlant& plant, double scale)
     if (t.continuous) {
         c.Add(t.on, t.T, scale * plant.GetCurrentMax(), scale * plant.GetCurrentMin());
     } else {
-        const double Ip = scale * plant.GetModelValue62();
+        const double Ip = scale * plant.GetInductorCurrentPeak();
         c.Add(t.on, t.fallEnd, Ip, 0);
         c.Add(t.fallEnd, t.T, 0, 0);
     }

@@ -92,12 +92,12 @@ double CPlant::GetInductorOnVoltage() const { return 0.0; }
 double CPlant::GetInductorOffVoltage() const { return 0.0; }
 double CPlant::GetOutputCurrentCos(int, double, double) { return 0.0; }
 double CPlant::GetOutputCurrentSin(int, double, double) { return 0.0; }
-double CPlant::GetModelValue60() const { return 0.0; }
-double CPlant::GetModelValue61() const { return 0.0; }
-double CPlant::GetModelValue62() const { return 0.0; }
-double CPlant::PassValue63(double x) const { return x; }
+double CPlant::GetInductorCurrentAverage() const { return 0.0; }
+double CPlant::GetInductorCurrentRipple() const { return 0.0; }
+double CPlant::GetInductorCurrentPeak() const { return 0.0; }
+double CPlant::GetMagnetizingCurrent(double x) const { return x; }
 double CPlant::DiodeCurrentWave(double) const { return 0.0; }
-double CPlant::GetModelValue64(int, double, CDocDat*, CDocDat*) { return 0.0; }
+double CPlant::GetTimingValue(int, double, CDocDat*, CDocDat*) { return 0.0; }
 double CPlant::Filter65(double t, CDocDat*) { return t; }
 double CPlant::Filter66(double t, CDocDat*) { return t; }
 double CPlant::Filter67(double t, CDocDat*) { return t; }

@@ -197,16 +197,18 @@ public:
     // Harmonics of the switching frequency summed into the compensator ripple of the timing
     // diagrams (and into an output voltage known by its harmonics only).
     static constexpr int kRippleHarmonics = 100;
-    // Average, peak-to-peak ripple and discontinuous-conduction peak of that current.
-    virtual double GetModelValue60() const;
-    virtual double GetModelValue61() const;
-    virtual double GetModelValue62() const;
-    virtual double PassValue63(double x) const;
+    // The inductor current's (the flyback's magnetizing current's) average, peak-to-peak ripple and
+    // discontinuous-conduction peak.
+    virtual double GetInductorCurrentAverage() const;
+    virtual double GetInductorCurrentRipple() const;
+    virtual double GetInductorCurrentPeak() const;
+    // A bridge transformer's magnetizing current at t; the base answers t itself.
+    virtual double GetMagnetizingCurrent(double x) const;
     // The freewheeling diode's current at t, which the topology knows whatever the control
     // structure: the inductor current while the switch is off; 0 in the base (no such diode).
     virtual double DiodeCurrentWave(double t) const;
     // The value of a timing-diagram curve at t.
-    virtual double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord);
+    virtual double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord);
     virtual double Filter65(double t, CDocDat* record);
     virtual double Filter66(double t, CDocDat* record);
     virtual double Filter67(double t, CDocDat* record);
@@ -320,7 +322,7 @@ public:
     // y[i] = GetStructureValue(id, x[i]); the set is not read. Also known as GetWaveformValues.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
                       CGraphicsSetData* set) override;
-    // y[i] = GetModelValue64(id, x[i], ...). Also known as GetTimingValues.
+    // y[i] = GetTimingValue(id, x[i], ...). Also known as GetTimingValues.
     void FillWaveformWithDesign(int functionId, const std::vector<double>& x, std::vector<double>& y,
                                 CDocDat* record, CDocDat* otherRecord) override;
     void FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* otherRecord) override;
@@ -511,7 +513,7 @@ public:
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     // Timing diagram: 90 carrier, 91 modulating signal, 97 DPWM counter, 98 duty, 99 PWM,
     // 102 digital PWM.
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     // The compensator output in steady state at t: its answer to the sensed current's ripple.
     double Filter67(double t, CDocDat* record) override;
     // Power-stage waveforms: 56 inductor voltage, 61 inductor current, 62 diode current, 65 output

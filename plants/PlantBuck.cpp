@@ -96,11 +96,11 @@ double CPlantBuck::GetInductorOnVoltage() const { return dcdc::InductorOnVoltage
 
 double CPlantBuck::GetInductorOffVoltage() const { return dcdc::InductorOffVoltage(*this, dcdc::Topology::Buck); }
 
-double CPlantBuck::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Buck); }
+double CPlantBuck::GetInductorCurrentAverage() const { return dcdc::AverageInductorCurrent(*this, dcdc::Topology::Buck); }
 
-double CPlantBuck::GetModelValue61() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
+double CPlantBuck::GetInductorCurrentRipple() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
 
-double CPlantBuck::GetModelValue62() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
+double CPlantBuck::GetInductorCurrentPeak() const { return dcdc::InductorRipple(*this, dcdc::Topology::Buck); }
 
 double CPlantBuck::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 

@@ -28,9 +28,9 @@ public:
     double GetOutputCurrentSin(int n, double D, double D2) override;
     // The inductor current: it feeds the output network directly.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
+    double GetInductorCurrentAverage() const override;
+    double GetInductorCurrentRipple() const override;
+    double GetInductorCurrentPeak() const override;
     // The freewheeling diode takes the inductor current while the switch is off.
     double DiodeCurrentWave(double t) const override;
     // Inputs, checks and operating point with Po and Vo given (voltage-mode, double-loop and

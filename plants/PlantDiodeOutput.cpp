@@ -17,11 +17,11 @@ double CPlantDiodeOutput::GetInductorOnVoltage() const { return dcdc::InductorOn
 
 double CPlantDiodeOutput::GetInductorOffVoltage() const { return dcdc::InductorOffVoltage(*this, DcDcTopology()); }
 
-double CPlantDiodeOutput::GetModelValue60() const { return dcdc::AverageInductorCurrent(*this, DcDcTopology()); }
+double CPlantDiodeOutput::GetInductorCurrentAverage() const { return dcdc::AverageInductorCurrent(*this, DcDcTopology()); }
 
-double CPlantDiodeOutput::GetModelValue61() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
+double CPlantDiodeOutput::GetInductorCurrentRipple() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
 
-double CPlantDiodeOutput::GetModelValue62() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
+double CPlantDiodeOutput::GetInductorCurrentPeak() const { return dcdc::InductorRipple(*this, DcDcTopology()); }
 
 double CPlantDiodeOutput::DiodeCurrentWave(double t) const { return plant_timing::DiodeCurrent(*this, t); }
 

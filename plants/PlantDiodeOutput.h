@@ -19,9 +19,9 @@ public:
     double GetOutputCurrentSin(int n, double D, double D2) override;
     // The current of OutputCurrentShape: the diode's, or the whole inductor current.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
+    double GetInductorCurrentAverage() const override;
+    double GetInductorCurrentRipple() const override;
+    double GetInductorCurrentPeak() const override;
     // The output diode takes the inductor current while the switch is off.
     double DiodeCurrentWave(double t) const override;
     double Filter68(int n, double x, double y) override;

@@ -164,7 +164,7 @@ double CPlantDoubleLoop::GetStructureValue(int functionId, double t)
 // loop design keeps the ramp with the inner loop's compensator (the outer loop drives the inner
 // loop's reference through a modulator of gain 1, without a ramp), and the inner sensor and
 // compensator shape the ripple. Carrier, modulating and PWM signals all take the second record.
-double CPlantDoubleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
+double CPlantDoubleLoop::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
     CDocDat* inner = otherRecord ? otherRecord : record;
     switch (functionId) {

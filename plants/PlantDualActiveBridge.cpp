@@ -158,7 +158,7 @@ double CPlantDualActiveBridge::MagnetizingCurrent(double t) const
     return 0;
 }
 
-double CPlantDualActiveBridge::PassValue63(double t) const { return MagnetizingCurrent(t); }
+double CPlantDualActiveBridge::GetMagnetizingCurrent(double t) const { return MagnetizingCurrent(t); }
 
 double CPlantDualActiveBridge::BridgeVoltage1(double t) const
 {
@@ -341,7 +341,7 @@ double CPlantDualActiveBridge::GetPwmOutput(double t, CDocDat* record)
     return plant_timing::BridgeGate(record, m_Fsw, t, GetModulatingSignal(t, record));
 }
 
-double CPlantDualActiveBridge::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+double CPlantDualActiveBridge::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat*)
 {
     switch (functionId) {
     case 90: return GetCarrier(t, record);

@@ -52,8 +52,8 @@ public:
     CString GetAuxText(double code) const override;
     int ComputeOperatingPoint() override;
     double GetWaveformPart1(double t) override;
-    double PassValue63(double t) const override;
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetMagnetizingCurrent(double t) const override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     bool GetNaturalFrequency(double& f) const override;
     CString GetStructureTemplateName() const override;
     CString GetModulatorTemplateName() const override;

@@ -82,9 +82,9 @@ Complex CPlantDualActiveBridgeCurrent::EvaluateKind(Complex s, int stepKind, CDo
 std::vector<int> CPlantDualActiveBridgeCurrent::GetLoopCurveIds() { return {39, 40, 41, 46, 47}; }
 double CPlantDualActiveBridgeCurrent::Filter65(double t, CDocDat* record) { return CPlantCurrent::Filter65(t, record); }
 double CPlantDualActiveBridgeCurrent::Filter67(double t, CDocDat* record) { return CPlantSingleLoop::Filter67(t, record); }
-double CPlantDualActiveBridgeCurrent::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
+double CPlantDualActiveBridgeCurrent::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
-    return CPlantDualActiveBridge::GetModelValue64(functionId, t, record, otherRecord);
+    return CPlantDualActiveBridge::GetTimingValue(functionId, t, record, otherRecord);
 }
 CString CPlantDualActiveBridgeCurrent::GetStructureTemplateName() const { return CPlantDualActiveBridge::GetStructureTemplateName(); }
 Complex CPlantDualActiveBridgeCurrent::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord)

@@ -25,7 +25,7 @@ public:
     std::vector<int> GetLoopCurveIds() override;
     double Filter65(double t, CDocDat* record) override;
     double Filter67(double t, CDocDat* record) override;
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     CString GetStructureTemplateName() const override;
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;

@@ -51,9 +51,9 @@ bool CPlantDualActiveBridgeVoltage::IsVoltageLoop() const { return true; }
 bool CPlantDualActiveBridgeVoltage::IsFlag76() const { return true; }
 CString CPlantDualActiveBridgeVoltage::GetControlledMagnitudeName() const { return "Vo(V)"; }
 
-double CPlantDualActiveBridgeVoltage::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
+double CPlantDualActiveBridgeVoltage::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
-    return CPlantDualActiveBridge::GetModelValue64(functionId, t, record, otherRecord);
+    return CPlantDualActiveBridge::GetTimingValue(functionId, t, record, otherRecord);
 }
 
 Complex CPlantDualActiveBridgeVoltage::EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord)

@@ -33,7 +33,7 @@ public:
     int GetTimeRangeMode() const override;
     CString GetStructureTemplateName() const override;
     bool IsSingleLoop() const override;
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     double Filter67(double t, CDocDat* record) override;
 
     Complex GetAudiosusceptibility(Complex s) override;

@@ -164,11 +164,11 @@ double CPlantFlyback::GetInductorOnVoltage() const { return flyback::InductorOnV
 
 double CPlantFlyback::GetInductorOffVoltage() const { return flyback::InductorOffVoltage(*this); }
 
-double CPlantFlyback::GetModelValue60() const { return flyback::AverageMagnetizingCurrent(*this); }
+double CPlantFlyback::GetInductorCurrentAverage() const { return flyback::AverageMagnetizingCurrent(*this); }
 
-double CPlantFlyback::GetModelValue61() const { return flyback::MagnetizingRipple(*this); }
+double CPlantFlyback::GetInductorCurrentRipple() const { return flyback::MagnetizingRipple(*this); }
 
-double CPlantFlyback::GetModelValue62() const { return flyback::MagnetizingRipple(*this); }
+double CPlantFlyback::GetInductorCurrentPeak() const { return flyback::MagnetizingRipple(*this); }
 
 std::vector<CString> CPlantFlyback::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 

@@ -30,9 +30,9 @@ public:
     double GetOutputCurrentSin(int n, double D, double D2) override;
     // The secondary current: the magnetizing current's fall, reflected through Nt.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
+    double GetInductorCurrentAverage() const override;
+    double GetInductorCurrentRipple() const override;
+    double GetInductorCurrentPeak() const override;
     // Inputs and operating point with Po, Nt and Vo given (voltage-mode, double-loop and
     // peak-current-mode flyback); the diode-current plant has its own. Defaults and the checks are
     // those of the double-loop and peak-current-mode plants; the texts serve every structure.

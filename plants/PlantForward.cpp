@@ -160,11 +160,11 @@ double CPlantForward::GetInductorOnVoltage() const { return forward::InductorOnV
 
 double CPlantForward::GetInductorOffVoltage() const { return forward::InductorOffVoltage(*this); }
 
-double CPlantForward::GetModelValue60() const { return forward::AverageInductorCurrent(*this); }
+double CPlantForward::GetInductorCurrentAverage() const { return forward::AverageInductorCurrent(*this); }
 
-double CPlantForward::GetModelValue61() const { return forward::InductorRipple(*this); }
+double CPlantForward::GetInductorCurrentRipple() const { return forward::InductorRipple(*this); }
 
-double CPlantForward::GetModelValue62() const { return forward::InductorPeak(*this); }
+double CPlantForward::GetInductorCurrentPeak() const { return forward::InductorPeak(*this); }
 
 std::vector<CString> CPlantForward::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 

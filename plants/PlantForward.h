@@ -30,9 +30,9 @@ public:
     double GetOutputCurrentSin(int n, double D, double D2) override;
     // The output inductor's current.
     bool GetOutputCurrent(PiecewiseCurrent& current) const override;
-    double GetModelValue60() const override;
-    double GetModelValue61() const override;
-    double GetModelValue62() const override;
+    double GetInductorCurrentAverage() const override;
+    double GetInductorCurrentRipple() const override;
+    double GetInductorCurrentPeak() const override;
     // Inputs, checks and operating point with Po, Nt and Vo given (voltage-mode and double-loop
     // forward); the current-loop and peak-current-mode plants have their own where they differ.
     // The texts serve every structure.

@@ -216,10 +216,10 @@ double CPlantForwardPCMC::EvalSensedCurrentWave(double t, CDocDat* record)
     return magnetizing + EvalReflectedCurrentWave(t, record);
 }
 
-double CPlantForwardPCMC::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
+double CPlantForwardPCMC::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
     if (functionId == kCurveReflectedCurrent) return EvalReflectedCurrentWave(t, record);
-    return CPlantPCMC::GetModelValue64(functionId, t, record, otherRecord);
+    return CPlantPCMC::GetTimingValue(functionId, t, record, otherRecord);
 }
 
 CurveMap CPlantForwardPCMC::GetAnalogDesignGraphs1()

@@ -45,6 +45,6 @@ public:
     // Timing diagram: the sensed switch current and the reflected inductor-current signal (95).
     double EvalSensedCurrentWave(double t, CDocDat* record) override;
     double EvalReflectedCurrentWave(double t, CDocDat* record);
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     CurveMap GetAnalogDesignGraphs1() override;
 };

@@ -154,7 +154,7 @@ double CPlantPCMC::GetStructureValue(int functionId, double t)
     }
 }
 
-double CPlantPCMC::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+double CPlantPCMC::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat*)
 {
     switch (functionId) {
     case kCurveControl: return EvalControlWave(t, record);

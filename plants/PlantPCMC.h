@@ -38,7 +38,7 @@ public:
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     double GetStructureValue(int functionId, double t) override;
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     double Filter65(double t, CDocDat* record) override;
     // The control-voltage ripple at t.
     double Filter66(double t, CDocDat* record) override;

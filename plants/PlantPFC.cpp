@@ -235,7 +235,7 @@ double CPlantPFC::FindLargestRippleInstant() const
     return 0.0;
 }
 
-double CPlantPFC::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
+double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
     const double T = 1.0 / m_Fsw;
     // The line current and the compensator outputs are those of a design: without its two loop

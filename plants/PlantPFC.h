@@ -46,7 +46,7 @@ public:
     double GetStructureValue(int functionId, double t) override;
     // 96 line current, 101 outer compensator output, 103 ramp, 104 inner compensator output, with
     // the outer record first and the inner record second; 0 otherwise.
-    double GetModelValue64(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
+    double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     bool CanReferenceStep() const override;
     int GetTimeRangeMode() const override;
     bool IsFlag105() const override;

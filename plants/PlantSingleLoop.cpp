@@ -128,7 +128,7 @@ double CPlantSingleLoop::GetStructureValue(int functionId, double t)
     }
 }
 
-double CPlantSingleLoop::GetModelValue64(int functionId, double t, CDocDat* record, CDocDat*)
+double CPlantSingleLoop::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat*)
 {
     switch (functionId) {
     case kCurveCarrier: return GetCarrier(t, record);
@@ -152,12 +152,12 @@ double CPlantSingleLoop::GetCurrentWave(double t, CDocDat*)
     const double on = m_D * T;
     switch (static_cast<int>(m_mode)) {
     case 0: {
-        const double A = GetModelValue60(), dI = GetModelValue61();
+        const double A = GetInductorCurrentAverage(), dI = GetInductorCurrentRipple();
         if (tau >= 0 && tau <= on) return (A - dI / 2.0) + dI * tau / on;
         return (A + dI / 2.0) - dI * (tau - on) / ((1.0 - m_D) * T);
     }
     case 1: {
-        const double Ip = GetModelValue62();
+        const double Ip = GetInductorCurrentPeak();
         const double D2 = GetFallDuty();
         if (tau <= on) return Ip * tau / on;
         if (tau < (m_D + D2) * T) return Ip - Ip * (tau - on) / (D2 * T);

@@ -16,12 +16,12 @@ double InductorCurrent(const CPlant& plant, double t)
     const double on = D * T;
     switch (static_cast<int>(plant.m_mode)) {
     case 0: {
-        const double A = plant.GetModelValue60(), dI = plant.GetModelValue61();
+        const double A = plant.GetInductorCurrentAverage(), dI = plant.GetInductorCurrentRipple();
         if (tau >= 0 && tau <= on) return (A - dI / 2.0) + dI * tau / on;
         return (A + dI / 2.0) - dI * (tau - on) / ((1.0 - D) * T);
     }
     case 1: {
-        const double Ip = plant.GetModelValue62();
+        const double Ip = plant.GetInductorCurrentPeak();
         const double D2 = plant.GetFallDuty();
         if (tau <= on) return Ip * tau / on;
         if (tau < (D + D2) * T) return Ip - Ip * (tau - on) / (D2 * T);
@@ -41,14 +41,14 @@ double DiodeCurrent(const CPlant& plant, double t)
     case 0: {
         if (!(tau > on && tau < T)) return 0.0;
         // From the peak A + ΔI/2 down by ΔI over the off-time.
-        const double dI = plant.GetModelValue61();
-        const double Ipk = plant.GetModelValue60() + dI / 2.0;
+        const double dI = plant.GetInductorCurrentRipple();
+        const double Ipk = plant.GetInductorCurrentAverage() + dI / 2.0;
         return Ipk - dI / ((1.0 - D) * T) * (tau - on);
     }
     case 1: {
         const double D2 = plant.GetFallDuty();
         if (!(tau > on && tau < (D + D2) * T)) return 0.0;
-        const double Ip = plant.GetModelValue62();
+        const double Ip = plant.GetInductorCurrentPeak();
         return Ip - Ip / (D2 * T) * (tau - on);
     }
     default: return 0.0;

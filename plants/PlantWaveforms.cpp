@@ -60,7 +60,7 @@ void CPlant::FillWaveformWithDesign(int functionId, const std::vector<double>& x
         FillScope(const FillScope&) = delete;
         FillScope& operator=(const FillScope&) = delete;
     } scope(m_rippleCache);
-    for (size_t i = 0; i < x.size(); ++i) y[i] = GetModelValue64(functionId, x[i], record, otherRecord);
+    for (size_t i = 0; i < x.size(); ++i) y[i] = GetTimingValue(functionId, x[i], record, otherRecord);
 }
 
 const CPlant::RippleTerms* CPlant::KeptRippleTerms(const CDocDat* record, RippleSource source) const
@@ -190,7 +190,7 @@ int CPlant::FindNearestExtraWaveform(const std::vector<int>& functionIds, double
     int best = 0;
     double bestDistance = DBL_MAX;
     for (size_t i = 0; i < functionIds.size(); ++i) {
-        const double distance = std::fabs(y - GetModelValue64(functionIds[i], t, record, otherRecord));
+        const double distance = std::fabs(y - GetTimingValue(functionIds[i], t, record, otherRecord));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<int>(i);
@@ -235,22 +235,22 @@ bool CPlant::GetOutputCurrent(PiecewiseCurrent&) const { return false; }
 
 // --- Current shapes --------------------------------------------------------------------------------
 
-double CPlant::GetCurrentMax() const { return GetModelValue60() + GetModelValue61() / 2.0; }
-double CPlant::GetCurrentMin() const { return GetModelValue60() - GetModelValue61() / 2.0; }
+double CPlant::GetCurrentMax() const { return GetInductorCurrentAverage() + GetInductorCurrentRipple() / 2.0; }
+double CPlant::GetCurrentMin() const { return GetInductorCurrentAverage() - GetInductorCurrentRipple() / 2.0; }
 double CPlant::GetFallDuty() const { return m_D * GetInductorOnVoltage() / std::fabs(GetInductorOffVoltage()); }
 
 double CPlant::GetRiseSlope(double x) const
 {
     const double T = 1.0 / m_Fsw;
     if (static_cast<int>(m_mode) == 0) return (GetCurrentMax() - GetCurrentMin()) / (x * T);
-    return GetModelValue62() / (x * T);
+    return GetInductorCurrentPeak() / (x * T);
 }
 
 double CPlant::GetFallSlope(double x) const
 {
     const double T = 1.0 / m_Fsw;
     if (static_cast<int>(m_mode) == 0) return (GetCurrentMin() - GetCurrentMax()) / ((1.0 - x) * T);
-    return -GetModelValue62() / (x * T);
+    return -GetInductorCurrentPeak() / (x * T);
 }
 
 // --- Fourier coefficients ---------------------------------------------------------------------------
@@ -324,7 +324,7 @@ void dcmFallNumerators(const CPlant& plant, int n, double u, double v, const Har
     const double theta1 = n * u * w * h.T, theta2 = n * (u + v) * w * h.T;
     const double m2 = plant.GetFallSlope(v);
     const double c1 = std::cos(theta1), s1 = std::sin(theta1), c2 = std::cos(theta2), s2 = std::sin(theta2);
-    const double Ip = plant.GetModelValue62();
+    const double Ip = plant.GetInductorCurrentPeak();
     cosNum = 2.0 * ((s2 * (Ip + m2 * v * h.T) - s1 * Ip) * h.W + (c2 - c1) * m2);
     sinNum = 2.0 * (c1 * Ip * h.W - c2 * (m2 * v * h.T + Ip) * h.W + (s2 - s1) * m2);
 }
@@ -375,7 +375,7 @@ double CPlant::DcmCosCoef(int n, double u, double v) const
     const double theta1 = n * u * w * h.T, theta2 = n * (u + v) * w * h.T;
     const double m1 = GetRiseSlope(u), m2 = GetFallSlope(v);
     const double c1 = std::cos(theta1), s1 = std::sin(theta1), c2 = std::cos(theta2), s2 = std::sin(theta2);
-    const double Ip = GetModelValue62();
+    const double Ip = GetInductorCurrentPeak();
     return 2.0 *
            ((Ip + m2 * v * h.T) * h.W * s2 + c1 * (m1 - m2) - m1 + c2 * m2 - s1 * (Ip - m1 * u * h.T) * h.W) /
            h.K;
@@ -389,7 +389,7 @@ double CPlant::DcmSinCoef(int n, double u, double v) const
     const double theta1 = n * u * w * h.T, theta2 = n * (u + v) * w * h.T;
     const double m1 = GetRiseSlope(u), m2 = GetFallSlope(v);
     const double c1 = std::cos(theta1), s1 = std::sin(theta1), c2 = std::cos(theta2), s2 = std::sin(theta2);
-    const double Ip = GetModelValue62();
+    const double Ip = GetInductorCurrentPeak();
     return -2.0 *
            (-m2 * s2 + c2 * (Ip + m2 * v * h.T) * h.W - c1 * (Ip - m1 * u * h.T) * h.W + s1 * (m2 - m1)) / h.K;
 }

@@ -43,7 +43,7 @@ std::vector<int> CView23::CurveIds(CPlant& plant, int k) const
 double CView23::CurveValue(CPlant& plant, int id, double t)
 {
     CCtrolDoc* doc = GetCtrolDoc();
-    return plant.GetModelValue64(id, t, &doc->m_outerRecord, &doc->m_innerRecord);
+    return plant.GetTimingValue(id, t, &doc->m_outerRecord, &doc->m_innerRecord);
 }
 
 int CView23::NearestCurve(CPlant& plant, const std::vector<int>& ids, double t, double y)

@@ -131,7 +131,7 @@ TEST(BridgeLoopTest, ModulatorSignals)
     EXPECT_EQ(fb->GetPwmOutput(0.5 * D * Th, r), 1);
     EXPECT_EQ(fb->GetPwmOutput((D + 1) / 2 * tr, r), 0);
     EXPECT_EQ(fb->GetPwmOutput(Th + 0.5 * D * Th, r), 1);
-    EXPECT_EQ(fb->GetModelValue64(90, D * Th, r, nullptr), fb->GetCarrier(D * Th, r));
+    EXPECT_EQ(fb->GetTimingValue(90, D * Th, r, nullptr), fb->GetCarrier(D * Th, r));
 
     // Dual active bridge: the carrier ramps from Vv = 1 V to Vp = 2.8 V in every half period Th;
     // the modulating signal is on its scale, 1 + 1.8·dphi where the steady bridges cross (dphi·Th)
@@ -149,14 +149,14 @@ TEST(BridgeLoopTest, ModulatorSignals)
     EXPECT_NEAR(dab->GetModulatingSignal(kDphi * ThD, &dabLoop.record), level, 1e-12);
     EXPECT_NE(dab->GetModulatingSignal(0.6 * ThD, &dabLoop.record), level);
     EXPECT_NEAR(dab->GetModulatingSignal(0.6 * ThD, &quiet.record), level, 1e-12);
-    EXPECT_NEAR(dab->GetModelValue64(91, 0.6 * ThD, &quiet.record, nullptr), level, 1e-12);
+    EXPECT_NEAR(dab->GetTimingValue(91, 0.6 * ThD, &quiet.record, nullptr), level, 1e-12);
     for (double t : {0.25 * ThD, 1.25 * ThD, 3.25 * ThD})
         EXPECT_NEAR(dab->GetCarrier(t, &quiet.record), 1.45, 1e-12) << t;
     EXPECT_NEAR(dab->GetCarrier(2.5 * ThD, &quiet.record), 1.9, 1e-12);
     for (int h = 0; h < 4; ++h) {
         EXPECT_EQ(dab->GetPwmOutput((h + 0.5 * kDphi) * ThD, &quiet.record), 1) << h;
         EXPECT_EQ(dab->GetPwmOutput((h + kDphi + 0.02) * ThD, &quiet.record), 0) << h;
-        EXPECT_EQ(dab->GetModelValue64(100, (h + 0.9) * ThD, &quiet.record, nullptr), 0) << h;
+        EXPECT_EQ(dab->GetTimingValue(100, (h + 0.9) * ThD, &quiet.record, nullptr), 0) << h;
     }
 }
 

@@ -91,14 +91,14 @@ TEST(PcmcLoopValues, SensedCurrentWaveformFollowsTheInductorCurrent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        EXPECT_NEAR(plant->GetModelValue64(CPlantPCMC::kCurveSensedCurrent, c.t, &record, nullptr), c.want, 1e-12);
+        EXPECT_NEAR(plant->GetTimingValue(CPlantPCMC::kCurveSensedCurrent, c.t, &record, nullptr), c.want, 1e-12);
     }
-    EXPECT_NEAR(plant->GetModelValue64(CPlantPCMC::kCurveControlMinusRamp, onTime, &record, nullptr),
+    EXPECT_NEAR(plant->GetTimingValue(CPlantPCMC::kCurveControlMinusRamp, onTime, &record, nullptr),
                 kRs * (IL + dI / 2), 1e-9);
     // The ramp: control voltage minus control-minus-ramp grows as Se·τ.
     const double t = 0.4 * T;
-    EXPECT_NEAR(plant->GetModelValue64(CPlantPCMC::kCurveControl, t, &record, nullptr) -
-                    plant->GetModelValue64(CPlantPCMC::kCurveControlMinusRamp, t, &record, nullptr),
+    EXPECT_NEAR(plant->GetTimingValue(CPlantPCMC::kCurveControl, t, &record, nullptr) -
+                    plant->GetTimingValue(CPlantPCMC::kCurveControlMinusRamp, t, &record, nullptr),
                 kSe * 0.4 * T, 1e-9);
 }
 

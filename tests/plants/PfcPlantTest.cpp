@@ -409,12 +409,12 @@ TEST(PfcPlant, CompensatorOutputsAndLineCurrentAgainstTheReference)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.curve << " at " << r.t);
-        EXPECT_NEAR(plant->GetModelValue64(r.curve, r.t, &d.outer, &d.inner), r.expected, 1e-9 * std::fabs(r.expected));
+        EXPECT_NEAR(plant->GetTimingValue(r.curve, r.t, &d.outer, &d.inner), r.expected, 1e-9 * std::fabs(r.expected));
     }
     EXPECT_NEAR(pfc(*plant).FindLargestRippleInstant(), 0.0021080273517653045, 1e-15);
-    EXPECT_EQ(plant->GetModelValue64(90, 0.003, &d.outer, &d.inner), 0.0);
+    EXPECT_EQ(plant->GetTimingValue(90, 0.003, &d.outer, &d.inner), 0.0);
     // The signed line current changes sign with the line voltage.
-    EXPECT_LT(plant->GetModelValue64(96, 0.013, &d.outer, &d.inner), 0.0);
+    EXPECT_LT(plant->GetTimingValue(96, 0.013, &d.outer, &d.inner), 0.0);
 }
 
 TEST(PfcPlant, CompensatorOutputLimits)
@@ -424,18 +424,18 @@ TEST(PfcPlant, CompensatorOutputLimits)
     // No ripple at twice the line frequency: the level 2·Po·Hi/(Vpk·Vm), Vm = Vpk·KB.
     setGain(d.outer.m_sensor, 0.0);
     const double Vpk = 1.4142135624 * 230;
-    EXPECT_NEAR(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
+    EXPECT_NEAR(plant->GetTimingValue(101, 0.004, &d.outer, &d.inner), 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
     // Feed-forward with kff·Vin = 2 divides the multiplier's gain by 4: the level is four times
     // higher and the line current it sets is unchanged.
-    const double current = plant->GetModelValue64(96, 0.004, &d.outer, &d.inner);
+    const double current = plant->GetTimingValue(96, 0.004, &d.outer, &d.inner);
     d.outer.m_multiplier.m_feedForward = 1, d.outer.m_multiplier.m_KFF = 2.0 / 230;
-    EXPECT_NEAR(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 4 * 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
-    EXPECT_NEAR(plant->GetModelValue64(96, 0.004, &d.outer, &d.inner), current, 1e-12);
+    EXPECT_NEAR(plant->GetTimingValue(101, 0.004, &d.outer, &d.inner), 4 * 2 * 300 * 0.25 / (Vpk * Vpk * 1e-3), 1e-12);
+    EXPECT_NEAR(plant->GetTimingValue(96, 0.004, &d.outer, &d.inner), current, 1e-12);
     // Above the output limit the output is the limit.
     d.outer.m_compensator.m_K4 = 1.0;
-    EXPECT_EQ(plant->GetModelValue64(101, 0.004, &d.outer, &d.inner), 1.0);
+    EXPECT_EQ(plant->GetTimingValue(101, 0.004, &d.outer, &d.inner), 1.0);
     // Without a design there is no compensator to read.
-    EXPECT_EQ(plant->GetModelValue64(101, 0.004, nullptr, nullptr), 0.0);
+    EXPECT_EQ(plant->GetTimingValue(101, 0.004, nullptr, nullptr), 0.0);
 }
 
 } // namespace

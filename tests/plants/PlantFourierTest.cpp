@@ -15,9 +15,9 @@ constexpr double kPi = 3.141592653589793;
 class CurrentPlant : public CPlant {
 public:
     double I0 = 0, dI = 0, Ip = 0, V1 = 0, V2 = 0;
-    double GetModelValue60() const override { return I0; }
-    double GetModelValue61() const override { return dI; }
-    double GetModelValue62() const override { return Ip; }
+    double GetInductorCurrentAverage() const override { return I0; }
+    double GetInductorCurrentRipple() const override { return dI; }
+    double GetInductorCurrentPeak() const override { return Ip; }
     double GetInductorOnVoltage() const override { return V1; }
     double GetInductorOffVoltage() const override { return V2; }
 };

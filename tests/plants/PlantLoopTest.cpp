@@ -185,7 +185,7 @@ TEST(PlantSingleLoop, CarrierOfTheAnalogModulator)
     loop.record.m_compensator.m_K2 = 1.0;      // Vv
     loop.record.m_compensator.m_K3 = 0.8 * T;  // tr
     const double cases[][2] = {{0, 1.0}, {0.8 * T, 3.0}, {0.9 * T, 2.0}, {T, 1.0}, {2.4 * T, 2.0}};
-    for (const auto& c : cases) EXPECT_NEAR(p.GetModelValue64(90, c[0], &loop.record, nullptr), c[1], 1e-12) << c[0] / T;
+    for (const auto& c : cases) EXPECT_NEAR(p.GetTimingValue(90, c[0], &loop.record, nullptr), c[1], 1e-12) << c[0] / T;
 }
 
 // A compensator without ramp data (rise time 0) gives a sawtooth falling from Vp over the whole
@@ -206,7 +206,7 @@ TEST(PlantSingleLoop, CarrierWithoutRiseTime)
         loop.record.m_compensator.m_K1 = c.Vp;
         loop.record.m_compensator.m_K2 = c.Vv;
         loop.record.m_compensator.m_K3 = 0.0;
-        EXPECT_NEAR(p.GetModelValue64(90, c.t, &loop.record, nullptr), c.carrier, 1e-12) << c.Vp << " " << c.t / T;
+        EXPECT_NEAR(p.GetTimingValue(90, c.t, &loop.record, nullptr), c.carrier, 1e-12) << c.Vp << " " << c.t / T;
     }
 }
 
@@ -231,10 +231,10 @@ TEST(PlantSingleLoop, DigitalPwmCounterDutyAndOutput)
 
     // Trailing edge: the counter ramps up from its reset at the start of the period.
     settings.m_dpwmType = 0;
-    EXPECT_NEAR(p.GetModelValue64(97, 0.25 * T, &loop.record, nullptr), 1023.75, 1e-9);
-    EXPECT_NEAR(p.GetModelValue64(98, 0.0, &loop.record, nullptr), 2047.5, 1e-9);
-    EXPECT_EQ(p.GetModelValue64(102, 0.1 * T, &loop.record, nullptr), 1.0);
-    EXPECT_EQ(p.GetModelValue64(102, 0.6 * T, &loop.record, nullptr), 0.0);
+    EXPECT_NEAR(p.GetTimingValue(97, 0.25 * T, &loop.record, nullptr), 1023.75, 1e-9);
+    EXPECT_NEAR(p.GetTimingValue(98, 0.0, &loop.record, nullptr), 2047.5, 1e-9);
+    EXPECT_EQ(p.GetTimingValue(102, 0.1 * T, &loop.record, nullptr), 1.0);
+    EXPECT_EQ(p.GetTimingValue(102, 0.6 * T, &loop.record, nullptr), 0.0);
 
     // Ad-hoc: the duty is Gmod whatever the plant's duty cycle.
     settings.m_dpwmType = 3;

@@ -245,12 +245,12 @@ TEST(PlantTiming, DoubleLoopCarrierIsTheInnerLoopsRamp)
         const double modulating = 1.0 + 1.8 * D;
         for (double part : {0.05, 0.25, 0.5, 0.75, 0.95}) {
             const double t = 2 * T + part * T;
-            EXPECT_NEAR(plant->GetModelValue64(90, t, &outer, &inner), 1.0 + 1.8 * part, 1e-9) << part;
-            EXPECT_NEAR(plant->GetModelValue64(91, t, &outer, &inner), modulating, 1e-9) << part;
-            EXPECT_EQ(plant->GetModelValue64(99, t, &outer, &inner), part < D ? 1.0 : 0.0) << part;
+            EXPECT_NEAR(plant->GetTimingValue(90, t, &outer, &inner), 1.0 + 1.8 * part, 1e-9) << part;
+            EXPECT_NEAR(plant->GetTimingValue(91, t, &outer, &inner), modulating, 1e-9) << part;
+            EXPECT_EQ(plant->GetTimingValue(99, t, &outer, &inner), part < D ? 1.0 : 0.0) << part;
         }
         // A single record is read for all three.
-        EXPECT_NEAR(plant->GetModelValue64(90, 2.5 * T, &inner, nullptr), 1.9, 1e-9);
+        EXPECT_NEAR(plant->GetTimingValue(90, 2.5 * T, &inner, nullptr), 1.9, 1e-9);
     }
 }
 

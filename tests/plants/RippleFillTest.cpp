@@ -37,7 +37,7 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
     plant->FillWaveformWithDesign(kModulatingSignal, t, first, &d, nullptr);
     double spread = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_EQ(first[i], plant->GetModelValue64(kModulatingSignal, t[i], &d, nullptr)) << i;
+        EXPECT_EQ(first[i], plant->GetTimingValue(kModulatingSignal, t[i], &d, nullptr)) << i;
         spread = std::max(spread, std::fabs(first[i] - first[0]));
     }
     EXPECT_GT(spread, 0.0); // the ripple is there
@@ -47,7 +47,7 @@ TEST(RippleFill, SeriesMatchesSampleBySampleAndFollowsARedesign)
     plant->FillWaveformWithDesign(kModulatingSignal, t, second, &d, nullptr);
     bool changed = false;
     for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_EQ(second[i], plant->GetModelValue64(kModulatingSignal, t[i], &d, nullptr)) << i;
+        EXPECT_EQ(second[i], plant->GetTimingValue(kModulatingSignal, t[i], &d, nullptr)) << i;
         changed = changed || second[i] != first[i];
     }
     EXPECT_TRUE(changed);
@@ -68,7 +68,7 @@ TEST(RippleFill, InstantsBeyondTheKeptSumsStayExact)
     plant->FillWaveformWithDesign(kModulatingSignal, t, filled, &d, nullptr);
     ASSERT_EQ(filled.size(), t.size());
     for (size_t i = 0; i < base.size(); ++i) {
-        const double alone = plant->GetModelValue64(kModulatingSignal, base[i], &d, nullptr);
+        const double alone = plant->GetTimingValue(kModulatingSignal, base[i], &d, nullptr);
         EXPECT_EQ(filled[i], alone) << i;
         EXPECT_EQ(filled[t.size() - 1 - i], alone) << i;
     }
