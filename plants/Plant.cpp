@@ -98,11 +98,11 @@ double CPlant::GetInductorCurrentPeak() const { return 0.0; }
 double CPlant::GetMagnetizingCurrent(double x) const { return x; }
 double CPlant::DiodeCurrentWave(double) const { return 0.0; }
 double CPlant::GetTimingValue(int, double, CDocDat*, CDocDat*) { return 0.0; }
-double CPlant::Filter65(double t, CDocDat*) { return t; }
-double CPlant::Filter66(double t, CDocDat*) { return t; }
-double CPlant::Filter67(double t, CDocDat*) { return t; }
-double CPlant::Filter68(int, double, double y) { return y; }
-double CPlant::Filter69(int, double, double y) { return y; }
+double CPlant::GetModulatingRipple(double t, CDocDat*) { return t; }
+double CPlant::GetControlVoltageRipple(double t, CDocDat*) { return t; }
+double CPlant::GetCompensatorOutputRipple(double t, CDocDat*) { return t; }
+double CPlant::GetRippleCurrentCos(int, double, double y) { return y; }
+double CPlant::GetRippleCurrentSin(int, double, double y) { return y; }
 bool CPlant::GetNaturalFrequency(double&) const { return true; }
 
 bool CPlant::CanReferenceStep() const { return true; }

@@ -209,12 +209,15 @@ public:
     virtual double DiodeCurrentWave(double t) const;
     // The value of a timing-diagram curve at t.
     virtual double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord);
-    virtual double Filter65(double t, CDocDat* record);
-    virtual double Filter66(double t, CDocDat* record);
-    virtual double Filter67(double t, CDocDat* record);
-    // Cosine (68) and sine (69) coefficients of harmonic n of the output waveform; y in the base.
-    virtual double Filter68(int n, double x, double y);
-    virtual double Filter69(int n, double x, double y);
+    // The ripple of the modulating signal, of a peak-current-mode control voltage and of the
+    // compensator output at t, in steady state; the base answers t itself.
+    virtual double GetModulatingRipple(double t, CDocDat* record);
+    virtual double GetControlVoltageRipple(double t, CDocDat* record);
+    virtual double GetCompensatorOutputRipple(double t, CDocDat* record);
+    // Cosine and sine coefficients of harmonic n of the current whose ripple the compensator sees
+    // (x the rise fraction, y the fall fraction); y in the base.
+    virtual double GetRippleCurrentCos(int n, double x, double y);
+    virtual double GetRippleCurrentSin(int n, double x, double y);
     // The natural frequency of the power stage: true and f written, or false. The base writes
     // nothing and answers true.
     virtual bool GetNaturalFrequency(double& f) const;
@@ -427,9 +430,10 @@ protected:
     void EvaluateCoefficientSetsOnAxis(const double* w, int n, Complex* out) const;
 
     // What the compensator of a timing diagram answers: the switching ripple of the sensed current
-    // (the harmonics Filter68, Filter69), or that of the output voltage (the harmonics of the
-    // current into the output network, GetOutputCurrentCos and GetOutputCurrentSin, through
-    // R ∥ (Rc + 1/(s·C)): the same harmonics the output-voltage waveform is made of).
+    // (the harmonics GetRippleCurrentCos, GetRippleCurrentSin), or that of the output voltage (the
+    // harmonics of the current into the output network, GetOutputCurrentCos and
+    // GetOutputCurrentSin, through R ∥ (Rc + 1/(s·C)): the same harmonics the output-voltage
+    // waveform is made of).
     enum class RippleSource { SensedCurrent, OutputVoltage };
     // The compensator's steady-state output ripple at t: minus the record's compensator R applied
     // to the source's ripple as its sensor sees it (at the sensor's dc gain K0):
@@ -515,7 +519,7 @@ public:
     // 102 digital PWM.
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     // The compensator output in steady state at t: its answer to the sensed current's ripple.
-    double Filter67(double t, CDocDat* record) override;
+    double GetCompensatorOutputRipple(double t, CDocDat* record) override;
     // Power-stage waveforms: 56 inductor voltage, 61 inductor current, 62 diode current, 65 output
     // voltage.
     double GetStructureValue(int functionId, double t) override;
@@ -567,7 +571,7 @@ public:
     double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     double GetStepStartLevel(int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The modulating signal's ripple: the compensator's answer to the output-voltage ripple.
-    double Filter65(double t, CDocDat* record) override;
+    double GetModulatingRipple(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;
     bool IsFlag76() const override;
     CString GetControlledMagnitudeName() const override;

@@ -54,13 +54,13 @@ Complex CPlantBuck::EvalInputCurrentPerInputVoltage(Complex s) const
 
 // The inductor current feeds the output network directly: its triangle in continuous conduction,
 // its three-piece shape (rise, fall, zero) in discontinuous and boundary conduction.
-double CPlantBuck::Filter68(int n, double x, double y)
+double CPlantBuck::GetRippleCurrentCos(int n, double x, double y)
 {
     const int mode = ModeOf(m_mode);
     return (mode == 1 || mode == 2) ? DcmCosCoef(n, x, y) : CcmCosCoef(n, x);
 }
 
-double CPlantBuck::Filter69(int n, double x, double y)
+double CPlantBuck::GetRippleCurrentSin(int n, double x, double y)
 {
     const int mode = ModeOf(m_mode);
     return (mode == 1 || mode == 2) ? DcmSinCoef(n, x, y) : CcmSinCoef(n, x);

@@ -12,8 +12,8 @@ public:
     Complex EvalInputCurrentPerInputVoltage(Complex s) const override;
     // Discontinuous or boundary conduction: the discontinuous-mode coefficients; continuous: the
     // continuous-mode ones.
-    double Filter68(int n, double x, double y) override;
-    double Filter69(int n, double x, double y) override;
+    double GetRippleCurrentCos(int n, double x, double y) override;
+    double GetRippleCurrentSin(int n, double x, double y) override;
     bool GetNaturalFrequency(double& f) const override;
     bool IsBuck() const override;
     int GetTopologyCode() const override;

@@ -38,7 +38,7 @@ constexpr double kEquationSensorGain = 0.75;
 
 bool CPlantCurrent::IsCurrentLoop() const { return true; }
 bool CPlantCurrent::CanOutputCurrentStep() const { return false; }
-double CPlantCurrent::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+double CPlantCurrent::GetModulatingRipple(double t, CDocDat* record) { return GetCompensatorOutputRipple(t, record); }
 
 std::vector<int> CPlantCurrent::GetLoopCurveIds()
 {

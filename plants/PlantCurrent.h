@@ -23,8 +23,8 @@ public:
     // Step responses: 0 reference to current, 1 none (0), 2 closed-loop Gxvi; a digital
     // compensator answers every kind with the digital closed loop.
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
-    // The modulating signal's ripple is the compensator output (Filter67).
-    double Filter65(double t, CDocDat* record) override;
+    // The modulating signal's ripple is the compensator output (GetCompensatorOutputRipple).
+    double GetModulatingRipple(double t, CDocDat* record) override;
     // False here: only a topology whose sensed current answers the output current (boost,
     // buck-boost) offers that step, and with it the closed loop 45.
     bool CanOutputCurrentStep() const override;

@@ -41,12 +41,12 @@ bool CPlantDiodeOutput::GetOutputCurrent(PiecewiseCurrent& current) const
     return true;
 }
 
-double CPlantDiodeOutput::Filter68(int n, double x, double y)
+double CPlantDiodeOutput::GetRippleCurrentCos(int n, double x, double y)
 {
     return dcdc::HarmonicCos(*this, RippleCurrentShape(), n, x, y);
 }
 
-double CPlantDiodeOutput::Filter69(int n, double x, double y)
+double CPlantDiodeOutput::GetRippleCurrentSin(int n, double x, double y)
 {
     return dcdc::HarmonicSin(*this, RippleCurrentShape(), n, x, y);
 }

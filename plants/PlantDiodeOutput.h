@@ -24,8 +24,8 @@ public:
     double GetInductorCurrentPeak() const override;
     // The output diode takes the inductor current while the switch is off.
     double DiodeCurrentWave(double t) const override;
-    double Filter68(int n, double x, double y) override;
-    double Filter69(int n, double x, double y) override;
+    double GetRippleCurrentCos(int n, double x, double y) override;
+    double GetRippleCurrentSin(int n, double x, double y) override;
     // Input and operating-point rows with Po and Vo given (voltage-mode, double-loop and
     // peak-current-mode structures); the current-loop plants have their own.
     std::vector<CString> GetInputNames() override;

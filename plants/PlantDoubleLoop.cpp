@@ -175,11 +175,11 @@ double CPlantDoubleLoop::GetTimingValue(int functionId, double t, CDocDat* recor
     }
 }
 
-double CPlantDoubleLoop::Filter65(double t, CDocDat* record) { return Filter67(t, record); }
+double CPlantDoubleLoop::GetModulatingRipple(double t, CDocDat* record) { return GetCompensatorOutputRipple(t, record); }
 
 // The compensator's answer to the ripple of the current its sensor measures: with the inner
 // loop's record, the inner compensator's output that meets the ramp.
-double CPlantDoubleLoop::Filter67(double t, CDocDat* record)
+double CPlantDoubleLoop::GetCompensatorOutputRipple(double t, CDocDat* record)
 {
     return CompensatorRipple(t, record, RippleSource::SensedCurrent);
 }
@@ -249,7 +249,7 @@ double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_t
 double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
 {
     const double onTime = m_D / m_Fsw;
-    return Filter65(t, record) + EvalCarrier(onTime, record) - Filter65(onTime, record);
+    return GetModulatingRipple(t, record) + EvalCarrier(onTime, record) - GetModulatingRipple(onTime, record);
 }
 
 // 1 while the rising carrier lies at or below the modulating signal.

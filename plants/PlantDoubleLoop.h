@@ -39,10 +39,10 @@ public:
     // 90 carrier, 91 modulating signal, 99 PWM, all of the inner loop: its ramp (Vp, Vv, tr) and
     // its compensator's ripple, read from the second record (the first when there is no second).
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
-    double Filter65(double t, CDocDat* record) override;
+    double GetModulatingRipple(double t, CDocDat* record) override;
     // The record's compensator output in steady state at t: its answer to the sensed current's
     // ripple.
-    double Filter67(double t, CDocDat* record) override;
+    double GetCompensatorOutputRipple(double t, CDocDat* record) override;
     CString GetStructureTemplateName() const override;
     bool IsFlag76() const override;
     int GetTimeRangeMode() const override;

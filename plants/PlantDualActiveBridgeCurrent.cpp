@@ -80,8 +80,8 @@ Complex CPlantDualActiveBridgeCurrent::EvaluateKind(Complex s, int stepKind, CDo
 }
 
 std::vector<int> CPlantDualActiveBridgeCurrent::GetLoopCurveIds() { return {39, 40, 41, 46, 47}; }
-double CPlantDualActiveBridgeCurrent::Filter65(double t, CDocDat* record) { return CPlantCurrent::Filter65(t, record); }
-double CPlantDualActiveBridgeCurrent::Filter67(double t, CDocDat* record) { return CPlantSingleLoop::Filter67(t, record); }
+double CPlantDualActiveBridgeCurrent::GetModulatingRipple(double t, CDocDat* record) { return CPlantCurrent::GetModulatingRipple(t, record); }
+double CPlantDualActiveBridgeCurrent::GetCompensatorOutputRipple(double t, CDocDat* record) { return CPlantSingleLoop::GetCompensatorOutputRipple(t, record); }
 double CPlantDualActiveBridgeCurrent::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
     return CPlantDualActiveBridge::GetTimingValue(functionId, t, record, otherRecord);

@@ -23,8 +23,8 @@ public:
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     std::vector<int> GetLoopCurveIds() override;
-    double Filter65(double t, CDocDat* record) override;
-    double Filter67(double t, CDocDat* record) override;
+    double GetModulatingRipple(double t, CDocDat* record) override;
+    double GetCompensatorOutputRipple(double t, CDocDat* record) override;
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     CString GetStructureTemplateName() const override;
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;

@@ -42,8 +42,8 @@ Complex CPlantDualActiveBridgeVoltage::EvaluateKind(Complex s, int stepKind, CDo
 }
 
 std::vector<int> CPlantDualActiveBridgeVoltage::GetLoopCurveIds() { return CPlantVoltage::GetLoopCurveIds(); }
-double CPlantDualActiveBridgeVoltage::Filter65(double t, CDocDat* record) { return CPlantVoltage::Filter65(t, record); }
-double CPlantDualActiveBridgeVoltage::Filter67(double t, CDocDat* record) { return CPlantSingleLoop::Filter67(t, record); }
+double CPlantDualActiveBridgeVoltage::GetModulatingRipple(double t, CDocDat* record) { return CPlantVoltage::GetModulatingRipple(t, record); }
+double CPlantDualActiveBridgeVoltage::GetCompensatorOutputRipple(double t, CDocDat* record) { return CPlantSingleLoop::GetCompensatorOutputRipple(t, record); }
 int CPlantDualActiveBridgeVoltage::GetTimeRangeMode() const { return 0; }
 CString CPlantDualActiveBridgeVoltage::GetStructureTemplateName() const { return CPlantDualActiveBridge::GetStructureTemplateName(); }
 bool CPlantDualActiveBridgeVoltage::IsSingleLoop() const { return true; }

@@ -29,12 +29,12 @@ public:
         CGraphicInterface::EvaluateStepOnAxis(stepKind, w, n, out, record, otherRecord);
     }
     std::vector<int> GetLoopCurveIds() override;
-    double Filter65(double t, CDocDat* record) override;
+    double GetModulatingRipple(double t, CDocDat* record) override;
     int GetTimeRangeMode() const override;
     CString GetStructureTemplateName() const override;
     bool IsSingleLoop() const override;
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
-    double Filter67(double t, CDocDat* record) override;
+    double GetCompensatorOutputRipple(double t, CDocDat* record) override;
 
     Complex GetAudiosusceptibility(Complex s) override;
     Complex GetOutputImpedance(Complex s) override;

@@ -72,12 +72,12 @@ bool CPlantFlyback::GetNaturalFrequency(double& f) const
     }
 }
 
-double CPlantFlyback::Filter68(int n, double x, double y)
+double CPlantFlyback::GetRippleCurrentCos(int n, double x, double y)
 {
     return ModeOf(m_mode) == 0 ? CcmFallCosCoefNt(n, x) : DcmFallCosCoefNt(n, x, y);
 }
 
-double CPlantFlyback::Filter69(int n, double x, double y)
+double CPlantFlyback::GetRippleCurrentSin(int n, double x, double y)
 {
     return ModeOf(m_mode) == 0 ? CcmFallSinCoefNt(n, x) : DcmFallSinCoefNt(n, x, y);
 }
@@ -172,9 +172,9 @@ double CPlantFlyback::GetInductorCurrentPeak() const { return flyback::Magnetizi
 
 std::vector<CString> CPlantFlyback::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantFlyback::GetOutputCurrentCos(int n, double D, double D2) { return CPlantFlyback::Filter68(n, D, D2); }
+double CPlantFlyback::GetOutputCurrentCos(int n, double D, double D2) { return CPlantFlyback::GetRippleCurrentCos(n, D, D2); }
 
-double CPlantFlyback::GetOutputCurrentSin(int n, double D, double D2) { return CPlantFlyback::Filter69(n, D, D2); }
+double CPlantFlyback::GetOutputCurrentSin(int n, double D, double D2) { return CPlantFlyback::GetRippleCurrentSin(n, D, D2); }
 
 bool CPlantFlyback::GetOutputCurrent(PiecewiseCurrent& current) const
 {

@@ -79,12 +79,12 @@ bool CPlantForward::GetNaturalFrequency(double& f) const
     }
 }
 
-double CPlantForward::Filter68(int n, double x, double y)
+double CPlantForward::GetRippleCurrentCos(int n, double x, double y)
 {
     return ModeOf(m_mode) == 0 ? CcmCosCoef(n, x) : DcmCosCoef(n, x, y);
 }
 
-double CPlantForward::Filter69(int n, double x, double y)
+double CPlantForward::GetRippleCurrentSin(int n, double x, double y)
 {
     return ModeOf(m_mode) == 0 ? CcmSinCoef(n, x) : DcmSinCoef(n, x, y);
 }
@@ -168,9 +168,9 @@ double CPlantForward::GetInductorCurrentPeak() const { return forward::InductorP
 
 std::vector<CString> CPlantForward::GetOperatingPointTexts() const { return dcdc::OperatingTexts(m_mode, 7); }
 
-double CPlantForward::GetOutputCurrentCos(int n, double D, double D2) { return CPlantForward::Filter68(n, D, D2); }
+double CPlantForward::GetOutputCurrentCos(int n, double D, double D2) { return CPlantForward::GetRippleCurrentCos(n, D, D2); }
 
-double CPlantForward::GetOutputCurrentSin(int n, double D, double D2) { return CPlantForward::Filter69(n, D, D2); }
+double CPlantForward::GetOutputCurrentSin(int n, double D, double D2) { return CPlantForward::GetRippleCurrentSin(n, D, D2); }
 
 bool CPlantForward::GetOutputCurrent(PiecewiseCurrent& current) const
 {

@@ -17,8 +17,8 @@ public:
     bool GetNaturalFrequency(double& f) const override;
     // Cosine and sine coefficient of harmonic n of the output inductor current: continuous
     // conduction with the rise fraction x, discontinuous with x and the fall fraction y.
-    double Filter68(int n, double x, double y) override;
-    double Filter69(int n, double x, double y) override;
+    double GetRippleCurrentCos(int n, double x, double y) override;
+    double GetRippleCurrentSin(int n, double x, double y) override;
     // The output voltage (65) over a time base with its harmonics prepared once; every other
     // waveform as the plant base fills it.
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,

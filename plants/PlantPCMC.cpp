@@ -169,10 +169,10 @@ double CPlantPCMC::GetTimingValue(int functionId, double t, CDocDat* record, CDo
     }
 }
 
-double CPlantPCMC::Filter65(double t, CDocDat* record) { return Filter66(t, record); }
+double CPlantPCMC::GetModulatingRipple(double t, CDocDat* record) { return GetControlVoltageRipple(t, record); }
 
 // The control voltage's ripple: the compensator's answer to the output-voltage ripple.
-double CPlantPCMC::Filter66(double t, CDocDat* record)
+double CPlantPCMC::GetControlVoltageRipple(double t, CDocDat* record)
 {
     return CompensatorRipple(t, record, RippleSource::OutputVoltage);
 }
@@ -251,7 +251,7 @@ double CPlantPCMC::EvalControlWave(double t, CDocDat* record)
     plant_loop_context::Pcmc(record, values);
     const double T = 1.0 / m_Fsw;
     const double onTime = m_D * T;
-    return Filter65(t, record) + EvalSensedCurrentWave(onTime, record) - Filter65(onTime, record) +
+    return GetModulatingRipple(t, record) + EvalSensedCurrentWave(onTime, record) - GetModulatingRipple(onTime, record) +
            values.Se * Modulo(onTime, T);
 }
 

@@ -39,9 +39,9 @@ public:
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     double GetStructureValue(int functionId, double t) override;
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
-    double Filter65(double t, CDocDat* record) override;
+    double GetModulatingRipple(double t, CDocDat* record) override;
     // The control-voltage ripple at t.
-    double Filter66(double t, CDocDat* record) override;
+    double GetControlVoltageRipple(double t, CDocDat* record) override;
     bool IsFlag76() const override;
     double GetSensedCurrent() const override;
     int GetTimeRangeMode() const override;

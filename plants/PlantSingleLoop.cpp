@@ -174,7 +174,7 @@ double CPlantSingleLoop::GetCarrier(double t, CDocDat* record) { return plant_ti
 double CPlantSingleLoop::GetModulatingSignal(double t, CDocDat* record)
 {
     const double onTime = m_D / m_Fsw;
-    return Filter65(t, record) + GetCarrier(onTime, record) - Filter65(onTime, record);
+    return GetModulatingRipple(t, record) + GetCarrier(onTime, record) - GetModulatingRipple(onTime, record);
 }
 
 // 1 while the rising carrier is below the modulating signal.
@@ -237,7 +237,7 @@ double CPlantSingleLoop::GetDpwmOutput(double t, CDocDat* record)
 }
 
 // The compensator's answer to the ripple of the current its sensor measures.
-double CPlantSingleLoop::Filter67(double t, CDocDat* record)
+double CPlantSingleLoop::GetCompensatorOutputRipple(double t, CDocDat* record)
 {
     return CompensatorRipple(t, record, RippleSource::SensedCurrent);
 }

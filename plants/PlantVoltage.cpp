@@ -169,7 +169,7 @@ double CPlantVoltage::GetStepStartLevel(int stepKind, CDocDat*, CDocDat*)
 
 // The loop senses the output voltage: the compensator answers the output-voltage ripple, the
 // current's harmonics through the output network, as the output-voltage waveform draws it.
-double CPlantVoltage::Filter65(double t, CDocDat* record)
+double CPlantVoltage::GetModulatingRipple(double t, CDocDat* record)
 {
     return CompensatorRipple(t, record, RippleSource::OutputVoltage);
 }

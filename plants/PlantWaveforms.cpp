@@ -160,7 +160,7 @@ double CPlant::CompensatorRipple(double t, CDocDat* record, RippleSource source)
         if (source == RippleSource::OutputVoltage)
             x = dv::MulPlain({GetOutputCurrentSin(n, m_D, D2), GetOutputCurrentCos(n, m_D, D2)}, EvalOutputNetworkImpedance(s));
         else
-            x = {Filter69(n, m_D, D2), Filter68(n, m_D, D2)};
+            x = {GetRippleCurrentSin(n, m_D, D2), GetRippleCurrentCos(n, m_D, D2)};
         // A harmonic of no amplitude adds nothing, also where the network has no finite value (no
         // load or capacitor entered yet).
         if (x == Complex(0.0, 0.0) || !std::isfinite(x.real()) || !std::isfinite(x.imag())) continue;

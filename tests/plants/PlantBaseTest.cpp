@@ -47,8 +47,8 @@ TEST(PlantBase, TrivialDefaults)
     EXPECT_DOUBLE_EQ(p.GetDeadTime(0), 8.5e-6);
     EXPECT_DOUBLE_EQ(p.GetDeadTime(100000), 8e-6);
     EXPECT_EQ(p.GetRelativeValue(1.0, 4.0, 2.0, CTrafunci0()), 1.0); // (4 − 1)/(1 + 2)
-    EXPECT_EQ(p.Filter66(2.5, nullptr), 2.5);
-    EXPECT_EQ(p.Filter68(3, 1.5, 2.5), 2.5);
+    EXPECT_EQ(p.GetControlVoltageRipple(2.5, nullptr), 2.5);
+    EXPECT_EQ(p.GetRippleCurrentCos(3, 1.5, 2.5), 2.5);
     EXPECT_EQ(p.GetDigitalModulatorTemplateName(), CString("PWMModulatordigital"));
     EXPECT_TRUE(p.IsFixedLayout());
     EXPECT_TRUE(p.IsOuterLoopPlant());

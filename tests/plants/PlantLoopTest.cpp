@@ -314,8 +314,8 @@ namespace {
 // network alike.
 class OneHarmonicPlant : public VoltagePlant {
 public:
-    double Filter68(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
-    double Filter69(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
+    double GetRippleCurrentCos(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
+    double GetRippleCurrentSin(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
     double GetOutputCurrentCos(int n, double, double) override { return n == 1 ? 0.3 : 0.0; }
     double GetOutputCurrentSin(int n, double, double) override { return n == 1 ? 0.4 : 0.0; }
 };
@@ -323,8 +323,8 @@ public:
 } // namespace
 
 // The compensator's ripple is its answer to the sensed ripple: the current's harmonic as such
-// (Filter67), or, for the voltage loop's modulating signal, the output voltage's harmonic, which is
-// the current's through R ∥ (Rc + 1/(s·C)).
+// (GetCompensatorOutputRipple), or, for the voltage loop's modulating signal, the output
+// voltage's harmonic, which is the current's through R ∥ (Rc + 1/(s·C)).
 TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
 {
     OneHarmonicPlant p;
@@ -340,7 +340,7 @@ TEST(PlantSingleLoop, CompensatorRippleAndModulatingSignal)
     // −|K0|·|R|·0.5·sin(ωt + atan2(0.3, 0.4)), with K0 = 0.5 and R = 8.
     for (double t : {0.0, 0.13 * T, 0.71 * T}) {
         const double expected = -0.5 * 8 * 0.5 * std::sin(w * t + std::atan2(0.3, 0.4));
-        EXPECT_NEAR(p.Filter67(t, &loop.record), expected, 1e-12) << t / T;
+        EXPECT_NEAR(p.GetCompensatorOutputRipple(t, &loop.record), expected, 1e-12) << t / T;
     }
     // Z = R·(Rc + 1/jwC)/(R + Rc + 1/jwC), worked with the real and imaginary parts apart.
     const double xc = -1 / (w * 1e-5);

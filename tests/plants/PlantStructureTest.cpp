@@ -508,7 +508,7 @@ TEST(PlantPeakCurrentMode, ModelBuildLeavesTheCoefficientSets)
         for (double v : row) EXPECT_EQ(v, 0.0);
     EXPECT_NE(plant->m_CFunS0.getValue(0.0, 100.0), Complex(0.0, 0.0));
     // Without a design record the control voltage has no ripple.
-    for (double t : {0.0, 1e-6, 3e-6}) EXPECT_EQ(plant->Filter66(t, nullptr), 0.0);
+    for (double t : {0.0, 1e-6, 3e-6}) EXPECT_EQ(plant->GetControlVoltageRipple(t, nullptr), 0.0);
 }
 
 } // namespace
