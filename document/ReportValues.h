@@ -66,7 +66,7 @@ inline double EstimatedOutputVoltage(const CPlant& p) { return p.m_C4; }
 inline double SteadyControlVoltage(const CMetaFunci& c, const CPlant& plant)
 {
     const double fsw = plant.m_Fsw;
-    const double period = fsw == 0 ? 0.0 : plant.PassValue81(1 / fsw);
+    const double period = fsw == 0 ? 0.0 : plant.GetModulationPeriod(1 / fsw);
     return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * plant.GetParamC() / CarrierRiseTime(c);
 }
 

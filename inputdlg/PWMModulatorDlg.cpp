@@ -79,7 +79,7 @@ CString CPWMModulatorDlg::Check(const CString& vp, const CString& vv, const CStr
     if (!ElectToNumb(tr, record.m_tr)) return CString("tr") + kFormat;
     if (!(record.m_Vv < record.m_Vp)) return CString("Vp should be greater than Vv.") + kFix;
     // The ramp restarts at the frequency the modulator acts at, which for a bridge is not Fsw.
-    const double fc = plant ? plant->PassValue79(record.m_Fsw) : record.m_Fsw;
+    const double fc = plant ? plant->GetModulationFrequency(record.m_Fsw) : record.m_Fsw;
     const CString period = plant ? plant->GetTsExpression() : CString("1/fsw");
     const double tc = 1 / fc;
     // A typed time that equals the period up to the rounding of its notation ("10u" against
@@ -132,5 +132,5 @@ void CPWMModulatorDlg::OnHelpButton() { OpenHelpTopic(kHelpTopic); }
 void CPWMModulatorDlg::OnPaint()
 {
     CPaintDC dc(this);
-    dv::DrawModulatorPicture(dc, m_plant ? m_plant->GetIdCode88() : kDefaultPicture, 15, 30);
+    dv::DrawModulatorPicture(dc, m_plant ? m_plant->GetModulatorPictureId() : kDefaultPicture, 15, 30);
 }

@@ -408,8 +408,8 @@ void CPlanta::SetDefaults()
         } else {
             std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
             if (plant) {
-                m_texts[3] = Eng(plant->GetConstant85());
-                m_texts[4] = Eng(plant->GetConstant86());
+                m_texts[3] = Eng(plant->GetDefaultRampPeak());
+                m_texts[4] = Eng(plant->GetDefaultRampValley());
                 m_texts[5] = Eng(plant->GetDeadTime(m_Fsw));
             }
         }
@@ -589,5 +589,5 @@ int CPlanta::TimingPicture() const
 {
     if (!IsCompensator(m_type) || !ShowsSwitchingRows()) return 0;
     std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
-    return plant ? plant->GetIdCode88() : 0;
+    return plant ? plant->GetModulatorPictureId() : 0;
 }

@@ -121,8 +121,8 @@ bool CPlanta::CheckModulatorRamp()
     if (Vp - Vv <= 0) return Refuse("Vp should be greater than Vv.\nPlease, fix the problem and try again.");
     std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
     // Bridge plants modulate at a multiple of the switching frequency; the others at it.
-    const double T = 1.0 / (plant ? plant->PassValue79(m_Fsw) : m_Fsw);
-    const double L = plant ? plant->PassValue81(T) : T;
+    const double T = 1.0 / (plant ? plant->GetModulationFrequency(m_Fsw) : m_Fsw);
+    const double L = plant ? plant->GetModulationPeriod(T) : T;
     if (tr > L) {
         const CString expression = plant ? plant->GetTsExpression() : CString("1/fsw");
         text.Format("tr = %g secs.\nTsw = %s = %g secs.\nHowever Tsw should be greater or equal than tr.\nPlease, "

@@ -5,7 +5,7 @@
 void DigitalCompSettings::SetDefaults(const CPlant* plant)
 {
     if (!(fsw > 0)) fsw = 250000;
-    Fsamp = plant ? plant->PassValue79(fsw) : fsw;
+    Fsamp = plant ? plant->GetModulationFrequency(fsw) : fsw;
     tsync = 1 / Fsamp;
     Nsteps = 4096;
     Gmod = 2.442e-4;

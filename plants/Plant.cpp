@@ -122,20 +122,20 @@ CString CPlant::GetModulatorTemplateName() const { return CString(); }
 CString CPlant::GetDigitalModulatorTemplateName() const { return CString("PWMModulatordigital"); }
 bool CPlant::IsFlag76() const { return false; }
 int CPlant::GetTopologyCode() const { return 0; }
-double CPlant::PassValue79(double x) const { return x; }
+double CPlant::GetModulationFrequency(double x) const { return x; }
 double CPlant::GetFsw() const { return m_Fsw; }
-double CPlant::PassValue81(double x) const { return x; }
+double CPlant::GetModulationPeriod(double x) const { return x; }
 // Ramp rise time: 80 % of the switching period, 8.5 µs when no frequency is given.
 double CPlant::GetDeadTime(double x) const { return x > 0 ? 0.8 / x : 8.5e-6; }
 bool CPlant::IsFlag83() const { return true; }
 bool CPlant::IsFlag84() const { return false; }
-double CPlant::GetConstant85() const { return 3.0; }
-double CPlant::GetConstant86() const { return 1.0; }
+double CPlant::GetDefaultRampPeak() const { return 3.0; }
+double CPlant::GetDefaultRampValley() const { return 1.0; }
 CString CPlant::GetTsExpression() const { return CString("1/fsw"); }
-int CPlant::GetIdCode88() const { return 280; }
+int CPlant::GetModulatorPictureId() const { return 280; }
 bool CPlant::IsRampTimeEditable() const { return true; }
 bool CPlant::GetPcmcSn(double, double, double, double, double, double&) const { return false; }
-double CPlant::PassValue89(double x) const { return x; }
+double CPlant::GetPhaseModulationFrequency(double x) const { return x; }
 bool CPlant::IsFlag90() const { return false; }
 
 double CPlant::GetParamA() const { return m_Vo; }

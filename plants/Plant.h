@@ -232,29 +232,30 @@ public:
     virtual std::vector<ExportParameter> GetExportParameters(int designType) const;
     // Help topic code of the topology: buck 28, boost 29, buck-boost 30, flyback 31, forward 32.
     virtual int GetTopologyCode() const;
-    // The frequency at which the modulator acts for a switching frequency x. Also known as
-    // GetModulationFrequency.
-    virtual double PassValue79(double x) const;
+    // The frequency at which the modulator acts for a switching frequency x.
+    virtual double GetModulationFrequency(double x) const;
     virtual double GetFsw() const;
-    // The modulation period for a switching period x. Also known as GetModulationPeriod.
-    virtual double PassValue81(double x) const;
+    // The modulation period for a switching period x.
+    virtual double GetModulationPeriod(double x) const;
     // The default ramp rise time for a switching frequency x.
     virtual double GetDeadTime(double x) const;
     virtual bool IsFlag83() const;
     virtual bool IsFlag84() const;
-    // Default ramp peak (85) and valley (86) voltages.
-    virtual double GetConstant85() const;
-    virtual double GetConstant86() const;
+    // Default ramp peak and valley voltages.
+    virtual double GetDefaultRampPeak() const;
+    virtual double GetDefaultRampValley() const;
     // The sampling period of the plant's equations, as an expression.
     virtual CString GetTsExpression() const;
     // Picture resource of the plant's PWM modulator.
-    virtual int GetIdCode88() const;
+    virtual int GetModulatorPictureId() const;
     // Whether the user may type the ramp rise time of the plant's modulator.
     virtual bool IsRampTimeEditable() const;
     // The on-time slope of peak current mode from the operating values, when the plant has its
     // own rule: true with Sn written, or false.
     virtual bool GetPcmcSn(double Vin, double Nt, double a, double L, double Vo, double& Sn) const;
-    virtual double PassValue89(double x) const;
+    // The frequency of the phase modulation for a switching frequency x: the dual active bridge
+    // shifts its phase twice a period; every other plant answers x.
+    virtual double GetPhaseModulationFrequency(double x) const;
     // The modulation is fixed to the ad-hoc DPWM type. Also known as IsAdHocModulation.
     virtual bool IsFlag90() const;
 

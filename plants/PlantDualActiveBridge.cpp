@@ -389,16 +389,16 @@ bool CPlantDualActiveBridge::IsSingleLoop() const { return true; }
 CString CPlantDualActiveBridge::GetStructureTemplateName() const { return "SinglePhaseShifted_DAB"; }
 CString CPlantDualActiveBridge::GetModulatorTemplateName() const { return "PhaseShiftedModulator_DAB"; }
 // The bridge-2 current ripple is at twice the switching frequency.
-double CPlantDualActiveBridge::PassValue79(double x) const { return 2 * x; }
+double CPlantDualActiveBridge::GetModulationFrequency(double x) const { return 2 * x; }
 double CPlantDualActiveBridge::GetFsw() const { return 2 * m_Fsw; }
-double CPlantDualActiveBridge::PassValue81(double x) const { return x / 2; }
+double CPlantDualActiveBridge::GetModulationPeriod(double x) const { return x / 2; }
 double CPlantDualActiveBridge::GetDeadTime(double x) const { return x > 0 ? 1 / x : 2e-5; }
 bool CPlantDualActiveBridge::IsFlag83() const { return false; }
 bool CPlantDualActiveBridge::IsFlag84() const { return true; }
-double CPlantDualActiveBridge::GetConstant85() const { return 1.0; }
-double CPlantDualActiveBridge::GetConstant86() const { return -1.0; }
-int CPlantDualActiveBridge::GetIdCode88() const { return 387; }
-double CPlantDualActiveBridge::PassValue89(double x) const { return 2 * x; }
+double CPlantDualActiveBridge::GetDefaultRampPeak() const { return 1.0; }
+double CPlantDualActiveBridge::GetDefaultRampValley() const { return -1.0; }
+int CPlantDualActiveBridge::GetModulatorPictureId() const { return 387; }
+double CPlantDualActiveBridge::GetPhaseModulationFrequency(double x) const { return 2 * x; }
 bool CPlantDualActiveBridge::IsFlag90() const { return true; }
 double CPlantDualActiveBridge::GetParamA() const { return m_Vo; }
 double CPlantDualActiveBridge::GetParamB() const { return m_Vin; }

@@ -58,16 +58,16 @@ public:
     CString GetStructureTemplateName() const override;
     CString GetModulatorTemplateName() const override;
     std::vector<ExportParameter> GetExportParameters(int designType) const override;
-    double PassValue79(double x) const override;
+    double GetModulationFrequency(double x) const override;
     double GetFsw() const override;
-    double PassValue81(double x) const override;
+    double GetModulationPeriod(double x) const override;
     double GetDeadTime(double x) const override;
     bool IsFlag83() const override;
     bool IsFlag84() const override;
-    double GetConstant85() const override;
-    double GetConstant86() const override;
-    int GetIdCode88() const override;
-    double PassValue89(double x) const override;
+    double GetDefaultRampPeak() const override;
+    double GetDefaultRampValley() const override;
+    int GetModulatorPictureId() const override;
+    double GetPhaseModulationFrequency(double x) const override;
     bool IsFlag90() const override;
     double GetParamA() const override; // V2
     double GetParamB() const override; // V1

@@ -621,14 +621,14 @@ CString CPlantPhaseShifted::GetDigitalModulatorTemplateName() const { return "Ph
 bool CPlantPhaseShifted::IsFlag76() const { return true; }
 int CPlantPhaseShifted::GetTopologyCode() const { return 33; }
 // The output filter sees twice the bridge frequency.
-double CPlantPhaseShifted::PassValue79(double x) const { return 2 * x; }
+double CPlantPhaseShifted::GetModulationFrequency(double x) const { return 2 * x; }
 double CPlantPhaseShifted::GetFsw() const { return 2 * m_Fsw; }
-double CPlantPhaseShifted::PassValue81(double x) const { return x / 2; }
+double CPlantPhaseShifted::GetModulationPeriod(double x) const { return x / 2; }
 double CPlantPhaseShifted::GetDeadTime(double x) const { return x > 0 ? 0.99 / (2 * x) : 3.96e-6; }
-double CPlantPhaseShifted::GetConstant85() const { return 1.0; }
-double CPlantPhaseShifted::GetConstant86() const { return 0.0; }
+double CPlantPhaseShifted::GetDefaultRampPeak() const { return 1.0; }
+double CPlantPhaseShifted::GetDefaultRampValley() const { return 0.0; }
 CString CPlantPhaseShifted::GetTsExpression() const { return "1/(2*fsw)"; }
-int CPlantPhaseShifted::GetIdCode88() const { return 350; }
+int CPlantPhaseShifted::GetModulatorPictureId() const { return 350; }
 bool CPlantPhaseShifted::IsFlag90() const { return true; }
 double CPlantPhaseShifted::GetSensedCurrent() const { return m_Io; }
 int CPlantPhaseShifted::GetTimeRangeMode() const { return 0; }

@@ -193,8 +193,8 @@ double CPlantSingleLoop::GetDpwmCounter(double t, CDocDat* record)
     if (!compensator) return 0.0;
     const CDigitalCompAlgor& settings = compensator->m_digitalComp;
     const double D = GetParamC();
-    const double F = PassValue79(m_Fsw);
-    const double P = PassValue81(m_Fsw != 0 ? 1.0 / m_Fsw : 0.0);
+    const double F = GetModulationFrequency(m_Fsw);
+    const double P = GetModulationPeriod(m_Fsw != 0 ? 1.0 / m_Fsw : 0.0);
     const int type = settings.m_dpwmType;
     // The counter is drawn in step with the power stage, whose switch turns on at the start of each
     // modulation period: the gate (counter at or below D·(Nsteps − 1)) covers [0, D·P]. Trailing

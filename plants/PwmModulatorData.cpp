@@ -7,8 +7,8 @@ void PwmModulatorData::SetDefaults(const CPlant* plant)
 {
     if (!(m_Fsw > 0)) m_Fsw = 250000;
     if (plant) {
-        m_Vp = plant->GetConstant85();
-        m_Vv = plant->GetConstant86();
+        m_Vp = plant->GetDefaultRampPeak();
+        m_Vv = plant->GetDefaultRampValley();
         m_tr = plant->GetDeadTime(m_Fsw);
     } else {
         m_Vp = 3;

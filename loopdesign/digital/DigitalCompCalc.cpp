@@ -38,12 +38,12 @@ CString Refusal(const char* fmt, A... args)
 
 } // namespace
 
-double CDigitalCompCalc::ModulationFrequency() const { return m_plant ? m_plant->PassValue79(m_fsw) : m_fsw; }
+double CDigitalCompCalc::ModulationFrequency() const { return m_plant ? m_plant->GetModulationFrequency(m_fsw) : m_fsw; }
 
 double CDigitalCompCalc::ModulationPeriod() const
 {
     const double tsw = m_fsw != 0 ? 1 / m_fsw : 0;
-    return m_plant ? m_plant->PassValue81(tsw) : tsw;
+    return m_plant ? m_plant->GetModulationPeriod(tsw) : tsw;
 }
 
 bool CDigitalCompCalc::PlantFixesAdHoc() const { return m_plant && m_plant->IsFlag90(); }

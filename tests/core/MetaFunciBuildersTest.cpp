@@ -360,10 +360,10 @@ class RecordingPlant : public CPlant {
 public:
     int BuildModels(int flag) override { builds.push_back(flag); return 1; }
     int GetPcmcFlag(double a, double b) override { pcmc = {a, b}; return 1; }
-    double GetConstant85() const override { return 4.5; }
-    double GetConstant86() const override { return 0.5; }
+    double GetDefaultRampPeak() const override { return 4.5; }
+    double GetDefaultRampValley() const override { return 0.5; }
     double GetDeadTime(double x) const override { return 1 / (4 * x); }
-    double PassValue79(double x) const override { return 2 * x; }
+    double GetModulationFrequency(double x) const override { return 2 * x; }
     std::vector<int> builds;
     std::pair<double, double> pcmc{0, 0};
 };

@@ -238,8 +238,8 @@ TEST(PhaseShiftedTest, FixedAnswersCurvesAndExports)
     ASSERT_EQ(p->ValidateInputs(), CPlant::CheckResult(0, 0));
     EXPECT_EQ(p->GetFsw(), 20000);
     EXPECT_EQ(p->GetTsExpression(), CString("1/(2*fsw)"));
-    EXPECT_EQ(p->PassValue79(5), 10);
-    EXPECT_EQ(p->PassValue81(5), 2.5);
+    EXPECT_EQ(p->GetModulationFrequency(5), 10);
+    EXPECT_EQ(p->GetModulationPeriod(5), 2.5);
     EXPECT_EQ(p->GetDeadTime(0), 3.96e-6);
     EXPECT_DOUBLE_EQ(p->GetDeadTime(10000), 0.99 / 20000);
     for (int id : {4, 5, 6, 7, 9}) EXPECT_EQ(p->EvaluateCurve(id, {0, 1000}), CPlant::Complex(0, 0)) << id;

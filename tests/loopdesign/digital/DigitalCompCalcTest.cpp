@@ -21,8 +21,8 @@ public:
 // A bridge: the modulator acts at twice the switching frequency.
 class BridgePlant : public dv::testing::ProbePlant {
 public:
-    double PassValue79(double x) const override { return 2 * x; }
-    double PassValue81(double x) const override { return x / 2; }
+    double GetModulationFrequency(double x) const override { return 2 * x; }
+    double GetModulationPeriod(double x) const override { return x / 2; }
 };
 
 CDigitalCompCalc Opened(const CPlant* plant)
