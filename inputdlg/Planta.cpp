@@ -322,7 +322,7 @@ BOOL CPlanta::OnInitDialog()
         if (plant) {
             // A plant with a transformer gives the rise of the whole primary current, the
             // magnetising current included.
-            if (!plant->IsFlag110(v[0], v[1], v[2], v[3], v[4], v[5], m_Sn))
+            if (!plant->GetPrimaryOnSlope(v[0], v[1], v[2], v[3], v[4], v[5], m_Sn))
                 m_Sn = plant->GetOnSlope(v[0], v[1], v[2], v[3], v[4]);
             m_Sf = plant->GetOffSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode);
         }

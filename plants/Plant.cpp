@@ -120,15 +120,15 @@ bool CPlant::CanOutputCurrentStep() const
 CString CPlant::GetStructureTemplateName() const { return CString(); }
 CString CPlant::GetModulatorTemplateName() const { return CString(); }
 CString CPlant::GetDigitalModulatorTemplateName() const { return CString("PWMModulatordigital"); }
-bool CPlant::IsFlag76() const { return false; }
+bool CPlant::RegulatesOutputVoltage() const { return false; }
 int CPlant::GetTopologyCode() const { return 0; }
 double CPlant::GetModulationFrequency(double x) const { return x; }
 double CPlant::GetFsw() const { return m_Fsw; }
 double CPlant::GetModulationPeriod(double x) const { return x; }
 // Ramp rise time: 80 % of the switching period, 8.5 µs when no frequency is given.
 double CPlant::GetDeadTime(double x) const { return x > 0 ? 0.8 / x : 8.5e-6; }
-bool CPlant::IsFlag83() const { return true; }
-bool CPlant::IsFlag84() const { return false; }
+bool CPlant::UsesDutyModulator() const { return true; }
+bool CPlant::UsesPhaseShiftModulator() const { return false; }
 double CPlant::GetDefaultRampPeak() const { return 3.0; }
 double CPlant::GetDefaultRampValley() const { return 1.0; }
 CString CPlant::GetTsExpression() const { return CString("1/fsw"); }
@@ -136,7 +136,7 @@ int CPlant::GetModulatorPictureId() const { return 280; }
 bool CPlant::IsRampTimeEditable() const { return true; }
 bool CPlant::GetPcmcSn(double, double, double, double, double, double&) const { return false; }
 double CPlant::GetPhaseModulationFrequency(double x) const { return x; }
-bool CPlant::IsFlag90() const { return false; }
+bool CPlant::IsAdHocModulation() const { return false; }
 
 double CPlant::GetParamA() const { return m_Vo; }
 double CPlant::GetParamB() const { return m_Vin; }
@@ -149,16 +149,16 @@ void CPlant::SetParamB(double x) { m_Vin = x; }
 void CPlant::SetParamD(double x) { m_IL = x; }
 void CPlant::SetParamE(double x) { m_Io = x; }
 int CPlant::GetTimeRangeMode() const { return -1; }
-bool CPlant::IsFlag102() const { return false; }
-bool CPlant::IsFlag103() const { return false; }
-bool CPlant::IsFlag104() const { return false; }
-bool CPlant::IsFlag105() const { return false; }
-bool CPlant::IsFlag106() const { return false; }
-bool CPlant::IsFlag107() const { return false; }
-bool CPlant::IsFlag108() const { return false; }
-bool CPlant::IsFlag109() const { return false; }
-bool CPlant::IsFlag110(double, double, double, double, double, double, double&) const { return false; }
-bool CPlant::IsFlag111(double, double&) const { return false; }
+bool CPlant::IsBuckVoltageOrInductorLoop() const { return false; }
+bool CPlant::IsPhaseShiftedBridge() const { return false; }
+bool CPlant::HasDutyLoss() const { return false; }
+bool CPlant::IsSingleSwitchConverter() const { return false; }
+bool CPlant::IsBoostSingleLoop() const { return false; }
+bool CPlant::IsFlybackVoltageOrDiodeLoop() const { return false; }
+bool CPlant::IsPfcConverter() const { return false; }
+bool CPlant::IsDutyControlledConverter() const { return false; }
+bool CPlant::GetPrimaryOnSlope(double, double, double, double, double, double, double&) const { return false; }
+bool CPlant::GetResetRatioFromDuty(double, double&) const { return false; }
 bool CPlant::IsOuterLoopPlant() const { return true; }
 int CPlant::GetSubKind(CTrafunci&) { return 0; }
 int CPlant::GetUserPlantKind() const { return 0; }

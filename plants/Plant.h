@@ -228,7 +228,9 @@ public:
     virtual CString GetStructureTemplateName() const;
     virtual CString GetModulatorTemplateName() const;
     virtual CString GetDigitalModulatorTemplateName() const;
-    virtual bool IsFlag76() const;
+    // The loop regulates the output voltage (a voltage, double-loop or peak-current-mode loop, the
+    // bridges' voltage loops); false in the base.
+    virtual bool RegulatesOutputVoltage() const;
     virtual std::vector<ExportParameter> GetExportParameters(int designType) const;
     // Help topic code of the topology: buck 28, boost 29, buck-boost 30, flyback 31, forward 32.
     virtual int GetTopologyCode() const;
@@ -239,8 +241,10 @@ public:
     virtual double GetModulationPeriod(double x) const;
     // The default ramp rise time for a switching frequency x.
     virtual double GetDeadTime(double x) const;
-    virtual bool IsFlag83() const;
-    virtual bool IsFlag84() const;
+    // The plant's modulator sets a duty cycle (every plant but the dual active bridge) or shifts
+    // a phase (the dual active bridge).
+    virtual bool UsesDutyModulator() const;
+    virtual bool UsesPhaseShiftModulator() const;
     // Default ramp peak and valley voltages.
     virtual double GetDefaultRampPeak() const;
     virtual double GetDefaultRampValley() const;
@@ -256,14 +260,14 @@ public:
     // The frequency of the phase modulation for a switching frequency x: the dual active bridge
     // shifts its phase twice a period; every other plant answers x.
     virtual double GetPhaseModulationFrequency(double x) const;
-    // The modulation is fixed to the ad-hoc DPWM type. Also known as IsAdHocModulation.
-    virtual bool IsFlag90() const;
+    // The modulation is fixed to the ad-hoc DPWM type.
+    virtual bool IsAdHocModulation() const;
 
     // --- Plant values -----------------------------------------------------------------------------
     virtual double GetParamA() const; // Vo
     virtual double GetParamB() const; // Vin
     virtual double GetParamC() const; // D
-    // The sensed current (IL or Io); 0 in the base. Also known as GetModelValue94.
+    // The sensed current (IL or Io); 0 in the base.
     virtual double GetSensedCurrent() const;
     virtual double GetParamD() const; // IL
     virtual double GetParamE() const; // Io
@@ -274,18 +278,27 @@ public:
     // −1: no transients; 0: from the natural frequency; 1: from the other loop's crossover; 2: from
     // the table of a tabulated plant.
     virtual int GetTimeRangeMode() const;
-    virtual bool IsFlag102() const;
-    virtual bool IsFlag103() const;
-    virtual bool IsFlag104() const;
-    virtual bool IsFlag105() const;
-    virtual bool IsFlag106() const;
-    virtual bool IsFlag107() const;
-    virtual bool IsFlag108() const;
-    virtual bool IsFlag109() const;
-    // Peak-current-mode dialog helpers of the forward plant: true with out written, or false.
-    virtual bool IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const;
-    virtual bool IsFlag111(double x, double& out) const;
-    // The plant serves the outer loop. Also known as IsFlag112.
+    // Kinds of plant, false in the base: the buck with a voltage or an inductor-current loop; the
+    // phase-shifted bridge, the one plant whose effective duty cycle loses a part to the leakage
+    // inductance; a converter with one active switch (every DC-DC topology and the PFC, not the
+    // bridges); the boost with a single loop; the flyback with a voltage or a diode-current loop;
+    // the PFC; a converter controlled by its duty cycle (the single-switch ones and the
+    // phase-shifted bridge, not the dual active bridge).
+    virtual bool IsBuckVoltageOrInductorLoop() const;
+    virtual bool IsPhaseShiftedBridge() const;
+    virtual bool HasDutyLoss() const;
+    virtual bool IsSingleSwitchConverter() const;
+    virtual bool IsBoostSingleLoop() const;
+    virtual bool IsFlybackVoltageOrDiodeLoop() const;
+    virtual bool IsPfcConverter() const;
+    virtual bool IsDutyControlledConverter() const;
+    // Peak-current-mode dialog helpers of the forward plant, true with out written (false in the
+    // base): the primary current's on-interval slope, the reflected inductor current's with the
+    // magnetizing current's; and from a duty cycle x the largest reset-to-primary ratio
+    // (1/x − 1), less a fifth.
+    virtual bool GetPrimaryOnSlope(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const;
+    virtual bool GetResetRatioFromDuty(double x, double& out) const;
+    // The plant serves the outer loop.
     virtual bool IsOuterLoopPlant() const;
     // Fills the loop's transfer-function set from the plant; 0 in the base. Also known as
     // FillTrafunci.
@@ -574,7 +587,7 @@ public:
     // The modulating signal's ripple: the compensator's answer to the output-voltage ripple.
     double GetModulatingRipple(double t, CDocDat* record) override;
     bool IsVoltageLoop() const override;
-    bool IsFlag76() const override;
+    bool RegulatesOutputVoltage() const override;
     CString GetControlledMagnitudeName() const override;
 
     // Own operations, in order.

@@ -69,9 +69,9 @@ int CPlantBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPlan
 
 int CPlantBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
 
-bool CPlantBoostCurrent::IsFlag105() const { return true; }
-bool CPlantBoostCurrent::IsFlag109() const { return true; }
-bool CPlantBoostCurrent::IsFlag106() const { return true; }
+bool CPlantBoostCurrent::IsSingleSwitchConverter() const { return true; }
+bool CPlantBoostCurrent::IsDutyControlledConverter() const { return true; }
+bool CPlantBoostCurrent::IsBoostSingleLoop() const { return true; }
 
 bool CPlantBoostCurrent::CanOutputCurrentStep() const { return true; }
 

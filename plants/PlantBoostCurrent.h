@@ -21,10 +21,10 @@ public:
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
     bool CanOutputCurrentStep() const override;
-    bool IsFlag106() const override;
+    bool IsBoostSingleLoop() const override;
 
 protected:
     // The inductor current is sensed and feeds the output network: both are its shape.

@@ -50,6 +50,6 @@ int CPlantBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan);
 
 int CPlantBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BoostDiode); }
 
-bool CPlantBoostDiode::IsFlag105() const { return true; }
-bool CPlantBoostDiode::IsFlag109() const { return true; }
-bool CPlantBoostDiode::IsFlag106() const { return true; }
+bool CPlantBoostDiode::IsSingleSwitchConverter() const { return true; }
+bool CPlantBoostDiode::IsDutyControlledConverter() const { return true; }
+bool CPlantBoostDiode::IsBoostSingleLoop() const { return true; }

@@ -20,7 +20,7 @@ public:
     int BuildModels(int flag) override;
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
-    bool IsFlag106() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
+    bool IsBoostSingleLoop() const override;
 };

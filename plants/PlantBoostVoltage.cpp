@@ -35,6 +35,6 @@ Complex CPlantBoostVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantBoostVoltage::IsFlag105() const { return true; }
-bool CPlantBoostVoltage::IsFlag109() const { return true; }
-bool CPlantBoostVoltage::IsFlag106() const { return true; }
+bool CPlantBoostVoltage::IsSingleSwitchConverter() const { return true; }
+bool CPlantBoostVoltage::IsDutyControlledConverter() const { return true; }
+bool CPlantBoostVoltage::IsBoostSingleLoop() const { return true; }

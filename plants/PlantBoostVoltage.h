@@ -12,7 +12,7 @@ public:
     int GetSubKind(CTrafunci& set) override;
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
-    bool IsFlag106() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
+    bool IsBoostSingleLoop() const override;
 };

@@ -82,8 +82,8 @@ int CPlantBuckBoostCurrent::BuildModels(int) { return dcdc::BuildModels(*this, k
 
 int CPlantBuckBoostCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
 
-bool CPlantBuckBoostCurrent::IsFlag105() const { return true; }
-bool CPlantBuckBoostCurrent::IsFlag109() const { return true; }
+bool CPlantBuckBoostCurrent::IsSingleSwitchConverter() const { return true; }
+bool CPlantBuckBoostCurrent::IsDutyControlledConverter() const { return true; }
 
 bool CPlantBuckBoostCurrent::CanOutputCurrentStep() const { return true; }
 

@@ -46,5 +46,5 @@ int CPlantBuckBoostDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPl
 
 int CPlantBuckBoostDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoostDiode); }
 
-bool CPlantBuckBoostDiode::IsFlag105() const { return true; }
-bool CPlantBuckBoostDiode::IsFlag109() const { return true; }
+bool CPlantBuckBoostDiode::IsSingleSwitchConverter() const { return true; }
+bool CPlantBuckBoostDiode::IsDutyControlledConverter() const { return true; }

@@ -30,5 +30,5 @@ Complex CPlantBuckBoostVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantBuckBoostVoltage::IsFlag105() const { return true; }
-bool CPlantBuckBoostVoltage::IsFlag109() const { return true; }
+bool CPlantBuckBoostVoltage::IsSingleSwitchConverter() const { return true; }
+bool CPlantBuckBoostVoltage::IsDutyControlledConverter() const { return true; }

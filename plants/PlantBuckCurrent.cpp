@@ -80,6 +80,6 @@ Complex CPlantBuckCurrent::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantBuckCurrent::IsFlag105() const { return true; }
-bool CPlantBuckCurrent::IsFlag109() const { return true; }
-bool CPlantBuckCurrent::IsFlag102() const { return true; }
+bool CPlantBuckCurrent::IsSingleSwitchConverter() const { return true; }
+bool CPlantBuckCurrent::IsDutyControlledConverter() const { return true; }
+bool CPlantBuckCurrent::IsBuckVoltageOrInductorLoop() const { return true; }

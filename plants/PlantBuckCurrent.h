@@ -23,7 +23,7 @@ public:
     int GetSubKind(CTrafunci& set) override;
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
-    bool IsFlag102() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
+    bool IsBuckVoltageOrInductorLoop() const override;
 };

@@ -29,6 +29,6 @@ Complex CPlantBuckVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantBuckVoltage::IsFlag105() const { return true; }
-bool CPlantBuckVoltage::IsFlag109() const { return true; }
-bool CPlantBuckVoltage::IsFlag102() const { return true; }
+bool CPlantBuckVoltage::IsSingleSwitchConverter() const { return true; }
+bool CPlantBuckVoltage::IsDutyControlledConverter() const { return true; }
+bool CPlantBuckVoltage::IsBuckVoltageOrInductorLoop() const { return true; }

@@ -185,10 +185,10 @@ double CPlantDoubleLoop::GetCompensatorOutputRipple(double t, CDocDat* record)
 }
 
 CString CPlantDoubleLoop::GetStructureTemplateName() const { return CString("Double"); }
-bool CPlantDoubleLoop::IsFlag76() const { return true; }
+bool CPlantDoubleLoop::RegulatesOutputVoltage() const { return true; }
 int CPlantDoubleLoop::GetTimeRangeMode() const { return 1; }
-bool CPlantDoubleLoop::IsFlag105() const { return true; }
-bool CPlantDoubleLoop::IsFlag109() const { return true; }
+bool CPlantDoubleLoop::IsSingleSwitchConverter() const { return true; }
+bool CPlantDoubleLoop::IsDutyControlledConverter() const { return true; }
 bool CPlantDoubleLoop::IsOuterLoopPlant() const { return m_outerLoop; }
 
 std::vector<int> CPlantDoubleLoop::GetCurveIds() { return {kCurveControlToOutput, kCurveAudio, kCurveZo}; }

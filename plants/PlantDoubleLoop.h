@@ -44,10 +44,10 @@ public:
     // ripple.
     double GetCompensatorOutputRipple(double t, CDocDat* record) override;
     CString GetStructureTemplateName() const override;
-    bool IsFlag76() const override;
+    bool RegulatesOutputVoltage() const override;
     int GetTimeRangeMode() const override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
     bool IsOuterLoopPlant() const override;
 
     // Curve interface.

@@ -393,16 +393,16 @@ double CPlantDualActiveBridge::GetModulationFrequency(double x) const { return 2
 double CPlantDualActiveBridge::GetFsw() const { return 2 * m_Fsw; }
 double CPlantDualActiveBridge::GetModulationPeriod(double x) const { return x / 2; }
 double CPlantDualActiveBridge::GetDeadTime(double x) const { return x > 0 ? 1 / x : 2e-5; }
-bool CPlantDualActiveBridge::IsFlag83() const { return false; }
-bool CPlantDualActiveBridge::IsFlag84() const { return true; }
+bool CPlantDualActiveBridge::UsesDutyModulator() const { return false; }
+bool CPlantDualActiveBridge::UsesPhaseShiftModulator() const { return true; }
 double CPlantDualActiveBridge::GetDefaultRampPeak() const { return 1.0; }
 double CPlantDualActiveBridge::GetDefaultRampValley() const { return -1.0; }
 int CPlantDualActiveBridge::GetModulatorPictureId() const { return 387; }
 double CPlantDualActiveBridge::GetPhaseModulationFrequency(double x) const { return 2 * x; }
-bool CPlantDualActiveBridge::IsFlag90() const { return true; }
+bool CPlantDualActiveBridge::IsAdHocModulation() const { return true; }
 double CPlantDualActiveBridge::GetParamA() const { return m_Vo; }
 double CPlantDualActiveBridge::GetParamB() const { return m_Vin; }
 double CPlantDualActiveBridge::GetParamC() const { return m_D; }
 int CPlantDualActiveBridge::GetTimeRangeMode() const { return 0; }
-bool CPlantDualActiveBridge::IsFlag105() const { return false; }
-bool CPlantDualActiveBridge::IsFlag109() const { return false; }
+bool CPlantDualActiveBridge::IsSingleSwitchConverter() const { return false; }
+bool CPlantDualActiveBridge::IsDutyControlledConverter() const { return false; }

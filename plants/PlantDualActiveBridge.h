@@ -62,19 +62,19 @@ public:
     double GetFsw() const override;
     double GetModulationPeriod(double x) const override;
     double GetDeadTime(double x) const override;
-    bool IsFlag83() const override;
-    bool IsFlag84() const override;
+    bool UsesDutyModulator() const override;
+    bool UsesPhaseShiftModulator() const override;
     double GetDefaultRampPeak() const override;
     double GetDefaultRampValley() const override;
     int GetModulatorPictureId() const override;
     double GetPhaseModulationFrequency(double x) const override;
-    bool IsFlag90() const override;
+    bool IsAdHocModulation() const override;
     double GetParamA() const override; // V2
     double GetParamB() const override; // V1
     double GetParamC() const override; // dphi
     int GetTimeRangeMode() const override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
     int GetSubKind(CTrafunci& set) override;
 
     // Two switching periods.

@@ -48,7 +48,7 @@ int CPlantDualActiveBridgeVoltage::GetTimeRangeMode() const { return 0; }
 CString CPlantDualActiveBridgeVoltage::GetStructureTemplateName() const { return CPlantDualActiveBridge::GetStructureTemplateName(); }
 bool CPlantDualActiveBridgeVoltage::IsSingleLoop() const { return true; }
 bool CPlantDualActiveBridgeVoltage::IsVoltageLoop() const { return true; }
-bool CPlantDualActiveBridgeVoltage::IsFlag76() const { return true; }
+bool CPlantDualActiveBridgeVoltage::RegulatesOutputVoltage() const { return true; }
 CString CPlantDualActiveBridgeVoltage::GetControlledMagnitudeName() const { return "Vo(V)"; }
 
 double CPlantDualActiveBridgeVoltage::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)

@@ -7,7 +7,7 @@ class CPlantDualActiveBridgeVoltage : public CPlantVoltage, public CPlantDualAct
 public:
     Complex Evaluate(double re, double im) const override;
     bool IsVoltageLoop() const override;
-    bool IsFlag76() const override;
+    bool RegulatesOutputVoltage() const override;
     CString GetControlledMagnitudeName() const override;
     int ComputeOperatingPoint() override;
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;

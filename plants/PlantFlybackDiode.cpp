@@ -62,6 +62,6 @@ int CPlantFlybackDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(
 
 double CPlantFlybackDiode::GetSignal0(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
 
-bool CPlantFlybackDiode::IsFlag105() const { return true; }
-bool CPlantFlybackDiode::IsFlag107() const { return true; }
-bool CPlantFlybackDiode::IsFlag109() const { return true; }
+bool CPlantFlybackDiode::IsSingleSwitchConverter() const { return true; }
+bool CPlantFlybackDiode::IsFlybackVoltageOrDiodeLoop() const { return true; }
+bool CPlantFlybackDiode::IsDutyControlledConverter() const { return true; }

@@ -21,7 +21,7 @@ public:
     int GetSubKind(CTrafunci& set) override;
     // The secondary current at t.
     double GetSignal0(double t, CDocDat* record) override;
-    bool IsFlag105() const override;
-    bool IsFlag107() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsFlybackVoltageOrDiodeLoop() const override;
+    bool IsDutyControlledConverter() const override;
 };

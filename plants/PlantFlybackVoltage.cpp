@@ -53,6 +53,6 @@ Complex CPlantFlybackVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantFlybackVoltage::IsFlag105() const { return true; }
-bool CPlantFlybackVoltage::IsFlag107() const { return true; }
-bool CPlantFlybackVoltage::IsFlag109() const { return true; }
+bool CPlantFlybackVoltage::IsSingleSwitchConverter() const { return true; }
+bool CPlantFlybackVoltage::IsFlybackVoltageOrDiodeLoop() const { return true; }
+bool CPlantFlybackVoltage::IsDutyControlledConverter() const { return true; }

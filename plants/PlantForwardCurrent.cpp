@@ -70,5 +70,5 @@ Complex CPlantForwardCurrent::EvaluateCurve(int functionId, Complex s)
     return {0.0, 0.0};
 }
 
-bool CPlantForwardCurrent::IsFlag105() const { return true; }
-bool CPlantForwardCurrent::IsFlag109() const { return true; }
+bool CPlantForwardCurrent::IsSingleSwitchConverter() const { return true; }
+bool CPlantForwardCurrent::IsDutyControlledConverter() const { return true; }

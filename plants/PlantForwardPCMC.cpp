@@ -142,13 +142,13 @@ double CPlantForwardPCMC::GetCompensationSlope(double Vin, double Nt, double a, 
     return v < 0.0 || std::isnan(v) ? 0.001 : v;
 }
 
-bool CPlantForwardPCMC::IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const
+bool CPlantForwardPCMC::GetPrimaryOnSlope(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const
 {
     out = (Nt * Vin - Vo) * a / L + Vin * a / Lm;
     return true;
 }
 
-bool CPlantForwardPCMC::IsFlag111(double x, double& out) const
+bool CPlantForwardPCMC::GetResetRatioFromDuty(double x, double& out) const
 {
     out = x != 0 ? (1.0 / x - 1.0) * 0.8 : 0.8;
     return true;

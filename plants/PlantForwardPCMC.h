@@ -36,8 +36,8 @@ public:
     double GetOnSlope(double Vin, double Nt, double a, double L, double Vo) const override;
     double GetOffSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
     double GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
-    bool IsFlag110(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const override;
-    bool IsFlag111(double x, double& out) const override;
+    bool GetPrimaryOnSlope(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const override;
+    bool GetResetRatioFromDuty(double x, double& out) const override;
     Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const override;
     Complex EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const override;
     Complex EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const override;

@@ -38,5 +38,5 @@ Complex CPlantForwardVoltage::EvaluateCurve(int functionId, Complex s)
     }
 }
 
-bool CPlantForwardVoltage::IsFlag105() const { return true; }
-bool CPlantForwardVoltage::IsFlag109() const { return true; }
+bool CPlantForwardVoltage::IsSingleSwitchConverter() const { return true; }
+bool CPlantForwardVoltage::IsDutyControlledConverter() const { return true; }

@@ -14,6 +14,6 @@ public:
     double GetSignal0(double t, CDocDat* record) override;
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
 };

@@ -177,11 +177,11 @@ double CPlantPCMC::GetControlVoltageRipple(double t, CDocDat* record)
     return CompensatorRipple(t, record, RippleSource::OutputVoltage);
 }
 
-bool CPlantPCMC::IsFlag76() const { return true; }
+bool CPlantPCMC::RegulatesOutputVoltage() const { return true; }
 double CPlantPCMC::GetSensedCurrent() const { return m_IL; }
 int CPlantPCMC::GetTimeRangeMode() const { return 0; }
-bool CPlantPCMC::IsFlag105() const { return true; }
-bool CPlantPCMC::IsFlag109() const { return true; }
+bool CPlantPCMC::IsSingleSwitchConverter() const { return true; }
+bool CPlantPCMC::IsDutyControlledConverter() const { return true; }
 
 std::vector<int> CPlantPCMC::GetCurveIds() { return {kCurveAudio, kCurveZo}; }
 

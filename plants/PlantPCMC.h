@@ -42,11 +42,11 @@ public:
     double GetModulatingRipple(double t, CDocDat* record) override;
     // The control-voltage ripple at t.
     double GetControlVoltageRipple(double t, CDocDat* record) override;
-    bool IsFlag76() const override;
+    bool RegulatesOutputVoltage() const override;
     double GetSensedCurrent() const override;
     int GetTimeRangeMode() const override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
 
     // Curve interface.
     std::vector<int> GetCurveIds() override;

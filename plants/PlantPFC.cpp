@@ -151,9 +151,9 @@ Complex CPlantPFC::EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherReco
 bool CPlantPFC::CanReferenceStep() const { return false; }
 // The step responses take their time span from the other loop's crossover.
 int CPlantPFC::GetTimeRangeMode() const { return 1; }
-bool CPlantPFC::IsFlag105() const { return true; }
-bool CPlantPFC::IsFlag108() const { return true; }
-bool CPlantPFC::IsFlag109() const { return true; }
+bool CPlantPFC::IsSingleSwitchConverter() const { return true; }
+bool CPlantPFC::IsPfcConverter() const { return true; }
+bool CPlantPFC::IsDutyControlledConverter() const { return true; }
 bool CPlantPFC::IsOuterLoopPlant() const { return m_outerLoop; }
 
 std::vector<int> CPlantPFC::GetCurveIds() { return {kCurvePlant}; }

@@ -49,9 +49,9 @@ public:
     double GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord) override;
     bool CanReferenceStep() const override;
     int GetTimeRangeMode() const override;
-    bool IsFlag105() const override;
-    bool IsFlag108() const override;
-    bool IsFlag109() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsPfcConverter() const override;
+    bool IsDutyControlledConverter() const override;
     bool IsOuterLoopPlant() const override;
 
     // Curve interface.

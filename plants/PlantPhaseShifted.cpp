@@ -618,7 +618,7 @@ bool CPlantPhaseShifted::IsVoltageLoop() const { return true; }
 CString CPlantPhaseShifted::GetStructureTemplateName() const { return "SinglePhaseShifted"; }
 CString CPlantPhaseShifted::GetModulatorTemplateName() const { return "PhaseShiftedModulator"; }
 CString CPlantPhaseShifted::GetDigitalModulatorTemplateName() const { return "PhaseShiftedModulatorDigital"; }
-bool CPlantPhaseShifted::IsFlag76() const { return true; }
+bool CPlantPhaseShifted::RegulatesOutputVoltage() const { return true; }
 int CPlantPhaseShifted::GetTopologyCode() const { return 33; }
 // The output filter sees twice the bridge frequency.
 double CPlantPhaseShifted::GetModulationFrequency(double x) const { return 2 * x; }
@@ -629,11 +629,11 @@ double CPlantPhaseShifted::GetDefaultRampPeak() const { return 1.0; }
 double CPlantPhaseShifted::GetDefaultRampValley() const { return 0.0; }
 CString CPlantPhaseShifted::GetTsExpression() const { return "1/(2*fsw)"; }
 int CPlantPhaseShifted::GetModulatorPictureId() const { return 350; }
-bool CPlantPhaseShifted::IsFlag90() const { return true; }
+bool CPlantPhaseShifted::IsAdHocModulation() const { return true; }
 double CPlantPhaseShifted::GetSensedCurrent() const { return m_Io; }
 int CPlantPhaseShifted::GetTimeRangeMode() const { return 0; }
-bool CPlantPhaseShifted::IsFlag102() const { return false; }
-bool CPlantPhaseShifted::IsFlag103() const { return true; }
-bool CPlantPhaseShifted::IsFlag104() const { return true; }
-bool CPlantPhaseShifted::IsFlag105() const { return false; }
-bool CPlantPhaseShifted::IsFlag109() const { return true; }
+bool CPlantPhaseShifted::IsBuckVoltageOrInductorLoop() const { return false; }
+bool CPlantPhaseShifted::IsPhaseShiftedBridge() const { return true; }
+bool CPlantPhaseShifted::HasDutyLoss() const { return true; }
+bool CPlantPhaseShifted::IsSingleSwitchConverter() const { return false; }
+bool CPlantPhaseShifted::IsDutyControlledConverter() const { return true; }

@@ -75,7 +75,7 @@ public:
     CString GetStructureTemplateName() const override;
     CString GetModulatorTemplateName() const override;
     CString GetDigitalModulatorTemplateName() const override;
-    bool IsFlag76() const override;
+    bool RegulatesOutputVoltage() const override;
     std::vector<ExportParameter> GetExportParameters(int designType) const override;
     int GetTopologyCode() const override;
     double GetModulationFrequency(double x) const override;
@@ -86,14 +86,14 @@ public:
     double GetDefaultRampValley() const override;
     CString GetTsExpression() const override;
     int GetModulatorPictureId() const override;
-    bool IsFlag90() const override;
+    bool IsAdHocModulation() const override;
     double GetSensedCurrent() const override;
     int GetTimeRangeMode() const override;
-    bool IsFlag102() const override;
-    bool IsFlag103() const override;
-    bool IsFlag104() const override;
-    bool IsFlag105() const override;
-    bool IsFlag109() const override;
+    bool IsBuckVoltageOrInductorLoop() const override;
+    bool IsPhaseShiftedBridge() const override;
+    bool HasDutyLoss() const override;
+    bool IsSingleSwitchConverter() const override;
+    bool IsDutyControlledConverter() const override;
     int GetSubKind(CTrafunci& set) override;
 
     // Input interface.

@@ -174,7 +174,7 @@ double CPlantVoltage::GetModulatingRipple(double t, CDocDat* record)
     return CompensatorRipple(t, record, RippleSource::OutputVoltage);
 }
 bool CPlantVoltage::IsVoltageLoop() const { return true; }
-bool CPlantVoltage::IsFlag76() const { return true; }
+bool CPlantVoltage::RegulatesOutputVoltage() const { return true; }
 CString CPlantVoltage::GetControlledMagnitudeName() const { return CString("Vo(V)"); }
 
 Complex CPlantVoltage::GetAudiosusceptibility(Complex s) { return m_CFunS1.getValue(s.real(), s.imag()); }

@@ -46,7 +46,7 @@ double CDigitalCompCalc::ModulationPeriod() const
     return m_plant ? m_plant->GetModulationPeriod(tsw) : tsw;
 }
 
-bool CDigitalCompCalc::PlantFixesAdHoc() const { return m_plant && m_plant->IsFlag90(); }
+bool CDigitalCompCalc::PlantFixesAdHoc() const { return m_plant && m_plant->IsAdHocModulation(); }
 
 void CDigitalCompCalc::LoadValues()
 {

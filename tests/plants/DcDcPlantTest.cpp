@@ -377,11 +377,11 @@ TEST(DcDcPlant, CompositionOfEveryClass)
         EXPECT_EQ(plant->IsPCMC(), has('P'));
         EXPECT_EQ(plant->IsBuck(), has('b'));
         EXPECT_EQ(plant->IsBoost(), has('B'));
-        EXPECT_EQ(plant->IsFlag76(), has('6'));
-        EXPECT_EQ(plant->IsFlag102(), has('2'));
-        EXPECT_EQ(plant->IsFlag105(), has('5'));
-        EXPECT_EQ(plant->IsFlag106(), has('x'));
-        EXPECT_EQ(plant->IsFlag109(), has('9'));
+        EXPECT_EQ(plant->RegulatesOutputVoltage(), has('6'));
+        EXPECT_EQ(plant->IsBuckVoltageOrInductorLoop(), has('2'));
+        EXPECT_EQ(plant->IsSingleSwitchConverter(), has('5'));
+        EXPECT_EQ(plant->IsBoostSingleLoop(), has('x'));
+        EXPECT_EQ(plant->IsDutyControlledConverter(), has('9'));
         EXPECT_FALSE(plant->IsPFC());
         // Only the double-loop plants answer their outer-loop flag, clear on a new plant.
         EXPECT_EQ(plant->IsOuterLoopPlant(), !has('W'));

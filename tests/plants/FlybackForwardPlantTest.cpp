@@ -338,12 +338,12 @@ TEST(FlybackForwardPlant, CompositionOfEveryClass)
         EXPECT_FALSE(plant->IsBuck());
         EXPECT_FALSE(plant->IsBoost());
         EXPECT_FALSE(plant->IsPFC());
-        EXPECT_EQ(plant->IsFlag76(), has('6'));
-        EXPECT_FALSE(plant->IsFlag102());
-        EXPECT_EQ(plant->IsFlag105(), has('5'));
-        EXPECT_FALSE(plant->IsFlag106());
-        EXPECT_EQ(plant->IsFlag107(), has('7'));
-        EXPECT_EQ(plant->IsFlag109(), has('9'));
+        EXPECT_EQ(plant->RegulatesOutputVoltage(), has('6'));
+        EXPECT_FALSE(plant->IsBuckVoltageOrInductorLoop());
+        EXPECT_EQ(plant->IsSingleSwitchConverter(), has('5'));
+        EXPECT_FALSE(plant->IsBoostSingleLoop());
+        EXPECT_EQ(plant->IsFlybackVoltageOrDiodeLoop(), has('7'));
+        EXPECT_EQ(plant->IsDutyControlledConverter(), has('9'));
         EXPECT_EQ(plant->IsOuterLoopPlant(), !has('W'));
         EXPECT_EQ(plant->GetTopologyCode(), c.topologyCode);
         EXPECT_EQ(plant->GetCurveIds(), c.curves);
@@ -582,16 +582,16 @@ TEST(FlybackForwardPlant, ForwardDialogValues)
     EXPECT_NEAR(plant->GetCompensationSlope(20, 0.218, 0.1, 1.4e-5, 28, 0), 0.218 * fall / 2 - 20 * 0.1 / 5e-4, 1e-6);
     EXPECT_EQ(plant->GetCompensationSlope(270, 0.218, 0.1, 1.4e-5, 28, 0), 0.001);
     double out = 0;
-    ASSERT_TRUE(plant->IsFlag110(270, 0.218, 0.1, 1.4e-5, 28, 5e-4, out));
+    ASSERT_TRUE(plant->GetPrimaryOnSlope(270, 0.218, 0.1, 1.4e-5, 28, 5e-4, out));
     EXPECT_NEAR(out, 30.86 * 0.1 / 1.4e-5 + 270 * 0.1 / 5e-4, 1e-6);
-    ASSERT_TRUE(plant->IsFlag111(0.25, out));
+    ASSERT_TRUE(plant->GetResetRatioFromDuty(0.25, out));
     EXPECT_NEAR(out, 2.4, 1e-15);
-    ASSERT_TRUE(plant->IsFlag111(0.0, out));
+    ASSERT_TRUE(plant->GetResetRatioFromDuty(0.0, out));
     EXPECT_EQ(out, 0.8);
     // Every other plant declines both.
     const auto other = make(83);
-    EXPECT_FALSE(other->IsFlag110(270, 0.218, 0.1, 1.4e-5, 28, 5e-4, out));
-    EXPECT_FALSE(other->IsFlag111(0.25, out));
+    EXPECT_FALSE(other->GetPrimaryOnSlope(270, 0.218, 0.1, 1.4e-5, 28, 5e-4, out));
+    EXPECT_FALSE(other->GetResetRatioFromDuty(0.25, out));
 }
 
 // The forward's current-loop parameters at its defaults, by hand: ka = Rs, vm = Vin·ka/Lm, the

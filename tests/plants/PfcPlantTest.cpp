@@ -202,12 +202,12 @@ TEST(PfcPlant, Composition)
         const auto plant = make(id);
         EXPECT_EQ(plant->m_type, id);
         EXPECT_TRUE(plant->IsPFC());
-        EXPECT_TRUE(plant->IsFlag105());
-        EXPECT_TRUE(plant->IsFlag108());
-        EXPECT_TRUE(plant->IsFlag109());
+        EXPECT_TRUE(plant->IsSingleSwitchConverter());
+        EXPECT_TRUE(plant->IsPfcConverter());
+        EXPECT_TRUE(plant->IsDutyControlledConverter());
         for (bool flag : {plant->IsSingleLoop(), plant->IsDoubleLoop(), plant->IsPCMC(), plant->IsVoltageLoop(),
-                          plant->IsCurrentLoop(), plant->IsBuck(), plant->IsBoost(), plant->IsFlag76(),
-                          plant->IsFlag102(), plant->IsFlag106()})
+                          plant->IsCurrentLoop(), plant->IsBuck(), plant->IsBoost(), plant->RegulatesOutputVoltage(),
+                          plant->IsBuckVoltageOrInductorLoop(), plant->IsBoostSingleLoop()})
             EXPECT_FALSE(flag);
         EXPECT_EQ(plant->GetTopologyCode(), 29);
         EXPECT_EQ(plant->GetCurveIds(), std::vector<int>({1}));

@@ -14,7 +14,7 @@ namespace {
 
 class BuckPlant : public dv::testing::ProbePlant {
 public:
-    bool IsFlag90() const override { return adHoc; }
+    bool IsAdHocModulation() const override { return adHoc; }
     bool adHoc = false;
 };
 

@@ -21,7 +21,7 @@ using D = CDigitalCompData;
 
 class BuckPlant : public dv::testing::ProbePlant {
 public:
-    bool IsFlag90() const override { return adHoc; }
+    bool IsAdHocModulation() const override { return adHoc; }
     bool adHoc = false;
 };
 
