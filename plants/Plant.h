@@ -543,7 +543,7 @@ public:
 
     // Own operations, in order.
     // The topology's diode current (DiodeCurrentWave). Also known as EvalDiodeCurrentWave.
-    virtual double GetSignal0(double t, CDocDat* record);
+    virtual double GetDiodeCurrent(double t, CDocDat* record);
     // The sensed current at t. Also known as EvalInductorCurrentWave.
     virtual double GetCurrentWave(double t, CDocDat* record);
     // The modulator's carrier at t. Also known as EvalCarrier.

@@ -60,7 +60,7 @@ int CPlantFlybackDiode::BuildModels(int) { return dcdc::BuildModels(*this, kPlan
 
 int CPlantFlybackDiode::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Flyback); }
 
-double CPlantFlybackDiode::GetSignal0(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
+double CPlantFlybackDiode::GetDiodeCurrent(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
 
 bool CPlantFlybackDiode::IsSingleSwitchConverter() const { return true; }
 bool CPlantFlybackDiode::IsFlybackVoltageOrDiodeLoop() const { return true; }

@@ -20,7 +20,7 @@ public:
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
     // The secondary current at t.
-    double GetSignal0(double t, CDocDat* record) override;
+    double GetDiodeCurrent(double t, CDocDat* record) override;
     bool IsSingleSwitchConverter() const override;
     bool IsFlybackVoltageOrDiodeLoop() const override;
     bool IsDutyControlledConverter() const override;

@@ -38,7 +38,7 @@ int CPlantFlybackVoltage::BuildModels(int) { return dcdc::BuildModels(*this, kPl
 
 int CPlantFlybackVoltage::GetSubKind(CTrafunci& set) { return set.FillVoltageLoop(PowerStageFamily::Flyback); }
 
-double CPlantFlybackVoltage::GetSignal0(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
+double CPlantFlybackVoltage::GetDiodeCurrent(double t, CDocDat*) { return flyback::SecondaryCurrent(*this, t); }
 
 std::vector<int> CPlantFlybackVoltage::GetCurveIds() { return {1, 2, 3, 4}; }
 

@@ -60,7 +60,7 @@ int CPlantForwardCurrent::BuildModels(int) { return dcdc::BuildModels(*this, kPl
 
 int CPlantForwardCurrent::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Forward); }
 
-double CPlantForwardCurrent::GetSignal0(double t, CDocDat*) { return forward::DiodeCurrent(*this, t); }
+double CPlantForwardCurrent::GetDiodeCurrent(double t, CDocDat*) { return forward::DiodeCurrent(*this, t); }
 
 std::vector<int> CPlantForwardCurrent::GetCurveIds() { return {1}; }
 

@@ -24,7 +24,7 @@ int CPlantForwardVoltage::BuildModels(int) { return dcdc::BuildModels(*this, kPl
 
 int CPlantForwardVoltage::GetSubKind(CTrafunci& set) { return set.FillVoltageLoop(PowerStageFamily::Forward); }
 
-double CPlantForwardVoltage::GetSignal0(double t, CDocDat*) { return forward::DiodeCurrent(*this, t); }
+double CPlantForwardVoltage::GetDiodeCurrent(double t, CDocDat*) { return forward::DiodeCurrent(*this, t); }
 
 std::vector<int> CPlantForwardVoltage::GetCurveIds() { return {1, 2, 3}; }
 

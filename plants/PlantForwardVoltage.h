@@ -11,7 +11,7 @@ public:
     // The loop's transfer-function set from the power stage.
     int GetSubKind(CTrafunci& set) override;
     // The freewheeling-diode current at t.
-    double GetSignal0(double t, CDocDat* record) override;
+    double GetDiodeCurrent(double t, CDocDat* record) override;
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     bool IsSingleSwitchConverter() const override;

@@ -359,7 +359,7 @@ double CPlantPhaseShifted::LeakageCurrent(double t) const
     return sign * Lerp(u, D * Th, Th, n * m_ILmax, n * Ia());
 }
 
-double CPlantPhaseShifted::GetSignal0(double t, CDocDat*) { return InductorCurrent(t); }
+double CPlantPhaseShifted::GetDiodeCurrent(double t, CDocDat*) { return InductorCurrent(t); }
 
 double CPlantPhaseShifted::GetWaveformPart2(double t)
 {

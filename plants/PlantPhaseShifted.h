@@ -124,7 +124,7 @@ public:
     }
 
     // Single-loop side table.
-    double GetSignal0(double t, CDocDat* record) override; // output-filter inductor current
+    double GetDiodeCurrent(double t, CDocDat* record) override; // output-filter inductor current
     double GetCarrier(double t, CDocDat* record) override;
     double GetModulatingSignal(double t, CDocDat* record) override;
     double GetPwmOutput(double t, CDocDat* record) override;

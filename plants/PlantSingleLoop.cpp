@@ -122,7 +122,7 @@ double CPlantSingleLoop::GetStructureValue(int functionId, double t)
     switch (functionId) {
     case 56: return GetWaveformPart1(t);
     case 61: return GetCurrentWave(t, nullptr);
-    case 62: return GetSignal0(t, nullptr);
+    case 62: return GetDiodeCurrent(t, nullptr);
     case 65: return GetSteadyWaveform(t);
     default: return 0.0;
     }
@@ -141,7 +141,7 @@ double CPlantSingleLoop::GetTimingValue(int functionId, double t, CDocDat* recor
     }
 }
 
-double CPlantSingleLoop::GetSignal0(double t, CDocDat*) { return DiodeCurrentWave(t); }
+double CPlantSingleLoop::GetDiodeCurrent(double t, CDocDat*) { return DiodeCurrentWave(t); }
 
 // The steady-state inductor current: a triangle between its valley and peak in continuous
 // conduction; rise from 0 to the peak, fall to 0 over D2·T, then 0 in discontinuous conduction.
