@@ -5,6 +5,8 @@
 #include "plants/LoopRecordReader.h"
 #include "plants/Plant.h"
 
+#include <cmath>
+
 namespace plant_loop_context {
 
 using plant_context::Designs;
@@ -40,6 +42,55 @@ CDocDat* OuterLoopRecordOf(const CPlant& plant) { return plant.m_pDoc ? Designs(
 std::complex<double> ClosedLoopOf(CDocDat* record, std::complex<double> s)
 {
     return record ? Records().ClosedLoop(*record, s) : std::complex<double>(0.0, 0.0);
+}
+
+namespace {
+
+using cplx = std::complex<double>;
+
+// Multiplier kinds.
+constexpr int kMultiplier = 61;
+constexpr int kMultiplierResistive = 62; // output through Rmo over the line resistor Rac
+
+// s^0 coefficient of the element's own numerator (polynomial 2, s^4 first).
+double constantGain(const CMetaFunci& e) { return e.m_poly[2][CMetaFunci::kPolyLength - 1]; }
+
+} // namespace
+
+cplx EvalMultiplierPath(cplx s, const CDocDat* outer, const CDocDat* inner)
+{
+    if (!outer || !inner) return {0.0, 0.0};
+    const CMetaFunci& m = Records().Multiplier(*outer);
+    double km = 0;
+    if (m.m_type == kMultiplier) km = m.m_KB;
+    else if (m.m_type == kMultiplierResistive) km = m.m_Rac != 0 ? m.m_Rmo / m.m_Rac : 0.0;
+    const CPlant* p = Records().Plant(*inner);
+    // The line current the multiplier commands is Vea·|vin|·KB·Km/(a²·Hi): its power changes
+    // with Vea by Vin²·KB·Km/(a²·Hi), which the output stage turns into Vo through 1/Vo. With the
+    // feed-forward a is V·Vin and Vin cancels; without it a is 1 and the power follows Vin².
+    const double Hi = constantGain(Records().Sensor(*inner));
+    const double g = m.m_feedForward != 0 ? m.m_V * Hi * m.m_V * p->m_Vo
+                                          : Hi * p->m_Vo / (p->GetParamB() * p->GetParamB());
+    if (g == 0 || !std::isfinite(g)) return {0.0, 0.0};
+    return p->EvalPfcFunc(s, km * m.m_Km / g);
+}
+
+cplx EvalInnerLoopTerm(cplx s, const CDocDat* inner)
+{
+    if (!inner) return {0.0, 0.0};
+    const CPlant* p = Records().Plant(*inner);
+    if (!p->m_modelsBuilt) return {0.0, 0.0};
+    return p->EvalDoubleLoopFunc(s, Records().ClosedLoop(*inner, s));
+}
+
+double GetInnerLineFrequency(const CMetaFunci& element)
+{
+    return element.m_pDoc ? Records().Plant(*Designs().InnerRecord(*element.m_pDoc))->m_fline : 0.0;
+}
+
+double GetInnerSwitchingFrequency(const CMetaFunci& element)
+{
+    return element.m_pDoc ? Records().Plant(*Designs().InnerRecord(*element.m_pDoc))->m_Fsw : 0.0;
 }
 
 } // namespace plant_loop_context
