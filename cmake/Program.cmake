@@ -1,12 +1,12 @@
 # The program's model builds as one shared library per layer, each linked with --no-undefined
 # against the layers below it only, so a call that runs upward fails its link:
 #   platform_base -> dravoline_common, nimbrel, orvand_model, zurorezor
-#   -> core -> plants -> powerstage -> loopdesign -> document -> tools -> blocks -> export -> threephase
+#   -> core -> blocks -> plants -> powerstage -> loopdesign -> document -> tools -> export -> threephase
 # A folder is a layer: a file's folder decides its library. The model never links Qt or
 # platform/ui, so a call from the model into a window fails its link as well.
 # dravoline_ui: shell/ and every folder's ui/ subfolder, on platform/ui and Orvand's drawing.
 # They are shared so that the run-time classes of every folder register themselves on loading.
-set(DV_MODEL_LAYERS core plants powerstage loopdesign document tools blocks export threephase)
+set(DV_MODEL_LAYERS core blocks plants powerstage loopdesign document tools export threephase)
 set(DV_UI_FOLDERS shell inputdlg)
 
 function(dv_program_library name)

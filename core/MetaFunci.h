@@ -23,7 +23,6 @@
 #include <vector>
 
 class CCtrolDoc;
-class CDocDat;
 struct CccValues;
 
 class CMetaFunci : public CObject {
@@ -139,27 +138,6 @@ public:
     // Report lines of the digital PI/PID coefficients (2) and of the quantised coefficients (3).
     CString DigitalCoefsReport2(int unused = 0) const;
     CString DigitalCoefsReport3(int unused = 0) const;
-
-    // --- Inner-loop operations -------------------------------------------------------------------
-    // They read the plants and the design's records and are built with the plants
-    // (plants/MetaFunciInnerLoop.cpp).
-    // The plant value the outer loop of a PFC design sees: the inner plant's PFC power-stage
-    // function at s with the factor k_m·Km/g, where k_m is the outer multiplier's gain (KB for
-    // kind 61, Rmo/Rac for kind 62, 0 for any other kind) and, with the multiplier's feed-forward
-    // flag set, g = V·gain(K)·V·Vo with V the multiplier's feed-forward voltage, gain(K) the
-    // constant numerator term of the inner sensor and Vo the inner plant's output voltage; with
-    // the flag clear g = gain(K)·Vo/Vin² (Vin the inner plant's rms line voltage), as the line
-    // current then follows Vin without being divided by it. 0 when g is 0 or not finite or a
-    // record is missing. Also known as EvaluatePfcOuterLoop.
-    std::complex<double> EvalMultiplierPath(std::complex<double> s, const CDocDat* outer,
-                                            const CDocDat* inner) const;
-    // The outer-loop plant of a double loop: the inner plant's double-loop function at s with the
-    // inner loop's closed-loop response; 0 unless the inner plant's models are built.
-    std::complex<double> EvalInnerLoopTerm(std::complex<double> s, const CDocDat* inner) const;
-    // Line and switching frequency of the plant of the owner document's inner loop; 0 without an
-    // owner document.
-    double GetInnerLineFrequency() const;
-    double GetInnerSwitchingFrequency() const;
 
     // --- Element builders -----------------------------------------------------------------------
     // They give the element its kind and its continuous function (polynomials 2 and 3, s^4 terms

@@ -4,19 +4,14 @@
 // and sampling-gain parameters of the current loop, with two flags saying whether the set is
 // valid. Every element and every loop design record carries one and stores it in place.
 //
-// The power-stage formulas are those of the loop's transfer-function set (plants/Trafunci.h); the
-// current-loop parameters are answered by the plant class of the set's type. The three operations
-// that need the plant classes (FillFormulas, CalcPcmcParameters, SetLoopData) are built with them,
-// in plants/Trafunci0Plant.cpp; the set itself, its copy, sampling gain and record are plain data.
+// The set itself, its copy, sampling gain and record are plain data; what fills it needs the plant
+// classes and lives with them (plants/Trafunci0Plant.h).
 #include "core/FunS.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
 
 #include <complex>
 #include <cstdint>
-
-class CPlant;
-enum class PowerStageFamily;
 
 class CTrafunci0 : public CObject {
     DECLARE_SERIAL(CTrafunci0)
@@ -39,28 +34,6 @@ public:
     // He(s) = 1 / (1 + s/ωp), the sampling gain of the current loop in continuous conduction;
     // exactly 1 in any other mode. A singular point (ωp = 0, a non-finite divisor) gives NaN.
     std::complex<double> GetSamplingGain(std::complex<double> s) const;
-
-    // Members 0..5 from the closed-form formulas of the family in the set's conduction mode (0
-    // continuous, 1 discontinuous; any other mode answers 0 and changes nothing). A function that
-    // CFunS::SetCoefs refuses stops the fill with 0. The peak-current-mode plants call it from
-    // CPlant::GetPcmcCode.
-    int FillFormulas(PowerStageFamily family);
-
-    // The current-loop parameters, answered by a temporary plant of the set's type: S = p1,
-    // Fm = GetPeakCurrent(S, p4), V31 = GetInputFeedforwardGain(p4), the slope ratio, the ramp value
-    // GetRippleValue(p4, p2), kf = GetOutputFeedbackGain(S, p4), u = GetRelativeValue(p4, p3, p2) and
-    // ωp = (2/(u + 1) − 1)·Fsw·π²/2; sets the parameters-valid flag. A zero p4, switching
-    // frequency or inductance answers 0 and changes nothing.
-    int CalcPcmcParameters(double p1, double p2, double p3, double p4);
-
-    // Stores the circuit and working values, lets the plant fill the set (CPlant::GetPcmcCode)
-    // and computes the parameters. 0 when the plant is missing or its fill fails (the parameters
-    // stay as they were) or when the parameters are refused. The functions-valid flag is left to
-    // the plant, which sets it once it has also set the load impedance.
-    int SetLoopData(int plantType, int mode, double Vin, double Vo, double Fsw, double R, double C,
-                    double Rc, double L, double RL, double I, double D, double Vref, double Po,
-                    double Nt, double Rar, double fc, double unused, double p1, double p2,
-                    double p3, double p4, double Lm, double Io, double P94, CPlant* plant);
 
     bool IsValid() const { return m_functionsValid == 1 && m_parametersValid == 1; }
 

@@ -39,24 +39,8 @@ void Fill(DocNameTable& table, const NameEntry (&entries)[N])
 
 } // namespace
 
-namespace {
-
-// The loop calculations find a record's design through its plant's owner document, or the design
-// of the active window. The first design document installs this directory, so it is in place
-// before any plant can name a document as its owner or any window can show one.
-class DesignDirectory final : public LoopDesignDirectory {
-public:
-    DesignDirectory() { SetLoopDesignDirectory(this); }
-    LoopDesignHost* OwnerOf(const CPlant& plant) override { return plant.m_pDoc; }
-    LoopDesignHost* ActiveDesign() override { return GetActiveCtrolDoc(); }
-};
-
-} // namespace
-
 CCtrolDoc::CCtrolDoc()
 {
-    describeToPlants();
-    static DesignDirectory directory;
     ResetLoopRecord(m_outerRecord);
     ResetLoopRecord(m_innerRecord);
     m_identifier = kIdentifier;

@@ -58,7 +58,7 @@ struct CompleteDesignResults {
     std::array<int, 3> options{0, 1, 0};
 };
 
-class CCtrolDoc : public CDocument, public LoopDesignHost {
+class CCtrolDoc : public CDocument {
     DECLARE_DYNCREATE(CCtrolDoc)
 public:
     // Design types.
@@ -336,7 +336,7 @@ public:
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
     CDocDat* GetActiveDocDat();
     // What the loop calculations of this design's records read of it.
-    LoopDesignContext GetLoopDesignContext() override;
+    LoopDesignContext GetLoopDesignContext();
     CPlant* GetPlant();
     int GetUserPlantKind();
     // Panels 0 Bode magnitude, 1 Bode phase, 2 Nyquist, 4 the PFC waveform (type 3 only).
@@ -857,8 +857,6 @@ public:
     void OnCloseDocument() override;
 
 private:
-    // Installs, once, how the plants find a document's loop records (plants/LoopRecordReader.h).
-    static void describeToPlants();
     // The merge dialog on the active loop's record, its add-function dialog up at once when adding.
     void ImportMerge(bool adding);
     // One run of the complete design; true when Modify Data asked for another.

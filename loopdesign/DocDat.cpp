@@ -20,7 +20,7 @@ std::unique_ptr<CPlant> CDocDat::makePlant(int typeId)
     return plant;
 }
 
-CDocDat::CDocDat() : m_plant(makePlant(0)), m_secondPlant(makePlant(0)) { describeToPlants(); }
+CDocDat::CDocDat() : m_plant(makePlant(0)), m_secondPlant(makePlant(0)) {}
 
 CDocDat::~CDocDat() = default;
 
@@ -116,8 +116,8 @@ double CDocDat::GetOutputVoltage() const
     switch (m_values.loopKind) {
     case 0: return m_plant->GetParamA();
     case 2: {
-        LoopDesignHost* design = LoopDesignOwnerOf(m_plant.get());
-        return design ? design->GetLoopDesignContext().inner->GetPlant()->GetParamA() : 0.0;
+        const std::optional<LoopDesignContext> own = LoopDesignOwnerOf(m_plant.get());
+        return own ? own->inner->GetPlant()->GetParamA() : 0.0;
     }
     default: return 0.0;
     }

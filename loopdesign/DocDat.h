@@ -275,8 +275,6 @@ public:
 private:
     // A new plant from the plant factory for the type id; std::bad_alloc when none can be made.
     static std::unique_ptr<CPlant> makePlant(int typeId);
-    // Installs, once, how the plants read a record (plants/LoopRecordReader.h).
-    static void describeToPlants();
     void replacePlant(std::unique_ptr<CPlant>& slot, const CPlant& source);
     void serializeSourceVariables(CArchive& ar);
     // A(s) given the sensor's value k at s.

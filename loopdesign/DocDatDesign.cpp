@@ -31,7 +31,7 @@ cplx evalAt(const CMetaFunci& e, double w) { return e.Evaluate(0.0, w); }
 // inner record of the record's own document, or the given inner record without a document.
 const CDocDat* ownInnerRecord(const CDocDat& record, const CDocDat* inner)
 {
-    if (LoopDesignHost* design = LoopDesignOwnerOf(record.GetPlant())) return design->GetLoopDesignContext().inner;
+    if (const std::optional<LoopDesignContext> own = LoopDesignOwnerOf(record.GetPlant())) return own->inner;
     return inner;
 }
 

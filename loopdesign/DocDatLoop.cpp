@@ -181,9 +181,9 @@ double refinePhaseCrossover(CPlant& plant, const LoopDesignContext& context, dou
 const CPlant* attenuationPlant(const CDocDat& record)
 {
     const CPlant* plant = record.GetPlant();
-    LoopDesignHost* design = record.m_values.loopKind == 2 ? LoopDesignOwnerOf(plant) : nullptr;
-    if (design) return design->GetLoopDesignContext().inner->GetPlant();
-    return plant;
+    if (record.m_values.loopKind != 2) return plant;
+    const std::optional<LoopDesignContext> own = LoopDesignOwnerOf(plant);
+    return own ? own->inner->GetPlant() : plant;
 }
 
 } // namespace

@@ -1,30 +1,22 @@
 #include "loopdesign/LoopDesignContext.h"
 
 #include "loopdesign/DocDat.h"
+#include "plants/Plant.h"
 
-namespace {
-LoopDesignDirectory* g_directory = nullptr;
-} // namespace
-
-LoopDesignDirectory* SetLoopDesignDirectory(LoopDesignDirectory* directory)
+std::optional<LoopDesignContext> LoopDesignOwnerOf(const CPlant* plant)
 {
-    LoopDesignDirectory* previous = g_directory;
-    g_directory = directory;
-    return previous;
-}
-
-LoopDesignHost* LoopDesignOwnerOf(const CPlant* plant)
-{
-    return plant && g_directory ? g_directory->OwnerOf(*plant) : nullptr;
+    // A plant names an owner document only once the design layer, and with it its reader, exists.
+    if (!plant || !plant->m_pDoc) return std::nullopt;
+    return plant_context::Reader().Context(*plant->m_pDoc);
 }
 
 LoopDesignContext GetLoopDesignContext(CDocDat& record, CDocDat* inner)
 {
     // A record computes with the design it belongs to, whichever design window is active; the
     // document gives its records' plants itself as owner whenever it stores or reads them.
-    LoopDesignHost* design = LoopDesignOwnerOf(record.GetPlant());
-    if (!design && g_directory) design = g_directory->ActiveDesign();
-    if (design) return design->GetLoopDesignContext();
+    if (std::optional<LoopDesignContext> own = LoopDesignOwnerOf(record.GetPlant())) return *own;
+    const plant_context::DesignReader* reader = plant_context::InstalledReader();
+    if (CCtrolDoc* active = reader ? reader->ActiveDesign() : nullptr) return reader->Context(*active);
     LoopDesignContext context;
     context.outer = &record;
     context.inner = inner;

@@ -1,9 +1,9 @@
 // CPlantBoostPCMC: inputs, checks, operating point, models and peak-current-mode slopes of the boost.
 #include "plants/PlantBoostPCMC.h"
 
-#include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
+#include "plants/Trafunci0Plant.h"
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -22,7 +22,7 @@ int CPlantBoostPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan
 
 int CPlantBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Boost); }
 
-int CPlantBoostPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Boost); }
+int CPlantBoostPCMC::GetPcmcCode(CTrafunci0& set) { return pcmc_set::FillFormulas(set, PowerStageFamily::Boost); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
 double CPlantBoostPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const

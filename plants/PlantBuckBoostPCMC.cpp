@@ -1,9 +1,9 @@
 // CPlantBuckBoostPCMC: inputs, checks, operating point, models and peak-current-mode slopes of the buck-boost.
 #include "plants/PlantBuckBoostPCMC.h"
 
-#include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
+#include "plants/Trafunci0Plant.h"
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -19,7 +19,7 @@ int CPlantBuckBoostPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, k
 
 int CPlantBuckBoostPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::BuckBoost); }
 
-int CPlantBuckBoostPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::BuckBoost); }
+int CPlantBuckBoostPCMC::GetPcmcCode(CTrafunci0& set) { return pcmc_set::FillFormulas(set, PowerStageFamily::BuckBoost); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
 double CPlantBuckBoostPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const

@@ -1,9 +1,9 @@
 // CPlantBuckPCMC: inputs, checks, operating point, models and peak-current-mode slopes of the buck.
 #include "plants/PlantBuckPCMC.h"
 
-#include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
+#include "plants/Trafunci0Plant.h"
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -18,7 +18,7 @@ int CPlantBuckPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPlan)
 
 int CPlantBuckPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Buck); }
 
-int CPlantBuckPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Buck); }
+int CPlantBuckPCMC::GetPcmcCode(CTrafunci0& set) { return pcmc_set::FillFormulas(set, PowerStageFamily::Buck); }
 
 // ka is the set's current-sensing gain, rp its ramp value; continuous conduction by the set's mode.
 double CPlantBuckPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const

@@ -68,7 +68,7 @@ Complex CPlantDoubleLoop::Evaluate(double re, double im) const
     if (!m_outerLoop) return EvaluateCoefficientSets({re, im});
     // The outer loop sees the power stage through the closed inner loop, which only the inner
     // loop's record can close.
-    return EvalInnerLoopTerm({re, im}, plant_loop_context::InnerLoopRecordOf(*this));
+    return plant_loop_context::EvalInnerLoopTerm({re, im}, plant_loop_context::InnerLoopRecordOf(*this));
 }
 
 bool CPlantDoubleLoop::IsDoubleLoop() const { return true; }

@@ -1,9 +1,9 @@
 // CPlantFlybackPCMC: inputs, checks, operating point, models and waveform quantities of type 83.
 #include "plants/PlantFlybackPCMC.h"
 
-#include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
 #include "plants/Trafunci.h"
+#include "plants/Trafunci0Plant.h"
 
 using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
@@ -21,7 +21,7 @@ int CPlantFlybackPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(P
 
 double CPlantFlybackPCMC::EvalDiodeCurrentWave(double t) { return flyback::SecondaryCurrent(*this, t); }
 
-int CPlantFlybackPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Flyback); }
+int CPlantFlybackPCMC::GetPcmcCode(CTrafunci0& set) { return pcmc_set::FillFormulas(set, PowerStageFamily::Flyback); }
 
 // S is the set's current-sensing gain, ramp its ripple value; continuous conduction by the set's mode.
 double CPlantFlybackPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const

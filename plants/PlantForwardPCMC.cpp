@@ -4,11 +4,11 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
-#include "core/Trafunci0.h"
 #include "plants/DcDcPlant.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
 #include "plants/Trafunci.h"
+#include "plants/Trafunci0Plant.h"
 
 #include <cmath>
 
@@ -85,7 +85,7 @@ int CPlantForwardPCMC::BuildModels(int) { return dcdc::BuildFunctions(*this, kPl
 int CPlantForwardPCMC::GetSubKind(CTrafunci& set) { return set.FillCurrentLoop(PowerStageFamily::Forward); }
 double CPlantForwardPCMC::EvalDiodeCurrentWave(double t) { return forward::DiodeCurrent(*this, t); }
 
-int CPlantForwardPCMC::GetPcmcCode(CTrafunci0& set) { return set.FillFormulas(PowerStageFamily::Forward); }
+int CPlantForwardPCMC::GetPcmcCode(CTrafunci0& set) { return pcmc_set::FillFormulas(set, PowerStageFamily::Forward); }
 
 double CPlantForwardPCMC::GetInputFeedforwardGain(double x, const CTrafunci0& set) const
 {

@@ -6,6 +6,7 @@
 #include <complex>
 
 class CDocDat;
+class CMetaFunci;
 class CPlant;
 
 namespace plant_loop_context {
@@ -33,5 +34,23 @@ CDocDat* OuterLoopRecordOf(const CPlant& plant);
 
 // The closed loop of a record at s, as the record itself computes it; 0 without a record.
 std::complex<double> ClosedLoopOf(CDocDat* record, std::complex<double> s);
+
+// The plant value the outer loop of a PFC design sees: the inner plant's PFC power-stage
+// function at s with the factor k_m·Km/g, where k_m is the outer multiplier's gain (KB for
+// kind 61, Rmo/Rac for kind 62, 0 for any other kind) and, with the multiplier's feed-forward
+// flag set, g = V·gain(K)·V·Vo with V the multiplier's feed-forward voltage, gain(K) the
+// constant numerator term of the inner sensor and Vo the inner plant's output voltage; with
+// the flag clear g = gain(K)·Vo/Vin² (Vin the inner plant's rms line voltage), as the line
+// current then follows Vin without being divided by it. 0 when g is 0 or not finite or a
+// record is missing. Also known as EvaluatePfcOuterLoop.
+std::complex<double> EvalMultiplierPath(std::complex<double> s, const CDocDat* outer, const CDocDat* inner);
+// The outer-loop plant of a double loop: the inner plant's double-loop function at s with the
+// inner loop's closed-loop response; 0 without an inner record or unless the inner plant's models
+// are built.
+std::complex<double> EvalInnerLoopTerm(std::complex<double> s, const CDocDat* inner);
+// Line and switching frequency of the plant of the inner loop of the element's owner document; 0
+// without an owner document.
+double GetInnerLineFrequency(const CMetaFunci& element);
+double GetInnerSwitchingFrequency(const CMetaFunci& element);
 
 } // namespace plant_loop_context

@@ -4,10 +4,10 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
-#include "core/Trafunci0.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
 #include "plants/PlantTiming.h"
+#include "plants/Trafunci0Plant.h"
 
 #include <cmath>
 
@@ -274,7 +274,7 @@ int CPlantPCMC::GetPcmcFlag(double a, double b)
     // The load seen by the output: R in parallel with Rc + 1/(s·C).
     if (!set.m_fun[kSetLoad].SetCoefs(m_R, m_R * m_Rc * m_C, 0.0, 0.0, 1.0, (m_R + m_Rc) * m_C, 0.0, 0.0)) return 0;
     set.m_functionsValid = 1;
-    if (!set.CalcPcmcParameters(a, rise, fall, b)) return 0;
+    if (!pcmc_set::CalcPcmcParameters(set, a, rise, fall, b)) return 0;
     m_pcmc = set;
     return 1;
 }

@@ -105,8 +105,8 @@ Complex CPlantPFC::Evaluate(double re, double im) const
 {
     const Complex s(re, im);
     if (m_outerLoop)
-        return m_pDoc ? EvalMultiplierPath(s, plant_loop_context::OuterLoopRecordOf(*this),
-                                           plant_loop_context::InnerLoopRecordOf(*this))
+        return m_pDoc ? plant_loop_context::EvalMultiplierPath(s, plant_loop_context::OuterLoopRecordOf(*this),
+                                                               plant_loop_context::InnerLoopRecordOf(*this))
                       : Complex(0.0, 0.0);
     if (static_cast<int>(m_mode) != 0) return {0.0, 0.0};
     const Complex den = horner(*this, 1, s);

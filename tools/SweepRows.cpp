@@ -4,6 +4,7 @@
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 #include "plants/PlantPhaseShifted.h"
+#include "plants/Trafunci0Plant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -404,9 +405,9 @@ int RebuildPeakCurrentSet(CDocDat& record)
     const double Sf = (Vo - Vin) * Rs / p.m_L;
     CTrafunci0& set = record.m_pcmcSet;
     // The set's mode is the plant's conduction mode (0 continuous, 1 discontinuous).
-    if (!set.SetLoopData(p.m_type, static_cast<int>(p.m_mode), Vin, Vo, p.m_Fsw, p.m_R, p.m_C, p.m_Rc, p.m_L, p.m_RL,
-                         p.GetSensedCurrent(), p.GetParamC(), 0, p.m_Po, p.m_Nt, 0, 0, 0, Rs, Sn, Sf, PcmcSe(record),
-                         p.m_Lm, p.GetParamE(), p.GetSensedCurrent(), &p))
+    if (!pcmc_set::SetLoopData(set, p.m_type, static_cast<int>(p.m_mode), Vin, Vo, p.m_Fsw, p.m_R, p.m_C, p.m_Rc, p.m_L,
+                               p.m_RL, p.GetSensedCurrent(), p.GetParamC(), 0, p.m_Po, p.m_Nt, 0, 0, 0, Rs, Sn, Sf,
+                               PcmcSe(record), p.m_Lm, p.GetParamE(), p.GetSensedCurrent(), &p))
         return 0;
     // The loop's plant takes the peak-current plant's values and keeps its own class and type id.
     CPlant& loop = *record.GetPlant();

@@ -1,6 +1,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "document/CtrolDoc.h"
+#include "plants/PlantLoopContext.h"
 #include "tests/loopdesign/DocDatTestPlant.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +182,7 @@ TEST(DocDatResponses, MultiplierPathHandsTheInnerPlantItsFactor)
         setConstant(inner.m_sensor, 20, c.sensorGain);
         ProbePlant* p = probe(inner);
         p->m_Vo = c.Vo;
-        const CMetaFunci caller;
-        const cplx got = caller.EvalMultiplierPath(kS, &outer, &inner);
+        const cplx got = plant_loop_context::EvalMultiplierPath(kS, &outer, &inner);
         EXPECT_NEAR(got.real(), c.factor, 1e-18) << c.what;
         EXPECT_EQ(got.imag(), 0.0) << c.what;
         EXPECT_EQ(p->pfcCalls, c.calls) << c.what;
@@ -199,12 +199,11 @@ TEST(DocDatResponses, InnerLoopTermIsTheInnerClosedLoopThroughTheInnerPlant)
     setConstant(inner.m_sensor, 18, 0.5);
     setConstant(inner.m_modulator, 23, 0.8);
     setConstant(inner.m_compensator, 4, 3.0);
-    const CMetaFunci caller;
-    EXPECT_EQ(caller.EvalInnerLoopTerm(kS, &inner), cplx(0.0, 0.0));
+    EXPECT_EQ(plant_loop_context::EvalInnerLoopTerm(kS, &inner), cplx(0.0, 0.0));
     p->m_modelsBuilt = 1;
     const cplx a = 0.8 * 0.5 * cplx(2.0, -1.0);
     const cplx want = 4.0 * a / ((1.0 + 3.0 * a) * 0.5);
-    const cplx got = caller.EvalInnerLoopTerm(kS, &inner);
+    const cplx got = plant_loop_context::EvalInnerLoopTerm(kS, &inner);
     EXPECT_NEAR(got.real(), want.real(), 1e-13);
     EXPECT_NEAR(got.imag(), want.imag(), 1e-13);
 }
@@ -215,11 +214,11 @@ TEST(DocDatResponses, InnerFrequenciesComeFromTheOwnerDocument)
     doc->m_innerRecord.GetPlant()->m_fline = 60.0;
     doc->m_innerRecord.GetPlant()->m_Fsw = 100000.0;
     CMetaFunci e;
-    EXPECT_EQ(e.GetInnerLineFrequency(), 0.0);
-    EXPECT_EQ(e.GetInnerSwitchingFrequency(), 0.0);
+    EXPECT_EQ(plant_loop_context::GetInnerLineFrequency(e), 0.0);
+    EXPECT_EQ(plant_loop_context::GetInnerSwitchingFrequency(e), 0.0);
     e.m_pDoc = doc.get();
-    EXPECT_EQ(e.GetInnerLineFrequency(), 60.0);
-    EXPECT_EQ(e.GetInnerSwitchingFrequency(), 100000.0);
+    EXPECT_EQ(plant_loop_context::GetInnerLineFrequency(e), 60.0);
+    EXPECT_EQ(plant_loop_context::GetInnerSwitchingFrequency(e), 100000.0);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// How the plants read a design record: the record's reader, installed by the first record made.
+// How the plants and the loop calculations read the design: the records and the documents of this
+// layer, described by one reader that the library installs as it loads, before any record or
+// document can be made.
+#include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
-
-#include "plants/LoopRecordReader.h"
+#include "plants/DesignReader.h"
 
 namespace {
 
-class DocDatReader final : public plant_context::RecordReader {
+class Reader final : public plant_context::DesignReader {
 public:
     const CMetaFunci& Sensor(const CDocDat& r) const override { return r.m_sensor; }
     const CMetaFunci& Modulator(const CDocDat& r) const override { return r.m_modulator; }
@@ -21,13 +23,15 @@ public:
     {
         return r.EvalClosedLoop(s);
     }
+
+    LoopDesignContext Context(CCtrolDoc& d) const override { return d.GetLoopDesignContext(); }
+    CCtrolDoc* ActiveDesign() const override { return GetActiveCtrolDoc(); }
 };
 
-} // namespace
+[[maybe_unused]] const bool g_installed = [] {
+    static const Reader reader;
+    plant_context::UseDesignReader(reader);
+    return true;
+}();
 
-void CDocDat::describeToPlants()
-{
-    static const DocDatReader reader;
-    static const bool installed = (plant_context::UseRecordReader(reader), true);
-    (void)installed;
-}
+} // namespace
