@@ -304,7 +304,7 @@ TEST_F(ScreenTest, ADesignShowsItsSixPanesAndItsStatusWithoutInput)
 
     // A second design through File > Open, typed into the file dialog.
     session->Keys({"ctrl+o"});
-    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Open$")) << session->Log();
     session->Type(second);
     session->Keys({"Return"});
     ExpectScreen("6-second-design", 1, status2);
@@ -621,7 +621,13 @@ TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
             dv::test::ProcessEvents();
             QThread::msleep(20);
         } while (!settled() && clock.elapsed() < kPatienceMs);
-        ASSERT_FALSE(frame.isEmpty()) << "the dialog is not on the screen";
+        ASSERT_FALSE(frame.isEmpty())
+            << "the dialog is not on the screen; windows of that title, shown or not: \""
+            << dv::screentest::RunTool("xdotool", {"search", "--name", c.title}) << "\"; this process's window is "
+            << (dlg.IsWindowVisible() ? "visible" : "hidden") << "; the window manager "
+            << (dv::screentest::RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos
+                    ? "runs"
+                    : "is gone");
         const int left = x.left() + (x.width() - frame.width()) / 2, top = x.top() + (x.height() - frame.height()) / 2;
         EXPECT_EQ(frame.left(), left) << "frame " << frame.width() << " x " << frame.height();
         EXPECT_EQ(frame.top(), top) << "frame " << frame.width() << " x " << frame.height();

@@ -85,11 +85,11 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     const char* data = std::getenv("DRAVOLINE_DATA_DIR");
     ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
     StartOn(std::string(data) + "/examples/Buck (voltage mode).tro");
-    // The method panel and the map open after the main window and may take the focus: the keys go
-    // to the main window made active again.
-    session->ActivateMainWindow();
-    session->Keys({"ctrl+d"});
-    ASSERT_TRUE(session->WaitForWindowTitled("single loop data input")) << session->Log();
+    // The method panel and the map open after the main window and may take the focus: once both
+    // show, the keys go to the main window made active again.
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+d"}, "single loop data input")) << session->Log();
     ClickAt(session->RaiseWindowTitled("single loop data input"), 218, 46); // the plant's picture
     ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
     const QRect plant = session->RaiseWindowTitled(" plant$");
@@ -161,14 +161,12 @@ TEST_F(UsabilityScreen, AFailedOpenLeavesTheActiveDesignActive)
     const std::string text = Folder() + "/a text file.tro";
     std::ofstream(text) << "These are notes, not a design.\n";
     StartOn(first);
-    session->Keys({"ctrl+o"});
-    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+o"}, "^Open$")) << session->Log();
     session->Type(second);
     session->Keys({"Return"});
     ASSERT_TRUE(TitleHolds("open-second.tro")) << session->MainWindowTitle();
 
-    session->Keys({"ctrl+o"});
-    ASSERT_TRUE(session->WaitForWindowTitled("Open")) << session->Log();
+    ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+o"}, "^Open$")) << session->Log();
     session->Type(text);
     session->Keys({"Return"});
     ASSERT_TRUE(session->WaitForWindowTitled("^Dravoline$")) << "no message about the file";

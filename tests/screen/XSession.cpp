@@ -240,12 +240,12 @@ bool Session::WaitForMainWindow()
     return false;
 }
 
-bool Session::WaitForWindowTitled(const std::string& title)
+bool Session::WaitForWindowTitled(const std::string& title, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    // Generous: on a machine busy with other builds a dialog can take seconds to map.
-    while (clock.elapsed() < 15000) {
+    // Generous by default: on a machine busy with other builds a dialog can take seconds to map.
+    while (clock.elapsed() < timeoutMs) {
         const std::vector<std::string> shown = Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title}));
         if (!shown.empty()) {
             // A dialog takes the focus as it shows, a moment after it maps; keys sent before then
@@ -288,6 +288,16 @@ QRect Session::RaiseWindowTitled(const std::string& pattern)
 }
 
 void Session::ActivateMainWindow() { RunTool("xdotool", {"windowactivate", "--sync", m_window}); }
+
+bool Session::KeysToMainWindowUntil(const std::vector<std::string>& keys, const std::string& title)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ActivateMainWindow();
+        Keys(keys);
+        if (WaitForWindowTitled(title, 8000)) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> Session::StackingTitles()
 {

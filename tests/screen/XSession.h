@@ -52,9 +52,10 @@ public:
     ~Session();
     // Waits until the program's main window shows; false after ten seconds.
     bool WaitForMainWindow();
-    // Waits until a window whose title holds `title` shows and, if it takes the focus, has it;
-    // false after fifteen seconds.
-    bool WaitForWindowTitled(const std::string& title);
+    // Waits until a window whose title matches `title` (a regular expression, matched without
+    // regard to case: anchor it, as "Open" also matches "open-first.tro - Dravoline") shows and, if
+    // it takes the focus, has it; false after `timeoutMs`.
+    bool WaitForWindowTitled(const std::string& title, int timeoutMs = 15000);
     // Keys typed in turn into the active window ("alt+w", "m", "ctrl+s", "Return").
     void Keys(const std::vector<std::string>& keys);
     void Type(const std::string& text);
@@ -69,6 +70,10 @@ public:
     QRect RaiseWindowTitled(const std::string& pattern);
     // Activates the main window as a click on it would.
     void ActivateMainWindow();
+    // Makes the main window active and types the keys until a window whose title holds `title`
+    // shows: a window of the program that maps a moment later may have taken the focus and the
+    // keys with it. At most three tries; false when the window never shows.
+    bool KeysToMainWindowUntil(const std::vector<std::string>& keys, const std::string& title);
     // Activates the program's shown window whose title matches the pattern; false when there is
     // none.
     bool ActivateWindowTitled(const std::string& pattern);
