@@ -623,7 +623,12 @@ TEST(ScreenDialogs, ADialogCentredBeforeItShowsIsCentredWithItsFrame)
         } while (!settled() && clock.elapsed() < kPatienceMs);
         ASSERT_FALSE(frame.isEmpty())
             << "the dialog is not on the screen; windows of that title, shown or not: \""
-            << dv::screentest::RunTool("xdotool", {"search", "--name", c.title}) << "\"; this process's window is "
+            << dv::screentest::RunTool("xdotool", {"search", "--name", c.title}) << "\" ("
+            << dv::screentest::RunTool("sh", {"-c", std::string("for w in $(xdotool search --name '") + c.title +
+                                                       "'); do xwininfo -id $w | grep -E 'Map State|Corners'; "
+                                                       "xprop -id $w WM_STATE _NET_WM_STATE _NET_WM_DESKTOP; done; "
+                                                       "xprop -root _OB_THEME _NET_CURRENT_DESKTOP _NET_CLIENT_LIST"})
+            << "); this process's window is "
             << (dlg.IsWindowVisible() ? "visible" : "hidden") << "; the window manager "
             << (dv::screentest::RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos
                     ? "runs"

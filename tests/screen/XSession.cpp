@@ -164,7 +164,11 @@ bool XScreen::Start(int& argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        if (RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos) {
+        // The window manager names itself on the root window early in its start; it manages the
+        // windows that map once it has also set up its desktops and theme.
+        const std::string root = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CURRENT_DESKTOP", "_OB_THEME"});
+        if (root.find("window id") != std::string::npos && root.find("_NET_CURRENT_DESKTOP(CARDINAL)") != std::string::npos &&
+            root.find("_OB_THEME(UTF8_STRING)") != std::string::npos) {
             // The pointer in a corner, over no window the program will show.
             RunTool("xdotool", {"mousemove", "0", "0"});
             m_ready = true;
