@@ -1,5 +1,6 @@
 #include "libs/zurorezor/TextTables.h"
 
+#include "libs/common/TableScan.h"
 #include "libs/zurorezor/ZurorezorFile.h"
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
@@ -94,8 +95,11 @@ ImportResult importTable(List& list, const CTablacs& table)
             Value(rec, field) = FromShownText<Rec>(cells[row][c + 1], field);
         }
         // An empty name is that of a slot not filled yet: such a row is never added. Nor is one
-        // that the export could not write so that it imports again.
-        if (name.IsEmpty() || names.count(name.str()) || !List::Acceptable(rec) || !writtenBack<List>(rec)) {
+        // that the export could not write so that it imports again: a value past the largest
+        // double in the shown unit, or a name that reads as a number ("46"), which beside other
+        // parts gives its row one number more, so that the reader refuses the whole exported file.
+        if (name.IsEmpty() || names.count(name.str()) || dv::tablescan::IsNumberToken(name.str()) ||
+            !List::Acceptable(rec) || !writtenBack<List>(rec)) {
             ++result.discarded;
             continue;
         }

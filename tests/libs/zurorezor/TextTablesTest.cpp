@@ -192,6 +192,10 @@ TEST(ZuroTextTables, RowsTakenAreRowsTheExportWritesBack)
          "Core geometries added: 1 \nCore geometries discarded: 0", 0},
         {"zero with an endless exponent", kCores, core + "z 0e9223372036854775807 1 0 0 0 0 0\n",
          "Core geometries added: 1 \nCore geometries discarded: 0", 0},
+        // Beside other parts, such a name gives its row one number more, and the reader refuses
+        // the whole exported file.
+        {"a name that reads as a number", kConductors, "Name n_c D D_ext\n46 1 1 2\n1e3 1 1 2\n",
+         "Conductors added: 0 \nConductors discarded: 2", 0},
         {"not given values", kDiodes, "Name VFo Rd VFp tfr Qrr trr Ifav Vrrm\nD -1 0 -1 -1 -1 -1 30 1e308\n",
          "Diodes added: 1 \nDiodes discarded: 0", -1},
     };
