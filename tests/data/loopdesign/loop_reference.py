@@ -24,11 +24,14 @@ def buck_current(s, Vin, L, C, R, Rc, RL):
     return Vin * (1 + s * C * (R + Rc)) / den(s, L, C, R, Rc, RL)
 
 
-def table_phase(A, fmin, fmax, f):
-    """The design reads the phase of A from 100 log-spaced samples, unwrapped, interpolated linearly in f."""
+def design_phase(A, fmin, fmax, f):
+    """The design reads the phase of A at f itself, on the branch of its 100 log-spaced samples
+    unwrapped (interpolated linearly in f to pick the branch)."""
     fs = 10 ** np.linspace(np.log10(fmin), np.log10(fmax), 100)
     ph = np.unwrap(np.angle(A(1j * TWO_PI * fs))) * 180 / np.pi
-    return np.interp(f, fs, ph)
+    table = np.interp(f, fs, ph)
+    own = np.angle(A(1j * TWO_PI * f)) * 180 / np.pi
+    return own + 360 * np.round((table - own) / 360)
 
 
 def margins_current_buck():
@@ -39,7 +42,7 @@ def margins_current_buck():
     A = lambda s: Fm * np.exp(-s * td) * K * buck_current(s, Vin, L, C, R, Rc, RL)
     fc, pm = 10e3, 60.0
     wc = TWO_PI * fc
-    phi = table_phase(A, 10.0, 1e6, fc)
+    phi = design_phase(A, 10.0, 1e6, fc)
     theta = (pm - phi) * np.pi / 180 - np.pi / 2
     Ti = np.tan(theta) / wc
     Kp = np.tan(theta) / (np.sqrt(1 + np.tan(theta) ** 2) * abs(A(1j * wc)))
@@ -72,7 +75,7 @@ def type3_crossovers():
     print("voltage buck: LC resonance %.9g Hz, |A(0)| = %.12g" % (f0, abs(A(0))))
     fc, pm = 20e3, 60.0
     wc = TWO_PI * fc
-    phi = table_phase(A, 10.0, 1e6, fc)
+    phi = design_phase(A, 10.0, 1e6, fc)
     Kf = np.tan(((pm - phi) / 90 + 1) * np.pi * 0.125)
     # K-factor Type 3 as the components place it: R2 = K/(wc*C2) and R2*C23 = 1/(K*wc), and the
     # input branch alike, so a double zero at fc/K and a double pole at fc*K; gain for |T(fc)| = 1
@@ -85,7 +88,7 @@ def type3_crossovers():
     i = np.where(np.diff(phs > -180))[0]
     fpc = [optimize.brentq(lambda f: np.angle(-T(f)), fs[k], fs[k + 1]) for k in i]
     gm = [-20 * np.log10(abs(T(f))) for f in fpc]
-    print("  table phase of A at 20 kHz %.12g deg, K %.12g" % (phi, Kf))
+    print("  phase of A at 20 kHz %.12g deg, K %.12g" % (phi, Kf))
     print("  Type 3 phase crossovers", ["%.12g Hz gm %.12g dB" % x for x in zip(fpc, gm)])
     # What the design's search finds: the phase + 180 on 100 log-spaced points from 10 Hz to
     # 1 MHz, unwrapped, its sign changes interpolated linearly in f.
