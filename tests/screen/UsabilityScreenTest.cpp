@@ -195,6 +195,8 @@ TEST_F(UsabilityScreen, ABuckWithoutRiseTimeAndARefusedCrossFrequency)
         CCtrolDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument((std::string(data) + "/examples/Buck (voltage mode).tro").c_str()));
         doc.m_outerRecord.m_compensator.m_K3 = 0;
+        // The file keeps the panes' curves as they were drawn: drawn again with the new carrier.
+        doc.RefreshGraphs();
         std::remove(file.c_str());
         ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
     }
