@@ -105,16 +105,13 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
 // the crossover lies near the output filter's resonance.
 TEST(SampleDesigns, KFactorDesignsLandOnTheMarginAsked)
 {
-    const std::string out = TestOutputFolder("samples-k");
     int checked = 0;
     for (const SampleDesign& sample : SampleDesigns()) {
         SCOPED_TRACE(sample.file);
-        const std::string made = out + "/" + std::filesystem::path(sample.file).filename().string();
-        ASSERT_EQ(WriteSampleDesign(sample, made), "");
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
         CCtrolDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(made.c_str()));
+        sample.run(doc, RecordHost<FlowHost>(doc));
         const bool doubleLoop =
             doc.m_designType == CCtrolDoc::kDesignDoubleLoop || doc.m_designType == CCtrolDoc::kDesignPfc;
         for (CDocDat* r : {&doc.m_outerRecord, &doc.m_innerRecord}) {

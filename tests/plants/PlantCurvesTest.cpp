@@ -144,6 +144,14 @@ class SlowPlant : public SteppingPlant {
 public:
     Complex EvaluateKind(Complex s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s / (kTwoPi * 5.0)); }
 };
+
+// The plant's step windows, for a design that crosses at 100 Hz.
+void FillStepWindows(CPlant& p, CGraphicsSetData& set)
+{
+    CDocDat record;
+    record.m_dat.setFc(100);
+    p.FillTransients(set, &record, nullptr);
+}
 } // namespace
 
 // The plant's own step windows grow until the responses have settled, as the loop's do, and each
@@ -151,10 +159,8 @@ public:
 TEST(PlantCurves, StepWindowsCoverTheSettling)
 {
     SlowPlant p;
-    CDocDat record;
-    record.m_dat.setFc(100);
     CGraphicsSetData set;
-    p.FillTransients(set, &record, nullptr);
+    FillStepWindows(p, set);
     ASSERT_EQ(set.getNumFunctions(0), 6);
     const double tau = 1 / (kTwoPi * 5.0), step = 1e-3;
     for (int c : {0, 2, 4}) {
@@ -178,10 +184,8 @@ TEST(PlantCurves, StepWindowsCoverTheSettling)
 TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
 {
     SteppingPlant p;
-    CDocDat record;
-    record.m_dat.setFc(100);
     CGraphicsSetData set;
-    p.FillTransients(set, &record, nullptr);
+    FillStepWindows(p, set);
     ASSERT_EQ(set.getNumGraphics(), 1);
     EXPECT_EQ(set.getGraphicId(0), 40);
     ASSERT_EQ(set.getNumFunctions(0), 6);
@@ -206,7 +210,7 @@ TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
     // The equation and tabulated plants draw only the reference step.
     p.m_type = 26;
     CGraphicsSetData userSet;
-    p.FillTransients(userSet, &record, nullptr);
+    FillStepWindows(p, userSet);
     ASSERT_EQ(userSet.getNumFunctions(0), 2);
     EXPECT_EQ(userSet.getFunctionId(0, 0), 106);
 }
