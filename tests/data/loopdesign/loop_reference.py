@@ -100,6 +100,23 @@ def type3_crossovers():
           ["%.12g Hz gm %.12g dB" % (x, -20 * np.log10(abs(T(x)))) for x in found])
 
 
+def swept_inductance():
+    # The Type 3 design above with the buck's L swept from 30 uH to 45 uH, the components kept:
+    # where the loop gain then crosses 0 dB.
+    Vin, C, Rc, RL, R = 12.0, 160e-6, 0.05, 1e-9, 3.3 ** 2 / 2.5
+    A = lambda s, L: (1 / 1.8) * (2.5 / 3.3) * Vin * R * (1 + s * Rc * C) / den(s, L, C, R, Rc, RL)
+    fc, pm = 20e3, 60.0
+    wc = TWO_PI * fc
+    phi = design_phase(lambda s: A(s, 30e-6), 10.0, 1e6, fc)
+    Kf = np.tan(((pm - phi) / 90 + 1) * np.pi * 0.125)
+    wz, wp = wc / Kf, wc * Kf
+    shape = lambda s: (1 + s / wz) ** 2 / (s * (1 + s / wp) ** 2)
+    wi = 1 / abs(shape(1j * wc) * A(1j * wc, 30e-6))
+    T = lambda f: wi * shape(1j * TWO_PI * f) * A(1j * TWO_PI * f, 45e-6)
+    f = optimize.brentq(lambda f: 20 * np.log10(abs(T(f))), 2e3, 2e4 - 1)
+    print("L swept to 45 uH: 0 dB crossing at %.9f Hz" % f)
+
+
 def step_reference():
     # Voltage-mode buck, Po 25 W, Rc = RL = 0, proportional compensator r = R2/R11 = 2.
     # Closed loop reference to output of an op-amp compensator: (1 + r)*A/((1 + r*A)*K)
@@ -125,5 +142,6 @@ def divider():
 if __name__ == "__main__":
     margins_current_buck()
     type3_crossovers()
+    swept_inductance()
     step_reference()
     divider()
