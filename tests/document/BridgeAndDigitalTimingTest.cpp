@@ -353,7 +353,8 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
         const double t = carrier->getx(i - 1) + grid * before / (before - after);
         const double at = std::fmod(t, T);
         EXPECT_NEAR(at, D * T, 0.01 * T) << t;
-        const double value = modulating->gety(i - 1) + (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / grid;
+        const double value = modulating->gety(i - 1) +
+                             (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / grid;
         EXPECT_NEAR(value, level, 0.02) << t;
         ++crossings;
     }

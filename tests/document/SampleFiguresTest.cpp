@@ -97,7 +97,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
         SCOPED_TRACE(s.name);
         const CFunci* curve = nullptr;
         for (int k = 0; k < pane.getnNumFuncis(); ++k)
-            if (pane.getPtrFunci(k)->getName().str().rfind(std::string(s.name) + "(", 0) == 0) curve = pane.getPtrFunci(k);
+            if (pane.getPtrFunci(k)->getName().str().rfind(std::string(s.name) + "(", 0) == 0)
+                curve = pane.getPtrFunci(k);
         ASSERT_NE(curve, nullptr);
         const auto H = [&](double w) { return plant.EvaluateKind(C(0, w), s.kind, &r, inner); };
         const C h0 = H(kTwoPi * 1e-8);

@@ -291,7 +291,8 @@ TEST(PfcPlant, OuterPlantFollowsTheMultipliersFeedForwardFlag)
         doc->m_innerRecord.SetPlant(*inner);
         setGain(doc->m_innerRecord.m_sensor, Hi);
         CMetaFunci& m = doc->m_outerRecord.m_multiplier;
-        m.m_type = 61, m.m_KB = KB, m.m_Km = 1.0, m.m_KFF = kff, m.m_V = kff * kPi / (2 * std::sqrt(2.0)), m.m_feedForward = flag;
+        m.m_type = 61, m.m_KB = KB, m.m_Km = 1.0, m.m_KFF = kff, m.m_feedForward = flag;
+        m.m_V = kff * kPi / (2 * std::sqrt(2.0));
         const auto outer = make(52);
         ASSERT_EQ(outer->ValidateInputs(), kOk);
         outer->m_outerLoop = true;
