@@ -121,7 +121,13 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
                     v.kFactor = m_own.givenK;
                     v.piGain = m_own.givenKp;
                 } else {
-                    const double phi = m_A.GetTableValue(fc);
+                    // A's phase at fc itself: the table's linear interpolation between its sweep
+                    // points is off by tenths of a degree near a resonance, and the design would
+                    // land that far from the margin asked. The table gives the branch the phase is
+                    // unwrapped on.
+                    const double table = m_A.GetTableValue(fc);
+                    const double own = dv::Atan2(A.imag(), A.real()) * 180 / kPi;
+                    const double phi = own + 360 * std::round((table - own) / 360);
                     switch (type) {
                     case 4: case 35:
                         v.kFactor = std::tan(((PhM - phi) / 90 + 1) * kPi * 0.125);

@@ -6,6 +6,7 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/StepSettling.h"
 #include "loopdesign/ClassicElements.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
@@ -348,32 +349,6 @@ int CDocDat::FindPhaseCrossover(int n)
 
 namespace {
 
-// The share of a response's span by which it has to have settled in the automatic setting, the
-// band it settles into (a share of its excursion) and the most points the span is grown to.
-constexpr double kSettledShare = 0.75;
-constexpr double kSettledBand = 0.02;
-constexpr int kMostStepPoints = 1 << 15;
-
-// Whether the response has settled by the given share of its span: the last row farther from the
-// final level than 2 % of the response's excursion (from its first row to the farther of the
-// final level and its extreme) comes no later. A response that goes nowhere has settled; one that
-// is not a number has not.
-bool settledWithin(const CMatrix& r, double finalValue, double share)
-{
-    const int n = r.GetRowCount();
-    if (n < 2 || r.GetColumnCount() < 2) return true;
-    const double start = r[0][1];
-    double excursion = std::fabs(finalValue - start);
-    for (int k = 0; k < n; ++k) excursion = std::max(excursion, std::fabs(r[k][1] - start));
-    if (!std::isfinite(excursion) || !std::isfinite(finalValue)) return false;
-    const double band = kSettledBand * excursion;
-    if (!(band > 0)) return true;
-    int last = -1;
-    for (int k = 0; k < n; ++k)
-        if (!(std::fabs(r[k][1] - finalValue) <= band)) last = k;
-    return last < 0 || r[last][0] - r[0][0] <= share * (r[n - 1][0] - r[0][0]);
-}
-
 // The step responses of the enabled steps. A custom setting without at least two points or with
 // a time step that is not positive computes none and clears the enable flags, as a step that
 // cannot be computed does. In the automatic setting the span the plant proposes is doubled, with
@@ -411,11 +386,10 @@ void computeSteps(CDocDat& r, CDocDat* inner)
                 s.enable = 0;
                 continue;
             }
-            settled = settled && settledWithin(s.response, finalValue, kSettledShare);
+            settled = settled && step_settling::SettledWithin(s.response, finalValue);
         }
-        // The curve has 2·(N/2) rows; twice as many keeps the transform's length a power of two.
-        const int longer = 4 * (v.transientPoints / 2);
-        if (v.transientMode != 0 || !usable || settled || longer > kMostStepPoints) break;
+        const int longer = step_settling::LongerSpan(v.transientPoints);
+        if (v.transientMode != 0 || !usable || settled || longer == 0) break;
         v.transientPoints = longer;
         const double N = longer;
         v.transientBandwidth = N / (2 * (N + 1) * v.transientTimeStep);

@@ -177,12 +177,9 @@ double CPlantSingleLoop::GetModulatingSignal(double t, CDocDat* record)
     return GetModulatingRipple(t, record) + GetCarrier(onTime, record) - GetModulatingRipple(onTime, record);
 }
 
-// 1 while the rising carrier is below the modulating signal.
 double CPlantSingleLoop::GetPwmOutput(double t, CDocDat* record)
 {
-    const double carrier = GetCarrier(t, record);
-    const double later = GetCarrier(t + m_D / m_Fsw / 100.0, record);
-    return (carrier <= GetModulatingSignal(t, record) && carrier < later) ? 1.0 : 0.0;
+    return plant_timing::PwmGate(record, m_Fsw, m_D, t, GetModulatingSignal(t, record));
 }
 
 Complex CPlantSingleLoop::GetControlToOutput(Complex s) { return m_CFunS0.getValue(s.real(), s.imag()); }

@@ -531,14 +531,15 @@ TEST(Chain, PfcInputNeedsItsLineModel)
     multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
     for (int feedForward : {1, 0}) {
         SCOPED_TRACE(feedForward);
-        // With feed-forward on and a ratio of 0 the line model has no solution.
+        // With feed-forward on and a ratio of 0 there is no feed-forward voltage to divide by:
+        // neither the outer loop's plant nor the line model has a solution.
         multiplier.m_feedForward = feedForward;
         multiplier.m_KFF = 0;
         const int result = doc->SetInputDataPFC(*plant, innerSensor, innerModulator, innerCompensator, outerSensor,
                                                 outerModulator, outerCompensator, multiplier, 5000, 60, 5, 60, 1e6,
                                                 1, 0, FALSE, TRUE);
         EXPECT_EQ(result, feedForward ? 0 : 1);
-        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, feedForward ? 0 : 1);
         EXPECT_EQ(doc->m_outerRecord.m_multiplier.m_feedForward, feedForward);
     }
     // I1pk = 2·Po/Vpk with the stored line values of the successful input.

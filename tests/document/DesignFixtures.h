@@ -78,8 +78,8 @@ inline std::unique_ptr<CCtrolDoc> DoubleLoopDesign()
 }
 
 // AC-DC PFC double loop on the resistive-load boost: inner Type 2 on a 0.25 V/A sensor at
-// 5 kHz, outer single pole at 5 Hz with multiplier 61 (gain 1, no feed-forward).
-inline std::unique_ptr<CCtrolDoc> PfcDesign()
+// 5 kHz, outer single pole at 5 Hz with multiplier 61 (gain 1, no feed-forward) or the one given.
+inline std::unique_ptr<CCtrolDoc> PfcDesignWithMultiplier(const CMetaFunci* givenMultiplier)
 {
     auto doc = NewDoc(CCtrolDoc::kDesignPfc);
     std::unique_ptr<CPlant> plant(CreatePlant(52));
@@ -96,6 +96,7 @@ inline std::unique_ptr<CCtrolDoc> PfcDesign()
     CMetaFunci multiplier;
     multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
     multiplier.m_feedForward = 0;
+    if (givenMultiplier) multiplier = *givenMultiplier;
     EXPECT_EQ(doc->SetInputDataPFC(*plant, inner.sensor, inner.modulator, inner.compensator, outer.sensor,
                                    outer.modulator, outer.compensator, multiplier, 5000, 60, 5, 60, 1e6, 1, 0,
                                    FALSE, TRUE),
@@ -103,6 +104,8 @@ inline std::unique_ptr<CCtrolDoc> PfcDesign()
     EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
     return doc;
 }
+
+inline std::unique_ptr<CCtrolDoc> PfcDesign() { return PfcDesignWithMultiplier(nullptr); }
 
 // Peak current mode on the buck: Rs = 0.25 Ω, ramp 40 kV/s, Type 2 at 10 kHz.
 inline std::unique_ptr<CCtrolDoc> PeakCurrentDesign()

@@ -73,7 +73,7 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
 
 struct DrawnStep {
     int kind;
-    const char* name; // of the pane's series
+    const char* name; // of the pane's series, before the unit of the quantity in parentheses
     int enabled;
 };
 
@@ -88,8 +88,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
     const DocDatValues& v = r.m_values;
     ASSERT_EQ(doc.BuildTransientPanel(), 1);
     const CGrafi& pane = r.m_graphs[CDocDat::kGraphTransients];
-    const DrawnStep steps[] = {{0, "RefeStep(V)", v.refStepEnable}, {1, "ImpedSal(V)", v.ioStepEnable},
-                               {2, "AudioSus(V)", v.vinStepEnable}};
+    const DrawnStep steps[] = {{0, "RefeStep", v.refStepEnable}, {1, "ImpedSal", v.ioStepEnable},
+                               {2, "AudioSus", v.vinStepEnable}};
     CPlant& plant = *r.GetPlant();
     int checked = 0;
     for (const DrawnStep& s : steps) {
@@ -97,7 +97,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
         SCOPED_TRACE(s.name);
         const CFunci* curve = nullptr;
         for (int k = 0; k < pane.getnNumFuncis(); ++k)
-            if (pane.getPtrFunci(k)->getName() == CString(s.name)) curve = pane.getPtrFunci(k);
+            if (pane.getPtrFunci(k)->getName().str().rfind(std::string(s.name) + "(", 0) == 0)
+                curve = pane.getPtrFunci(k);
         ASSERT_NE(curve, nullptr);
         const auto H = [&](double w) { return plant.EvaluateKind(C(0, w), s.kind, &r, inner); };
         const C h0 = H(kTwoPi * 1e-8);

@@ -681,7 +681,7 @@ TEST_F(DataInpuTest, StartCalculationsStoresAndDesigns)
     EXPECT_EQ(texts, (std::vector<std::string>{"Nothing to do", "Nothing to do"}));
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignSingleLoop);
     EXPECT_EQ(doc.m_outerRecord.m_values.designMethod, 0);
-    EXPECT_NEAR(doc.m_outerRecord.m_values.kFactor, 2.881263964, 1e-9);
+    EXPECT_NEAR(doc.m_outerRecord.m_values.kFactor, 2.88099803884, 1e-9); // loop_reference.py
     EXPECT_EQ(doc.m_outerRecord.m_dat.getFc(), 20e3);
     EXPECT_TRUE(doc.IsModified());
 }

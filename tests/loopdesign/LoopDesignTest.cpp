@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -76,8 +77,12 @@ TEST(LoopDesign, KFactorOfType3AndType2IsOneForNinetyDegreesMissing)
         SCOPED_TRACE(type);
         CDocDat d;
         VoltageModeBuckLoop(d, type, 20000, 60);
-        // The phase the table gives at fc, plus 90 degrees still missing.
-        d.m_dat.setPhM(d.m_A.GetTableValue(20000) + 90);
+        // The phase of A at fc, on the branch of the table (the loop lags by more than 90°), plus
+        // 90 degrees still missing.
+        const double w = 2 * std::numbers::pi * 20000;
+        double phase = std::arg(d.EvalLoopWithoutCompensator({0.0, w})) * 180 / std::numbers::pi;
+        phase += 360 * std::round((d.m_A.GetTableValue(20000) - phase) / 360);
+        d.m_dat.setPhM(phase + 90);
         // K is set before the components are sized (which may refuse coinciding zeros and poles).
         d.CalculateRegulator(0, 0, nullptr);
         EXPECT_NEAR(d.m_values.kFactor, 1.0, 1e-12);

@@ -9,8 +9,8 @@ computed here, independently of the program:
   * the loop without compensator A(s) = Gvd(s) * K * Fm from the textbook averaged model of the
     buck with RL, Rc: Gvd = Vin*(1 + s*Rc*C) / (L*C*(R+Rc)/R*s^2 + (L/R + C*(Rc + RL + Rc*RL/R))*s
     + 1 + RL/R);
-  * the K factor of the Type 3 from the phase of A read from a 100-point log table (linear
-    interpolation in frequency), the components from the K-factor relations, and the coefficients
+  * the K factor of the Type 3 from the phase of A at fc (on the branch of its 100-point log table
+    unwrapped), the components from the K-factor relations, and the coefficients
     from the op-amp network Zf/Zi expanded with sympy (not from the program's formulas);
   * the digital PI from the z-domain design at the crossover (zero d and gain K);
   * the Type 2 of the DC-DC double loop's inner loop on iL/d of the same buck (textbook
@@ -103,10 +103,17 @@ def log_sweep(n):
     return [10 ** (a + i * step) for i in range(n)]
 
 
-def table_phase_at(f0):
+def phase_on_branch(F, f0):
+    """The phase of F at f0 itself, on the branch of its 100-point log table unwrapped."""
     fs = log_sweep(100)
-    ph = np.unwrap(np.angle([A(f) for f in fs])) * 180 / math.pi
-    return float(np.interp(f0, fs, ph))
+    ph = np.unwrap(np.angle([F(f) for f in fs])) * 180 / math.pi
+    table = float(np.interp(f0, fs, ph))
+    own = math.degrees(np.angle(F(f0)))
+    return own + 360 * round((table - own) / 360)
+
+
+def table_phase_at(f0):
+    return phase_on_branch(A, f0)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -306,7 +313,7 @@ def Ai(f):
 
 fs_i = log_sweep(100)
 phase_i = np.unwrap(np.angle([Ai(f) for f in fs_i])) * 180 / math.pi
-phi_i = float(np.interp(fci, fs_i, phase_i))
+phi_i = phase_on_branch(Ai, fci)
 Ki = math.tan((PhMi - phi_i) * math.pi / 360)
 absAi = abs(Ai(fci))
 gi = Ki * absAi / (wci * R11)

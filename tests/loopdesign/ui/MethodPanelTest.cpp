@@ -4,12 +4,14 @@
 // timer. Pictures of the panel and of the map go to $DRAVOLINE_TEST_OUTPUT/method/.
 #include "loopdesign/ui/method/Method.h"
 
+#include "core/AppState.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/document/DesignFixtures.h"
+#include "tests/helpers/IndependentMargins.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
@@ -27,6 +29,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -219,6 +222,31 @@ TEST_F(MethodPanel, ApplyOnTheKTabDesignsTheTypedPoint)
     EXPECT_EQ(Status(), CString(""));
     EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 6352);
     EXPECT_EQ(SliderPos(M::IDC_PHM_SLIDER), 1388);
+}
+
+// A point the compensator cannot give (a Type 3 at 200 Hz, below the buck's output filter, would
+// have to lag) is refused and leaves the loop of the last design on screen: the status bar tells
+// that loop's crossing, found here on its loop gain, not the point refused.
+TEST_F(MethodPanel, ARefusedPointLeavesTheStatusBarOnTheLoopShown)
+{
+    Open(4);
+    const dv::testing::LoopMargins shown =
+        dv::testing::FindMarginsApart([&](double f) { return LoopGain(R(), f); }, 10, 1e6);
+    ASSERT_TRUE(shown.crossing);
+    Apply("200", "60");
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(R().m_dat.getFc(), 200); // the point asked stays in the panel's fields
+    EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
+    EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
+    std::printf("  refused 200 Hz: status fc %.6g Hz, PhM %.4f; loop shown %.6g Hz, %.4f\n", GetStatusFc(),
+                GetStatusPhM(), shown.fc, shown.phM);
+    // Picked on the map, the refused point leaves the panes saying there is no solution: no loop
+    // on screen, and nothing in the status bar.
+    int result = -1;
+    panel.SetSolutionPoint(200, 60, 1, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    for (double v : {GetStatusFc(), GetStatusPhM(), GetStatusGM(), GetStatusAtt()}) EXPECT_EQ(v, kStatusNoValue);
 }
 
 TEST_F(MethodPanel, KplusAndManualTabs)

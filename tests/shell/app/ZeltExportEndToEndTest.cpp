@@ -146,7 +146,7 @@ TEST_F(ZeltExportEndToEnd, SchematicExportReachesTheListeningSimulator)
     for (const auto& entry : fs::directory_iterator(work)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"buck.zeltsch", "buck_param.txt", "buck_transfer.txt"}));
     const std::string param = ReadFile(work + "/buck_param.txt");
-    EXPECT_NE(param.find("\r\nC2 = 550.35p F\r\n"), std::string::npos) << param;
+    EXPECT_NE(param.find("\r\nC2 = 549.637p F\r\n"), std::string::npos) << param;
     EXPECT_NE(param.find("\r\nIC_L = 757.576m A\r\n"), std::string::npos) << param;
     const std::string transfer = ReadFile(work + "/buck_transfer.txt");
     EXPECT_NE(transfer.find("Schematic file path = " + schematic + "\r\n"), std::string::npos) << transfer;
