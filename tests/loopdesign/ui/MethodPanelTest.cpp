@@ -116,7 +116,15 @@ protected:
         dv::test::Click(panel, M::IDC_APPLY);
     }
 
-    dv::ScriptedMessageBoxes boxes;
+    // Also notes what the status bar reads while each box is up.
+    struct Boxes : dv::ScriptedMessageBoxes {
+        int Show(const CString& text, UINT type, const CString& caption) override
+        {
+            statusFcAtBox.push_back(GetStatusFc());
+            return ScriptedMessageBoxes::Show(text, type, caption);
+        }
+        std::vector<double> statusFcAtBox;
+    } boxes;
     dv::MessageBoxScope boxScope{&boxes};
     CCtrolDoc doc;
     CMethod panel{doc};
@@ -238,6 +246,9 @@ TEST_F(MethodPanel, ARefusedPointLeavesTheStatusBarOnTheLoopShown)
     EXPECT_EQ(R().m_dat.getFc(), 200); // the point asked stays in the panel's fields
     EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
     EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
+    // Nor does it read the refused point while the refusal is up.
+    ASSERT_EQ(boxes.statusFcAtBox.size(), 1u);
+    EXPECT_NEAR(boxes.statusFcAtBox[0], shown.fc, 0.005 * shown.fc);
     std::printf("  refused 200 Hz: status fc %.6g Hz, PhM %.4f; loop shown %.6g Hz, %.4f\n", GetStatusFc(),
                 GetStatusPhM(), shown.fc, shown.phM);
     // Picked on the map, the refused point leaves the panes saying there is no solution: no loop
