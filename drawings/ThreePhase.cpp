@@ -214,6 +214,15 @@ Draw EmiFilter(int structure)
     return [structure](Sketch& s, double w, double h) {
         const double y = 32, g = h - 16;
         s.Block({6, y - 12}, {34, g}, "LISN");
+        // Y capacitors with their resistance from a node at (x, top) down to the ground rail.
+        const auto yCapacitors = [&s, g](double x, double top, const std::string& n) {
+            s.Dot({x, top});
+            s.Capacitor({x, top}, {x, g - 13}, {});
+            s.Resistor({x, g - 13}, {x, g}, {});
+            s.Text({x + 8, (top + g - 13) / 2 + 2}, "C_cm" + n, Align::Left, kWire, 0.75);
+            s.Text({x + 5, g - 4.5}, "rC_cm" + n, Align::Left, kWire, 0.6);
+            s.Dot({x, g});
+        };
         double x = 34;
         const int stages = structure >= 2 ? 2 : 1;
         for (int k = 1; k <= stages; ++k) {
@@ -246,12 +255,7 @@ Draw EmiFilter(int structure)
             s.Wire({{xa, y}, {xc, y}});
             if (starToGround) {
                 // The Y capacitor from the star point to ground.
-                s.Dot({xa, star});
-                s.Capacitor({xa, star}, {xa, g - 12}, {});
-                s.Resistor({xa, g - 12}, {xa, g}, {});
-                s.Text({xa + 8, (star + g - 12) / 2 + 2}, "C_cm" + n, Align::Left, kWire, 0.75);
-                s.Text({xa + 5, g - 4}, "rC_cm" + n, Align::Left, kWire, 0.6);
-                s.Dot({xa, g});
+                yCapacitors(xa, star, n);
             } else {
                 // A star point of its own, joined to no other.
                 s.Circle({xa, star + 1.5}, 1.5, kWire);
@@ -270,12 +274,7 @@ Draw EmiFilter(int structure)
             if (!starToGround) {
                 // The Y capacitors from the line to ground.
                 const double xb = xc + 28;
-                s.Dot({xb, y});
-                s.Capacitor({xb, y}, {xb, g - 14}, {});
-                s.Resistor({xb, g - 14}, {xb, g}, {});
-                s.Text({xb + 8, (y + g - 14) / 2 + 2}, "C_cm" + n, Align::Left, kWire, 0.75);
-                s.Text({xb + 5, g - 5}, "rC_cm" + n, Align::Left, kWire, 0.6);
-                s.Dot({xb, g});
+                yCapacitors(xb, y, n);
                 next = xb + 10;
                 s.Wire({{xb, y}, {next, y}});
             }
