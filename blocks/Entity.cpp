@@ -87,7 +87,12 @@ void CEntity::FillBodeMatrix(CGraphicsSetData& set)
 
 void CEntity::FillGraphs(CGraphicsSetData& set)
 {
-    FillMagnitudeSlots(set, FindCurveSlots(set, {this}, [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); }));
+    const std::vector<CurveSlot> slots =
+        FindCurveSlots(set, {this}, [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); });
+    // The curves were just made with the sweep's frequencies.
+    if (slots.empty()) return;
+    const std::vector<double> sweep = *set.getXptr(0, slots.front().index);
+    FillMagnitudeSlots(set, slots, sweep);
 }
 
 std::vector<int> CEntity::GetObservedSubjects() const

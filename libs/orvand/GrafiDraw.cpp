@@ -132,6 +132,37 @@ std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool kee
     return kept;
 }
 
+void CentreCrowdedEnds(CDC* dc, std::vector<PlacedText>& labels, int gap, const CRect& room,
+                       const std::vector<CRect>& clear)
+{
+    if (labels.size() < 3) return;
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    for (const size_t end : {size_t{0}, labels.size() - 1}) {
+        const size_t next = end == 0 ? 1 : end - 1;
+        const CRect neighbour = TextBox(dc, labels[next]);
+        if (!TooClose(TextBox(dc, labels[end]), neighbour, gap)) continue;
+        PlacedText centred = labels[end];
+        centred.align = (centred.align & ~(TA_LEFT | TA_RIGHT | TA_CENTER)) | TA_CENTER;
+        CRect box = TextBox(dc, centred);
+        // Short of room, as near its tick as the room allows.
+        const int shift = box.left < room.left ? room.left - box.left : box.right > room.right ? room.right - box.right : 0;
+        centred.x += shift;
+        box.OffsetRect(shift, 0);
+        if (box.left < room.left || box.right > room.right || TooClose(box, neighbour, gap)) continue;
+        // The letters' print: below the leading at the top, above the descent at the bottom.
+        const CRect print(box.left, box.top + tm.tmInternalLeading, box.right, box.bottom - tm.tmDescent);
+        bool free = true;
+        for (const CRect& other : clear) {
+            const CRect otherPrint(other.left, other.top + tm.tmInternalLeading, other.right, other.bottom - tm.tmDescent);
+            if (print.left < otherPrint.right && otherPrint.left < print.right && print.top < otherPrint.bottom &&
+                otherPrint.top < print.bottom)
+                free = false;
+        }
+        if (free) labels[end] = centred;
+    }
+}
+
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
 {
     std::vector<CRect> boxes;
@@ -239,6 +270,13 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
                 else if (i + 1 == ticks.size()) align = TA_TOP | TA_RIGHT;
                 labels.push_back({getXLunits(ticks[i]), ly, align, CalStrFromVal1Electr(ticks[i], m_xDivMayor)});
             }
+            // An end pushed against its neighbour stands on its tick where there is room, beside the
+            // lowest Y label at the left.
+            std::vector<CRect> clear;
+            if (m_draw.yValues && !m_ejeY.IsLog())
+                clear.push_back(TextBox(dc, {getXLunits(m_xMin) - 2, getYLunits(m_yMin) + tm.tmHeight / 2 - 1,
+                                             TA_BOTTOM | TA_RIGHT, CalStrFromVal1(m_yMin, m_yDivMayor)}));
+            CentreCrowdedEnds(dc, labels, tm.tmAveCharWidth, whole, clear);
             // Labels wider than their spacing would run into each other: keep a blank between.
             DrawApart(dc, labels, tm.tmAveCharWidth, true);
         }

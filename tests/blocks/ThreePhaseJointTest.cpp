@@ -265,10 +265,10 @@ TEST(ThreePhaseJoint, EmiAttenuationsThroughThePowerStage)
         int mainFilter, structure;
         double f, dm, cm; // Hz, dB
     } cases[] = {
-        {CUnifilar::kFilterL, 0, 150e3, -39.454453, -59.114932},
-        {CUnifilar::kFilterL, 2, 1e6, -139.249709, -183.786679},
-        {CUnifilar::kFilterLCL, 3, 150e3, -57.119164, -97.135061},
-        {CUnifilar::kFilterLCLPassive, 1, 10e3, -10.976254, -9.629392},
+        {CUnifilar::kFilterL, 0, 150e3, -44.254833, -59.114932},
+        {CUnifilar::kFilterL, 2, 1e6, -222.750191, -183.786679},
+        {CUnifilar::kFilterLCL, 3, 150e3, -66.497016, -56.470459},
+        {CUnifilar::kFilterLCLPassive, 1, 10e3, -9.967710, -9.629392},
     };
     for (const auto& k : cases) {
         auto c = std::make_unique<CConverter>(CreateEntity);

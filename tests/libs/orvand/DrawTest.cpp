@@ -252,12 +252,60 @@ TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
     EXPECT_EQ(canvas.count(kText, kRight - last - w, top, kRight - last - 1, bottom), 0) << "a blank before it";
 }
 
+// An end label aligned inwards would crowd the label next to it: it stands on its tick instead,
+// moved in only as far as the room beside the plot requires, unless that still crowds its
+// neighbour or runs into a label it must keep clear of (the lowest Y label at the left).
+TEST_F(DrawTest, CrowdedEndLabelsMoveOntoTheirTicks)
+{
+    using orvand_draw::CentreCrowdedEnds;
+    using orvand_draw::PlacedText;
+    using orvand_draw::TextBox;
+    CDC& dc = canvas.dc;
+    const int first = dc.GetTextExtent(CString("-10 k")).cx, inner = dc.GetTextExtent(CString("-8 k")).cx;
+    const int last = dc.GetTextExtent(CString("60 m")).cx, gap = 4;
+    // The second tick 2 units too near the first for its label to clear the first label written
+    // from its tick rightwards, an inner label far from both ends, and the last tick crowded the
+    // same way from the left (its neighbour as wide as it).
+    const int second = 100 + first + gap + inner / 2 - 2, beforeLast = 300 - (3 * last / 2 + gap - 2);
+    auto row = [&] {
+        return std::vector<PlacedText>{{100, 50, TA_TOP | TA_LEFT, "-10 k"},
+                                       {second, 50, TA_TOP | TA_CENTER, "-8 k"},
+                                       {200, 50, TA_TOP | TA_CENTER, "-4 k"},
+                                       {beforeLast, 50, TA_TOP | TA_CENTER, "50 m"},
+                                       {300, 50, TA_TOP | TA_RIGHT, "60 m"}};
+    };
+    struct Case {
+        const char* what;
+        CRect room;
+        std::vector<CRect> clear;
+        int firstLeft, lastRight; // of the end labels' boxes afterwards
+        size_t kept;               // labels that KeepApart keeps then
+    };
+    const Case cases[] = {
+        {"room on both sides", CRect(0, 0, 400, 100), {}, 100 - first / 2, 300 + (last + 1) / 2, 5},
+        {"the right end moved in to the edge", CRect(0, 0, 300 + last / 4, 100), {}, 100 - first / 2, 300 + last / 4, 5},
+        {"no room: as they were", CRect(100, 0, 300, 100), {}, 100, 300, 3},
+        {"a Y label in the way", CRect(0, 0, 400, 100), {CRect(60, 40, 98, 60)}, 100, 300 + (last + 1) / 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PlacedText> labels = row();
+        CentreCrowdedEnds(&dc, labels, gap, c.room, c.clear);
+        EXPECT_NEAR(TextBox(&dc, labels.front()).left, c.firstLeft, 1);
+        EXPECT_NEAR(TextBox(&dc, labels.back()).right, c.lastRight, 1);
+        EXPECT_EQ(labels[2].x, 200);
+        std::vector<CRect> boxes;
+        for (const PlacedText& t : labels) boxes.push_back(TextBox(&dc, t));
+        EXPECT_EQ(orvand_draw::KeepApart(boxes, gap, true).size(), c.kept);
+    }
+}
+
 TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
 {
     g.m_draw.vertMinor = g.m_draw.horzMinor = 0;
-    // The maximum 100.19 lies less than a hundredth of a step (0.2) above the tick 100: only the
+    // The maximum 100.19 lies less than a hundredth of a step (0.25) above the tick 100: only the
     // right-aligned maximum is written there.
-    g.setMinMaxDivmayDivmen(0, 100.19, 20, 2, 0, 100, 20, 2);
+    g.setMinMaxDivmayDivmen(0, 100.19, 25, 2.5, 0, 100, 20, 2);
     draw();
     Canvas expected(kW, kH);
     expected.fill(kWhite);
