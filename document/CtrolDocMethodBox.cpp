@@ -6,6 +6,7 @@
 // still keeps the document's own state (the method-box flag, the loop it shows, the method).
 #include "document/CtrolDoc.h"
 #include "document/MethodPanel.h"
+#include "document/LoopOnView.h"
 
 #include "core/AppState.h"
 #include "core/NumericHelpers.h"
@@ -99,6 +100,36 @@ void ToggleMethodBox(CCtrolDoc& doc, int loop)
 } // namespace
 
 void CCtrolDoc::ToggleOuterMethodBox() { ToggleMethodBox(*this, 0); }
+
+namespace loop_view {
+
+bool SolutionMapShown(const CCtrolDoc& doc)
+{
+    RECT rect{};
+    const CMethodPanel* panel = doc.GetMethodPanel();
+    return panel && doc.m_outerRecord.m_values.methodBoxFlag != 0 && panel->GetSolutionMapRect(rect);
+}
+
+void ShowMethodBoxAgain(CCtrolDoc& doc, bool withMap)
+{
+    doc.ShowMethodBox(TRUE);
+    // A new box opens its map by itself: a map the user had closed stays closed.
+    if (!withMap && doc.GetMethodPanel()) doc.GetMethodPanel()->CloseSolutionMap();
+}
+
+void ViewLoop(CCtrolDoc& doc, int loop)
+{
+    if (loop == 1) doc.SelectInnerLoop();
+    else doc.SelectOuterLoop();
+    // The method box and its map show the loop the panes and the status bar show.
+    if (doc.m_outerRecord.m_values.methodBoxFlag == 0 || doc.m_methodBoxLoop == loop) return;
+    const bool withMap = SolutionMapShown(doc);
+    doc.ShowMethodBox(FALSE);
+    doc.m_methodBoxLoop = loop;
+    ShowMethodBoxAgain(doc, withMap);
+}
+
+} // namespace loop_view
 
 void CCtrolDoc::ToggleInnerMethodBox() { ToggleMethodBox(*this, 1); }
 

@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
 #include "document/ReportValues.h"
+#include "inputdlg/LoopEditors.h"
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
@@ -70,7 +71,7 @@ void CDataInpu::OnOKButton()
         return;
     }
     const double tr = report_values::CarrierRiseTime(m_compensator);
-    if (tr > 1.0 / fsw) {
+    if (loop_editors::RiseTimeExceedsPeriod(fsw, tr)) {
         AfxMessageBox(RiseTimeMessage(fsw, tr));
         return;
     }

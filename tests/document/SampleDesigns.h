@@ -147,14 +147,18 @@ inline std::vector<SampleDesign> SampleDesigns()
             plant->SetDefaults();
             plant->ValidateInputs();
             CopyPlantInto(in.plant, *plant);
-            SetCurrentSensor(in.innerSensor, 0.25);
+            // The sensors the PFC table offers with this multiplier: a Hall effect sensor inside
+            // (0.25 V/A, no pole of its own to speak of) and an isolated divider outside.
+            const double hall[2] = {0.25, 500e9};
+            in.innerSensor.SetParameters(21, 0, 2, hall);
             // The PFC dialog's own oscillator ramp and output saturation.
             const double Vp = 6.502, Vv = 1.095, tr = 8.5e-6, Vsat = 6.0;
             SetGain(in.innerModulator, in.plant->GetFsw() * tr / (Vp - Vv));
             SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
             SetRamp(in.innerCompensator, Vv, Vp, tr);
             in.innerCompensator.m_K4 = Vsat;
-            SetDivider(in.outerSensor, 2.5 / 400, 400);
+            const double divider[3] = {2.5 / 400, 2.5, 20e3};
+            in.outerSensor.SetParameters(50, 0, 3, divider);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 31, 100000, 2.5);
             in.outerCompensator.m_K4 = Vsat;

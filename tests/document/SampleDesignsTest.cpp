@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -267,6 +268,40 @@ TEST_F(ShippedSample, PfcCrossesWhereItsMarginsSay)
     const std::complex<double> T = loop(fc);
     EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
     EXPECT_NEAR(180 + std::arg(T) * 180 / 3.141592653589793, outer.m_dat.getPhM(), 1e-6);
+}
+
+// The two-loop samples open in their data-input dialogs on their own elements: each element is one
+// the combination table offers under the elements before it, so every combo of the dialog shows it.
+TEST_F(ShippedSample, TwoLoopSamplesHoldElementsTheirDialogsOffer)
+{
+    const auto offers = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    {
+        ASSERT_TRUE(Open("PFC boost.tro"));
+        const CTcPFC& t = doc.m_tcPFC;
+        const int m = doc.m_outerRecord.m_multiplier.m_type, is = doc.m_innerRecord.m_sensor.m_type,
+                  p = doc.m_innerRecord.GetPlant()->m_type, ic = doc.m_innerRecord.m_compensator.m_type,
+                  os = doc.m_outerRecord.m_sensor.m_type, oc = doc.m_outerRecord.m_compensator.m_type;
+        EXPECT_TRUE(offers(t.GetMultipliers(), m)) << m;
+        EXPECT_TRUE(offers(t.GetInnerSensors(m), is)) << is;
+        EXPECT_TRUE(offers(t.GetPlants(m, is), p)) << p;
+        EXPECT_TRUE(offers(t.GetInnerCompensators(m, is, p), ic)) << ic;
+        EXPECT_TRUE(offers(t.GetOuterSensors(m, is, p, ic), os)) << os;
+        EXPECT_TRUE(offers(t.GetOuterCompensators(m, is, p, ic, os), oc)) << oc;
+    }
+    {
+        ASSERT_TRUE(Open("Double loop buck (average current).tro"));
+        const CTcDL& t = doc.m_tcDL;
+        const int p = doc.m_innerRecord.GetPlant()->m_type, is = doc.m_innerRecord.m_sensor.m_type,
+                  ic = doc.m_innerRecord.m_compensator.m_type, os = doc.m_outerRecord.m_sensor.m_type,
+                  oc = doc.m_outerRecord.m_compensator.m_type;
+        EXPECT_TRUE(offers(t.GetPlants(), p)) << p;
+        EXPECT_TRUE(offers(t.GetInnerSensors(p), is)) << is;
+        EXPECT_TRUE(offers(t.GetInnerCompensators(p, is), ic)) << ic;
+        EXPECT_TRUE(offers(t.GetOuterSensors(p, is, ic), os)) << os;
+        EXPECT_TRUE(offers(t.GetOuterCompensators(p, is, ic, os), oc)) << oc;
+    }
 }
 
 } // namespace

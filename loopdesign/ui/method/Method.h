@@ -55,6 +55,8 @@ public:
     bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
     void ShowSolutionMap(bool show);
     void CloseSolutionMap();
+    // The panel and its open map in use beside the modal dialog about to run.
+    void LendToDialog(CWnd& dialog);
     bool GetSolutionMapRect(RECT& rect) const;
     void MoveSolutionMap(const RECT& rect);
     void UpdateK();
@@ -211,6 +213,7 @@ public:
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }
     void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
+    void LendToDialog(CWnd& dialog) override { m_method.LendToDialog(dialog); }
 
 private:
     CMethod m_method;

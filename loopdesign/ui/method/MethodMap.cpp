@@ -124,11 +124,20 @@ void CMethod::ShowSolutionMap(bool show)
 
 void CMethod::CloseSolutionMap()
 {
+    // A panel just made opens its map a moment later: closed before then, it stays closed.
+    if (GetSafeHwnd()) KillTimer(kMapTimer);
     if (m_solutionMap) {
         if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
         m_solutionMap.reset();
     }
     ShowItem(IDC_MAP, true);
+}
+
+void CMethod::LendToDialog(CWnd& dialog)
+{
+    if (!GetSafeHwnd()) return;
+    dv::LendToDialog(*this, dialog);
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) dv::LendToDialog(*m_solutionMap, dialog);
 }
 
 bool CMethod::GetSolutionMapRect(RECT& rect) const

@@ -25,6 +25,8 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TitleBar.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -626,6 +628,35 @@ TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
     EXPECT_EQ(map->GetPlot()->m_puntos[0].y, phM);
     doc.ShowMethodBox(FALSE);
     dv::test::ProcessEvents();
+}
+
+// A sweep closes the method box and gives it back when it ends: with its solution map when the map
+// was open, without it (the Map button shown instead) when the user had closed it.
+TEST_F(MethodPanelOfTheDocument, ASweepGivesTheMapBackOnlyWhenItWasOpen)
+{
+    const auto panel = [&]() -> CMethod& { return static_cast<CMethodBox*>(doc.GetMethodPanel())->Method(); };
+    // Longer than the moment a new box waits before it opens its map.
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3 * static_cast<int>(M::kMapDelay)) dv::test::ProcessEvents();
+    };
+    for (const bool mapOpen : {true, false}) {
+        SCOPED_TRACE(mapOpen);
+        doc.ShowMethodBox(TRUE);
+        settle();
+        ASSERT_NE(panel().GetSolutionMap(), nullptr);
+        if (!mapOpen) doc.OnSolutionMapClosed();
+        doc.StartParamSweep();
+        ASSERT_EQ(doc.m_outerRecord.m_values.methodBoxFlag, 0);
+        doc.EndParamSweep(2);
+        settle();
+        ASSERT_NE(panel().GetSafeHwnd(), nullptr);
+        EXPECT_EQ(panel().GetSolutionMap() != nullptr, mapOpen);
+        EXPECT_EQ(dv::test::IsVisible(panel(), M::IDC_MAP), !mapOpen);
+        doc.ShowMethodBox(FALSE);
+        dv::test::ProcessEvents();
+    }
 }
 
 TEST_F(MethodPanel, ExitClearsTheFlag)
