@@ -548,8 +548,14 @@ void CDocDat::CalculateAttenuations()
     // gain of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
     const auto figure = [](double db) { return std::isfinite(db) ? db : kNoValue; };
     const bool switching = fsw > 0 && std::isfinite(fsw);
-    m_dat.setAttenuationFsw(switching ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
-                                      : kNoValue);
+    // A compensator sampling at the switching frequency or a whole fraction of it sees the ripple
+    // as its own DC, where its integrator has no bound: no attenuation applies.
+    const sampled_loop::Timing timing = SampleTiming();
+    const double images = timing.Sampled() ? fsw / timing.fs : 0.0;
+    const bool onItsDc = images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images;
+    m_dat.setAttenuationFsw(switching && !onItsDc
+                                ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
+                                : kNoValue);
     if (fline < 0) {
         m_dat.setLoopGain2fl(-1);
         return;

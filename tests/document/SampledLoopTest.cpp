@@ -208,6 +208,9 @@ TEST(SampledLoop, TheSampleRunsAsItsHardwareWouldWithHealthyMargins)
     EXPECT_GE(m.phM, 60);
     EXPECT_GE(m.gm, 10);
     EXPECT_LT(model.ClosedLoopRadius(R), 0.999);
+    // Sampled at the switching frequency, the compensator takes the ripple for its own DC, where
+    // its integrator has no bound: no attenuation is shown.
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
 }
 
 // No curve of a sampled loop is drawn above half its sampling frequency, whatever the range asks;
