@@ -137,10 +137,12 @@ int CCtrolDoc::GetDigitalFunctionTable(const CString& name, double f1, double f2
         which = kReferenceToOutput;
     else
         return 0;
-    // A digital response repeats above the sampling frequency, so its grid stops there and leaves
-    // out the end point itself.
+    // A digital response repeats itself mirrored above half the sampling frequency, so its grid
+    // stops there and leaves out the end point itself.
     const bool digital = name.Left(7) == "Digital";
-    const double fu = digital ? std::min(f2, record.m_compensator.m_fs) : f2;
+    double fs = record.m_compensator.m_digitalParams[7];
+    if (!(fs > 0)) fs = record.m_compensator.m_fs;
+    const double fu = digital ? std::min(f2, fs / 2) : f2;
     std::vector<double> f;
     if (!MakeGrid(f1, fu, n, spacing, digital ? 0 : 1, f))
         return 1;

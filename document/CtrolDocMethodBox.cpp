@@ -192,10 +192,12 @@ int CCtrolDoc::CalcRegulatorResponse(int count, double* frequencies, double* low
         return 0;
     }
 
+    // A sampled loop's map ends at half its sampling frequency.
+    const double top = record->LoopTopFrequency() > fmin ? record->LoopTopFrequency() : fmax;
     const size_t n = static_cast<size_t>(count);
     std::vector<double> f(n);
     const double e1 = std::log10(fmin);
-    const double step = (std::log10(fmax) - e1) / (count - 1);
+    const double step = (std::log10(top) - e1) / (count - 1);
     for (size_t i = 0; i < n; ++i) f[i] = std::pow(10.0, e1 + static_cast<double>(i) * step);
 
     // The loop without compensator, A, of the method box's loop: the record's own elements with

@@ -4,6 +4,7 @@
 #include "core/ComplexDivision.h"
 #include "plants/Plant.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 
 #include <cmath>
 #include <limits>
@@ -46,7 +47,18 @@ cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
     return dv::MulPlain(dv::MulPlain(element(m_modulator, s), k), m_plant->Evaluate(s.real(), s.imag()));
 }
 
-cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, element(m_sensor, s)); }
+sampled_loop::Timing CDocDat::SampleTiming() const
+{
+    if (!m_plant || m_plant->IsEmpty() || m_plant->IsPCMC()) return {};
+    return sampled_loop::DigitalTiming(m_compensator, *m_plant);
+}
+
+cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const
+{
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled())
+        return sampled_loop::LoopWithoutCompensator(t, *m_plant, this, s.imag());
+    return loopWithoutCompensator(s, element(m_sensor, s));
+}
 
 cplx CDocDat::EvalClosedLoop(cplx s) const
 {
@@ -71,6 +83,10 @@ void CDocDat::loopWithoutCompensatorOnAxis(const double* w, int n, const cplx* k
 
 void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
 {
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled()) {
+        for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopWithoutCompensator(t, *m_plant, this, w[i]);
+        return;
+    }
     std::vector<cplx> k(static_cast<size_t>(n));
     m_sensor.EvaluateElementOnAxis(w, n, k.data());
     loopWithoutCompensatorOnAxis(w, n, k.data(), out);
@@ -78,6 +94,10 @@ void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out
 
 void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain, cplx* closedLoop) const
 {
+    if (SampleTiming().Sampled()) {
+        for (int i = 0; i < n; ++i) EvalLoopAndClosedLoop({0.0, w[i]}, loopGain[i], closedLoop[i]);
+        return;
+    }
     std::vector<cplx> r(static_cast<size_t>(n)), k(static_cast<size_t>(n)), a(static_cast<size_t>(n));
     m_compensator.EvaluateElementOnAxis(w, n, r.data());
     m_sensor.EvaluateElementOnAxis(w, n, k.data());
@@ -92,6 +112,11 @@ void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain
 
 void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) const
 {
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled()) {
+        loopGain = sampled_loop::LoopGain(t, *m_plant, this, s.imag());
+        closedLoop = sampled_loop::ReferenceToOutput(t, *m_plant, this, s.imag());
+        return;
+    }
     const cplx r = element(m_compensator, s);
     // The sensor's value serves both the loop and the denominator: evaluated once.
     const cplx k = element(m_sensor, s);

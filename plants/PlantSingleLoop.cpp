@@ -6,6 +6,7 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 #include "plants/PlantTiming.h"
 
 #include <cmath>
@@ -102,6 +103,10 @@ Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDoc
 Complex CPlantSingleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
 void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled()) {
+        for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopGain(t, *this, record, w[i]);
+        return;
+    }
     // CalcLoopGain: R·((Gp·K)·Fm), each factor over the whole sweep.
     std::vector<Complex> R(static_cast<size_t>(n)), K(static_cast<size_t>(n)), Fm(static_cast<size_t>(n));
     plant_context::ValuesOnAxis(plant_context::Compensator(record), w, n, R.data());

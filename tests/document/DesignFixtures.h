@@ -45,7 +45,8 @@ inline std::unique_ptr<CCtrolDoc> Type3Design()
 }
 
 // Single loop with a digital PI sampled at 200 kHz, floating-point coefficients, at 20 kHz with
-// 40° (the loop lags by 133° there: the PI adds −7°).
+// 30° (the buck lags by 133° there, the 1.6 µs from sample to switch another 11.5°: the PI adds
+// −5.5°).
 inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
 {
     auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
@@ -54,7 +55,7 @@ inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
     l.compensator.Clear();
     EXPECT_EQ(l.compensator.SetParameters(56, 0, 13, p), 1);
     l.compensator.m_type = 56;
-    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 40, 0, 1), 1);
+    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 30, 0, 1), 1);
     EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
     return doc;
 }

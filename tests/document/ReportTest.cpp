@@ -51,13 +51,14 @@ TEST(Reports, SingleLoopType3MatchesTheGoldenTexts)
 }
 
 // Golden: digital PI (56) sampled at 250 kHz, floating-point coefficients, leading-edge DPWM. The
-// margins are given to the record, so that the text checks only how they are written.
+// coefficients and the margins are given to the record, so that the text checks only how they are
+// written.
 TEST(Reports, DigitalPiMatchesTheGoldenTexts)
 {
     auto doc = std::make_unique<CCtrolDoc>();
     doc->m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& d = doc->m_outerRecord;
-    MakeDigitalPi(d);
+    MakeDigitalPiWithSetCoefficients(d);
     d.m_values.phaseCrossover = 61234.5;
     d.m_values.gainMargin = 8.25;
     d.m_dat.setAttenuationFsw(-21.5);

@@ -48,10 +48,10 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
     CDocDat& record = loop == 1 ? doc.m_innerRecord : doc.m_outerRecord;
     doc.UpdateStatusBar(TRUE);
     CPlant& plant = *record.GetPlant();
-    // A sampled loop's response means something up to half the sampling frequency only: above it
-    // the compensator's images (its integrator's pole again at every multiple of Fsamp) show.
+    // A sampled loop's response repeats itself mirrored above half the sampling frequency: its
+    // margins are read up to there, whatever the design's range.
     double fmax = record.m_dat.fmax;
-    if (record.IsDigitalRegulator() == 1) fmax = std::min(fmax, 0.5 * record.m_compensator.m_digitalComp.Fsamp);
+    if (record.IsDigitalRegulator() == 1) fmax = 0.5 * record.m_compensator.m_digitalComp.Fsamp * (1 - 1e-9);
     const LoopMargins truth = FindMarginsApart(
         [&](double f) { return plant.EvaluateKind(CPlant::kLoopGain, C(0, kTwoPi * f), &doc.m_outerRecord, &doc.m_innerRecord); },
         record.m_dat.fmin, fmax);
