@@ -9,6 +9,8 @@
 #include "tests/TestOutput.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,28 +73,36 @@ protected:
         return session->WaitForWindowTitled("^Single-Line Diagram$");
     }
 
-    // Clicks button `index` of the block toolbar (30 pixels a button, the separator after the
+    // Clicks button `index` of the block toolbar (37 pixels a button, the separator after the
     // eleventh) and waits for the window it shows.
     bool ShowBlockWindow(int index, const std::string& title)
     {
         const QRect main = session->MainWindowRect();
-        ClickAt(main.left() + 27 + 30 * index + (index > 10 ? 8 : 0), main.top() + 56);
+        ClickAt(main.left() + 20 + 37 * index + (index > 10 ? 9 : 0), main.top() + 56);
         return session->WaitForWindowTitled(title);
     }
 
-    // Types `values` into the block dialog's first edits (Tab from one to the next) and applies
-    // them; answers whether a message box came up.
-    bool ApplyInDialog(const std::string& title, const std::vector<std::string>& values)
+    // Clicks at (dx, dy) in the client area of the window titled `pattern`.
+    bool ClickIn(const std::string& pattern, int dx, int dy)
     {
-        if (!session->ActivateWindowTitled(title)) return false;
-        QThread::msleep(300);
+        const QRect client = session->RaiseWindowTitled(pattern);
+        if (client.isEmpty()) return false;
+        ClickAt(client.left() + dx, client.top() + dy);
+        QThread::msleep(200);
+        return true;
+    }
+
+    // Types each value into the edit at its point of the dialog's client area, presses OK at its
+    // point, and answers whether a message box came up.
+    bool ApplyInDialog(const std::string& title, const std::vector<std::pair<QPoint, std::string>>& values, QPoint ok)
+    {
         const int before = MessageBoxCount();
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) session->Keys({"Tab"});
+        for (const auto& [at, text] : values) {
+            if (!ClickIn(title, at.x(), at.y())) return false;
             session->Keys({"ctrl+a"});
-            session->Type(values[i]);
+            session->Type(text);
         }
-        session->Keys({"Return"});
+        if (!ClickIn(title, ok.x(), ok.y())) return false;
         for (int wait = 0; wait < 30; ++wait) {
             if (MessageBoxCount() > before) return true;
             QThread::msleep(200);
@@ -103,25 +114,35 @@ protected:
     {
         session->ActivateWindowTitled("^Dravoline$");
         session->Keys({"Return"});
+        session->WaitUntilNoWindowTitled("^Dravoline$");
         QThread::msleep(400);
     }
 };
+
+// The compensator dialogs' first two edits (PhM, Fc) and their OK button, in the client area.
+const QPoint kPhM(192, 161), kFc(192, 198), kOk(403, 388);
 
 TEST_F(ThreePhaseScreen, PointsNoControllerReachesAreRefusedSayingWhy)
 {
     ASSERT_TRUE(StartThreePhase()) << session->Log();
 
-    // The voltage compensator: 50 degrees at 800 Hz.
+    // The voltage compensator, analog: 50 degrees at 800 Hz. Its map shades everything above
+    // about 29 degrees there.
     ASSERT_TRUE(ShowBlockWindow(10, "^Output Voltage Compensator$")) << session->Log();
-    ASSERT_TRUE(ShowBlockWindow(17, "Output Voltage Compensator Solution Map")) << session->Log();
-    Shot("three-phase-1-voltage-compensator");
-    EXPECT_TRUE(ApplyInDialog("^Output Voltage Compensator$", {"50", "800"})) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(17, "Solution [Mm]ap")) << session->Log();
+    Shot("three-phase-1-voltage-compensator-and-its-map");
+    EXPECT_TRUE(ApplyInDialog("^Output Voltage Compensator$", {{kPhM, "50"}, {kFc, "800"}}, kOk)) << session->Log();
     Shot("three-phase-2-voltage-800Hz-50deg-refused");
     DismissMessage();
+    session->ActivateWindowTitled("^Output Voltage Compensator$");
+    session->Keys({"alt+F4"});
+    session->ActivateWindowTitled("Solution [Mm]ap");
+    session->Keys({"alt+F4"});
+    QThread::msleep(400);
 
-    // The digital current compensator: 80 degrees at 1 kHz.
-    ASSERT_TRUE(session->ActivateWindowTitled("^Single-Line Diagram$"));
-    Shot("three-phase-3-single-line-diagram");
+    // The phase-locked loop, analog: 120 degrees.
+    ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
+    Shot("three-phase-3-pll");
 }
 
 } // namespace
