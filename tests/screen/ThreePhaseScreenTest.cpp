@@ -119,30 +119,55 @@ protected:
     }
 };
 
-// The compensator dialogs' first two edits (PhM, Fc) and their OK button, in the client area.
-const QPoint kPhM(192, 161), kFc(192, 198), kOk(403, 388);
+// Points in the dialogs' client areas: the compensator dialog's PhM and Fc edits (digital, with
+// the shorter picture, and analog) and its OK button; the PLL dialog's PhM edit and OK button.
+const QPoint kDigitalPhM(192, 124), kDigitalFc(192, 161), kPhM(192, 161), kFc(192, 198), kOk(403, 388);
+const QPoint kPllPhM(195, 230), kPllOk(679, 382);
+// The "Digital" box of the single-line diagram.
+const QPoint kDigitalBox(501, 238);
 
 TEST_F(ThreePhaseScreen, PointsNoControllerReachesAreRefusedSayingWhy)
 {
     ASSERT_TRUE(StartThreePhase()) << session->Log();
 
-    // The voltage compensator, analog: 50 degrees at 800 Hz. Its map shades everything above
-    // about 29 degrees there.
+    // Digital control. The current compensator at 80 degrees and 1 kHz, where a sampled PI
+    // reaches 76.5: its map shades the point, and Apply is refused.
+    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kDigitalBox.x(), kDigitalBox.y()));
+    ASSERT_TRUE(ShowBlockWindow(9, "^Inductor Current Compensator$")) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(16, "Solution [Mm]ap")) << session->Log();
+    Shot("three-phase-1-digital-current-compensator-and-its-map");
+    EXPECT_TRUE(ApplyInDialog("^Inductor Current Compensator$", {{kDigitalPhM, "80"}, {kDigitalFc, "1000"}}, kOk))
+        << session->Log();
+    Shot("three-phase-2-digital-current-1kHz-80deg-refused");
+    DismissMessage();
+    for (const char* title : {"^Inductor Current Compensator$", "Solution [Mm]ap"}) {
+        session->ActivateWindowTitled(title);
+        session->Keys({"alt+F4"});
+        session->WaitUntilNoWindowTitled(title);
+    }
+
+    // Analog control again. The voltage compensator at 50 degrees and 800 Hz, where the voltage
+    // loop lags by 151 degrees: a PI reaches 29 at most.
+    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kDigitalBox.x(), kDigitalBox.y()));
     ASSERT_TRUE(ShowBlockWindow(10, "^Output Voltage Compensator$")) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(17, "Solution [Mm]ap")) << session->Log();
-    Shot("three-phase-1-voltage-compensator-and-its-map");
+    Shot("three-phase-3-voltage-compensator-and-its-map");
     EXPECT_TRUE(ApplyInDialog("^Output Voltage Compensator$", {{kPhM, "50"}, {kFc, "800"}}, kOk)) << session->Log();
-    Shot("three-phase-2-voltage-800Hz-50deg-refused");
+    Shot("three-phase-4-voltage-800Hz-50deg-refused");
     DismissMessage();
-    session->ActivateWindowTitled("^Output Voltage Compensator$");
-    session->Keys({"alt+F4"});
-    session->ActivateWindowTitled("Solution [Mm]ap");
-    session->Keys({"alt+F4"});
-    QThread::msleep(400);
+    for (const char* title : {"^Output Voltage Compensator$", "Solution [Mm]ap"}) {
+        session->ActivateWindowTitled(title);
+        session->Keys({"alt+F4"});
+        session->WaitUntilNoWindowTitled(title);
+    }
 
-    // The phase-locked loop, analog: 120 degrees.
+    // The phase-locked loop at 120 degrees: its PI and integrator lag by 90 to 180 degrees.
     ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
-    Shot("three-phase-3-pll");
+    ASSERT_TRUE(ShowBlockWindow(12, "Solution [Mm]ap")) << session->Log();
+    Shot("three-phase-5-pll-and-its-map");
+    EXPECT_TRUE(ApplyInDialog("^Phase-Locked Loop$", {{kPllPhM, "120"}}, kPllOk)) << session->Log();
+    Shot("three-phase-6-pll-120deg-refused");
+    DismissMessage();
 }
 
 } // namespace
