@@ -319,3 +319,31 @@ TEST_F(DefaultDesign, PllPointsOutOfReachKeepTheGains)
     EXPECT_TRUE(pll.GetDesignProblem().IsEmpty());
     EXPECT_EQ(pll.GetValues(), before);
 }
+
+// A sampled loop's curves end below half its sampling frequency (20 kHz at 40 kHz with single
+// update): above it the response only repeats what lies below. Back in analog mode they run over
+// the whole sweep again.
+TEST_F(DefaultDesign, SampledLoopCurvesStopAtHalfTheSamplingFrequency)
+{
+    const auto lastFrequencies = [&] {
+        std::vector<double> last;
+        CGraphicsSetData& set = converter.GetBodeSet();
+        for (int id : {32, 34, 35}) {
+            const int c = set.FindFunction(0, id);
+            EXPECT_GE(c, 0) << id;
+            last.push_back(c >= 0 && !set.getXptr(0, c)->empty() ? set.getXptr(0, c)->back() : 0.0);
+            if (c >= 0) {
+                EXPECT_EQ(set.getXptr(0, c)->size(), set.getYptr(1, c)->size()) << id;
+            }
+        }
+        return last;
+    };
+    Diagram(converter).SetDigital(true);
+    converter.FillBodeSet(300, 1.0, 999000.0);
+    for (double f : lastFrequencies()) {
+        EXPECT_LT(f, 0.5 / T);
+        EXPECT_GT(f, 0.45 / T);
+    }
+    Diagram(converter).SetDigital(false);
+    for (double f : lastFrequencies()) EXPECT_NEAR(f, 999000.0, 1.0);
+}
