@@ -35,7 +35,21 @@ void FillBodeSlots(CGraphicsSetData& set, const std::vector<CurveSlot>& slots,
                    const std::function<void(std::complex<double>)>& atPoint)
 {
     if (!HasFrequencies(set) || set.getNumGraphics() < 2) return;
-    const std::vector<double> frequencies = *set.getXptr(0, 0);
+    // The sweep is the longest curve's: a curve of a sampled loop ends at half its sampling
+    // frequency, and the same curve may run over the whole sweep again after a change of mode.
+    std::vector<double> frequencies;
+    for (int c = 0; c < set.getNumFunctions(0); ++c)
+        if (set.getXptr(0, c)->size() > frequencies.size()) frequencies = *set.getXptr(0, c);
+    for (const CurveSlot& slot : slots) {
+        const double top = slot.element->GetCurveTopFrequency(slot.functionId);
+        const size_t count = static_cast<size_t>(
+            std::count_if(frequencies.begin(), frequencies.end(), [top](double f) { return f < top; }));
+        for (int g : {0, 1}) {
+            std::vector<double>& x = *set.getXptr(g, slot.index);
+            x.assign(frequencies.begin(), frequencies.begin() + static_cast<std::ptrdiff_t>(count));
+            set.getYptr(g, slot.index)->resize(count);
+        }
+    }
     for (size_t i = 0; i < frequencies.size(); ++i) {
         const std::complex<double> s = AxisPoint(frequencies[i]);
         if (atPoint) atPoint(s);

@@ -308,24 +308,28 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
         s.Arrow({40, y1}, {52, y1});
         s.Block({52, y1 - 12}, {88, y1 + 12}, "PI_v", fill);
         s.Arrow({88, y1}, {104, y1});
-        s.Text({96, y1 - 10}, dq ? "i_d,ref" : "I_ref", Align::Centre, kWire, 0.8);
+        // The voltage loop commands the current of the axis the grid voltage lies on (d, or q with
+        // the PLL aligned on q); the other axis is held at zero.
+        const char* active = alignQ ? "q" : "d";
+        const char* other = alignQ ? "d" : "q";
+        s.Text({96, y1 - 10}, dq ? std::string("i_") + active + ",ref" : std::string("I_ref"), Align::Centre, kWire, 0.8);
         // Current controllers.
         const double yi = dq ? 72 : 80;
         if (dq) {
             for (int k = 0; k < 2; ++k) {
                 const double yy = yi + 34.0 * k;
                 s.Sum({110, yy}, 5, "+-");
-                s.Block({124, yy - 12}, {164, yy + 12}, k == 0 ? "PI_d" : "PI_q", fill);
+                s.Block({124, yy - 12}, {164, yy + 12}, std::string("PI_") + (k == 0 ? active : other), fill);
                 s.Arrow({115, yy}, {124, yy});
                 s.Arrow({164, yy}, {186, yy});
             }
             s.Wire({{104, y1}, {110, y1}});
             s.Arrow({110, y1}, {110, yi - 5});
-            s.Text({92, yi + 34}, "i_q,ref = 0", Align::Right, kWire, 0.8);
+            s.Text({92, yi + 34}, std::string("i_") + other + ",ref = 0", Align::Right, kWire, 0.8);
             s.Arrow({96, yi + 34}, {105, yi + 34});
-            // The measured d-axis current comes up between the two axes into the minus of the d
-            // junction; the q-axis current comes from below into the minus of the q junction.
-            s.Text({96, yi + 18}, "i_d", Align::Right, kAccent, 0.85);
+            // The measured current of the commanded axis comes up between the two axes into the
+            // minus of the upper junction; the other axis's current comes from below.
+            s.Text({96, yi + 18}, std::string("i_") + active, Align::Right, kAccent, 0.85);
             s.Polyline({{98, yi + 17}, {110, yi + 17}}, kAccent);
             s.Arrow({110, yi + 17}, {110, yi + 5}, kAccent);
             s.Block({186, yi - 14}, {222, yi + 48}, "dq\nto\nabc");
@@ -346,15 +350,16 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
         s.Block({234, yi - 4}, {284, yi + 24}, digital ? "DPWM\nN_r" : "PWM\nV_p", fill);
         s.Arrow({259, yi - 4}, {259, 58});
         s.Block({234, 34}, {284, 58}, "bridge\n" + std::string(fnames[filter]));
-        // The PLL gives the angle; its alignment sets which grid-voltage axis it holds at zero.
+        // The PLL gives the angle; it holds at zero the grid-voltage axis its alignment leaves
+        // empty: v_q with the voltage on d, v_d with it on q.
         const double yp = h - 24;
-        s.Block({20, yp - 14}, {90, yp + 14}, dq ? (alignQ ? "PLL\nv_q = 0" : "PLL\nv_d = 0") : "PLL\nangle", fill);
+        s.Block({20, yp - 14}, {90, yp + 14}, dq ? (alignQ ? "PLL\nv_d = 0" : "PLL\nv_q = 0") : "PLL\nangle", fill);
         s.Text({8, yp - 20}, "e_abc", Align::Left, kAccent, 0.85);
         s.Arrow({8, yp}, {20, yp}, kAccent);
         s.Arrow({90, yp}, {204, yp});
         s.Arrow({204, yp}, {204, dq ? yi + 48 : yi + 14});
         s.Text({150, yp - 8}, "theta", Align::Centre, kWire, 0.85);
-        s.Text({112, yp + 12}, dq ? "i_q" : "i_abc", Align::Left, kAccent, 0.85);
+        s.Text({112, yp + 12}, dq ? std::string("i_") + other : std::string("i_abc"), Align::Left, kAccent, 0.85);
         s.Arrow({110, yp + 4}, {110, dq ? yi + 39 : yi + 5}, kAccent);
         if (filter == 3) {
             s.Block({236, yp - 12}, {284, yp + 12}, "K_d i_C", fill);
@@ -389,10 +394,12 @@ Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
         blocks.push_back({"abc\nto alpha-beta", 42});
         if (qsg) blocks.push_back({"QSG", 24, fill});
         blocks.push_back({"alpha-beta\nto dq", 40});
-        blocks.push_back({alignQ ? "v_q" : "v_d", 20});
+        // The axis held at zero goes to the PI: v_q with the grid voltage on d, v_d with it on q.
+        blocks.push_back({alignQ ? "v_d" : "v_q", 20});
         if (normalised) blocks.push_back({"/ |v|", 22, fill});
         blocks.push_back({"PI", 20, fill});
-        blocks.push_back({digital ? "T_s /(z-1)" : "1/s", digital ? 32.0 : 20.0, fill});
+        // The sampled integrator adds the frequency of this sample: T_s·z/(z-1) = T_s/(1-z^-1).
+        blocks.push_back({digital ? "T_s z/(z-1)" : "1/s", digital ? 36.0 : 20.0, fill});
         s.Arrow({4, y}, {x0, y});
         const double end = Chain(s, x0, y, 28, blocks, 7);
         s.Arrow({end, y}, {w - 8, y});
