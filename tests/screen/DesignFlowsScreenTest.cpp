@@ -215,9 +215,9 @@ TEST_F(DesignFlowsScreen, TheMethodPanelsMapButtonWorksBesideModifyData)
 
 // The three-phase power stage's window: OK and Enter apply what was typed, Cancel and Escape put
 // back what was last applied, and the window stays open all along.
-class ThreePhaseScreen : public dv::screentest::InProcessScreenTest {};
+class ThreePhaseStageScreen : public dv::screentest::InProcessScreenTest {};
 
-TEST_F(ThreePhaseScreen, ThePowerStageAnswersOkCancelEnterAndEscape)
+TEST_F(ThreePhaseStageScreen, ThePowerStageAnswersOkCancelEnterAndEscape)
 {
     ASSERT_TRUE(Start());
     CWnd* main = app->m_pMainWnd;
