@@ -24,6 +24,31 @@ void FillArea(CDC* dc, const CRect& r, COLORREF color)
     dc->Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
+// A graph's title, its bottom at y: centred over the plot as far as the whole area lets it stand,
+// and shortened to what the area holds, with "..." for the rest, when the whole title does not
+// fit. A narrow pane shows the title's start rather than cutting both of its ends.
+void TitleInArea(CDC* dc, const CString& title, int centreX, int y, const CRect& whole)
+{
+    constexpr int kEdge = 2;
+    const int room = whole.Width() - 2 * kEdge;
+    if (room <= 0 || title.IsEmpty()) return;
+    CString shown = title;
+    int width = static_cast<int>(dc->GetTextExtent(shown).cx);
+    if (width > room) {
+        int keep = title.GetLength();
+        do {
+            shown = title.Left(--keep);
+            shown.TrimRight();
+            shown += "...";
+            width = static_cast<int>(dc->GetTextExtent(shown).cx);
+        } while (keep > 1 && width > room);
+    }
+    const int x = std::clamp(centreX, static_cast<int>(whole.left) + kEdge + width / 2,
+                             std::max(static_cast<int>(whole.left) + kEdge + width / 2,
+                                      static_cast<int>(whole.right) - kEdge - (width + 1) / 2));
+    dc->TextOut(x, y, shown);
+}
+
 // Decades of a logarithmic axis are walked one by one; no double scale spans more than this.
 constexpr int kMaxDecades = 700;
 
@@ -192,10 +217,10 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         dc->SetBkMode(TRANSPARENT);
         if (m_draw.title) {
             if (print) {
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, (plot.left + plot.right) / 2, plot.top - 4, whole);
             } else {
                 ScopedStock font(dc, ANSI_VAR_FONT);
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, (plot.left + plot.right) / 2, plot.top - 4, whole);
             }
         }
     } else {

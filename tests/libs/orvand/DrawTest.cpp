@@ -3,6 +3,8 @@
 #include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
+#include "platform/base/Screen.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -668,6 +670,9 @@ TEST_F(DrawTest, ACurveFreeBoxIsFoundInThePlot)
     AddSeries(g, {50, 100}, {0, 50}, kGreen, CFunci::kLine);
     draw();
     EXPECT_EQ(g.ClearBoxInPlot(block, 3), corner);
+    // A block wider or taller than the plot has no place in it: it would stand out of it.
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(kRight - kLeft, 20), 3).IsRectEmpty());
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(20, kBottom - kTop), 3).IsRectEmpty());
 }
 
 TEST_F(DrawTest, DottedVerticalLine)
@@ -832,6 +837,32 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
     EXPECT_EQ(canvas.at(51, 168), kBlack);
     EXPECT_EQ(canvas.at(320, 168), kBlack);
     EXPECT_NE(canvas.at(340, 168), kBlack);
+}
+
+// On a page of 288 dots per inch a screen pixel is 3 dots: the label of a dotted line keeps the
+// screen's gaps in those dots, clear of the line by 3 and of the frame by 6, instead of standing on
+// both in the page's finer units.
+TEST_F(DrawTest, APrintedLineLabelKeepsClearOfTheLineAndTheFrame)
+{
+    dv::HeadlessScreen page;
+    page.dpiX = page.dpiY = 288;
+    dv::ScreenScope pageScope(&page);
+    Canvas paper(kW, kH);
+    paper.fill(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.SetPrntInfo(30, 300, 0, 20, 300, 0);
+    g.AllocateHorzLines(1);
+    g.setHorzLine(0, 50, "0 dB");
+    g.Dibuja(&paper.dc, kW, kH, 1, 0, 21, 0, 0);
+    // The page's plot (as in the print layout test): left 50, right 322, top 30, bottom 305; the
+    // line at y = 168, its dots 3 wide, rows 167 to 169.
+    const CRect line = paper.box(kBlack, 51, 150, 320, 190);
+    ASSERT_FALSE(line.right < line.left) << "no dotted line";
+    EXPECT_EQ(line.Height(), 2); // three rows, inclusive bounds
+    const CRect label = paper.box(kRed, 0, 0, kW - 1, kH - 1); // the label's colour
+    ASSERT_FALSE(label.right < label.left) << "no label";
+    EXPECT_GE(line.top - label.bottom - 1, 3) << "label bottom " << label.bottom << ", line " << line.top;
+    EXPECT_GE(label.left - 50 - 1, 5) << "label left " << label.left;
 }
 
 TEST_F(DrawTest, EveryPenBrushAndFontIsPutBack)
