@@ -24,13 +24,15 @@ void FillArea(CDC* dc, const CRect& r, COLORREF color)
     dc->Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-// A graph's title, its bottom at y: centred over the plot as far as the whole area lets it stand,
-// and shortened to what the area holds, with "..." for the rest, when the whole title does not
-// fit. A narrow pane shows the title's start rather than cutting both of its ends.
-void TitleInArea(CDC* dc, const CString& title, int centreX, int y, const CRect& whole)
+// A graph's title, its bottom at y: centred over the plot, moved left as far as the plot's left
+// edge where the area ends before its right end, and shortened to what the plot's width and the
+// area's right part hold, with "..." for the rest: a title cut at the pane's edge, or moved over
+// the Y axis's values, reads as nothing.
+void TitleInArea(CDC* dc, const CString& title, const CRect& plot, int y, const CRect& whole)
 {
     constexpr int kEdge = 2;
-    const int room = whole.Width() - 2 * kEdge;
+    const int left = static_cast<int>(plot.left), right = static_cast<int>(whole.right) - kEdge;
+    const int room = right - left;
     if (room <= 0 || title.IsEmpty()) return;
     CString shown = title;
     int width = static_cast<int>(dc->GetTextExtent(shown).cx);
@@ -43,9 +45,8 @@ void TitleInArea(CDC* dc, const CString& title, int centreX, int y, const CRect&
             width = static_cast<int>(dc->GetTextExtent(shown).cx);
         } while (keep > 1 && width > room);
     }
-    const int x = std::clamp(centreX, static_cast<int>(whole.left) + kEdge + width / 2,
-                             std::max(static_cast<int>(whole.left) + kEdge + width / 2,
-                                      static_cast<int>(whole.right) - kEdge - (width + 1) / 2));
+    const int centre = static_cast<int>(plot.left + plot.right) / 2;
+    const int x = std::clamp(centre, left + width / 2, std::max(left + width / 2, right - (width + 1) / 2));
     dc->TextOut(x, y, shown);
 }
 
@@ -217,10 +218,10 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         dc->SetBkMode(TRANSPARENT);
         if (m_draw.title) {
             if (print) {
-                TitleInArea(dc, m_title, (plot.left + plot.right) / 2, plot.top - 4, whole);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             } else {
                 ScopedStock font(dc, ANSI_VAR_FONT);
-                TitleInArea(dc, m_title, (plot.left + plot.right) / 2, plot.top - 4, whole);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             }
         }
     } else {

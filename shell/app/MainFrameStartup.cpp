@@ -53,6 +53,12 @@ void CMainFrame::RunStartupSequence()
 {
     ShellWindows& windows = GetShellWindows();
 
+    // 0. A design the command line opened was arranged as it loaded, before the frame was shown
+    //    maximised over that arrangement (under the method panel, its status bar cut there): it
+    //    is arranged again, now that the frame shows.
+    if (CCtrolDoc* doc = GetActiveCtrolDoc(); doc && GetOrganizeOnLoad() == 1 && !GetCmdLineFileName().IsEmpty())
+        doc->OrganizeAll();
+
     // 1. What is new.
     if (InteractiveStart()) windows.WhatIsNew(false);
 

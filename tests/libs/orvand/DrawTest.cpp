@@ -839,6 +839,26 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
     EXPECT_NE(canvas.at(340, 168), kBlack);
 }
 
+// A title wider than the pane stays over the plot and inside the pane, shortened with "...": cut
+// at both sides it read as nothing, moved left it stood over the Y axis's values.
+TEST_F(DrawTest, ATitleWiderThanThePaneIsShortenedOverThePlot)
+{
+    g.m_draw = GrafiDrawSwitches{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setTitle("Vo for reference step (small signal, 0.1%), carrier and modulating signals against time, all of them");
+    draw();
+    const CRect title = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    ASSERT_FALSE(title.right < title.left) << "no title";
+    EXPECT_GE(title.left, kLeft) << "over the Y axis's values";
+    EXPECT_LE(title.right, kW - 3) << "cut at the pane's right side";
+    EXPECT_GT(title.Width(), (kW - kLeft) * 3 / 4) << "shortened more than the room asks";
+    // A title that fits stands centred over the plot, as it always did.
+    canvas.fill(kWhite);
+    g.setTitle("Gain");
+    draw();
+    const CRect gain = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    EXPECT_NEAR((gain.left + gain.right) / 2.0, (kLeft + kRight) / 2.0, 2.0);
+}
+
 // On a page of 288 dots per inch a screen pixel is 3 dots: the label of a dotted line keeps the
 // screen's gaps in those dots, clear of the line by 3 and of the frame by 6, instead of standing on
 // both in the page's finer units.
