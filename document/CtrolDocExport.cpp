@@ -385,7 +385,7 @@ bool CCtrolDoc::ExportTransientChosen(int kind, const CString& offsetText, const
     AfxMessageBox(kind == 6   ? "Line current was successfully exported"
                   : kind == 7 ? "Internal compensator output was successfully exported"
                               : "Transient was successfully exported",
-                  MB_OK);
+                  MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

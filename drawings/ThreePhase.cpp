@@ -43,19 +43,6 @@ void Line3(Sketch& s, P a, P b)
     s.Text({mx, a.y - 7}, "3", Align::Centre, kWire, 0.7);
 }
 
-void SixSwitchBridge(Sketch& s, double x, double top, double bottom)
-{
-    const double mid = (top + bottom) / 2;
-    for (int k = 0; k < 3; ++k) {
-        const double lx = x + 10.0 * k;
-        s.Switch({lx, mid}, {lx, top}, {});
-        s.Switch({lx, bottom}, {lx, mid}, {});
-        s.Dot({lx, mid});
-    }
-    s.Wire({{x, top}, {x + 20, top}});
-    s.Wire({{x, bottom}, {x + 20, bottom}});
-}
-
 void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, double* end)
 {
     if (filter == 0) {
@@ -169,9 +156,11 @@ Draw SingleLineDiagram(int filter)
 Draw ThreePhasePowerStage(int filter, bool emi)
 {
     return [filter, emi](Sketch& s, double w, double h) {
-        // The source stands far enough from the left edge for its name.
+        // The source stands far enough from the left edge for its name; its lower lead goes to
+        // ground, the grid's neutral.
         const double y = 30, g = h - 14, xs = 20;
         s.AcSource({xs, g}, {xs, y}, "E");
+        s.Ground({xs, g});
         double x = xs;
         if (emi) {
             Line3(s, {xs, y}, {xs + 10, y});
@@ -181,25 +170,22 @@ Draw ThreePhasePowerStage(int filter, bool emi)
         Line3(s, {x, y}, {x + 12, y});
         double end = 0;
         FilterSymbols(s, x + 12, y, g, filter == 2 ? 2 : filter, &end);
-        Line3(s, {end, y}, {end + 10, y});
-        // The three-phase line comes down to the legs' midpoints and parts there into its three
-        // conductors, one to each leg's midpoint; b and c cross the legs before theirs below the
-        // nodes, clear of the switches, without joining them.
-        const double xb = end + 28, top = y - 8, mid = (top + g) / 2, xf = xb - 18;
-        s.Wire({{end + 10, y}, {xf, y}, {xf, mid}, {xb, mid}});
-        for (int k = 1; k < 3; ++k) {
-            const double drop = 3.5 * k, lx = xb + 10.0 * k;
-            s.Wire({{xf, mid}, {xf + 6, mid + drop}, {lx - 4, mid + drop}, {lx - 4, mid}, {lx, mid}});
-        }
-        SixSwitchBridge(s, xb, top, g);
-        const double xd = xb + 34;
-        s.Wire({{xb + 20, top}, {xd + 50, top}});
-        s.Wire({{xb + 20, g}, {xd + 50, g}});
-        s.Resistor({xd + 10, y - 8}, {xd + 10, (y + g) / 2}, "R_c");
-        s.Capacitor({xd + 10, (y + g) / 2}, {xd + 10, g}, "C");
-        s.Load({xd + 44, y - 8}, {xd + 44, g}, {});
-        s.Text({xd + 40, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
-        s.VoltageMark({xd + 50, y - 6}, {xd + 50, g - 2}, "v_dc", 4);
+        // The three-phase line goes into the bridge whole, in the single-line notation of the AC
+        // side, as in the overview: three conductors fanned out to the legs' midpoints would have
+        // to cross the legs before theirs. The DC link leaves it on two rails, the top one from its
+        // upper terminal, the bottom one taken down from its lower terminal.
+        Line3(s, {end, y}, {end + 18, y});
+        const double xb = end + 18, xd = xb + 46;
+        s.Block({xb, y - 16}, {xd, y + 16}, "3-phase\nbridge");
+        s.Wire({{xd, y}, {xd + 66, y}, {xd + 66, y + 4}});
+        s.Wire({{xd, y + 10}, {xd + 8, y + 10}, {xd + 8, g}, {xd + 66, g}, {xd + 66, g - 4}});
+        s.Resistor({xd + 30, y}, {xd + 30, (y + g) / 2}, "R_c");
+        s.Capacitor({xd + 30, (y + g) / 2}, {xd + 30, g}, "C");
+        s.Dot({xd + 30, y});
+        s.Dot({xd + 30, g});
+        s.Load({xd + 66, y + 4}, {xd + 66, g - 4}, {});
+        s.VoltageMark({xd + 74, y + 2}, {xd + 74, g - 2}, "v_dc", 4);
+        s.Text({xd + 62, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
         (void)w;
     };
 }

@@ -278,7 +278,7 @@ void CDLDataInput::FillPlantCombo()
     m_plantIds.clear();
     for (int id : m_pDoc->m_tcDL.GetPlants()) {
         m_plantIds.push_back(id);
-        combo->AddString(GetPlantName(id));
+        combo->AddString(GetPlantDisplayName(id));
     }
 }
 

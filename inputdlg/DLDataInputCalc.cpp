@@ -253,7 +253,7 @@ void CDLDataInput::OnStartCalculations()
 {
     UpdateData(TRUE);
     if (!m_modified) {
-        AfxMessageBox("Nothing to update.\nNo modified data found.");
+        AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (!ValidateInput()) return;

@@ -24,6 +24,32 @@ void FillArea(CDC* dc, const CRect& r, COLORREF color)
     dc->Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
+// A graph's title, its bottom at y: centred over the plot, moved left as far as the plot's left
+// edge where the area ends before its right end, and shortened to what the plot's width and the
+// area's right part hold, with "..." for the rest: a title cut at the pane's edge, or moved over
+// the Y axis's values, reads as nothing.
+void TitleInArea(CDC* dc, const CString& title, const CRect& plot, int y, const CRect& whole)
+{
+    constexpr int kEdge = 2;
+    const int left = static_cast<int>(plot.left), right = static_cast<int>(whole.right) - kEdge;
+    const int room = right - left;
+    if (room <= 0 || title.IsEmpty()) return;
+    CString shown = title;
+    int width = static_cast<int>(dc->GetTextExtent(shown).cx);
+    if (width > room) {
+        int keep = title.GetLength();
+        do {
+            shown = title.Left(--keep);
+            shown.TrimRight();
+            shown += "...";
+            width = static_cast<int>(dc->GetTextExtent(shown).cx);
+        } while (keep > 1 && width > room);
+    }
+    const int centre = static_cast<int>(plot.left + plot.right) / 2;
+    const int x = std::clamp(centre, left + width / 2, std::max(left + width / 2, right - (width + 1) / 2));
+    dc->TextOut(x, y, shown);
+}
+
 // Decades of a logarithmic axis are walked one by one; no double scale spans more than this.
 constexpr int kMaxDecades = 700;
 
@@ -223,10 +249,10 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         dc->SetBkMode(TRANSPARENT);
         if (m_draw.title) {
             if (print) {
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             } else {
                 ScopedStock font(dc, ANSI_VAR_FONT);
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             }
         }
     } else {

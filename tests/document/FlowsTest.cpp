@@ -639,7 +639,7 @@ TEST(MethodBox, ChangingTheMethodRebuildsAShownBox)
     EXPECT_TRUE(host.calls.empty());
     // Destroyed and organised, then made for the new method and organised with the box.
     doc->SetDesignMethod(2);
-    EXPECT_EQ(host.calls, (Calls{"destroy", "main", "status ", "create", "show 5", "main", "box"}));
+    EXPECT_EQ(host.calls, (Calls{"destroy", "main", "status ", "create", "show 5", "box", "main"}));
     EXPECT_EQ(doc->m_outerRecord.m_values.designMethod, 2);
     EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
 }

@@ -5,6 +5,7 @@
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -17,6 +18,8 @@
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <cmath>
 #include <complex>
@@ -127,7 +130,7 @@ protected:
     // Plant 40, current sensor 20 and Type 2 inner compensator chosen through the combos.
     void ChooseInnerChain(CDialog& dlg)
     {
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(40)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(40)));
         ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_INNER_SENSOR_COMBO, doc.GetSensorComboName(20)));
         ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_INNER_COMP_COMBO, doc.GetRegulatorComboName(17)));
     }
@@ -248,6 +251,25 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAr
     EXPECT_TRUE(boxes.log.empty());
 }
 
+// "Start calculations" is a button of 15 x 14 dialog units with its picture: too narrow for the
+// caption beside the picture (it showed ": calc"), it shows the picture alone and the caption as
+// its tooltip.
+TEST_F(DLDataInputTest, TheNarrowStartButtonShowsItsPictureWithTheCaptionAsTooltip)
+{
+    dv::RegisterBitmapResource(149, CString(dv::testing::TestDataPath("../../data/bitmaps/149.png").c_str()));
+    ScriptedDL d;
+    Prepare(d);
+    scripts.Expect(D::IDD, [&](CDialog& dlg) {
+        auto* button = qobject_cast<QPushButton*>(dv::test::Control(dlg, D::IDC_START));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        EXPECT_EQ(button->toolTip().toStdString(), "Start calculations");
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
 TEST_F(DLDataInputTest, ReopeningKeepsHowTheInnerCompensatorIsBuiltButNotItsReferenceOrResults)
 {
     ScriptedDL d;
@@ -356,7 +378,7 @@ TEST_F(DLDataInputTest, APlantChangeWithoutAnInnerSensorAsksNothing)
     ScriptedDL d;
     Prepare(d);
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(40)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(40)));
         EXPECT_TRUE(boxes.log.empty());
         EXPECT_EQ(d.opened, (std::vector<std::string>{"plant"}));
         EXPECT_EQ(d.Plant().m_type, 40);
@@ -364,9 +386,9 @@ TEST_F(DLDataInputTest, APlantChangeWithoutAnInnerSensorAsksNothing)
         EXPECT_EQ(Count(dlg, D::IDC_INNER_SENSOR_COMBO), 3);
         // A cancelled plant dialog puts the earlier plant back.
         d.plantDialog = nullptr;
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(41)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(41)));
         EXPECT_EQ(d.Plant().m_type, 40);
-        EXPECT_EQ(Selected(dlg, D::IDC_PLANT_COMBO), std::string(GetPlantName(40)));
+        EXPECT_EQ(Selected(dlg, D::IDC_PLANT_COMBO), std::string(GetPlantDisplayName(40)));
         dv::test::Click(dlg, IDCANCEL);
     });
     d.DoModal();

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/ToolTipCtrl.h"
 
 #include <memory>
 
@@ -170,6 +171,7 @@ private:
     double m_KpMin = 0, m_KpMax = 0;
     double m_TiMin = 0, m_TiMax = 0;
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
+    CToolTipCtrl m_tips;
     CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
     // The positions of the K plus, cross-frequency and phase-margin sliders as the panel last set

@@ -151,7 +151,11 @@ bool CMethod::GetSolutionMapRect(RECT& rect) const
 
 void CMethod::MoveSolutionMap(const RECT& rect)
 {
-    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) m_solutionMap->MoveWindow(&rect, TRUE);
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
+    m_solutionMap->MoveWindow(&rect, TRUE);
+    // Arranged while a dialog the person works in is up (Modify Data), the map still stands
+    // beside that dialog rather than under it.
+    dv::KeepClearOfModalDialog(*m_solutionMap);
 }
 
 void CMethod::SetSolutionMapStatus(const CString& status)

@@ -3,6 +3,8 @@
 #include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
+#include "platform/base/Screen.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -716,6 +718,9 @@ TEST_F(DrawTest, ACurveFreeBoxIsFoundInThePlot)
     AddSeries(g, {50, 100}, {0, 50}, kGreen, CFunci::kLine);
     draw();
     EXPECT_EQ(g.ClearBoxInPlot(block, 3), corner);
+    // A block wider or taller than the plot has no place in it: it would stand out of it.
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(kRight - kLeft, 20), 3).IsRectEmpty());
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(20, kBottom - kTop), 3).IsRectEmpty());
 }
 
 TEST_F(DrawTest, DottedVerticalLine)
@@ -880,6 +885,52 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
     EXPECT_EQ(canvas.at(51, 168), kBlack);
     EXPECT_EQ(canvas.at(320, 168), kBlack);
     EXPECT_NE(canvas.at(340, 168), kBlack);
+}
+
+// A title wider than the pane stays over the plot and inside the pane, shortened with "...": cut
+// at both sides it read as nothing, moved left it stood over the Y axis's values.
+TEST_F(DrawTest, ATitleWiderThanThePaneIsShortenedOverThePlot)
+{
+    g.m_draw = GrafiDrawSwitches{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setTitle("Vo for reference step (small signal, 0.1%), carrier and modulating signals against time, all of them");
+    draw();
+    const CRect title = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    ASSERT_FALSE(title.right < title.left) << "no title";
+    EXPECT_GE(title.left, kLeft) << "over the Y axis's values";
+    EXPECT_LE(title.right, kW - 3) << "cut at the pane's right side";
+    EXPECT_GT(title.Width(), (kW - kLeft) * 3 / 4) << "shortened more than the room asks";
+    // A title that fits stands centred over the plot, as it always did.
+    canvas.fill(kWhite);
+    g.setTitle("Gain");
+    draw();
+    const CRect gain = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    EXPECT_NEAR((gain.left + gain.right) / 2.0, (kLeft + kRight) / 2.0, 2.0);
+}
+
+// On a page of 288 dots per inch a screen pixel is 3 dots: the label of a dotted line keeps the
+// screen's gaps in those dots, clear of the line by 3 and of the frame by 6, instead of standing on
+// both in the page's finer units.
+TEST_F(DrawTest, APrintedLineLabelKeepsClearOfTheLineAndTheFrame)
+{
+    dv::HeadlessScreen page;
+    page.dpiX = page.dpiY = 288;
+    dv::ScreenScope pageScope(&page);
+    Canvas paper(kW, kH);
+    paper.fill(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.SetPrntInfo(30, 300, 0, 20, 300, 0);
+    g.AllocateHorzLines(1);
+    g.setHorzLine(0, 50, "0 dB");
+    g.Dibuja(&paper.dc, kW, kH, 1, 0, 21, 0, 0);
+    // The page's plot (as in the print layout test): left 50, right 322, top 30, bottom 305; the
+    // line at y = 168, its dots 3 wide, rows 167 to 169.
+    const CRect line = paper.box(kBlack, 51, 150, 320, 190);
+    ASSERT_FALSE(line.right < line.left) << "no dotted line";
+    EXPECT_EQ(line.Height(), 2); // three rows, inclusive bounds
+    const CRect label = paper.box(kRed, 0, 0, kW - 1, kH - 1); // the label's colour
+    ASSERT_FALSE(label.right < label.left) << "no label";
+    EXPECT_GE(line.top - label.bottom - 1, 3) << "label bottom " << label.bottom << ", line " << line.top;
+    EXPECT_GE(label.left - 50 - 1, 5) << "label left " << label.left;
 }
 
 TEST_F(DrawTest, EveryPenBrushAndFontIsPutBack)

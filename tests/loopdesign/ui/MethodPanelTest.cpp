@@ -795,9 +795,10 @@ TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
 
 namespace {
 
-// The K plus tab takes the last K of the K tab with all its digits, and the K plus slider's
-// repaints (it announces each one) change nothing: neither the shown value, nor the record, nor a
-// value typed but not yet applied.
+// The K plus tab takes the last K of the K tab with all its digits and shows it as the other
+// fields are shown (engineering notation, three decimals), and the K plus slider's repaints (it
+// announces each one) change nothing: neither the shown value, nor the record, nor a value typed
+// but not yet applied.
 TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
 {
     Open(4);
@@ -809,12 +810,16 @@ TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
     ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
     dv::RenderWindow(&panel);
     dv::test::ProcessEvents();
-    CString expected;
-    expected.Format("%.15g", lastK);
-    EXPECT_EQ(Text(M::IDC_KPLUS), expected);
-    // Read back from its 15 digits.
-    EXPECT_NEAR(panel.GetKplus(), lastK, lastK * 1e-14);
-    EXPECT_NEAR(R().m_values.kPlus, lastK, lastK * 1e-14);
+    // Three decimals, written out here from the value: 2.88149... shows as "2.881".
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f", lastK);
+    std::string shown = expected;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown.pop_back();
+    EXPECT_EQ(Text(M::IDC_KPLUS), CString(shown.c_str()));
+    // The text left as shown keeps every digit of the value it stands for.
+    EXPECT_EQ(panel.GetKplus(), lastK);
+    EXPECT_EQ(R().m_values.kPlus, lastK);
     const double kept = R().m_values.kPlus;
 
     ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "3.5"));
@@ -843,7 +848,9 @@ TEST_F(MethodPanel, ARefusedValueGetsTheFocusBackWithItsTextChosen)
         const char* typed;
         const char* message;
     } cases[] = {
-        {4, M::IDC_KPLUS, "11", "Please enter a number between 1 and 10."},
+        {4, M::IDC_KPLUS, "11", "Please enter a number between 1 and 10.\n\nField: Kplus"},
+        {4, M::IDC_KPLUS, "abc", "Please enter a number.\n\nField: Kplus"},
+        {4, M::IDC_KPLUS, "0.5", "Please enter a number between 1 and 10.\n\nField: Kplus"},
         {30, M::IDC_KP, "abc", "Please, enter an appropriate value for Kp"},
     };
     for (const auto& c : cases) {
@@ -968,7 +975,7 @@ TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
     ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "11"));
     dv::test::Click(panel, M::IDC_APPLY);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, CString("Please enter a number between 1 and 10."));
+    EXPECT_EQ(boxes.log[0].text, CString("Please enter a number between 1 and 10.\n\nField: Kplus"));
     boxes.log.clear();
 
     ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
@@ -981,9 +988,10 @@ TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
     EXPECT_EQ(R().m_values.manualFreqs[0], 2000);
     EXPECT_EQ(R().m_values.kPlus, kPlus);
     EXPECT_EQ(panel.GetKplus(), kPlus);
+    // Shown as the other fields are, to three decimals.
     double shown = 0;
-    ASSERT_TRUE(dv::ParseWholeReal(Text(M::IDC_KPLUS).c_str(), shown));
-    EXPECT_EQ(shown, kPlus);
+    ASSERT_TRUE(ElectToNumb(Text(M::IDC_KPLUS), shown));
+    EXPECT_NEAR(shown, kPlus, 5e-4);
 }
 
 } // namespace

@@ -140,7 +140,10 @@ TEST_F(ZeltExportEndToEnd, SchematicExportReachesTheListeningSimulator)
     EXPECT_EQ(scripts.Remaining(), 0u);
     ASSERT_EQ(boxes.log.size(), 2u);
     EXPECT_NE(boxes.log[0].text.Find("Do you wish to go back and fix this problem?"), -1);
-    EXPECT_EQ(boxes.log[1].text, CString("OK"));
+    EXPECT_EQ(boxes.log[1].text, CString(("OK\n\nWritten beside the schematic " + schematic + ":\n" + work +
+                                          "/buck_param.txt\n" + work + "/buck_transfer.txt")
+                                             .c_str()));
+    EXPECT_EQ(boxes.log[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(work)) names.insert(entry.path().filename().string());
