@@ -154,6 +154,8 @@ void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, st
     // No frame known: the window has not been shown, or its window manager has not framed it
     // yet (without one there never is a frame, and the rectangle is right as it is).
     if (!framed || (restoring && !following)) {
+        // A window showing but not framed yet is placed again when its frame arrives.
+        if (!framed && !following && (position || size) && w->isVisible()) FollowFrameSoon(link);
         if (position) state.heldPosition = position;
         if (size) state.heldSize = size;
         state.replacements = 0;
@@ -213,11 +215,12 @@ void FollowFrame(WndLink& link)
 }
 
 // A window manager frames a window after it maps it and says so with a property change that
-// reaches Qt but no widget: look again a few times while the window settles.
+// reaches Qt but no widget: look again a few times while the window settles, and a few times more
+// later, for a window manager kept waiting on a loaded machine.
 void FollowFrameSoon(WndLink& link)
 {
     QPointer<QWidget> w = link.widget;
-    for (int delay : {20, 100, 400, 1500, kSettleMs + 100}) {
+    for (int delay : {20, 100, 400, 1500, kSettleMs + 100, 4000, 7000, 12000}) {
         QTimer::singleShot(delay, w, [w] {
             if (WndLink* l = w ? LinkOf(w.data()) : nullptr; l && !l->detached) FollowFrame(*l);
         });

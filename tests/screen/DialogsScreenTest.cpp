@@ -51,9 +51,7 @@ protected:
     // Opens Design > Modify data... and answers the data-input dialog's client area.
     QRect OpenDataInput(const std::string& title = "single loop data input")
     {
-        session->ActivateMainWindow();
-        session->Keys({"ctrl+d"});
-        if (!session->WaitForWindowTitled(title)) return {};
+        if (!session->KeysToMainWindowUntil({"ctrl+d"}, title)) return {};
         QThread::msleep(500);
         return session->RaiseWindowTitled(title);
     }

@@ -524,6 +524,9 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
                map.top() == screen.top() && panel.right() == screen.right() && panel.top() == screen.top() &&
                panel.bottom() == screen.bottom();
     };
+    // The keys go again every few seconds: on a loaded machine a window of the program mapping
+    // late can take the focus and the first keys with it.
+    qint64 pressed = 0;
     do {
         QThread::msleep(200);
         shot = Screen().Grab();
@@ -531,6 +534,11 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
         panel = session->FrameRectTitled("^ Method$");
         map = session->FrameRectTitled("^Solution map$");
         windows = FindDesignWindows(shot, session->MainWindowRect());
+        if (!arranged() && clock.elapsed() - pressed > 4000) {
+            pressed = clock.elapsed();
+            session->ActivateMainWindow();
+            session->Keys({"alt+w", "o"});
+        }
     } while (!arranged() && clock.elapsed() < kPatienceMs);
     const std::string png = Folder() + "/organize-all.png";
     shot.save(QString::fromStdString(png));
