@@ -3,6 +3,7 @@
 #include "core/GraphPresets.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/FFT.h"
 #include "core/Transgen.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ void CGraphicInterface::EvaluateStepOnAxis(int stepKind, const double* w, int n,
     for (int i = 0; i < n; ++i) out[i] = EvaluateKind(Complex(0.0, w[i]), stepKind, record, otherRecord);
 }
 void CGraphicInterface::BeginStepSampling(CDocDat*, CDocDat*) {}
+bool CGraphicInterface::GetStepRatio(int, CDocDat*, CDocDat*, dv::Polynomial&, dv::Polynomial&) { return false; }
 void CGraphicInterface::EndStepSampling() {}
 double CGraphicInterface::GetStepScale(int, int, CDocDat*, CDocDat*) { return -1.0; }
 double CGraphicInterface::GetStepStartLevel(int, CDocDat*, CDocDat*) { return -1.0; }
@@ -206,35 +208,67 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     const int length = rows * kStepPeriods;
     const int samples = length / 2 + 1;
     const double df = 1.0 / (length * timeStep);
-    std::vector<Complex> h(static_cast<size_t>(samples));
+
+    const double start = GetStepStartLevel(stepKind, record, otherRecord);
+    if (start == -1.0) return false;
+    const double scale = GetStepScale(0, stepKind, record, otherRecord);
+    if (scale == -1.0) return false;
+    // The transform takes powers of two only: a curve of any other length is refused (and the
+    // response left empty), whichever way it would be formed.
+    if (dv::detail::FftStageCount(length) < 0) {
+        response.Deallocate();
+        return false;
+    }
+
+    // A loop of ratios of polynomials has its step exactly, from the ratio: the rows are written
+    // unscaled into the response's value column first.
+    dv::Polynomial num, den;
+    bool exact = false;
+    if (GetStepRatio(stepKind, record, otherRecord, num, den)) {
+        response.AllocateForOverwrite(rows, 2);
+        exact = dv::StepResponseOfRatio(num, den, timeStep, rows, &response[0][1], 2);
+    }
+    Complex dc;
+    // The samples and their frequencies, kept from one step to the next.
+    thread_local std::vector<Complex> h;
+    thread_local std::vector<double> omega;
     {
         struct Sampling {
             CGraphicInterface& element;
             ~Sampling() { element.EndStepSampling(); }
         } sampling{*this};
         BeginStepSampling(record, otherRecord);
-        // The samples at multiples of df, the first then taken again just above 0 Hz.
-        std::vector<double> w(static_cast<size_t>(samples));
-        for (int i = 0; i < samples; ++i) w[static_cast<size_t>(i)] = pointAt(i * df).imag();
-        EvaluateStepOnAxis(stepKind, w.data(), samples, h.data(), record, otherRecord);
-        h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
+        if (!exact) {
+            // The samples at multiples of df, the first then taken again just above 0 Hz.
+            h.resize(static_cast<size_t>(samples));
+            omega.resize(static_cast<size_t>(samples));
+            for (int i = 0; i < samples; ++i) omega[static_cast<size_t>(i)] = pointAt(i * df).imag();
+            EvaluateStepOnAxis(stepKind, omega.data(), samples, h.data(), record, otherRecord);
+        }
+        dc = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
     }
 
-    const double start = GetStepStartLevel(stepKind, record, otherRecord);
-    if (start == -1.0) return false;
-    const double scale = GetStepScale(0, stepKind, record, otherRecord);
-    if (scale == -1.0) return false;
-
-    CTransgen generator;
-    int generated = 0;
-    generator.Build(samples, df, h.data(), kStepGain, start, scale, generated);
-    response = std::move(generator.GetStepResponse()); // the generator is not used again
-    if (response.GetRowCount() > rows) response.TruncateRows(rows);
+    if (exact) {
+        // The rows' times as the transform's pass gives them: Δt = 1/(length·df) added up.
+        const double dt = 1.0 / (length * df);
+        double t = 0;
+        response[0][0] = t;
+        response[0][1] = start;
+        for (int k = 1; k < rows; ++k) {
+            double* row = response[k];
+            t += dt;
+            row[0] = t;
+            row[1] = kStepGain * row[1] * scale + start;
+        }
+    } else {
+        h[0] = dc;
+        if (!StepFromSamples(samples, df, h.data(), kStepGain, start, scale, rows, response)) response.Deallocate();
+    }
 
     const double height = GetStepScale(1, stepKind, record, otherRecord);
     if (height == -1.0) return false;
-    const double h0 = std::abs(h[0]) * kStepGain * height;
-    if (finalValue) *finalValue = kStepGain * h[0].real() * scale + start;
+    const double h0 = std::abs(dc) * kStepGain * height;
+    if (finalValue) *finalValue = kStepGain * dc.real() * scale + start;
 
     const int rowCount = response.GetRowCount();
     if (rowCount < 1 || response.GetColumnCount() < 2) return false;

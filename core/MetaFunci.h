@@ -102,8 +102,15 @@ public:
         default: return false;
         }
     }
+    // The response of a rational kind as polynomial 2 over polynomial 3 (s^4 terms not used);
+    // false (they are not to be used) for any other kind, and for an all-zero denominator, with
+    // which the element answers 0 everywhere.
+    bool GetRatio(dv::Polynomial& num, dv::Polynomial& den) const;
     // The tabulated response at f = Im(s)/2π. Returns 0 (result untouched) without samples.
     int InterpolateResponse(std::complex<double> s, std::complex<double>& result) const;
+    // InterpolateResponse at s = j·w[i] for the n angular frequencies w, into out (0 without
+    // samples), to the bit: rising frequencies walk the table once rather than searching it.
+    void InterpolateResponseOnAxis(const double* w, int n, std::complex<double>* out) const;
     // Kind 51 only: the third column at frequency x, clamped to the table; 0 otherwise.
     double GetTableValue(double x) const;
 

@@ -411,7 +411,8 @@ void computeSteps(CDocDat& r, CDocDat* inner)
                 s.enable = 0;
                 continue;
             }
-            settled = settled && settledWithin(s.response, finalValue, kSettledShare);
+            // Only the automatic setting looks at how far the response has settled.
+            if (v.transientMode == 0) settled = settled && settledWithin(s.response, finalValue, kSettledShare);
         }
         // The curve has 2·(N/2) rows; twice as many keeps the transform's length a power of two.
         const int longer = 4 * (v.transientPoints / 2);

@@ -221,6 +221,51 @@ TEST(GraphicInterface, AStepNotSettledInItsSpanIsDrawnAsItIs)
     EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
 }
 
+// The slow pole answering its ratio too: the rows come from the ratio, exact to rounding, and the
+// element is asked only for its value near DC (the final value); a ratio with a pole in the right
+// half plane is not taken, and the step comes from the samples as before.
+class SlowPoleRatio : public SlowPoleElement {
+public:
+    double ratioTau = 0;
+    int sampled = 0;
+    C EvaluateKind(C s, int kind, CDocDat* record, CDocDat* other) override
+    {
+        ++sampled;
+        return SlowPoleElement::EvaluateKind(s, kind, record, other);
+    }
+    bool GetStepRatio(int, CDocDat*, CDocDat*, dv::Polynomial& num, dv::Polynomial& den) override
+    {
+        num = dv::Polynomial::Constant(1);
+        den = dv::Polynomial::Cubic(1, ratioTau, 0, 0);
+        return true;
+    }
+};
+
+TEST(GraphicInterface, AStepOfARatioIsTakenFromTheRatio)
+{
+    SlowPoleRatio e;
+    const double dt = 1e-6;
+    e.tau = e.ratioTau = 511 * dt / 1.5;
+    CMatrix response, drawing;
+    double finalValue = 0;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1);
+    ASSERT_EQ(response.GetRowCount(), 512);
+    EXPECT_EQ(response[0][1], 0.0);
+    for (int k = 1; k < 512; ++k) {
+        EXPECT_NEAR(response[k][0], k * dt, 1e-15);
+        EXPECT_NEAR(response[k][1], 1 - std::exp(-k * dt / e.tau), 1e-12) << k;
+    }
+    EXPECT_NEAR(finalValue, 1.0, 1e-9);
+    ASSERT_EQ(drawing.GetRowCount(), 4);
+
+    e.sampled = 0;
+    e.ratioTau = -e.tau;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1026);
+    EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
+}
+
 TEST(GraphicInterface, BodeBuilderAddsGraphsCurvesAndMarkers)
 {
     FakeElement e;
