@@ -45,6 +45,10 @@ void buildRecord(CDocDat& d)
     d.m_values.transientTimeStep = 1e-6;
 }
 
+// The chain: the loop without compensator tabulated, the Type 3 designed by K with its reference
+// step (512 rows) and margins, the crossing, and the 300-point Bode sweep of the loop gain and the
+// closed loop in dB and unwrapped degrees. Goal: 1.2 times the plain floor below, measured in the
+// same run.
 void BM_SingleLoopDesignChain(benchmark::State& state)
 {
     CDocDat d;

@@ -3,6 +3,7 @@
 #include "core/ComplexDivision.h"
 #include "core/FFT.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -102,7 +103,7 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
 }
 
 bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
-                     int rows, CMatrix& response)
+                     int rows, CMatrix& response, double* unsettledShare)
 {
     using C = std::complex<double>;
     if (n < 2 || n > INT_MAX / 2 || !samples) return false;
@@ -111,15 +112,15 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
     const int stages = dv::detail::FftStageCount(half);
     if (stages < 0 || rows < 1 || rows > length) return false;
 
-    // For each length, e^(j·2πk/length) for k < length/2, once; and the working array.
-    thread_local std::vector<C> twiddles;
-    thread_local int twiddleLength = 0;
+    // For each length, e^(j·2πk/length) for k < length/2, computed once (the transforms of one
+    // step often alternate between lengths); and the working array.
+    thread_local std::vector<C> twiddlesOf[32];
     thread_local std::vector<C> z;
-    if (twiddleLength != length) {
+    std::vector<C>& twiddles = twiddlesOf[stages];
+    if (twiddles.size() != static_cast<size_t>(half)) {
         twiddles.resize(static_cast<size_t>(half));
         const double step = 2 * 3.14159265358979323846 / length;
         for (int k = 0; k < half; ++k) twiddles[static_cast<size_t>(k)] = std::polar(1.0, step * k);
-        twiddleLength = length;
     }
     z.resize(static_cast<size_t>(half));
 
@@ -152,6 +153,26 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
         double* row = response[k];
         row[0] = t;
         row[1] = gain * (sum - 0.5 * re) * scale + offset;
+    }
+    if (unsettledShare) {
+        // How far the unit step still moves over the last quarter of the rows (its largest value
+        // there less its smallest), against the larger of its final value (the sample at 0 Hz) and
+        // its largest magnitude over the rows.
+        double excursion = std::fabs(samples[0].real()), running = 0;
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        for (int k = 0; k < rows; ++k) {
+            const C v = z[static_cast<size_t>(k / 2)];
+            const double re = (k % 2 ? v.imag() : v.real()) * inverse;
+            running += re;
+            const double step = k == 0 ? 0.0 : running - 0.5 * re;
+            excursion = std::max(excursion, std::fabs(step));
+            if (4 * k >= 3 * rows) {
+                low = std::min(low, step);
+                high = std::max(high, step);
+            }
+        }
+        const double moved = high - low;
+        *unsettledShare = moved == 0 ? 0.0 : excursion > 0 ? moved / excursion : HUGE_VAL;
     }
     return true;
 }

@@ -162,14 +162,15 @@ TEST(GraphicInterface, StepResponseSamplesAndDrawing)
     double finalValue = 0;
     ASSERT_TRUE(e.getStepResponse(1, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
 
-    // N = 512 gives a curve of 512 rows; the transform spans four of them: 1025 samples
-    // 1/(2048·Δt) apart, then the near-DC replacement of the first.
-    const double df = 1.0 / (2048.0 * dt);
-    ASSERT_EQ(e.stepPoints.size(), 1026u);
-    EXPECT_EQ(e.stepPoints[0], C(0.0, 0.0));
-    EXPECT_NEAR(e.stepPoints[1].imag(), kTwoPi * df, 1e-9);
-    EXPECT_NEAR(e.stepPoints[1024].imag(), kTwoPi * 1024.0 * df, 1e-6);
-    EXPECT_EQ(e.stepPoints[1025], C(0.0, kTwoPi * 1e-8));
+    // N = 512 gives a curve of 512 rows. The near-DC value first (the final value, and the
+    // replacement of the sample at 0); then the transform spans two curves: 513 samples
+    // 1/(1024·Δt) apart. An impulse leaves nothing after the curve, so two are enough.
+    const double df = 1.0 / (1024.0 * dt);
+    ASSERT_EQ(e.stepPoints.size(), 514u);
+    EXPECT_EQ(e.stepPoints[0], C(0.0, kTwoPi * 1e-8));
+    EXPECT_EQ(e.stepPoints[1], C(0.0, 0.0));
+    EXPECT_NEAR(e.stepPoints[2].imag(), kTwoPi * df, 1e-9);
+    EXPECT_NEAR(e.stepPoints[513].imag(), kTwoPi * 512.0 * df, 1e-6);
 
     // A constant response is an impulse: the unit step response is 1 after t = 0 (0 at t = 0),
     // scaled by 0.001·1000 and lifted by the start level 5. The rows are Δt apart.
@@ -259,11 +260,24 @@ TEST(GraphicInterface, AStepOfARatioIsTakenFromTheRatio)
     EXPECT_NEAR(finalValue, 1.0, 1e-9);
     ASSERT_EQ(drawing.GetRowCount(), 4);
 
+    // The slow pole runs on well after the curve: two curves' period is not enough, and the
+    // transform spans four (513 samples, then the 512 between them).
     e.sampled = 0;
     e.ratioTau = -e.tau;
     ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
-    EXPECT_EQ(e.sampled, 1026);
+    EXPECT_EQ(e.sampled, 1 + 513 + 512);
     EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
+
+    // A pole fifty times faster has settled long before the curve ends: a period of two curves
+    // gives the response.
+    e.sampled = 0;
+    e.tau = 511 * dt / 50;
+    e.ratioTau = -e.tau;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1 + 513);
+    double worst = 0;
+    for (int k = 0; k < 512; ++k) worst = std::max(worst, std::fabs(response[k][1] - (1 - std::exp(-k * dt / e.tau))));
+    EXPECT_LT(worst, 0.01);
 }
 
 TEST(GraphicInterface, BodeBuilderAddsGraphsCurvesAndMarkers)
