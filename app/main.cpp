@@ -1,6 +1,7 @@
 // Dravoline: the Qt side, the application object, and the framework's start and event loop.
 #include "shell/app/CtrolApp.h"
 #include "shell/app/FirstPaintReport.h"
+#include "shell/app/HeadlessPrint.h"
 #include "shell/app/ShellWindows.h"
 #include "shell/app/UpdateHostCommand.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     // Settings commands run without any window.
     if (const int status = RunUpdateHostCommand(argc, argv); status >= 0) return status;
+    dv::shell::UseOffscreenForHeadlessPrint(argc, argv);
     dv::UiApplication ui(argc, argv);
     // The program's own windows, the network, the browser and the serial ports; tests keep the
     // headless ones.

@@ -9,7 +9,7 @@
 // forms them as the program prescribes (dv::DivideScaled: scaled, with its NaN and zero rules),
 // PlainQuotient as a·conj(b)/|b|² (cheaper, and unguarded against overflow: a floor below what the
 // program may do). It does the chain's work point for point: the 100-point table of the loop
-// without compensator that the design reads its phase from, the 512-row reference step, the
+// without compensator that the design takes its phase's branch from, the 512-row reference step, the
 // 100-point sweeps of the phase crossover and of the 0 dB crossing with each crossing then found
 // between its sweep points, the attenuations at fsw and 2·fline, and the 300-point sweep of the
 // loop gain and the closed loop in dB and unwrapped degrees.
@@ -337,9 +337,11 @@ void Run(const Inputs& in, Results& out)
     }
     unwrap(phase);
 
-    // Type 3 by the K factor: zeros at ωc/K, poles at K·ωc, |R·A| = 1 at ωc.
+    // Type 3 by the K factor: zeros at ωc/K, poles at K·ωc, |R·A| = 1 at ωc. The phase of A at
+    // ωc itself, on the branch the table unwrapped.
     const double wc = twoPi * in.fc;
-    const double phi = interpolate(in.fDesign, phase, in.fc);
+    const double own = deg(A(wc));
+    const double phi = own + 360 * std::round((interpolate(in.fDesign, phase, in.fc) - own) / 360);
     const double K = std::tan(((in.PhM - phi) / 90 + 1) * std::numbers::pi / 8);
     const double g = K * K * std::abs(A(wc)) / (wc * in.R11);
     out.kFactor = K;

@@ -1,7 +1,7 @@
 // The three-phase models over a Bode sweep: the curves of the current-loop (9), voltage-loop (11)
 // and closed-loop (13) models at 300 frequencies, LCL with passive damping, dq control, fixture F0
-// (goal: 1 ms a sweep), the converter's Bode refresh of every curve, and everything a power-stage
-// change sets off (redesigns, maps, waveforms, curves).
+// (goal: 1 ms a sweep), the converter's Bode refresh of every curve, everything a power-stage
+// change sets off (redesigns, maps, waveforms, curves), and the EMI filter's attenuations.
 #include "blocks/Converter.h"
 #include "blocks/Entity.h"
 #include "blocks/PlantNovel.h"
@@ -71,6 +71,21 @@ void BM_BodeRefreshAfterAPowerStageChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BodeRefreshAfterAPowerStageChange)->Unit(benchmark::kMillisecond);
+
+// The attenuation window's refresh when the EMI filter changes: both attenuations of the
+// two-stage Structure 3 over the 300-point sweep with the points their resonances need. Goal: at
+// most 5 ms.
+void BM_AttenuationRefreshOfATwoStageFilter(benchmark::State& state)
+{
+    CConverter converter{CreateEntity};
+    three_phase_test::Diagram(converter).SetEMIStructure(2);
+    converter.FillEMISet(300, 1.0, 999000.0);
+    for (auto _ : state) {
+        converter.RefreshEMICurves({2});
+        benchmark::DoNotOptimize(converter.GetAttenuationSet().getNumFunctions(0));
+    }
+}
+BENCHMARK(BM_AttenuationRefreshOfATwoStageFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

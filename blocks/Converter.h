@@ -257,6 +257,7 @@ private:
     CGraphicsSetData m_bodeSet;
     bool m_sweeping = false;
     CGraphicsSetData m_attenuationSet;
+    std::vector<double> m_attenuationSweep; // the frequencies of the last full fill
     CGraphicsSetData m_waveformSet;
     CGraphicsSetData m_nyquistSet;
     CGraphicsSetData m_transientSet;

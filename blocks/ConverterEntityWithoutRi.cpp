@@ -6,6 +6,8 @@
 #include "blocks/ConverterEntityMatrixKit.h"
 #include "libs/nimbrel/Nimbrel.h"
 
+#include <cmath>
+
 using namespace three_phase;
 
 namespace {
@@ -85,6 +87,43 @@ bool CConverterEntityWithoutRi::IsCompensatorLike() { return true; }
 void CConverterEntityWithoutRi::BeginEvaluation()
 {
     m_in = Inputs();
+    SetOperatingPoint(GridPower());
+}
+
+double CConverterEntityWithoutRi::GridPower()
+{
+    const double po = m_in.Po;
+    // A constant-power load takes Po whatever the losses: the grid gives Po and the losses of the
+    // filter, or the DC link's balance at the operating point is off by the losses and the
+    // linearised load shows a pole in the right half plane near the origin that the converter
+    // does not have. The power at the DC link is quadratic in the grid's (the currents scale with
+    // it, the losses with their squares), so three operating points give it exactly.
+    if (!m_in.loadCPL) return po;
+    SetOperatingPoint(0.0);
+    const double c = DcLinkPower();
+    SetOperatingPoint(po);
+    const double d1 = DcLinkPower() - c;
+    SetOperatingPoint(2 * po);
+    const double d2 = DcLinkPower() - c;
+    // DcLinkPower(p) = a·p² + b·p + c; the smaller root of DcLinkPower(p) = Po, written so that no
+    // difference of near equals is formed. Without a root the filter cannot pass Po at all, and
+    // the lossless point stands.
+    const double a = (d2 - 2 * d1) / (2 * po * po), b = (4 * d1 - d2) / (2 * po);
+    const double need = po - c, root = b * b + 4 * a * need;
+    return root >= 0 && b > 0 && std::isfinite(root) ? 2 * need / (b + std::sqrt(root)) : po;
+}
+
+double CConverterEntityWithoutRi::DcLinkPower() const
+{
+    // The DC link's current is (0.75/Vp)·(Dd·id + Dq·iq) with the converter-side current (the
+    // small-signal matrices linearise this product).
+    const OperatingPoint& o = m_op;
+    const Complex xd = m_in.filterL ? o.Id : o.I1d, xq = m_in.filterL ? o.Iq : o.I1q;
+    return (m_in.Vo * 0.75 / m_in.loop.carrierPeak * (o.Dd * xd + o.Dq * xq)).real();
+}
+
+void CConverterEntityWithoutRi::SetOperatingPoint(double power)
+{
     const ThreePhaseInputs& in = m_in;
     OperatingPoint& o = m_op;
     const double w = in.w;
@@ -98,8 +137,8 @@ void CConverterEntityWithoutRi::BeginEvaluation()
     o.Ed = onD ? in.Epk : 0.0;
     o.Eq = onD ? 0.0 : in.Epk;
     if (in.dq) {
-        o.Id = onD ? 2.0 * in.Po / (3.0 * o.Ed) : 0.0;
-        o.Iq = onD ? Complex() : 2.0 * in.Po / (3.0 * o.Eq);
+        o.Id = onD ? 2.0 * power / (3.0 * o.Ed) : 0.0;
+        o.Iq = onD ? Complex() : 2.0 * power / (3.0 * o.Eq);
         o.IdS = hiPlus0 * o.Id + hiCross0 * o.Iq;
         o.IqS = hiPlus0 * o.Iq - hiCross0 * o.Id;
     } else {
@@ -109,8 +148,8 @@ void CConverterEntityWithoutRi::BeginEvaluation()
         o.EsD = Plus(he, 0.0, w) * re + Cross(he, 0.0, w) * im;
         o.EsQ = Plus(he, 0.0, w) * im - Cross(he, 0.0, w) * re;
         const double mag2 = re * re + im * im;
-        o.IdS = in.Hi(0.0) * (2.0 / 3.0) * in.Po * re / mag2;
-        o.IqS = in.Hi(0.0) * (2.0 / 3.0) * in.Po * im / mag2;
+        o.IdS = in.Hi(0.0) * (2.0 / 3.0) * power * re / mag2;
+        o.IqS = in.Hi(0.0) * (2.0 / 3.0) * power * im / mag2;
         // HiDq(0)·[Id; Iq] = [IdS; IqS], solved by elimination.
         o.Id = (o.IdS - (hiCross0 / hiPlus0) * o.IqS) / (hiPlus0 + hiCross0 * hiCross0 / hiPlus0);
         o.Iq = (o.IqS + hiCross0 * o.Id) / hiPlus0;

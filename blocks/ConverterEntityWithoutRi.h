@@ -92,6 +92,14 @@ public:
     };
     const OperatingPoint& GetOperatingPoint() const { return m_op; }
 
+protected:
+    // The power the grid gives at the operating point: Po, and the filter's losses too with a
+    // constant-power load.
+    virtual double GridPower();
+    // The operating point for that power, and the power it then delivers to the DC link.
+    void SetOperatingPoint(double power);
+    double DcLinkPower() const;
+
 private:
     ThreePhaseInputs Inputs();
     // The two halves of the matrices at s, by filter.

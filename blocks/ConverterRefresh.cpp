@@ -4,6 +4,9 @@
 #include "blocks/CurveEvaluation.h"
 #include "blocks/Entity.h"
 #include "blocks/EntityEvents.h"
+#include "core/NumericHelpers.h"
+
+#include <algorithm>
 
 void CConverter::FillBodeSet(int n, double fmin, double fmax)
 {
@@ -16,6 +19,8 @@ void CConverter::FillBodeSet(int n, double fmin, double fmax)
 void CConverter::FillEMISet(int n, double fmin, double fmax)
 {
     m_attenuationSet.RemoveAll();
+    m_attenuationSweep.assign(static_cast<size_t>(std::max(n, 0)), 0.0);
+    LogSpace(m_attenuationSweep, fmin, fmax);
     for (CEntity* e : EntitiesOf({m_iterationSet.begin(), m_iterationSet.end()}))
         FillMagnitudeGraphics(m_attenuationSet, *e, n, fmin, fmax);
     Notify(entity_event::kAttenuationSetReady);
@@ -97,7 +102,8 @@ void CConverter::RefreshEMICurves(const std::vector<int>& types)
 {
     const std::vector<CEntity*> entities = EntitiesOf(types);
     FillMagnitudeSlots(m_attenuationSet, FindCurveSlots(m_attenuationSet, {entities.begin(), entities.end()},
-                                                        [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); }));
+                                                        [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); }),
+                       m_attenuationSweep);
     Notify(entity_event::kAttenuationSetReady);
 }
 

@@ -26,5 +26,13 @@ bool HasFrequencies(const CGraphicsSetData& set);
 // unwrapped. `atPoint` runs at each frequency before the curves are evaluated.
 void FillBodeSlots(CGraphicsSetData& set, const std::vector<CurveSlot>& slots,
                    const std::function<void(std::complex<double>)>& atPoint);
-// Magnitude only, into graph 0, from EvaluateMagnitudeCurve.
-void FillMagnitudeSlots(CGraphicsSetData& set, const std::vector<CurveSlot>& slots);
+// Magnitude only, into graph 0, from EvaluateMagnitudeCurve: each curve gets the frequencies of
+// `sweep` and the ones ResolveMagnitude adds where its response needs them, as its own x values.
+void FillMagnitudeSlots(CGraphicsSetData& set, const std::vector<CurveSlot>& slots, const std::vector<double>& sweep);
+
+// The frequencies at which a magnitude curve is drawn and its 20·log10|h| there: the sweep's
+// frequencies, more between two of them wherever a straight line in the plot would stray from
+// the response (a bend, a resonance or a notch that falls between them), and the top of each
+// peak, so that a resonance is drawn at its true height. At most `limit` frequencies.
+void ResolveMagnitude(const std::vector<double>& sweep, const std::function<std::complex<double>(double f)>& h,
+                      std::vector<double>& frequencies, std::vector<double>& magnitude, size_t limit = 6000);

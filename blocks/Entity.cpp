@@ -55,6 +55,16 @@ void CEntity::SetOperatingPair(double, double) {}
 void CEntity::GetOperatingPair(double*, double*) {}
 CEntity::Complex CEntity::ApplyTransfer(Complex s) { return s; }
 void CEntity::NotifyTuningChanged() {}
+CString CEntity::GetDesignProblem() { return CString(); }
+CString CEntity::GetLoopStatus() { return CString(); }
+
+void CEntity::MarginBounds(double, double phaseDeg, double& low, double& high)
+{
+    // A compensator adds at most 90 degrees (fMin) or 180 degrees (fMax) of phase, and no margin
+    // below 0 is offered.
+    low = std::max(0.0, phaseDeg + 90.0);
+    high = std::max(0.0, phaseDeg + 180.0);
+}
 CString CEntity::GetPythonBlock(CString) { return CString(); }
 CString CEntity::GetCCodeBlock() { return CString(); }
 CString CEntity::GetReport() { return CString(); }
@@ -87,7 +97,12 @@ void CEntity::FillBodeMatrix(CGraphicsSetData& set)
 
 void CEntity::FillGraphs(CGraphicsSetData& set)
 {
-    FillMagnitudeSlots(set, FindCurveSlots(set, {this}, [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); }));
+    const std::vector<CurveSlot> slots =
+        FindCurveSlots(set, {this}, [](CGraphicInterface& e) { return e.GetMagnitudeCurveIds(); });
+    // The curves were just made with the sweep's frequencies.
+    if (slots.empty()) return;
+    const std::vector<double> sweep = *set.getXptr(0, slots.front().index);
+    FillMagnitudeSlots(set, slots, sweep);
 }
 
 std::vector<int> CEntity::GetObservedSubjects() const
@@ -130,6 +145,8 @@ void CEntity::NotifyDesignPointChanged() { Notify(entity_event::kDesignPointMove
 
 void CEntity::ApplyDesignPoint(double x, double y)
 {
+    double x0 = 0.0, y0 = 0.0;
+    GetOperatingPair(&x0, &y0);
     SetOperatingPair(x, y);
     // The design runs in the design-point group; the user's group comes back silently, so the
     // picked point changes no window's choice of group.
@@ -138,6 +155,11 @@ void CEntity::ApplyDesignPoint(double x, double y)
     if (switched) m_editGroup = GetDesignPointGroup();
     Calculate();
     if (switched) m_editGroup = remembered;
+    // A point without a design changes nothing: the pair goes back and the map's point with it.
+    if (!GetDesignProblem().IsEmpty()) {
+        SetOperatingPair(x0, y0);
+        NotifyDesignPointChanged();
+    }
     NotifyTuningChanged();
 }
 
@@ -164,14 +186,9 @@ void CEntity::FillSolutionMapBounds(CGraphicsSetData& set)
         phase[i] = std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi;
     }
     UnwrapPhase(phase);
-    // The margins reachable at each crossover: a compensator adds at most 90 degrees (fMin) or
-    // 180 degrees (fMax) of phase, and no margin below 0 is offered.
     std::vector<double>& lower = *set.getYptr(g, cMin);
     std::vector<double>& upper = *set.getYptr(g, cMax);
-    for (int i = 0; i < kPoints; ++i) {
-        lower[i] = std::max(0.0, phase[i] + 90.0);
-        upper[i] = std::max(0.0, phase[i] + 180.0);
-    }
+    for (int i = 0; i < kPoints; ++i) MarginBounds(frequencies[i], phase[i], lower[i], upper[i]);
 }
 
 int CEntity::GetSweepValueIndex(int row)

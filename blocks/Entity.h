@@ -73,6 +73,16 @@ public:
     // that compensator. The base answers s.
     virtual Complex ApplyTransfer(Complex s);
     virtual void NotifyTuningChanged();
+    // Blocks that design from a point: why the last design point had no design (the block then
+    // keeps its previous design), or empty when it was designed.
+    virtual CString GetDesignProblem();
+    // The status line of the block's solution map: the margins of the design, or why there is none.
+    // Empty for blocks without a map.
+    virtual CString GetLoopStatus();
+    // The phase margins (degrees) a design reaches at crossover frequency f (Hz) of the solution map,
+    // from the phase (degrees, unwrapped) of ApplyTransfer there: outside [low, high] is shaded. The
+    // base: phase + 90 to phase + 180, never below 0.
+    virtual void MarginBounds(double f, double phaseDeg, double& low, double& high);
     virtual CString GetPythonBlock(CString folder);
     virtual CString GetCCodeBlock();
     virtual CString GetReport();
@@ -108,10 +118,12 @@ public:
     void NotifySolutionMapChanged(); // 80
     void NotifyDesignPointChanged(); // 81
     // A point picked on the block's solution map: store it and redesign in the design-point group,
-    // then tell the model that the tuning changed. The edit group is the same afterwards.
+    // then tell the model that the tuning changed. The edit group is the same afterwards. A point
+    // without a design changes nothing: the previous pair and design stay, and the map's point is
+    // put back on them.
     void ApplyDesignPoint(double x, double y);
     // The solution-map bounds: curves "fMin" and "fMax" over 300 log-spaced frequencies from 1 Hz
-    // to 999 kHz, from the phase of ApplyTransfer.
+    // to 999 kHz, from the phase of ApplyTransfer through MarginBounds.
     void FillSolutionMapBounds(CGraphicsSetData& set);
     // The index (into GetSweepValues) of the row-th offered value; the value count when there is
     // no such row.

@@ -46,7 +46,9 @@ CString CPlantNovel::GetReport()
 {
     const Values& v = m_values;
     CString r = "\r\nPlant\r\n--------------------------------------------\r\n\tPower Stage\r\n\r\n";
-    Line(r, "\tVin (V)\t\t= ", v.E);
+    // The grid as the dialog asks for it: the line-to-line RMS voltage and its frequency.
+    Line(r, "\tE (V, L-L RMS)\t= ", v.E);
+    Line(r, "\tfline (Hz)\t= ", v.fline);
     for (const TextValue& t : FilterTextValues()) Line(r, t.reportLabel, t.value);
     Line(r, "\tRc (Ohms)\t= ", v.Rc);
     Line(r, "\tC (F)\t\t= ", v.C);

@@ -1,5 +1,6 @@
 #include "blocks/ShowInputError.h"
 
+#include "platform/base/FieldRefusal.h"
 #include "platform/base/Services.h"
 
 #include <iterator>
@@ -42,10 +43,20 @@ const char* const kMessages[] = {
 
 } // namespace
 
+CString InputErrorText(int code)
+{
+    const bool known = code >= 1 && code <= static_cast<int>(std::size(kMessages));
+    return CString(known ? kMessages[code - 1] : "");
+}
+
 void ShowInputError(const std::pair<int, int>* error)
 {
     if (!error) return;
-    const int code = error->first;
-    const bool known = code >= 1 && code <= static_cast<int>(std::size(kMessages));
-    AfxMessageBox(CString(known ? kMessages[code - 1] : ""), MB_OK);
+    AfxMessageBox(InputErrorText(error->first), MB_OK);
+}
+
+void ShowInputError(const std::pair<int, int>* error, const CString& field)
+{
+    if (!error) return;
+    AfxMessageBox(dv::NameTheField(InputErrorText(error->first), field), MB_OK);
 }

@@ -61,7 +61,8 @@ std::map<int, FunctionCatalogEntry> buildFunctionCatalog()
         {52, {"Zo", RGB(0, 0, 0), kLineSolid2, "", false}},
         {53, {"Zi", RGB(0, 0, 0), kLineSolid2, "", false}},
         {54, {"Att_dm", RGB(0, 128, 255), kLineSolid2, "", false}},
-        {55, {"Att_cm", RGB(0, 64, 128), kLineSolid2, "", false}},
+        // Orange against the blue of Att_dm: the two attenuations are told apart at a glance.
+        {55, {"Att_cm", RGB(230, 110, 0), kLineSolid2, "", false}},
         {56, {"vL(V)", RGB(196, 98, 0), kLineSolid2, "Inductor voltage", false}},
         {57, {"vLfo(V)", RGB(196, 98, 0), kLineSolid2, "Output filter inductor voltage", false}},
         {58, {"V11(V)", RGB(51, 161, 222), kLineSolid2, "Bridge 1 differential voltage", false}},
@@ -74,8 +75,9 @@ std::map<int, FunctionCatalogEntry> buildFunctionCatalog()
         {65, {"vo(V)", RGB(255, 83, 83), kLineSolid2, "Output voltage", false}},
         {66, {"V2(V)", RGB(255, 83, 83), kLineSolid2, "Bridge 2 output voltage", false}},
         {67, {"Io(A)", RGB(255, 83, 83), kLineSolid2, "Output current", false}},
-        {71, {"Degrees (rad)", RGB(51, 161, 222), kLineSolid2, "Reference Theta", false}},
-        {72, {"Degrees (rad)", RGB(51, 161, 222), kLineSolid2, "Estimated Theta", false}},
+        // The angles are in radians: the legend names the angle and its unit.
+        {71, {"Theta ref (rad)", RGB(51, 161, 222), kLineSolid2, "Reference Theta", false}},
+        {72, {"Theta est (rad)", RGB(51, 161, 222), kLineSolid2, "Estimated Theta", false}},
         {73, {"Vd(V)", RGB(205, 91, 69), kLineSolid2, "Vd", false}},
         {74, {"Vq(V)", RGB(51, 161, 222), kLineSolid2, "Vq", false}},
         {75, {"Vpri(V)", RGB(128, 0, 0), kLineSolid2, "Primary voltage of transformer", false}},

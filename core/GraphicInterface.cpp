@@ -110,6 +110,7 @@ void CGraphicInterface::SetEvaluationPoint(Complex) {}
 void CGraphicInterface::BeginEvaluation() {}
 bool CGraphicInterface::HasMarkerLine(int) { return false; }
 double CGraphicInterface::GetMarkerLine(int) { return 0.0; }
+double CGraphicInterface::GetCurveTopFrequency(int) { return std::numeric_limits<double>::infinity(); }
 void CGraphicInterface::FillGraphs(CGraphicsSetData&) {}
 std::vector<int> CGraphicInterface::GetMagnitudeCurveIds() { return {}; }
 CGraphicInterface::Complex CGraphicInterface::EvaluateMagnitudeCurve(int, Complex) { return {}; }

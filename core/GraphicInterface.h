@@ -55,6 +55,9 @@ public:
     // as GetMarkerPosition).
     virtual bool HasMarkerLine(int functionId);
     virtual double GetMarkerLine(int functionId);
+    // The curve ends below this frequency (half the sampling frequency of a sampled loop, whose
+    // response above it only repeats what lies below); infinite for a curve over the whole sweep.
+    virtual double GetCurveTopFrequency(int functionId);
 
     // --- Magnitude-only curves --------------------------------------------------------------------
     // Writes the y values of the curves prepared by FillMagnitudeGraphics into graph 0.

@@ -99,6 +99,7 @@ int CGraphicsSetData::getNumFunctions24() const
 
 int CGraphicsSetData::getGraphicId(int g) const { return graph(g).m_graphicId; }
 CString CGraphicsSetData::getTitle(int g) const { return graph(g).m_title; }
+void CGraphicsSetData::setTitle(int g, const CString& title) { graph(g).m_title = title; }
 CString CGraphicsSetData::getXLabel(int g) const { return graph(g).m_xLabel; }
 CString CGraphicsSetData::getXUnits(int g) const { return graph(g).m_xUnits; }
 bool CGraphicsSetData::isLogX(int g) const { return graph(g).m_logX; }

@@ -52,6 +52,8 @@ public:
 
     int getGraphicId(int g) const;
     CString getTitle(int g) const;
+    // Replaces graph g's title: a graph that has something to say about its curves says it there.
+    void setTitle(int g, const CString& title);
     CString getXLabel(int g) const;
     CString getXUnits(int g) const;
     bool isLogX(int g) const;

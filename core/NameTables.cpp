@@ -128,6 +128,28 @@ CString GetMultiplierName(int typeId) { return MultiplierNames()[typeId]; }
 CString GetPlantName(int typeId) { return PlantNames()[typeId]; }
 CString GetSensorName(int typeId) { return SensorNames()[typeId]; }
 
+CString GetPlantDisplayName(int typeId)
+{
+    // The codes of the double-loop and peak-current-mode plants: LCS and DCS an inner loop on
+    // the inductor's or the diode's current (under the outer voltage loop, VMC, which every plant
+    // of the double-loop dialog has), PCMC peak current mode.
+    static const std::map<int, CString> kWrittenOut(NameList{
+        {40, "Buck (L-current loop)"},
+        {41, "Boost (L-current loop)"},
+        {42, "Boost (diode-current loop)"},
+        {43, "Buck-Boost (L-current loop)"},
+        {45, "Flyback (diode-current loop)"},
+        {46, "Forward (L-current loop)"},
+        {80, "Buck (peak current mode)"},
+        {81, "Boost (peak current mode)"},
+        {82, "Buck-Boost (peak current mode)"},
+        {83, "Flyback (peak current mode)"},
+        {84, "Forward (peak current mode)"},
+    });
+    const auto found = kWrittenOut.find(typeId);
+    return found != kWrittenOut.end() ? found->second : GetPlantName(typeId);
+}
+
 CString GetRegulatorName(const CMetaFunci& element)
 {
     return markZ(GetRegulatorName(element.m_type), element, {86, 87});

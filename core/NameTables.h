@@ -18,6 +18,10 @@ CString GetRegulatorName(int typeId);
 CString GetMultiplierName(int typeId);
 CString GetPlantName(int typeId);
 CString GetSensorName(int typeId);
+// The plant's name as a user reads it on screen (combos, window titles): the table's name with
+// the control codes in brackets written out ("Buck (LCS_VMC)" is "Buck (L-current loop)").
+// Files, reports and the simulator's transfer file keep the table's name.
+CString GetPlantDisplayName(int typeId);
 
 // The name of the element's type id; equation elements whose equation is written in z get "(z)"
 // right after the name (compensators 86 and 87, plants 16, 26 and 27, sensor 85).

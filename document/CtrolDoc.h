@@ -242,10 +242,10 @@ public:
     const CString& GetParamFilePath() const { return m_simParamPath; }
     const CString& GetTransferFilePath() const { return m_simTransferPath; }
     const CString& GetCCodeFilePath() const { return m_simCCodePath; }
-    // Whether the parameter file can be written for the design; 0 nothing written (a file
-    // refused or not written), 1 refused by the ramp rule, 2 exported and handed over,
-    // kZeltExportCancelled when the user cancelled the schematic or the options dialog. The
-    // three-phase design's override answers its own codes (100, 102).
+    // 0 nothing written, 1 refused by the ramp rule, 2 exported and handed over; kZeltExportCancelled
+    // nothing written and nothing more to tell: a dialog cancelled, an overwrite declined, or a file
+    // its writer could not write (it said so). The three-phase override answers its own codes
+    // (100, 102).
     static constexpr int kZeltExportCancelled = -1;
     virtual int ExportToZelt();
     // Mode 0 exports the schematic (the simulator takes regulator and parameters), 1 the

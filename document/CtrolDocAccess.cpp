@@ -261,21 +261,27 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     }
     const CDat& point = record->m_dat;
     const DocDatValues& v = record->m_values;
-    double fc = point.getFc(), phM = point.getPhM(), gm = point.getGainMargin();
-    // A designed loop shows what its loop gain does, not what was asked of the design: the 0 dB
-    // crossing (the one of least margin) and the phase there, nothing when it never crosses, and
-    // an unbounded gain margin when its phase never reaches -180 degrees.
-    if (v.calculated == 1 && v.noSolution == 0) {
-        double f = 0, margin = 0;
-        int count = 0;
-        if (record->FindCrossFrequency(f, margin, count)) {
-            fc = f;
-            phM = margin;
-        } else {
-            fc = phM = kStatusNoValue;
-        }
-        if (gm == kStatusNoValue && v.phaseCrossover < 0) gm = kStatusUnbounded;
+    // The status bar tells what the loop on screen does, never what was asked of a design: the
+    // panes of a design without solution show no loop, and a design that was refused leaves the
+    // loop of the last one on screen, whose crossing is not the point refused.
+    if (v.noSolution != 0) {
+        SetStatusFc(kStatusNoValue);
+        SetStatusPhM(kStatusNoValue);
+        SetStatusGM(kStatusNoValue);
+        SetStatusAtt(kStatusNoValue);
+        return;
     }
+    // The 0 dB crossing of the loop gain (the one of least margin) and the phase there, nothing
+    // when it never crosses, and an unbounded gain margin when its phase never reaches -180
+    // degrees.
+    double fc = kStatusNoValue, phM = kStatusNoValue, gm = point.getGainMargin();
+    double f = 0, margin = 0;
+    int count = 0;
+    if (record->FindCrossFrequency(f, margin, count)) {
+        fc = f;
+        phM = margin;
+    }
+    if (gm == kStatusNoValue && v.calculated == 1 && v.phaseCrossover < 0) gm = kStatusUnbounded;
     SetStatusFc(fc);
     SetStatusPhM(phM);
     SetStatusGM(gm);

@@ -36,6 +36,15 @@ void ShowGAndT(CDocDat& record)
     record.m_values.showLoop[DocDatValues::kShowT] = 1;
 }
 
+// A refused design leaves the loop of the last design on screen while its design point already
+// holds what was asked (the point's setters also put it in the status bar): the status bar goes
+// back to telling the loop on screen. 0, the calculation's answer.
+int RefusedDesign(CCtrolDoc& doc)
+{
+    doc.UpdateStatusBar(TRUE);
+    return 0;
+}
+
 } // namespace
 
 bool CCtrolDoc::ConfirmReset(const CDocDat& record)
@@ -221,7 +230,7 @@ int CCtrolDoc::SetInputDataPFC(const CPlant& plant, const CMetaFunci& innerSenso
 
 int CCtrolDoc::CalcSingleLoop(int mode, int showMessages)
 {
-    if (!m_outerRecord.CalculateRegulator(mode, showMessages, nullptr)) return 0;
+    if (!m_outerRecord.CalculateRegulator(mode, showMessages, nullptr)) return RefusedDesign(*this);
     SetModifiedFlag();
     // The method box shows the K factor of the K method's last design.
     if (m_outerRecord.m_values.designMethod == 0 && m_outerRecord.m_values.methodBoxFlag && m_methodPanel)
@@ -234,12 +243,12 @@ int CCtrolDoc::CalcDoubleLoop(int outerMode, int innerMode, int showMessages, in
 {
     if (innerFirst == 1) {
         m_innerRecord.TabulateLoopWithoutCompensator();
-        if (!m_innerRecord.CalculateRegulator(innerMode, showMessages, nullptr)) return 0;
+        if (!m_innerRecord.CalculateRegulator(innerMode, showMessages, nullptr)) return RefusedDesign(*this);
         SetModifiedFlag();
     }
     m_outerRecord.TabulateLoopWithoutCompensator();
-    if (!m_outerRecord.CalculateRegulator(outerMode, showMessages, &m_innerRecord)) return 0;
-    if (m_designType == kDesignPfc && !CalcPfcLineModel()) return 0;
+    if (!m_outerRecord.CalculateRegulator(outerMode, showMessages, &m_innerRecord)) return RefusedDesign(*this);
+    if (m_designType == kDesignPfc && !CalcPfcLineModel()) return RefusedDesign(*this);
     SetModifiedFlag();
     RefreshAfterDesign();
     return 1;

@@ -2,6 +2,7 @@
 // ticks each item, and the commands that wait for work not built yet.
 #include "document/CommandIds.h"
 #include "document/CtrolDoc.h"
+#include "document/LoopOnView.h"
 
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
@@ -46,8 +47,8 @@ const CommandRow kCommands[] = {
     {kCmdNewWindow, nullptr},
     {kCmdImportMerge, [](CCtrolDoc& d) { d.OnImportMerge(); }},
     {kCmdSweepInputParameters, [](CCtrolDoc& d) { d.OnSweepInputParameters(); }},
-    {kCmdOuterLoop, [](CCtrolDoc& d) { d.SelectOuterLoop(); }},
-    {kCmdInnerLoop, [](CCtrolDoc& d) { d.SelectInnerLoop(); }},
+    {kCmdOuterLoop, [](CCtrolDoc& d) { loop_view::ViewLoop(d, 0); }},
+    {kCmdInnerLoop, [](CCtrolDoc& d) { loop_view::ViewLoop(d, 1); }},
     {kCmdShowKR, [](CCtrolDoc& d) { d.ToggleShowKR(); }},
     {kCmdSweepCompensator, [](CCtrolDoc& d) { d.OnSweepCompensator(); }},
     {kCmdHelpContents, [](CCtrolDoc& d) { d.OnHelpContents(); }},

@@ -137,10 +137,12 @@ int CCtrolDoc::GetDigitalFunctionTable(const CString& name, double f1, double f2
         which = kReferenceToOutput;
     else
         return 0;
-    // A digital response repeats above the sampling frequency, so its grid stops there and leaves
-    // out the end point itself.
+    // A digital response repeats itself mirrored above half the sampling frequency, so its grid
+    // stops there and leaves out the end point itself.
     const bool digital = name.Left(7) == "Digital";
-    const double fu = digital ? std::min(f2, record.m_compensator.m_fs) : f2;
+    double fs = record.m_compensator.m_digitalParams[7];
+    if (!(fs > 0)) fs = record.m_compensator.m_fs;
+    const double fu = digital ? std::min(f2, fs / 2) : f2;
     std::vector<double> f;
     if (!MakeGrid(f1, fu, n, spacing, digital ? 0 : 1, f))
         return 1;
@@ -383,7 +385,7 @@ bool CCtrolDoc::ExportTransientChosen(int kind, const CString& offsetText, const
     AfxMessageBox(kind == 6   ? "Line current was successfully exported"
                   : kind == 7 ? "Internal compensator output was successfully exported"
                               : "Transient was successfully exported",
-                  MB_OK);
+                  MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // still keeps the document's own state (the method-box flag, the loop it shows, the method).
 #include "document/CtrolDoc.h"
 #include "document/MethodPanel.h"
+#include "document/LoopOnView.h"
 
 #include "core/AppState.h"
 #include "core/NumericHelpers.h"
@@ -100,6 +101,36 @@ void ToggleMethodBox(CCtrolDoc& doc, int loop)
 
 void CCtrolDoc::ToggleOuterMethodBox() { ToggleMethodBox(*this, 0); }
 
+namespace loop_view {
+
+bool SolutionMapShown(const CCtrolDoc& doc)
+{
+    RECT rect{};
+    const CMethodPanel* panel = doc.GetMethodPanel();
+    return panel && doc.m_outerRecord.m_values.methodBoxFlag != 0 && panel->GetSolutionMapRect(rect);
+}
+
+void ShowMethodBoxAgain(CCtrolDoc& doc, bool withMap)
+{
+    doc.ShowMethodBox(TRUE);
+    // A new box opens its map by itself: a map the user had closed stays closed.
+    if (!withMap && doc.GetMethodPanel()) doc.GetMethodPanel()->CloseSolutionMap();
+}
+
+void ViewLoop(CCtrolDoc& doc, int loop)
+{
+    if (loop == 1) doc.SelectInnerLoop();
+    else doc.SelectOuterLoop();
+    // The method box and its map show the loop the panes and the status bar show.
+    if (doc.m_outerRecord.m_values.methodBoxFlag == 0 || doc.m_methodBoxLoop == loop) return;
+    const bool withMap = SolutionMapShown(doc);
+    doc.ShowMethodBox(FALSE);
+    doc.m_methodBoxLoop = loop;
+    ShowMethodBoxAgain(doc, withMap);
+}
+
+} // namespace loop_view
+
 void CCtrolDoc::ToggleInnerMethodBox() { ToggleMethodBox(*this, 1); }
 
 void CCtrolDoc::ReopenMethodBox()
@@ -161,10 +192,12 @@ int CCtrolDoc::CalcRegulatorResponse(int count, double* frequencies, double* low
         return 0;
     }
 
+    // A sampled loop's map ends at half its sampling frequency.
+    const double top = record->LoopTopFrequency() > fmin ? record->LoopTopFrequency() : fmax;
     const size_t n = static_cast<size_t>(count);
     std::vector<double> f(n);
     const double e1 = std::log10(fmin);
-    const double step = (std::log10(fmax) - e1) / (count - 1);
+    const double step = (std::log10(top) - e1) / (count - 1);
     for (size_t i = 0; i < n; ++i) f[i] = std::pow(10.0, e1 + static_cast<double>(i) * step);
 
     // The loop without compensator, A, of the method box's loop: the record's own elements with

@@ -2,6 +2,7 @@
 // box when they start; their end puts the records back when the user asks for it, and brings the
 // method box back when it was open. The source-code and digital-factors sweeps are modal.
 #include "document/CtrolDoc.h"
+#include "document/LoopOnView.h"
 #include "document/DesignInputs.h"
 
 #include "libs/nimbrel/Nimbrel.h"
@@ -32,7 +33,8 @@ namespace {
 // A sweep starts with the method box closed; its end brings it back when it was open.
 void CloseMethodBoxForSweep(CCtrolDoc& doc)
 {
-    doc.m_methodBoxWasShown = doc.m_outerRecord.m_values.methodBoxFlag != 0 ? 1 : 0;
+    // 1: the box was shown; 2: with its solution map open.
+    doc.m_methodBoxWasShown = doc.m_outerRecord.m_values.methodBoxFlag == 0 ? 0 : loop_view::SolutionMapShown(doc) ? 2 : 1;
     if (doc.m_methodBoxWasShown) doc.ShowMethodBox(FALSE);
 }
 
@@ -102,7 +104,7 @@ void CCtrolDoc::EndParamSweep(int result)
             CalcDoubleLoop(0, 0, 1, 1);
         }
     }
-    if (m_methodBoxWasShown) ShowMethodBox(TRUE);
+    if (m_methodBoxWasShown) loop_view::ShowMethodBoxAgain(*this, m_methodBoxWasShown == 2);
     Host().PostMainFrameCommand(kCommandMaximizeActiveWindow);
 }
 
@@ -130,7 +132,7 @@ void CCtrolDoc::EndRegulatorSweep(int result)
         SetModifiedFlag(TRUE);
         UpdateAllWindows(nullptr, 0, nullptr);
     }
-    if (m_methodBoxWasShown) ShowMethodBox(TRUE);
+    if (m_methodBoxWasShown) loop_view::ShowMethodBoxAgain(*this, m_methodBoxWasShown == 2);
     Host().PostMainFrameCommand(kCommandMaximizeActiveWindow);
 }
 

@@ -36,7 +36,6 @@ OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, 
         const LONG height = std::min(solutionMapRect->bottom - solutionMapRect->top, workArea.bottom - workArea.top);
         layout.moveSolutionMap = true;
         layout.solutionMap = RECT{left, workArea.top, right, workArea.top + std::max<LONG>(height, 0)};
-        layout.mainFrame.right = std::min(layout.mainFrame.right, left);
     }
     return layout;
 }
@@ -49,9 +48,10 @@ void CCtrolDoc::OrganizeAll()
     const bool mapOpen = m_methodPanel && m_methodPanel->HasWindow() && m_methodPanel->GetSolutionMapRect(map);
     const OrganizeLayout layout = ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0,
                                                         m_methodBoxRect, mapOpen ? &map : nullptr);
-    Host().MoveMainFrame(layout.mainFrame);
+    // The map first: the main window's design windows keep clear of where it stands.
     if (layout.moveMethodBox && m_methodPanel) m_methodPanel->MoveWindow(layout.methodBox);
     if (layout.moveSolutionMap && m_methodPanel) m_methodPanel->MoveSolutionMap(layout.solutionMap);
+    Host().MoveMainFrame(layout.mainFrame);
 }
 
 void CCtrolDoc::UpdateAllWindows(CDocumentView* sender, long hint, CObject* hintObject)

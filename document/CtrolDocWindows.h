@@ -111,7 +111,7 @@ public:
     // ---- The main window ----
     // The work area of the monitor that holds the main window; false when it cannot be told.
     virtual bool GetMainFrameWorkArea(RECT& /*area*/) { return false; }
-    virtual void MoveMainFrame(const RECT& /*rect*/) {}
+    virtual void MoveMainFrame(const RECT& /*rect*/) {} // design windows keep clear of an open map
     // The main menu the application keeps; null when there is none.
     virtual HMENU__* GetMainMenu() { return nullptr; }
 
@@ -313,9 +313,9 @@ struct OrganizeLayout {
 
 // Without the method box the main window takes the whole work area. With it, the box keeps the
 // width of its last rectangle and takes the right-hand strip of the work area from top to bottom;
-// the main window gets the rest. An open solution map (`solutionMapRect`, null when closed) keeps
-// its size and goes beside the box, to its left at the top of the work area, so that it covers
-// neither the box's controls nor the design's panes: the main window gives up the map's width
-// too. Neither window is pushed past the work area's left edge.
+// the main window gets all the rest. An open map (`solutionMapRect`, null when closed) keeps its
+// size and goes beside the box, left of it at the top of the work area, over the main window,
+// whose design windows keep clear of it (the host's MoveMainFrame), so that it covers neither the
+// box's controls nor a pane. Neither window is pushed past the work area's left edge.
 OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, const RECT& methodBoxRect,
                                      const RECT* solutionMapRect = nullptr);

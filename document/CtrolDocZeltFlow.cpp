@@ -27,13 +27,19 @@ bool WriteText(const CString& path, const CString& text)
 void CCtrolDoc::RunZeltSchematicExport()
 {
     const int result = ExportToZelt();
-    // A cancelled dialog is the user's choice, not a failure: nothing to tell.
+    // A cancelled dialog or a file the user chose not to overwrite is the user's choice, not a
+    // failure, and a file that could not be written has had its own message: nothing to tell.
     if (result == kZeltExportCancelled) return;
-    const char* message = "Failed";
-    if (result == 2) message = "OK";
-    else if (result == 102) message = "OK + C code";
-    else if (result == 100) message = "Failed in C code";
-    AfxMessageBox(message, MB_OK);
+    if (result == 2 || result == 102) {
+        // What was written where: the files are named after the schematic and stand beside it.
+        CString text = result == 2 ? "OK" : "OK + C code";
+        text += "\n\nWritten beside the schematic " + m_simSchematicPath + ":\n" + m_simParamPath + "\n" +
+                m_simTransferPath;
+        if (result == 102) text += "\n" + m_simCCodePath;
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    AfxMessageBox(result == 100 ? "Failed in C code" : "Failed", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CCtrolDoc::RunZeltParamFileExport()
@@ -41,7 +47,11 @@ void CCtrolDoc::RunZeltParamFileExport()
     if (ExportZeltFiles(1) == 1) ModifyData();
 }
 
-void CCtrolDoc::RunSimbaExport() { AfxMessageBox(ExportToSimba() ? "OK" : "Failed", MB_OK); }
+void CCtrolDoc::RunSimbaExport()
+{
+    const bool done = ExportToSimba();
+    AfxMessageBox(done ? "OK" : "Failed", MB_OK | (done ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+}
 
 int CCtrolDoc::ExportToZelt()
 {
@@ -74,10 +84,11 @@ int CCtrolDoc::ExportZeltFiles(int mode)
         m_simParamPath.Empty();
         return 0;
     }
-    if (!SaveParamFile(param)) return 0;
+    // A file not written: the user declined to overwrite it or its writer said why.
+    if (!SaveParamFile(param)) return kZeltExportCancelled;
     CString transfer;
     BuildTransferFileText(schematic, m_simParamPath, transfer, mode);
-    if (!SaveTransferFile(transfer)) return 0;
+    if (!SaveTransferFile(transfer)) return kZeltExportCancelled;
     RunZelt(m_simTransferPath);
     return 2;
 }
@@ -130,9 +141,16 @@ bool CCtrolDoc::CheckRampRiseTime()
 
 bool CCtrolDoc::SelectSchematicFile(CString& schematicPath)
 {
+    // The export writes its files beside a schematic the simulator made; none comes with the
+    // program, so a name that is not there is explained rather than refused as "not found".
+    const char* missing =
+        "The schematic\n%s\ndoes not exist.\n\n"
+        "The export to Zelt writes the design's parameter and transfer files beside a schematic of the Zelt "
+        "circuit simulator (*.zeltsch or *.sch) and names them after it. Choose a schematic that was made and "
+        "saved in the simulator; Dravoline does not come with one.";
     CString chosen;
-    if (!SelectFileToOpen("zeltsch", "Schematic files (*.zeltsch, *.sch)|*.zeltsch;*.sch||",
-                          "Selecting schematic file...", chosen)) {
+    if (!SelectExistingFileToOpen("zeltsch", "Schematic files (*.zeltsch, *.sch)|*.zeltsch;*.sch||",
+                                  "Selecting schematic file...", missing, chosen)) {
         m_simParamPath.Empty();
         return false;
     }

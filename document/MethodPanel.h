@@ -7,6 +7,8 @@
 
 class CString;
 
+class CWnd;
+
 class CMethodPanel {
 public:
     virtual ~CMethodPanel() = default;
@@ -47,4 +49,6 @@ public:
     virtual void UpdateK() = 0;
     // Hands the status text to the solution-map window and stores it in the design record.
     virtual void SetSolutionMapStatus(const CString& text) = 0;
+    // The panel and its solution map stay in use beside the modal dialog about to run.
+    virtual void LendToDialog(CWnd& /*dialog*/) {}
 };

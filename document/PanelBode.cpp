@@ -34,35 +34,34 @@ struct CurveRow {
     const char* magnitudeName; // computed curves only
     const char* phaseName;
     COLORREF color;
-    COLORREF extendedPhaseColor; // phase colour on the extended digital grid
     int mergedKind;  // merged curves drawn after this one; -1 none
 };
 
 // In series order. The title lists the same symbols in kTitleOrder.
 constexpr CurveRow kRows[] = {
-    {cG, "G", Source::Set, 1, 0, 0, "", "", 0, 0, 0},
-    {cK, "K", Source::Sensor, 21, 0, 1, "K(s)(dB)", "K(s)phase", 0xFF, 0xFF, 1},
-    {cA, "A", Source::Set, 39, 48, 5, "", "", 0, 0, 2},
-    {cR, "R", Source::Compensator, 22, 0, 2, "R(s)(dB)", "R(s)phase", 0xFF0000, 0xFF0000, 3},
-    {cKR, "KR", Source::KR, 0, 0, 4, "KR(s)(dB)", "KR(s)phase", 0x800000, 0x800000, 4},
-    {cT, "T", Source::Set, 40, 49, 6, "", "", 0, 0, 5},
-    {cCL, "CL", Source::Set, 41, 50, 8, "", "", 0, 0, 6},
-    {cRz, "Rz", Source::Rz, 0, 0, 3, "R(s)(dB)", "R(z)(deg)", 0xFF9696, 0xFF9696, 7},
-    {cTz, "Tz", Source::Tz, 0, 0, 7, "T(z)(dB)", "T(z)(deg)", 0xFF96FF, 0xFF96FF, 8},
-    {cCLz, "CLz", Source::CLz, 0, 0, 9, "CL(z)(dB)", "CL(z)(deg)", 0x9E9ED4, 0x8C8CD4, 9},
-    {cGvvOl, "Gvv_ol", Source::Set, 2, 19, 10, "", "", 0, 0, -1},
-    {cZoOl, "Zo_ol", Source::Set, 3, 20, 11, "", "", 0, 0, -1},
-    {cGiLviOl, "GiLvi_ol", Source::Set, 4, 0, 12, "", "", 0, 0, -1},
-    {cGiLioOl, "GiLio_ol", Source::Set, 5, 0, 13, "", "", 0, 0, -1},
-    {cGiDviOl, "GiDvi_ol", Source::Set, 6, 0, 14, "", "", 0, 0, -1},
-    {cGvv, "Gvv", Source::Set, 42, 51, 15, "", "", 0, 0, -1},
-    {cZo, "Zo", Source::Set, 43, 52, 16, "", "", 0, 0, -1},
-    {cGiLvi, "GiLvi", Source::Set, 44, 0, 17, "", "", 0, 0, -1},
-    {cGiLio, "GiLio", Source::Set, 45, 0, 18, "", "", 0, 0, -1},
-    {cZi, "Zi", Source::Set, 47, 53, -1, "", "", 0, 0, -1},
-    {cZiOl, "Zi_ol", Source::Set, 8, 0, -1, "", "", 0, 0, -1},
-    {cGi2viOl, "Gi2vi_ol", Source::Set, 7, 0, -1, "", "", 0, 0, -1},
-    {cGi2vi, "Gi2vi", Source::Set, 46, 0, -1, "", "", 0, 0, -1},
+    {cG, "G", Source::Set, 1, 0, 0, "", "", 0, 0},
+    {cK, "K", Source::Sensor, 21, 0, 1, "K(s)(dB)", "K(s)phase", 0xFF, 1},
+    {cA, "A", Source::Set, 39, 48, 5, "", "", 0, 2},
+    {cR, "R", Source::Compensator, 22, 0, 2, "R(s)(dB)", "R(s)phase", 0xFF0000, 3},
+    {cKR, "KR", Source::KR, 0, 0, 4, "KR(s)(dB)", "KR(s)phase", 0x800000, 4},
+    {cT, "T", Source::Set, 40, 49, 6, "", "", 0, 5},
+    {cCL, "CL", Source::Set, 41, 50, 8, "", "", 0, 6},
+    {cRz, "Rz", Source::Rz, 0, 0, 3, "R(s)(dB)", "R(z)(deg)", 0xFF9696, 7},
+    {cTz, "Tz", Source::Tz, 0, 0, 7, "T(z)(dB)", "T(z)(deg)", 0xFF96FF, 8},
+    {cCLz, "CLz", Source::CLz, 0, 0, 9, "CL(z)(dB)", "CL(z)(deg)", 0x9E9ED4, 9},
+    {cGvvOl, "Gvv_ol", Source::Set, 2, 19, 10, "", "", 0, -1},
+    {cZoOl, "Zo_ol", Source::Set, 3, 20, 11, "", "", 0, -1},
+    {cGiLviOl, "GiLvi_ol", Source::Set, 4, 0, 12, "", "", 0, -1},
+    {cGiLioOl, "GiLio_ol", Source::Set, 5, 0, 13, "", "", 0, -1},
+    {cGiDviOl, "GiDvi_ol", Source::Set, 6, 0, 14, "", "", 0, -1},
+    {cGvv, "Gvv", Source::Set, 42, 51, 15, "", "", 0, -1},
+    {cZo, "Zo", Source::Set, 43, 52, 16, "", "", 0, -1},
+    {cGiLvi, "GiLvi", Source::Set, 44, 0, 17, "", "", 0, -1},
+    {cGiLio, "GiLio", Source::Set, 45, 0, 18, "", "", 0, -1},
+    {cZi, "Zi", Source::Set, 47, 53, -1, "", "", 0, -1},
+    {cZiOl, "Zi_ol", Source::Set, 8, 0, -1, "", "", 0, -1},
+    {cGi2viOl, "Gi2vi_ol", Source::Set, 7, 0, -1, "", "", 0, -1},
+    {cGi2vi, "Gi2vi", Source::Set, 46, 0, -1, "", "", 0, -1},
 };
 
 constexpr Curve kTitleOrder[] = {cG, cK, cR, cRz, cKR, cA, cT, cTz, cCL, cCLz, cGvvOl, cZoOl, cGiLviOl,
@@ -139,26 +138,6 @@ void LoadPair(CGrafi& mag, CGrafi& phase, int k, int n, const double* x, const d
     b->setTipoGraf(tipo);
 }
 
-// The grid of a digital curve: the standard grid when it reaches no higher than `limit` (fs/2
-// for magnitudes, fs/4 for phases), else n points below fs/4 followed by E − 1 points from fs/4
-// toward fs. Returns the point count.
-int DigitalGrid(const std::vector<double>& standard, double lmin, double fs, int extra, double limit,
-                double fmax, double* out, bool* extended)
-{
-    const int n = static_cast<int>(standard.size());
-    *extended = fs > 0 && fmax > limit && extra > 0;
-    if (!*extended) {
-        std::copy(standard.begin(), standard.end(), out);
-        return n;
-    }
-    const double lq = std::log10(fs / 4);
-    const double lfs = std::log10(fs);
-    for (int i = 0; i < n; ++i) out[i] = std::pow(10.0, lmin + i * (lq - lmin) / n);
-    const int tail = extra - 1;
-    for (int j = 0; j < tail; ++j) out[n + j] = std::pow(10.0, lq + j * (lfs - lq) / (extra - 1));
-    return n + tail;
-}
-
 } // namespace
 
 int CCtrolDoc::BuildBodeGraphs(int n)
@@ -201,9 +180,11 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
     CPlant* plant = d.GetPlant();
     const double fmin = d.m_dat.fmin;
     const double fmax = d.m_dat.fmax;
+    // The loop of a digital compensator is sampled: its curves end at half the sampling frequency.
+    const double loopTop = d.LoopTopFrequency();
     if (plant) {
         FillBodeGraphics(*set, *plant, n, fmin, fmax, &wanted);
-        FillBodeGraphicsWithDesign(*set, *plant, &d, &m_innerRecord, n, fmin, fmax, &wanted);
+        FillBodeGraphicsWithDesign(*set, *plant, &d, &m_innerRecord, n, fmin, loopTop, &wanted);
     }
     const bool haveSet = set->getNumGraphics() >= 2 && set->getNumFunctions(0) > 0;
 
@@ -233,12 +214,20 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
     std::vector<double> grid(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) grid[static_cast<size_t>(i)] = std::pow(10.0, lmin + i * step);
     grid.back() = fmax;
-    const int extra = m_extraPoints;
-    const size_t scratchSize = static_cast<size_t>(n + std::max(extra, 0) + 10);
-    std::vector<double> fx(scratchSize), ym(scratchSize), yp(scratchSize), fx2(scratchSize);
-
+    // The digital curves repeat themselves above half the sampling frequency, mirrored: they end
+    // there, on a grid of their own when that is below fmax.
     double fs = d.m_compensator.m_digitalParams[7];
     if (!(fs > 0)) fs = d.m_compensator.m_fs;
+    std::vector<double> digitalGrid = grid;
+    if (fs > 0 && fmax > fs / 2) {
+        const double top = fs / 2;
+        digitalGrid.clear();
+        if (top > fmin) {
+            const double ltop = std::log10(top);
+            for (int i = 0; i < n; ++i) digitalGrid.push_back(std::pow(10.0, lmin + i * (ltop - lmin) / (n - 1)));
+            digitalGrid.back() = top;
+        }
+    }
 
     int k = 0;
     auto translate = [&](int index, double* p, int m) {
@@ -268,8 +257,9 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
             int c = haveSet ? set->FindFunction(0, r.id) : -1;
             if (c < 0 && r.fallbackId != 0 && haveSet) c = set->FindFunction(0, r.fallbackId);
             if (c >= 0) {
-                // Every curve of the set shares the frequencies of its first curve.
-                const std::vector<double>& x = *set->getXptr(0, 0);
+                // The plant's curves span fmin to fmax; a sampled loop's end at half its sampling
+                // frequency.
+                const std::vector<double>& x = *set->getXptr(0, c);
                 std::vector<double> p = *set->getYptr(1, c);
                 translate(r.translation, p.data(), static_cast<int>(p.size()));
                 const int m = static_cast<int>(std::min({x.size(), p.size(), set->getYptr(0, c)->size()}));
@@ -310,24 +300,16 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
                 return r.source == Source::Rz ? d.m_compensator.getQuantizedPhase(f)
                        : r.source == Source::Tz ? d.GetTzArg(f) : d.GetCLzArg(f);
             };
-            bool magExtended = false;
-            bool phaseExtended = false;
-            const int nm = DigitalGrid(grid, lmin, fs, extra, fs / 2, fmax, fx.data(), &magExtended);
-            for (int i = 0; i < nm; ++i) ym[static_cast<size_t>(i)] = magAt(fx[static_cast<size_t>(i)]);
-            const int np = DigitalGrid(grid, lmin, fs, extra, fs / 4, fmax, fx2.data(), &phaseExtended);
-            for (int i = 0; i < np; ++i) yp[static_cast<size_t>(i)] = argAt(fx2[static_cast<size_t>(i)]);
-            UnwrapPhase(np, yp.data());
-            translate(r.translation, yp.data(), np);
-            CFunci* a = mag.getPtrFunci(k);
-            CFunci* b = phase.getPtrFunci(k);
-            a->LoadFunci(nm, fx.data(), ym.data());
-            b->LoadFunci(np, fx2.data(), yp.data());
-            a->setName(r.magnitudeName);
-            b->setName(r.phaseName);
-            a->setColor(r.color);
-            b->setColor(phaseExtended ? r.extendedPhaseColor : r.color);
-            a->setTipoGraf(CFunci::kLine2);
-            b->setTipoGraf(CFunci::kLine2);
+            const int m = static_cast<int>(digitalGrid.size());
+            std::vector<double> ym(digitalGrid.size()), yp(digitalGrid.size());
+            for (int i = 0; i < m; ++i) {
+                ym[static_cast<size_t>(i)] = magAt(digitalGrid[static_cast<size_t>(i)]);
+                yp[static_cast<size_t>(i)] = argAt(digitalGrid[static_cast<size_t>(i)]);
+            }
+            UnwrapPhase(yp);
+            translate(r.translation, yp.data(), m);
+            LoadPair(mag, phase, k, m, digitalGrid.data(), ym.data(), yp.data(), r.magnitudeName, r.phaseName, r.color,
+                     r.color, CFunci::kLine2);
             break;
         }
         }
@@ -355,14 +337,14 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
         const std::array<double, 5>& f = d.m_values.savedManualFreqs;
         int inRange = 0;
         for (double x : f)
-            if (x >= fmin && x <= fmax) ++inRange;
+            if (x >= fmin && x <= loopTop) ++inRange;
         if (inRange == 0) {
             mag.DeallocatePuntos();
         } else {
             mag.AllocatePuntos(inRange);
             int p = 0;
             for (size_t i = 0; i < f.size(); ++i) {
-                if (!(f[i] >= fmin && f[i] <= fmax)) continue;
+                if (!(f[i] >= fmin && f[i] <= loopTop)) continue;
                 const double y = plant ? plant->GetModdB(kLoopGainId, f[i], &m_outerRecord, &m_innerRecord) : 0.0;
                 mag.setPunto(p++, f[i], y, kMarkerStyle[i], kMarkerColor[i]);
             }

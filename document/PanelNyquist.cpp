@@ -26,7 +26,8 @@ int CCtrolDoc::BuildNyquistPanel(int n)
 
     CGraphicsSetData set;
     std::vector<double> frequencies;
-    plant->FillNicholsCurve(set, &m_outerRecord, &m_innerRecord, frequencies, d->m_dat.fmin, d->m_dat.fmax, n);
+    // A sampled loop's curve ends at half its sampling frequency, where it turns back mirrored.
+    plant->FillNicholsCurve(set, &m_outerRecord, &m_innerRecord, frequencies, d->m_dat.fmin, d->LoopTopFrequency(), n);
     if (set.getNumGraphics() < 1 || set.getNumFunctions(0) < 1) return 0;
 
     ApplyPanelStyle(graph, panel_style::kNyquist, set.getTitle(0), set.getXLabel(0), set.isLogX(0) ? 1 : 0,

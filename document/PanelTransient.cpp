@@ -18,7 +18,7 @@ constexpr double kStepOverhang = 0.08;
 struct Response {
     const CMatrix* rows;
     const CMatrix* shape; // the drawn input step; null for the ramp
-    const char* name;
+    CString name;
     COLORREF color;
     COLORREF stepColor;
     bool shown;
@@ -61,6 +61,17 @@ CString TransientAxisTitle(const CPlant* plant)
     return name;
 }
 
+// A step series' name: its kind followed by the unit of the magnitude the responses show, as
+// the axis title gives it in parentheses ("IL(A)": "RefeStep(A)"); volts when it gives none.
+CString StepSeriesName(const char* kind, const CString& axisTitle)
+{
+    CString unit("V");
+    const int open = axisTitle.ReverseFind('(');
+    const int close = axisTitle.ReverseFind(')');
+    if (open >= 0 && close > open + 1) unit = axisTitle.Mid(open + 1, close - open - 1);
+    return CString(kind) + "(" + unit + ")";
+}
+
 } // namespace
 
 int CCtrolDoc::BuildTransientPanel()
@@ -71,12 +82,17 @@ int CCtrolDoc::BuildTransientPanel()
     graph.ResetContent();
 
     DocDatValues& v = d.m_values;
+    const CPlant* plant = d.GetPlant();
+    const CString axisTitle = TransientAxisTitle(plant);
     // In the order the series are drawn.
     Response responses[4] = {
-        {&d.m_vinStep, &d.m_vinStepShape, "AudioSus(V)", 0xFF00FF, 0xFFA0FF, Drawable(v.vinStepEnable, d.m_vinStep)},
-        {&d.m_ioStep, &d.m_ioStepShape, "ImpedSal(V)", 0xFF0000, 0xFFA0A0, Drawable(v.ioStepEnable, d.m_ioStep)},
-        {&d.m_refStep, &d.m_refStepShape, "RefeStep(V)", 0xFF, 0xA0A0FF, Drawable(v.refStepEnable, d.m_refStep)},
-        {&d.m_refRamp, nullptr, "RefeRamp(V)", 0x8700, 0, Drawable(v.rampEnable, d.m_refRamp)},
+        {&d.m_vinStep, &d.m_vinStepShape, StepSeriesName("AudioSus", axisTitle), 0xFF00FF, 0xFFA0FF,
+         Drawable(v.vinStepEnable, d.m_vinStep)},
+        {&d.m_ioStep, &d.m_ioStepShape, StepSeriesName("ImpedSal", axisTitle), 0xFF0000, 0xFFA0A0,
+         Drawable(v.ioStepEnable, d.m_ioStep)},
+        {&d.m_refStep, &d.m_refStepShape, StepSeriesName("RefeStep", axisTitle), 0xFF, 0xA0A0FF,
+         Drawable(v.refStepEnable, d.m_refStep)},
+        {&d.m_refRamp, nullptr, StepSeriesName("RefeRamp", axisTitle), 0x8700, 0, Drawable(v.rampEnable, d.m_refRamp)},
     };
     int rmax = 0;
     int shownSteps = 0;
@@ -89,10 +105,9 @@ int CCtrolDoc::BuildTransientPanel()
     }
     if (!anyShown || rmax < 2) return 0;
 
-    const CPlant* plant = d.GetPlant();
     const CString title = (plant ? plant->GetOperatingValueLabel() : CString()) +
                           TitleOfSteps(responses[2].shown, responses[1].shown, responses[0].shown);
-    ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0, TransientAxisTitle(plant));
+    ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0, axisTitle);
 
     const bool drawSteps = m_curveOption != 0;
     graph.AllocNumFuncis((responses[3].shown ? 1 : 0) + (drawSteps ? 2 : 1) * shownSteps);
@@ -131,7 +146,7 @@ int CCtrolDoc::BuildTransientPanel()
         }
         CFunci* series = graph.getPtrFunci(k++);
         series->LoadFunci(c, x.data(), y.data());
-        SetFunciName(series, CString(r.name));
+        SetFunciName(series, r.name);
         series->setTipoGraf(CFunci::kLine2);
         series->setColor(r.color);
     }

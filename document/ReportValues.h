@@ -62,12 +62,16 @@ inline double EstimatedOutputVoltage(const CPlant& p) { return p.m_C4; }
 
 // The compensator output that holds duty cycle D on the carrier: Vv + (Vp − Vv)·P·D/tr with the
 // plant's modulation period P, the switching period 1/fsw or, for a bridge whose modulator works
-// at twice the switching frequency, half of it (0 when fsw is 0).
+// at twice the switching frequency, half of it (0 when fsw is 0). A carrier without rise time is
+// a falling sawtooth, at Vp when the period starts and the switch turns on: the switch turns off
+// where it has fallen to Vp − (Vp − Vv)·D.
 inline double SteadyControlVoltage(const CMetaFunci& c, const CPlant& plant)
 {
+    const double D = plant.GetParamC();
+    if (!(CarrierRiseTime(c) > 0)) return CarrierPeak(c) - (CarrierPeak(c) - CarrierValley(c)) * D;
     const double fsw = plant.m_Fsw;
     const double period = fsw == 0 ? 0.0 : plant.GetModulationPeriod(1 / fsw);
-    return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * plant.GetParamC() / CarrierRiseTime(c);
+    return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * D / CarrierRiseTime(c);
 }
 
 // The inner loop's sensed level: the inner sensor's gain times the inner plant's sensed current.

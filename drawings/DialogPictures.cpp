@@ -1,11 +1,16 @@
-// The data-input dialogs' own pictures: the PFC dialog's multiplier button before a multiplier
-// is chosen (281) and the user modulator's block diagram (336).
+// The data-input dialogs' own pictures: the element buttons before their element is chosen (220
+// plant, 221 sensor, 222 compensator, 224 any other, 281 the PFC dialog's multiplier) and the
+// user modulator's block diagram (336).
 #include "drawings/Output.h"
 #include "drawings/Symbols.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace pictures {
 
@@ -27,6 +32,18 @@ void DrawNoMultiplier(Sketch& s, double w, double h)
     s.Dashed({{cx, 6}, {cx, cy - 26}});
     s.Text({cx, h - 22}, "No multiplier", Align::Centre, kMuted);
     s.Text({cx, h - 8}, "selected", Align::Centre, kMuted);
+}
+
+// An element's button before the element is chosen: the element's place, dashed and muted, and
+// what is missing, so that the chain shows where it stands.
+std::function<void(Sketch&, double, double)> NoElement(const std::string& what)
+{
+    return [what](Sketch& s, double w, double h) {
+        const double margin = std::min(w, h) / 8;
+        s.DashedBlock({margin, margin}, {w - margin, h - 34}, "");
+        s.Text({w / 2, h - 24}, "No " + what, Align::Centre, kMuted);
+        s.Text({w / 2, h - 10}, "selected", Align::Centre, kMuted);
+    };
 }
 
 // The user modulator's place: the compensator's output drives the controlled quantity through
@@ -59,6 +76,15 @@ bool WriteDialogPictures(const std::string& data)
 {
     bool ok = Save(DrawBitmap(kMultiplierWidth, kMultiplierHeight, DrawNoMultiplier, 11),
                    data + "/bitmaps/281.png");
+    // The sizes of the buttons the dialogs give them.
+    const struct {
+        int id, width, height;
+        const char* what;
+    } empty[] = {{220, 230, 111, "plant"}, {221, 71, 78, "sensor"}, {222, 191, 111, "compensator"},
+                 {224, 71, 78, "element"}};
+    for (const auto& e : empty)
+        ok = Save(DrawBitmap(e.width, e.height, NoElement(e.what), e.width < 100 ? 9 : 11),
+                  data + "/bitmaps/" + std::to_string(e.id) + ".png") && ok;
     ok = Save(DrawBitmap(kUserModulatorWidth, kUserModulatorHeight, DrawUserModulator, 11),
               data + "/bitmaps/336.png") && ok;
     return ok;

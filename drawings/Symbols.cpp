@@ -24,14 +24,15 @@ struct Piece {
     std::string main, sub;
 };
 
-// "V_ref" -> {"V", "ref"}: a subscript runs from the '_' to the end of its word.
+// "V_ref" -> {"V", "ref"}: a subscript runs from the '_' to the end of its word, or to a
+// superscript two or three ("ω_0²" is ω with 0 lowered, then ²).
 std::vector<Piece> Pieces(const std::string& label)
 {
     std::vector<Piece> out;
     Piece current;
     bool inSub = false;
     for (char c : label) {
-        if (c == ' ' && inSub) {
+        if ((c == ' ' || c == '\xB2' || c == '\xB3') && inSub) {
             out.push_back(current);
             current = Piece{};
             inSub = false;
@@ -44,6 +45,37 @@ std::vector<Piece> Pieces(const std::string& label)
     }
     if (!current.main.empty() || !current.sub.empty()) out.push_back(current);
     return out;
+}
+
+// A label's text in runs of the Windows-1252 font and of the symbol font: the Greek letters,
+// written in UTF-8 ("ω"), are drawn as the Symbol font's Latin letters ('w').
+struct Run {
+    bool symbol;
+    std::string text;
+};
+
+std::vector<Run> Runs(const std::string& text)
+{
+    static const std::pair<const char*, char> greek[] = {{"\xCF\x89", 'w'}, {"\xCE\xA9", 'W'}, {"\xCE\xB8", 'q'},
+                                                         {"\xCE\xB1", 'a'}, {"\xCE\xB2", 'b'}, {"\xCF\x80", 'p'}};
+    std::vector<Run> runs;
+    auto add = [&](bool symbol, char c) {
+        if (runs.empty() || runs.back().symbol != symbol) runs.push_back({symbol, {}});
+        runs.back().text += c;
+    };
+    for (size_t i = 0; i < text.size();) {
+        bool matched = false;
+        for (const auto& [utf8, letter] : greek) {
+            if (text.compare(i, 2, utf8) == 0) {
+                add(true, letter);
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) add(false, text[i++]);
+    }
+    return runs;
 }
 
 } // namespace
@@ -94,13 +126,14 @@ CBrush* Sketch::BrushOf(COLORREF colour)
     return m_brushes.back().get();
 }
 
-CFont* Sketch::FontOf(int pixels, bool bold)
+CFont* Sketch::FontOf(int pixels, bool bold, bool symbol)
 {
-    const int key = pixels * 2 + (bold ? 1 : 0);
+    const int key = pixels * 4 + (bold ? 1 : 0) + (symbol ? 2 : 0);
     for (auto& [k, f] : m_fontIndex)
         if (k == key) return f;
     auto font = std::make_unique<CFont>();
-    font->CreateFont(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    font->CreateFont(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, symbol ? SYMBOL_CHARSET : DEFAULT_CHARSET, 0, 0,
+                     0, 0, symbol ? "Symbol" : "Arial");
     m_fontIndex.push_back({key, font.get()});
     m_fonts.push_back(std::move(font));
     return m_fonts.back().get();
@@ -398,14 +431,31 @@ double Sketch::TextWidth(const std::string& label, double size)
     const int main = std::max(7, Len(m_font * size)), sub = std::max(7, Len(m_font * size * 0.72));
     double w = 0;
     for (const Piece& piece : Pieces(label)) {
-        m_dc.SelectObject(FontOf(main, false));
-        w += m_dc.GetTextExtent(CString(piece.main.c_str())).cx;
-        if (!piece.sub.empty()) {
-            m_dc.SelectObject(FontOf(sub, false));
-            w += m_dc.GetTextExtent(CString(piece.sub.c_str())).cx;
-        }
+        w += RunsWidth(piece.main, main, false);
+        if (!piece.sub.empty()) w += RunsWidth(piece.sub, sub, false);
     }
     return w / m_scale;
+}
+
+int Sketch::RunsWidth(const std::string& text, int pixels, bool bold)
+{
+    int w = 0;
+    for (const Run& run : Runs(text)) {
+        m_dc.SelectObject(FontOf(pixels, bold, run.symbol));
+        w += m_dc.GetTextExtent(CString(run.text.c_str())).cx;
+    }
+    return w;
+}
+
+int Sketch::DrawRuns(int x, int y, const std::string& text, int pixels, bool bold)
+{
+    for (const Run& run : Runs(text)) {
+        m_dc.SelectObject(FontOf(pixels, bold, run.symbol));
+        const CString s(run.text.c_str());
+        m_dc.TextOut(x, y, s);
+        x += m_dc.GetTextExtent(s).cx;
+    }
+    return x;
 }
 
 void Sketch::Text(P at, const std::string& label, Align align, COLORREF colour, double size, bool bold)
@@ -419,17 +469,8 @@ void Sketch::Text(P at, const std::string& label, Align align, COLORREF colour, 
     const int top = c.y - main * 6 / 10;
     m_dc.SetTextColor(colour);
     for (const Piece& piece : Pieces(label)) {
-        CFont* f = FontOf(main, bold);
-        m_dc.SelectObject(f);
-        CString s(piece.main.c_str());
-        m_dc.TextOut(px, top, s);
-        px += m_dc.GetTextExtent(s).cx;
-        if (!piece.sub.empty()) {
-            m_dc.SelectObject(FontOf(sub, bold));
-            CString t(piece.sub.c_str());
-            m_dc.TextOut(px, top + main * 45 / 100, t);
-            px += m_dc.GetTextExtent(t).cx;
-        }
+        px = DrawRuns(px, top, piece.main, main, bold);
+        if (!piece.sub.empty()) px = DrawRuns(px, top + main * 45 / 100, piece.sub, sub, bold);
     }
 }
 

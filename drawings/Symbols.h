@@ -85,8 +85,9 @@ public:
     void Polyline(const std::vector<P>& points, COLORREF colour, int penScale = 1);
     void Polygon(const std::vector<P>& points, COLORREF colour, COLORREF fill);
 
-    // A label: "R_L" writes R with a lowered L; "V_ref" Vref with "ref" lowered. at is the
-    // baseline's reference point; size is relative to the sketch's label height.
+    // A label: "R_L" writes R with a lowered L; "V_ref" Vref with "ref" lowered; a Greek letter is
+    // written in UTF-8 ("ω_0"). at is the baseline's reference point; size is relative to the
+    // sketch's label height.
     void Text(P at, const std::string& label, Align align = Align::Left, COLORREF colour = kWire, double size = 1.0,
               bool bold = false);
     double TextWidth(const std::string& label, double size = 1.0);
@@ -100,7 +101,11 @@ private:
     double SourceRing(P a, P b);
     CPen* PenOf(COLORREF colour, int width, int style = PS_SOLID);
     CBrush* BrushOf(COLORREF colour);
-    CFont* FontOf(int pixels, bool bold);
+    CFont* FontOf(int pixels, bool bold, bool symbol = false);
+    // The width of a text of Latin and Greek runs (see Text), and the runs drawn from (x, y);
+    // answers the x after them.
+    int RunsWidth(const std::string& text, int pixels, bool bold);
+    int DrawRuns(int x, int y, const std::string& text, int pixels, bool bold);
 
     CDC& m_dc;
     double m_scale;

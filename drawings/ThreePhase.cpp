@@ -43,19 +43,6 @@ void Line3(Sketch& s, P a, P b)
     s.Text({mx, a.y - 7}, "3", Align::Centre, kWire, 0.7);
 }
 
-void SixSwitchBridge(Sketch& s, double x, double top, double bottom)
-{
-    const double mid = (top + bottom) / 2;
-    for (int k = 0; k < 3; ++k) {
-        const double lx = x + 10.0 * k;
-        s.Switch({lx, mid}, {lx, top}, {});
-        s.Switch({lx, bottom}, {lx, mid}, {});
-        s.Dot({lx, mid});
-    }
-    s.Wire({{x, top}, {x + 20, top}});
-    s.Wire({{x, bottom}, {x + 20, bottom}});
-}
-
 void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, double* end)
 {
     if (filter == 0) {
@@ -125,9 +112,12 @@ Draw SingleLineDiagram(int filter)
         s.Ground({16, g});
         Line3(s, {16, y}, {40, y});
         s.Block({40, y - 12}, {80, y + 12}, "EMI\nfilter");
+        // The filter stands far enough right for the current probe and its name to keep clear of
+        // the three-conductor mark before it and of the first part's name after it.
         double end = 0;
-        FilterSymbols(s, 104, y, g, filter, &end);
-        Line3(s, {80, y}, {104, y});
+        const double xf = 118;
+        FilterSymbols(s, xf, y, g, filter, &end);
+        Line3(s, {80, y}, {xf, y});
         Line3(s, {end, y}, {end + 22, y});
         const double xb = end + 22;
         s.Block({xb, y - 16}, {xb + 52, y + 16}, "3-phase\nbridge");
@@ -145,9 +135,10 @@ Draw SingleLineDiagram(int filter)
         s.Block({xb - 60, yc - 10}, {xb + 40, yc + 10}, "control", kFillDigital);
         // The current and the grid voltage are taken off the lines clear of their "3" marks.
         // Both run down, clear of the filter's parts and names, and into the control's left side.
-        s.CurrentProbe({99, y}, true, "i");
-        s.Polyline({{99, y + 4}, {99, yc - 5}}, kAccent);
-        s.Arrow({99, yc - 5}, {xb - 60, yc - 5}, kAccent);
+        const double xp = xf - 11;
+        s.CurrentProbe({xp, y}, true, "i");
+        s.Polyline({{xp, y + 4}, {xp, yc - 5}}, kAccent);
+        s.Arrow({xp, yc - 5}, {xb - 60, yc - 5}, kAccent);
         s.Dot({35, y}, kAccent);
         s.Polyline({{35, y}, {35, yc + 5}}, kAccent);
         s.Arrow({35, yc + 5}, {xb - 60, yc + 5}, kAccent);
@@ -165,9 +156,11 @@ Draw SingleLineDiagram(int filter)
 Draw ThreePhasePowerStage(int filter, bool emi)
 {
     return [filter, emi](Sketch& s, double w, double h) {
-        // The source stands far enough from the left edge for its name.
+        // The source stands far enough from the left edge for its name; its lower lead goes to
+        // ground, the grid's neutral.
         const double y = 30, g = h - 14, xs = 20;
         s.AcSource({xs, g}, {xs, y}, "E");
+        s.Ground({xs, g});
         double x = xs;
         if (emi) {
             Line3(s, {xs, y}, {xs + 10, y});
@@ -177,71 +170,112 @@ Draw ThreePhasePowerStage(int filter, bool emi)
         Line3(s, {x, y}, {x + 12, y});
         double end = 0;
         FilterSymbols(s, x + 12, y, g, filter == 2 ? 2 : filter, &end);
-        Line3(s, {end, y}, {end + 10, y});
-        // The three-phase line comes down to the legs' midpoints and parts there into its three
-        // conductors, one to each leg's midpoint; b and c cross the legs before theirs below the
-        // nodes, clear of the switches, without joining them.
-        const double xb = end + 28, top = y - 8, mid = (top + g) / 2, xf = xb - 18;
-        s.Wire({{end + 10, y}, {xf, y}, {xf, mid}, {xb, mid}});
-        for (int k = 1; k < 3; ++k) {
-            const double drop = 3.5 * k, lx = xb + 10.0 * k;
-            s.Wire({{xf, mid}, {xf + 6, mid + drop}, {lx - 4, mid + drop}, {lx - 4, mid}, {lx, mid}});
-        }
-        SixSwitchBridge(s, xb, top, g);
-        const double xd = xb + 34;
-        s.Wire({{xb + 20, top}, {xd + 50, top}});
-        s.Wire({{xb + 20, g}, {xd + 50, g}});
-        s.Resistor({xd + 10, y - 8}, {xd + 10, (y + g) / 2}, "R_c");
-        s.Capacitor({xd + 10, (y + g) / 2}, {xd + 10, g}, "C");
-        s.Load({xd + 44, y - 8}, {xd + 44, g}, {});
-        s.Text({xd + 40, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
-        s.VoltageMark({xd + 50, y - 6}, {xd + 50, g - 2}, "v_dc", 4);
+        // The three-phase line goes into the bridge whole, in the single-line notation of the AC
+        // side, as in the overview: three conductors fanned out to the legs' midpoints would have
+        // to cross the legs before theirs. The DC link leaves it on two rails, the top one from its
+        // upper terminal, the bottom one taken down from its lower terminal.
+        Line3(s, {end, y}, {end + 18, y});
+        const double xb = end + 18, xd = xb + 46;
+        s.Block({xb, y - 16}, {xd, y + 16}, "3-phase\nbridge");
+        s.Wire({{xd, y}, {xd + 66, y}, {xd + 66, y + 4}});
+        s.Wire({{xd, y + 10}, {xd + 8, y + 10}, {xd + 8, g}, {xd + 66, g}, {xd + 66, g - 4}});
+        s.Resistor({xd + 30, y}, {xd + 30, (y + g) / 2}, "R_c");
+        s.Capacitor({xd + 30, (y + g) / 2}, {xd + 30, g}, "C");
+        s.Dot({xd + 30, y});
+        s.Dot({xd + 30, g});
+        s.Load({xd + 66, y + 4}, {xd + 66, g - 4}, {});
+        s.VoltageMark({xd + 74, y + 2}, {xd + 74, g - 2}, "v_dc", 4);
+        s.Text({xd + 62, g + 8}, "R, P or I", Align::Centre, kWire, 0.85);
         (void)w;
     };
 }
 
+// The EMI filters, one line for the three phases over the ground rail: from the measuring
+// network, each stage's differential-mode inductor, the X capacitors from the line to their star
+// point, the common-mode choke and the Y capacitors from the line to ground (Structure 4: from the
+// X capacitors' star point to ground); then the converter with its switches' capacitance and its
+// capacitance to ground. These are the circuits the attenuations are computed from.
 Draw EmiFilter(int structure)
 {
     return [structure](Sketch& s, double w, double h) {
-        const double y = 34, g = h - 20;
+        const double y = 32, g = h - 16;
         s.Block({6, y - 12}, {34, g}, "LISN");
+        // Y capacitors with their resistance from a node at (x, top) down to the ground rail.
+        const auto yCapacitors = [&s, g](double x, double top, const std::string& n) {
+            s.Dot({x, top});
+            s.Capacitor({x, top}, {x, g - 13}, {});
+            s.Resistor({x, g - 13}, {x, g}, {});
+            s.Text({x + 8, (top + g - 13) / 2 + 2}, "C_cm" + n, Align::Left, kWire, 0.75);
+            s.Text({x + 5, g - 4.5}, "rC_cm" + n, Align::Left, kWire, 0.6);
+            s.Dot({x, g});
+        };
         double x = 34;
         const int stages = structure >= 2 ? 2 : 1;
         for (int k = 1; k <= stages; ++k) {
             const std::string n = std::to_string(k);
-            s.Inductor({x, y}, {x + 24, y}, "L_dm" + n);
-            s.Text({x + 12, y + 9}, "rL_dm" + n, Align::Centre, kWire, 0.6);
-            s.Dot({x + 30, y});
-            s.Wire({{x + 24, y}, {x + 36, y}});
-            s.Capacitor({x + 30, y}, {x + 30, y + 26}, "C_dm" + n);
-            s.Resistor({x + 30, y + 26}, {x + 30, y + 40}, {});
-            if (structure == 1 && k == 1) {
-                s.Wire({{x + 30, y}, {x + 30, y - 6}, {x + 46, y - 6}});
-                s.Resistor({x + 46, y - 6}, {x + 46, y + 18}, {});
-                s.Capacitor({x + 46, y + 18}, {x + 46, y + 40}, {});
-                s.Text({x + 50, y + 8}, "rC_damp C_damp", Align::Left, kWire, 0.6);
-                s.Wire({{x + 30, y + 40}, {x + 46, y + 40}});
+            const bool damping = structure == 1 && k == 1, starToGround = structure == 3;
+            s.Inductor({x, y}, {x + 20, y}, "L_dm" + n);
+            s.Text({x + 10, y + 10}, "rL_dm" + n, Align::Centre, kWire, 0.6);
+            // The X capacitors and their resistance, to the star point.
+            const double xa = x + 30, star = y + 42;
+            s.Wire({{x + 20, y}, {xa, y}});
+            s.Dot({xa, y});
+            s.Capacitor({xa, y}, {xa, y + 22}, {});
+            s.Resistor({xa, y + 22}, {xa, star}, {});
+            s.Text({xa + 8, y + 13}, "C_dm" + n, Align::Left, kWire, 0.75);
+            s.Text({xa + 5, y + 33}, "rC_dm" + n, Align::Left, kWire, 0.6);
+            // The choke stands clear of the X capacitors' names.
+            double xc = xa + 26;
+            if (damping) {
+                // The damping branch across the X capacitors, beside their names.
+                const double xd = xa + 30;
+                s.Wire({{xa, y}, {xd, y}});
+                s.Dot({xd, y});
+                s.Resistor({xd, y}, {xd, y + 20}, {});
+                s.Capacitor({xd, y + 20}, {xd, star}, {});
+                s.Text({xd + 5, y + 12}, "rC_damp", Align::Left, kWire, 0.6);
+                s.Text({xd + 8, y + 32}, "C_damp", Align::Left, kWire, 0.6);
+                s.Wire({{xa, star}, {xd, star}});
+                xc = xd + 30;
             }
-            const double xc = x + (structure == 1 && k == 1 ? 60 : 42);
-            s.Wire({{x + 36, y}, {xc, y}});
-            s.Transformer({xc, y}, {xc + 1, y}, {xc + 14, y}, {xc + 15, y}, {});
-            s.Inductor({xc, y}, {xc + 20, y}, {});
-            s.Inductor({xc, y + 8}, {xc + 20, y + 8}, {});
-            s.Text({xc + 10, y - 12}, "L_cm" + n + " L_lk,cm" + n, Align::Centre, kWire, 0.6);
-            const double xy = xc + 28;
-            s.Wire({{xc + 20, y}, {xy + 8, y}});
-            s.Dot({xy, y});
-            const double ystar = structure == 3 ? y + 40 : y;
-            if (structure == 3) s.Wire({{x + 30, y + 40}, {xy, y + 40}});
-            s.Capacitor({xy, ystar}, {xy, g - 10}, "C_cm" + n);
-            s.Resistor({xy, g - 10}, {xy, g}, {});
-            x = xy + 8;
+            s.Wire({{xa, y}, {xc, y}});
+            if (starToGround) {
+                // The Y capacitor from the star point to ground.
+                yCapacitors(xa, star, n);
+            } else {
+                // A star point of its own, joined to no other.
+                s.Circle({xa, star + 1.5}, 1.5, kWire);
+                s.Text({xa - 3, star + 3}, "star", Align::Right, kMuted, 0.55);
+            }
+            // The common-mode choke: the winding in the line over the others' winding, on one core.
+            s.Inductor({xc, y}, {xc + 22, y}, {});
+            s.Inductor({xc, y + 10}, {xc + 22, y + 10}, {});
+            s.Wire({{xc + 3, y + 4.5}, {xc + 19, y + 4.5}});
+            s.Wire({{xc + 3, y + 5.5}, {xc + 19, y + 5.5}});
+            s.Dot({xc + 2, y - 5});
+            s.Dot({xc + 2, y + 15});
+            s.Text({xc + 11, y - 11}, "L_cm" + n + ", L_lk,cm" + n, Align::Centre, kWire, 0.6);
+            double next = xc + 28;
+            s.Wire({{xc + 22, y}, {next, y}});
+            if (!starToGround) {
+                // The Y capacitors from the line to ground.
+                const double xb = xc + 28;
+                yCapacitors(xb, y, n);
+                next = xb + 10;
+                s.Wire({{xb, y}, {next, y}});
+            }
+            x = next;
         }
-        s.Wire({{6, g}, {x + 30, g}});
-        s.Ground({x - 20, g});
-        s.Block({x, y - 12}, {x + 44, g - 6}, "converter\nC_mos");
-        s.Capacitor({x + 52, g - 6}, {x + 52, g}, {});
-        s.Text({x + 56, g - 4}, "C_r_gnd", Align::Left, kWire, 0.6);
+        // The converter: its switches' capacitance inside, its capacitance to ground below it.
+        // Clear of the last Y capacitors' names.
+        const double xv = x + (structure == 3 ? 4 : 22), right = xv + 44, yb = g - 18;
+        s.Wire({{x, y}, {xv, y}});
+        s.Block({xv, y - 12}, {right, yb}, "converter\nC_mos");
+        const double xg = (xv + right) / 2;
+        s.Capacitor({xg, yb}, {xg, g}, {});
+        s.Text({xg + 8, g - 6}, "Cr_gnd", Align::Left, kWire, 0.7);
+        s.Wire({{6, g}, {xg, g}});
+        s.Ground({(xv + xg) / 2, g});
         (void)w;
     };
 }
@@ -260,28 +294,32 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
         s.Arrow({40, y1}, {52, y1});
         s.Block({52, y1 - 12}, {88, y1 + 12}, "PI_v", fill);
         s.Arrow({88, y1}, {104, y1});
-        s.Text({96, y1 - 10}, dq ? "i_d,ref" : "I_ref", Align::Centre, kWire, 0.8);
+        // The voltage loop commands the current of the axis the grid voltage lies on (d, or q with
+        // the PLL aligned on q); the other axis is held at zero.
+        const char* active = alignQ ? "q" : "d";
+        const char* other = alignQ ? "d" : "q";
+        s.Text({96, y1 - 10}, dq ? std::string("i_") + active + ",ref" : std::string("I_ref"), Align::Centre, kWire, 0.8);
         // Current controllers.
         const double yi = dq ? 72 : 80;
         if (dq) {
             for (int k = 0; k < 2; ++k) {
                 const double yy = yi + 34.0 * k;
                 s.Sum({110, yy}, 5, "+-");
-                s.Block({124, yy - 12}, {164, yy + 12}, k == 0 ? "PI_d" : "PI_q", fill);
+                s.Block({124, yy - 12}, {164, yy + 12}, std::string("PI_") + (k == 0 ? active : other), fill);
                 s.Arrow({115, yy}, {124, yy});
                 s.Arrow({164, yy}, {186, yy});
             }
             s.Wire({{104, y1}, {110, y1}});
             s.Arrow({110, y1}, {110, yi - 5});
-            s.Text({92, yi + 34}, "i_q,ref = 0", Align::Right, kWire, 0.8);
+            s.Text({92, yi + 34}, std::string("i_") + other + ",ref = 0", Align::Right, kWire, 0.8);
             s.Arrow({96, yi + 34}, {105, yi + 34});
-            // The measured d-axis current comes up between the two axes into the minus of the d
-            // junction; the q-axis current comes from below into the minus of the q junction.
-            s.Text({96, yi + 18}, "i_d", Align::Right, kAccent, 0.85);
+            // The measured current of the commanded axis comes up between the two axes into the
+            // minus of the upper junction; the other axis's current comes from below.
+            s.Text({96, yi + 18}, std::string("i_") + active, Align::Right, kAccent, 0.85);
             s.Polyline({{98, yi + 17}, {110, yi + 17}}, kAccent);
             s.Arrow({110, yi + 17}, {110, yi + 5}, kAccent);
             s.Block({186, yi - 14}, {222, yi + 48}, "dq\nto\nabc");
-            s.Block({124, yi + 56}, {164, yi + 74}, "omega L", fill);
+            s.Block({124, yi + 56}, {164, yi + 74}, "ωL", fill);
             // The decoupling between the two axes, between the blocks (not across their names).
             s.Dashed({{144, yi + 12}, {144, yi + 22}});
             s.Dashed({{144, yi + 46}, {144, yi + 56}});
@@ -289,7 +327,7 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
             s.Block({104, y1 - 10}, {140, y1 + 10}, "x sin", fill);
             s.Sum({110, yi}, 5, "+-");
             s.Arrow({122, y1 + 10}, {110, yi - 5});
-            s.Block({124, yi - 16}, {178, yi + 16}, pr ? "PR\nK_p + K_r s/(s^2+w^2)" : "PI\nalpha-beta", fill);
+            s.Block({124, yi - 16}, {178, yi + 16}, pr ? "PR\nK_p + K_r s/(s\xB2+ω_0\xB2)" : "PI\nalpha-beta", fill);
             s.Arrow({115, yi}, {124, yi});
             s.Arrow({178, yi}, {186, yi});
             s.Block({186, yi - 14}, {222, yi + 14}, "alpha-beta\nto abc");
@@ -298,15 +336,16 @@ Draw ControlStructure(bool dq, bool pr, bool digital, bool alignQ, int filter)
         s.Block({234, yi - 4}, {284, yi + 24}, digital ? "DPWM\nN_r" : "PWM\nV_p", fill);
         s.Arrow({259, yi - 4}, {259, 58});
         s.Block({234, 34}, {284, 58}, "bridge\n" + std::string(fnames[filter]));
-        // The PLL gives the angle; its alignment sets which grid-voltage axis it holds at zero.
+        // The PLL gives the angle; it holds at zero the grid-voltage axis its alignment leaves
+        // empty: v_q with the voltage on d, v_d with it on q.
         const double yp = h - 24;
-        s.Block({20, yp - 14}, {90, yp + 14}, dq ? (alignQ ? "PLL\nv_q = 0" : "PLL\nv_d = 0") : "PLL\nangle", fill);
+        s.Block({20, yp - 14}, {90, yp + 14}, dq ? (alignQ ? "PLL\nv_d = 0" : "PLL\nv_q = 0") : "PLL\nangle", fill);
         s.Text({8, yp - 20}, "e_abc", Align::Left, kAccent, 0.85);
         s.Arrow({8, yp}, {20, yp}, kAccent);
         s.Arrow({90, yp}, {204, yp});
         s.Arrow({204, yp}, {204, dq ? yi + 48 : yi + 14});
         s.Text({150, yp - 8}, "theta", Align::Centre, kWire, 0.85);
-        s.Text({112, yp + 12}, dq ? "i_q" : "i_abc", Align::Left, kAccent, 0.85);
+        s.Text({112, yp + 12}, dq ? std::string("i_") + other : std::string("i_abc"), Align::Left, kAccent, 0.85);
         s.Arrow({110, yp + 4}, {110, dq ? yi + 39 : yi + 5}, kAccent);
         if (filter == 3) {
             s.Block({236, yp - 12}, {284, yp + 12}, "K_d i_C", fill);
@@ -341,10 +380,12 @@ Draw PhaseLockedLoop(bool qsg, bool digital, bool normalised, bool alignQ)
         blocks.push_back({"abc\nto alpha-beta", 42});
         if (qsg) blocks.push_back({"QSG", 24, fill});
         blocks.push_back({"alpha-beta\nto dq", 40});
-        blocks.push_back({alignQ ? "v_q" : "v_d", 20});
+        // The axis held at zero goes to the PI: v_q with the grid voltage on d, v_d with it on q.
+        blocks.push_back({alignQ ? "v_d" : "v_q", 20});
         if (normalised) blocks.push_back({"/ |v|", 22, fill});
         blocks.push_back({"PI", 20, fill});
-        blocks.push_back({digital ? "T_s /(z-1)" : "1/s", digital ? 32.0 : 20.0, fill});
+        // The sampled integrator adds the frequency of this sample: T_s·z/(z-1) = T_s/(1-z^-1).
+        blocks.push_back({digital ? "T_s z/(z-1)" : "1/s", digital ? 36.0 : 20.0, fill});
         s.Arrow({4, y}, {x0, y});
         const double end = Chain(s, x0, y, 28, blocks, 7);
         s.Arrow({end, y}, {w - 8, y});
@@ -460,7 +501,7 @@ Draw ThreePhaseCompensator(int form)
         s.Wire({{20, y}, {xs, y}});
         s.Wire({{xs, y}, {xs, y + 24}});
         const std::string top = form == 0 ? "1" : "K_p";
-        const std::string bottom = form == 0 ? "1 / (T_i s)" : form == 1 ? "K_i / s" : "K_i s / (s\xB2 + w_0 \xB2)";
+        const std::string bottom = form == 0 ? "1 / (T_i s)" : form == 1 ? "K_i / s" : "K_i s / (s\xB2 + ω_0\xB2)";
         s.Arrow({xs, y}, {xs + 20, y});
         s.Block({xs + 20, y - 10}, {xs + 70, y + 10}, top);
         s.Arrow({xs, y + 24}, {xs + 20, y + 24});

@@ -124,9 +124,17 @@ bool CDLDataInput::PlantLoaded() const { return PlantType() != 0; }
 void CDLDataInput::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_CBString(dx, IDC_PLANT_COMBO, m_plantText);
-    DDX_CBString(dx, IDC_INNER_SENSOR_COMBO, m_innerSensorText);
-    DDX_CBString(dx, IDC_OUTER_SENSOR_COMBO, m_outerSensorText);
+    if (dx->m_bSaveAndValidate) {
+        DDX_CBString(dx, IDC_PLANT_COMBO, m_plantText);
+        DDX_CBString(dx, IDC_INNER_SENSOR_COMBO, m_innerSensorText);
+        DDX_CBString(dx, IDC_OUTER_SENSOR_COMBO, m_outerSensorText);
+    } else {
+        // The combos show the elements the dialog holds: selecting by the name last read would
+        // take an empty name for the list's first item, shown as chosen but never loaded.
+        SelectId(IDC_PLANT_COMBO, m_plantIds, PlantType());
+        SelectId(IDC_INNER_SENSOR_COMBO, m_innerSensorIds, m_innerSensor.m_type);
+        SelectId(IDC_OUTER_SENSOR_COMBO, m_outerSensorIds, m_outerSensor.m_type);
+    }
     DDX_Text(dx, IDC_FMIN, m_fmin);
     DDX_Text(dx, IDC_FMAX, m_fmax);
     DDX_Text(dx, IDC_INNER_PHM, m_innerPhM);
@@ -186,7 +194,10 @@ BOOL CDLDataInput::OnInitDialog()
         static_cast<CButton*>(GetDlgItem(IDC_START))->SetBitmap(static_cast<HBITMAP>(m_startBitmap));
 
     FillPlantCombo();
-    if (!PlantLoaded()) ResetInput();
+    if (!PlantLoaded()) {
+        ResetInput();
+        LoadFirstPlant();
+    }
     SelectId(IDC_PLANT_COMBO, m_plantIds, PlantType());
     SetElementPicture(PlantType(), 0, 0, IDC_PLANT_BUTTON);
 
@@ -218,6 +229,19 @@ BOOL CDLDataInput::OnInitDialog()
     // Centred on the work area's size alone.
     loop_editors::CentreOnWorkArea(*this);
     return TRUE;
+}
+
+void CDLDataInput::LoadFirstPlant()
+{
+    // A new design starts on the list's first plant with its default values, so that the plant
+    // the combo shows is the one the plant button edits and the sensors are offered for.
+    if (m_plantIds.empty()) return;
+    std::unique_ptr<CPlant> plant(CreatePlant(m_plantIds.front()));
+    if (!plant) return;
+    plant->CInputInterface::SetDefaults();
+    plant->ValidateInputs();
+    m_plant = std::move(plant);
+    EnablePair(IDC_INNER_SENSOR_COMBO, IDC_INNER_SENSOR_BUTTON, true);
 }
 
 void CDLDataInput::ResetInput()
@@ -254,7 +278,7 @@ void CDLDataInput::FillPlantCombo()
     m_plantIds.clear();
     for (int id : m_pDoc->m_tcDL.GetPlants()) {
         m_plantIds.push_back(id);
-        combo->AddString(GetPlantName(id));
+        combo->AddString(GetPlantDisplayName(id));
     }
 }
 

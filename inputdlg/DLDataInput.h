@@ -16,11 +16,13 @@
 #include "platform/ui/Dialog.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CCtrolDoc;
 class CDC;
+class CDocDat;
 class CPlant;
 
 // What the element parameter dialog is given and answers: the element, where it sits, and its
@@ -97,6 +99,10 @@ public:
     CPlant& Plant() { return *m_plant; }
     CPlant& OuterPlant() { return *m_outerPlant; }
     std::unique_ptr<CPlant> TakePlant();
+    // The loops as the dialog's last calculation designed them (null before the first); the
+    // document gets them on OK.
+    const CDocDat* CalculatedInner() const { return m_workingInner.get(); }
+    const CDocDat* CalculatedOuter() const { return m_workingOuter.get(); }
 
     // ---- Set by the creator, read back after OK ----
     CCtrolDoc* m_pDoc = nullptr;
@@ -180,6 +186,7 @@ private:
     int PlantType() const;
     bool PlantLoaded() const;
     void ResetInput();
+    void LoadFirstPlant();
     void PlacePictureButtons();
     void SetElementPicture(int code, int variant, int loop, int buttonId);
     void FillPlantCombo();
@@ -201,12 +208,21 @@ private:
     void SetOuterMapEnabled(bool enable);
     void AfterOuterCompensator(bool equation);
     void RefreshDocument();
+    // Runs a calculation of the loops on the dialog's working records: the document designs them
+    // (it builds the plant the closed inner loop presents to the outer one) and they are taken
+    // back at once, with the design type and the active loop, so that the design window shows the
+    // design as it was until OK. Answers the calculation's answer.
+    int OnWorkingRecords(const std::function<int()>& calculation);
     // The full map of loop 1 (inner) or 2 (outer); true when a point was confirmed.
     bool RunFullMap(int map);
     CBitmap& BitmapFor(int buttonId);
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_outerPlant;
+    // The loop records of the dialog's calculations, null until the first; the active loop they
+    // leave, handed to the document on OK.
+    std::unique_ptr<CDocDat> m_workingInner, m_workingOuter;
+    int m_workingActiveLoop = -1;
     CBitmap m_bitmaps[5];
     CBitmap m_startBitmap;
     int m_dpiX = 96, m_dpiY = 96;

@@ -3,11 +3,15 @@
 // with their full maps, and the painting.
 #include "inputdlg/DLDataInput.h"
 
+#include "core/AppState.h"
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
+#include "loopdesign/DocDat.h"
 #include "inputdlg/FrecPhas.h"
+#include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/ClassicElements.h"
+#include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
@@ -127,29 +131,28 @@ int CDLDataInput::CalculateInnerLoop()
         }
     }
     if (!CheckFrequencies()) return 0;
-    m_pDoc->m_designType = kDesignType;
     UpdateData(TRUE);
-    if (!CheckFrequencies()) {
-        m_pDoc->m_innerRecord.ResetContent();
-        RefreshDocument();
-        return 0;
-    }
-    const int result =
-        m_pDoc->SetInputDataInner(*m_plant, m_innerSensor, m_innerModulator, m_innerCompensator, Converted(m_innerFc),
-                                  m_fmax, m_fmin, m_innerPhM, m_PhMmin, FALSE);
-    m_pDoc->SetShowAInner(1);
-    m_pDoc->SetShowCLInner(1);
-    m_pDoc->SetShowGInner(1);
-    m_pDoc->SetShowTInner(1);
-    if (!result) {
-        m_pDoc->m_innerRecord.ResetContent();
-        RefreshDocument();
-        return 0;
-    }
-    m_modified = 0;
-    m_pDoc->m_activeLoop = 1;
-    RefreshDocument();
-    return 1;
+    const int result = OnWorkingRecords([this] {
+        m_pDoc->m_designType = kDesignType;
+        if (!CheckFrequencies()) {
+            m_pDoc->m_innerRecord.ResetContent();
+            return 0;
+        }
+        const int designed = m_pDoc->SetInputDataInner(*m_plant, m_innerSensor, m_innerModulator, m_innerCompensator,
+                                                       Converted(m_innerFc), m_fmax, m_fmin, m_innerPhM, m_PhMmin, FALSE);
+        m_pDoc->SetShowAInner(1);
+        m_pDoc->SetShowCLInner(1);
+        m_pDoc->SetShowGInner(1);
+        m_pDoc->SetShowTInner(1);
+        if (!designed) {
+            m_pDoc->m_innerRecord.ResetContent();
+            return 0;
+        }
+        m_pDoc->m_activeLoop = 1;
+        return 1;
+    });
+    if (result) m_modified = 0;
+    return result;
 }
 
 int CDLDataInput::StoreDesign(int calculateOuter)
@@ -170,15 +173,49 @@ int CDLDataInput::CalculateOuterLoop(int calculateOuter)
 {
     UpdateData(TRUE);
     if (!ValidateInput()) return 0;
-    m_pDoc->m_designType = kDesignType;
-    if (StoreDesign(calculateOuter)) {
-        m_modified = 0;
-        m_pDoc->SelectOuterLoop();
-        return 1;
+    const int result = OnWorkingRecords([this, calculateOuter] {
+        m_pDoc->m_designType = kDesignType;
+        if (StoreDesign(calculateOuter)) {
+            m_pDoc->m_activeLoop = 0;
+            return 1;
+        }
+        m_pDoc->m_outerRecord.ResetContent();
+        return 0;
+    });
+    if (result) m_modified = 0;
+    return result;
+}
+
+int CDLDataInput::OnWorkingRecords(const std::function<int()>& calculation)
+{
+    CCtrolDoc& doc = *m_pDoc;
+    CDocDat shownInner, shownOuter;
+    CCtrolDoc::CopyLoopRecord(shownInner, doc.m_innerRecord);
+    CCtrolDoc::CopyLoopRecord(shownOuter, doc.m_outerRecord);
+    const int shownType = doc.m_designType;
+    const int shownActiveLoop = doc.m_activeLoop;
+    // The design records tell the status bar what they compute; it keeps telling the design shown.
+    const double status[] = {GetStatusFc(), GetStatusPhM(), GetStatusGM(), GetStatusAtt()};
+    if (m_workingInner) {
+        CCtrolDoc::CopyLoopRecord(doc.m_innerRecord, *m_workingInner);
+        CCtrolDoc::CopyLoopRecord(doc.m_outerRecord, *m_workingOuter);
+    } else {
+        m_workingInner = std::make_unique<CDocDat>();
+        m_workingOuter = std::make_unique<CDocDat>();
     }
-    m_pDoc->m_outerRecord.ResetContent();
-    RefreshDocument();
-    return 0;
+    const int result = calculation();
+    CCtrolDoc::CopyLoopRecord(*m_workingInner, doc.m_innerRecord);
+    CCtrolDoc::CopyLoopRecord(*m_workingOuter, doc.m_outerRecord);
+    m_workingActiveLoop = doc.m_activeLoop;
+    CCtrolDoc::CopyLoopRecord(doc.m_innerRecord, shownInner);
+    CCtrolDoc::CopyLoopRecord(doc.m_outerRecord, shownOuter);
+    doc.m_designType = shownType;
+    doc.m_activeLoop = shownActiveLoop;
+    SetStatusFc(status[0]);
+    SetStatusPhM(status[1]);
+    SetStatusGM(status[2]);
+    SetStatusAtt(status[3]);
+    return result;
 }
 
 void CDLDataInput::OpenOuterStage()
@@ -216,7 +253,7 @@ void CDLDataInput::OnStartCalculations()
 {
     UpdateData(TRUE);
     if (!m_modified) {
-        AfxMessageBox("Nothing to update.\nNo modified data found.");
+        AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (!ValidateInput()) return;
@@ -227,6 +264,10 @@ void CDLDataInput::OnStartCalculations()
     } else {
         m_pDoc->m_outerRecord.ResetContent();
     }
+    // The document holds the dialog's design now: the calculations go on from it.
+    m_workingInner.reset();
+    m_workingOuter.reset();
+    m_workingActiveLoop = -1;
     RefreshDocument();
 }
 
@@ -240,7 +281,7 @@ void CDLDataInput::OnOKButton()
         AfxMessageBox("Switching frequency should be greater than zero");
         return;
     }
-    if (tr >= 1 / fsw) {
+    if (loop_editors::RiseTimeExceedsPeriod(fsw, tr)) {
         AfxMessageBox(SwitchingPeriodMessage(fsw, tr));
         return;
     }
@@ -251,17 +292,20 @@ void CDLDataInput::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     if (!ValidateInput()) return;
+    // The document designs both loops from the dialog's data; what the calculations chose to
+    // show, and the loop they left on view, go with it.
+    if (m_workingInner) {
+        m_pDoc->m_innerRecord.m_values.showLoop = m_workingInner->m_values.showLoop;
+        m_pDoc->m_outerRecord.m_values.showLoop = m_workingOuter->m_values.showLoop;
+        m_pDoc->m_activeLoop = m_workingActiveLoop;
+    }
     EndDialog(IDOK);
 }
 
 void CDLDataInput::OnCancel()
 {
-    m_pDoc->m_outerRecord.ResetContent();
-    m_pDoc->m_innerRecord.ResetContent();
-    m_pDoc->MakeInputReport();
-    m_pDoc->MakeOutputReport();
-    m_pDoc->UpdateAllWindows();
-    m_pDoc->SetModifiedFlag();
+    // The calculations ran on the dialog's own records; what "Start calculations" gave the
+    // document, the document puts back itself.
     CDialog::OnCancel();
 }
 
@@ -281,11 +325,15 @@ bool CDLDataInput::ComputeOuterMapData(int n, LoopSweep& sweep)
 {
     UpdateData(TRUE);
     if (!CheckMapRange(m_fmin, m_fmax)) return false;
-    const CPlant* equivalent = m_pDoc->m_outerRecord.GetPlant();
-    sweep.Compute(n, m_fmin, m_fmax, m_outerCompensator.m_type, [this, equivalent](double f) {
-        const std::complex<double> plant =
-            equivalent ? equivalent->Evaluate(0.0, 2.0 * std::numbers::pi * f) : std::complex<double>(0, 0);
-        return At(m_outerModulator, f) * At(m_outerSensor, f) * plant;
+    // The plant the closed inner loop presents is evaluated with the inner loop the dialog designed.
+    OnWorkingRecords([&] {
+        const CPlant* equivalent = m_pDoc->m_outerRecord.GetPlant();
+        sweep.Compute(n, m_fmin, m_fmax, m_outerCompensator.m_type, [this, equivalent](double f) {
+            const std::complex<double> plant =
+                equivalent ? equivalent->Evaluate(0.0, 2.0 * std::numbers::pi * f) : std::complex<double>(0, 0);
+            return At(m_outerModulator, f) * At(m_outerSensor, f) * plant;
+        });
+        return 1;
     });
     return true;
 }
@@ -297,7 +345,10 @@ bool CDLDataInput::BuildSmallMap(int map)
     LoopSweep sweep;
     if (!(map == 1 ? ComputeInnerMapData(kSmallMapPoints, sweep) : ComputeOuterMapData(kSmallMapPoints, sweep)))
         return false;
-    const CDocDat* record = m_pDoc->GetActiveDocDat();
+    // The minimum phase margin of the loops the dialog designed, else of the design shown.
+    const CDocDat* record = !m_workingInner          ? m_pDoc->GetActiveDocDat()
+                            : m_workingActiveLoop == 1 ? m_workingInner.get()
+                                                       : m_workingOuter.get();
     const double phMmin = record ? record->m_dat.PhMmin : m_PhMmin;
     const bool inner = map == 1;
     small.Build(sweep, inner ? m_innerCompensator.m_type : m_outerCompensator.m_type, phMmin,
@@ -365,6 +416,8 @@ bool CDLDataInput::RunFullMap(int map)
     const double innerFc = Converted(m_innerFc);
     CString& fcText = inner ? m_innerFc : m_outerFc;
     double& phM = inner ? m_innerPhM : m_outerPhM;
+    const CString keptFc = fcText;
+    const double keptPhM = phM;
     if (fcText.IsEmpty() || phM == 0) {
         fcText = inner ? "20 K" : "10000";
         phM = inner ? 60.0 : 65.0;
@@ -396,7 +449,16 @@ bool CDLDataInput::RunFullMap(int map)
     dialog.m_fci = innerFc;
     dialog.m_loopKind = map;
     dialog.BuildMap();
-    if (dialog.DoModal() != IDOK) return false;
+    const bool picked = dialog.DoModal() == IDOK;
+    // A loop switched at fsw crosses over below fsw / 2, as on the method panel: a point above
+    // keeps the design point and the design the dialog had.
+    const CString limit = picked ? method::CrossFrequencyAboveHalfFsw(dialog.m_fc, m_plant->GetFsw()) : CString();
+    if (!picked || !limit.IsEmpty()) {
+        fcText = keptFc;
+        phM = keptPhM;
+        if (!limit.IsEmpty()) AfxMessageBox(limit, MB_ICONEXCLAMATION);
+        return false;
+    }
     m_modified = 1;
     fcText = NumbToElect(dialog.m_fc, false);
     phM = dialog.m_PhM;

@@ -273,7 +273,7 @@ BOOL CDataInpu::OnInitDialog()
 
 void CDataInpu::SetTitleFromPlant()
 {
-    SetWindowText(GetPlantName(PlantType()) + ", single loop data input.");
+    SetWindowText(GetPlantDisplayName(PlantType()) + ", single loop data input.");
 }
 
 // ---- Input levels and combos ----
@@ -338,7 +338,7 @@ void CDataInpu::FillPlantCombo()
     for (int id : m_pDoc->m_tcSL.GetPlants()) {
         if (IsUserPlantKind(id)) continue;
         m_plantIds.push_back(id);
-        combo->AddString(GetPlantName(id));
+        combo->AddString(GetPlantDisplayName(id));
     }
 }
 

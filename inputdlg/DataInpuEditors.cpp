@@ -396,19 +396,8 @@ bool CDataInpu::EditDigitalCompensator(int id, const CString& name, bool fromDef
 
 bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSize])
 {
-    const double Fsw = m_pPlant->GetFsw();
-    const double delay = record[1], third = record[2], adcMin = record[4], adcMax = record[5];
-    const double bits = record[6], fs = record[7];
-    if (Fsw == 0 || fs == 0 || !(adcMin < adcMax)) return false;
-    const double Ts = 1 / fs, Tsw = 1 / Fsw;
-    const double adcGain = (std::pow(2.0, bits) - 1) / (adcMax - adcMin);
-    // Sampling slower than switching waits on average half the difference for the update.
-    const double total = delay + (Ts > Tsw ? (Ts - Tsw) / 2 : 0.0);
-    m_modulator.Clear();
-    m_modulator.m_type = 28;
-    m_modulator.m_digitalParams[13] = adcGain;
-    m_modulator.m_digitalParams[14] = total;
-    m_modulator.m_digitalParams[15] = third;
+    const double fs = record[7];
+    if (!ApplyDigitalRecord(id, record, *m_pPlant, m_compensator, m_modulator)) return false;
 
     CDat* dat = m_pDoc ? &m_pDoc->m_outerRecord.m_dat : nullptr;
     double& docMax = dat ? dat->fmax : m_fmax;
@@ -433,8 +422,6 @@ bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSi
         text.Format("%g", m_fmax);
         GetDlgItem(IDC_FMAX)->SetWindowText(text);
     }
-    m_compensator.SetParameters(id, 0, kDigitalRecordSize, record);
-    m_compensator.m_type = id;
     return true;
 }
 

@@ -35,7 +35,9 @@ constexpr int kSensorFunction = 21;
 
 bool CDataInpu::ComputeSolutionMapData(SolutionMapData& data)
 {
-    UpdateData(TRUE);
+    // A field that does not read as a number has been refused (once, with the focus left on it):
+    // no map is made from the value it held before.
+    if (!UpdateData(TRUE)) return false;
     if (m_fmin <= 0) {
         AfxMessageBox("Minimum frequency should be greater than zero");
         return false;

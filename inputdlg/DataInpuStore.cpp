@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
 #include "document/ReportValues.h"
+#include "inputdlg/LoopEditors.h"
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
@@ -70,7 +71,7 @@ void CDataInpu::OnOKButton()
         return;
     }
     const double tr = report_values::CarrierRiseTime(m_compensator);
-    if (tr > 1.0 / fsw) {
+    if (loop_editors::RiseTimeExceedsPeriod(fsw, tr)) {
         AfxMessageBox(RiseTimeMessage(fsw, tr));
         return;
     }
@@ -87,13 +88,13 @@ void CDataInpu::OnOK()
 void CDataInpu::OnStartCalculations()
 {
     if (!m_dataChanged && !m_calculationPending) {
-        AfxMessageBox("Nothing to do");
+        AfxMessageBox("Nothing to do", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (m_dataChanged) {
         UpdateData(TRUE);
         if (!m_dataChanged) {
-            AfxMessageBox("Nothing to update.\nNo modified data found.");
+            AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK | MB_ICONINFORMATION);
             return;
         }
         if (!ValidateInput()) return;
@@ -123,6 +124,6 @@ void CDataInpu::OnStartCalculations()
         m_calculationPending = 0;
         m_pDoc->ReopenMethodBox();
     } else {
-        AfxMessageBox("Calculations were already carried out");
+        AfxMessageBox("Calculations were already carried out", MB_OK | MB_ICONINFORMATION);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <numbers>
 
@@ -26,6 +27,16 @@ double Number(const CString& text)
 {
     double value = 0;
     return ElectToNumb(text, value) ? value : 0.0;
+}
+
+bool RiseTimeExceedsPeriod(double fsw, double tr)
+{
+    const auto shown = [](double value) {
+        CString text;
+        text.Format("%g", value);
+        return std::atof(text);
+    };
+    return shown(tr) > shown(1 / fsw);
 }
 
 double ModulatorGain(const CMetaFunci& modulator) { return modulator.m_poly[2][4]; }

@@ -37,6 +37,11 @@ CString Text(double value);
 // whose peak is not above its valley.
 bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, double fsw, bool carrier);
 
+// Whether the carrier's rise time tr is longer than the switching period 1/fsw, compared as the
+// refusal shows both (%g): a carrier that rises over the whole period (a sawtooth) is valid, and
+// the rounding left in 1/fsw must not refuse what reads as equal.
+bool RiseTimeExceedsPeriod(double fsw, double tr);
+
 // The plant in the slot handed over; the slot keeps an empty plant.
 std::unique_ptr<CPlant> TakePlant(std::unique_ptr<CPlant>& slot);
 // Centres the dialog by the work area's size alone (not its position).

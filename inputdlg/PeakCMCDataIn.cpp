@@ -185,7 +185,7 @@ BOOL CPeakCMCDataIn::OnInitDialog()
     m_plantIds.clear();
     for (int id : m_pDoc->m_tcPeak.GetPlants()) {
         m_plantIds.push_back(id);
-        plants->AddString(GetPlantName(id));
+        plants->AddString(GetPlantDisplayName(id));
     }
     if (!PlantLoaded()) SetInputState(0);
     const auto at = std::find(m_plantIds.begin(), m_plantIds.end(), PlantType());
@@ -250,7 +250,7 @@ void CPeakCMCDataIn::UpdateModulatorAccess()
         ->EnableWindow(PlantLoaded() && m_plant->IsPCMC() && m_currentSensor.m_type == kCurrentSensor);
 }
 
-void CPeakCMCDataIn::SetTitleFromPlant(int type) { SetWindowText("DC-DC " + GetPlantName(type) + " converter"); }
+void CPeakCMCDataIn::SetTitleFromPlant(int type) { SetWindowText("DC-DC " + GetPlantDisplayName(type) + " converter"); }
 
 void CPeakCMCDataIn::FillSensorCombo()
 {

@@ -243,7 +243,8 @@ BOOL CPfc::OnInitDialog()
     for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
     m_modified = 0;
     UpdateData(FALSE);
-    GetDlgItem(IDC_PLANT_COMBO)->SetFocus();
+    // A new design starts at the multiplier: every level below it waits for it.
+    GetDlgItem(m_multiplier.IsEmpty() ? IDC_MULTIPLIER_COMBO : IDC_PLANT_COMBO)->SetFocus();
 
     // Centred in the work area's size (its own corner is not added).
     const CRect work = dv::Screen().WorkArea();

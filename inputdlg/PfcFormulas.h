@@ -18,9 +18,10 @@ inline constexpr double kResistiveKm = 1.0;
 // Damping of the feed-forward filter given to a freshly edited multiplier 61.
 inline constexpr double kFeedForwardDamping = 0.7;
 
-// The effective feed-forward gain the multiplier path squares: for multiplier 61 the sensed line
-// is averaged through the filter, KFF x pi / (2 sqrt 2) (the rectified sine's mean over its rms);
-// for 62 it is KFF itself.
+// The effective feed-forward gain: KFF is the feed-forward voltage per volt of rms line, and for
+// multiplier 61 that voltage is the filtered average of a divider on the rectified line, whose
+// mean is 2 sqrt 2 / pi of its rms: the divider's ratio is KFF x pi / (2 sqrt 2). For 62 it is
+// KFF itself.
 double EffectiveFeedForwardGain(int multiplierType, double kff);
 
 // KB of the resistive multiplier, Rmo / Rac; `previous` is kept when Rac is 0.

@@ -164,7 +164,7 @@ bool CPfc::ApplyOuterLoop(int full)
 void CPfc::OnApply()
 {
     if (m_modified == 0) {
-        AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK);
+        AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (ValidateInput(true) && StoreDesign(1)) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/PaintDC.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -565,12 +566,23 @@ void CPlanta::OnPaint()
     // The element's picture fills the free part left of the rows, above the timing picture when
     // there is one, else down to the buttons, with a margin inside its frame.
     const int timing = TimingPicture();
-    CRect rows, buttons;
+    CRect rows, client;
     GetDlgItem(kLabelIds[0])->GetWindowRect(&rows);
     ScreenToClient(&rows);
-    GetDlgItem(IDC_UPDATE)->GetWindowRect(&buttons);
-    ScreenToClient(&buttons);
-    const CRect area(kPictureGap, kPictureGap, rows.left - kPictureGap, timing ? kTimingTop - kPictureGap : buttons.top - kPictureGap);
+    GetClientRect(&client);
+    // Down to the first button below the picture: the update button at its place under the
+    // column, else Help. The divider's "Calculate Gain..." button stands beside its row, right of
+    // the picture, and bounds nothing.
+    int bottom = client.bottom;
+    for (int id : {int(IDC_UPDATE), int(IDC_HELP_BUTTON)}) {
+        CWnd* button = GetDlgItem(id);
+        if (!button || !button->IsWindowVisible()) continue;
+        CRect r;
+        button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.left < rows.left) bottom = std::min(bottom, static_cast<int>(r.top));
+    }
+    const CRect area(kPictureGap, kPictureGap, rows.left - kPictureGap, timing ? kTimingTop - kPictureGap : bottom - kPictureGap);
     DrawPictureInFrame(dc, ElementPicture(), area, kPictureMargin);
     // A compensator driving the modulator shows how the plant's carrier makes Vp, Vv and tr.
     if (timing) dv::DrawModulatorPicture(dc, timing, kPictureGap, kTimingTop);

@@ -5,7 +5,9 @@
 #include "core/NumericHelpers.h"
 #include "document/ReportValues.h"
 #include "plants/Plant.h"
+#include "plants/SampledLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -20,12 +22,18 @@ void SolutionMapData::Compute(const CPlant& plant, const CMetaFunci& sensor, con
     third.assign(n, 0.0);
     phase.assign(n, 0.0);
     magnitude.assign(n, 0.0);
+    // A digital compensator's loop is sampled, through the timing from its sample to the switch;
+    // its map ends at half the sampling frequency.
+    const sampled_loop::Timing timing = sampled_loop::DigitalTiming(compensator, plant);
+    if (timing.Sampled() && 0.5 * timing.fs > fmin) fmax = std::min(fmax, 0.5 * timing.fs);
     const double l0 = std::log10(fmin);
     const double step = (std::log10(fmax) - l0) / (n - 1);
     for (int i = 0; i < n; ++i) {
         const double f = std::pow(10.0, l0 + i * step);
         const double w = 2.0 * std::numbers::pi * f;
-        const std::complex<double> a = plant.Evaluate(0.0, w) * sensor.Evaluate(0.0, w) * modulator.Evaluate(0.0, w);
+        const std::complex<double> a =
+            timing.Sampled() ? sampled_loop::LoopWithoutCompensator(timing, plant, &sensor, &modulator, w)
+                             : plant.Evaluate(0.0, w) * sensor.Evaluate(0.0, w) * modulator.Evaluate(0.0, w);
         frequency[i] = f;
         phase[i] = std::atan2(a.imag(), a.real()) * 180.0 / std::numbers::pi;
         magnitude[i] = std::abs(a);
@@ -34,7 +42,7 @@ void SolutionMapData::Compute(const CPlant& plant, const CMetaFunci& sensor, con
     const int type = compensator.m_type;
     if (IsDigitalCompensator(type)) {
         CDigitalCompAlgor digital;
-        digital.Fsamp = compensator.m_fs;
+        digital.Fsamp = timing.Sampled() ? timing.fs : compensator.m_fs;
         digital.m_dpwmType = static_cast<std::int32_t>(report_values::Digital(compensator, report_values::kDpwmType));
         digital.SolutionMapSweep(n, frequency.data(), magnitude.data(), phase.data(), lower.data(), upper.data(),
                                  third.data(), type);

@@ -51,17 +51,9 @@ void CDat::ResetContent()
     KLastK = kNewKLastK;
 }
 
-void CDat::setFc(double fc)
-{
-    m_fc = fc;
-    SetStatusFc(fc);
-}
+void CDat::setFc(double fc) { m_fc = fc; }
 
-void CDat::setPhM(double phm)
-{
-    m_PhM = phm;
-    SetStatusPhM(phm);
-}
+void CDat::setPhM(double phm) { m_PhM = phm; }
 
 void CDat::setGainMargin(double gm)
 {

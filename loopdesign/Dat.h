@@ -33,8 +33,11 @@ public:
     double getAttenuationFsw() const { return m_attenuationFsw; }
     double getLoopGain2fl() const { return m_loopGain2fl; }
 
+    // The cross frequency and phase margin asked of a design. They leave the status bar alone: it
+    // tells what the loop on screen does, and a point asked may yet be refused.
     void setFc(double fc);
     void setPhM(double phm);
+    // Results of a design: they also go to the status bar.
     void setGainMargin(double gm);
     void setAttenuationFsw(double att);
     // No status value: the status bar has no pane for it.

@@ -17,6 +17,7 @@
 #include "loopdesign/Ccc.h"
 #include "loopdesign/Dat.h"
 #include "loopdesign/FunMer.h"
+#include "plants/SampledLoop.h"
 #include "plants/Trafunci.h"
 #include "powerstage/Losses.h"
 
@@ -173,7 +174,18 @@ public:
     double GetRectifiedVin(double t) const;
     double GetLineCurrent(double t) const;
 
-    // A(s), the loop without compensator.
+    // A digital compensator's loop runs on samples: the timing from its sample to the switch
+    // (sampled_loop::DigitalTiming of the compensator and the plant); none for an analog loop.
+    sampled_loop::Timing SampleTiming() const;
+    // The highest frequency the loop's curves reach: the design point's maximum frequency, at most
+    // half the sampling frequency of a sampled loop (above it the loop only repeats itself
+    // mirrored). A sampled loop's margins are searched up to that half, whatever the maximum.
+    double LoopTopFrequency() const;
+    // Whether the closed loop of a sampled loop is stable: its loop gain up to half the sampling
+    // frequency encircles −1 no net number of times (true for a loop that is not sampled).
+    bool IsSampledLoopStable() const;
+
+    // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;
     // The closed loop from reference to output.
     std::complex<double> EvalClosedLoop(std::complex<double> s) const;
@@ -206,8 +218,11 @@ public:
     // Hands the loop to the transfer-function set.
     void UpdateTrafunci(CDocDat* inner);
 
-    // Digital closed loop at f (Hz): T/((1 + T)·K) with T = Rz·A, Rz the quantised compensator
-    // with its delay.
+    // Digital loop gain Tz at f (Hz): a sampled loop's own loop gain; for the digital version of
+    // an analog compensator, its quantised discretisation Rz with the loop seen through the
+    // converter that holds Rz's output for a sampling period after the accumulated delay.
+    std::complex<double> EvalDigitalLoopGain(double f) const;
+    // Digital closed loop at f (Hz): T/((1 + T)·K) with T = Tz.
     std::complex<double> EvalDigitalClosedLoop(double f) const;
     // Responses at f (Hz): magnitudes in dB, phases in degrees.
     double GetKModdB(double f) const;

@@ -21,6 +21,9 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTimeStepNotSet = 10.101;
 // The loop-without-compensator phase and the loop gain of the plant's curve catalogue.
 constexpr int kUncompensatedLoop = 39;
+// How far below the phase margin asked for a crossing of a digital loop may come: the crossing at
+// fc itself, found again by the search, differs by its rounding.
+constexpr double kMarginSlack = 0.01;
 constexpr const char* kRegulatorMessage =
     "It wasn't possible to calculate R(s).\nPlease, review data input and try again.";
 
@@ -61,6 +64,15 @@ void continuousFromDigital(CMetaFunci& element, const CDigitalCompAlgor& d)
             a[2 + i] = den[i];
         }
     }
+}
+
+// Whether the loop's crossing of least phase margin keeps the margin asked for.
+bool meetsItsMargin(CDocDat& record, double PhM)
+{
+    double f = 0, pm = 0;
+    int count = 0;
+    if (record.FindCrossFrequency(f, pm, count) == 0) return false;
+    return pm > PhM - kMarginSlack;
 }
 
 bool finiteCoefficients(const CDigitalCompAlgor& d)
@@ -121,7 +133,13 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
                     v.kFactor = m_own.givenK;
                     v.piGain = m_own.givenKp;
                 } else {
-                    const double phi = m_A.GetTableValue(fc);
+                    // A's phase at fc itself: the table's linear interpolation between its sweep
+                    // points is off by tenths of a degree near a resonance, and the design would
+                    // land that far from the margin asked. The table gives the branch the phase is
+                    // unwrapped on.
+                    const double table = m_A.GetTableValue(fc);
+                    const double own = dv::Atan2(A.imag(), A.real()) * 180 / kPi;
+                    const double phi = own + 360 * std::round((table - own) / 360);
                     switch (type) {
                     case 4: case 35:
                         v.kFactor = std::tan(((PhM - phi) / 90 + 1) * kPi * 0.125);
@@ -193,11 +211,19 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
             if (!(algorithm.Fsamp > 0)) return regulatorFailed();
             // A design point that no zero in [0, 1] meets has no solution, said as the analog
             // designs say it; the coefficients of the last design stay.
+            const CDigitalCompAlgor last = algorithm;
             if (algorithm.CalculateCoefficients() == 0) {
                 Ccc::SizeCheckFailed(showMessages);
                 return fail();
             }
             if (!finiteCoefficients(algorithm)) return regulatorFailed();
+            // Nor has one whose loop, met at fc with its margin, the delay from sample to switch
+            // makes unstable elsewhere, or crossing 0 dB again with less margin.
+            if (!IsSampledLoopStable() || !meetsItsMargin(*this, PhM)) {
+                algorithm = last;
+                Ccc::SizeCheckFailed(showMessages);
+                return fail();
+            }
             continuousFromDigital(m_compensator, algorithm);
         }
     }

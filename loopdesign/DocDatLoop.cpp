@@ -6,9 +6,11 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/StepSettling.h"
 #include "loopdesign/ClassicElements.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
+#include "plants/SampledLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +52,9 @@ double argDeg(cplx z) { return dv::Atan2(z.imag(), z.real()) * kRadToDeg; }
 
 // n log-spaced frequencies from fmin to fmax; false when the range is not positive and increasing
 // or n is below 2.
-bool sweep(const CDat& dat, int n, std::vector<double>& f)
+bool sweep(double fmin, double fmax, int n, std::vector<double>& f)
 {
-    if (n < 2 || !(dat.fmin > 0) || !(dat.fmax > dat.fmin) || !std::isfinite(dat.fmax)) return false;
+    if (n < 2 || !(fmin > 0) || !(fmax > fmin) || !std::isfinite(fmax)) return false;
     // A design asks for the same grid several times (the tabulated loop, the phase crossover, the
     // 0 dB crossing): the last grid of this thread is kept, since each point costs a pow.
     struct Grid {
@@ -60,17 +62,17 @@ bool sweep(const CDat& dat, int n, std::vector<double>& f)
         std::vector<double> f;
     };
     thread_local Grid last;
-    if (last.fmin == dat.fmin && last.fmax == dat.fmax && last.f.size() == static_cast<size_t>(n)) {
+    if (last.fmin == fmin && last.fmax == fmax && last.f.size() == static_cast<size_t>(n)) {
         f = last.f;
         return true;
     }
-    const double a = std::log10(dat.fmin);
-    const double step = (std::log10(dat.fmax) - a) / (n - 1);
+    const double a = std::log10(fmin);
+    const double step = (std::log10(fmax) - a) / (n - 1);
     if (!(step > 0)) return false;
     f.resize(n);
     for (int i = 0; i < n; ++i) f[i] = std::pow(10.0, a + i * step);
-    last.fmin = dat.fmin;
-    last.fmax = dat.fmax;
+    last.fmin = fmin;
+    last.fmax = fmax;
     last.f = f;
     return true;
 }
@@ -176,6 +178,14 @@ double refinePhaseCrossover(CPlant& plant, const LoopDesignContext& context, dou
     return 0;
 }
 
+// Where the margins are searched up to: the design point's maximum frequency, or for a sampled loop
+// half its sampling frequency, the whole of its Nyquist curve.
+double marginTop(const CDocDat& record)
+{
+    const sampled_loop::Timing timing = record.SampleTiming();
+    return timing.Sampled() ? 0.5 * timing.fs : record.m_dat.fmax;
+}
+
 // The record of the plant that gives line and switching frequency: the document's inner record
 // for the outer loop of a double loop.
 const CPlant* attenuationPlant(const CDocDat& record)
@@ -188,9 +198,23 @@ const CPlant* attenuationPlant(const CDocDat& record)
 
 } // namespace
 
+cplx CDocDat::EvalDigitalLoopGain(double f) const
+{
+    const double w = kTwoPi * f;
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled())
+        return sampled_loop::LoopGain(t, *m_plant, this, w);
+    const sampled_loop::Timing held = sampled_loop::HeldTiming(m_compensator.m_fs, m_compensator.m_td);
+    if (!held.Sampled())
+        return dv::MulPlain(m_compensator.getQuantizedResponseWithDelay(f), EvalLoopWithoutCompensator({0.0, w}));
+    const cplx a = sampled_loop::Sampled(held, w, [this](const double* x, int n, cplx* out) {
+        EvalLoopWithoutCompensatorOnAxis(x, n, out);
+    });
+    return dv::MulPlain(m_compensator.getQuantizedResponse(f), a);
+}
+
 cplx CDocDat::EvalDigitalClosedLoop(double f) const
 {
-    const cplx t = dv::MulPlain(m_compensator.getQuantizedResponseWithDelay(f), EvalLoopWithoutCompensator({0.0, kTwoPi * f}));
+    const cplx t = EvalDigitalLoopGain(f);
     const cplx den = dv::MulPlain(1.0 + t, at(m_sensor, f));
     if (den.real() == 0 && den.imag() == 0) return {0.0, 0.0};
     return dv::DivideScaled(t, den);
@@ -226,14 +250,8 @@ double dbOrFloor(cplx z)
 }
 } // namespace
 
-double CDocDat::GetTzModdB(double f) const
-{
-    return dbOrFloor(dv::MulPlain(m_compensator.getQuantizedResponseWithDelay(f), EvalLoopWithoutCompensator({0.0, kTwoPi * f})));
-}
-double CDocDat::GetTzArg(double f) const
-{
-    return argDeg(dv::MulPlain(m_compensator.getQuantizedResponseWithDelay(f), EvalLoopWithoutCompensator({0.0, kTwoPi * f})));
-}
+double CDocDat::GetTzModdB(double f) const { return dbOrFloor(EvalDigitalLoopGain(f)); }
+double CDocDat::GetTzArg(double f) const { return argDeg(EvalDigitalLoopGain(f)); }
 double CDocDat::GetCLzModdB(double f) const { return dbOrFloor(EvalDigitalClosedLoop(f)); }
 double CDocDat::GetCLzArg(double f) const { return argDeg(EvalDigitalClosedLoop(f)); }
 
@@ -241,7 +259,7 @@ int CDocDat::TabulateLoopWithoutCompensator()
 {
     if (m_plant->IsEmpty() || m_sensor.IsEmpty() || m_modulator.IsEmpty()) return 0;
     std::vector<double> f;
-    if (!sweep(m_dat, kSweepPoints, f)) return 0;
+    if (!sweep(m_dat.fmin, LoopTopFrequency(), kSweepPoints, f)) return 0;
     std::vector<double> mag(kSweepPoints), phase(kSweepPoints);
     const std::vector<double> w = angular(f);
     std::vector<cplx> a(kSweepPoints);
@@ -259,7 +277,7 @@ int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
 {
     count = 0;
     std::vector<double> f;
-    if (!sweep(m_dat, kSweepPoints, f)) return 0;
+    if (!sweep(m_dat.fmin, marginTop(*this), kSweepPoints, f)) return 0;
     const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
     std::vector<double> m(kSweepPoints), p(kSweepPoints);
     // One loop-gain evaluation per point gives both the magnitude and the phase.
@@ -302,10 +320,56 @@ int CDocDat::UpdateDesignPoint()
     return 1;
 }
 
+double CDocDat::LoopTopFrequency() const
+{
+    const sampled_loop::Timing timing = SampleTiming();
+    return timing.Sampled() ? std::min(m_dat.fmax, 0.5 * timing.fs) : m_dat.fmax;
+}
+
+bool CDocDat::IsSampledLoopStable() const
+{
+    const sampled_loop::Timing timing = SampleTiming();
+    if (!timing.Sampled()) return true;
+    const double half = 0.5 * timing.fs;
+    const auto T = [&](double f) { return sampled_loop::LoopGain(timing, *m_plant, this, kTwoPi * f); };
+    // Nyquist on the unit circle: the loop's curve up to fs/2 and its mirror image back. Each
+    // passage of the negative real axis left of −1 below fs/2 is made twice, once each way round
+    // the mirror, in the same sense; one at fs/2 itself once. Below the sweep the integrator
+    // keeps the loop near −90°; the detour round its pole at z = 1 passes through the right
+    // half-plane.
+    const cplx end = T(half);
+    if (end.real() < -1 && std::fabs(end.imag()) <= 1e-9 * std::fabs(end.real())) return false;
+    const double bottom = std::min(m_dat.fmin > 0 ? m_dat.fmin : 1.0, 1e-3 * half);
+    constexpr int kPoints = 600;
+    std::vector<double> f;
+    if (!sweep(bottom, half, kPoints, f)) return true;
+    int encirclements = 0;
+    cplx previous = T(f[0]);
+    double phase = argDeg(previous);
+    for (int i = 1; i < kPoints; ++i) {
+        const cplx t = T(f[static_cast<size_t>(i)]);
+        const double next = phase + turnDeg(previous, t);
+        // Levels −180° + k·360° passed between the two points, each located on the curve.
+        const double k0 = std::floor((phase + 180) / 360), k1 = std::floor((next + 180) / 360);
+        if (k0 != k1) {
+            const double level = 360 * std::max(k0, k1) - 180;
+            const double fa = f[static_cast<size_t>(i) - 1], fb = f[static_cast<size_t>(i)];
+            const cplx from = previous;
+            const double phaseFrom = phase;
+            const auto g = [&](double x) { return phaseFrom + turnDeg(from, T(x)) - level; };
+            const double x = rootBetween(fa, fb, g(fa), g(fb), g);
+            if (std::abs(T(x)) > 1) encirclements += next < phase ? 1 : -1;
+        }
+        previous = t;
+        phase = next;
+    }
+    return encirclements == 0;
+}
+
 int CDocDat::FindPhaseCrossover(int n)
 {
     std::vector<double> f;
-    if (!sweep(m_dat, n, f)) {
+    if (!sweep(m_dat.fmin, marginTop(*this), n, f)) {
         m_values.phaseCrossover = 0;
         return 0;
     }
@@ -323,6 +387,7 @@ int CDocDat::FindPhaseCrossover(int n)
     int count = 0;
     int best = -1;
     double bestF = 0, bestGm = 0;
+    bool lastInterval = false;
     for (int j = 0; j + 1 < n && count < 3; ++j) {
         const double b = q[static_cast<size_t>(j)], a = q[static_cast<size_t>(j) + 1];
         if (!(b == 0 || (b > 0 && a < 0) || (b < 0 && a > 0))) continue;
@@ -337,6 +402,23 @@ int CDocDat::FindPhaseCrossover(int n)
             bestGm = gm;
         }
         ++count;
+        lastInterval = j + 2 == n;
+    }
+    // A sampled loop is real at half its sampling frequency, where its curve turns back mirrored:
+    // negative there, it meets the negative real axis at the sweep's very end.
+    const sampled_loop::Timing timing = SampleTiming();
+    const double half = 0.5 * timing.fs;
+    if (timing.Sampled() && count < 3 && !lastInterval) {
+        const cplx end = loopGainAt(*m_plant, half, context);
+        if (end.real() < 0 && std::fabs(end.imag()) <= 1e-9 * std::fabs(end.real())) {
+            const double gm = -dbOf(end);
+            if (best < 0 || gm < bestGm) {
+                best = count;
+                bestF = half;
+                bestGm = gm;
+            }
+            ++count;
+        }
     }
     if (count == 0) {
         m_values.phaseCrossover = 0;
@@ -347,32 +429,6 @@ int CDocDat::FindPhaseCrossover(int n)
 }
 
 namespace {
-
-// The share of a response's span by which it has to have settled in the automatic setting, the
-// band it settles into (a share of its excursion) and the most points the span is grown to.
-constexpr double kSettledShare = 0.75;
-constexpr double kSettledBand = 0.02;
-constexpr int kMostStepPoints = 1 << 15;
-
-// Whether the response has settled by the given share of its span: the last row farther from the
-// final level than 2 % of the response's excursion (from its first row to the farther of the
-// final level and its extreme) comes no later. A response that goes nowhere has settled; one that
-// is not a number has not.
-bool settledWithin(const CMatrix& r, double finalValue, double share)
-{
-    const int n = r.GetRowCount();
-    if (n < 2 || r.GetColumnCount() < 2) return true;
-    const double start = r[0][1];
-    double excursion = std::fabs(finalValue - start);
-    for (int k = 0; k < n; ++k) excursion = std::max(excursion, std::fabs(r[k][1] - start));
-    if (!std::isfinite(excursion) || !std::isfinite(finalValue)) return false;
-    const double band = kSettledBand * excursion;
-    if (!(band > 0)) return true;
-    int last = -1;
-    for (int k = 0; k < n; ++k)
-        if (!(std::fabs(r[k][1] - finalValue) <= band)) last = k;
-    return last < 0 || r[last][0] - r[0][0] <= share * (r[n - 1][0] - r[0][0]);
-}
 
 // The step responses of the enabled steps. A custom setting without at least two points or with
 // a time step that is not positive computes none and clears the enable flags, as a step that
@@ -412,11 +468,10 @@ void computeSteps(CDocDat& r, CDocDat* inner)
                 continue;
             }
             // Only the automatic setting looks at how far the response has settled.
-            if (v.transientMode == 0) settled = settled && settledWithin(s.response, finalValue, kSettledShare);
+            if (v.transientMode == 0) settled = settled && step_settling::SettledWithin(s.response, finalValue);
         }
-        // The curve has 2·(N/2) rows; twice as many keeps the transform's length a power of two.
-        const int longer = 4 * (v.transientPoints / 2);
-        if (v.transientMode != 0 || !usable || settled || longer > kMostStepPoints) break;
+        const int longer = step_settling::LongerSpan(v.transientPoints);
+        if (v.transientMode != 0 || !usable || settled || longer == 0) break;
         v.transientPoints = longer;
         const double N = longer;
         v.transientBandwidth = N / (2 * (N + 1) * v.transientTimeStep);
@@ -468,8 +523,14 @@ void CDocDat::CalculateAttenuations()
     // gain of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
     const auto figure = [](double db) { return std::isfinite(db) ? db : kNoValue; };
     const bool switching = fsw > 0 && std::isfinite(fsw);
-    m_dat.setAttenuationFsw(switching ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
-                                      : kNoValue);
+    // A compensator sampling at the switching frequency or a whole fraction of it sees the ripple
+    // as its own DC, where its integrator has no bound: no attenuation applies.
+    const sampled_loop::Timing timing = SampleTiming();
+    const double images = timing.Sampled() ? fsw / timing.fs : 0.0;
+    const bool onItsDc = images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images;
+    m_dat.setAttenuationFsw(switching && !onItsDc
+                                ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
+                                : kNoValue);
     if (fline < 0) {
         m_dat.setLoopGain2fl(-1);
         return;

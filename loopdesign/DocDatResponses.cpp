@@ -4,6 +4,7 @@
 #include "core/ComplexDivision.h"
 #include "plants/Plant.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,18 @@ cplx CDocDat::loopWithoutCompensator(cplx s, cplx k) const
     return dv::MulPlain(dv::MulPlain(element(m_modulator, s), k), m_plant->Evaluate(s.real(), s.imag()));
 }
 
-cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const { return loopWithoutCompensator(s, element(m_sensor, s)); }
+sampled_loop::Timing CDocDat::SampleTiming() const
+{
+    if (!m_plant || m_plant->IsEmpty() || m_plant->IsPCMC()) return {};
+    return sampled_loop::DigitalTiming(m_compensator, *m_plant);
+}
+
+cplx CDocDat::EvalLoopWithoutCompensator(cplx s) const
+{
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled())
+        return sampled_loop::LoopWithoutCompensator(t, *m_plant, this, s.imag());
+    return loopWithoutCompensator(s, element(m_sensor, s));
+}
 
 cplx CDocDat::EvalClosedLoop(cplx s) const
 {
@@ -79,6 +91,10 @@ void CDocDat::loopWithoutCompensatorOnAxis(const double* w, int n, const cplx* k
 
 void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
 {
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled()) {
+        for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopWithoutCompensator(t, *m_plant, this, w[i]);
+        return;
+    }
     for (int first = 0; first < n; first += kStretch) {
         const int count = std::min(kStretch, n - first);
         cplx k[kStretch];
@@ -89,6 +105,10 @@ void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out
 
 void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain, cplx* closedLoop) const
 {
+    if (SampleTiming().Sampled()) {
+        for (int i = 0; i < n; ++i) EvalLoopAndClosedLoop({0.0, w[i]}, loopGain[i], closedLoop[i]);
+        return;
+    }
     const bool direct = plant_context::IsDirectCompensator(m_compensator.m_type);
     for (int first = 0; first < n; first += kStretch) {
         const int count = std::min(kStretch, n - first);
@@ -107,6 +127,11 @@ void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain
 
 void CDocDat::EvalLoopAndClosedLoop(cplx s, cplx& loopGain, cplx& closedLoop) const
 {
+    if (const sampled_loop::Timing t = SampleTiming(); t.Sampled()) {
+        loopGain = sampled_loop::LoopGain(t, *m_plant, this, s.imag());
+        closedLoop = sampled_loop::ReferenceToOutput(t, *m_plant, this, s.imag());
+        return;
+    }
     const cplx r = element(m_compensator, s);
     // The sensor's value serves both the loop and the denominator: evaluated once.
     const cplx k = element(m_sensor, s);

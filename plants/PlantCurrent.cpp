@@ -5,6 +5,7 @@
 #include "core/ComplexDivision.h"
 #include "plants/DcDcPlant.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 
 using Complex = std::complex<double>;
 using dv::MulPlain;
@@ -27,6 +28,9 @@ CurrentLoop currentLoop(CPlantCurrent& plant, Complex s, const CDocDat* record)
     l.Gxd = plant.EvalSensedFromDuty(s);
     l.Fm0 = std::abs(EvaluateOrZero(plant_context::Modulator(record), {0.0, 0.0}));
     l.onePlusT = Complex(1.0, 0.0) + MulPlain(MulPlain(l.K * l.Fm0, l.R), l.Gxd);
+    // A compensator working on samples closes its loop through the sampled loop gain.
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, plant); t.Sampled())
+        l.onePlusT = 1.0 + sampled_loop::LoopGain(t, plant, record, s.imag());
     return l;
 }
 

@@ -252,12 +252,9 @@ double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
     return GetModulatingRipple(t, record) + EvalCarrier(onTime, record) - GetModulatingRipple(onTime, record);
 }
 
-// 1 while the rising carrier lies at or below the modulating signal.
 double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record)
 {
-    const double carrier = EvalCarrier(t, record);
-    const double later = EvalCarrier(t + m_D / m_Fsw / 100.0, record);
-    return (carrier <= EvalModulatingWave(t, record) && carrier < later) ? 1.0 : 0.0;
+    return plant_timing::PwmGate(record, m_Fsw, m_D, t, EvalModulatingWave(t, record));
 }
 
 int CPlantDoubleLoop::StoreInFunction(const CParaTransfe& record, int k)

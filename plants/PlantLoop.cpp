@@ -5,6 +5,7 @@
 
 #include "core/ComplexDivision.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,8 @@ void CPlant::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* r
 
 Complex CPlant::EvalGpFmH(Complex s, CDocDat* record)
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled())
+        return sampled_loop::LoopWithoutCompensator(t, *this, record, s.imag());
     const Complex Gp = Evaluate(s.real(), s.imag());
     const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
     const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);
@@ -49,12 +52,16 @@ Complex CPlant::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return Ca
 
 Complex CPlant::CalcLoopGain(Complex s, CDocDat* record)
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled())
+        return sampled_loop::LoopGain(t, *this, record, s.imag());
     const Complex R = plant_context::ValueAt(plant_context::Compensator(record), s);
     return MulPlain(R, EvalGpFmH(s, record));
 }
 
 Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled())
+        return sampled_loop::ReferenceToOutput(t, *this, record, s.imag());
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const Complex R = plant_context::ValueAt(compensator, s);
     const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
@@ -74,6 +81,8 @@ Complex CPlant::CalcClosedLoop(Complex s, CDocDat* record)
 
 Complex CPlant::EvalReferenceToOutput(Complex s, CDocDat* record) const
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled())
+        return sampled_loop::ReferenceToOutput(t, *this, record, s.imag());
     const Complex G = Evaluate(s.real(), s.imag());
     const Complex K = plant_context::ValueAt(plant_context::Sensor(record), s);
     const Complex Fm = plant_context::ValueAt(plant_context::Modulator(record), s);

@@ -72,9 +72,10 @@ cplx EvalMultiplierPath(cplx s, const CDocDat* outer, const CDocDat* inner)
     const CPlant* p = Reader().Plant(*inner);
     // The line current the multiplier commands is Vea·|vin|·KB·Km/(a²·Hi): its power changes
     // with Vea by Vin²·KB·Km/(a²·Hi), which the output stage turns into Vo through 1/Vo. With the
-    // feed-forward a is V·Vin and Vin cancels; without it a is 1 and the power follows Vin².
+    // feed-forward a is KFF·Vin, the same feed-forward voltage the line waveforms divide by, and
+    // Vin cancels; without it a is 1 and the power follows Vin².
     const double Hi = constantGain(Reader().Sensor(*inner));
-    const double g = m.m_feedForward != 0 ? m.m_V * Hi * m.m_V * p->m_Vo
+    const double g = m.m_feedForward != 0 ? m.m_KFF * Hi * m.m_KFF * p->m_Vo
                                           : Hi * p->m_Vo / (p->GetParamB() * p->GetParamB());
     if (g == 0 || !std::isfinite(g)) return {0.0, 0.0};
     return p->EvalPfcFunc(s, km * m.m_Km / g);

@@ -38,11 +38,11 @@ std::complex<double> ClosedLoopOf(CDocDat* record, std::complex<double> s);
 // The plant value the outer loop of a PFC design sees: the inner plant's PFC power-stage
 // function at s with the factor k_m·Km/g, where k_m is the outer multiplier's gain (KB for
 // kind 61, Rmo/Rac for kind 62, 0 for any other kind) and, with the multiplier's feed-forward
-// flag set, g = V·gain(K)·V·Vo with V the multiplier's feed-forward voltage, gain(K) the
-// constant numerator term of the inner sensor and Vo the inner plant's output voltage; with
-// the flag clear g = gain(K)·Vo/Vin² (Vin the inner plant's rms line voltage), as the line
-// current then follows Vin without being divided by it. 0 when g is 0 or not finite or a
-// record is missing. Also known as EvaluatePfcOuterLoop.
+// flag set, g = KFF·gain(K)·KFF·Vo with KFF·Vin the multiplier's feed-forward voltage (the one
+// the line waveforms divide by), gain(K) the constant numerator term of the inner sensor and Vo
+// the inner plant's output voltage; with the flag clear g = gain(K)·Vo/Vin² (Vin the inner
+// plant's rms line voltage), as the line current then follows Vin without being divided by it.
+// 0 when g is 0 or not finite or a record is missing. Also known as EvaluatePfcOuterLoop.
 std::complex<double> EvalMultiplierPath(std::complex<double> s, const CDocDat* outer, const CDocDat* inner);
 // The outer-loop plant of a double loop: the inner plant's double-loop function at s with the
 // inner loop's closed-loop response; 0 without an inner record or unless the inner plant's models

@@ -6,6 +6,7 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 #include "plants/PlantTiming.h"
 
 #include <algorithm>
@@ -103,6 +104,10 @@ Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDoc
 Complex CPlantSingleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
 void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
 {
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled()) {
+        for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopGain(t, *this, record, w[i]);
+        return;
+    }
     // CalcLoopGain: R·((Gp·K)·Fm), each factor over a stretch of the sweep at a time (held on the
     // stack: the crossings ask for single points many times over).
     constexpr int kStretch = 64;
@@ -185,12 +190,9 @@ double CPlantSingleLoop::GetModulatingSignal(double t, CDocDat* record)
     return GetModulatingRipple(t, record) + GetCarrier(onTime, record) - GetModulatingRipple(onTime, record);
 }
 
-// 1 while the rising carrier is below the modulating signal.
 double CPlantSingleLoop::GetPwmOutput(double t, CDocDat* record)
 {
-    const double carrier = GetCarrier(t, record);
-    const double later = GetCarrier(t + m_D / m_Fsw / 100.0, record);
-    return (carrier <= GetModulatingSignal(t, record) && carrier < later) ? 1.0 : 0.0;
+    return plant_timing::PwmGate(record, m_Fsw, m_D, t, GetModulatingSignal(t, record));
 }
 
 Complex CPlantSingleLoop::GetControlToOutput(Complex s) { return m_CFunS0.getValue(s.real(), s.imag()); }

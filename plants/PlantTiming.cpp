@@ -67,6 +67,16 @@ double Carrier(const CDocDat* record, double Fsw, double t)
     return Vp - (Vp - Vv) * (tau - tr) / (T - tr);
 }
 
+double PwmGate(const CDocDat* record, double Fsw, double D, double t, double modulating)
+{
+    double Vp = 0, Vv = 0, tr = 0;
+    if (!plant_context::Carrier(record, Vp, Vv, tr)) return 0.0;
+    const double carrier = Carrier(record, Fsw, t);
+    if (!(tr > 0)) return carrier >= modulating ? 1.0 : 0.0;
+    const double later = Carrier(record, Fsw, t + D / Fsw / 100.0);
+    return carrier <= modulating && carrier < later ? 1.0 : 0.0;
+}
+
 double BridgeCarrier(const CDocDat* record, double Fsw, double t)
 {
     double Vp = 0, Vv = 0, tr = 0;

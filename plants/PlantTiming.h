@@ -22,6 +22,13 @@ double DiodeCurrent(const CPlant& plant, double t);
 // Vv; 0 without a carrier.
 double Carrier(const CDocDat* record, double Fsw, double t);
 
+// The comparator's output at t against the modulating signal's value there. On a carrier that
+// rises over tr, 1 while it is on its rising branch and not above the signal: the switch turns on
+// at the start of the period and off where the ramp meets the signal. On a falling sawtooth
+// (tr = 0) the start of the period is the carrier's peak, so the switch is on while the carrier is
+// not below the signal and turns off where the falling ramp meets it. 0 without a carrier.
+double PwmGate(const CDocDat* record, double Fsw, double D, double t, double modulating);
+
 // A bridge's modulator (phase-shifted full bridge, dual active bridge) works at twice the switching
 // frequency: both bridge legs are timed from one comparison per half period Th = 1/(2·Fsw).
 // Its carrier is a triangle repeated every half period: Vv → Vp over [0, tr], back to Vv over

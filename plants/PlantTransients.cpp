@@ -6,6 +6,7 @@
 #include "core/Matrix.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/StepSettling.h"
 #include "plants/PlantContext.h"
 
 #include <cfloat>
@@ -176,13 +177,30 @@ void CPlant::FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* oth
 
     const bool userPlant = m_type == 2 || m_type == 16 || m_type == 26 || m_type == 27 || m_type == 38;
     const bool offered[3] = {true, CanOutputCurrentStep(), !userPlant};
+    // The span grows, with its time step kept, until every response has settled in it, as the
+    // loop's own steps do (step_settling).
+    CMatrix responses[3], drawings[3];
+    bool computed[3] = {false, false, false};
+    for (;;) {
+        bool settled = true;
+        for (int kind = 0; kind < 3; ++kind) {
+            double finalValue = 0;
+            computed[kind] = offered[kind] && getStepResponse(kind, N, x, responses[kind], drawings[kind], record,
+                                                              otherRecord, &finalValue);
+            if (computed[kind]) settled = settled && step_settling::SettledWithin(responses[kind], finalValue);
+        }
+        const int longer = step_settling::LongerSpan(N);
+        if (settled || longer == 0) break;
+        N = longer;
+    }
+
     using Preset = int (*)(int, CGraphicsSetData&);
     const Preset curves[3] = {AddFunctionReferenceStep, AddFunctionOutputCurrent, AddFunctionInputVoltage};
     const Preset steps[3] = {AddFunctionReferenceStepAux, AddFunctionOutputCurrentAux, AddFunctionInputVoltageAux};
     for (int kind = 0; kind < 3; ++kind) {
-        if (!offered[kind]) continue;
-        CMatrix response, drawing;
-        if (!getStepResponse(kind, N, x, response, drawing, record, otherRecord)) continue;
+        if (!computed[kind]) continue;
+        const CMatrix& response = responses[kind];
+        const CMatrix& drawing = drawings[kind];
         const int rows = response.GetRowCount();
         if (rows < 1 || response.GetColumnCount() < 2) continue;
         if (set.IsEmpty()) AddGraphTransients(set);

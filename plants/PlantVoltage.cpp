@@ -5,6 +5,7 @@
 
 #include "core/ComplexDivision.h"
 #include "plants/PlantContext.h"
+#include "plants/SampledLoop.h"
 
 #include <vector>
 
@@ -52,6 +53,9 @@ VoltageLoop voltageLoop(CPlantVoltage& plant, Complex s, const CDocDat* record, 
     l.G = plant.GetControlToOutput(s);
     l.Fm0 = fm0 ? *fm0 : modulatorGainAtDc(record);
     l.onePlusT = onePlusLoop(l.K, l.R, l.G, l.Fm0);
+    // A compensator working on samples closes its loop through the sampled loop gain.
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, plant); t.Sampled())
+        l.onePlusT = 1.0 + sampled_loop::LoopGain(t, plant, record, s.imag());
     return l;
 }
 

@@ -78,17 +78,17 @@ struct ValuePlace {
 // ("88.8 mOhms") keeps clear of the strokes and of its neighbours; the capacitor's resistance and
 // capacitance stand under their designators, between the capacitor's branch and the load.
 const std::vector<ValuePlace> kStageValues[5] = {
-    {{&SchematicValues::vin, "V", 112, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 301, 55},
-     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
-    {{&SchematicValues::vin, "V", 90, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 213, 61},
-     {&SchematicValues::RL, "Ohms", 136, 61}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 112, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 294, 58},
+     {&SchematicValues::RL, "Ohms", 253, 74}, {&SchematicValues::C, "F", 371, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+    {{&SchematicValues::vin, "V", 90, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 213, 64},
+     {&SchematicValues::RL, "Ohms", 136, 61}, {&SchematicValues::C, "F", 371, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
     {{&SchematicValues::vin, "V", 128, 106}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 255, 135},
-     {&SchematicValues::RL, "Ohms", 255, 95}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
+     {&SchematicValues::RL, "Ohms", 255, 95}, {&SchematicValues::C, "F", 371, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}},
     {{&SchematicValues::vin, "V", 58, 96}, {&SchematicValues::vo, "V", 462, 58},
      {&SchematicValues::snubC, "F", 137, 82, true}, {&SchematicValues::snubR, "Ohms", 121, 123},
-     {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}, {&SchematicValues::R, "Ohms", 509, 95}},
-    {{&SchematicValues::vin, "V", 36, 108, true}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 301, 55},
-     {&SchematicValues::RL, "Ohms", 253, 70}, {&SchematicValues::C, "F", 368, 134}, {&SchematicValues::Rc, "Ohms", 366, 94},
+     {&SchematicValues::C, "F", 371, 134}, {&SchematicValues::Rc, "Ohms", 366, 94}, {&SchematicValues::R, "Ohms", 509, 95}},
+    {{&SchematicValues::vin, "V", 36, 108, true}, {&SchematicValues::vo, "V", 462, 58}, {&SchematicValues::L, "H", 294, 58},
+     {&SchematicValues::RL, "Ohms", 253, 74}, {&SchematicValues::C, "F", 371, 134}, {&SchematicValues::Rc, "Ohms", 366, 94},
      {&SchematicValues::R, "Ohms", 509, 95}},
 };
 

@@ -76,7 +76,7 @@ TextRuns PartListText(const PartListValues& v)
     if (v.capName.IsEmpty()) {
         w.NotFound("capacitor");
     } else {
-        w.Line("(available in zurorezor)");
+        w.Line("(chosen from the warehouse)");
         w.Line("Name   = " + v.capName);
         CString count;
         count.Format("np     = %d", v.capParallel);
@@ -95,7 +95,7 @@ TextRuns PartListText(const PartListValues& v)
         w.Line("Name   = " + v.material);
         w.Value("Bsat   = ", v.Bsat, "T");
         w.Value("Kc     = ", v.Kc);
-        w.Value("alfa   = ", v.alfa);
+        w.Value("alpha  = ", v.alfa);
         w.Value("beta   = ", v.beta);
     }
     w.End();
@@ -106,7 +106,7 @@ TextRuns PartListText(const PartListValues& v)
     } else {
         w.Line("Name    = " + v.core);
         w.Value("Nv     = ", v.turns);
-        w.Value("Ocupa  = ", v.fill);
+        w.Value("Fill   = ", v.fill);
         w.Value("G      = ", v.gap, "m");
         w.Value("L      = ", v.L, "H");
         w.Plain("Ae     = ", v.Ae, "m^2");

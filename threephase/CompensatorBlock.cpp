@@ -1,8 +1,10 @@
 #include "threephase/CompensatorBlock.h"
 
 #include "blocks/Converter.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Archive.h"
 
+#include <cmath>
 #include <cstdint>
 
 using namespace pidesign;
@@ -15,7 +17,11 @@ CCompensatorBlock::CCompensatorBlock(CConverter* owner, const Profile& profile)
 void CCompensatorBlock::AssignFrom(const CEntity& other)
 {
     CEntity::AssignFrom(other);
-    if (const auto* same = dynamic_cast<const CCompensatorBlock*>(&other)) m_fields = same->m_fields;
+    if (const auto* same = dynamic_cast<const CCompensatorBlock*>(&other)) {
+        m_fields = same->m_fields;
+        m_problem = same->m_problem;
+        m_stood = same->m_stood;
+    }
 }
 
 const std::map<int, CString>& CCompensatorBlock::GroupNames()
@@ -50,34 +56,76 @@ CCompensatorBlock::Complex CCompensatorBlock::UncompensatedAtFc(const Loop& loop
     return loop.Lu(Complex(0.0, kTwoPi * m_fields.Fc));
 }
 
+double CCompensatorBlock::TopFrequency(const Loop& loop)
+{
+    return loop.digital && loop.T > 0.0 ? 0.5 / loop.T : kNoLimit;
+}
+
 void CCompensatorBlock::Analyse(const Loop& loop)
 {
-    const CrossoverPoint p = AnalyseLoop([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); });
+    const CrossoverPoint p =
+        AnalyseLoop([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); }, TopFrequency(loop));
     m_fields.Fc = p.Fc;
     m_fields.PhM = p.PhM;
 }
 
-void CCompensatorBlock::DesignAtCrossover(const Loop& loop)
+bool CCompensatorBlock::DesignAtCrossover(const Loop& loop)
 {
     Fields& f = m_fields;
     const Complex G = UncompensatedAtFc(loop); // may move Fc first
     const double wc = kTwoPi * f.Fc;
     const double phm = f.PhM * kRadPerDegree;
     if (loop.resonant) {
-        const ResonantGains r = DesignResonant(G, wc, phm, loop.w0);
-        f.Kp = r.Kp;
-        f.Ki = r.Ki;
+        const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, loop.w0);
+        if (!r) return m_problem = NoDesignReason(loop, G), false;
+        f.Kp = r->Kp;
+        f.Ki = r->Ki;
     } else if (loop.digital) {
-        const DigitalPi d = DesignDigitalPi(G, wc, phm, loop.T);
-        f.Kz = d.Kz;
-        f.Rz = d.Rz;
-        f.Ti = d.Ti;
-        f.Kp = d.Kp;
+        const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, loop.T);
+        if (!d) return m_problem = NoDesignReason(loop, G), false;
+        f.Kz = d->Kz;
+        f.Rz = d->Rz;
+        f.Ti = d->Ti;
+        f.Kp = d->Kp;
     } else {
-        const PiGains g = DesignAnalogPi(G, wc, phm);
-        f.Ti = g.Ti;
-        f.Kp = g.Kp;
+        const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm);
+        if (!g) return m_problem = NoDesignReason(loop, G), false;
+        f.Ti = g->Ti;
+        f.Kp = g->Kp;
     }
+    return true;
+}
+
+CString CCompensatorBlock::NoDesignReason(const Loop& loop, Complex G) const
+{
+    const Fields& f = m_fields;
+    CString why = "Solution not found.\r\n";
+    const double angle = std::atan2(G.imag(), G.real()) * 180.0 / 3.141592653589793;
+    const CString at = "At " + NumbToElect(f.Fc, false) + "Hz ";
+    if (loop.digital && !loop.resonant && !(f.Fc < TopFrequency(loop))) {
+        why += "The cross frequency should be less than half the sampling frequency (" +
+               NumbToElect(TopFrequency(loop), false) + "Hz).";
+    } else {
+        const MarginBand band =
+            loop.resonant ? ResonantMarginBand(angle) : PiMarginBand(angle, kTwoPi * f.Fc, loop.digital ? loop.T : 0.0);
+        const CString shape = loop.resonant ? "a P-resonant compensator" : loop.digital ? "a digital PI" : "a PI";
+        if (band.high > band.low)
+            why += at + shape + " gives phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
+                   NumbToElect(band.high, false) + "\xBA only.";
+        else
+            why += at + shape + " gives no phase margin above 0\xBA.";
+    }
+    return why + "\r\nThe previous gains are kept.";
+}
+
+void CCompensatorBlock::KeepLastDesign(const Fields& before)
+{
+    const Fields& kept = m_stood.made ? m_stood.fields : before;
+    m_fields.Kp = kept.Kp;
+    m_fields.Ti = kept.Ti;
+    m_fields.Ki = kept.Ki;
+    m_fields.Kz = kept.Kz;
+    m_fields.Rz = kept.Rz;
 }
 
 CCompensatorBlock::Loop CCompensatorBlock::GetLoop()
@@ -122,11 +170,14 @@ void CCompensatorBlock::BeginEvaluation()
 void CCompensatorBlock::Design(const Loop& loop)
 {
     Fields& f = m_fields;
+    const Fields before = f;
     const int group = GetEditGroup();
+    m_problem.Empty();
+    bool designed = true;
     if (loop.digital) {
         switch (group) {
         case kGroupPhMFc:
-            DesignAtCrossover(loop);
+            designed = DesignAtCrossover(loop);
             break;
         case kGroupKpTi: {
             const DigitalPi d = DigitalPiFromKpTi(f.Kp, f.Ti, loop.T);
@@ -152,8 +203,8 @@ void CCompensatorBlock::Design(const Loop& loop)
         // P-resonant control has one shape whatever form is stored, so it always takes this branch:
         // designing a standard-form PI there would leave the response and the reports on the old Ki.
         if (group == kGroupPhMFc) {
-            DesignAtCrossover(loop);
-            if (!loop.resonant) f.Ki = f.Kp / f.Ti;
+            designed = DesignAtCrossover(loop);
+            if (designed && !loop.resonant) f.Ki = f.Kp / f.Ti;
         } else if (group == kGroupKpKi) {
             Analyse(loop);
             // Ti follows the gains, so the coefficients and the exported Ti are those of the
@@ -162,11 +213,13 @@ void CCompensatorBlock::Design(const Loop& loop)
         }
     } else if (f.form == kStandardForm) {
         if (group == kGroupPhMFc) {
-            DesignAtCrossover(loop);
+            designed = DesignAtCrossover(loop);
         } else if (group == kGroupKpTi) {
             Analyse(loop);
         }
     }
+    if (!designed) KeepLastDesign(before);
+    else m_stood = {true, f};
 
     if (loop.resonant)
         f.coefficients = loop.digital ? DigitalResonantRow(f.Kp, f.Ki, loop.w0, loop.T)
@@ -387,6 +440,34 @@ CCompensatorBlock::Complex CCompensatorBlock::EvaluateCurve(int id, Complex s)
 }
 
 bool CCompensatorBlock::HasMarkerLine(int id) { return id == m_profile.openLoopCurve; }
+
+double CCompensatorBlock::GetCurveTopFrequency(int) { return TopFrequency(GetLoopSettings()); }
+
+double CCompensatorBlock::GetGainMargin()
+{
+    CConverter* c = GetOwner();
+    if (!c) return kNoLimit;
+    std::vector<std::uint8_t> state = c->GetStateRecord();
+    if (m_marginState.empty() || state != m_marginState) {
+        const Loop loop = GetLoop();
+        m_gainMargin = pidesign::GainMargin([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); },
+                                            TopFrequency(loop));
+        m_marginState = std::move(state);
+    }
+    return m_gainMargin;
+}
+
+void CCompensatorBlock::MarginBounds(double f, double phaseDeg, double& low, double& high)
+{
+    const Loop loop = GetLoopSettings();
+    MarginBand band;
+    if (loop.resonant) band = ResonantMarginBand(phaseDeg);
+    else band = PiMarginBand(phaseDeg, kTwoPi * f, loop.digital ? loop.T : 0.0);
+    // Where no margin is reached both bounds meet at the top, so the whole column is shaded.
+    if (!(band.high > band.low)) band = {180.0, 180.0};
+    low = band.low;
+    high = band.high;
+}
 
 double CCompensatorBlock::GetMarkerLine(int) { return m_fields.Fc; }
 

@@ -47,8 +47,16 @@ public:
     Loop GetLoop();
     // The same without Lu (nothing prepared): what evaluating the compensator alone needs.
     Loop GetLoopSettings();
-    // The design or the analysis of the current edit group on `loop`, then the coefficients.
+    // The design or the analysis of the current edit group on `loop`, then the coefficients. A
+    // design point the controller cannot reach keeps the gains of the last design that stood
+    // (GetDesignProblem says why, and the status and reports give what those gains reach now); the
+    // point asked stays, to be designed when the loop allows it again.
     void Design(const Loop& loop);
+    // The top of a loop's figures: half the sampling frequency of a sampled loop, else no limit.
+    static double TopFrequency(const Loop& loop);
+    // The gain margin of the design in dB, infinite when the loop's phase never reaches -180
+    // degrees (below half the sampling frequency of a sampled loop).
+    double GetGainMargin();
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
     Complex Evaluate(Complex s) final { return EvaluateOn(GetLoopSettings(), s); }
@@ -83,6 +91,9 @@ public:
     void GetOperatingPair(double* f, double* p) override;
     Complex ApplyTransfer(Complex s) override;
     void NotifyTuningChanged() override;
+    CString GetDesignProblem() override { return m_problem; }
+    CString GetLoopStatus() override;
+    void MarginBounds(double f, double phaseDeg, double& low, double& high) override;
     CString GetReport() override;
     CString GetReportDetails() override;
     int GetPictureId() override;
@@ -103,6 +114,7 @@ public:
     void Serialize(CArchive& ar) override;
     bool HasMarkerLine(int id) override;
     double GetMarkerLine(int id) override;
+    double GetCurveTopFrequency(int id) override;
 
     // The names of the edit groups, by key.
     static const std::map<int, CString>& GroupNames();
@@ -152,7 +164,22 @@ protected:
 
 private:
     void Analyse(const Loop& loop);
-    // Kp and Ki of the resonant controller, or the PI of the loop's domain, at PhM and Fc.
-    void DesignAtCrossover(const Loop& loop);
+    // Kp and Ki of the resonant controller, or the PI of the loop's domain, at PhM and Fc; false,
+    // with the reason in m_problem, when the controller cannot reach that point.
+    bool DesignAtCrossover(const Loop& loop);
+    // Puts the gains of the last design that stood back after a design point without a design.
+    void KeepLastDesign(const Fields& before);
+    // Why a PI or P-resonant controller meets no design at PhM and Fc, for a loop value G there.
+    CString NoDesignReason(const Loop& loop, Complex G) const;
     void SerializeValues(CArchive& ar);
+
+    CString m_problem;
+    // The last design that stood.
+    struct Stood {
+        bool made = false;
+        Fields fields;
+    } m_stood;
+    // The gain margin with the converter's state it was found for.
+    std::vector<std::uint8_t> m_marginState;
+    double m_gainMargin = 0.0;
 };

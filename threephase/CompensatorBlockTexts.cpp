@@ -3,6 +3,8 @@
 
 #include "libs/nimbrel/Nimbrel.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const kDashes = "--------------------------------------------";
@@ -17,6 +19,14 @@ const char* const kLabelKz = "\tKz \t\t\t\t  = ";
 const char* const kLabelRz = "\tRz\t\t\t\t  = ";
 
 CString Line(const CString& label, double value) { return label + NumbToElect(value, true) + "\r\n"; }
+
+// The gain margin's line: "unbounded" when the loop's phase never reaches -180 degrees.
+CString GainMarginLine(const CString& loop, double gm)
+{
+    const CString label = "\t" + loop + " Loop Gain Margin (dB)\t  = ";
+    if (std::isinf(gm) && gm > 0) return label + "unbounded\r\n";
+    return Line(label, gm);
+}
 
 } // namespace
 
@@ -44,7 +54,18 @@ CString CCompensatorBlock::GetReport()
         r += Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
         break;
     }
-    return r;
+    return r + GainMarginLine(loop, GetGainMargin()) +
+           pidesign::ReportLines(m_problem.IsEmpty() ? CString() : GetLoopStatus());
+}
+
+CString CCompensatorBlock::GetLoopStatus()
+{
+    if (m_problem.IsEmpty()) return pidesign::MarginStatus(m_fields.Fc, m_fields.PhM, GetGainMargin());
+    // The point asked has no design: what the gains kept reach on the loop as it is.
+    const Loop loop = GetLoop();
+    const pidesign::CrossoverPoint p =
+        pidesign::AnalyseLoop([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); }, TopFrequency(loop));
+    return pidesign::KeptGainsStatus(m_problem, p.Fc, p.PhM, GetGainMargin());
 }
 
 CString CCompensatorBlock::GetReportDetails()
@@ -67,6 +88,7 @@ CString CCompensatorBlock::GetReportDetails()
         const CString gains = Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
         r += group == kGroupPhMFc ? gains : group == kGroupKpTi ? phm + fc : phm + fc + gains;
     }
+    r += GainMarginLine(loop, GetGainMargin());
     const CString v = digital ? "z" : "s";
     const pidesign::Coefficients& c = f.coefficients;
     r += "\r\n";

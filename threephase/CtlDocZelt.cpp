@@ -53,8 +53,9 @@ int CCtlDoc::ExportToZelt()
     CString schematicPath;
     if (!SelectSchematicFile(schematicPath)) return kZeltExportCancelled;
     if (!AskExportOptions()) return kZeltExportCancelled;
-    if (!SaveParamFile(BuildParamText())) return 0;
-    if (!SaveTransferFile(BuildTransferText(GetParamFilePath(), schematicPath))) return 0;
+    // A file not written: the user declined to overwrite it or its writer said why.
+    if (!SaveParamFile(BuildParamText())) return kZeltExportCancelled;
+    if (!SaveTransferFile(BuildTransferText(GetParamFilePath(), schematicPath))) return kZeltExportCancelled;
     const bool cCode = GetExportKeyword() == "c_code";
     if (cCode) {
         std::vector<CString> templateNames;

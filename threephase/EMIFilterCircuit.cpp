@@ -3,6 +3,7 @@
 #include "core/ComplexDivision.h"
 
 #include <numbers>
+#include <vector>
 
 namespace emi {
 
@@ -17,38 +18,70 @@ Complex Cap(Complex s, double C, double r) { return Div(1.0, Mul(s, Complex(C, 0
 bool HasFilter(int structure) { return structure >= kStructure1 && structure <= kStructure4; }
 bool TwoStages(int structure) { return structure == kStructure3 || structure == kStructure4; }
 
-// The branches of one evaluation.
-struct Branches {
-    Complex Ls1, Ls2, Lc1, Lc2; // series: differential and common mode, stages 1 and 2
-    Complex Sh1, Sh2, W1, W2;   // shunts: differential and common mode, stages 1 and 2
+// One element of a ladder: an impedance in series with the line, or one from the line to the
+// return.
+struct Element {
+    bool shunt;
+    Complex z;
+};
+using Ladder = std::vector<Element>;
+
+// The filter as it is built, stage by stage from the measuring network towards the converter:
+// the differential-mode inductor, the X capacitors, the common-mode choke, the Y capacitors.
+// Between the X and the Y capacitors the choke shows its leakage to the differential mode and
+// its common-mode inductance to the common mode, so the two capacitor nodes form two sections.
+// Structure 4 has no Y capacitors of their own after the choke: they tie the X capacitors' star
+// point to ground, so for the common mode they stand at the X node, in series with a third of the
+// X capacitors (the three phases in parallel).
+struct Ladders {
+    Ladder dm, cm;
 };
 
-Branches BranchesAt(const Components& c, int structure, Complex s)
+Ladders LaddersAt(const Components& c, int structure, Complex s)
 {
-    Branches b;
-    b.Ls1 = s * c.Ldm1 + c.rLdm1 + s * c.Llk_cm1;
-    b.Ls2 = s * c.Ldm2 + c.rLdm2 + s * c.Llk_cm2;
-    b.Lc1 = (s * c.Ldm1 + c.rLdm1) / 3.0 + s * c.Lcm1;
-    b.Lc2 = (s * c.Ldm2 + c.rLdm2) / 3.0 + s * c.Lcm2;
-    const Complex Cd1 = Cap(s, c.Cdm1, c.rCdm1), Cc1 = Cap(s, c.Ccm1, c.rCcm1);
-    const Complex Cd2 = Cap(s, c.Cdm2, c.rCdm2), Cc2 = Cap(s, c.Ccm2, c.rCcm2);
-    switch (structure) {
-    case kStructure1: b.Sh1 = Par(Cd1, Cc1); b.W1 = Cc1 / 3.0; break;
-    case kStructure2: b.Sh1 = Par(Par(Cd1, Cap(s, c.Cdamp, c.rCdamp)), Cc1); b.W1 = Cc1 / 3.0; break;
-    case kStructure3:
-        b.Sh1 = Par(Cd1, Cc1);
-        b.Sh2 = Par(Cd2, Cc2);
-        b.W1 = Cc1 / 3.0;
-        b.W2 = Cc2 / 3.0;
-        break;
-    default: // Structure 4: the common-mode capacitor in series with a third of the X capacitor
-        b.Sh1 = Cd1;
-        b.Sh2 = Cd2;
-        b.W1 = Cd1 / 3.0 + Cc1;
-        b.W2 = Cd2 / 3.0 + Cc2;
-        break;
+    struct Stage {
+        double Ldm, rLdm, Cdm, rCdm, Lcm, Llk, Ccm, rCcm;
+    };
+    const Stage stages[2] = {{c.Ldm1, c.rLdm1, c.Cdm1, c.rCdm1, c.Lcm1, c.Llk_cm1, c.Ccm1, c.rCcm1},
+                             {c.Ldm2, c.rLdm2, c.Cdm2, c.rCdm2, c.Lcm2, c.Llk_cm2, c.Ccm2, c.rCcm2}};
+    Ladders l;
+    const int count = TwoStages(structure) ? 2 : 1;
+    for (int k = 0; k < count; ++k) {
+        const Stage& t = stages[k];
+        const Complex Ldm = s * t.Ldm + t.rLdm;
+        const Complex Cd = Cap(s, t.Cdm, t.rCdm), Cc = Cap(s, t.Ccm, t.rCcm);
+        // The damping branch of Structure 2 stands across the X capacitors of its only stage.
+        const Complex X = structure == kStructure2 ? Par(Cd, Cap(s, c.Cdamp, c.rCdamp)) : Cd;
+        l.dm.push_back({false, Ldm});
+        l.dm.push_back({true, X});
+        l.dm.push_back({false, s * t.Llk});
+        l.cm.push_back({false, Ldm / 3.0});
+        if (structure == kStructure4) {
+            l.cm.push_back({true, Cd / 3.0 + Cc});
+            l.cm.push_back({false, s * t.Lcm});
+        } else {
+            l.cm.push_back({false, s * t.Lcm});
+            l.dm.push_back({true, Cc});
+            l.cm.push_back({true, Cc / 3.0});
+        }
     }
-    return b;
+    return l;
+}
+
+// The source seen through the ladder from the measuring network's side: its open-circuit voltage
+// h and its impedance x, for a source of voltage v behind z at the ladder's far end.
+void Thevenin(const Ladder& ladder, Complex v, Complex z, Complex& h, Complex& x)
+{
+    for (auto e = ladder.rbegin(); e != ladder.rend(); ++e) {
+        if (e->shunt) {
+            v = Mul(v, Div(e->z, e->z + z));
+            z = Par(z, e->z);
+        } else {
+            z = z + e->z;
+        }
+    }
+    h = v;
+    x = z;
 }
 
 } // namespace
@@ -61,18 +94,9 @@ double CommonModeDivider(const Components& c)
 Complex AttenuationDM(const Components& c, int structure, const Stage& stage, Complex s)
 {
     if (!HasFilter(structure)) return {};
-    const Branches b = BranchesAt(c, structure, s);
     const Complex Zdm = stage.filterL ? stage.ZLgrid : stage.ZLCL;
     Complex H, X;
-    if (TwoStages(structure)) {
-        const Complex Zi2 = Par(Zdm, b.Sh2);
-        const Complex H2 = Div(b.Sh2, b.Sh2 + Zdm);
-        H = Mul(H2, Div(b.Sh1, b.Ls2 + Zi2 + b.Sh1));
-        X = b.Ls1 + Par(b.Ls2 + Zi2, b.Sh1);
-    } else {
-        H = Div(b.Sh1, b.Sh1 + Zdm);
-        X = b.Ls1 + Par(Zdm, b.Sh1);
-    }
+    Thevenin(LaddersAt(c, structure, s).dm, 1.0, Zdm, H, X);
     const Complex ZL = s * c.Llisn, ZC = Div(1.0, Mul(s, Complex(c.Clisn, 0.0))), R = c.Rlisn;
     const Complex withFilter = Div(Mul(Mul(H, ZL), R), Mul(X + ZL, R + ZC) + Mul(X, ZL));
     const Complex without = Div(Mul(ZL, R), Mul(Zdm + ZL, R + ZC) + Mul(Zdm, ZL));
@@ -82,7 +106,6 @@ Complex AttenuationDM(const Components& c, int structure, const Stage& stage, Co
 Complex AttenuationCM(const Components& c, int structure, const Stage& stage, Complex s)
 {
     if (!HasFilter(structure)) return {};
-    const Branches b = BranchesAt(c, structure, s);
     const Complex Zcm = stage.filterL ? stage.ZLgrid : stage.ZL1L2;
     // The source: the switches' capacitance against the one to ground, seen from the three phases
     // in parallel.
@@ -91,15 +114,7 @@ Complex AttenuationCM(const Components& c, int structure, const Stage& stage, Co
     const Complex K = Div(Zm, Zm + Zg);
     const Complex Y = Zcm / 3.0 + Par(Zm, Zg);
     Complex H, X;
-    if (TwoStages(structure)) {
-        const Complex H2 = Mul(K, Div(b.W2, Y + b.W2));
-        const Complex Zi2 = Par(Y, b.W2);
-        H = Mul(H2, Div(b.W1, b.Lc2 + Zi2 + b.W1));
-        X = b.Lc1 + Par(b.Lc2 + Zi2, b.W1);
-    } else {
-        H = Mul(K, Div(b.W1, Y + b.W1));
-        X = b.Lc1 + Par(Y, b.W1);
-    }
+    Thevenin(LaddersAt(c, structure, s).cm, K, Y, H, X);
     const Complex ZL3 = s * c.Llisn / 3.0, ZC = Div(1.0, Mul(s, Complex(c.Clisn, 0.0))), R = c.Rlisn;
     const Complex RZ = R * ZL3;
     const Complex withFilter = Div(Mul(H, RZ), Mul(X + ZL3, (R + ZC) / 3.0) + Mul(X, ZL3));
@@ -110,9 +125,10 @@ Complex AttenuationCM(const Components& c, int structure, const Stage& stage, Co
 Complex OutputImpedance(const Components& c, int structure, Complex s)
 {
     if (!HasFilter(structure)) return {};
-    const Branches b = BranchesAt(c, structure, s);
-    const Complex first = Par(b.Ls1, b.Sh1);
-    return TwoStages(structure) ? Par(b.Ls2 + first, b.Sh2) : first;
+    // Seen from the converter with the grid side short-circuited.
+    Complex z = 0.0;
+    for (const Element& e : LaddersAt(c, structure, s).dm) z = e.shunt ? Par(z, e.z) : z + e.z;
+    return z;
 }
 
 Complex OutputImpedanceDq(const Components& c, int structure, double fline, Complex s)

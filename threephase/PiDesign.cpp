@@ -1,5 +1,8 @@
 #include "threephase/PiDesign.h"
 
+#include "libs/nimbrel/Nimbrel.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace pidesign {
@@ -15,11 +18,19 @@ double MagnitudeDb(const LoopFunction& loop, double f)
 
 double Modulus(Complex x) { return std::hypot(x.real(), x.imag()); }
 
+double Angle(Complex x) { return std::atan2(x.imag(), x.real()); }
+
+// A design point asks for a margin strictly between 0 and half a turn.
+bool MarginAskable(double phm) { return phm > 0.0 && phm < kPi; }
+
+// How far below 0 a zero placed on the origin may land by rounding.
+constexpr double kZeroSlack = 1e-12;
+
 } // namespace
 
 double GridFrequency(int k) { return std::exp((k / 1000.0) * std::log(1e6)); }
 
-double FindCrossover(const LoopFunction& loop)
+double FindCrossover(const LoopFunction& loop, double fTop)
 {
     // Each grid point is evaluated once: its magnitude is the upper end of one interval and the
     // lower end of the next.
@@ -27,6 +38,7 @@ double FindCrossover(const LoopFunction& loop)
     double lowerDb = MagnitudeDb(loop, lower);
     for (int k = 1; k < 1000; ++k) {
         const double upper = GridFrequency(k);
+        if (!(upper < fTop)) break;
         const double upperDb = MagnitudeDb(loop, upper);
         if (lowerDb * upperDb <= 0.0) return (lower + upper) * 0.5;
         lower = upper;
@@ -41,34 +53,126 @@ double LoopPhase(const LoopFunction& loop, double f)
     return std::atan2(L.imag(), L.real()) * 180.0 / kPi;
 }
 
-CrossoverPoint AnalyseLoop(const LoopFunction& loop)
+double MarginOfPhase(double phaseDeg)
+{
+    const double m = phaseDeg + 180.0;
+    return m > 180.0 ? m - 360.0 : m;
+}
+
+CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop)
 {
     CrossoverPoint p;
-    p.Fc = FindCrossover(loop);
-    p.PhM = LoopPhase(loop, p.Fc) + 180.0;
+    p.Fc = FindCrossover(loop, fTop);
+    p.PhM = MarginOfPhase(LoopPhase(loop, p.Fc));
     return p;
 }
 
-PiGains DesignAnalogPi(Complex G, double wc, double phm)
+double GainMargin(const LoopFunction& loop, double fTop)
 {
+    // The phase is followed from point to point (the turn between neighbours is less than half a
+    // turn on this grid), so a passage through -180 degrees is seen whatever the branch.
+    double gm = std::numeric_limits<double>::infinity();
+    Complex previous = loop(Complex(0.0, kTwoPi * GridFrequency(0)));
+    double phase = Angle(previous) * 180.0 / kPi;
+    for (int k = 1; k < 1000; ++k) {
+        const double f = GridFrequency(k);
+        if (!(f < fTop)) break;
+        const Complex L = loop(Complex(0.0, kTwoPi * f));
+        const double next = phase + Angle(L * std::conj(previous)) * 180.0 / kPi;
+        const double from = std::floor((phase + 180.0) / 360.0), to = std::floor((next + 180.0) / 360.0);
+        if (from != to && std::isfinite(next)) {
+            // The magnitude at the passage, interpolated on the phase between the two points.
+            const double level = 360.0 * std::max(from, to) - 180.0;
+            const double share = (level - phase) / (next - phase);
+            const double dB0 = 20.0 * std::log10(Modulus(previous)), dB1 = 20.0 * std::log10(Modulus(L));
+            gm = std::min(gm, -(dB0 + share * (dB1 - dB0)));
+        }
+        previous = L;
+        phase = next;
+    }
+    return gm;
+}
+
+CString MarginFigures(double Fc, double PhM, double GM)
+{
+    return "fc(Hz) = " + NumbToElect(Fc, false) + "    PhM(\xBA) = " + NumbToElect(PhM, false) +
+           "    GM(dB) = " + (std::isinf(GM) && GM > 0 ? CString("unbounded") : NumbToElect(GM, false));
+}
+
+CString MarginStatus(double Fc, double PhM, double GM)
+{
+    if (!(PhM > 0.0))
+        return "Unestable system, phase margin should be greater than zero\r\n" + MarginFigures(Fc, PhM, GM);
+    return "OK    " + MarginFigures(Fc, PhM, GM);
+}
+
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM)
+{
+    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (PhM > 0.0 ? "." : ": unstable.");
+}
+
+CString ReportLines(const CString& text)
+{
+    if (text.IsEmpty()) return CString();
+    CString r = "\r\n\t" + text;
+    r.Replace("\r\n", "\r\n\t");
+    return r + "\r\n";
+}
+
+double RequiredPhase(Complex G, double phm) { return std::remainder(phm - kPi - Angle(G), 2.0 * kPi); }
+
+MarginBand PiMarginBand(double angleDeg, double wc, double T)
+{
+    MarginBand band;
+    const double theta = wc * T;
+    if (T > 0.0 && !(theta < kPi)) return band;
+    // The loop's angle taken in (-180, 180]: the PI's lag then puts the reachable margins in one
+    // interval, cut to (0, 180).
+    const double u = std::remainder(angleDeg, 360.0);
+    band.low = std::clamp(u + 90.0 + theta * 90.0 / kPi, 0.0, 180.0);
+    band.high = std::clamp(u + 180.0, 0.0, 180.0);
+    return band;
+}
+
+MarginBand ResonantMarginBand(double angleDeg)
+{
+    const double u = std::remainder(angleDeg, 360.0);
+    if (u > 90.0) return {0.0, u - 90.0};
+    return {std::max(0.0, u + 90.0), std::min(180.0, u + 270.0)};
+}
+
+std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm)
+{
+    // The PI's phase at wc is -atan(1/(wc*Ti)): a lag between 0 and 90 degrees.
+    const double lag = RequiredPhase(G, phm);
+    if (!MarginAskable(phm) || !(lag > -kPi / 2.0 && lag < 0.0)) return std::nullopt;
     PiGains g;
-    const double angle = std::atan2(G.imag(), G.real());
-    g.Ti = std::tan(phm - kPi / 2.0 - angle) / wc;
+    g.Ti = std::tan(lag + kPi / 2.0) / wc;
     g.Kp = g.Ti * wc / (Modulus(G) * std::sqrt(1.0 + g.Ti * g.Ti * wc * wc));
+    if (!(g.Ti > 0.0 && g.Kp > 0.0) || !std::isfinite(g.Ti) || !std::isfinite(g.Kp)) return std::nullopt;
     return g;
 }
 
-DigitalPi DesignDigitalPi(Complex G, double wc, double phm, double T)
+std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T)
 {
-    DigitalPi d;
-    const double angle = std::atan2(G.imag(), G.real());
+    // z1 = c + j*s on the unit circle; only below half the sampling frequency (s > 0) has a real
+    // zero a phase of its own there.
     const double theta = wc * T;
     const double s = std::sin(theta), c = std::cos(theta);
-    // atan (not atan2) of the angle of z1 - 1 is off by pi; the tangent absorbs it.
-    const double C = std::tan(std::atan(s / (c - 1.0)) + phm - angle - kPi);
-    d.Rz = -(s - C * c) / C;
+    if (!MarginAskable(phm) || !(s > 0.0) || !(theta < kPi)) return std::nullopt;
+    // The controller's phase is arg(z1 - Rz) - arg(z1 - 1), the latter taken in its own quadrant
+    // (pi/2 .. pi): the zero must supply psi = arg(z1 - Rz), which a real Rz reaches in (0, pi).
+    const double psi = std::remainder(RequiredPhase(G, phm) + std::atan2(s, c - 1.0), 2.0 * kPi);
+    if (!(std::sin(psi) > 0.0)) return std::nullopt;
+    DigitalPi d;
+    d.Rz = c - s / std::tan(psi);
+    // Right of 1 the integral gain Kz*(1 - Rz) turns negative; left of 0 the controller lags by
+    // more than its integrator, which no PI does. A zero a rounding below 0 is put on it.
+    if (!(d.Rz >= -kZeroSlack && d.Rz < 1.0)) return std::nullopt;
+    d.Rz = std::max(d.Rz, 0.0);
     const Complex z1(c, s);
     d.Kz = Modulus(z1 - 1.0) / (Modulus(z1 - d.Rz) * Modulus(G));
+    if (!(d.Kz > 0.0) || !std::isfinite(d.Kz)) return std::nullopt;
     d.Ti = T / (1.0 / d.Rz - 1.0);
     d.Kp = d.Ti * d.Kz / (d.Ti + T);
     return d;
@@ -94,13 +198,16 @@ DigitalPi DigitalPiFromKzRz(double Kz, double Rz, double T)
     return d;
 }
 
-ResonantGains DesignResonant(Complex G, double wc, double phm, double w0)
+std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0)
 {
+    // K(j*wc) = Kp*(1 + j*t) turns the loop by atan(t), less than 90 degrees either way.
+    const double turn = RequiredPhase(G, phm);
+    if (!MarginAskable(phm) || !(std::fabs(turn) < kPi / 2.0)) return std::nullopt;
     ResonantGains r;
-    const double angle = std::atan2(G.imag(), G.real());
-    const double t = std::tan(phm - kPi - angle);
+    const double t = std::tan(turn);
     r.Kp = 1.0 / (Modulus(G) * std::sqrt(1.0 + t * t));
     r.Ki = (w0 * w0 - wc * wc) * r.Kp * t / wc;
+    if (!(r.Kp > 0.0) || !std::isfinite(r.Kp) || !std::isfinite(r.Ki)) return std::nullopt;
     return r;
 }
 

@@ -3,8 +3,12 @@
 // P-resonant controller placed so that the loop it closes crosses 0 dB at a chosen frequency with a
 // chosen phase margin, and the analysis that goes the other way (from given gains to the crossover
 // and margin they give). Pure functions of their arguments; the blocks supply their own loops.
+#include "platform/base/String.h"
+
 #include <complex>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace pidesign {
 
@@ -18,13 +22,20 @@ constexpr double kRadPerDegree = 0.017453292519943295;
 // The frequency grid of the crossover search: point k of 1000, from 1 Hz (k = 0) up, six decades.
 double GridFrequency(int k);
 
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
 // The first crossing of 0 dB on the grid, either direction: the mean of the two grid points that
 // bracket it (a point exactly at 0 dB makes the pair ending there qualify). 1.0 Hz when the loop
-// stays on one side over the whole grid.
-double FindCrossover(const LoopFunction& loop);
+// stays on one side over the whole grid. A sampled loop is searched below `fTop` only (half its
+// sampling frequency): above it its response repeats what lies below.
+double FindCrossover(const LoopFunction& loop, double fTop = kNoLimit);
 
 // The loop's phase at f Hz in degrees, in (-180, 180].
 double LoopPhase(const LoopFunction& loop, double f);
+
+// The phase margin of a loop whose phase at the crossover is `phaseDeg`: in (-180, 180], negative
+// when the loop is unstable there. A margin is never more than half a turn.
+double MarginOfPhase(double phaseDeg);
 
 struct CrossoverPoint {
     double Fc = 0.0;  // Hz
@@ -32,16 +43,53 @@ struct CrossoverPoint {
 };
 
 // From given gains: the crossover of the loop and its phase margin there.
-CrossoverPoint AnalyseLoop(const LoopFunction& loop);
+CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
+
+// The gain margin in dB: at each passage of the loop's phase through -180 degrees (modulo 360) on
+// the search grid below fTop, -20·log10|L| there; the least of them. Infinite (unbounded) when the
+// phase never reaches -180 degrees.
+double GainMargin(const LoopFunction& loop, double fTop = kNoLimit);
+
+// The crossover, the phase margin and the gain margin ("unbounded" when infinite) on one line.
+CString MarginFigures(double Fc, double PhM, double GM);
+// The status line of a loop that stands: "OK" and its figures, or, for a margin of 0 or less, the
+// unstable system's text and the figures below it.
+CString MarginStatus(double Fc, double PhM, double GM);
+// The status of a design point without a design: why, then what the gains kept reach.
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM);
+// A report's lines of a text: a tab before each, after an empty line; empty for an empty text.
+CString ReportLines(const CString& text);
 
 // --- Designs at one point: G is the uncompensated loop at s = j*wc, phm the margin in radians ---
+// A design keeps the sign that closes the loop negatively (Kp > 0, Ti > 0, 0 <= Rz < 1): a point
+// that such a controller cannot reach has no design (nullopt), never one folded into negative
+// gains. The margin asked must lie strictly between 0 and 180 degrees.
+
+// The phase (radians, in [-pi, pi]) a controller must add at the crossover so that the loop stands
+// at phm - pi there, taken with its quadrant.
+double RequiredPhase(Complex G, double phm);
+
+// The phase margins (degrees) a controller shape reaches at one crossover: an empty band (low >=
+// high) when none. The solution maps shade outside it, and a design inside it has a solution.
+struct MarginBand {
+    double low = 0.0, high = 0.0;
+    bool Contains(double phmDeg) const { return phmDeg > low && phmDeg < high; }
+};
+// An analog PI lags by 0 to 90 degrees; a digital PI at z1 = exp(j*wc*T) by 0 to 90 - wc*T/2
+// degrees (T = 0: the analog band), and nothing from half the sampling frequency on. `angleDeg` is
+// the uncompensated loop's phase at the crossover, in degrees.
+MarginBand PiMarginBand(double angleDeg, double wc = 0.0, double T = 0.0);
+
+// P-resonant: Kp > 0 turns the loop by less than 90 degrees either way.
+MarginBand ResonantMarginBand(double angleDeg);
+
 struct PiGains {
     double Kp = 0.0;
     double Ti = 0.0;
 };
 
 // K(s) = Kp*(1 + 1/(Ti*s)) whose phase lag puts the loop at phm - 180 deg and |L| = 1 at wc.
-PiGains DesignAnalogPi(Complex G, double wc, double phm);
+std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm);
 
 struct DigitalPi {
     double Kz = 0.0;
@@ -51,8 +99,9 @@ struct DigitalPi {
 };
 
 // K(z) = Kz*(z - Rz)/(z - 1) at sampling period T, placed the same way at z1 = exp(j*wc*T); Ti and
-// Kp are the standard-form values whose backward-Euler form it is.
-DigitalPi DesignDigitalPi(Complex G, double wc, double phm, double T);
+// Kp are the standard-form values whose backward-Euler form it is. Only below half the sampling
+// frequency, with the zero in [0, 1).
+std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T);
 
 // The backward-Euler ties of the digital PI: Kz = Kp*(Ti + T)/Ti, Rz = Ti/(Ti + T) ...
 DigitalPi DigitalPiFromKpTi(double Kp, double Ti, double T);
@@ -65,8 +114,9 @@ struct ResonantGains {
 };
 
 // K(s) = Kp + Ki*s/(s^2 + w0^2), w0 the grid angular frequency: at wc, K = Kp*(1 + j*t) with the
-// t that puts the loop phase at phm - 180 deg, and |L| = 1.
-ResonantGains DesignResonant(Complex G, double wc, double phm, double w0);
+// t that puts the loop phase at phm - 180 deg, and |L| = 1. Kp > 0 turns the loop by less than 90
+// degrees either way.
+std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0);
 
 // --- Rational functions (b2 x^2 + b1 x + b0)/(a2 x^2 + a1 x + a0), x = s or z ----------------------
 struct Coefficients {

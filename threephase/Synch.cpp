@@ -30,6 +30,8 @@ void CSynch::AssignFrom(const CEntity& other)
         m_vd = same->m_vd;
         m_vq = same->m_vq;
         m_estimated = same->m_estimated;
+        m_problem = same->m_problem;
+        m_stood = same->m_stood;
     }
 }
 
@@ -65,7 +67,18 @@ void CSynch::SetNormalized(bool normalized)
     Notify(std::vector<int>{35, 37, 39, 40, 41, 42, 43});
 }
 
-CEntity::Complex CSynch::EvalPlant(Complex s) { return synch::Plant(m_fields.gain, IsDigital(), m_fields.Ts, s); }
+synch::Loop CSynch::GetLoop() const
+{
+    CConverter* c = GetOwner();
+    const bool qsg = c && c->IsSynchQSG();
+    return {m_fields.gain, IsDigital(), m_fields.Ts, qsg ? synch::QsgCorner(GridFrequency()) : 0.0};
+}
+
+CEntity::Complex CSynch::EvalPlant(Complex s)
+{
+    const synch::Loop loop = GetLoop();
+    return synch::Plant(loop.G, loop.digital, loop.Ts, s, loop.qsg);
+}
 
 CEntity::Complex CSynch::EvalCompensator(Complex s)
 {
@@ -74,24 +87,36 @@ CEntity::Complex CSynch::EvalCompensator(Complex s)
 
 CEntity::Complex CSynch::EvalOpenLoop(Complex s)
 {
-    return synch::OpenLoop(m_fields.values, m_fields.gain, IsDigital(), m_fields.Ts, s);
+    const synch::Loop loop = GetLoop();
+    return synch::OpenLoop(m_fields.values, loop.G, loop.digital, loop.Ts, s, loop.qsg);
 }
 
 CEntity::Complex CSynch::EvalClosedLoop(Complex s)
 {
-    return synch::ClosedLoop(m_fields.values, m_fields.gain, IsDigital(), m_fields.Ts, s);
+    const synch::Loop loop = GetLoop();
+    return synch::ClosedLoop(m_fields.values, loop.G, loop.digital, loop.Ts, s, loop.qsg);
 }
 
 double CSynch::FindCrossover()
 {
+    const synch::Loop loop = GetLoop();
     return pidesign::FindCrossover(
-        [this](Complex s) { return synch::OpenLoop(m_fields.values, m_fields.gain, true, m_fields.Ts, s); });
+        [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, true, loop.Ts, s, loop.qsg); }, 0.5 / loop.Ts);
 }
 
 double CSynch::GetLoopPhase(double f)
 {
+    const synch::Loop loop = GetLoop();
     return pidesign::LoopPhase(
-        [this](Complex s) { return synch::OpenLoop(m_fields.values, m_fields.gain, true, m_fields.Ts, s); }, f);
+        [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, true, loop.Ts, s, loop.qsg); }, f);
+}
+
+double CSynch::GetGainMargin()
+{
+    const synch::Loop loop = GetLoop();
+    return pidesign::GainMargin(
+        [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, loop.digital, loop.Ts, s, loop.qsg); },
+        loop.digital ? 0.5 / loop.Ts : pidesign::kNoLimit);
 }
 
 bool CSynch::IsParamZero(int group) { return group == synch::kPhMFc; }
@@ -100,7 +125,67 @@ void CSynch::Calculate()
 {
     m_fields.Ts = 1 / m_fields.Fs;
     m_fields.gain = CurrentGain();
-    synch::Design(m_fields.values, GetEditGroup(), IsDigital(), m_fields.gain, m_fields.Ts);
+    m_problem.Empty();
+    const synch::Loop loop = GetLoop();
+    synch::Values v = m_fields.values;
+    if (synch::Design(v, GetEditGroup(), loop.digital, loop.G, loop.Ts, loop.qsg)) {
+        m_fields.values = v;
+        m_stood = {true, v, loop};
+        return;
+    }
+    // No PI reaches PhM and Fc: the gains of the last design that stood stay, in the loop's
+    // domain, with the damping and settling they give on the loop as it is. The point asked stays,
+    // to be designed when the loop allows it again.
+    m_problem = NoDesignReason();
+    if (!m_stood.made) return;
+    synch::Values& kept = m_fields.values;
+    kept.Kp = m_stood.values.Kp;
+    kept.Ti = m_stood.values.Ti;
+    const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(kept.Kp, kept.Ti, loop.Ts);
+    kept.Kz = loop.digital ? d.Kz : 0.0;
+    kept.Rz = loop.digital ? d.Rz : 0.0;
+    synch::DampingAndSettling(kept, loop.G, loop.qsg);
+}
+
+CString CSynch::NoDesignReason() const
+{
+    const synch::Loop loop = GetLoop();
+    const double Fc = m_fields.values.Fc;
+    CString why = "Solution not found.\r\n";
+    if (loop.digital && !(Fc < 0.5 / loop.Ts)) {
+        why += "The cross frequency should be less than half the sampling frequency (" +
+               NumbToElect(0.5 / loop.Ts, false) + "Hz).";
+    } else {
+        const Complex P = synch::Plant(loop.G, loop.digital, loop.Ts, Complex(0.0, pidesign::kTwoPi * Fc), loop.qsg);
+        const pidesign::MarginBand band = pidesign::PiMarginBand(
+            std::atan2(P.imag(), P.real()) * 180.0 / 3.141592653589793, pidesign::kTwoPi * Fc, loop.digital ? loop.Ts : 0.0);
+        const CString at = "At " + NumbToElect(Fc, false) + "Hz the PLL's PI gives ";
+        if (band.high > band.low)
+            why += at + "phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
+                   NumbToElect(band.high, false) + "\xBA only.";
+        else
+            why += at + "no phase margin above 0\xBA.";
+    }
+    return why + "\r\nThe previous gains are kept.";
+}
+
+CString CSynch::GetLoopStatus()
+{
+    // What the gains reach on the loop as it is: in "PhM and Fc" with a point that has no design,
+    // the kept gains' own crossover and margin.
+    const synch::Loop loop = GetLoop();
+    synch::Values v = m_fields.values;
+    if (!m_problem.IsEmpty()) synch::Design(v, synch::kKpTi, loop.digital, loop.G, loop.Ts, loop.qsg);
+    const double gm = GetGainMargin();
+    if (!m_problem.IsEmpty()) return pidesign::KeptGainsStatus(m_problem, v.Fc, v.PhM, gm);
+    if (v.PhM > 0 && !synch::IsStable(v, loop))
+        return "Unestable system: a pole of the closed loop is unstable\r\n" + pidesign::MarginFigures(v.Fc, v.PhM, gm);
+    return pidesign::MarginStatus(v.Fc, v.PhM, gm);
+}
+
+void CSynch::MarginBounds(double f, double phaseDeg, double& low, double& high)
+{
+    synch::MarginBounds(GetLoop(), f, phaseDeg, low, high);
 }
 
 void CSynch::Recalculate() { Calculate(); }
@@ -209,7 +294,7 @@ CString CSynch::GetReport()
     case synch::kKpTi: r += Line("\tKp \t\t\t = ", v.Kp) + Line("\tTi\t\t\t = ", v.Ti); break;
     default: r += Line("\tKz \t\t\t = ", v.Kz) + Line("\tRz\t\t\t = ", v.Rz); break;
     }
-    return r;
+    return r + pidesign::ReportLines(m_problem.IsEmpty() ? CString() : GetLoopStatus());
 }
 
 CString CSynch::GetReportDetails()
@@ -279,7 +364,8 @@ std::vector<double> CSynch::GetDefaultValues()
     // The defaults handed back are the design made from them, on a copy.
     synch::Values v;
     const double Fs = 10000.0;
-    synch::Design(v, GetEditGroup(), IsDigital(), CurrentGain(), 1 / Fs);
+    synch::Loop loop = GetLoop();
+    synch::Design(v, GetEditGroup(), loop.digital, CurrentGain(), 1 / Fs, loop.qsg);
     return {v.PhM, v.Fc, v.ts, v.zeta, v.Kp, v.Ti, v.Kz, v.Rz, Fs};
 }
 

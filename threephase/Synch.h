@@ -42,6 +42,12 @@ public:
     // Stores the flag, redesigns, then notifies 35, 37, 39, 40, 41, 42, 43.
     void SetNormalized(bool normalized);
 
+    // The loop as designed now: detector gain, domain, sampling period and, for the QSG PLL, the
+    // generator's corner.
+    synch::Loop GetLoop() const;
+    // The gain margin of the open loop in dB (infinite when its phase never reaches -180 degrees).
+    double GetGainMargin();
+
     // The loop functions with the current values, in the current mode's domain.
     Complex EvalPlant(Complex s);
     Complex EvalCompensator(Complex s);
@@ -70,6 +76,9 @@ public:
     void GetOperatingPair(double* x, double* y) override;
     Complex ApplyTransfer(Complex s) override;
     void NotifyTuningChanged() override;
+    CString GetDesignProblem() override { return m_problem; }
+    CString GetLoopStatus() override;
+    void MarginBounds(double f, double phaseDeg, double& low, double& high) override;
     CString GetPythonBlock(CString folder) override;
     CString GetCCodeBlock() override;
     CString GetReport() override;
@@ -94,6 +103,7 @@ public:
     Complex EvaluateCurve(int functionId, Complex s) override;
     bool HasMarkerLine(int functionId) override;
     double GetMarkerLine(int functionId) override;
+    double GetCurveTopFrequency(int functionId) override;
     void GetTimeBase(std::vector<double>& times) override;
     CurveMap GetStageGraphs1() override;
     void FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
@@ -128,7 +138,17 @@ private:
     // does not hold n samples) and keeps its voltages and estimated angle.
     void Simulate(std::vector<double> reference, size_t n);
 
+    // Why PhM and Fc have no design, for the loop as it is.
+    CString NoDesignReason() const;
+
     Fields m_fields;
     std::vector<double> m_vd, m_vq; // the last simulated phase step
     std::vector<double> m_estimated;
+    CString m_problem;
+    // The last design that stood and the loop it was made on.
+    struct Stood {
+        bool made = false;
+        synch::Values values;
+        synch::Loop loop;
+    } m_stood;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace synch {
 
@@ -73,7 +74,7 @@ void ReferenceAngle(std::vector<double>& theta, double fl, double dt, int align)
     }
 }
 
-void SimulatePhaseStep(const std::vector<double>& reference, double G, double Kp, double Ti, double fl, double dt,
+void SimulatePhaseStep(const std::vector<double>& reference, const Loop& loop, const Values& v, double fl, double dt,
                        int align, PhaseStepRun& out)
 {
     const size_t n = reference.size();
@@ -82,37 +83,85 @@ void SimulatePhaseStep(const std::vector<double>& reference, double G, double Kp
     out.vq.assign(n, 0.0);
     out.omega.assign(n, 0.0);
     if (n == 0) return;
-    std::vector<double> e(n, 0.0);
-    out.omega[0] = kTwoPi * fl;
-    // The lock points of the two error signals: half a period (d) or three quarters (q) behind.
-    out.estimated[0] = align == 0 ? kPi : 3 * kPi / 2;
+    const double G = loop.G;
+    // Locked at the start: θ̂ on the grid voltage (align d) or a quarter turn behind (align q).
+    double estimated = reference[0] - (align == 0 ? 0.0 : kPi / 2);
+    if (estimated < 0) estimated += kTwoPi;
+    double omega = kTwoPi * fl, previousError = 0.0;
+    double vd = align == 0 ? G : 0.0, vq = align == 0 ? 0.0 : G; // after the generator
+    out.estimated[0] = estimated;
+    out.vd[0] = vd;
+    out.vq[0] = vq;
+    out.omega[0] = omega;
+    // The analog estimate turns over as the reference sawtooth does (from past 2π to 0, the step
+    // that passed the turn going with it), so that the two keep in step at lock; the digital one
+    // moves a whole sample's angle at once, which the turn must not lose.
+    const auto wrap = [&loop](double th) {
+        if (loop.digital) {
+            th = std::fmod(th, kTwoPi);
+            return th < 0 ? th + kTwoPi : th;
+        }
+        return th > kTwoPi ? 0.0 : th < 0 ? kTwoPi : th;
+    };
+    // One pass of the detector over the step h: the generator's low pass (backward Euler) and the
+    // error of the axis held at 0.
+    const auto detect = [&](double theta, double h) {
+        const double delta = theta - estimated;
+        const double rawD = G * std::cos(delta), rawQ = G * std::sin(delta);
+        if (loop.qsg > 0) {
+            const double k = loop.qsg * h;
+            vd = (vd + k * rawD) / (1 + k);
+            vq = (vq + k * rawQ) / (1 + k);
+        } else {
+            vd = rawD;
+            vq = rawQ;
+        }
+        return align == 0 ? vq : -vd;
+    };
+    long long sample = 1; // the next controller sample, at sample·Ts
     for (size_t i = 1; i < n; ++i) {
-        const double delta = reference[i] - out.estimated[i - 1];
-        out.vd[i] = G * std::sin(delta);
-        out.vq[i] = -G * std::cos(delta);
-        e[i] = align == 0 ? -out.vd[i] : out.vq[i];
-        out.omega[i] = ((Kp * dt + Ti * Kp) * e[i] - Ti * Kp * e[i - 1] + Ti * out.omega[i - 1]) * (1 / Ti);
-        double th = out.estimated[i - 1] + out.omega[i] * dt;
-        if (th > kTwoPi) th = 0;
-        else if (th < 0) th = kTwoPi;
-        out.estimated[i] = th;
+        const double t = static_cast<double>(i) * dt;
+        if (!loop.digital) {
+            const double e = detect(reference[i], dt);
+            omega += v.Kp * (e - previousError) + v.Kp * dt / v.Ti * e;
+            previousError = e;
+            estimated = wrap(estimated + omega * dt);
+        } else {
+            // The samples due by now, each with the reference of this instant.
+            for (int guard = 0; static_cast<double>(sample) * loop.Ts <= t + 1e-6 * dt && guard < 1000000; ++guard) {
+                const double e = detect(reference[i], loop.Ts);
+                omega += v.Kz * (e - v.Rz * previousError);
+                previousError = e;
+                estimated = wrap(estimated + omega * loop.Ts);
+                ++sample;
+            }
+            // Between samples the detector's voltages follow the grid against the held angle.
+            const double delta = reference[i] - estimated;
+            if (loop.qsg <= 0) {
+                vd = G * std::cos(delta);
+                vq = G * std::sin(delta);
+            }
+        }
+        out.vd[i] = vd;
+        out.vq[i] = vq;
+        out.omega[i] = omega;
+        out.estimated[i] = estimated;
     }
 }
 
-void NyquistPoints(double G, double Kp, double Ti, std::vector<double>& re, std::vector<double>& im)
+void NyquistPoints(const std::function<std::complex<double>(std::complex<double>)>& openLoop, double fTop,
+                   std::vector<double>& re, std::vector<double>& im)
 {
     std::vector<double> f(1000);
-    LogSpaceExp(f, 0, 10);
-    const double c = G * Kp;
+    LogSpace(f, 1.0, fTop);
     re.assign(2000, 0.0);
     im.assign(2000, 0.0);
     for (int k = 0; k < 1000; ++k) {
-        const double w = kTwoPi * f[k];
-        const double x = -c / (Ti * w * w);
-        re[k] = x;
-        im[k] = c / w; // at −ω
-        re[1999 - k] = x;
-        im[1999 - k] = -c / w; // at +ω, from the highest frequency down
+        const std::complex<double> L = openLoop({0.0, kTwoPi * f[k]});
+        re[k] = L.real();
+        im[k] = -L.imag(); // at −ω
+        re[1999 - k] = L.real();
+        im[1999 - k] = L.imag(); // at +ω, from the highest frequency down
     }
 }
 
@@ -147,6 +196,11 @@ bool CSynch::HasMarkerLine(int functionId) { return functionId == kCurveOpenLoop
 
 double CSynch::GetMarkerLine(int) { return m_fields.values.Fc; }
 
+double CSynch::GetCurveTopFrequency(int)
+{
+    return IsDigital() && m_fields.Ts > 0 ? 0.5 / m_fields.Ts : std::numeric_limits<double>::infinity();
+}
+
 double CSynch::GridFrequency() const { return GetOwner() ? GetOwner()->GetFline() : 0.0; }
 
 void CSynch::GetTimeBase(std::vector<double>& times)
@@ -170,8 +224,7 @@ void CSynch::Simulate(std::vector<double> reference, size_t n)
         synch::ReferenceAngle(reference, GridFrequency(), m_fields.dt, m_fields.align);
     }
     synch::PhaseStepRun run;
-    synch::SimulatePhaseStep(reference, m_fields.gain, m_fields.values.Kp, m_fields.values.Ti, GridFrequency(),
-                             m_fields.dt, m_fields.align, run);
+    synch::SimulatePhaseStep(reference, GetLoop(), m_fields.values, GridFrequency(), m_fields.dt, m_fields.align, run);
     m_vd = std::move(run.vd);
     m_vq = std::move(run.vq);
     m_estimated = std::move(run.estimated);
@@ -224,6 +277,12 @@ void CSynch::FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* oth
     GetTransientSettings(fmax, N, dt, record, otherRecord);
     const int c = AddFunctionReferenceStep(0, set);
     const int cs = AddFunctionReferenceStepAux(0, set);
+    // A step taken from the frequency response is a response only of a stable loop: an unstable
+    // one gets no curve, and the graph says why.
+    if (!synch::IsStable(m_fields.values, GetLoop())) {
+        set.setTitle(0, "Transients: the loop is unstable, no step response");
+        return;
+    }
     CMatrix response, drawing;
     if (!getStepResponse(0, N, dt, response, drawing, record, otherRecord)) return;
     const int rows = response.GetRowCount();
@@ -255,6 +314,7 @@ void CSynch::FillNyquistCurves(CGraphicsSetData& set)
 {
     AddGraphNyquist(set);
     const int c = AddFunctionNyquist(0, 1000, set);
-    // The analog loop's formula serves the digital mode too.
-    synch::NyquistPoints(m_fields.gain, m_fields.values.Kp, m_fields.values.Ti, *set.getXptr(0, c), *set.getYptr(0, c));
+    // The loop as designed, the generator included; a sampled loop up to half its sampling frequency.
+    const double top = IsDigital() && m_fields.Ts > 0 ? 0.5 / m_fields.Ts : 1e10;
+    synch::NyquistPoints([this](Complex s) { return EvalOpenLoop(s); }, top, *set.getXptr(0, c), *set.getYptr(0, c));
 }

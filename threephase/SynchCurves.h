@@ -2,6 +2,9 @@
 // The time and frequency responses of the phase-locked loop, as pure functions: the step-response
 // settings, the waveform sample count, the grid angle with a phase step, the simulated loop that
 // tracks it, and the Nyquist curve of the analog open loop.
+#include "threephase/SynchDesign.h"
+
+#include <functional>
 #include <vector>
 
 namespace synch {
@@ -29,15 +32,22 @@ void ReferenceAngle(std::vector<double>& theta, double fl, double dt, int align)
 
 struct PhaseStepRun {
     std::vector<double> estimated; // θ̂, rad
-    std::vector<double> vd, vq;    // detector voltages (per unit when G = 1)
+    std::vector<double> vd, vq;    // detector voltages after the generator (per unit when G = 1)
     std::vector<double> omega;     // estimated angular frequency, rad/s
 };
-// The PLL with the analog PI (Kp, Ti) in incremental form, stepped at dt, tracking `reference`.
-void SimulatePhaseStep(const std::vector<double>& reference, double G, double Kp, double Ti, double fl, double dt,
+// The PLL of `loop` tracking `reference`, whose samples are dt apart. The detector sees
+// v_d = G·cos(θ − θ̂) and v_q = G·sin(θ − θ̂) (through the generator's low pass in the QSG PLL), so
+// the angle θ̂ of the d axis locks onto the grid voltage with align d, holding v_q at 0, and a
+// quarter turn behind it with align q, holding v_d at 0: the axis the grid voltage lies on is the
+// one of the loop model. Analog: the PI (Kp, Ti) in incremental form, stepped at dt. Digital: the
+// PI Kz·(z − Rz)/(z − 1) and the integrator Ts/(1 − z⁻¹) updated every Ts, the angle held between
+// updates.
+void SimulatePhaseStep(const std::vector<double>& reference, const Loop& loop, const Values& v, double fl, double dt,
                        int align, PhaseStepRun& out);
 
-// The analog open loop G·Kp·(1 + jωTi)/((jω)²·Ti) at ∓ω for 1000 frequencies from 1 Hz to 10 GHz:
-// the negative frequencies first, then the positive ones back, 2000 points.
-void NyquistPoints(double G, double Kp, double Ti, std::vector<double>& re, std::vector<double>& im);
+// The open loop at ∓ω for 1000 log-spaced frequencies from 1 Hz to fTop: the negative frequencies
+// first, then the positive ones back, 2000 points.
+void NyquistPoints(const std::function<std::complex<double>(std::complex<double>)>& openLoop, double fTop,
+                   std::vector<double>& re, std::vector<double>& im);
 
 } // namespace synch

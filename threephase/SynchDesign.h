@@ -1,8 +1,10 @@
 #pragma once
 // The design arithmetic of the phase-locked loop: the phase detector's gain, the loop functions
-// (integrator from frequency to angle, PI loop filter) and the PI design from any of its four pairs
-// of values, in the analog or the digital domain. Pure functions of their arguments.
+// (integrator from frequency to angle, PI loop filter, and the quadrature-signal generator of the
+// QSG PLL) and the PI design from any of its four pairs of values, in the analog or the digital
+// domain. Pure functions of their arguments.
 #include <complex>
+#include <vector>
 
 namespace synch {
 
@@ -28,13 +30,48 @@ enum Group { kPhMFc = 0, kTsZeta = 1, kKpTi = 2, kKzRz = 3 };
 // sqrt(3/2) under a power-invariant Clarke transformation (transformation 0).
 double Gain(bool normalized, int transformation, double Epeak);
 
-Complex Plant(double G, bool digital, double Ts, Complex s);
+// The gain of the quadrature-signal generator (a second-order generalised integrator).
+constexpr double kQsgGain = 1.4142135623730951;
+// Seen from the phase error, a generator of gain k tuned to the grid's angular frequency w passes
+// the error through a first-order low pass at k*w/2 rad/s: the corner that the QSG PLL's loop
+// carries (0: the plain SRF PLL, no generator).
+double QsgCorner(double gridFrequencyHz);
+
+// The loop: detector gain G, domain and sampling period, and the generator's corner (rad/s, 0 for
+// none).
+struct Loop {
+    double G = 1.0;
+    bool digital = false;
+    double Ts = 1e-4;
+    double qsg = 0.0;
+};
+
+// G/s, digitally G·Ts/(1 − z⁻¹) (the angle integrates the frequency at each sample), times the
+// generator's a/(s + a), digitally a·Ts/(1 + a·Ts − z⁻¹).
+Complex Plant(double G, bool digital, double Ts, Complex s, double qsg = 0.0);
 Complex Compensator(const Values& v, bool digital, double Ts, Complex s);
-Complex OpenLoop(const Values& v, double G, bool digital, double Ts, Complex s);
-Complex ClosedLoop(const Values& v, double G, bool digital, double Ts, Complex s);
+Complex OpenLoop(const Values& v, double G, bool digital, double Ts, Complex s, double qsg = 0.0);
+Complex ClosedLoop(const Values& v, double G, bool digital, double Ts, Complex s, double qsg = 0.0);
+
+// The poles of the closed loop 1 + L = 0 from its characteristic polynomial: s-plane poles for the
+// analog loop, z-plane poles for the digital one.
+std::vector<Complex> ClosedLoopPoles(const Values& v, const Loop& loop);
+// Every pole in the left half plane (analog) or inside the unit circle (digital).
+bool IsStable(const Values& v, const Loop& loop);
 
 // Designs from the group's two values; the other six follow. Analog mode clears Kz and Rz and
 // does nothing for group 3 (or any unknown group); digital mode does nothing for an unknown group.
-void Design(Values& v, int group, bool digital, double G, double Ts);
+// A PhM and Fc that the PI cannot reach with Kp > 0 and Ti > 0 (0 <= Rz < 1 digitally) have no
+// design: false, and the values are left for the caller to restore.
+bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg = 0.0);
+
+// ζ and ts (the 2 % settling time 4/(ζ·ωn)) of the analog PI (Kp, Ti) on the analog loop: those of
+// (2ζωn·s + ωn²)/(s² + 2ζωn·s + ωn²) without a generator; with one, those of the slowest pole of
+// the third-order loop.
+void DampingAndSettling(Values& v, double G, double qsg);
+
+// The margins a PI reaches at crossover f for a plant of phase `phaseDeg` there; outside them the
+// solution map is shaded (both bounds 180 where none is reached).
+void MarginBounds(const Loop& loop, double f, double phaseDeg, double& low, double& high);
 
 } // namespace synch

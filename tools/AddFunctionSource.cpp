@@ -123,7 +123,8 @@ std::vector<double> AnalogGrid(double fmin, double fmax, int n)
 
 std::vector<double> DigitalGrid(double fmin, double fmax, double fs, int n)
 {
-    const double fu = fs <= fmax ? fs : fmax;
+    // A digital function repeats itself mirrored above half the sampling frequency.
+    const double fu = fs / 2 <= fmax ? fs / 2 : fmax;
     const double lmin = std::log10(fmin);
     const double step = (std::log10(fu) - lmin) / (2 * n - 1);
     // 2n steps would reach fu itself; the curve stops one step below it.
@@ -148,10 +149,13 @@ bool ComputeFunction(const CDocDat& record, const CDocDat* inner, int type, Poin
     if (!(fmin > 0) || !(fmax > fmin) || !std::isfinite(fmax)) return false;
     const bool digital = type >= CFunMer::kRz;
     const double fs = SamplingFrequency(record);
-    if (digital && !(fs > fmin)) return false;
+    if (digital && !(fs / 2 > fmin)) return false;
+    // The loop functions of a sampled loop end at half its sampling frequency as well.
+    const bool loop = type == CFunMer::kA || type == CFunMer::kT || type == CFunMer::kCL;
+    const double top = loop && record.LoopTopFrequency() > fmin ? record.LoopTopFrequency() : fmax;
 
     Points out;
-    out.frequencies = digital ? DigitalGrid(fmin, fmax, fs, n) : AnalogGrid(fmin, fmax, n);
+    out.frequencies = digital ? DigitalGrid(fmin, fmax, fs, n) : AnalogGrid(fmin, top, n);
     const std::vector<double>& f = out.frequencies;
     auto each = [&](double (CDocDat::*magnitude)(double) const, double (CDocDat::*phase)(double) const) {
         out.magnitudes.resize(f.size());

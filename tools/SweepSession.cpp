@@ -10,7 +10,27 @@
 
 #include "platform/base/Services.h"
 
+#include <cmath>
+#include <complex>
+#include <numbers>
+
 namespace sweep {
+
+void FollowCrossFrequencyByHand(CDocDat& record)
+{
+    // A compensator placed by hand (the Manual method) is built from its zero, pole and
+    // integrator frequencies, and the design point is where that loop crosses 0 dB. Its gain is
+    // proportional to the integrator frequency: scaled by 1/|T(fc)|, the loop crosses at the
+    // cross frequency asked for, with its zeros and poles where the user put them.
+    DocDatValues& v = record.m_values;
+    if (v.designMethod != 2 || record.IsDigitalRegulator() != 0) return;
+    const double fc = record.m_dat.getFc();
+    std::complex<double> loopGain, closedLoop;
+    record.EvalLoopAndClosedLoop({0.0, 2 * std::numbers::pi * fc}, loopGain, closedLoop);
+    const double magnitude = std::abs(loopGain);
+    if (!(fc > 0) || !std::isfinite(magnitude) || !(magnitude > 0)) return;
+    v.manualFreqs[4] /= magnitude;
+}
 
 ParamSweepSession::ParamSweepSession(CCtrolDoc& doc, int structure, int loop)
     : m_doc(doc), m_structure(structure), m_loop(loop)
@@ -172,6 +192,7 @@ int ParamSweepSession::Apply(bool showMessages, bool resyncSlider)
     const bool designPoint = m_tab == kTabGeneral;
     const bool outer = calculateOuter || (designPoint && (m_structure == 1 || m_loop == 0));
     const bool inner = calculateInner || (designPoint && m_loop == 1);
+    if (designPoint && selectedRow == 0) FollowCrossFrequencyByHand(record);
     if (m_structure == 1)
         result = m_doc.CalcSingleLoop(outer ? 0 : 1, showMessages ? 1 : 0);
     else if (m_structure == 2)

@@ -12,6 +12,11 @@ class CDocDat;
 
 namespace sweep {
 
+// A record designed by the Manual method, its integrator frequency set so that its loop crosses
+// 0 dB at the record's cross frequency (its zeros and poles stay); other records are left as
+// they are.
+void FollowCrossFrequencyByHand(CDocDat& record);
+
 class ParamSweepSession {
 public:
     static constexpr const char* kIncorrectData = "Incorrect data detected.\nPlease, fix the problem and try again.";

@@ -6,6 +6,7 @@
 #include "blocks/ui/EntityDlg.h"
 #include "blocks/ui/EntityDlgFactory.h"
 #include "blocks/ui/SchematicDlg.h"
+#include "blocks/ui/SolutionMapDlg.h"
 #include "shell/graphwin/ConverterGraphicsDlg.h"
 #include "shell/graphwin/TransferFunctionsDlg.h"
 
@@ -229,8 +230,22 @@ void CConverterUI::RefreshDesignPoints(CSubject* block)
     }
 }
 
+void CConverterUI::RefreshLoopStatus(CSubject* block)
+{
+    auto* owner = dynamic_cast<CEntity*>(block);
+    if (!owner) return;
+    for (auto& [id, window] : m_graphWindows) {
+        if (window->m_ownerBlock != owner) continue;
+        if (auto* map = dynamic_cast<CSolutionMapDlg*>(window.get()); map && map->IsStatusLineShown())
+            map->SetStatusText(owner->GetLoopStatus());
+    }
+}
+
 void CConverterUI::Update(CSubject* subject, int eventId)
 {
+    // A block with a map tells its loop's state on the map: after every change of its design.
+    if (eventId == kSolutionMapReady || eventId == kDesignPointMoved || IsDialogRefreshEvent(eventId))
+        RefreshLoopStatus(subject);
     switch (eventId) {
     case 9: // the EMI filter followed the single-line diagram
         if (subject == m_model.GetEntity(kEmiFilter) && m_model.IsEMIFilterNone()) RequestClose(kAttenuationWindow);

@@ -66,6 +66,8 @@ private:
     void RequestClose(int id);
     // Every graph window the block owns takes the block's design point and redraws.
     void RefreshDesignPoints(CSubject* block);
+    // The status line of every solution map the block owns takes the block's loop status.
+    void RefreshLoopStatus(CSubject* block);
     void AfterLoad();
 
     CConverter& m_model;

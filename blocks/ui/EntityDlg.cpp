@@ -83,6 +83,15 @@ bool CEntityDlg::ApplyInputs(std::unique_ptr<CEntity> candidate)
     if (!ReadValues()) return false;
     candidate->SetInputValues(GetValues());
     if (!CheckInput(candidate.get())) return false;
+    // A block that designs from a point tries the point on the candidate first: a point without a
+    // design is refused, saying why, and the block keeps the design it has.
+    if (candidate->IsParamZero(candidate->GetEditGroup())) {
+        candidate->Recalculate();
+        if (const CString problem = candidate->GetDesignProblem(); !problem.IsEmpty()) {
+            AfxMessageBox(problem, MB_ICONINFORMATION);
+            return false;
+        }
+    }
     candidate.reset();
 
     m_entity->SetInputValues(GetValues());

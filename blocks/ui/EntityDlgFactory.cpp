@@ -63,8 +63,11 @@ std::unique_ptr<CDialog> CreateEntityDlg(int windowId, CConverter* converter, CE
         return std::make_unique<CSynchDlg>(converter, entity);
     case 17: // the solution maps of the phase-locked loop,
     case 18: // the current compensator
-    case 19: // and the voltage compensator
-        return MakeGraphWindow<CSolutionMapDlg>(windowId, converter);
+    case 19: { // and the voltage compensator, each with the margins of its loop under the plot
+        auto map = MakeGraphWindow<CSolutionMapDlg>(windowId, converter);
+        map->ShowStatusLine();
+        return map;
+    }
     case 20: {
         // The step responses of a three-phase design have no curves to pick.
         auto transients = MakeGraphWindow<CTransientsDlg>(windowId, converter);

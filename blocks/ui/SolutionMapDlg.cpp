@@ -1,5 +1,7 @@
 #include "blocks/ui/SolutionMapDlg.h"
 
+#include "blocks/Entity.h"
+
 #include "document/CtrolDoc.h"
 #include "loopdesign/method/MethodRules.h"
 
@@ -66,7 +68,11 @@ BOOL CSolutionMapDlg::OnInitDialog()
     if (!m_statusShown) {
         if (CWnd* status = GetDlgItem(IDC_STATUS)) status->ShowWindow(SW_HIDE);
     }
+    // A block's map names its loop in the title; its Y axis names the quantity, the phase margin,
+    // where the names of its two bounding curves would stand otherwise.
+    if (m_ownerBlock) m_colouredYLegend = false;
     CConverterGraphicsDlg::OnInitDialog();
+    if (m_ownerBlock) SetWindowText(m_ownerBlock->GetName() + " Solution Map");
     return TRUE;
 }
 

@@ -132,6 +132,32 @@ BOOL SelectFileToOpen(const char* defaultExt, const char* filter, const char* ti
     return TRUE;
 }
 
+BOOL SelectExistingFileToOpen(const char* defaultExt, const char* filter, const char* title, const char* missing,
+                              CString& path)
+{
+    dv::FileDialogRequest request;
+    request.open = true;
+    request.acceptMissingFile = true;
+    request.defaultExtension = defaultExt;
+    request.filter = filter;
+    request.title = title;
+    request.initialFolder = RememberedFolder("");
+    while (true) {
+        CString chosen;
+        if (!dv::FileDialogs().Run(request, chosen) || chosen.IsEmpty()) return FALSE;
+        if (FileExists(chosen)) {
+            WriteLastPath(chosen);
+            path = chosen;
+            return TRUE;
+        }
+        CString text(missing);
+        text.Replace("%s", chosen.c_str());
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        request.initialFolder = dv::FolderOf(chosen);
+        request.fileName = dv::FileNameOf(chosen);
+    }
+}
+
 BOOL SelectFileToSave(const char* defaultExt, const char* filter, const char* title, CString& path)
 {
     dv::FileDialogRequest request;
@@ -175,7 +201,9 @@ BOOL ShowFileDialog(BOOL open, const char* defaultExt, const char* fileName, con
     request.defaultExtension = defaultExt;
     request.filter = filter;
     request.initialFolder = initialFolder;
-    request.fileName = open ? CString(fileName) : name;
+    // An open dialog starts with an empty name: a name field holding "tro" only had to be cleared.
+    (void)fileName;
+    request.fileName = open ? CString() : name;
     CString chosen;
     if (!dv::FileDialogs().Run(request, chosen)) return FALSE;
     path = chosen;

@@ -31,11 +31,17 @@ void WriteLastPath(const char* filePath, const char* key = "");
 
 // Dialogs through the file-dialog service; FALSE on Cancel with `path` untouched.
 BOOL SelectFileToOpen(const char* defaultExt, const char* filter, const char* title, CString& path);
+// SelectFileToOpen for a file that must already exist: a name that is not there is answered with
+// `missing` (an explanation of what the file is and where it comes from, with "%s" for the path
+// typed) and the dialog opens again where the user left it.
+BOOL SelectExistingFileToOpen(const char* defaultExt, const char* filter, const char* title, const char* missing,
+                              CString& path);
 BOOL SelectFileToSave(const char* defaultExt, const char* filter, const char* title, CString& path);
 BOOL SelectFileToSaveKeyed(const char* defaultExt, const char* filter, const char* title, CString& path,
                            const char* key);
-// A plain dialog starting in `initialFolder`; a save dialog starts with `name`. On OK `path` is
-// the full path and `name` the file name without folder. Remembers nothing.
+// A plain dialog starting in `initialFolder`; a save dialog starts with `name`, an open dialog
+// with an empty name field. On OK `path` is the full path and `name` the file name without
+// folder. Remembers nothing.
 BOOL ShowFileDialog(BOOL open, const char* defaultExt, const char* fileName, const char* filter,
                     const char* initialFolder, CString& name, CString& path);
 

@@ -287,9 +287,9 @@ public:
     // while printing). How many pieces of the series' ink (segments, marks) come into the box of
     // logical units, each line widened by its pen (its width times penScale).
     int SeriesInkIn(const CRect& box, int penScale = 1) const;
-    // A box of the size inside the plot area, inset from its edges, that no series ink comes
-    // into: the top-left corner when free, else another corner, else a place down either side,
-    // else anywhere; with no free place the one the fewest pieces of ink come into.
+    // A box of the size inside the plot area, inset from its edges, that no series ink comes into:
+    // the top-left corner when free, else another corner, else down either side, else anywhere;
+    // with no free place the one the fewest pieces of ink come into; empty when it does not fit.
     CRect ClearBoxInPlot(CSize size, int inset, int penScale = 1) const;
 
     // Texts.

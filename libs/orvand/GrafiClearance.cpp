@@ -148,7 +148,8 @@ CRect CGrafi::ClearBoxInPlot(CSize size, int inset, int penScale) const
     const int x0 = plot.left + inset, y0 = plot.top + inset;
     const int x1 = plot.right - inset - size.cx, y1 = plot.bottom - inset - size.cy;
     const CRect first(CPoint(x0, y0), size);
-    if (x1 < x0 || y1 < y0) return first;
+    // A box larger than the plot would stand out of it, cut at the pane's edge: there is none.
+    if (x1 < x0 || y1 < y0) return CRect(0, 0, 0, 0);
     // The corners first, where a block reads as apart from the curves; then down both sides, then
     // anywhere on a grid of half the block's size.
     std::vector<CPoint> places = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};

@@ -24,6 +24,32 @@ void FillArea(CDC* dc, const CRect& r, COLORREF color)
     dc->Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
+// A graph's title, its bottom at y: centred over the plot, moved left as far as the plot's left
+// edge where the area ends before its right end, and shortened to what the plot's width and the
+// area's right part hold, with "..." for the rest: a title cut at the pane's edge, or moved over
+// the Y axis's values, reads as nothing.
+void TitleInArea(CDC* dc, const CString& title, const CRect& plot, int y, const CRect& whole)
+{
+    constexpr int kEdge = 2;
+    const int left = static_cast<int>(plot.left), right = static_cast<int>(whole.right) - kEdge;
+    const int room = right - left;
+    if (room <= 0 || title.IsEmpty()) return;
+    CString shown = title;
+    int width = static_cast<int>(dc->GetTextExtent(shown).cx);
+    if (width > room) {
+        int keep = title.GetLength();
+        do {
+            shown = title.Left(--keep);
+            shown.TrimRight();
+            shown += "...";
+            width = static_cast<int>(dc->GetTextExtent(shown).cx);
+        } while (keep > 1 && width > room);
+    }
+    const int centre = static_cast<int>(plot.left + plot.right) / 2;
+    const int x = std::clamp(centre, left + width / 2, std::max(left + width / 2, right - (width + 1) / 2));
+    dc->TextOut(x, y, shown);
+}
+
 // Decades of a logarithmic axis are walked one by one; no double scale spans more than this.
 constexpr int kMaxDecades = 700;
 
@@ -132,6 +158,37 @@ std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool kee
     return kept;
 }
 
+void CentreCrowdedEnds(CDC* dc, std::vector<PlacedText>& labels, int gap, const CRect& room,
+                       const std::vector<CRect>& clear)
+{
+    if (labels.size() < 3) return;
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    for (const size_t end : {size_t{0}, labels.size() - 1}) {
+        const size_t next = end == 0 ? 1 : end - 1;
+        const CRect neighbour = TextBox(dc, labels[next]);
+        if (!TooClose(TextBox(dc, labels[end]), neighbour, gap)) continue;
+        PlacedText centred = labels[end];
+        centred.align = (centred.align & ~(TA_LEFT | TA_RIGHT | TA_CENTER)) | TA_CENTER;
+        CRect box = TextBox(dc, centred);
+        // Short of room, as near its tick as the room allows.
+        const int shift = box.left < room.left ? room.left - box.left : box.right > room.right ? room.right - box.right : 0;
+        centred.x += shift;
+        box.OffsetRect(shift, 0);
+        if (box.left < room.left || box.right > room.right || TooClose(box, neighbour, gap)) continue;
+        // The letters' print: below the leading at the top, above the descent at the bottom.
+        const CRect print(box.left, box.top + tm.tmInternalLeading, box.right, box.bottom - tm.tmDescent);
+        bool free = true;
+        for (const CRect& other : clear) {
+            const CRect otherPrint(other.left, other.top + tm.tmInternalLeading, other.right, other.bottom - tm.tmDescent);
+            if (print.left < otherPrint.right && otherPrint.left < print.right && print.top < otherPrint.bottom &&
+                otherPrint.top < print.bottom)
+                free = false;
+        }
+        if (free) labels[end] = centred;
+    }
+}
+
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
 {
     std::vector<CRect> boxes;
@@ -192,10 +249,10 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         dc->SetBkMode(TRANSPARENT);
         if (m_draw.title) {
             if (print) {
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             } else {
                 ScopedStock font(dc, ANSI_VAR_FONT);
-                dc->TextOut((plot.left + plot.right) / 2, plot.top - 4, m_title);
+                TitleInArea(dc, m_title, plot, plot.top - 4, whole);
             }
         }
     } else {
@@ -239,6 +296,13 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
                 else if (i + 1 == ticks.size()) align = TA_TOP | TA_RIGHT;
                 labels.push_back({getXLunits(ticks[i]), ly, align, CalStrFromVal1Electr(ticks[i], m_xDivMayor)});
             }
+            // An end pushed against its neighbour stands on its tick where there is room, beside the
+            // lowest Y label at the left.
+            std::vector<CRect> clear;
+            if (m_draw.yValues && !m_ejeY.IsLog())
+                clear.push_back(TextBox(dc, {getXLunits(m_xMin) - 2, getYLunits(m_yMin) + tm.tmHeight / 2 - 1,
+                                             TA_BOTTOM | TA_RIGHT, CalStrFromVal1(m_yMin, m_yDivMayor)}));
+            CentreCrowdedEnds(dc, labels, tm.tmAveCharWidth, whole, clear);
             // Labels wider than their spacing would run into each other: keep a blank between.
             DrawApart(dc, labels, tm.tmAveCharWidth, true);
         }

@@ -346,16 +346,20 @@ PlacedText CGrafi::HorzLineLabelPlace(CDC* dc, int y, const CString& text, int p
     // unit clear of it). A label that finds no clear place stays where the fewest curves cross.
     const bool roomAbove = y - plot.top > tm.tmHeight + 2;
     const bool roomBelow = plot.bottom - y > tm.tmHeight + 2;
+    // The gaps to the dotted line and to the frame are a screen's 1 and 2 pixels, in the dots of
+    // the page while printing: in a page's finer units a label stood on the line and the frame.
+    const int s = std::max(1, penScale);
+    const int above = y - s / 2 - s, below = y + (s + 1) / 2 + s - 1, inset = 2 * s;
     std::vector<PlacedText> places;
     auto both = [&](int x, UINT horizontal) {
-        if (roomAbove) places.push_back({x, y - 1, TA_BOTTOM | horizontal, text});
-        if (roomBelow || !roomAbove) places.push_back({x, y + 1, TA_TOP | horizontal, text});
+        if (roomAbove) places.push_back({x, above, TA_BOTTOM | horizontal, text});
+        if (roomBelow || !roomAbove) places.push_back({x, below, TA_TOP | horizontal, text});
     };
-    both(plot.left + 2, TA_LEFT);
-    both(plot.right - 2, TA_RIGHT);
+    both(plot.left + inset, TA_LEFT);
+    both(plot.right - inset, TA_RIGHT);
     const int width = dc->GetTextExtent(text).cx;
     const int step = std::max(1, width / 2);
-    for (int x = plot.left + 2 + step; x + width < plot.right - 2; x += step) both(x, TA_LEFT);
+    for (int x = plot.left + inset + step; x + width < plot.right - inset; x += step) both(x, TA_LEFT);
     PlacedText best = places.front();
     int fewest = -1;
     for (const PlacedText& p : places) {

@@ -141,6 +141,13 @@ CRect TextBox(CDC* dc, const PlacedText& t);
 std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast);
 // Draws the labels that KeepApart keeps.
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
+// A row of tick labels whose two ends are aligned inwards, so that they stay over the axis: an end
+// that comes closer than `gap` to its neighbour is centred on its tick instead, where the centred
+// box stays within `room` (left to right; moved in as far as needed) and clear of the boxes in
+// `clear` (on the print they may only touch with the blank above and below the letters), so that
+// its neighbour keeps its label.
+void CentreCrowdedEnds(CDC* dc, std::vector<PlacedText>& labels, int gap, const CRect& room,
+                       const std::vector<CRect>& clear);
 
 // A title on a printed page, which has no pixels to turn over: the context's font turned by 90
 // degrees (reading upwards), centred on (x, y) as the screen's picture of a vertical title is.

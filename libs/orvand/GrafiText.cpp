@@ -198,10 +198,16 @@ void CGrafi::TextOutVertical(int x, int y, int cx, int cy, CDC* dc, CString text
 
 void CGrafi::TextOutVerticalColoured(int x, int y, int cx, int cy, CDC* dc)
 {
+    // Unnamed series (the drawn input step beside a step response) have no entry: the legend would
+    // otherwise end in a separator with nothing after it.
+    std::vector<const CFunci*> named;
     CString text;
     for (int i = 0; i < getnNumFuncis(); ++i) {
-        if (i > 0) text += ", ";
-        text += m_funcis[static_cast<size_t>(i)].getName();
+        const CFunci& f = m_funcis[static_cast<size_t>(i)];
+        if (f.getName().IsEmpty()) continue;
+        if (!named.empty()) text += ", ";
+        text += f.getName();
+        named.push_back(&f);
     }
     TEXTMETRIC tm;
     {
@@ -222,10 +228,10 @@ void CGrafi::TextOutVerticalColoured(int x, int y, int cx, int cy, CDC* dc)
 
     // Below the names, a sample of each series' line under its name.
     const int sampleY = cy / 2 + h0 + h0 / 3 - oy;
-    const int n = getnNumFuncis();
+    const int n = static_cast<int>(named.size());
     int start = cx / 2 - text.GetLength() * w / 2;
     for (int i = 0; i < n; ++i) {
-        const CFunci& f = m_funcis[static_cast<size_t>(i)];
+        const CFunci& f = *named[static_cast<size_t>(i)];
         int end = start + f.getName().GetLength() * w;
         if (n > 1 && i == n - 1) end = cx / 2 + text.GetLength() * w / 2;
         int style = PS_SOLID, width = 2;

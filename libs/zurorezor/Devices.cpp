@@ -2,6 +2,7 @@
 
 #include "platform/base/CLocale.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -45,7 +46,10 @@ double ParseScaled(const char* text, int pow10)
         mantissa = number.substr(0, e);
         exponent = std::strtol(number.c_str() + e + 1, nullptr, 10);
     }
-    const std::string shifted = mantissa + "e" + std::to_string(exponent + pow10);
+    // strtol holds an exponent too large for a long at the nearest end; shifting such an
+    // exponent past that end would turn an infinite value into zero, or the other way round.
+    if (pow10 > 0 ? exponent <= LONG_MAX - pow10 : exponent >= LONG_MIN - pow10) exponent += pow10;
+    const std::string shifted = mantissa + "e" + std::to_string(exponent);
     return dv::CStrtod(shifted.c_str(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "libs/zurorezor/TextTables.h"
 
+#include "libs/common/TableScan.h"
 #include "libs/zurorezor/ZurorezorFile.h"
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
@@ -28,6 +29,15 @@ CString headerOf()
     return text;
 }
 
+// The text the export writes for value i of a record.
+template <class Rec>
+CString shownText(const Rec& rec, size_t i)
+{
+    CString text;
+    text.Format("%g", ToShown(rec, i));
+    return text;
+}
+
 template <class List>
 CString exportText(const List& list)
 {
@@ -36,10 +46,22 @@ CString exportText(const List& list)
     for (int r = 0; r < list.GetCount(); ++r) {
         const Rec& rec = *list.Get(r);
         text += rec.Name;
-        for (int i : DeviceTraits<Rec>::shownOrder) text.AppendFormat("\t%g", ToShown(rec, static_cast<size_t>(i)));
+        for (int i : DeviceTraits<Rec>::shownOrder) text += "\t" + shownText(rec, static_cast<size_t>(i));
         text += "\r\n";
     }
     return text;
+}
+
+// Whether the values the export writes for a record import again as values the list takes. A
+// value that passes the largest double once in the shown unit (7E308 mm2 is 7E302 m2, but the
+// export would write "inf") is not.
+template <class List>
+bool writtenBack(const typename List::Record& rec)
+{
+    using Rec = typename List::Record;
+    Rec back;
+    for (size_t i = 0; i < kFieldCount<Rec>; ++i) Value(back, i) = FromShownText<Rec>(shownText(rec, i), i);
+    return List::Acceptable(back);
 }
 
 template <class List>
@@ -72,8 +94,12 @@ ImportResult importTable(List& list, const CTablacs& table)
             const size_t field = static_cast<size_t>(DeviceTraits<Rec>::shownOrder[c]);
             Value(rec, field) = FromShownText<Rec>(cells[row][c + 1], field);
         }
-        // An empty name is that of a slot not filled yet: such a row is never added.
-        if (name.IsEmpty() || names.count(name.str()) || !List::Acceptable(rec)) {
+        // An empty name is that of a slot not filled yet: such a row is never added. Nor is one
+        // that the export could not write so that it imports again: a value past the largest
+        // double in the shown unit, or a name that reads as a number ("46"), which beside other
+        // parts gives its row one number more, so that the reader refuses the whole exported file.
+        if (name.IsEmpty() || names.count(name.str()) || dv::tablescan::IsNumberToken(name.str()) ||
+            !List::Acceptable(rec) || !writtenBack<List>(rec)) {
             ++result.discarded;
             continue;
         }

@@ -35,7 +35,8 @@ struct ImportResult {
 
 // Adds the rows of a table of text cells (header row included) to the list. A row whose name the
 // list already holds, or an earlier row added, is discarded; so is a row whose values the list's
-// set operation refuses.
+// set operation refuses, and one whose values the export could not write so that they import
+// again (a value past the largest double in the shown unit).
 ZURO_API ImportResult ImportTable(CConductorLst& list, const CTablacs& table);
 ZURO_API ImportResult ImportTable(CCapacitorLst& list, const CTablacs& table);
 ZURO_API ImportResult ImportTable(CDiodeLst& list, const CTablacs& table);

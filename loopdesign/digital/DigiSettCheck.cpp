@@ -18,15 +18,19 @@ CString CheckOne(const CString& text, double fsw, const char* prefix)
 
 } // namespace
 
-CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw)
+CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw,
+                             bool* innerRefused)
 {
+    if (innerRefused) *innerRefused = false;
     switch (designType) {
     case 1:
     case 5218: return CheckOne(outerFs, fsw, "Sampling");
     case 2:
     case 3: {
         CString r = CheckOne(outerFs, fsw, "Outer loop sampling");
-        if (r.IsEmpty()) r = CheckOne(innerFs, fsw, "Inner loop sampling");
+        if (!r.IsEmpty()) return r;
+        r = CheckOne(innerFs, fsw, "Inner loop sampling");
+        if (innerRefused) *innerRefused = !r.IsEmpty();
         return r;
     }
     default: return CString();

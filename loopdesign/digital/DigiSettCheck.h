@@ -5,4 +5,6 @@
 
 // The refusal for the design type's sampling-frequency texts, or an empty text when they pass.
 // Design types other than single loop, peak current mode and the two double loops pass unchecked.
-CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw);
+// A refusal sets *innerRefused (when given) to whether it is about the inner loop's frequency.
+CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw,
+                             bool* innerRefused = nullptr);

@@ -1,7 +1,9 @@
 #include "loopdesign/digital/DigitalCompCalc.h"
 
+#include "core/MetaFunci.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
+#include "plants/SampledLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +165,11 @@ double CDigitalCompCalc::GetDpwmDelay() const
     const DigitalCompSettings& s = m_settings;
     const double fe = ModulationFrequency();
     const double te = ModulationPeriod();
-    return std::floor(s.tsync * fe) * te + m_dutyUpdate - s.tsync + (std::ceil(s.Fsamp / fe) - 1) * m_Ts;
+    // The compare value is loaded at the start of the period the computation ends in, or of the
+    // next when that period's edge has gone by before it was ready.
+    const double loaded = m_dutyUpdate >= 0 ? sampled_loop::LoadingPeriodStart(s.tsync, te, m_dutyUpdate)
+                                            : std::floor(s.tsync * fe) * te;
+    return loaded + m_dutyUpdate - s.tsync + (std::ceil(s.Fsamp / fe) - 1) * m_Ts;
 }
 
 void CDigitalCompCalc::FillTimeAxis()
@@ -263,6 +269,21 @@ CString CDigitalCompCalc::ValidateInputs(int type)
     s.CoefFormat = m_format;
     if (m_format < 0 || m_format > 1) return Refusal("Digital compensator coefficients format isn't correct.");
     return CString();
+}
+
+bool ApplyDigitalRecord(int id, const double (&record)[CDigitalCompCalc::kRecordSize], const CPlant& plant,
+                        CMetaFunci& compensator, CMetaFunci& modulator)
+{
+    const double Gmod = record[2], adcMin = record[4], adcMax = record[5], bits = record[6], fs = record[7];
+    if (plant.GetFsw() == 0 || fs == 0 || !(adcMin < adcMax)) return false;
+    compensator.SetParameters(id, 0, CDigitalCompCalc::kRecordSize, record);
+    compensator.m_type = id;
+    modulator.Clear();
+    modulator.m_type = 28;
+    modulator.m_digitalParams[13] = (std::pow(2.0, bits) - 1) / (adcMax - adcMin);
+    modulator.m_digitalParams[14] = sampled_loop::DigitalTiming(compensator, plant).MeanDelay();
+    modulator.m_digitalParams[15] = Gmod;
+    return true;
 }
 
 bool IsMultipleOrSubmultiple(double fs, double fsw)

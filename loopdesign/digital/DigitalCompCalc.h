@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CMetaFunci;
 class CPlant;
 
 class CDigitalCompCalc {
@@ -92,6 +93,14 @@ private:
     void PeriodsAndCompare(int type);
     void EffectiveTsync();
 };
+
+// Makes `compensator` the digital compensator `id` with a record of the dialog's thirteen values and
+// `modulator` the digital modulator of its loop: the ADC's gain (2^Nbits − 1)/(Vmax − Vmin) times
+// the record's Gmod, delayed by the mean time from the sample to the switch that the settings give
+// on this plant (sampled_loop::DigitalTiming). False, with nothing changed, when the plant has no
+// switching frequency, the sampling frequency is 0 or the ADC's range is empty.
+bool ApplyDigitalRecord(int id, const double (&record)[CDigitalCompCalc::kRecordSize], const CPlant& plant,
+                        CMetaFunci& compensator, CMetaFunci& modulator);
 
 // Settings of the digital control of a loop: whether a sampling frequency fs suits the switching
 // frequency fsw (one must be a whole multiple of the other; both must be positive).

@@ -149,7 +149,8 @@ CString DividerMessage(double watts)
 
 COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
 {
-    if (text.IsEmpty() || text == "OK") return buttonFace;
+    // "OK" alone, or followed by the figures of the loop that is fine.
+    if (text.IsEmpty() || text == "OK" || text.Left(3) == "OK ") return buttonFace;
     const CString head = text.Left(9);
     if (head == "Unestable") return kUnstableColour;
     if (head == "Voltage d") return kDividerColour;

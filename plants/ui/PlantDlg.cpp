@@ -2,13 +2,17 @@
 
 #include "blocks/ShowInputError.h"
 #include "core/GraphicInterface.h"
+#include "core/NameTables.h"
 #include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/Pixoran.h"
+#include "plants/CalculationErrorInput.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 
+#include "platform/base/FieldRefusal.h"
+#include "platform/base/Services.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/DataExchange.h"
@@ -85,7 +89,10 @@ CRect DrawPictureInFrame(CDC& dc, const CBmpPixs* pixels, const CRect& area, int
     BITMAP header = pixels->m_bm;
     header.bmBits = const_cast<BYTE*>(pixels->GetBytes());
     const int w = header.bmWidth, h = header.bmHeight;
-    const double scale = std::min(double(area.Width() - 2 * margin) / w, double(area.Height() - 2 * margin) / h);
+    // Smaller where the area is smaller, never larger: a picture stretched beyond its pixels shows
+    // them as blocks.
+    const double scale =
+        std::min({1.0, double(area.Width() - 2 * margin) / w, double(area.Height() - 2 * margin) / h});
     if (!(scale > 0)) return CRect();
     const int sw = std::max(1, static_cast<int>(w * scale)), sh = std::max(1, static_cast<int>(h * scale));
     const CRect frame(area.left, area.top, area.left + sw + 2 * margin, area.top + sh + 2 * margin);
@@ -158,7 +165,7 @@ BOOL CPlantDlg::OnInitDialog()
         }
     }
     CInputDialog::OnInitDialog();
-    if (m_plant) SetWindowText(m_plant->GetTypeName() + " plant");
+    if (m_plant) SetWindowText(GetPlantDisplayName(m_plant->m_type) + " plant");
     const std::vector<CString> names = m_plant ? m_plant->GetOperatingPointNames() : std::vector<CString>{};
     for (int k = 0; k < kOutputRows; ++k) {
         const bool shown = k < static_cast<int>(names.size());
@@ -197,11 +204,34 @@ bool CPlantDlg::Apply()
     if (!CheckInput(m_plant)) return false;
     const std::pair<int, int> result = m_plant->ValidateInputs();
     // Code 26: no operating point could be computed; the column keeps what it showed.
-    if (result.first != 26) ShowOperatingPoint();
+    if (result.first != CPlant::kErrorCalculation) ShowOperatingPoint();
     if (result.first == 0) return true;
+    if (result.first == CPlant::kErrorCalculation) {
+        RefuseCalculation(result);
+        return false;
+    }
     ShowInputError(&result);
     if (result.second >= 0 && result.second < kOutputRows) GetDlgItem(m_valueIds[result.second])->SetFocus();
     return false;
+}
+
+// "Calculation error." alone leaves a user to guess among a dozen inputs: the refusal names the
+// input that, back at its default, lets the plant compute, and puts the focus there.
+void CPlantDlg::RefuseCalculation(const std::pair<int, int>& result)
+{
+    const int input = InputBehindCalculationError(*m_plant);
+    if (input < 0) {
+        AfxMessageBox(InputErrorText(result.first) +
+                          "\n\nWith these values together the plant has no operating point or response "
+                          "that can be computed.",
+                      MB_OK);
+        if (result.second >= 0 && result.second < kOutputRows) GetDlgItem(m_valueIds[result.second])->SetFocus();
+        return;
+    }
+    AfxMessageBox(dv::NameTheField(InputErrorText(result.first), InputName(input) + " = " + InputText(input)) +
+                      "\nWith this value the plant has no operating point or response that can be computed.",
+                  MB_OK);
+    FocusEdit(input);
 }
 
 void CPlantDlg::OnOK()

@@ -16,10 +16,10 @@ class CPlant;
 // Copies a picture of the picture library to (x, y) at its own size, framed by a 1-pixel black
 // line; an empty picture draws nothing.
 void DrawFramedPicture(CDC& dc, const CBmpPixs* pixels, int x, int y);
-// Scales a picture of the picture library, its proportions kept, as large as it goes inside
-// `area` less `margin` on every side, and frames it with a 1-pixel black line `margin` pixels
-// out on white, from the area's top left corner. Answers the frame drawn (empty for an empty
-// picture, which draws nothing).
+// Draws a picture of the picture library at its own size, or scaled down, its proportions kept,
+// where `area` less `margin` on every side is smaller, and frames it with a 1-pixel black line
+// `margin` pixels out on white, from the area's top left corner. Answers the frame drawn (empty for
+// an empty picture, which draws nothing).
 CRect DrawPictureInFrame(CDC& dc, const CBmpPixs* pixels, const CRect& area, int margin);
 
 class CPlantDlg : public CInputDialog {
@@ -75,6 +75,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void RefuseCalculation(const std::pair<int, int>& result);
     void ShowOperatingPoint();
     void FillBode();
     void FillWaveforms();

@@ -16,6 +16,7 @@
 #include "platform/ui/PaintDC.h"
 
 #include <cmath>
+#include <filesystem>
 #include <typeinfo>
 #include <vector>
 
@@ -53,6 +54,7 @@ IMPLEMENT_DYNAMIC(CPlantTxtDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CPlantTxtDlg, CDialog)
     ON_BN_CLICKED(CPlantTxtDlg::IDC_BROWSE, &CPlantTxtDlg::OnLoadFile)
+    ON_EN_KILLFOCUS(CPlantTxtDlg::IDC_FILE, &CPlantTxtDlg::OnFileKillFocus)
     ON_BN_CLICKED(CPlantTxtDlg::IDC_HELP_BUTTON, &CPlantTxtDlg::OnHelpButton)
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -260,6 +262,20 @@ bool CPlantTxtDlg::TakeTypedFile()
     typed.TrimLeft().TrimRight();
     if (typed.IsEmpty() || (typed == m_pPlant->m_additionalText && m_pPlant->SampleCount() > 0)) return true;
     return LoadFile(typed);
+}
+
+void CPlantTxtDlg::OnFileKillFocus()
+{
+    // A path typed into the File field is loaded and plotted as soon as the field is left, as the
+    // "..." button's choice is. Only a file that is there is taken now: a path half typed, or
+    // mistyped, is said by OK, not each time the focus moves on.
+    CString typed;
+    GetDlgItemText(IDC_FILE, typed);
+    typed.TrimLeft().TrimRight();
+    std::error_code error;
+    if (typed.IsEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(typed.c_str()), error)) return;
+    UpdateData(TRUE);
+    TakeTypedFile();
 }
 
 void CPlantTxtDlg::OnOK()

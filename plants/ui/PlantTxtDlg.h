@@ -52,6 +52,7 @@ public:
     CString m_file, m_value, m_fsw;
 
     afx_msg void OnLoadFile();
+    afx_msg void OnFileKillFocus();
     afx_msg void OnHelpButton();
 
 protected:

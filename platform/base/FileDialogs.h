@@ -19,6 +19,9 @@ struct FileDialogRequest {
     CString initialFolder;     // empty: the dialog's own choice
     CString fileName;          // the name a save dialog starts with
     bool pickFolder = false;   // choose a folder instead of a file (open, filter and extension unused)
+    // An open dialog takes a name that does not exist too, for a caller that explains what the
+    // file is for rather than leave the dialog's bare "file not found".
+    bool acceptMissingFile = false;
 };
 
 class FileDialogService {

@@ -64,6 +64,9 @@ protected:
     }
 };
 
+// The gap a push button leaves between its picture and its caption.
+constexpr int kCaptionPadding = 4;
+
 class ButtonClass : public WndClassBehaviour {
 public:
     QWidget* Create(DWORD style, DWORD, QWidget* parent) const override
@@ -111,7 +114,14 @@ public:
     {
         if (auto* b = qobject_cast<QAbstractButton*>(link.widget)) {
             bool bitmapOnly = (link.style & BS_BITMAP) && !b->icon().isNull();
-            b->setText(bitmapOnly ? QString() : text);
+            // A push button with a picture too narrow for its caption beside it shows the picture
+            // alone, with the caption as its tooltip, rather than a caption cut to a few letters.
+            QString caption = text;
+            caption.remove(QLatin1Char('&'));
+            const int room = b->iconSize().width() + b->fontMetrics().horizontalAdvance(caption) + kCaptionPadding;
+            const bool noRoom = !b->icon().isNull() && qobject_cast<QPushButton*>(b) && b->width() < room;
+            b->setText(bitmapOnly || noRoom ? QString() : text);
+            if (noRoom && !bitmapOnly) b->setToolTip(caption);
         } else if (auto* g = qobject_cast<QGroupBox*>(link.widget)) {
             g->setTitle(text);
         }

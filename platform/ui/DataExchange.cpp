@@ -1,4 +1,6 @@
 #include "platform/ui/DataExchange.h"
+#include "platform/base/FieldRefusal.h"
+#include "platform/ui/FieldName.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/Services.h"
 #include "platform/ui/Button.h"
@@ -27,7 +29,8 @@ const char* const kEnterByte = "Please enter an integer between 0 and 255.";
 
 void Complain(CDataExchange* dx, const CString& text)
 {
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(dv::NameTheField(text, dv::FieldNameOf(dx->m_pDlgWnd, dx->m_idLastControl)),
+                  MB_OK | MB_ICONEXCLAMATION);
     dx->Fail();
 }
 

@@ -44,6 +44,25 @@ double FontScale(const DcImpl& d)
     return s;
 }
 
+// The text as the selected font shows it: Windows-1252, or for a font of the symbol character
+// set the Greek letters that the Symbol font draws for the Latin ones ("w" is omega, "W" omega's
+// capital), with the rest as it stands.
+QString TextFor(const DcImpl& d, const char* text, int count)
+{
+    QString q = ToQ(text ? text : "", count);
+    if (!d.st.font || d.st.font->font.lfCharSet != SYMBOL_CHARSET) return q;
+    static const char16_t upper[] = u"\u0391\u0392\u03A7\u0394\u0395\u03A6\u0393\u0397\u0399\u03D1\u039A\u039B\u039C"
+                                    u"\u039D\u039F\u03A0\u0398\u03A1\u03A3\u03A4\u03A5\u03C2\u03A9\u039E\u03A8\u0396";
+    static const char16_t lower[] = u"\u03B1\u03B2\u03C7\u03B4\u03B5\u03C6\u03B3\u03B7\u03B9\u03D5\u03BA\u03BB\u03BC"
+                                    u"\u03BD\u03BF\u03C0\u03B8\u03C1\u03C3\u03C4\u03C5\u03D6\u03C9\u03BE\u03C8\u03B6";
+    for (QChar& c : q) {
+        const char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z') c = QChar(upper[u - 'A']);
+        else if (u >= 'a' && u <= 'z') c = QChar(lower[u - 'a']);
+    }
+    return q;
+}
+
 QFont CurrentFont(const DcImpl& d)
 {
     // The last font realised, kept while the selected font and the scale stay the same.
@@ -197,7 +216,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
     QPoint p = update ? Dev(s, s.position.x, s.position.y) : Dev(s, x, y);
     QRect devRect;
     if (rect) devRect = DevRect(s, rect->left, rect->top, rect->right, rect->bottom);
-    QString q = ToQ(text ? text : "", static_cast<int>(count));
+    QString q = TextFor(*m_impl, text, static_cast<int>(count));
     std::vector<int> devAdvances;
     if (dx) {
         for (int i = 0; i < q.size() && i < static_cast<int>(count); ++i)
@@ -226,7 +245,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& te
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
 {
     if (!m_impl || !rect) return 0;
-    QString q = ToQ(text, count);
+    QString q = TextFor(*m_impl, text, count);
     bool prefix = (format & DT_NOPREFIX) == 0;
     if (prefix) {
         QString stripped;
@@ -300,7 +319,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
     if (!m_impl) return CSize();
     QFontMetrics fm(CurrentFont(*m_impl));
-    int w = Advance(*m_impl, fm, ToQ(text ? text : "", count));
+    int w = Advance(*m_impl, fm, TextFor(*m_impl, text, count));
     int h = fm.ascent() + fm.descent();
     return CSize(static_cast<int>(std::lround(w / std::fabs(ScaleX(m_impl->st)))),
                  static_cast<int>(std::lround(h / std::fabs(ScaleY(m_impl->st)))));

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiInternal.h"
+#include "platform/ui/ModalWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndClass.h"
@@ -172,6 +173,16 @@ void KeepAboveMainWindow(QWidget* dlg, bool showing)
 // Marks a modeless dialog that took the modal dialog up when it was made as its owner.
 constexpr const char* kBorrowedOwner = "dvBorrowedOwner";
 
+// Shows the window again after a change of owner, without taking the activation from the window
+// the person works in.
+void ShowWithoutActivating(QWidget* w)
+{
+    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+
 // The modeless windows that took this modal dialog as their owner go on when it ends, owned as a
 // window made with no dialog up would be: where they were, shown or hidden as they were, and not
 // taking the activation.
@@ -185,14 +196,30 @@ void HandOverBorrowedWindows(QWidget* modal)
         w->setParent(nullptr, w->windowFlags());
         KeepAboveMainWindow(w, false);
         w->setGeometry(place);
-        if (shown) {
-            const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
-            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            w->show();
-            w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-        }
+        if (shown) ShowWithoutActivating(w);
     }
 }
+
+} // namespace
+
+namespace dv {
+
+void LendToDialog(CWnd& window, CWnd& dialog)
+{
+    QWidget* w = dv::detail::WidgetOf(&window);
+    QWidget* owner = dv::detail::WidgetOf(&dialog);
+    if (!w || !owner || w == owner || !w->isWindow() || w->parentWidget() == owner) return;
+    const QRect place = w->geometry();
+    const bool shown = w->isVisible();
+    w->setParent(owner, w->windowFlags());
+    w->setProperty(kBorrowedOwner, true);
+    w->setGeometry(place);
+    if (shown) ShowWithoutActivating(w);
+}
+
+} // namespace dv
+
+namespace {
 
 // The window of a dialog: Enter goes to the default button (IDOK when there is none), Escape
 // and closing the window to IDCANCEL, as the system's dialog manager does.

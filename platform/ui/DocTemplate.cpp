@@ -11,6 +11,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -166,6 +169,21 @@ CString CDocTemplate::GetFilter() const
     return name + "|" + patterns + "|";
 }
 
+namespace {
+
+// Where a design that has no file yet is saved by default: the user's documents folder as the
+// desktop names it, else the home folder; never the folder the program happened to start in.
+CString DocumentsFolder()
+{
+    for (const auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return CString(folder.toUtf8().constData());
+    }
+    return CString();
+}
+
+} // namespace
+
 bool CDocTemplate::PromptSaveName(CDocument* doc, CString& path)
 {
     dv::FileDialogRequest request;
@@ -184,6 +202,8 @@ bool CDocTemplate::PromptSaveName(CDocument* doc, CString& path)
     if (doc && !doc->GetPathName().IsEmpty()) {
         name = dv::FileNameOf(doc->GetPathName());
         request.initialFolder = dv::FolderOf(doc->GetPathName());
+    } else {
+        request.initialFolder = DocumentsFolder();
     }
     request.fileName = name;
     return dv::FileDialogs().Run(request, path) && !path.IsEmpty();

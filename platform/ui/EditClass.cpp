@@ -4,6 +4,7 @@
 #include "platform/ui/WndClass.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,9 +51,19 @@ void SetSelection(QLineEdit* e, QPlainTextEdit* t, int start, int end)
 // A multi-line edit: Enter goes to the dialog unless the style asks for it.
 class TextEditWidget : public DvWidget<QPlainTextEdit> {
 public:
-    using DvWidget<QPlainTextEdit>::DvWidget;
+    explicit TextEditWidget(QWidget* parent) : DvWidget<QPlainTextEdit>(parent) { SetTabStops(); }
 
 protected:
+    // Tab stops every eight characters of the edit's font (the advance of an 'x', which is every
+    // character's in a fixed-pitch font), as a Windows edit control sets them by default (32
+    // dialog units): the reports line their columns up with tabs.
+    void SetTabStops() { setTabStopDistance(8.0 * QFontMetricsF(font()).horizontalAdvance(QChar('x'))); }
+    void changeEvent(QEvent* e) override
+    {
+        DvWidget<QPlainTextEdit>::changeEvent(e);
+        if (e->type() == QEvent::FontChange) SetTabStops();
+    }
+
     void keyPressEvent(QKeyEvent* e) override
     {
         bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

@@ -990,6 +990,9 @@ std::string FontFamilyFor(const char* faceName, BYTE pitchAndFamily)
         {"courier", mono},          {"courier new", mono},    {"fixedsys", mono},
         {"terminal", mono},         {"lucida console", mono}, {"consolas", mono},
         {"liberation mono", mono},  {"times new roman", serif}, {"times", serif},
+        // The Symbol font's Greek letters come from the sans family, which has them (the text of a
+        // symbol-set font is mapped to them where it is drawn).
+        {"symbol", sans},
         {"ms serif", serif},        {"georgia", serif},       {"liberation serif", serif},
     };
     std::string face = faceName ? faceName : "";

@@ -17,8 +17,10 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -71,34 +73,81 @@ CMDIFrameWnd::~CMDIFrameWnd()
 
 namespace {
 
-// A child window that covers the whole client area keeps covering it when the client area
-// changes size. The window manager's frame of the main window often arrives after the first
-// design window was placed over the client area, and takes its height from the client area: the
-// child would otherwise reach below it. A child placed anywhere else stays where it is.
+// The part of a client area of `size` that a covering child takes: all of it, less what lies
+// right of the screen column `limit` (where a tool window stands over the main window).
+QRect CoverRectOf(QMdiArea* area, const QSize& size, int limit)
+{
+    int width = size.width();
+    if (limit != std::numeric_limits<int>::max()) {
+        const int left = area->viewport()->mapToGlobal(QPoint(0, 0)).x();
+        width = std::clamp(limit - left, 0, width);
+    }
+    return QRect(0, 0, width, size.height());
+}
+
+// The place the layer last gave a covering child, kept on the child: a child still standing
+// there covers the client area, whatever sizes the area went through meanwhile (a shrinking area
+// shows its scroll bars for a moment, and a child compared with that size alone was left behind).
+constexpr const char* kCoverPlace = "dvCoverPlace";
+
+// Moves the children that cover `before` of the client area, or still stand where they were last
+// made to cover it, so that they cover `after`.
+void Recover(QMdiArea* area, const QRect& before, const QRect& after)
+{
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) continue;
+        const QVariant placed = sub->property(kCoverPlace);
+        const bool covering = sub->geometry() == before || (placed.isValid() && sub->geometry() == placed.toRect());
+        if (!covering) continue;
+        if (sub->geometry() != after) sub->setGeometry(after);
+        sub->setProperty(kCoverPlace, after);
+    }
+}
+
+// A child window that covers the client area (up to the limit) keeps covering it when the client
+// area changes size. The window manager's frame of the main window often arrives after
+// the first design window was placed over the client area, and takes its height from the client
+// area: the child would otherwise reach below it. A child placed anywhere else stays where it is.
 class CoveringChildren : public QObject {
 public:
-    CoveringChildren(QMdiArea* area) : QObject(area), m_area(area) {}
+    CoveringChildren(QMdiArea* area, const int* limit) : QObject(area), m_area(area), m_limit(limit) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Resize && watched == m_area->viewport()) {
             const auto* resize = static_cast<QResizeEvent*>(e);
-            const QRect before(QPoint(0, 0), resize->oldSize());
-            if (resize->oldSize().isValid() && resize->oldSize() != resize->size()) {
-                for (QMdiSubWindow* sub : m_area->subWindowList()) {
-                    if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) continue;
-                    if (sub->geometry() == before) sub->setGeometry(QRect(QPoint(0, 0), resize->size()));
-                }
-            }
+            if (resize->oldSize().isValid() && resize->oldSize() != resize->size())
+                Recover(m_area, CoverRectOf(m_area, resize->oldSize(), *m_limit),
+                        CoverRectOf(m_area, resize->size(), *m_limit));
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
     QMdiArea* m_area;
+    const int* m_limit;
 };
 
 } // namespace
+
+void CMDIFrameWnd::SetCoverLimit(int screenX)
+{
+    if (!m_area) {
+        m_coverLimit = screenX;
+        return;
+    }
+    const QSize size = m_area->viewport()->size();
+    const QRect before = CoverRectOf(m_area, size, m_coverLimit);
+    m_coverLimit = screenX;
+    Recover(m_area, before, CoverRectOf(m_area, size, m_coverLimit));
+}
+
+CRect CMDIFrameWnd::GetCoverRect() const
+{
+    if (!m_area) return CRect(0, 0, 0, 0);
+    const QRect r = CoverRectOf(m_area, m_area->viewport()->size(), m_coverLimit);
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 {
@@ -116,7 +165,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     m_area = new QMdiArea(holder);
     m_area->setObjectName(QStringLiteral("mdiClient"));
     layout->addWidget(m_area);
-    m_area->viewport()->installEventFilter(new CoveringChildren(m_area));
+    m_area->viewport()->installEventFilter(new CoveringChildren(m_area, &m_coverLimit));
     // A child frame hears that it has the focus (WM_SETFOCUS) whenever the focus comes into it
     // from outside, as the window system tells an MDI child made active before it passes the
     // focus on to its view; Qt gives the focus straight to the widget inside.

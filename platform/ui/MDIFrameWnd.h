@@ -7,6 +7,8 @@
 // first (its view, its document, the child frame), then to this frame and the application.
 #include "platform/ui/FrameWnd.h"
 
+#include <limits>
+
 class CMDIChildWnd;
 class QMdiArea;
 
@@ -33,6 +35,12 @@ public:
     void MDIRestore(CWnd* child);
     // The open child frames, in the order they were made.
     std::vector<CMDIChildWnd*> MDIChildren() const;
+    // Keeps the client area right of the screen column `screenX` free of the windows that cover
+    // it, for a tool window that stands over the main window there: those windows end at that
+    // column from now on, also when the client area changes size. INT_MAX gives them all of it.
+    void SetCoverLimit(int screenX);
+    // The part of the client area (its own coordinates) that a covering window takes.
+    CRect GetCoverRect() const;
 
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
@@ -62,4 +70,5 @@ private:
     CWnd* m_pMDIClient = nullptr;
     QMdiArea* m_area = nullptr;
     CMDIChildWnd* m_lastActive = nullptr;
+    int m_coverLimit = std::numeric_limits<int>::max();
 };

@@ -1,7 +1,19 @@
 #include "platform/ui/MDIWindowList.h"
 
+#include "platform/base/Screen.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// The list's frame and the margins of its rows.
+constexpr int kListPadding = 12;
+} // namespace
 
 IMPLEMENT_DYNAMIC(CMDIWindowListDlg, CDialog)
 
@@ -42,8 +54,43 @@ BOOL CMDIWindowListDlg::OnInitDialog()
         if (m_windows[i] == m_active) selected = row;
     }
     list->SetCurSel(selected);
+    WidenForTitles();
     list->SetFocus();
     return FALSE;
+}
+
+void CMDIWindowListDlg::WidenForTitles()
+{
+    // A design's title is its file name, often longer than the list is wide: the list, and the
+    // window with it, grow until the longest title shows whole (within the screen), the buttons
+    // keeping their place at its right.
+    CWnd* list = GetDlgItem(IDC_WINDOWS);
+    QWidget* widget = dv::detail::WidgetOf(list);
+    if (!widget) return;
+    int longest = 0;
+    for (CMDIChildWnd* w : m_windows) {
+        CString title;
+        w->GetWindowText(title);
+        longest = std::max(longest, widget->fontMetrics().horizontalAdvance(QString::fromStdString(title.ToUtf8())));
+    }
+    const int need = longest + widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kListPadding;
+    CRect listRect, window;
+    list->GetWindowRect(&listRect);
+    GetWindowRect(&window);
+    const CRect area = dv::Screen().WorkArea();
+    const int grow = std::min(need - listRect.Width(), area.Width() * 9 / 10 - window.Width());
+    if (grow <= 0) return;
+    ScreenToClient(&listRect);
+    list->SetWindowPos(nullptr, 0, 0, listRect.Width() + grow, listRect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    for (int id : {int(IDOK), int(IDCANCEL)}) {
+        CWnd* button = GetDlgItem(id);
+        CRect r;
+        button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        button->SetWindowPos(nullptr, r.left + grow, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    SetWindowPos(nullptr, 0, 0, window.Width() + grow, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    CenterWindow();
 }
 
 void CMDIWindowListDlg::OnOK()

@@ -29,6 +29,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void WidenForTitles();
     dv::DialogTemplate m_listTemplate;
     std::vector<CMDIChildWnd*> m_windows;
     CMDIChildWnd* m_active;

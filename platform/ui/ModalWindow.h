@@ -13,6 +13,12 @@ namespace dv {
 // dialog may show in either order.
 void KeepClearOfModalDialog(CWnd& window);
 
+// Lends the modeless `window` to the modal `dialog` (before or while it runs) as a window made
+// while the dialog runs belongs to it: the person can use it beside the dialog, which blocks
+// every other window; when the dialog ends the window goes on as a window of its own, where it
+// was and shown as it was.
+void LendToDialog(CWnd& window, CWnd& dialog);
+
 // Where a window of frame `window` goes so as to leave the frame `other` free, within `work`:
 // left of `other`, else right of it, else above or below it, at the window's own height or place
 // along that side; where none of these is clear, the one that covers least of `other`. A window

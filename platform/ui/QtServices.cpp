@@ -3,11 +3,13 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/TitleBar.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
@@ -63,6 +65,11 @@ int QtMessageBoxes::Show(const CString& text, UINT type, const CString& caption)
         default: return QMessageBox::NoButton;
         }
     };
+    // A window manager cuts a caption its title bar has no room for (a box that only says "OK"
+    // showed "Dr… ne" above it, or no title at all): the box is as wide as its caption needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWindowWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.setDefaultButton(toQt(DefaultButtonOf(type)));
     if (kinds[kind].escape != QMessageBox::NoButton) box.setEscapeButton(kinds[kind].escape);
     box.exec();

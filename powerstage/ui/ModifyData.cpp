@@ -1,5 +1,7 @@
 #include "powerstage/ui/ModifyData.h"
 
+#include "document/MethodPanel.h"
+
 #include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -134,6 +136,8 @@ void CModifyData::Show(int id, bool shown)
 BOOL CModifyData::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The person tunes the loop on the method panel and its map beside these data.
+    if (CMethodPanel* panel = m_pDoc->GetMethodPanel()) panel->LendToDialog(*this);
     CompleteDesignResults& record = m_pDoc->m_completeDesignResults;
     m_xOrg = kOriginX;
     m_yOrg = kOriginY;

@@ -2,6 +2,7 @@
 // the topology pictures, the two text ones written into the rich edit.
 #include "powerstage/ui/ModifyData.h"
 
+#include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "libs/pixoran/Pixoran.h"
 #include "plants/Plant.h"
@@ -116,7 +117,7 @@ PartListValues CModifyData::PartListInputs() const
     const CGenDatWiz& g = m_pDoc->m_completeDesign;
     const CSeleAlgor& s = g.m_Selector;
     const CPlant* plant = m_pDoc->m_outerRecord.GetPlant();
-    v.topology = plant ? plant->GetTypeName() : CString();
+    v.topology = plant ? GetPlantDisplayName(plant->m_type) : CString();
     v.mosfet = g.m_strMosfetSel;
     v.diode = g.m_strDiodeSel;
     v.capC = s.m_CapC;

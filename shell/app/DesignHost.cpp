@@ -10,6 +10,9 @@
 #include "shell/panes/ChildFrame.h"
 #include "shell/panes/ViewBlank.h"
 #include "shell/panes/ViewPane.h"
+
+#include <algorithm>
+#include <limits>
 #include "document/ui/OffsetTransi.h"
 #include "document/ui/OutData.h"
 
@@ -55,7 +58,19 @@ bool CDesignHost::GetMainFrameWorkArea(RECT& area)
 
 void CDesignHost::MoveMainFrame(const RECT& rect)
 {
-    if (GetMainFrame()) ::MoveMainFrame(rect);
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) return;
+    ::MoveMainFrame(rect);
+    // The main window takes the screen's width beside the method box; the design's open solution
+    // map may stand over its right part (Organize all puts it there): the design windows then end
+    // where the map begins, which shows no pane under it.
+    int limit = std::numeric_limits<int>::max();
+    RECT map{0, 0, 0, 0};
+    const CMethodPanel* panel = m_doc.GetMethodPanel();
+    if (panel && panel->HasWindow() && panel->GetSolutionMapRect(map) && map.left < rect.right &&
+        map.right >= rect.right && map.top < rect.bottom && map.bottom > rect.top)
+        limit = static_cast<int>(map.left);
+    if (frame->m_hWnd) frame->SetCoverLimit(limit);
 }
 
 HMENU__* CDesignHost::GetMainMenu() { return ::GetMainMenu().GetSafeHmenu(); }

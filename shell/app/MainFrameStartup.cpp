@@ -53,6 +53,15 @@ void CMainFrame::RunStartupSequence()
 {
     ShellWindows& windows = GetShellWindows();
 
+    // 0. A design the command line opened with its method panel was arranged as it loaded, before
+    //    the frame was shown maximised over that arrangement (under the panel, its status bar cut
+    //    there): it is arranged again, now that the frame shows. Without the panel the
+    //    arrangement is the maximised frame.
+    CCtrolDoc* doc = GetActiveCtrolDoc();
+    if (doc && GetOrganizeOnLoad() == 1 && !GetCmdLineFileName().IsEmpty() &&
+        doc->m_outerRecord.m_values.methodBoxFlag != 0)
+        doc->OrganizeAll();
+
     // 1. What is new.
     if (InteractiveStart()) windows.WhatIsNew(false);
 

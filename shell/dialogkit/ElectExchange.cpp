@@ -3,7 +3,9 @@
 #include "libs/nimbrel/Nimbrel.h"
 
 #include "platform/base/Services.h"
+#include "platform/base/FieldRefusal.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FieldName.h"
 
 void DDX_Elect(CDataExchange* dx, int id, double& value, const char* refusal)
 {
@@ -18,7 +20,7 @@ void DDX_Elect(CDataExchange* dx, int id, CString& text, double& value, const ch
     if (!dx->m_bSaveAndValidate) return;
     double read = 0.0;
     if (!ElectToNumb(text, read)) {
-        AfxMessageBox(refusal);
+        AfxMessageBox(dv::NameTheField(refusal, dv::FieldNameOf(dx->m_pDlgWnd, id)));
         dx->Fail();
     }
     value = read;

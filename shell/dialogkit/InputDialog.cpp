@@ -180,7 +180,7 @@ bool CInputDialog::ReadValues()
         }
     }
     if (error.first == 0) return true;
-    ShowInputError(&error);
+    ShowInputError(&error, InputName(error.second));
     FocusEdit(error.second);
     return false;
 }
@@ -190,9 +190,22 @@ bool CInputDialog::CheckInput(CInputInterface* element)
     if (!element) return false;
     const std::pair<int, int> result = element->CheckInputs();
     if (result.first == 0) return true;
-    ShowInputError(&result);
+    ShowInputError(&result, InputName(result.second));
     FocusEdit(result.second);
     return false;
+}
+
+CString CInputDialog::InputName(int index) const
+{
+    CString name;
+    if (index >= 0 && index < static_cast<int>(m_labels.size()) && m_labels[index]->m_hWnd)
+        m_labels[index]->GetWindowText(name);
+    return name;
+}
+
+CString CInputDialog::InputText(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_valueTexts.size()) ? m_valueTexts[index] : CString();
 }
 
 void CInputDialog::FocusEdit(int index)

@@ -61,6 +61,13 @@ public:
     // program. The picture is repainted.
     void SetPicture(UINT id);
 
+    // The label of visible input `index` as the dialog shows it ("" for no such row).
+    CString InputName(int index) const;
+    // The text typed in visible input `index` ("" for no such row).
+    CString InputText(int index) const;
+    // Puts the focus on the edit box of visible input `index` (nothing for no such row).
+    void FocusEdit(int index);
+
     // The values of the visible inputs, as last loaded or parsed.
     const std::vector<double>& GetValues() const { return m_values; }
     CInputInterface* GetElement() const { return m_element; }
@@ -149,7 +156,6 @@ private:
     // Topmost top of the first shown controls; false when nothing is shown.
     bool TopOfShown(const Shown& shown, int& top) const;
     CRect ItemRect(int id) const;
-    void FocusEdit(int index);
     CWnd* CurrentPicture() const;
     bool m_pictureBound = false;
 };

@@ -106,8 +106,9 @@ void CBCView::DrawTransientInfo(CDC* memory, CGrafi& graph, const DocDatValues& 
     // that is free), so that it never hides a part of a curve.
     const CSize block(width, lineHeight * static_cast<int>(lines.size()));
     const CRect at = graph.ClearBoxInPlot(block, kInfoInset);
-    // A plot too small to hold the block anywhere clear of the responses shows the responses.
-    if (graph.SeriesInkIn(at) > 0) return;
+    // A plot too small to hold the block whole, or anywhere clear of the responses, shows the
+    // responses alone: a block cut at the pane's edge reads as nothing.
+    if (at.IsRectEmpty() || graph.SeriesInkIn(at) > 0) return;
     const UINT oldAlign = memory->SetTextAlign(TA_LEFT | TA_TOP);
     const int oldMode = memory->SetBkMode(OPAQUE);
     const COLORREF oldColor = memory->SetTextColor(kInfoTextColor);

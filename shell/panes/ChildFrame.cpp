@@ -150,9 +150,8 @@ void CChildFrame::OnSize(UINT type, int cx, int cy)
     CMDIChildWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || !m_proportions || !m_splitter.m_hWnd) return;
     CWnd* parent = GetParent();
-    if (!parent) return;
     CRect area, window;
-    parent->GetClientRect(&area);
+    if (!parent || !GetCoverArea(area)) return;
     GetWindowRect(&window);
     parent->ScreenToClient(&window);
     if (window == area) SetPanesSize(*m_proportions);
@@ -160,11 +159,22 @@ void CChildFrame::OnSize(UINT type, int cx, int cy)
 
 void CChildFrame::CoverParentClient()
 {
-    CWnd* parent = GetParent();
-    if (!parent) return;
     CRect area;
-    parent->GetClientRect(&area);
+    if (!GetCoverArea(area)) return;
     MoveWindow(&area, TRUE);
+}
+
+bool CChildFrame::GetCoverArea(CRect& area) const
+{
+    // The main window's client area, less the strip it keeps for a tool window standing over it.
+    if (CMDIFrameWnd* main = GetMDIFrame()) {
+        area = main->GetCoverRect();
+        return true;
+    }
+    CWnd* parent = GetParent();
+    if (!parent) return false;
+    parent->GetClientRect(&area);
+    return true;
 }
 
 void CChildFrame::SetPanesSize(int column0, int column1, int column2, int row0, int row1, const RECT& rect)

@@ -119,6 +119,8 @@ protected:
 private:
     // Covers the MDI client area with the frame, without maximising it.
     void CoverParentClient();
+    // The part of the parent's client area a design window covers (client coordinates).
+    bool GetCoverArea(CRect& area) const;
     int DesignType();
     // The main window shows the block-diagram toolbar or the transfer-function one.
     static void ShowDesignToolBar(bool blockDiagram);

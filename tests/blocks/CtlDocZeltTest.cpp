@@ -147,8 +147,10 @@ TEST(CtlDocExport, StepsAndResults)
          {"schematic"}},
         {"options cancelled", [](RecordingDoc& d) { d.acceptOptions = false; }, CCtrolDoc::kZeltExportCancelled,
          {"schematic", "options"}},
-        {"parameter file refused", [](RecordingDoc& d) { d.acceptParam = false; }, 0, {"schematic", "options", "param"}},
-        {"transfer file refused", [](RecordingDoc& d) { d.acceptTransfer = false; }, 0,
+        // A file not written: declined, or its writer said why; nothing more is told.
+        {"parameter file refused", [](RecordingDoc& d) { d.acceptParam = false; }, CCtrolDoc::kZeltExportCancelled,
+         {"schematic", "options", "param"}},
+        {"transfer file refused", [](RecordingDoc& d) { d.acceptTransfer = false; }, CCtrolDoc::kZeltExportCancelled,
          {"schematic", "options", "param", "transfer"}},
         {"sdomain", [](RecordingDoc&) {}, 2, {"schematic", "options", "param", "transfer", "run"}},
         {"components", [](RecordingDoc& d) { d.keyword = "components"; }, 2,

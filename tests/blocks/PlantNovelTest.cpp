@@ -168,7 +168,7 @@ TEST_F(PowerStage, TextsOfTheDefaults)
               "R = 21.333\r\nVo = 800\r\n");
     EXPECT_EQ(Text(stage->GetReport()),
               "\r\nPlant\r\n--------------------------------------------\r\n\tPower Stage\r\n\r\n"
-              "\tVin (V)\t\t= 400\r\n\tRL (Ohms)\t= 10 m\r\n\tL (H)\t\t= 470 u\r\n\tRc (Ohms)\t= 50 m\r\n"
+              "\tE (V, L-L RMS)\t= 400\r\n\tfline (Hz)\t= 50\r\n\tRL (Ohms)\t= 10 m\r\n\tL (H)\t\t= 470 u\r\n\tRc (Ohms)\t= 50 m\r\n"
               "\tC (F)\t\t= 470 u\r\n\tPo (W)\t\t= 30 k\r\n\tFsw (Hz)\t= 40 k\r\n\tVo (V)\t\t= 800\r\n");
     EXPECT_EQ(Text(stage->GetPythonBlock("")),
               "from three_phase_boost_pfc_L_filter import three_phase_boost_pfc_L_filter\r\n\r\n"

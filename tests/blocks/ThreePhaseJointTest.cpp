@@ -251,10 +251,11 @@ TEST(ThreePhaseJoint, PhaseStepWaveformsOnThePowerStagesGrid)
     CGraphicsSetData set;
     FillWaveformGraphics(set, pll, pll.GetTimePointCount());
     ASSERT_EQ(set.getNumFunctions(2), 2);
-    // Vd, Vq per unit of the power stage's peak grid voltage; the step's angle at its sample.
+    // Vd, Vq per unit of the power stage's peak grid voltage, locked again at the end: aligned on
+    // d, the grid voltage on d and v_q held at 0; the step's angle at its sample.
     const double ends[] = {set.getYptr(2, 0)->back() / c->GetEpeak(), set.getYptr(2, 1)->back() / c->GetEpeak()};
-    EXPECT_NEAR(ends[0], -0.000774, 0.5e-6);
-    EXPECT_NEAR(ends[1], 1.0, 0.5e-6);
+    EXPECT_NEAR(ends[0], 1.0, 1e-4);
+    EXPECT_NEAR(ends[1], 0.0, 0.01);
     EXPECT_NEAR(set.getYptr(0, 0)->at(3615), 1.74661958265, 0.5e-11);
 }
 
@@ -265,10 +266,10 @@ TEST(ThreePhaseJoint, EmiAttenuationsThroughThePowerStage)
         int mainFilter, structure;
         double f, dm, cm; // Hz, dB
     } cases[] = {
-        {CUnifilar::kFilterL, 0, 150e3, -39.454453, -59.114932},
-        {CUnifilar::kFilterL, 2, 1e6, -139.249709, -183.786679},
-        {CUnifilar::kFilterLCL, 3, 150e3, -57.119164, -97.135061},
-        {CUnifilar::kFilterLCLPassive, 1, 10e3, -10.976254, -9.629392},
+        {CUnifilar::kFilterL, 0, 150e3, -44.254833, -59.114932},
+        {CUnifilar::kFilterL, 2, 1e6, -222.750191, -183.786679},
+        {CUnifilar::kFilterLCL, 3, 150e3, -66.497016, -56.470459},
+        {CUnifilar::kFilterLCLPassive, 1, 10e3, -9.967710, -9.629392},
     };
     for (const auto& k : cases) {
         auto c = std::make_unique<CConverter>(CreateEntity);

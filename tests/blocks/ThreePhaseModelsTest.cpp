@@ -36,6 +36,28 @@ Complex Curve(CConverter& c, int id, Complex s)
 double Db(Complex h) { return 20.0 * std::log10(std::abs(h)); }
 double Degrees(Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi; }
 
+// The current-loop model at the point where the grid gives Po and the filter's losses come out of
+// the load's power: case B's reference values (a constant-power load) are those of that point.
+// TheConstantPowerLoadBalancesWithTheLosses checks the point the program takes.
+class LosslessCurrentLoop : public CConverterEntityWithoutRi {
+public:
+    using CConverterEntityWithoutRi::CConverterEntityWithoutRi;
+
+protected:
+    double GridPower() override { return GetInputs().Po; }
+};
+
+std::unique_ptr<CConverter> MakeReferenceCase(Case which)
+{
+    if (which != Case::B) return MakeCase(which);
+    auto c = std::make_unique<CConverter>([](int type, CConverter* owner) -> std::unique_ptr<CEntity> {
+        if (type == 9) return std::make_unique<LosslessCurrentLoop>(owner, type);
+        return CreateEntity(type, owner);
+    });
+    SetCase(*c, which);
+    return c;
+}
+
 bool SameMatrix(const Matrix& a, const Matrix& b)
 {
     if (a.GetRows() != b.GetRows() || a.GetColumns() != b.GetColumns()) return false;
@@ -60,7 +82,7 @@ TEST(ThreePhaseModels, OperatingPointsOfTheThreeCases)
         EXPECT_NEAR(o.Uq.real(), 2.260493511485606e-06, 1e-12);
     }
     {
-        auto c = MakeCase(Case::B);
+        auto c = MakeReferenceCase(Case::B);
         auto& e = CurrentLoop(*c);
         e.BeginEvaluation();
         EXPECT_NEAR(e.GetOperatingPoint().I1d.real(), 1.0241159286719494, 1e-10);
@@ -101,7 +123,7 @@ TEST(ThreePhaseModels, CurvesOfTheThreeCasesAgainstTheirReferenceValues)
          {-86.33739, -86.62387, -94.11112, -94.39760, -89.19357, -89.41181, -0.66553, -0.63170, -83.94794}},
     };
     for (const CurveRow& row : rows) {
-        auto c = MakeCase(row.which);
+        auto c = MakeReferenceCase(row.which);
         const Complex s = At(row.hz);
         CEntity& closed = ClosedLoop(*c);
         closed.BeginEvaluation();
@@ -123,7 +145,7 @@ TEST(ThreePhaseModels, TextsOfTheCurrentLoopModel)
                                                       "Iqs_ref = -30.619 m\r\n\r\n// Calculations\r\nW = 314.159\r\n\r\n");
     EXPECT_EQ(CurrentLoop(*a).GetPythonBlock("").str(), "Vos_ref = 8.000000e+02\r\nIs_ref = -3.061861e-02\r\n\r\n");
 
-    auto b = MakeCase(Case::B);
+    auto b = MakeReferenceCase(Case::B);
     const std::string bText = CurrentLoop(*b).GetCCodeBlock().str();
     EXPECT_NE(bText.find("\r\nCv_limit = 91.847\r\n"), std::string::npos) << bText;
     EXPECT_NE(bText.find("\r\nI2_ds_ref = 612.311 m\r\n"), std::string::npos) << bText;
@@ -483,3 +505,59 @@ TEST(ThreePhaseModels, ClosedLoopResponsesFollowTheFilterOfTheLastPoint)
 }
 
 } // namespace
+
+namespace {
+
+// The power a dq operating point delivers to the converter's bridge, by phasors at the grid
+// frequency (d + jq, peak values): the grid's phase voltage through L2 (or L), the filter
+// capacitor's branch and the passive damping branch at the node between the inductors, L1 to the
+// bridge. Written from the circuit, apart from the model's formulas.
+double BridgePower(const ThreePhaseInputs& in, Complex e, Complex i2)
+{
+    const Complex jw(0.0, in.w);
+    if (in.filterL) return 1.5 * std::real((e - (in.RL + jw * in.L) * i2) * std::conj(i2));
+    const Complex vb = e - (in.RL2 + jw * in.L2) * i2;
+    Complex shunt = vb / (in.Rcf + 1.0 / (jw * in.Cf));
+    if (in.filterLCLPassive) shunt += vb / (in.Rd + 1.0 / (jw * in.Cd));
+    const Complex i1 = i2 - shunt;
+    return 1.5 * std::real((vb - (in.RL1 + jw * in.L1) * i1) * std::conj(i1));
+}
+
+} // namespace
+
+// With a constant-power load the grid gives Po and the filter's losses, so the bridge delivers Po
+// to the DC link; the voltage plant is then an integrator at low frequencies (the load's negative
+// resistance and the bridge's constant power cancel), with no pole in the right half plane.
+TEST(ThreePhaseModels, TheConstantPowerLoadBalancesWithTheLosses)
+{
+    // The default design with its L filter (E 400 V, L 470 µH with 10 mΩ, Po 30 kW): the grid
+    // current solves 1.5·(Ed·Id − RL·Id²) = Po.
+    auto c = std::make_unique<CConverter>(CreateEntity);
+    Diagram(*c).SetLoad(CUnifilar::kLoadCPL);
+    CurrentLoop(*c).BeginEvaluation();
+    const double ed = 400 * std::sqrt(2.0 / 3.0), rl = 0.01, po = 30000;
+    const double id = (ed - std::sqrt(ed * ed - 8 * rl * po / 3)) / (2 * rl);
+    EXPECT_NEAR(id, 61.353, 1e-3);
+    EXPECT_NEAR(CurrentLoop(*c).GetOperatingPoint().Id.real(), id, 1e-9);
+    const Complex gv = VoltageLoop(*c).EvalUncompensatedLoop(At(1.0));
+    EXPECT_NEAR(Degrees(gv), -90.0, 0.05);
+
+    // The LCL filters: active damping with the PLL on q (case B), and passive damping on d.
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive damping" : "case B");
+        auto b = MakeCase(Case::B);
+        if (passive) {
+            Diagram(*b).SetMainFilter(CUnifilar::kFilterLCLPassive);
+            BlockOf<CSynch>(*b, 6).SetAlign(CSynch::kAlignD);
+        }
+        CConverterEntityWithoutRi& loop = CurrentLoop(*b);
+        loop.BeginEvaluation();
+        const auto& o = loop.GetOperatingPoint();
+        const ThreePhaseInputs& in = loop.GetInputs();
+        ASSERT_TRUE(in.loadCPL);
+        const Complex e(o.Ed.real(), o.Eq.real()), i2(o.Id.real(), o.Iq.real());
+        EXPECT_NEAR(BridgePower(in, e, i2), in.Po, in.Po * 1e-9);
+        // and the grid gives more than Po: what the inductors and the capacitor branches take
+        EXPECT_GT(1.5 * std::real(e * std::conj(i2)), in.Po + 1.0);
+    }
+}

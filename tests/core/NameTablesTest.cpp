@@ -51,6 +51,26 @@ TEST(NameTables, UnknownIdGivesAnEmptyNameAndRecordsIt)
     EXPECT_EQ(GetMultiplierName(62), "UC3854A Multiplier");
 }
 
+// What the screen shows of a plant keeps its topology and says in words the control codes of the
+// double-loop and peak-current-mode plants; the other names are the table's.
+TEST(NameTables, PlantNamesOnScreenCarryNoControlCodes)
+{
+    const char* const codes[] = {"_", "LCS", "DCS", "PCMC"};
+    for (const auto& [id, name] : PlantNames()) {
+        if (name.IsEmpty()) continue;
+        SCOPED_TRACE(name.str());
+        const std::string shown = GetPlantDisplayName(id).str();
+        for (const char* code : codes) EXPECT_EQ(shown.find(code), std::string::npos) << code;
+        const std::string topology = name.str().substr(0, name.str().find(" ("));
+        EXPECT_EQ(shown.rfind(topology, 0), 0u) << shown;
+        const bool coded = name.str().find("CS_VMC") != std::string::npos || name.str().find("PCMC") != std::string::npos;
+        if (!coded) EXPECT_EQ(shown, name.str());
+    }
+    EXPECT_EQ(GetPlantDisplayName(40), "Buck (L-current loop)");
+    EXPECT_EQ(GetPlantDisplayName(45), "Flyback (diode-current loop)");
+    EXPECT_EQ(GetPlantDisplayName(82), "Buck-Boost (peak current mode)");
+}
+
 // An equation that assigns its own sampling period and uses z, and one in s.
 const char* const kOnZ = "Ts=1e-5\r\nreturn z";
 const char* const kOnS = "return s";

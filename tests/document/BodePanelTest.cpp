@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -236,20 +237,17 @@ TEST(BodePanels, ComputedKRAndKRAgreeWithTheNetworkEvaluatedByHand)
     EXPECT_EQ(Phase(*doc).getPtrFunci(2)->getName(), CString("KR(s)phase"));
 }
 
-TEST(BodePanels, DigitalCurvesFollowTheSamplingFrequency)
+// A digital curve repeats itself mirrored above half the sampling frequency: it ends there when
+// the range reaches beyond, on n points of its own, and at fmax otherwise.
+TEST(BodePanels, DigitalCurvesEndAtHalfTheSamplingFrequency)
 {
-    struct Case {
-        double fsOverFmax;
-        int magPoints, phasePoints;
-    };
     constexpr int n = 50;
-    const Case cases[] = {{4.0, n, n}, {3.0, n, n + 49}, {1.5, n + 49, n + 49}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fsOverFmax);
+    for (double fsOverFmax : {4.0, 3.0, 1.5}) {
+        SCOPED_TRACE(fsOverFmax);
         auto doc = MakeBuckDocument();
         CDocDat& d = doc->m_outerRecord;
         d.m_dat.fmax = 1e5;
-        const double fs = c.fsOverFmax * 1e5;
+        const double fs = fsOverFmax * 1e5;
         d.m_compensator.m_fs = fs;
         d.m_compensator.m_digitalParams[7] = fs;
         HideAll(d);
@@ -258,25 +256,19 @@ TEST(BodePanels, DigitalCurvesFollowTheSamplingFrequency)
         d.m_values.showLoop[V::kShowDigitalCL] = 1;
         ASSERT_EQ(doc->BuildBodeGraphs(n), 1);
         EXPECT_EQ(Mag(*doc).getTitle(), CString("Rz, Tz, CLz (dB) vs frequency"));
+        const double top = std::min(1e5, fs / 2);
         for (int s = 0; s < 3; ++s) {
-            const CFunci* m = Mag(*doc).getPtrFunci(s);
-            const CFunci* p = Phase(*doc).getPtrFunci(s);
-            EXPECT_EQ(m->getnNumPoints(), c.magPoints) << s;
-            EXPECT_EQ(p->getnNumPoints(), c.phasePoints) << s;
-            if (c.phasePoints > n) {
-                EXPECT_NEAR(p->getx(n), fs / 4, 1e-12 * fs);
-                EXPECT_LT(p->getx(n - 1), fs / 4);
-                // The point at fs itself is left out.
-                EXPECT_LT(p->getx(c.phasePoints - 1), fs);
-                EXPECT_NEAR(p->getx(c.phasePoints - 1), std::pow(10.0, std::log10(fs / 4) + 48 * std::log10(4.0) / 49),
-                            1e-9 * fs);
-            } else {
-                EXPECT_EQ(p->getx(n - 1), 1e5);
+            for (const CFunci* c : {Mag(*doc).getPtrFunci(s), Phase(*doc).getPtrFunci(s)}) {
+                ASSERT_EQ(c->getnNumPoints(), n) << s;
+                EXPECT_EQ(c->getx(n - 1), top) << s;
+                EXPECT_NEAR(c->getx(0), d.m_dat.fmin, 1e-12 * d.m_dat.fmin) << s;
+                // Log-spaced between.
+                EXPECT_NEAR(c->getx(1) / c->getx(0), std::pow(top / d.m_dat.fmin, 1.0 / (n - 1)), 1e-9) << s;
             }
         }
         EXPECT_EQ(Mag(*doc).getPtrFunci(2)->getName(), CString("CL(z)(dB)"));
         EXPECT_EQ(Phase(*doc).getPtrFunci(1)->getName(), CString("T(z)(deg)"));
-        EXPECT_EQ(Phase(*doc).getPtrFunci(2)->getColor(), c.phasePoints > n ? 0x8C8CD4u : 0x9E9ED4u);
+        EXPECT_EQ(Phase(*doc).getPtrFunci(2)->getColor(), 0x9E9ED4u);
         EXPECT_EQ(Mag(*doc).getPtrFunci(2)->getColor(), 0x9E9ED4u);
     }
 }

@@ -3,7 +3,7 @@
 // carriers repeat every half period, their modulating signals sit on the carrier's scale with the
 // ripple the loop passes, the comparator's pulse is the duty or phase shift, "Vcomp" and the
 // attenuation use the bridges' modulation frequency 2·fsw; the digital PWM is high while the
-// power stage's switch is on.
+// power stage's switch is on; a carrier without rise time still holds the duty.
 #include "document/CtrolDoc.h"
 
 #include "libs/nimbrel/Nimbrel.h"
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -317,4 +318,58 @@ TEST(BridgeAndDigitalTiming, DigitalPwmIsHighWhileTheSwitchIsOn)
         EXPECT_NEAR(q.start, std::round(q.start / T) * T, 2 * grid) << q.start;
         EXPECT_NEAR(q.end - q.start, D * T, 0.03 * T) << q.start;
     }
+}
+
+// The buck sample (12 V to 3.3 V) with a carrier without rise time: a falling sawtooth from Vp at
+// the start of each period to Vv at its end. The switch turns on at the start of the period, as
+// the inductor voltage pane shows, and off where the falling carrier meets the compensator output:
+// the PWM pane is on for D = Vo/Vin from each period's start, the modulating signal crosses the
+// carrier at D·T at Vp − (Vp − Vv)·D, and "Vcomp" is that level.
+TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
+{
+    auto doc = OpenSample("Buck (voltage mode).tro");
+    CPlant* p = doc->GetPlant();
+    ASSERT_NE(p, nullptr);
+    CMetaFunci& ramp = doc->m_outerRecord.m_compensator;
+    ramp.m_K3 = 0;
+    const double Vp = ramp.m_K1, Vv = ramp.m_K2, T = 1 / p->m_Fsw;
+    const double D = p->m_Vo / p->m_Vin;
+    const double level = Vp - (Vp - Vv) * D;
+    EXPECT_NEAR(ReportValue(doc->BuildInputReport(0), "Vcomp(V)  = "), level, 0.005);
+
+    doc->RefreshGraphs();
+    const CGrafi& signals = doc->m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
+    const CFunci* carrier = SeriesNamed(signals, "Carr(V)");
+    const CFunci* modulating = SeriesNamed(signals, "Mod(V)");
+    ASSERT_TRUE(carrier && modulating);
+    ASSERT_EQ(carrier->getnNumPoints(), modulating->getnNumPoints());
+    const double grid = carrier->getx(1) - carrier->getx(0);
+    // Where the falling carrier passes below the modulating signal, away from the jump back to Vp.
+    int crossings = 0;
+    for (int i = 1; i < carrier->getnNumPoints(); ++i) {
+        const double before = carrier->gety(i - 1) - modulating->gety(i - 1);
+        const double after = carrier->gety(i) - modulating->gety(i);
+        if (!(before >= 0 && after < 0)) continue;
+        const double t = carrier->getx(i - 1) + grid * before / (before - after);
+        const double at = std::fmod(t, T);
+        EXPECT_NEAR(at, D * T, 0.01 * T) << t;
+        const double value = modulating->gety(i - 1) +
+                             (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / grid;
+        EXPECT_NEAR(value, level, 0.02) << t;
+        ++crossings;
+    }
+    EXPECT_GE(crossings, 2);
+
+    const CGrafi& pwmGraph = doc->m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
+    ASSERT_EQ(pwmGraph.getnNumFuncis(), 1);
+    const std::vector<Pulse> pulses = Pulses(*pwmGraph.getPtrFunci(0));
+    ASSERT_GE(pulses.size(), 1u);
+    for (const Pulse& q : pulses) {
+        EXPECT_NEAR(q.start, std::round(q.start / T) * T, 2 * grid) << q.start;
+        EXPECT_NEAR(q.end - q.start, D * T, 0.03 * T) << q.start;
+    }
+    EXPECT_NEAR(OnFraction(*pwmGraph.getPtrFunci(0)), D, 0.03);
+    std::printf("  tr = 0: Vcomp %.4f V (Vp − (Vp − Vv)·D = %.4f V), PWM on for %.4f of the period (D = %.4f)\n",
+                ReportValue(doc->BuildInputReport(0), "Vcomp(V)  = "), level, OnFraction(*pwmGraph.getPtrFunci(0)),
+                D);
 }

@@ -256,8 +256,8 @@ TEST(Chain, OrganizeGeometry)
 }
 
 // An open solution map keeps its size and goes beside the box, left of it at the top of the work
-// area; the main window ends where the map begins, so the map covers no pane and the box's
-// controls stay clear.
+// area, over the main window, which still reaches the box: no bare screen shows beside it (the
+// design windows keep clear of the map, as the screen test shows).
 TEST(Chain, OrganizeGeometryWithTheSolutionMap)
 {
     const struct {
@@ -266,12 +266,12 @@ TEST(Chain, OrganizeGeometryWithTheSolutionMap)
         RECT mainFrame, methodBox, solutionMap;
     } cases[] = {
         {"beside the box", Rect(0, 30, 1920, 1050), Rect(100, 100, 400, 700), Rect(500, 600, 900, 975),
-         Rect(0, 30, 1220, 1050), Rect(1620, 30, 1920, 1050), Rect(1220, 30, 1620, 405)},
+         Rect(0, 30, 1620, 1050), Rect(1620, 30, 1920, 1050), Rect(1220, 30, 1620, 405)},
         {"a second monitor", Rect(1600, 0, 3200, 1000), Rect(0, 0, 137, 1000), Rect(0, 0, 400, 400),
-         Rect(1600, 0, 2663, 1000), Rect(3063, 0, 3200, 1000), Rect(2663, 0, 3063, 400)},
+         Rect(1600, 0, 3063, 1000), Rect(3063, 0, 3200, 1000), Rect(2663, 0, 3063, 400)},
         // No room for both: the map stops at the work area's left edge and keeps at most its height.
         {"a small work area", Rect(0, 0, 500, 300), Rect(0, 0, 200, 300), Rect(0, 0, 400, 400),
-         Rect(0, 0, 0, 300), Rect(300, 0, 500, 300), Rect(0, 0, 300, 300)},
+         Rect(0, 0, 300, 300), Rect(300, 0, 500, 300), Rect(0, 0, 300, 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,9 +305,11 @@ TEST(Chain, OrganizeAllMovesTheOpenSolutionMap)
         host.panel->mapRect = Rect(1201, 0, 1601, 400);
         host.calls.clear();
         doc->OrganizeAll();
-        EXPECT_EQ(host.calls, open ? (std::vector<std::string>{"main", "box", "map moved"})
-                                   : (std::vector<std::string>{"main", "box"}));
-        ExpectRect(host.mainFrame, open ? Rect(0, 0, 1063, 1000) : Rect(0, 0, 1463, 1000));
+        // The map stands where it goes before the main window moves: the host keeps the design
+        // windows clear of it.
+        EXPECT_EQ(host.calls, open ? (std::vector<std::string>{"box", "map moved", "main"})
+                                   : (std::vector<std::string>{"box", "main"}));
+        ExpectRect(host.mainFrame, Rect(0, 0, 1463, 1000));
         if (open) ExpectRect(host.panel->mapRect, Rect(1063, 0, 1463, 400));
     }
 }
@@ -381,7 +383,7 @@ TEST(Chain, OrganizeOnChangeAndHeadlessWindows)
         EXPECT_EQ(host.calls.front(), "K");
         host.calls.erase(host.calls.begin());
         if (option == 1) {
-            EXPECT_EQ(host.calls, (std::vector<std::string>{"main", "box", "panels"}));
+            EXPECT_EQ(host.calls, (std::vector<std::string>{"box", "main", "panels"}));
             ExpectRect(host.mainFrame, Rect(0, 0, 1000, 1000));
         } else {
             EXPECT_EQ(host.calls, (std::vector<std::string>{"panels"}));
@@ -531,14 +533,15 @@ TEST(Chain, PfcInputNeedsItsLineModel)
     multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
     for (int feedForward : {1, 0}) {
         SCOPED_TRACE(feedForward);
-        // With feed-forward on and a ratio of 0 the line model has no solution.
+        // With feed-forward on and a ratio of 0 there is no feed-forward voltage to divide by:
+        // neither the outer loop's plant nor the line model has a solution.
         multiplier.m_feedForward = feedForward;
         multiplier.m_KFF = 0;
         const int result = doc->SetInputDataPFC(*plant, innerSensor, innerModulator, innerCompensator, outerSensor,
                                                 outerModulator, outerCompensator, multiplier, 5000, 60, 5, 60, 1e6,
                                                 1, 0, FALSE, TRUE);
         EXPECT_EQ(result, feedForward ? 0 : 1);
-        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, 1);
+        EXPECT_EQ(doc->m_outerRecord.m_values.calculated, feedForward ? 0 : 1);
         EXPECT_EQ(doc->m_outerRecord.m_multiplier.m_feedForward, feedForward);
     }
     // I1pk = 2·Po/Vpk with the stored line values of the successful input.

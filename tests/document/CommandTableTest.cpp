@@ -8,6 +8,7 @@
 #include "platform/base/Services.h"
 #include "platform/base/StringTable.h"
 
+#include "tests/document/DesignFixtures.h"
 #include "tests/document/DesignStates.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,32 @@ TEST(CommandTable, TicksFollowTheDocument)
     s1.m_outputReportShown = 1;
     EXPECT_EQ(tick(s1, 33018), 1);
     EXPECT_EQ(tick(s1, 33017), 0);
+}
+
+// "View" > "Loop" puts the loop on view in the panes and the status bar and in the shown method
+// box alike; a closed box stays closed.
+TEST(CommandTable, TheLoopOnViewIsTheMethodBoxsLoop)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    const auto doc = dv::testing::DoubleLoopDesign();
+    doc->m_methodBoxLoop = 0;
+    doc->ShowMethodBox(TRUE);
+    const struct {
+        UINT command;
+        int loop;
+    } steps[] = {{doc_cmd::kCmdInnerLoop, 1}, {doc_cmd::kCmdOuterLoop, 0}, {doc_cmd::kCmdInnerLoop, 1}};
+    for (const auto& step : steps) {
+        doc->OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(doc->m_activeLoop, step.loop);
+        EXPECT_EQ(doc->m_methodBoxLoop, step.loop);
+        EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
+    }
+    doc->ShowMethodBox(FALSE);
+    doc->OnCmdMsg(doc_cmd::kCmdOuterLoop, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(doc->m_activeLoop, 0);
+    EXPECT_EQ(doc->m_methodBoxLoop, 1);
+    EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 0);
 }
 
 TEST(CommandTable, ReferenceStepRuleClearsTheSwitchOfAPlantWithoutIt)

@@ -198,18 +198,19 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
     doc->m_innerRecord.m_dat.setGainMargin(8.0);
     doc->m_innerRecord.m_dat.setAttenuationFsw(-20.0);
 
+    // The records hold no loop that crosses 0 dB: the points stored in them are not shown as met.
     doc->m_activeLoop = 1;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusFc(), 20000.0);
-    EXPECT_EQ(GetStatusPhM(), 45.0);
+    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
     EXPECT_EQ(GetStatusGM(), 8.0);
     EXPECT_EQ(GetStatusAtt(), -20.0);
 
     // The outer loop's compensator attenuates the switching ripple too: its Att is shown.
     doc->m_activeLoop = 0;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusFc(), 1000.0);
-    EXPECT_EQ(GetStatusPhM(), 60.0);
+    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
     EXPECT_EQ(GetStatusGM(), 12.0);
     EXPECT_EQ(GetStatusAtt(), -30.0);
     doc->m_designType = 3;
@@ -221,6 +222,7 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
     doc->m_activeLoop = 7;
     doc->UpdateStatusBar(TRUE);
     EXPECT_EQ(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusGM(), kStatusNoValue);
 
     doc->m_designType = 1;
     doc->m_activeLoop = 0;

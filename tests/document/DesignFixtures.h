@@ -45,7 +45,8 @@ inline std::unique_ptr<CCtrolDoc> Type3Design()
 }
 
 // Single loop with a digital PI sampled at 200 kHz, floating-point coefficients, at 20 kHz with
-// 40° (the loop lags by 133° there: the PI adds −7°).
+// 30° (the buck lags by 133° there, the 1.6 µs from sample to switch another 11.5°: the PI adds
+// −5.5°).
 inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
 {
     auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
@@ -54,7 +55,7 @@ inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
     l.compensator.Clear();
     EXPECT_EQ(l.compensator.SetParameters(56, 0, 13, p), 1);
     l.compensator.m_type = 56;
-    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 40, 0, 1), 1);
+    EXPECT_EQ(doc->SetInputDataSL(*DefaultPlant(3), l.sensor, l.compensator, l.modulator, 20000, 1e6, 10, 30, 0, 1), 1);
     EXPECT_EQ(doc->CalcSingleLoop(0, 1), 1);
     return doc;
 }
@@ -78,8 +79,8 @@ inline std::unique_ptr<CCtrolDoc> DoubleLoopDesign()
 }
 
 // AC-DC PFC double loop on the resistive-load boost: inner Type 2 on a 0.25 V/A sensor at
-// 5 kHz, outer single pole at 5 Hz with multiplier 61 (gain 1, no feed-forward).
-inline std::unique_ptr<CCtrolDoc> PfcDesign()
+// 5 kHz, outer single pole at 5 Hz with multiplier 61 (gain 1, no feed-forward) or the one given.
+inline std::unique_ptr<CCtrolDoc> PfcDesignWithMultiplier(const CMetaFunci* givenMultiplier)
 {
     auto doc = NewDoc(CCtrolDoc::kDesignPfc);
     std::unique_ptr<CPlant> plant(CreatePlant(52));
@@ -96,6 +97,7 @@ inline std::unique_ptr<CCtrolDoc> PfcDesign()
     CMetaFunci multiplier;
     multiplier.m_type = 61, multiplier.m_KB = 1.0, multiplier.m_Km = 1.0, multiplier.m_V = 0.1;
     multiplier.m_feedForward = 0;
+    if (givenMultiplier) multiplier = *givenMultiplier;
     EXPECT_EQ(doc->SetInputDataPFC(*plant, inner.sensor, inner.modulator, inner.compensator, outer.sensor,
                                    outer.modulator, outer.compensator, multiplier, 5000, 60, 5, 60, 1e6, 1, 0,
                                    FALSE, TRUE),
@@ -103,6 +105,8 @@ inline std::unique_ptr<CCtrolDoc> PfcDesign()
     EXPECT_EQ(doc->CalcDoubleLoop(0, 0, 1, 1), 1);
     return doc;
 }
+
+inline std::unique_ptr<CCtrolDoc> PfcDesign() { return PfcDesignWithMultiplier(nullptr); }
 
 // Peak current mode on the buck: Rs = 0.25 Ω, ramp 40 kV/s, Type 2 at 10 kHz.
 inline std::unique_ptr<CCtrolDoc> PeakCurrentDesign()

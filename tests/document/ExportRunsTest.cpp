@@ -88,7 +88,7 @@ TEST(ExportRuns, DigitalLogarithmicGridReachesTheSamplingFrequency)
 {
     CCtrolDoc doc;
     CDocDat& record = doc.m_outerRecord;
-    record.m_compensator.m_fs = 100e3;
+    record.m_compensator.m_fs = 200e3; // the grid ends at 100 kHz
     auto firstColumn = [](const CString& text) {
         std::vector<std::string> f;
         std::istringstream lines(text.c_str());

@@ -81,11 +81,11 @@ TEST(Export, BodeTableGoldenBytes)
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-TEST(Export, DigitalFunctionGridStopsBelowTheSamplingFrequency)
+TEST(Export, DigitalFunctionGridStopsBelowHalfTheSamplingFrequency)
 {
     CCtrolDoc doc;
     CDocDat& record = doc.m_outerRecord;
-    record.m_compensator.m_fs = 100e3;
+    record.m_compensator.m_fs = 200e3; // the grid ends below 100 kHz
     CString text;
     ASSERT_EQ(doc.GetDigitalFunctionTable("Digital compensator", 20e3, 999e3, 4, 1, 0, record, text), 1);
     std::vector<std::string> freqs;

@@ -639,7 +639,7 @@ TEST(MethodBox, ChangingTheMethodRebuildsAShownBox)
     EXPECT_TRUE(host.calls.empty());
     // Destroyed and organised, then made for the new method and organised with the box.
     doc->SetDesignMethod(2);
-    EXPECT_EQ(host.calls, (Calls{"destroy", "main", "status ", "create", "show 5", "main", "box"}));
+    EXPECT_EQ(host.calls, (Calls{"destroy", "main", "status ", "create", "show 5", "box", "main"}));
     EXPECT_EQ(doc->m_outerRecord.m_values.designMethod, 2);
     EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
 }
@@ -801,7 +801,8 @@ TEST(SweepEnds, ParameterSweepRestoresOrKeepsAndRecalculates)
         CCtrolDoc::CopyLoopRecord(doc->m_savedOuterRecord, doc->m_outerRecord);
         doc->m_paramSweepActive = 1;
         doc->m_activeLoop = 1;
-        doc->m_methodBoxWasShown = 1;
+        // The box was open with its solution map.
+        doc->m_methodBoxWasShown = 2;
         // The sweep moved the design point.
         doc->m_outerRecord.m_dat.setFc(10000);
         doc->EndParamSweep(result);
@@ -814,6 +815,14 @@ TEST(SweepEnds, ParameterSweepRestoresOrKeepsAndRecalculates)
         EXPECT_EQ(doc->m_outerRecord.m_values.methodBoxFlag, 1);
         EXPECT_EQ(From(host.calls, "status "), (Calls{"status ", "create", "show 5", "post 32858"}));
     }
+    // A box whose map the user had closed comes back without it.
+    auto doc = Type3Design();
+    FlowHost& host = AttachFlowHost(*doc);
+    CCtrolDoc::CopyLoopRecord(doc->m_savedOuterRecord, doc->m_outerRecord);
+    doc->m_paramSweepActive = 1;
+    doc->m_methodBoxWasShown = 1;
+    doc->EndParamSweep(1);
+    EXPECT_EQ(From(host.calls, "status "), (Calls{"status ", "create", "show 5", "map closed", "post 32858"}));
 }
 
 TEST(SweepEnds, CompensatorSweepRecalculatesOnlyToRestore)

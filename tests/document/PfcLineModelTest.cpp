@@ -6,11 +6,13 @@
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "tests/document/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -227,6 +229,50 @@ TEST(PfcLineModel, SpectrumSamplesOneLinePeriod)
         SCOPED_TRACE(i);
         EXPECT_NEAR(samples[static_cast<size_t>(i)], d.current(i / (50.0 * 1024)), 1e-12);
     }
+}
+
+// A PFC design with the feed-forward on, its multiplier as the dialog stores it (KFF 0.018 with
+// the effective gain KFF·π/(2√2) beside it, KB 0.011, Km 1): the outer loop's plant and the line
+// waveforms work with one feed-forward voltage. The outer plant at 1 Hz is held against an
+// averaged model built on the drawn waveforms: the multiplier's gain ig/(Vea·vin) read off the
+// line current and Vea curves at the crest, Vpk²/2 of it the power per volt of Vea, which the
+// output capacitor and the resistive load R = Vo²/Po turn into ΔVo = ΔP/Vo/(s·C + 2/R). The line
+// current's fundamental, taken over a period of the drawn curve, delivers Po.
+TEST(PfcLineModel, FeedForwardOuterPlantAndLineWaveformsAgree)
+{
+    CMetaFunci multiplier;
+    multiplier.m_type = 61, multiplier.m_KB = 0.011, multiplier.m_Km = 1.0, multiplier.m_feedForward = 1;
+    multiplier.m_KFF = 0.018, multiplier.m_V = 0.018 * kPi / (2 * std::sqrt(2.0));
+    std::unique_ptr<CCtrolDoc> doc = dv::testing::PfcDesignWithMultiplier(&multiplier);
+    CDocDat& outer = doc->m_outerRecord;
+    CDocDat& inner = doc->m_innerRecord;
+    CPlant& stage = *inner.GetPlant();
+    CPlant& outerPlant = *outer.GetPlant();
+    ASSERT_TRUE(outerPlant.m_outerLoop);
+    // The voltage compensator's output limit, as the PFC dialog sets it: Vea is drawn up to it.
+    outer.m_compensator.m_K4 = 6.0;
+    const double Vin = stage.GetParamB(), Vo = stage.GetParamA(), Po = stage.m_Po, C = stage.m_C;
+    const double fl = stage.m_fline, Vpk = kCrest * Vin, R = Vo * Vo / Po;
+
+    const double crest = 1 / (4 * fl);
+    const double ig = stage.GetTimingValue(96, crest, &outer, &inner);
+    const double vea = stage.GetTimingValue(101, crest, &outer, &inner);
+    ASSERT_GT(vea, 0);
+    const double dPdVea = ig / (vea * Vpk) * Vpk * Vpk / 2;
+    const std::complex<double> s(0, 2 * kPi);
+    const double model = 20 * std::log10(std::abs(dPdVea / Vo / (s * C + 2 / R)));
+    const double plant = 20 * std::log10(std::abs(outerPlant.EvaluateKind(18, s, &outer, &inner)));
+    EXPECT_NEAR(plant, model, 0.5);
+
+    constexpr int n = 4000;
+    double in = 0;
+    for (int k = 0; k < n; ++k) {
+        const double t = k / (n * fl);
+        in += 2 * stage.GetTimingValue(96, t, &outer, &inner) * std::sin(2 * kPi * fl * t) / n;
+    }
+    EXPECT_NEAR(Vpk * in / 2, Po, 0.01 * Po);
+    std::printf("  outer plant at 1 Hz %.3f dB, averaged model %.3f dB; line power %.2f W of %g W\n", plant, model,
+                Vpk * in / 2, Po);
 }
 
 TEST(PfcLineModel, OperatingPointMovesOnlyThePfcPlant)

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -50,13 +51,14 @@ TEST(Reports, SingleLoopType3MatchesTheGoldenTexts)
 }
 
 // Golden: digital PI (56) sampled at 250 kHz, floating-point coefficients, leading-edge DPWM. The
-// margins are given to the record, so that the text checks only how they are written.
+// coefficients and the margins are given to the record, so that the text checks only how they are
+// written.
 TEST(Reports, DigitalPiMatchesTheGoldenTexts)
 {
     auto doc = std::make_unique<CCtrolDoc>();
     doc->m_designType = CCtrolDoc::kDesignSingleLoop;
     CDocDat& d = doc->m_outerRecord;
-    MakeDigitalPi(d);
+    MakeDigitalPiWithSetCoefficients(d);
     d.m_values.phaseCrossover = 61234.5;
     d.m_values.gainMargin = 8.25;
     d.m_dat.setAttenuationFsw(-21.5);
@@ -386,11 +388,10 @@ TEST(Reports, LongInputNamesAndValuesThatAreNotNumbers)
     auto doc = SingleLoopDoc(4, 20000, 60);
     // "Conduction mode" is longer than ten characters: "= " follows it directly.
     EXPECT_TRUE(Contains(doc->BuildInputReport(0), "        Conduction mode= Continuous\r\n"));
-    // A carrier without rise time has no steady control voltage: the plant's block says nan,
-    // whatever the sign bit of the quotient; the compensator's capacitor levels that follow from
-    // it do not apply and are left empty.
-    doc->m_outerRecord.m_compensator.m_K3 = 0;
-    doc->m_outerRecord.m_compensator.m_K1 = 0;
+    // A carrier whose peak is not a number (a damaged file) has no steady control voltage: the
+    // plant's block says nan, whatever the sign bit; the compensator's capacitor levels that
+    // follow from it do not apply and are left empty.
+    doc->m_outerRecord.m_compensator.m_K1 = -std::numeric_limits<double>::quiet_NaN();
     const CString text = doc->BuildInputReport(0);
     EXPECT_TRUE(Contains(text, "        Vcomp(V)  = nan\r\n"));
     EXPECT_TRUE(Contains(text, "        IC_C3(V)  = \r\n"));

@@ -5,6 +5,7 @@
 // through the dialogs themselves: tests/inputdlg/NewBuckDesign.h.)
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
+#include "loopdesign/digital/DigitalCompCalc.h"
 #include "tests/document/FlowHost.h"
 
 #include "plants/Plant.h"
@@ -68,6 +69,10 @@ struct SingleLoopAnswer {
     }
 };
 
+// The design point of the PI digital sample.
+constexpr double kDigitalSampleFc = 200;
+constexpr double kDigitalSamplePhM = 100;
+
 struct SampleDesign {
     const char* file; // under the data folder
     std::function<void(CCtrolDoc&, FlowHost&)> run;
@@ -81,17 +86,31 @@ inline std::vector<SampleDesign> SampleDesigns()
             doc.OnSingleLoop();
         };
     };
-    // A PI lags: at 20 kHz, where the buck's loop lags by 133°, 44° of margin asks it for −3°
-    // (60° would ask for lead, which no PI gives). Its zero near 900 Hz keeps the loop above −180°
-    // across the output filter's resonance, so the loop is not only conditionally stable.
+    // A PI digital as its controller runs: the digital compensator dialog's defaults with a
+    // trailing-edge DPWM, taken with OK (sampling at the modulation frequency, the duty cycle
+    // computed from a sample loaded a modulation period later, 12 ADC bits over 0 .. 5 V). The
+    // delay from sample to switch, (1 + D)·T, costs the loop 37° at 20 kHz: a PI, which only lags,
+    // meets no healthy margin above the output filter's resonance. Below it the loop crosses where
+    // the buck has hardly turned yet, and the resonance stays well below 0 dB.
     SingleLoopAnswer digital;
     digital.compensator = 56;
-    digital.phM = 44;
+    digital.fc = kDigitalSampleFc;
+    digital.phM = kDigitalSamplePhM;
     digital.more = [](SingleLoopInput& in) {
-        const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
+        CDigitalCompCalc dialog;
+        dialog.m_plant = in.plant.get();
+        dialog.m_fsw = in.plant->GetFsw();
+        dialog.m_D = in.plant->GetParamC();
+        dialog.m_Vref = 2.5;
+        dialog.m_showVref = 1;
+        dialog.LoadValues();
+        dialog.m_settings.DpwmType = CDigitalCompCalc::kTrailingEdge;
+        dialog.UpdateDpwm(CDigitalCompCalc::kTrailingEdge);
+        double record[CDigitalCompCalc::kRecordSize];
+        dialog.WriteRecord(record);
         in.compensator.Clear();
-        in.compensator.SetParameters(56, 0, 13, p);
-        in.compensator.m_type = 56;
+        ApplyDigitalRecord(56, record, *in.plant, in.compensator, in.modulator);
+        in.compensator.m_D = dialog.m_D;
         in.digital = 1;
     };
     SingleLoopAnswer sensedCurrent;
@@ -147,14 +166,18 @@ inline std::vector<SampleDesign> SampleDesigns()
             plant->SetDefaults();
             plant->ValidateInputs();
             CopyPlantInto(in.plant, *plant);
-            SetCurrentSensor(in.innerSensor, 0.25);
+            // The sensors the PFC table offers with this multiplier: a Hall effect sensor inside
+            // (0.25 V/A, no pole of its own to speak of) and an isolated divider outside.
+            const double hall[2] = {0.25, 500e9};
+            in.innerSensor.SetParameters(21, 0, 2, hall);
             // The PFC dialog's own oscillator ramp and output saturation.
             const double Vp = 6.502, Vv = 1.095, tr = 8.5e-6, Vsat = 6.0;
             SetGain(in.innerModulator, in.plant->GetFsw() * tr / (Vp - Vv));
             SetCompensatorType(in.innerCompensator, 17, 10000, 1.0);
             SetRamp(in.innerCompensator, Vv, Vp, tr);
             in.innerCompensator.m_K4 = Vsat;
-            SetDivider(in.outerSensor, 2.5 / 400, 400);
+            const double divider[3] = {2.5 / 400, 2.5, 20e3};
+            in.outerSensor.SetParameters(50, 0, 3, divider);
             SetGain(in.outerModulator, 1.0);
             SetCompensatorType(in.outerCompensator, 31, 100000, 2.5);
             in.outerCompensator.m_K4 = Vsat;

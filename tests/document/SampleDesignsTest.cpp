@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,42 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
         ExpectClose(shipped.m_outerRecord.m_losses.m_PTotal, fresh.m_outerRecord.m_losses.m_PTotal, "losses");
         ExpectClose(shipped.m_outerRecord.m_losses.m_Efficiency, fresh.m_outerRecord.m_losses.m_Efficiency, "efficiency");
     }
+}
+
+// A design by the K factor lands where it was asked: at the crossover frequency asked, the loop
+// gain of the design's elements is 1 and its phase margin the one asked within 0.05°, also where
+// the crossover lies near the output filter's resonance.
+TEST(SampleDesigns, KFactorDesignsLandOnTheMarginAsked)
+{
+    int checked = 0;
+    for (const SampleDesign& sample : SampleDesigns()) {
+        SCOPED_TRACE(sample.file);
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        CCtrolDoc doc;
+        sample.run(doc, RecordHost<FlowHost>(doc));
+        const bool doubleLoop =
+            doc.m_designType == CCtrolDoc::kDesignDoubleLoop || doc.m_designType == CCtrolDoc::kDesignPfc;
+        for (CDocDat* r : {&doc.m_outerRecord, &doc.m_innerRecord}) {
+            if (r == &doc.m_innerRecord && !doubleLoop) break;
+            const int type = r->m_compensator.m_type;
+            const bool marginDesigned = type == 4 || type == 35 || type == 17 || type == 34 || type == 30 ||
+                                        type == 36 || type == 39;
+            if (r->m_values.designMethod != 0 || r->m_own.fixedCompensator != 0 || r->IsDigitalRegulator() == 1 ||
+                !marginDesigned)
+                continue;
+            const double fc = r->m_dat.fcLastK, phM = r->m_dat.PhMLastK;
+            const std::complex<double> T = r->GetPlant()->EvaluateKind(
+                CPlant::kLoopGain, {0.0, 2 * std::numbers::pi * fc}, &doc.m_outerRecord, &doc.m_innerRecord);
+            const double margin = 180 + std::arg(T) * 180 / std::numbers::pi;
+            EXPECT_NEAR(std::abs(T), 1.0, 1e-6) << "type " << type << " at " << fc << " Hz";
+            EXPECT_NEAR(margin, phM, 0.05) << "type " << type << " at " << fc << " Hz";
+            std::printf("  %s, %s loop: type %d at %g Hz, PhM asked %g, got %.4f\n", sample.file,
+                        r == &doc.m_outerRecord ? "outer" : "inner", type, fc, phM, margin);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
 }
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
@@ -229,6 +268,40 @@ TEST_F(ShippedSample, PfcCrossesWhereItsMarginsSay)
     const std::complex<double> T = loop(fc);
     EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
     EXPECT_NEAR(180 + std::arg(T) * 180 / 3.141592653589793, outer.m_dat.getPhM(), 1e-6);
+}
+
+// The two-loop samples open in their data-input dialogs on their own elements: each element is one
+// the combination table offers under the elements before it, so every combo of the dialog shows it.
+TEST_F(ShippedSample, TwoLoopSamplesHoldElementsTheirDialogsOffer)
+{
+    const auto offers = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    {
+        ASSERT_TRUE(Open("PFC boost.tro"));
+        const CTcPFC& t = doc.m_tcPFC;
+        const int m = doc.m_outerRecord.m_multiplier.m_type, is = doc.m_innerRecord.m_sensor.m_type,
+                  p = doc.m_innerRecord.GetPlant()->m_type, ic = doc.m_innerRecord.m_compensator.m_type,
+                  os = doc.m_outerRecord.m_sensor.m_type, oc = doc.m_outerRecord.m_compensator.m_type;
+        EXPECT_TRUE(offers(t.GetMultipliers(), m)) << m;
+        EXPECT_TRUE(offers(t.GetInnerSensors(m), is)) << is;
+        EXPECT_TRUE(offers(t.GetPlants(m, is), p)) << p;
+        EXPECT_TRUE(offers(t.GetInnerCompensators(m, is, p), ic)) << ic;
+        EXPECT_TRUE(offers(t.GetOuterSensors(m, is, p, ic), os)) << os;
+        EXPECT_TRUE(offers(t.GetOuterCompensators(m, is, p, ic, os), oc)) << oc;
+    }
+    {
+        ASSERT_TRUE(Open("Double loop buck (average current).tro"));
+        const CTcDL& t = doc.m_tcDL;
+        const int p = doc.m_innerRecord.GetPlant()->m_type, is = doc.m_innerRecord.m_sensor.m_type,
+                  ic = doc.m_innerRecord.m_compensator.m_type, os = doc.m_outerRecord.m_sensor.m_type,
+                  oc = doc.m_outerRecord.m_compensator.m_type;
+        EXPECT_TRUE(offers(t.GetPlants(), p)) << p;
+        EXPECT_TRUE(offers(t.GetInnerSensors(p), is)) << is;
+        EXPECT_TRUE(offers(t.GetInnerCompensators(p, is), ic)) << ic;
+        EXPECT_TRUE(offers(t.GetOuterSensors(p, is, ic), os)) << os;
+        EXPECT_TRUE(offers(t.GetOuterCompensators(p, is, ic, os), oc)) << oc;
+    }
 }
 
 } // namespace

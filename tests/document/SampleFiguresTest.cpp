@@ -48,10 +48,10 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
     CDocDat& record = loop == 1 ? doc.m_innerRecord : doc.m_outerRecord;
     doc.UpdateStatusBar(TRUE);
     CPlant& plant = *record.GetPlant();
-    // A sampled loop's response means something up to half the sampling frequency only: above it
-    // the compensator's images (its integrator's pole again at every multiple of Fsamp) show.
+    // A sampled loop's response repeats itself mirrored above half the sampling frequency: its
+    // margins are read up to there, whatever the design's range.
     double fmax = record.m_dat.fmax;
-    if (record.IsDigitalRegulator() == 1) fmax = std::min(fmax, 0.5 * record.m_compensator.m_digitalComp.Fsamp);
+    if (record.IsDigitalRegulator() == 1) fmax = 0.5 * record.m_compensator.m_digitalComp.Fsamp * (1 - 1e-9);
     const LoopMargins truth = FindMarginsApart(
         [&](double f) { return plant.EvaluateKind(CPlant::kLoopGain, C(0, kTwoPi * f), &doc.m_outerRecord, &doc.m_innerRecord); },
         record.m_dat.fmin, fmax);
@@ -73,7 +73,7 @@ void ExpectStatusIsTheLoops(CCtrolDoc& doc, int loop)
 
 struct DrawnStep {
     int kind;
-    const char* name; // of the pane's series
+    const char* name; // of the pane's series, before the unit of the quantity in parentheses
     int enabled;
 };
 
@@ -88,8 +88,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
     const DocDatValues& v = r.m_values;
     ASSERT_EQ(doc.BuildTransientPanel(), 1);
     const CGrafi& pane = r.m_graphs[CDocDat::kGraphTransients];
-    const DrawnStep steps[] = {{0, "RefeStep(V)", v.refStepEnable}, {1, "ImpedSal(V)", v.ioStepEnable},
-                               {2, "AudioSus(V)", v.vinStepEnable}};
+    const DrawnStep steps[] = {{0, "RefeStep", v.refStepEnable}, {1, "ImpedSal", v.ioStepEnable},
+                               {2, "AudioSus", v.vinStepEnable}};
     CPlant& plant = *r.GetPlant();
     int checked = 0;
     for (const DrawnStep& s : steps) {
@@ -97,7 +97,8 @@ void ExpectStepsAreTheLoops(CCtrolDoc& doc)
         SCOPED_TRACE(s.name);
         const CFunci* curve = nullptr;
         for (int k = 0; k < pane.getnNumFuncis(); ++k)
-            if (pane.getPtrFunci(k)->getName() == CString(s.name)) curve = pane.getPtrFunci(k);
+            if (pane.getPtrFunci(k)->getName().str().rfind(std::string(s.name) + "(", 0) == 0)
+                curve = pane.getPtrFunci(k);
         ASSERT_NE(curve, nullptr);
         const auto H = [&](double w) { return plant.EvaluateKind(C(0, w), s.kind, &r, inner); };
         const C h0 = H(kTwoPi * 1e-8);

@@ -1,6 +1,7 @@
-// The transient panel: which responses are drawn, how many points, the drawn steps, the names,
-// colours and the title pieces.
+// The transient panel: which responses are drawn, how many points, the drawn steps, the names
+// (in the unit of the quantity shown), colours and the title pieces.
 #include "document/CtrolDoc.h"
+#include "tests/TestData.h"
 #include "tests/document/GraphFixture.h"
 
 #include "plants/Plant.h"
@@ -158,6 +159,35 @@ TEST(TransientPanel, NothingToDrawEmptiesTheGraph)
     doc->m_innerRecord.m_values.noSolution = 1;
     doc->BuildTransientPanel();
     EXPECT_EQ(d.m_values.noSolution, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped sample whose loop controls the buck's inductor current through a 0.1 V/A sensor
+// (12 V to 3.3 V into the plant's load): its steps show that current, in amperes, around the
+// load current Vo/R that the inductor carries on average.
+TEST(TransientPanel, SensedCurrentStepsAreNamedForTheirQuantity)
+{
+    CCtrolDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(
+        (dv::testing::TestDataPath() + "/../../data/examples/Buck (sensed current).tro").c_str()));
+    ASSERT_EQ(doc.BuildTransientPanel(), 1);
+    const CGrafi& g = Transients(doc);
+    const CPlant& p = *doc.m_outerRecord.GetPlant();
+    EXPECT_EQ(g.getPtrEjeY()->getTitle(), CString("IL(A)"));
+    EXPECT_EQ(g.getTitle().Left(7), CString("IL for "));
+    const CFunci* ref = nullptr;
+    for (int k = 0; k < g.getnNumFuncis(); ++k) {
+        const CString name = g.getPtrFunci(k)->getName();
+        if (name == CString("Step")) continue;
+        EXPECT_EQ(name.Right(3), CString("(A)")) << name.str();
+        if (name == CString("RefeStep(A)")) ref = g.getPtrFunci(k);
+    }
+    ASSERT_NE(ref, nullptr);
+    const double load = p.m_Vo / p.m_R;
+    EXPECT_NEAR(ref->gety(0), load, 0.01 * load);
 }
 
 } // namespace

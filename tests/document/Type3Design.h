@@ -33,11 +33,12 @@ inline std::unique_ptr<CCtrolDoc> SingleLoopDoc(int compensatorType, double fc, 
 }
 
 // The digital PI (56) of the golden texts on the buck with its 2.5 V / 3.3 V divider: sampled at
-// 250 kHz, floating-point coefficients, leading-edge DPWM. At 10 kHz the loop lags by 150°, so a
-// margin of 20° asks the PI for −10° (a PI gives no lead).
+// 250 kHz, floating-point coefficients, leading-edge DPWM loading the duty cycle a modulation
+// period after its sample. With that delay a PI meets no margin above the output filter's
+// resonance; at 200 Hz, below it, 100°.
 inline void MakeDigitalPi(CDocDat& d)
 {
-    VoltageModeBuckLoop(d, 56, 10000, 20);
+    VoltageModeBuckLoop(d, 56, 200, 100);
     const double k = 2.5 / 3.3;
     const double divider[3] = {k, k * 3.3, 10000};
     d.m_sensor.SetParameters(18, 0, 3, divider);

@@ -96,6 +96,10 @@ protected:
     {
         folder = users.root + "/work";
         fs::create_directories(folder);
+        // The simulator's schematics the export writes beside: they exist, as the simulator made
+        // them.
+        std::ofstream(Schematic()) << "schematic\n";
+        std::ofstream(folder + "/boost.sch") << "schematic\n";
         doc = std::make_unique<ExportDoc>(log);
         auto type3 = Type3Doc();
         CCtrolDoc::CopyLoopRecord(doc->m_outerRecord, type3->m_outerRecord);
@@ -131,7 +135,11 @@ TEST_F(ZeltFlow, SchematicExportWritesBothFilesAndHandsOverTheTransferFile)
     EXPECT_EQ(Str(dialogs.log[0].title), "Selecting schematic file...");
     EXPECT_EQ(Str(dialogs.log[0].defaultExtension), "zeltsch");
     EXPECT_EQ(Str(dialogs.log[0].filter), "Schematic files (*.zeltsch, *.sch)|*.zeltsch;*.sch||");
-    EXPECT_EQ(log.events, (std::vector<std::string>{"options", "zelt:" + TransferPath(), "box:OK"}));
+    // Success says what was written where, with the information icon.
+    EXPECT_EQ(log.events, (std::vector<std::string>{"options", "zelt:" + TransferPath(),
+                                                    "box:OK\n\nWritten beside the schematic " + Schematic() + ":\n" +
+                                                        ParamPath() + "\n" + TransferPath()}));
+    EXPECT_EQ(boxes.log.back().type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(Str(doc->GetParamFilePath()), ParamPath());
     EXPECT_EQ(Str(doc->GetCCodeFilePath()), folder + "/buck_control.c");
     CString param, transfer;
@@ -194,6 +202,7 @@ TEST_F(ZeltFlow, RampRule)
     doc->m_outerRecord.m_compensator.m_K3 = 5e-6;
     doc->RunZeltSchematicExport();
     EXPECT_EQ(log.events, (std::vector<std::string>{"box:tr cannot be greater than Tsw", "data input", "box:Failed"}));
+    EXPECT_EQ(boxes.log.back().type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
 
     // A dual active bridge may run its ramp over the whole period without being asked.
     std::unique_ptr<CPlant> dab(CreatePlant(302));
@@ -247,7 +256,7 @@ TEST_F(ZeltFlow, OverwriteQuestionAndPreview)
     log.events.clear();
     dialogs.Choose(Schematic().c_str());
     boxes.Answer(IDNO);
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    EXPECT_EQ(doc->ExportZeltFiles(0), CCtrolDoc::kZeltExportCancelled);
     ASSERT_EQ(log.events.size(), 3u);
     EXPECT_EQ(log.events[0], "options");
     EXPECT_EQ(log.events[1], "show:Parameter file");
@@ -258,28 +267,66 @@ TEST_F(ZeltFlow, OverwriteQuestionAndPreview)
     dialogs.Choose(Schematic().c_str());
     boxes.Answer(IDYES);
     boxes.Answer(IDNO);
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    EXPECT_EQ(doc->ExportZeltFiles(0), CCtrolDoc::kZeltExportCancelled);
     EXPECT_EQ(log.events[3], "show:Transfer file");
     EXPECT_TRUE(doc->GetParamFilePath().IsEmpty());
     EXPECT_EQ(ReadFile(TransferPath()), before);
+
+    // Through the command, No is the user's choice: nothing is shown after the question.
+    host->showFiles = 0;
+    log.events.clear();
+    dialogs.Choose(Schematic().c_str());
+    boxes.Answer(IDNO);
+    doc->RunZeltSchematicExport();
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "options", "box:File " + ParamPath() + "\nalready exists.\nDo you wish to overwrite it?"}));
+}
+
+// A schematic name that is not there is explained (what the export needs and where) and the
+// dialog opens again in its folder with the name typed; nothing is written.
+TEST_F(ZeltFlow, AMissingSchematicIsExplained)
+{
+    const std::string typed = folder + "/new design.zeltsch";
+    dialogs.Choose(typed.c_str());
+    dialogs.Cancel();
+    doc->RunZeltSchematicExport();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(Str(boxes.log[0].text),
+              "The schematic\n" + typed +
+                  "\ndoes not exist.\n\nThe export to Zelt writes the design's parameter and transfer files beside a "
+                  "schematic of the Zelt circuit simulator (*.zeltsch or *.sch) and names them after it. Choose a "
+                  "schematic that was made and saved in the simulator; Dravoline does not come with one.");
+    EXPECT_EQ(boxes.log[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    ASSERT_EQ(dialogs.log.size(), 2u);
+    EXPECT_TRUE(dialogs.log[0].acceptMissingFile);
+    EXPECT_EQ(Str(dialogs.log[1].initialFolder), folder);
+    EXPECT_EQ(Str(dialogs.log[1].fileName), "new design.zeltsch");
+    EXPECT_FALSE(fs::exists(folder + "/new design_param.txt"));
+    EXPECT_TRUE(doc->GetParamFilePath().IsEmpty());
 }
 
 TEST_F(ZeltFlow, UnwritableFiles)
 {
-    // A folder that is not there cannot take the files.
-    dialogs.Choose((folder + "/gone/buck.zeltsch").c_str());
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    // A folder stands where the parameter file would go: its writer says so, and the command
+    // adds no "Failed" to that.
+    fs::create_directories(ParamPath());
+    dialogs.Choose(Schematic().c_str());
+    boxes.Answer(IDYES); // the parameter "file" exists: overwrite it
+    log.events.clear();
+    doc->RunZeltSchematicExport();
     ASSERT_FALSE(boxes.log.empty());
-    EXPECT_EQ(Str(boxes.log.back().text), "It wasn't possible to save parameters file:\r\n" + folder + "/gone/buck_param.txt");
+    EXPECT_EQ(Str(boxes.log.back().text), "It wasn't possible to save parameters file:\r\n" + ParamPath());
     EXPECT_EQ(boxes.log.back().type, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(log.events.back(), "box:It wasn't possible to save parameters file:\r\n" + ParamPath());
     EXPECT_TRUE(doc->GetParamFilePath().IsEmpty());
+    fs::remove(ParamPath());
 
     // The transfer file alone unwritable: a folder stands where it would go.
     fs::create_directories(TransferPath());
     boxes.log.clear();
     dialogs.Choose(Schematic().c_str());
     boxes.Answer(IDYES); // the transfer "file" exists: overwrite it
-    EXPECT_EQ(doc->ExportZeltFiles(0), 0);
+    EXPECT_EQ(doc->ExportZeltFiles(0), CCtrolDoc::kZeltExportCancelled);
     ASSERT_FALSE(boxes.log.empty());
     EXPECT_EQ(Str(boxes.log.back().text), "It wasn't possible to save transfer.txt file.");
     EXPECT_TRUE(doc->GetParamFilePath().IsEmpty());

@@ -71,9 +71,9 @@ TEST_F(ZeltTexts, Type3ComponentsBlock)
     CString text;
     ASSERT_TRUE(doc->BuildParamFileText(text));
     EXPECT_EQ(Body(text), "Fsw = 250k Hz\r\nfdc = 20k Hz\r\nRa = 1.056k Ohm\r\nRb = 3.3k Ohm\r\nVref = 2.5 V\r\n"
-                          "R1 = 1.368k Ohm\r\nR2 = 41.681k Ohm\r\nR11 = 10k Ohm\r\nC1 = 2.018n F\r\nC2 = 550.35p F\r\n"
+                          "R1 = 1.37k Ohm\r\nR2 = 41.712k Ohm\r\nR11 = 10k Ohm\r\nC1 = 2.016n F\r\nC2 = 549.637p F\r\n"
                           "C3 = 75.291p F\r\nVp = 1.8 V\r\nVpp = 1.8 V\r\nVv = 0 V\r\nDramp = 1\r\n"
-                          "fz1 = 6.938k Hz\r\nfz2 = 6.938k Hz\r\nfp1 = 57.653k Hz\r\nfp2 = 57.653k Hz\r\n"
+                          "fz1 = 6.942k Hz\r\nfz2 = 6.942k Hz\r\nfp1 = 57.62k Hz\r\nfp2 = 57.62k Hz\r\n"
                           "Vin = 12 V\r\nRL = 1n Ohm\r\nL = 30u H\r\nRC = 50m Ohm\r\nC = 160u F\r\nR = 4.356 Ohm\r\n"
                           "IC_C = 3.3 V\r\nIC_L = 757.576m A\r\n");
     // Without the get flags there are no plant and initial-condition lines.
@@ -82,7 +82,7 @@ TEST_F(ZeltTexts, Type3ComponentsBlock)
     ASSERT_TRUE(doc->BuildParamFileText(text));
     EXPECT_FALSE(HasName(text, "Vin"));
     EXPECT_FALSE(HasName(text, "IC_C"));
-    EXPECT_TRUE(Str(text).ends_with("fp2 = 57.653k Hz\r\n"));
+    EXPECT_TRUE(Str(text).ends_with("fp2 = 57.62k Hz\r\n"));
 }
 
 TEST_F(ZeltTexts, SDomainWritesCoefficientsAndKeepsTinyOnesExact)
@@ -92,8 +92,8 @@ TEST_F(ZeltTexts, SDomainWritesCoefficientsAndKeepsTinyOnesExact)
     CString text;
     ASSERT_TRUE(doc->BuildParamFileText(text));
     for (const char* name : {"R1", "R2", "R11", "C1", "C2", "C3"}) EXPECT_FALSE(HasName(text, name)) << name;
-    EXPECT_TRUE(Has(text, "KGain = 4.168"));
-    EXPECT_TRUE(Has(text, "b2 = 526.213p"));
+    EXPECT_TRUE(Has(text, "KGain = 4.171"));
+    EXPECT_TRUE(Has(text, "b2 = 525.613p"));
     // The engineering notation has three decimals of its smallest prefix: 4.768e-17 would read
     // "0", which is another compensator.
     EXPECT_TRUE(Has(text, "a3 = 4.768e-17"));

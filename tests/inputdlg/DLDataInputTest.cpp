@@ -1,8 +1,11 @@
 #include "inputdlg/DLDataInput.h"
+#include "inputdlg/FrecPhas.h"
 
+#include "core/AppState.h"
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -15,6 +18,8 @@
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <cmath>
 #include <complex>
@@ -90,6 +95,13 @@ std::string Selected(CDialog& dlg, int id)
     return std::string(text);
 }
 
+double Converted(const CString& text)
+{
+    double value = 0;
+    ElectToNumb(text, value);
+    return value;
+}
+
 int Count(CDialog& dlg, int id) { return static_cast<CComboBox*>(dlg.GetDlgItem(id))->GetCount(); }
 
 std::string Text(CWnd& dlg, int id)
@@ -118,7 +130,7 @@ protected:
     // Plant 40, current sensor 20 and Type 2 inner compensator chosen through the combos.
     void ChooseInnerChain(CDialog& dlg)
     {
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(40)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(40)));
         ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_INNER_SENSOR_COMBO, doc.GetSensorComboName(20)));
         ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_INNER_COMP_COMBO, doc.GetRegulatorComboName(17)));
     }
@@ -190,19 +202,40 @@ TEST(DLDataInputTemplate, EveryControlOfTheDialog)
     for (int id : {1043, 1044, 1361, 1362}) EXPECT_TRUE(byId[id]->style & ES_READONLY) << id;
 }
 
-TEST_F(DLDataInputTest, AnEmptyDesignOpensWithThePlantOnlyAndIsCentredOnTheWorkAreaSize)
+TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAreaSize)
 {
     dv::HeadlessScreen screen;
     screen.workArea = CRect(900, 600, 2100, 1400); // its left and top play no part
     dv::ScreenScope screenScope(&screen);
     ScriptedDL d;
     Prepare(d);
+    const int first = doc.m_tcDL.GetPlants().front();
+    const std::unique_ptr<CPlant> defaults = DefaultPlant(first);
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
-        for (int id : {1098, 1115}) EXPECT_TRUE(dv::test::IsEnabled(dlg, id)) << id;
-        for (int id : {1111, 1116, 1113, 1117, 1112, 1118, 1114, 1120, 1262, 1280})
+        // The plant the combo shows is the one loaded, with its defaults; its sensors are offered,
+        // none chosen yet.
+        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantName(first)));
+        EXPECT_EQ(d.Plant().m_type, first);
+        EXPECT_EQ(d.Plant().m_Fsw, defaults->m_Fsw);
+        EXPECT_EQ(d.Plant().m_Vo, defaults->m_Vo);
+        for (int id : {1098, 1115, 1111, 1116}) EXPECT_TRUE(dv::test::IsEnabled(dlg, id)) << id;
+        for (int id : {1113, 1117, 1112, 1118, 1114, 1120, 1262, 1280})
             EXPECT_FALSE(dv::test::IsEnabled(dlg, id)) << id;
-        for (int id : {1111, 1113, 1112, 1114}) EXPECT_EQ(Count(dlg, id), 0) << id;
+        EXPECT_GT(Count(dlg, 1111), 0);
+        EXPECT_EQ(Selected(dlg, 1111), "");
+        for (int id : {1113, 1112, 1114}) EXPECT_EQ(Count(dlg, id), 0) << id;
         EXPECT_EQ(Count(dlg, 1098), 6);
+        // Its button opens the plant dialog on that plant as it stands.
+        bool seen = false;
+        d.plantDialog = [&](CPlant& plant, bool fromDefaults) {
+            seen = true;
+            EXPECT_EQ(plant.m_type, first);
+            EXPECT_FALSE(fromDefaults);
+            return false;
+        };
+        dv::test::Click(dlg, D::IDC_PLANT_BUTTON);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantName(first)));
         for (int id : {1043, 1044, 1361, 1362}) EXPECT_EQ(Text(dlg, id), "0") << id;
         EXPECT_FALSE(dv::test::IsVisible(dlg, 1265));
         EXPECT_FALSE(dv::test::IsVisible(dlg, 1501));
@@ -216,6 +249,25 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensWithThePlantOnlyAndIsCentredOnTheWorkA
     });
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_TRUE(boxes.log.empty());
+}
+
+// "Start calculations" is a button of 15 x 14 dialog units with its picture: too narrow for the
+// caption beside the picture (it showed ": calc"), it shows the picture alone and the caption as
+// its tooltip.
+TEST_F(DLDataInputTest, TheNarrowStartButtonShowsItsPictureWithTheCaptionAsTooltip)
+{
+    dv::RegisterBitmapResource(149, CString(dv::testing::TestDataPath("../../data/bitmaps/149.png").c_str()));
+    ScriptedDL d;
+    Prepare(d);
+    scripts.Expect(D::IDD, [&](CDialog& dlg) {
+        auto* button = qobject_cast<QPushButton*>(dv::test::Control(dlg, D::IDC_START));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        EXPECT_EQ(button->toolTip().toStdString(), "Start calculations");
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
 }
 
 TEST_F(DLDataInputTest, ReopeningKeepsHowTheInnerCompensatorIsBuiltButNotItsReferenceOrResults)
@@ -326,7 +378,7 @@ TEST_F(DLDataInputTest, APlantChangeWithoutAnInnerSensorAsksNothing)
     ScriptedDL d;
     Prepare(d);
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(40)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(40)));
         EXPECT_TRUE(boxes.log.empty());
         EXPECT_EQ(d.opened, (std::vector<std::string>{"plant"}));
         EXPECT_EQ(d.Plant().m_type, 40);
@@ -334,9 +386,9 @@ TEST_F(DLDataInputTest, APlantChangeWithoutAnInnerSensorAsksNothing)
         EXPECT_EQ(Count(dlg, D::IDC_INNER_SENSOR_COMBO), 3);
         // A cancelled plant dialog puts the earlier plant back.
         d.plantDialog = nullptr;
-        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(41)));
+        ASSERT_TRUE(dv::test::Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(41)));
         EXPECT_EQ(d.Plant().m_type, 40);
-        EXPECT_EQ(Selected(dlg, D::IDC_PLANT_COMBO), std::string(GetPlantName(40)));
+        EXPECT_EQ(Selected(dlg, D::IDC_PLANT_COMBO), std::string(GetPlantDisplayName(40)));
         dv::test::Click(dlg, IDCANCEL);
     });
     d.DoModal();
@@ -557,15 +609,31 @@ TEST_F(DLDataInputTest, ChecksOfTheRangeTheChainAndTheSwitchingPeriod)
         ASSERT_EQ(boxes.log.size(), 1u);
         EXPECT_EQ(std::string(boxes.log[0].text), "Nothing to update.\nNo modified data found.");
 
-        // OK with the rise time equal to the switching period stays open with the composed text.
+        // OK with a rise time longer than the switching period (4 us at 250 kHz) stays open with
+        // the composed text; a carrier rising over the whole period, as typed or with the rounding
+        // 1/fsw leaves (shown alike), is a sawtooth and passes on to the checks of the chain.
+        const char* const kPeriodMessage = "The period of the switching signal (Tsw = 1/fsw) should be greater than the "
+                                           "rising time (tr)";
+        const struct {
+            double tr;
+            bool refused;
+        } carriers[] = {{4.1e-6, true}, {4e-6, false}, {(1 / 250e3) * (1 + 1e-12), false}, {4.00001e-6, true}};
+        for (const auto& c : carriers) {
+            boxes.log.clear();
+            d.m_innerCompensator.m_K3 = c.tr;
+            dv::test::Click(dlg, IDOK);
+            ASSERT_EQ(boxes.log.size(), 1u) << c.tr;
+            EXPECT_EQ(std::string(boxes.log[0].text).rfind(kPeriodMessage, 0) == 0, c.refused)
+                << c.tr << ": " << boxes.log[0].text.c_str();
+        }
         boxes.log.clear();
-        d.m_innerCompensator.m_K3 = 4e-6;
+        d.m_innerCompensator.m_K3 = 4.1e-6;
         dv::test::Click(dlg, IDOK);
         ASSERT_EQ(boxes.log.size(), 1u);
         EXPECT_EQ(std::string(boxes.log[0].text),
                   "The period of the switching signal (Tsw = 1/fsw) should be greater than the rising time "
                   "(tr)\r\n\r\nSwitching frequency is equal to 250000 Hz\r\nThe period of the switching signal is "
-                  "4e-06 secs\r\nRising time is equal to 4e-06 secs\r\n\r\nClick on inner regulator button to "
+                  "4e-06 secs\r\nRising time is equal to 4.1e-06 secs\r\n\r\nClick on inner regulator button to "
                   "change tr value, or click on plant button to change fsw value.");
         dv::test::Click(dlg, IDCANCEL);
     });
@@ -652,6 +720,7 @@ TEST_F(DLDataInputTest, TheInnerPickDesignsTheInnerLoopAndOpensTheOuterStage)
 {
     ScriptedDL d;
     Prepare(d);
+    const double documentFc = doc.m_innerRecord.m_dat.getFc();
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
         ChooseInnerChain(dlg);
         EXPECT_NEAR(std::abs(d.m_innerModulator.Evaluate(0, 1e3)), 0.4, 1e-12);
@@ -661,12 +730,15 @@ TEST_F(DLDataInputTest, TheInnerPickDesignsTheInnerLoopAndOpensTheOuterStage)
         dv::test::Click(dlg, D::IDC_INNER_MAP);
         EXPECT_EQ(std::string(d.m_innerFc).substr(0, 2), "20");
         EXPECT_EQ(d.m_innerPhM, 60);
-        EXPECT_EQ(doc.m_designType, 2);
-        EXPECT_EQ(doc.m_activeLoop, 1);
         EXPECT_EQ(d.m_modified, 0);
         EXPECT_TRUE(d.m_innerMap.m_shown);
+        // The design window keeps the design it had until OK: the document is as it was.
+        EXPECT_EQ(doc.m_designType, 0);
+        EXPECT_EQ(doc.m_activeLoop, 0);
+        EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), documentFc);
         // The loop gain is 1 at the picked frequency.
-        const CDocDat& inner = doc.m_innerRecord;
+        ASSERT_NE(d.CalculatedInner(), nullptr);
+        const CDocDat& inner = *d.CalculatedInner();
         const double fc = inner.m_dat.getFc();
         EXPECT_NEAR(fc, 20e3, 1);
         const std::complex<double> s(0, 2 * std::numbers::pi * fc);
@@ -687,7 +759,8 @@ TEST_F(DLDataInputTest, TheInnerPickDesignsTheInnerLoopAndOpensTheOuterStage)
         for (const auto& box : boxes.log) ADD_FAILURE() << box.text;
         EXPECT_TRUE(dv::test::IsEnabled(dlg, D::IDC_OUTER_MAP));
         EXPECT_EQ(Text(dlg, D::IDC_OUTER_FC), "0");
-        EXPECT_NE(doc.m_outerRecord.GetPlant(), nullptr);
+        ASSERT_NE(d.CalculatedOuter(), nullptr);
+        EXPECT_NE(d.CalculatedOuter()->GetPlant(), nullptr);
         EXPECT_NEAR(std::abs(d.m_outerModulator.Evaluate(0, 1e3)), 1.0, 1e-12);
         // The outer map sweeps the equivalent plant: the closed inner loop seen from the outer one.
         LoopSweep outer;
@@ -712,6 +785,57 @@ TEST_F(DLDataInputTest, TheInnerPickDesignsTheInnerLoopAndOpensTheOuterStage)
         dv::test::Click(dlg, IDOK);
     });
     EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(scripts.Remaining(), 0u);
+}
+
+// A loop switched at 250 kHz crosses over below 125 kHz: a point picked at or above it on the
+// inner map is refused with the limit, and the dialog keeps its design point and its design. The
+// document, and so the design window, stays as it was until OK, and takes the dialog's design then.
+TEST_F(DLDataInputTest, TheInnerMapKeepsTheLastDesignBelowHalfTheSwitchingFrequency)
+{
+    ScriptedDL d;
+    Prepare(d);
+    const auto pick = [&](const char* fc) {
+        scripts.Expect(196, [fc](CDialog& map) {
+            dv::test::SetText(map, CFrecPhas::IDC_FC, fc);
+            dv::test::SetText(map, CFrecPhas::IDC_PHM, "60");
+            dv::test::Click(map, IDOK);
+        });
+    };
+    SetStatusFc(1234.5);
+    const double documentFc = doc.m_innerRecord.m_dat.getFc();
+    scripts.Expect(D::IDD, [&](CDialog& dlg) {
+        ChooseInnerChain(dlg);
+        pick("20 k");
+        dv::test::Click(dlg, D::IDC_INNER_MAP);
+        ASSERT_NE(d.CalculatedInner(), nullptr);
+        EXPECT_NEAR(d.CalculatedInner()->m_dat.getFc(), 20e3, 1e-6);
+        const CString shown = dv::test::Text(dlg, D::IDC_INNER_FC);
+        for (const char* above : {"200 k", "125 k"}) {
+            SCOPED_TRACE(above);
+            boxes.log.clear();
+            pick(above);
+            dv::test::Click(dlg, D::IDC_INNER_MAP);
+            ASSERT_EQ(boxes.log.size(), 1u);
+            EXPECT_EQ(std::string(boxes.log[0].text),
+                      "Cross frequency should be less than half the switching frequency (125kHz).\r\nThe previous "
+                      "design is kept.");
+            EXPECT_EQ(dv::test::Text(dlg, D::IDC_INNER_FC), shown);
+            EXPECT_NEAR(Converted(d.m_innerFc), 20e3, 1e-6);
+            EXPECT_NEAR(d.CalculatedInner()->m_dat.getFc(), 20e3, 1e-6);
+        }
+        // Just below the limit is a design.
+        boxes.log.clear();
+        pick("124 k");
+        dv::test::Click(dlg, D::IDC_INNER_MAP);
+        EXPECT_NEAR(d.CalculatedInner()->m_dat.getFc(), 124e3, 1e-6);
+        EXPECT_EQ(doc.m_designType, 0);
+        EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), documentFc);
+        // The status bar tells the design shown, not the one the dialog calculates.
+        EXPECT_EQ(GetStatusFc(), 1234.5);
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_EQ(scripts.Remaining(), 0u);
 }
 

@@ -129,20 +129,23 @@ TEST_F(DataInpuEditorsTest, FlatRampIsRefusedAndTheModulatorKept)
 
 TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
 {
-    // Record: computation delay 1 us, ADC 0 .. 3.3 V with 12 bits, on the 250 kHz buck.
+    // Record: computation delay 1 us, trailing edge, ADC 0 .. 3.3 V with 12 bits, on the 250 kHz
+    // buck (D = 3.3/12, Te = 4 us). The modulator's delay is the mean from the sample to the switch:
+    // at 250 kHz the duty cycle is ready before the period's trailing edge at D·Te = 1.1 us; at
+    // 100 kHz each sample serves 2.5 modulation periods, on average 3 us more.
     const struct {
         double fs, fmin, fmax;
         double delay, newMax, newMin;
         std::vector<std::string> messages;
     } cases[] = {
-        {250e3, 1, 999e3, 1e-6, 124875, 1,
+        {250e3, 1, 999e3, 1.1e-6, 124875, 1,
          {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 124875 Hz.\nYou "
           "shouldn't modify this parameter later on."}},
-        {100e3, 80000, 999e3, 4e-6, 49950, 24975,
+        {100e3, 80000, 999e3, 4.1e-6, 49950, 24975,
          {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 49950 Hz.\nYou "
           "shouldn't modify this parameter later on.",
           "Minimum frequency must be less than maximum frequency, it will be changed accordingly"}},
-        {250e3, 1, 100e3, 1e-6, 100e3, 1, {}},
+        {250e3, 1, 100e3, 1.1e-6, 100e3, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fs);
@@ -158,7 +161,7 @@ TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
         EXPECT_EQ(Messages(), c.messages);
         EXPECT_EQ(d.m_modulator.m_type, 28);
         EXPECT_NEAR(d.m_modulator.m_digitalParams[13], 4095 / 3.3, 1e-9);
-        EXPECT_NEAR(d.m_modulator.m_digitalParams[14], c.delay, 1e-15);
+        EXPECT_NEAR(d.m_modulator.m_digitalParams[14], c.delay, 1e-12);
         EXPECT_EQ(d.m_modulator.m_digitalParams[15], 0.7);
         EXPECT_NEAR(d.m_fmax, c.newMax, 1e-6);
         EXPECT_NEAR(doc.m_outerRecord.m_dat.fmax, c.newMax, 1e-6);

@@ -583,6 +583,39 @@ TEST_F(DataInpuTest, MapDataRangeMessages)
     }
 }
 
+// A frequency that does not read is refused once, the message naming the field, the focus left
+// on it; "Set..." then opens no map on the value the field held before.
+TEST_F(DataInpuTest, AFrequencyThatDoesNotReadIsRefusedOnceAndSetOpensNoMap)
+{
+    const struct {
+        int id;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {CDataInpu::IDC_FMIN, "abc", "Value just introduced hasn't a correct format\n\nField: Frequency range(Hz): min"},
+        {CDataInpu::IDC_FMAX, "1.5 V", "Value just introduced hasn't a correct format\n\nField: Frequency range(Hz): max"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedDataInpu d;
+        FillBuck(d, doc);
+        boxes.log.clear();
+        int focus = 0;
+        dv::ModalScripts local;
+        local.Expect(CDataInpu::IDD, [&](CDialog& dlg) {
+            dv::test::SetText(dlg, c.id, c.typed);
+            dv::test::Click(dlg, CDataInpu::IDC_SET);
+            const CWnd* focused = CWnd::GetFocus();
+            focus = focused ? focused->GetDlgCtrlID() : 0;
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        d.DoModal();
+        EXPECT_EQ(dv::inputdlgtest::MessageTexts(boxes), std::vector<std::string>{c.message});
+        EXPECT_EQ(local.Opened(), std::vector<UINT>{CDataInpu::IDD}) << "a map opened";
+        EXPECT_EQ(focus, c.id);
+    }
+}
+
 TEST_F(DataInpuTest, OkChecksTheSwitchingPeriodFirst)
 {
     const struct {
@@ -681,7 +714,7 @@ TEST_F(DataInpuTest, StartCalculationsStoresAndDesigns)
     EXPECT_EQ(texts, (std::vector<std::string>{"Nothing to do", "Nothing to do"}));
     EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignSingleLoop);
     EXPECT_EQ(doc.m_outerRecord.m_values.designMethod, 0);
-    EXPECT_NEAR(doc.m_outerRecord.m_values.kFactor, 2.881263964, 1e-9);
+    EXPECT_NEAR(doc.m_outerRecord.m_values.kFactor, 2.88099803884, 1e-9); // loop_reference.py
     EXPECT_EQ(doc.m_outerRecord.m_dat.getFc(), 20e3);
     EXPECT_TRUE(doc.IsModified());
 }

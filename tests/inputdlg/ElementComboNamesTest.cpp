@@ -56,7 +56,7 @@ class ElementComboNames : public ::testing::Test {
 protected:
     void SetUp() override { dv::inputdlgtest::EnsureGui(); }
 
-    std::string Plant(int id) const { return std::string(GetPlantName(id)); }
+    std::string Plant(int id) const { return std::string(GetPlantDisplayName(id)); }
     std::string Sensor(int id) const { return std::string(doc.GetSensorComboName(id)); }
     std::string Regulator(int id) const { return std::string(doc.GetRegulatorComboName(id)); }
 

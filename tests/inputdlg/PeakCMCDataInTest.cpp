@@ -137,10 +137,10 @@ TEST_F(PeakCMCDataInTest, AccessRulesAndTheDialogBuiltDesignHasACrossover)
             return ids;
         };
         EXPECT_EQ(enabled(), (std::vector<int>{1098, 1115}));
-        ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantName(80)));
+        ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantDisplayName(80)));
         CString title;
         dlg.GetWindowText(title);
-        EXPECT_EQ(std::string(title), "DC-DC Buck (PCMC) converter");
+        EXPECT_EQ(std::string(title), "DC-DC Buck (peak current mode) converter");
         EXPECT_EQ(enabled(), (std::vector<int>{1098, 1115, 1679}));
         EXPECT_NEAR(d.Tsw(), 1 / d.Plant().GetFsw(), 1e-18);
         dv::test::Click(dlg, P::IDC_CURRENT_SENSOR_BUTTON);
@@ -210,7 +210,7 @@ TEST_F(PeakCMCDataInTest, TheModulatorDialogShowsThePlantsSlopes)
             return RunElementParameterDialog(&d, r);
         };
         scripts.Expect(P::IDD, [&](CDialog& dlg) {
-            ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantName(type)));
+            ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantDisplayName(type)));
             dv::test::Click(dlg, P::IDC_CURRENT_SENSOR_BUTTON);
             dv::test::Click(dlg, P::IDC_MODULATOR_BUTTON);
             dv::test::Click(dlg, P::IDC_MODULATOR_BUTTON);
@@ -255,7 +255,7 @@ TEST_F(PeakCMCDataInTest, TheAttenuationScalesTheLoopExactly)
         ScriptedPeak d;
         Prepare(d, att);
         scripts.Expect(P::IDD, [&](CDialog& dlg) {
-            ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantName(80)));
+            ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_PLANT_COMBO, GetPlantDisplayName(80)));
             dv::test::Click(dlg, P::IDC_CURRENT_SENSOR_BUTTON);
             dv::test::Click(dlg, P::IDC_MODULATOR_BUTTON);
             ASSERT_TRUE(dv::test::Choose(dlg, P::IDC_SENSOR_COMBO, doc.GetSensorComboName(18)));

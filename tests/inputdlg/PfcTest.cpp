@@ -13,8 +13,11 @@
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TestDriver.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,13 @@ TEST(Pfc, FreshDialogOpensOnlyTheMultiplier)
         // The program picks the one inner sensor of each multiplier: its combo stays hidden.
         EXPECT_FALSE(dv::test::IsVisible(d, CPfc::IDC_INNER_SENSOR_COMBO));
         EXPECT_FALSE(dv::test::IsVisible(d, CPfc::IDC_INNER_SENSOR_LABEL));
+        // Every button shows the picture of its empty element, not its caption; the multiplier,
+        // where the design starts, has the keys.
+        for (int id : kButtons) {
+            auto* button = static_cast<CButton*>(d.GetDlgItem(id));
+            EXPECT_NE(button->GetBitmap(), nullptr) << id;
+        }
+        EXPECT_TRUE(dv::test::Control(d, CPfc::IDC_MULTIPLIER_COMBO)->hasFocus());
     });
     EXPECT_EQ(std::string(dv::FindDialogTemplate(CPfc::IDD)->caption), "PFC Boost converter");
 }

@@ -143,21 +143,28 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
         const char* message;
         int focus;
     } cases[] = {
-        {3, 0, "abc", "Format is not correct.", 5001},
-        {3, 6, "0", "Frequency cannot be equals to zero.", 5013},
-        {3, 0, "0", "Input Voltage cannot be equals to zero.", 5001},
-        {3, 2, "0", "Inductance cannot be equals to zero.", 5005},
-        {3, 5, "0", "Po cannot be equals to zero.", 5011},
-        {3, 7, "0", "Output voltage cannot be equals to zero.", 5015},
-        {3, 7, "12", "Input voltage cannot be equals to output voltage.", 5001},
+        // The refusals of an input name it below the message.
+        {3, 0, "abc", "Format is not correct.\n\nField: Vin(V)", 5001},
+        {3, 2, "-1m", "Value cannot be negative.\n\nField: L(H)", 5005},
+        {3, 6, "0", "Frequency cannot be equals to zero.\n\nField: Fsw(Hz)", 5013},
+        {3, 0, "0", "Input Voltage cannot be equals to zero.\n\nField: Vin(V)", 5001},
+        {3, 2, "0", "Inductance cannot be equals to zero.\n\nField: L(H)", 5005},
+        {3, 5, "0", "Po cannot be equals to zero.\n\nField: Po(W)", 5011},
+        {3, 7, "0", "Output voltage cannot be equals to zero.\n\nField: Vo(V)", 5015},
+        {3, 7, "12", "Input voltage cannot be equals to output voltage.\n\nField: Vin(V)", 5001},
+        // The operating point's own refusals name the value they are about and focus it.
         {3, 7, "15", "Duty cycle should be less than 1.", 2007},
         // 2 V in for 3.3 V out: D = 3.3 / 2 = 1.65.
         {3, 0, "2", "Duty cycle should be less than 1.", 2007},
         // An operating point of numbers (D = 3.3e-308) whose response overflows: |G| = Vin at low
-        // frequencies, times the resonance's Q near 2.3 kHz.
-        {3, 0, "1e308", "Calculation error.", 2005},
-        {6, 5, "0", "Resistance cannot be equals to zero.", 5011},
-        {6, 8, "0", "IL cannot be equals to zero.", 5017},
+        // frequencies, times the resonance's Q near 2.3 kHz. Vin back at its 12 V computes: the
+        // refusal names it with what was typed, and the focus goes there.
+        {3, 0, "1e308",
+         "Calculation error.\n\nField: Vin(V) = 1e308\nWith this value the plant has no operating point or "
+         "response that can be computed.",
+         5001},
+        {6, 5, "0", "Resistance cannot be equals to zero.\n\nField: R(Ohms)", 5011},
+        {6, 8, "0", "IL cannot be equals to zero.\n\nField: IL avg(A)", 5017},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

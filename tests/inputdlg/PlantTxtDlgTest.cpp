@@ -186,6 +186,38 @@ TEST_F(PlantTxtDlgTest, ATypedPathIsTakenAsTheButtonsChoice)
     EXPECT_TRUE(dlg.MagnitudeGraph().IsPaintEnable());
 }
 
+// The typed path is loaded and plotted as soon as the field is left, while the dialog is open; a
+// path that names no file waits for OK to be refused.
+TEST_F(PlantTxtDlgTest, ATypedPathIsPlottedWhenTheFieldIsLeft)
+{
+    const std::string table = WriteTable("typed-shown.txt", 4);
+    const std::string missing = dv::testing::TestOutputFolder() + "/no-such-table.txt";
+    CPlantTxtDlg dlg;
+    Prepare(dlg, CPlantTxtDlg::kVoltageKind);
+    scripts.Expect(CPlantTxtDlg::IDD, [&](CDialog& d) {
+        const auto typeAndLeave = [&](const std::string& path) {
+            d.GetDlgItem(CPlantTxtDlg::IDC_FILE)->SetFocus();
+            dv::test::ProcessEvents();
+            SetText(d, CPlantTxtDlg::IDC_FILE, path.c_str());
+            d.GetDlgItem(CPlantTxtDlg::IDC_FSW)->SetFocus();
+            dv::test::ProcessEvents();
+        };
+        typeAndLeave(missing);
+        EXPECT_TRUE(boxes.log.empty());
+        EXPECT_EQ(dlg.Plant().SampleCount(), 0);
+        EXPECT_FALSE(dlg.MagnitudeGraph().IsPaintEnable());
+
+        typeAndLeave(table);
+        EXPECT_TRUE(boxes.log.empty()) << Messages().front();
+        EXPECT_EQ(dlg.Plant().SampleCount(), 4);
+        EXPECT_EQ(dlg.Plant().m_additionalText, table.c_str());
+        EXPECT_TRUE(dlg.MagnitudeGraph().IsPaintEnable());
+        EXPECT_TRUE(dlg.PhaseGraph().IsPaintEnable());
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(PlantTxtDlgTest, UnopenableFile)
 {
     CPlantTxtDlg dlg;

@@ -48,8 +48,9 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_EQ(r.m_dat.fmax, 999e3);
     EXPECT_EQ(r.m_dat.getFc(), 20e3);
     EXPECT_EQ(r.m_dat.getPhM(), 60);
-    // The K factor of the Type 3 at 20 kHz and 60 degrees on this loop.
-    EXPECT_NEAR(r.m_dat.KLastK, 2.881263964, 1e-9);
+    // The K factor of the Type 3 at 20 kHz and 60 degrees on this loop, from the phase of A there
+    // (tests/data/loopdesign/loop_reference.py).
+    EXPECT_NEAR(r.m_dat.KLastK, 2.88099803884, 1e-9);
 
     // The shipped starting design is this one, byte for byte, as the program saves it.
     const std::string made = out + "/Default.tro";
@@ -67,11 +68,11 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_TRUE(boxes.log.empty());
     opened.UpdateStatusBar(TRUE);
     EXPECT_EQ(NumbToElect(GetStatusFc(), false), CString("20k"));
-    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-45.286"));
-    EXPECT_EQ(NumbToElect(GetStatusPhM(), false), CString("60.007"));
+    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-45.288"));
+    EXPECT_EQ(NumbToElect(GetStatusPhM(), false), CString("60"));
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmin, 1);
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmax, 999e3);
-    EXPECT_NEAR(opened.m_outerRecord.m_dat.KLastK, 2.881263964, 1e-9);
+    EXPECT_NEAR(opened.m_outerRecord.m_dat.KLastK, 2.88099803884, 1e-9);
 
     // The design's floating windows go with the document, before the application ends.
     owned.reset();

@@ -96,6 +96,8 @@ TEST(Dat, NewResetAndCopy)
     expectMembers(copy, {2.5, 500000.0, 3300.0, 45.0, 120.0, kStatusNoValue, kStatusNoValue, 2200.0, 52.0, 3.75, 0.0});
 }
 
+// The results of a design go to the status bar as they are set; the point asked of a design does
+// not (the status bar tells the loop on screen, and the point may yet be refused).
 TEST(Dat, SettersUpdateTheirStatusValues)
 {
     struct Case {
@@ -104,8 +106,6 @@ TEST(Dat, SettersUpdateTheirStatusValues)
         void (*resetStatus)(double);
     };
     const Case cases[] = {
-        {&CDat::setFc, GetStatusFc, SetStatusFc},
-        {&CDat::setPhM, GetStatusPhM, SetStatusPhM},
         {&CDat::setGainMargin, GetStatusGM, SetStatusGM},
         {&CDat::setAttenuationFsw, GetStatusAtt, SetStatusAtt},
     };
@@ -117,13 +117,17 @@ TEST(Dat, SettersUpdateTheirStatusValues)
             EXPECT_EQ(c.status(), v);
         }
     }
-    // The loop gain at twice the line frequency has no status pane: no status value moves.
+    // Neither the point asked nor the loop gain at twice the line frequency moves a status value.
     SetStatusFc(1.0);
     SetStatusPhM(2.0);
     SetStatusGM(3.0);
     SetStatusAtt(4.0);
     CDat d;
+    d.setFc(200.0);
+    d.setPhM(60.0);
     d.setLoopGain2fl(-9.0);
+    EXPECT_EQ(d.getFc(), 200.0);
+    EXPECT_EQ(d.getPhM(), 60.0);
     EXPECT_EQ(d.getLoopGain2fl(), -9.0);
     EXPECT_EQ(GetStatusFc(), 1.0);
     EXPECT_EQ(GetStatusPhM(), 2.0);

@@ -151,14 +151,14 @@ TEST(DocDatResponses, ClosedLoopZeroDenominatorAndOverflow)
     }
 }
 
-// The multiplier path hands the inner plant k_m·Km/g with g = V·gain(K)·V·Vo; the probe plant
+// The multiplier path hands the inner plant k_m·Km/g with g = KFF·gain(K)·KFF·Vo; the probe plant
 // returns the factor it was handed.
 TEST(DocDatResponses, MultiplierPathHandsTheInnerPlantItsFactor)
 {
     struct Case {
         const char* what;
         int type;
-        double KB, Rmo, Rac, V, sensorGain, Vo;
+        double KB, Rmo, Rac, kff, sensorGain, Vo;
         double factor;
         int calls;
     };
@@ -177,7 +177,7 @@ TEST(DocDatResponses, MultiplierPathHandsTheInnerPlantItsFactor)
         outer.m_multiplier.m_KB = c.KB;
         outer.m_multiplier.m_Rmo = c.Rmo;
         outer.m_multiplier.m_Rac = c.Rac;
-        outer.m_multiplier.m_V = c.V;
+        outer.m_multiplier.m_KFF = c.kff;
         outer.m_multiplier.m_Km = 1.5;
         setConstant(inner.m_sensor, 20, c.sensorGain);
         ProbePlant* p = probe(inner);

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 
 #include "document/CtrolDoc.h"
+#include "tests/helpers/SampledBuckModel.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include "platform/base/Services.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -76,8 +78,12 @@ TEST(LoopDesign, KFactorOfType3AndType2IsOneForNinetyDegreesMissing)
         SCOPED_TRACE(type);
         CDocDat d;
         VoltageModeBuckLoop(d, type, 20000, 60);
-        // The phase the table gives at fc, plus 90 degrees still missing.
-        d.m_dat.setPhM(d.m_A.GetTableValue(20000) + 90);
+        // The phase of A at fc, on the branch of the table (the loop lags by more than 90°), plus
+        // 90 degrees still missing.
+        const double w = 2 * std::numbers::pi * 20000;
+        double phase = std::arg(d.EvalLoopWithoutCompensator({0.0, w})) * 180 / std::numbers::pi;
+        phase += 360 * std::round((d.m_A.GetTableValue(20000) - phase) / 360);
+        d.m_dat.setPhM(phase + 90);
         // K is set before the components are sized (which may refuse coinciding zeros and poles).
         d.CalculateRegulator(0, 0, nullptr);
         EXPECT_NEAR(d.m_values.kFactor, 1.0, 1e-12);
@@ -207,6 +213,7 @@ TEST(LoopDesign, EquationCompensatorKeepsItsCoefficients)
 }
 
 // Digital PI designed directly in z, with floating-point coefficients.
+// A digital compensator sampling at fs, its trailing-edge DPWM loading the duty cycle at once.
 void setDigital(CMetaFunci& e, int type, double fs)
 {
     const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, fs, 1, 8, 16, 0, 0};
@@ -218,15 +225,16 @@ void setDigital(CMetaFunci& e, int type, double fs)
 TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
 {
     CDocDat d;
-    // The voltage-mode loop at 20 kHz, where A lags by about 133°: a margin of 40° asks the PI for
-    // −7°, which a zero just inside the integrator's pole gives.
-    VoltageModeBuckLoop(d, 56, 20000, 40);
+    // The voltage-mode loop at 20 kHz, where the buck lags by about 133° and the 1.6 µs from sample
+    // to switch another 11.5°: a margin of 30° asks the PI for −5.5°, which a zero just inside the
+    // integrator's pole gives.
+    VoltageModeBuckLoop(d, 56, 20000, 30);
     setDigital(d.m_compensator, 56, 200000);
     d.m_values.savedManualFreqs = {1, 2, 3, 4, 5};
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     const cplx T = LoopGainAt(d, 20000);
     EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
-    const double phase = std::remainder(std::arg(T) * kRadToDeg - (40 - 180), 360.0);
+    const double phase = std::remainder(std::arg(T) * kRadToDeg - (30 - 180), 360.0);
     EXPECT_NEAR(phase, 0.0, 1e-9);
     EXPECT_EQ(d.m_values.savedManualFreqs, (std::array<double, 5>{1, 2, 3, 4, 5}));
     EXPECT_EQ(d.m_ccc.m_noSolution, 1); // no components were computed
@@ -259,14 +267,17 @@ cplx OwnBuckControlToOutput(const CPlant& p, cplx s)
     return a * vC + b * iL;
 }
 
-// Over a grid of design points the digital PI and PID either put the loop, computed from the
-// buck's own model and the stored coefficients, at |T| = 1 and exactly −180° + PhM at fc (so the
-// margin the design reports is the loop's), or have no solution, said as the analog designs
-// say it. Which of the two is decided apart: the phase R must add, PhM − 180° − arg A, lies for a
-// zero in [0, 1] between θ/2 − 90° and 0° (PI) or θ/2 − 90° and 90° − θ/2 (PID), θ = 360°·fc/Fsamp.
+// Over a grid of design points the digital PI and PID either put the loop, the hardware's sampled
+// loop built apart (the buck's state equations discretised exactly, the duty cycle of each sample
+// moving the trailing edge at D·T) with the stored coefficients, at |T| = 1 and −180° + PhM at fc,
+// stable and with no crossing of less margin, or have no solution, said as the analog designs say
+// it. Which of the two is decided apart: the phase R must add, PhM − 180° − arg A, lies for a zero
+// in [0, 1] between θ/2 − 90° and 0° (PI) or θ/2 − 90° and 90° − θ/2 (PID), θ = 360°·fc/Fsamp; and
+// the loop such a zero makes must be stable and keep its margin.
 TEST(LoopDesign, DigitalDesignsMeetTheMarginExactlyOrHaveNoSolution)
 {
-    constexpr double fs = 200000;
+    namespace sl = dv::testing::sampled;
+    constexpr double fs = 250000;
     int solved = 0, refused = 0;
     for (int type : {56, 57}) {
         for (double fc : {500.0, 2000.0, 8000.0, 20000.0, 40000.0}) {
@@ -275,12 +286,31 @@ TEST(LoopDesign, DigitalDesignsMeetTheMarginExactlyOrHaveNoSolution)
                 CDocDat d;
                 VoltageModeBuckLoop(d, type, fc, PhM);
                 setDigital(d.m_compensator, type, fs);
-                const cplx A = (1 / 1.8) * (2.5 / 3.3) * OwnBuckControlToOutput(*d.GetPlant(), {0.0, kTwoPi * fc});
+                const CPlant& plant = *d.GetPlant();
+                const double Te = 1 / plant.m_Fsw;
+                const sl::SampledBuck model(sl::Buck(plant), fs, sl::DpwmDrive(0, 0, plant.m_Vo / plant.m_Vin, Te),
+                                            2.5 / 3.3, 1 / 1.8);
+                const cplx A = model.LoopWithoutCompensator(fc);
                 const double needed = std::remainder(PhM - 180 - std::arg(A) * kRadToDeg, 360.0);
                 const double theta = 360 * fc / fs;
                 const double low = theta / 2 - 90, high = type == 56 ? 0.0 : 90 - theta / 2;
-                if (std::fabs(needed - low) < 0.01 || std::fabs(needed - high) < 0.01) continue;
-                const bool reachable = needed > low && needed < high;
+                if (std::fabs(needed - low) < 0.05 || std::fabs(needed - high) < 0.05) continue;
+                bool reachable = needed > low && needed < high;
+                if (reachable) {
+                    // The zero the phase asks for, and whether its loop holds.
+                    CDigitalCompAlgor zero;
+                    zero.Fsamp = fs;
+                    double z0 = 0, K = 0;
+                    ASSERT_TRUE(zero.DesignAt(type, fc, PhM * std::numbers::pi / 180, std::arg(A) * kRadToDeg,
+                                              std::abs(A), z0, K));
+                    const sl::Biquad R = type == 56 ? sl::Biquad(0, K, -K * z0, 0, 1, -1)
+                                                    : sl::Biquad(K, -2 * K * z0, K * z0 * z0, 1, -1, 0);
+                    const double rho = model.ClosedLoopRadius(R);
+                    const LoopMargins m = sl::MarginsUpToHalf([&](double f) { return model.Loop(R, f); }, 1, fs);
+                    if (std::fabs(rho - 1) < 1e-3 || (std::fabs(m.phM - PhM) < 0.5 && std::fabs(m.fc - fc) > 0.01 * fc))
+                        continue;
+                    reachable = rho < 1 && m.phM > PhM - 0.5;
+                }
 
                 dv::ScriptedMessageBoxes boxes;
                 dv::MessageBoxScope scope(&boxes);
@@ -296,11 +326,9 @@ TEST(LoopDesign, DigitalDesignsMeetTheMarginExactlyOrHaveNoSolution)
                 }
                 EXPECT_TRUE(boxes.log.empty());
                 const CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
-                const cplx z = std::polar(1.0, kTwoPi * fc / fs);
-                const cplx R = (c.b0 * z * z + c.b1 * z + c.b2) / (c.a0 * z * z + c.a1 * z + c.a2);
-                const cplx T = R * A;
-                EXPECT_NEAR(std::abs(T), 1.0, 1e-6);
-                EXPECT_NEAR(std::remainder(180 + std::arg(T) * kRadToDeg - PhM, 360.0), 0.0, 1e-6);
+                const cplx T = model.Loop(sl::Biquad(c.b0, c.b1, c.b2, c.a0, c.a1, c.a2), fc);
+                EXPECT_NEAR(std::abs(T), 1.0, 1e-3);
+                EXPECT_NEAR(std::remainder(180 + std::arg(T) * kRadToDeg - PhM, 360.0), 0.0, 0.05);
                 EXPECT_EQ(d.m_dat.getPhM(), PhM);
                 // R at z = 1 is the integral gain's sign: (b0 + b1 + b2)/(z − 1) near z = 1, and
                 // b0 + b1 + b2 = K·(1 − d)^n ≥ 0.
@@ -319,7 +347,7 @@ TEST(LoopDesign, DigitalDesignsMeetTheMarginExactlyOrHaveNoSolution)
 TEST(LoopDesign, DigitalPIAskedForLeadHasNoSolutionAndKeepsItsLastDesign)
 {
     CDocDat d;
-    VoltageModeBuckLoop(d, 56, 20000, 40);
+    VoltageModeBuckLoop(d, 56, 20000, 30);
     setDigital(d.m_compensator, 56, 200000);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     const CDigitalCompAlgor before = d.m_compensator.m_digitalComp;

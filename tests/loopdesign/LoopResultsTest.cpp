@@ -32,22 +32,22 @@ TEST(LoopResults, MarginsOfTheDelayedCurrentLoopMatchTheReference)
     d.m_modulator.m_digitalParams[15] = 1.0;
     d.TabulateLoopWithoutCompensator();
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    // Reference: Ti = 2.97695824676938e-05 s, Kp = 0.160067285884884; one phase crossover at
-    // 246549.594506 Hz with a gain margin of 32.7727047769 dB; 0 dB crossings at 955.26, 1650.6
-    // and 10000 Hz with phase margins 160.366, 177.563 and 59.9363793313 degrees.
-    EXPECT_NEAR(d.m_values.kFactor, 2.97695824676938e-05, 1e-12);
-    EXPECT_NEAR(d.m_values.piGain, 0.160067285884884, 1e-9);
-    EXPECT_NEAR(d.m_values.phaseCrossover, 246549.594506, 0.001 * 246549.594506);
-    EXPECT_NEAR(d.m_values.gainMargin, 32.7727047769, 0.05);
-    EXPECT_NEAR(d.m_dat.getGainMargin(), 32.7727047769, 0.05);
+    // Reference: Ti = 2.98492506189029e-05 s, Kp = 0.160162209492756; one phase crossover at
+    // 246558.931614 Hz with a gain margin of 32.7678957318 dB; 0 dB crossings at 942.61, 1669.3
+    // and 10000 Hz with phase margins 159.954, 177.947 and 60 degrees.
+    EXPECT_NEAR(d.m_values.kFactor, 2.98492506189029e-05, 1e-12);
+    EXPECT_NEAR(d.m_values.piGain, 0.160162209492756, 1e-9);
+    EXPECT_NEAR(d.m_values.phaseCrossover, 246558.931614, 0.001 * 246558.931614);
+    EXPECT_NEAR(d.m_values.gainMargin, 32.7678957318, 0.05);
+    EXPECT_NEAR(d.m_dat.getGainMargin(), 32.7678957318, 0.05);
     double f = 0, pm = 0;
     int count = 0;
     ASSERT_EQ(d.FindCrossFrequency(f, pm, count), 1);
     EXPECT_EQ(count, 3);
     // The designed loop's margin at fc itself, and the crossing the search finds between its
     // sweep points.
-    EXPECT_NEAR(180 + std::arg(LoopGainAt(d, 10000)) * 57.29577951308232, 59.9363793313, 0.05);
-    EXPECT_NEAR(pm, 59.9363793313, 0.05);
+    EXPECT_NEAR(180 + std::arg(LoopGainAt(d, 10000)) * 57.29577951308232, 60, 0.05);
+    EXPECT_NEAR(pm, 60, 0.05);
     EXPECT_NEAR(f, 10000, 0.005 * 10000);
 }
 
@@ -57,13 +57,13 @@ TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
     VoltageModeBuckLoop(d, 4, 20000, 60);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     // Reference: with its double zero at fc/K and double pole at fc·K, the Type 3 loop crosses
-    // −180° at 2514.86526149 Hz (gain margin −45.2743886647 dB) and at 5773.59144984 Hz
-    // (−17.1087427016 dB). The lower one is kept. The 100-point sweep (12 % steps) only brackets
-    // the crossing: read off its straight line it would lie at 2560.78 Hz with −44.26 dB.
+    // −180° at 2514.63390465 Hz (gain margin −45.2882633084 dB) and at 5777.83539731 Hz
+    // (−17.0986602971 dB). The lower one is kept. The 100-point sweep (12 % steps) only brackets
+    // the crossing: read off its straight line it would lie at 2560.56 Hz with −44.27 dB.
     const double fpc = d.m_values.phaseCrossover;
-    EXPECT_NEAR(fpc, 2514.86526149, 0.0005 * 2514.86526149);
-    EXPECT_NEAR(d.m_values.gainMargin, -45.2743886647, 0.05);
-    EXPECT_NEAR(d.m_dat.getGainMargin(), -45.2743886647, 0.05);
+    EXPECT_NEAR(fpc, 2514.63390465, 0.0005 * 2514.63390465);
+    EXPECT_NEAR(d.m_values.gainMargin, -45.2882633084, 0.05);
+    EXPECT_NEAR(d.m_dat.getGainMargin(), -45.2882633084, 0.05);
 }
 
 // A plant whose loop gain the test draws: magnitude 10·(1 − 4·(log10 f − 3.5)²) dB, crossing

@@ -256,14 +256,14 @@ TEST(PfcPlant, OuterLoopObjectSeesTheInnerOutputStageThroughTheMultiplier)
     doc->m_innerRecord.SetPlant(*inner);
     setGain(doc->m_innerRecord.m_sensor, 0.25);
     CMetaFunci& m = doc->m_outerRecord.m_multiplier;
-    m.m_type = 61, m.m_KB = 1e-3, m.m_Km = 2.0, m.m_V = 3.0;
+    m.m_type = 61, m.m_KB = 1e-3, m.m_Km = 2.0, m.m_KFF = 3.0;
 
     const auto outer = make(52);
     ASSERT_EQ(outer->ValidateInputs(), kOk);
     outer->m_outerLoop = true;
     EXPECT_EQ(outer->Evaluate(0.0, 0.0), Complex(0.0, 0.0)); // no design to reach
     outer->m_pDoc = doc.get();
-    // k = KB·Km/(V·Hi·V·Vo) = 2e-3/900; at s = 0 the output stage is k·R/2 with R = 400²/300.
+    // k = KB·Km/(KFF·Hi·KFF·Vo) = 2e-3/900; at s = 0 the output stage is k·R/2 with R = 400²/300.
     const double k = 2e-3 / 900.0, R = 160000.0 / 300.0;
     expectNear(outer->Evaluate(0.0, 0.0), {k * R / 2, 0.0}, 1e-12);
     expectNear(outer->EvaluateKind(18, {0.0, 0.0}, nullptr, nullptr), {k * R / 2, 0.0}, 1e-12);
@@ -279,7 +279,8 @@ TEST(PfcPlant, OuterLoopObjectSeesTheInnerOutputStageThroughTheMultiplier)
 // gives ΔVo/ΔP = (1/Vo)/(s·C + 2/R).
 TEST(PfcPlant, OuterPlantFollowsTheMultipliersFeedForwardFlag)
 {
-    // The PFC sample's multiplier: KB 0.011, Km 1, kff 0.018 (its effective gain set alike).
+    // The PFC sample's multiplier: KB 0.011, Km 1, kff 0.018, with the effective gain its dialog
+    // stores beside it (the divider ratio kff·π/(2√2)): the feed-forward voltage is kff·Vin.
     constexpr double KB = 0.011, kff = 0.018, Hi = 0.25;
     for (int flag : {0, 1}) {
         SCOPED_TRACE(flag);
@@ -290,7 +291,8 @@ TEST(PfcPlant, OuterPlantFollowsTheMultipliersFeedForwardFlag)
         doc->m_innerRecord.SetPlant(*inner);
         setGain(doc->m_innerRecord.m_sensor, Hi);
         CMetaFunci& m = doc->m_outerRecord.m_multiplier;
-        m.m_type = 61, m.m_KB = KB, m.m_Km = 1.0, m.m_KFF = kff, m.m_V = kff, m.m_feedForward = flag;
+        m.m_type = 61, m.m_KB = KB, m.m_Km = 1.0, m.m_KFF = kff, m.m_feedForward = flag;
+        m.m_V = kff * kPi / (2 * std::sqrt(2.0));
         const auto outer = make(52);
         ASSERT_EQ(outer->ValidateInputs(), kOk);
         outer->m_outerLoop = true;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -134,13 +136,56 @@ public:
 
 } // namespace
 
+// A plant whose responses have a pole at 5 Hz, far below the natural frequency of 1 kHz that
+// sets the span proposed for them (F = 25 kHz, 1024 points: 20 ms, where τ = 1/(2π·5 Hz) is
+// 32 ms).
+namespace {
+class SlowPlant : public SteppingPlant {
+public:
+    Complex EvaluateKind(Complex s, int, CDocDat*, CDocDat*) override { return 1.0 / (1.0 + s / (kTwoPi * 5.0)); }
+};
+
+// The plant's step windows, for a design that crosses at 100 Hz.
+void FillStepWindows(CPlant& p, CGraphicsSetData& set)
+{
+    CDocDat record;
+    record.m_dat.setFc(100);
+    p.FillTransients(set, &record, nullptr);
+}
+} // namespace
+
+// The plant's own step windows grow until the responses have settled, as the loop's do, and each
+// drawn response is 0.1 % of 1 − e^(−t/τ) within 1 % of the step over the whole window.
+TEST(PlantCurves, StepWindowsCoverTheSettling)
+{
+    SlowPlant p;
+    CGraphicsSetData set;
+    FillStepWindows(p, set);
+    ASSERT_EQ(set.getNumFunctions(0), 6);
+    const double tau = 1 / (kTwoPi * 5.0), step = 1e-3;
+    for (int c : {0, 2, 4}) {
+        SCOPED_TRACE(c);
+        const std::vector<double>& t = *set.getXptr(0, c);
+        const std::vector<double>& y = *set.getYptr(0, c);
+        ASSERT_GE(t.size(), 2u);
+        double worst = 0;
+        for (size_t i = 0; i < t.size(); ++i)
+            worst = std::max(worst, std::fabs(y[i] - step * (1 - std::exp(-t[i] / tau))));
+        EXPECT_LE(worst, 0.01 * step);
+        std::printf("  window %.4g s (%zu rows), off by at most %.4f %% of the step\n", t.back(), t.size(),
+                    100 * worst / step);
+        // Within 2 % of the step by three quarters of the window.
+        EXPECT_GE(0.75 * t.back(), -tau * std::log(0.02)) << "window " << t.back() << " s";
+        // The drawn step spans the window.
+        EXPECT_NEAR((*set.getXptr(0, c + 1))[3], t.back() + 0.08 * (t.back() - t.front()), 1e-12);
+    }
+}
+
 TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
 {
     SteppingPlant p;
-    CDocDat record;
-    record.m_dat.setFc(100);
     CGraphicsSetData set;
-    p.FillTransients(set, &record, nullptr);
+    FillStepWindows(p, set);
     ASSERT_EQ(set.getNumGraphics(), 1);
     EXPECT_EQ(set.getGraphicId(0), 40);
     ASSERT_EQ(set.getNumFunctions(0), 6);
@@ -165,7 +210,7 @@ TEST(PlantCurves, TransientsOfTheThreeStepsWithTheirSettings)
     // The equation and tabulated plants draw only the reference step.
     p.m_type = 26;
     CGraphicsSetData userSet;
-    p.FillTransients(userSet, &record, nullptr);
+    FillStepWindows(p, userSet);
     ASSERT_EQ(userSet.getNumFunctions(0), 2);
     EXPECT_EQ(userSet.getFunctionId(0, 0), 106);
 }

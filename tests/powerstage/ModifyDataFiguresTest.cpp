@@ -272,8 +272,8 @@ TEST(ModifyDataFigures, SchematicOfTheReferenceBuck)
         {99, 77, "Vin", kBlue, true},           {465, 32, "Vo", kBlue, true},
         {207, 98, "D", 0, true},                {340, 30, "L", 0, true},
         {112, 106, "50 V", kBlue, false},       {462, 58, "24 V", kBlue, false},
-        {301, 55, "96 uH", 0, false},           {253, 70, "15 mOhms", 0, false},
-        {368, 134, "22 uF", 0, false},          {366, 94, "250 mOhms", 0, false},
+        {294, 58, "96 uH", 0, false},           {253, 74, "15 mOhms", 0, false},
+        {371, 134, "22 uF", 0, false},          {366, 94, "250 mOhms", 0, false},
         {547, 294, "12.9 kOhms", 0, false},     {547, 354, "1.5 kOhms", 0, false},
         {403, 341, "13.5 kOhms", 0, false},     {161, 383, "Clk", 0, true},
     };

@@ -28,27 +28,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using dv::screentest::RunTool;
 using dv::screentest::Screen;
 using dv::screentest::Session;
 
-std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
-
-std::string Shot(const std::string& name)
-{
-    QThread::msleep(600);
-    const std::string png = Folder() + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-    return png;
-}
-
-std::string Sample(const char* name)
-{
-    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
-    return data && *data ? std::string(data) + "/examples/" + name : std::string();
-}
+using dv::screentest::ClickAt;
+using dv::screentest::Shot;
 
 // The X id of the shown window whose title matches the pattern ("" when none shows).
 std::string WindowId(const std::string& pattern)
@@ -59,24 +44,9 @@ std::string WindowId(const std::string& pattern)
     return id;
 }
 
-void ClickAt(int x, int y)
-{
-    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    RunTool("xdotool", {"mousemove", "0", "0"});
-}
-
 class DialogsScreen : public dv::screentest::ProgramScreenTest {
 protected:
-    bool Start(const char* sample)
-    {
-        const std::string file = Sample(sample);
-        if (!fs::exists(file)) {
-            ADD_FAILURE() << "no sample " << file;
-            return false;
-        }
-        session = std::make_unique<Session>(home, std::vector<std::string>{file});
-        return session->WaitForMainWindow() && session->WaitForWindowTitled("^ Method$");
-    }
+    bool Start(const char* sample) { return StartOn(sample); }
 
     // Opens Design > Modify data... and answers the data-input dialog's client area.
     QRect OpenDataInput(const std::string& title = "single loop data input")

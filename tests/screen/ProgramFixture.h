@@ -5,12 +5,44 @@
 
 #include "tests/TestOutput.h"
 
+#include <QImage>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dv::screentest {
+
+// A grab of the whole screen once what was just asked for has had time to paint, kept in the
+// screen tests' output; answers its path.
+inline std::string Shot(const std::string& name)
+{
+    QThread::msleep(600);
+    const std::string png = dv::testing::TestOutputFolder("screen") + "/" + name + ".png";
+    Screen().Grab().save(QString::fromStdString(png));
+    std::cout << "screenshot " << name << ": " << png << "\n";
+    return png;
+}
+
+// A shipped sample design's path (empty without the data folder).
+inline std::string Sample(const char* name)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    return data && *data ? std::string(data) + "/examples/" + name : std::string();
+}
+
+// A click of the left button at the point of the screen; the pointer then leaves the windows.
+inline void ClickAt(int x, int y)
+{
+    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    RunTool("xdotool", {"mousemove", "0", "0"});
+}
 
 class ProgramScreenTest : public ::testing::Test {
 protected:
@@ -21,6 +53,18 @@ protected:
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { session.reset(); }
+
+    // The program started on a shipped sample, its design window and method panel shown.
+    bool StartOn(const char* sample)
+    {
+        const std::string file = Sample(sample);
+        if (!std::filesystem::exists(file)) {
+            ADD_FAILURE() << "no sample " << file;
+            return false;
+        }
+        session = std::make_unique<Session>(home, std::vector<std::string>{file});
+        return session->WaitForMainWindow() && session->WaitForWindowTitled("^ Method$");
+    }
 
     std::string home;
     std::unique_ptr<Session> session;

@@ -503,8 +503,9 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
     session->ActivateMainWindow();
     session->Keys({"alt+w", "o"});
 
-    // Window > Organize all: the main window takes the work area less the panel and the map, the
-    // map sits left of the panel at the top, the panel takes the right-hand strip.
+    // Window > Organize all: the panel takes the right-hand strip, the main window all the rest of
+    // the screen's width, the map stands over the main window's top right, left of the panel,
+    // and the design window keeps clear of it.
     const QRect screen = Screen().Rect();
     QElapsedTimer clock;
     clock.start();
@@ -513,7 +514,7 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
     std::vector<std::vector<QRect>> windows;
     auto arranged = [&] {
         return !windows.empty() && main.left() == screen.left() && main.top() == screen.top() &&
-               main.bottom() == screen.bottom() && main.right() + 1 == map.left() && map.right() + 1 == panel.left() &&
+               main.bottom() == screen.bottom() && main.right() + 1 == panel.left() && map.right() + 1 == panel.left() &&
                map.top() == screen.top() && panel.right() == screen.right() && panel.top() == screen.top() &&
                panel.bottom() == screen.bottom();
     };
@@ -539,6 +540,60 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
         EXPECT_FALSE(pane.intersects(panel)) << "pane " << text(pane) << " under the panel";
         EXPECT_FALSE(pane.intersects(map)) << "pane " << text(pane) << " under the map";
         EXPECT_GE(CurvePixels(shot, pane), 40) << "pane " << text(pane);
+    }
+    // Under the map the main window shows its own background: none of the X server's bare black
+    // screen between the main window and the panel.
+    int black = 0;
+    for (int y = map.bottom() + 4; y < main.bottom() - 40; ++y)
+        for (int x = map.left(); x <= map.right(); ++x) black += (shot.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_EQ(black, 0) << "bare screen beside the main window";
+}
+
+// A main window as narrow as the design window is at 1366 x 768 beside the panel and the map:
+// every pane's title shows whole inside its pane (its ink clear of the pane's side columns), and
+// the step pane's read-out block, where it shows, stands whole in its plot.
+TEST_F(ScreenTest, PaneTitlesAndTheStepReadOutFitNarrowPanes)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
+    session = std::make_unique<Session>(home, std::vector<std::string>{std::string(data) + "/examples/Buck (voltage mode).tro"});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    // Once the start has arranged the windows (the panel, the map, the main window beside them).
+    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    QThread::msleep(1500);
+    session->Unmaximize();
+    session->ResizeMainWindow(800, 640);
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    std::vector<std::vector<QRect>> windows;
+    do {
+        QThread::msleep(300);
+        shot = Screen().Grab();
+        windows = FindDesignWindows(shot, session->MainWindowRect());
+    } while ((windows.empty() || !std::all_of(windows[0].begin(), windows[0].end(),
+                                               [&](const QRect& p) { return CurvePixels(shot, p) >= 40; })) &&
+             clock.elapsed() < kPatienceMs);
+    const std::string png = Folder() + "/narrow-panes.png";
+    shot.save(QString::fromStdString(png));
+    std::cout << "screenshot narrow panes: " << png << "\n";
+    ASSERT_FALSE(windows.empty()) << "no design window showing whole; see " << png;
+    // The Bode, Nyquist and step panes (the waveform column scrolls its graphs, its scroll bar
+    // at the right edge).
+    for (size_t i : {0u, 1u, 3u, 4u}) {
+        const QRect& pane = windows[0][i];
+        SCOPED_TRACE("pane " + std::to_string(i) + "; see " + png);
+        EXPECT_LT(pane.width(), 300) << "the panes are not narrow";
+        int edgeInk = 0, readOutEdge = 0;
+        for (int y = pane.top() + 2; y <= pane.bottom() - 2; ++y)
+            for (int x : {pane.left() + 2, pane.left() + 3, pane.right() - 3, pane.right() - 2}) {
+                const QRgb c = shot.pixel(x, y);
+                if (y <= pane.top() + 20 && qGray(c) < 80) ++edgeInk;
+                if (qRed(c) == 120 && qGreen(c) == 120 && qBlue(c) == 120) ++readOutEdge;
+            }
+        EXPECT_EQ(edgeInk, 0) << "a title cut at the pane's side";
+        EXPECT_EQ(readOutEdge, 0) << "the read-out block cut at the pane's side";
     }
 }
 

@@ -3,6 +3,7 @@
 // and Down lowers it, each key by a hundredth of the row's range, none is lost, and after every
 // step (and after a drag) the design the panes draw and the status bar's "fc(Hz) =" show the value
 // the field shows. Grabs of the whole screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
+#include "tests/screen/InProcessFixture.h"
 #include "tests/screen/XSession.h"
 
 #include "core/AppState.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -47,56 +49,42 @@ namespace {
 using dv::screentest::RunTool;
 using dv::screentest::Screen;
 
-std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
+using dv::screentest::RunUntil;
 
-// Lets the program run (X events, timers, idle updates) until `done` holds, for at most five
-// seconds; answers whether it came to hold.
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-class SweepScreen : public ::testing::Test {
+class SweepScreen : public dv::screentest::InProcessScreenTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(Screen().Ready()) << Screen().Error(); }
-    void TearDown() override
+    // The program on the design file, its input-parameter sweep open on the cross frequency and
+    // the sweep's slider holding the keys, as after a person's click into it.
+    void OpenSweep(const std::string& path, const std::function<void(CCtrolDoc&)>& before = {})
     {
-        if (app) {
-            app->CloseAllDocuments(TRUE);
-            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-            dv::test::ProcessEvents();
-            app.reset();
-        }
-        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-        SetCmdLineFileName(CString());
+        ASSERT_TRUE(Start(path));
+        main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+        dv::test::ProcessEvents();
+        auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+        ASSERT_NE(frame, nullptr);
+        doc = frame->GetCtrolDoc();
+        if (before) before(*doc);
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(doc_cmd::kCmdSweepInputParameters, 0), 0);
+        dv::test::ProcessEvents();
+        auto* host = dynamic_cast<CDesignHost*>(&doc->Host());
+        ASSERT_NE(host, nullptr);
+        sweep = host->GetParamSweepWindow();
+        ASSERT_NE(sweep, nullptr);
+        slider = dv::test::Control(*sweep, CAdjusPar::IDC_SLIDER);
+        ASSERT_NE(slider, nullptr);
+        RunTool("xdotool", {"windowactivate", "--sync", std::to_string(slider->window()->winId())});
+        ASSERT_TRUE(RunUntil([&] { return slider->window()->isActiveWindow(); }));
+        slider->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([&] { return slider->hasFocus(); }));
     }
+    CString FcPane() { return main->StatusBar().GetPaneText(main->StatusBar().CommandToIndex(ID_INDICATOR_FC)); }
 
-    // The program started on a design file, as the command line starts it.
-    bool Start(const std::string& path)
-    {
-        std::vector<const char*> argv{"dravoline", path.c_str()};
-        dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-        app = std::make_unique<CCtrolApp>();
-        return app->InitInstance() != FALSE;
-    }
-
-    void Grab(const std::string& name)
-    {
-        const std::string png = Folder() + "/" + name + ".png";
-        Screen().Grab().save(QString::fromStdString(png));
-        std::cout << "screenshot " << name << ": " << png << "\n";
-    }
-
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope boxScope{&boxes};
-    std::unique_ptr<CCtrolApp> app;
+    static constexpr int kValueId = CAdjusPar::kRowIds[0][1];
+    CMainFrame* main = nullptr;
+    CCtrolDoc* doc = nullptr;
+    CAdjusPar* sweep = nullptr;
+    QWidget* slider = nullptr;
 };
 
 TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
@@ -104,34 +92,13 @@ TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
     // The buck designed by the K factor for 20 kHz and 60 degrees: the cross-frequency row opens
     // at 20 k with the range 10 k .. 30 k (50 % either side), the thumb half way (position 5000
     // of 10000, the top being the maximum).
-    const std::string path = dv::testing::WriteBuckDesignFile(Folder() + "/sweep-buck.tro");
-    ASSERT_TRUE(Start(path));
-    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    ASSERT_NE(main, nullptr);
-    dv::test::ProcessEvents();
-    auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
-    ASSERT_NE(frame, nullptr);
-    CCtrolDoc* doc = frame->GetCtrolDoc();
-    main->SendMessage(WM_COMMAND, MAKEWPARAM(doc_cmd::kCmdSweepInputParameters, 0), 0);
-    dv::test::ProcessEvents();
-    auto* host = dynamic_cast<CDesignHost*>(&doc->Host());
-    ASSERT_NE(host, nullptr);
-    CAdjusPar* sweep = host->GetParamSweepWindow();
-    ASSERT_NE(sweep, nullptr);
-    const int valueId = CAdjusPar::kRowIds[0][1];
+    const std::string path = dv::testing::WriteBuckDesignFile(dv::screentest::OutputFolder() + "/sweep-buck.tro");
+    OpenSweep(path);
+    ASSERT_NE(slider, nullptr);
+    const int valueId = kValueId;
     ASSERT_EQ(dv::test::Text(*sweep, valueId), CString("20 k"));
 
-    // The person clicks into the sweep window's slider: its window is the active one, the slider
-    // has the keys.
-    QWidget* slider = dv::test::Control(*sweep, CAdjusPar::IDC_SLIDER);
-    ASSERT_NE(slider, nullptr);
-    const std::string windowId = std::to_string(slider->window()->winId());
-    RunTool("xdotool", {"windowactivate", "--sync", windowId});
-    ASSERT_TRUE(RunUntil([&] { return slider->window()->isActiveWindow(); }));
-    slider->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(RunUntil([&] { return slider->hasFocus(); }));
-
-    const auto fcPane = [&] { return main->StatusBar().GetPaneText(main->StatusBar().CommandToIndex(ID_INDICATOR_FC)); };
+    const auto fcPane = [&] { return FcPane(); };
     // After each step: the field as worked by hand, the design point the panes draw at the same
     // value, a loop designed for it (|T| = 1 there), and the status bar saying so.
     const auto expectShown = [&](const std::string& step, double expected) {
@@ -184,6 +151,43 @@ TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
     }
     EXPECT_TRUE(boxes.log.empty());
 
+    dv::test::Click(*sweep, IDCANCEL);
+    dv::test::ProcessEvents();
+}
+
+// The same keys on a design whose compensator is placed by hand (the Manual method): its zeros and
+// poles stay, and the panes and the status bar follow the field as on a design by the K factor.
+TEST_F(SweepScreen, AManualDesignFollowsTheSweptCrossFrequency)
+{
+    const std::string path =
+        dv::testing::WriteBuckDesignFile(dv::screentest::OutputFolder() + "/sweep-buck-manual.tro");
+    std::array<double, 5> placed{};
+    OpenSweep(path, [&](CCtrolDoc& d) {
+        d.SetDesignMethod(2);
+        ASSERT_TRUE(d.CalcSingleLoop(0, 1));
+        placed = d.m_outerRecord.m_values.manualFreqs;
+    });
+    ASSERT_NE(slider, nullptr);
+    const int valueId = kValueId;
+    const auto fcPane = [&] { return FcPane(); };
+    const CString opened = dv::test::Text(*sweep, valueId);
+    for (const char* key : {"Page_Up", "Down"}) {
+        SCOPED_TRACE(key);
+        const CString before = dv::test::Text(*sweep, valueId);
+        RunTool("xdotool", {"key", key});
+        ASSERT_TRUE(RunUntil([&] { return dv::test::Text(*sweep, valueId) != before; }));
+        double shown = 0;
+        ASSERT_TRUE(ElectToNumb(dv::test::Text(*sweep, valueId), shown));
+        const CString status = CString("fc(Hz) = ") + NumbToElect(shown);
+        EXPECT_TRUE(RunUntil([&] { return fcPane() == status; }))
+            << "the field reads " << dv::test::Text(*sweep, valueId).c_str() << ", the status bar "
+            << fcPane().c_str();
+        const CDocDat& r = doc->m_outerRecord;
+        EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(r, shown)), 1.0, 1e-6);
+        for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(r.m_values.manualFreqs[k], placed[k]) << k;
+        Grab(std::string("sweep-manual-") + key);
+    }
+    EXPECT_NE(dv::test::Text(*sweep, valueId), opened);
     dv::test::Click(*sweep, IDCANCEL);
     dv::test::ProcessEvents();
 }

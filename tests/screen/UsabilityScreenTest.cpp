@@ -1,12 +1,14 @@
 // Paths a new user takes through the program, on the X server with its window manager, driven by
 // keys and clicks and kept in screenshots of the whole screen: the plant dialog's graph buttons,
-// the solution map beside and after "Modify Data", a failed File > Open, and the window list of
-// more than nine designs.
+// the solution map beside and after "Modify Data", a failed File > Open, a buck whose carrier has
+// no rise time with a cross frequency refused, and the window list of more than nine designs.
 #include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
 #include "tests/TestOutput.h"
 #include "tests/document/GraphFixture.h"
+
+#include "platform/base/Services.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +179,41 @@ TEST_F(UsabilityScreen, AFailedOpenLeavesTheActiveDesignActive)
     QThread::msleep(500);
     Shot("failed-open-after");
     EXPECT_NE(session->MainWindowTitle().find("open-second.tro"), std::string::npos) << session->MainWindowTitle();
+}
+
+// The buck sample with a carrier without rise time (a falling sawtooth) drawn, then a cross
+// frequency its Type 3 cannot give typed into the method panel: the refusal, and the status bar
+// afterwards, which tells the loop still on screen.
+TEST_F(UsabilityScreen, ABuckWithoutRiseTimeAndARefusedCrossFrequency)
+{
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data) << "DRAVOLINE_DATA_DIR is not set";
+    const std::string file = Folder() + "/buck-without-rise-time.tro";
+    {
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        CCtrolDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument((std::string(data) + "/examples/Buck (voltage mode).tro").c_str()));
+        doc.m_outerRecord.m_compensator.m_K3 = 0;
+        // The file keeps the panes' curves as they were drawn: drawn again with the new carrier.
+        doc.RefreshGraphs();
+        std::remove(file.c_str());
+        ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
+    }
+    StartOn(file);
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    Shot("buck-without-rise-time");
+
+    ClickAt(session->RaiseWindowTitled("^ Method$"), 77, 71); // the fc edit
+    session->Keys({"ctrl+a"});
+    session->Type("200");
+    ClickAt(session->RaiseWindowTitled("^ Method$"), 30, 289); // Apply
+    ASSERT_TRUE(session->WaitForWindowTitled("^Dravoline$")) << "no refusal";
+    Shot("refused-200-hz");
+    session->Keys({"Return"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Dravoline$"));
+    Shot("refused-200-hz-status-bar");
 }
 
 // Eleven designs: the Window menu lists nine and "More Windows...", whose list reaches them all.

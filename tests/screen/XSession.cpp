@@ -377,6 +377,10 @@ void Session::SettleMainWindow(const QRect& before)
 
 void Session::Unmaximize()
 {
+    // A design opened with the program is arranged beside its method panel, not maximised: the
+    // double click would maximise it.
+    if (m_window.empty() && !WaitForMainWindow()) return;
+    if (RunTool("xprop", {"-id", m_window, "_NET_WM_STATE"}).find("MAXIMIZED") == std::string::npos) return;
     // A double click on the middle of the title bar, which openbox takes as maximise and restore.
     const QRect frame = MainWindowFrameRect();
     const QRect client = MainWindowRect();

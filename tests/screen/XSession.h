@@ -60,7 +60,7 @@ public:
     void Keys(const std::vector<std::string>& keys);
     void Type(const std::string& text);
     // Asks the window manager to take the main window out of its maximised state, as its title
-    // bar's double click does, and waits for the window to settle.
+    // bar's double click does, and waits for the window to settle; nothing when it is not maximised.
     void Unmaximize();
     // Gives the main window's client area this size (after Unmaximize) and waits for it to settle.
     void ResizeMainWindow(int width, int height);

@@ -229,15 +229,20 @@ TEST(CompensatorEvents, FormInputsAndTuningLists)
     fromCurrent.heard.clear();
 
     // A design point picked in another group designs from the pair and keeps the group, no 87.
+    // Without a power stage there is no loop to close: the point has no design, and the pair goes
+    // back to the one the block had.
     current.SetEditGroup(CCompensatorBlock::kGroupKpTi);
     fromCurrent.heard.clear();
+    double f0 = 0.0, p0 = 0.0;
+    current.GetOperatingPair(&f0, &p0);
     current.ApplyDesignPoint(900.0, 55.0);
     EXPECT_EQ(current.GetEditGroup(), CCompensatorBlock::kGroupKpTi);
     EXPECT_EQ(fromCurrent.heard, (std::vector<int>{50, 51, 73}));
+    EXPECT_FALSE(current.GetDesignProblem().IsEmpty());
     double f = 0.0, p = 0.0;
     current.GetOperatingPair(&f, &p);
-    EXPECT_EQ(f, 900.0);
-    EXPECT_EQ(p, 55.0);
+    EXPECT_EQ(f, f0);
+    EXPECT_EQ(p, p0);
 }
 
 TEST(CompensatorRecords, GroupAndFormOrderAndNoRecalculation)

@@ -84,9 +84,12 @@ TEST(CompensatorTexts, ShortAndDetailedReports)
     EXPECT_EQ(block.GetReport(), CString("\r\nCurrent Compensator\r\n") + kDashes +
                                      "\tPI in standard form\r\n\r\n"
                                      "\tCurrent Loop Phase Margin (\xBA)\t  = 45\r\n"
-                                     "\tCurrent Loop Cross Frequency (Hz) = 159.155\r\n");
+                                     "\tCurrent Loop Cross Frequency (Hz) = 159.155\r\n"
+                                     "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n");
     EXPECT_EQ(block.GetReportDetails(), CString("\r\nCurrent Compensator\r\n") + kDashes + "\r\n" +
-                                            "\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n\r\n"
+                                            "\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n"
+                                            "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n"
+                                            "\r\n"
                                             "\tb2 ( s^2 ) \t\t\t  = 0\r\n\tb1 ( s )\t\t\t  = 707.107 u\r\n"
                                             "\tb0\t\t\t\t  = 707.107 m\r\n\r\n"
                                             "\ta2 ( s^2 ) \t\t\t  = 0\r\n\ta1 ( s )  \t\t\t  = 1000 u\r\n"
@@ -94,18 +97,21 @@ TEST(CompensatorTexts, ShortAndDetailedReports)
     // The groups that take gains show what the user entered, and the details show what was computed.
     block.SetEditGroup(CCompensatorBlock::kGroupKpTi);
     EXPECT_EQ(block.GetReport(), CString("\r\nCurrent Compensator\r\n") + kDashes +
-                                     "\tPI in standard form\r\n\r\n\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n");
+                                     "\tPI in standard form\r\n\r\n\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n" +
+                                     "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n");
     block.SetFormNoNotify(CCompensatorBlock::kParallelForm);
     block.SetEditGroup(CCompensatorBlock::kGroupKpKi);
     const CString details = block.GetReportDetails();
     EXPECT_EQ(details.Left(details.Find("\tb2")),
               CString("\r\nCurrent Compensator\r\n") + kDashes + "\r\n" +
-                  "\tCurrent Loop Phase Margin (\xBA)\t  = 45\r\n\tCurrent Loop Cross Frequency (Hz) = 159.155\r\n\r\n");
+                  "\tCurrent Loop Phase Margin (\xBA)\t  = 45\r\n\tCurrent Loop Cross Frequency (Hz) = 159.155\r\n" +
+                  "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n" + "\r\n");
     CCompensatorVoltage voltage(nullptr);
     voltage.SetEditGroup(CCompensatorBlock::kGroupKzRz);
     voltage.SetValues(0, 0, 0, 0, 0, 0.5, 0.25);
     EXPECT_EQ(voltage.GetReport(), CString("\r\nVoltage Compensator\r\n") + kDashes +
-                                       "\tPI in standard form\r\n\r\n\tKz \t\t\t\t  = 500 m\r\n\tRz\t\t\t\t  = 250 m\r\n");
+                                       "\tPI in standard form\r\n\r\n\tKz \t\t\t\t  = 500 m\r\n\tRz\t\t\t\t  = 250 m\r\n" +
+                                       "\tVoltage Loop Gain Margin (dB)\t  = unbounded\r\n");
 }
 
 TEST(CompensatorBlocks, PicturesRowsAndSweepByShape)

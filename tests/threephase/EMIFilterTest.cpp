@@ -4,12 +4,15 @@
 #include "threephase/EMIFilter.h"
 
 #include "tests/blocks/TestEntities.h"
+#include "tests/threephase/EmiNodalModel.h"
 #include "threephase/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -32,6 +35,8 @@ emi::Stage StageAt(Complex s, int mainFilter)
     return {filterL ? s * 470e-6 + 0.01 : ZL2, ZL1 + ZL2, ZL2 + Par(ZL1, Zsh), filterL};
 }
 
+// The figures come from the nodal model of the drawn filters (EmiNodalModel.h). Structure 1 at
+// 80 kHz stands near the resonance of the choke's leakage with the Y capacitors (73.9 kHz).
 TEST(EMIFilterCircuit, AttenuationsAtThePowerStageDefaults)
 {
     const struct {
@@ -40,14 +45,17 @@ TEST(EMIFilterCircuit, AttenuationsAtThePowerStageDefaults)
         double f;
         double dm, cm; // dB
     } cases[] = {
-        {CUnifilar::kFilterL, emi::kStructure1, 150e3, -39.454453, -59.114932},
-        {CUnifilar::kFilterL, emi::kStructure3, 1e6, -139.249709, -183.786679},
-        {CUnifilar::kFilterLCL, emi::kStructure4, 150e3, -57.119164, -97.135061},
-        {CUnifilar::kFilterLCLPassive, emi::kStructure2, 10e3, -10.976254, -9.629392},
+        {CUnifilar::kFilterL, emi::kStructure1, 150e3, -44.254833, -59.114932},
+        {CUnifilar::kFilterL, emi::kStructure1, 80e3, -11.537464, -48.189017},
+        {CUnifilar::kFilterL, emi::kStructure1, 500e3, -85.963686, -80.256927},
+        {CUnifilar::kFilterL, emi::kStructure3, 1e6, -222.750191, -183.786679},
+        {CUnifilar::kFilterLCL, emi::kStructure4, 150e3, -66.497016, -56.470459},
+        {CUnifilar::kFilterLCLPassive, emi::kStructure2, 10e3, -9.967710, -9.629392},
     };
     const emi::Components c;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.structure);
+        SCOPED_TRACE(k.f);
         const Complex s = At(k.f);
         EXPECT_NEAR(Db(emi::AttenuationDM(c, k.structure, StageAt(s, k.mainFilter), s)), k.dm, 1e-6);
         EXPECT_NEAR(Db(emi::AttenuationCM(c, k.structure, StageAt(s, k.mainFilter), s)), k.cm, 1e-6);
@@ -58,13 +66,43 @@ TEST(EMIFilterCircuit, AttenuationsAtThePowerStageDefaults)
     EXPECT_EQ(emi::AttenuationCM(c, emi::kNone, StageAt(s, 0), s), Complex());
 }
 
+// Every structure, on every main filter, from 1 kHz to 1 MHz: the attenuations and the output
+// impedance are those of the circuit the pictures draw (the X capacitors, then the common-mode
+// choke, then the Y capacitors), solved node by node.
+TEST(EMIFilterCircuit, TheDrawnCircuitAtEveryFrequency)
+{
+    emi::Components c;
+    c.Cdamp = 2.2e-6; // apart from Cdm1, so a mix-up of the two shows
+    for (int structure = emi::kStructure1; structure <= emi::kStructure4; ++structure) {
+        for (int mainFilter : {CUnifilar::kFilterL, CUnifilar::kFilterLCL, CUnifilar::kFilterLCLPassive}) {
+            SCOPED_TRACE(testing::Message() << "structure " << structure + 1 << ", main filter " << mainFilter);
+            double worst = 0, worstZo = 0; // dB; relative
+            for (int i = 0; i <= 240; ++i) {
+                const double f = 1e3 * std::pow(10.0, i / 80.0);
+                const Complex s = At(f);
+                const emi::Stage stage = StageAt(s, mainFilter);
+                const Complex zdm = stage.filterL ? stage.ZLgrid : stage.ZLCL;
+                const Complex zcm = stage.filterL ? stage.ZLgrid : stage.ZL1L2;
+                worst = std::max(worst, std::fabs(Db(emi::AttenuationDM(c, structure, stage, s)) -
+                                                  Db(emi_nodal::AttenuationDM(c, structure, zdm, s))));
+                worst = std::max(worst, std::fabs(Db(emi::AttenuationCM(c, structure, stage, s)) -
+                                                  Db(emi_nodal::AttenuationCM(c, structure, zcm, s))));
+                const Complex zo = emi::OutputImpedance(c, structure, s), zn = emi_nodal::OutputImpedance(c, structure, s);
+                worstZo = std::max(worstZo, std::abs(zo - zn) / std::abs(zn));
+            }
+            EXPECT_LT(worst, 1e-6);
+            EXPECT_LT(worstZo, 1e-9);
+        }
+    }
+}
+
 TEST(EMIFilterCircuit, OutputImpedanceInTheDqFrame)
 {
     const emi::Components c;
     const struct {
         int structure;
         double f, db, deg;
-    } cases[] = {{emi::kStructure1, 10e3, 13.507918, 89.7049}, {emi::kStructure4, 100e3, 4.400946, -88.1203}};
+    } cases[] = {{emi::kStructure1, 10e3, 12.466857, 89.7392}, {emi::kStructure4, 100e3, 22.943599, 89.7734}};
     for (const auto& k : cases) {
         const Complex z = emi::OutputImpedanceDq(c, k.structure, 50.0, At(k.f));
         EXPECT_NEAR(Db(z), k.db, 1e-6);
@@ -252,3 +290,80 @@ TEST_F(EMIBlock, StructureChangesKeepHiddenValues)
 }
 
 } // namespace
+
+namespace {
+
+struct Peak {
+    double f, db;
+};
+
+// The peaks of a response found by brute force: 4000 points a decade from 1 Hz to 999 kHz, then
+// 4000 more across the two steps around each local maximum that rises 1 dB above its surroundings.
+std::vector<Peak> FinePeaks(const std::function<double(double)>& db)
+{
+    std::vector<Peak> grid;
+    for (double e = 0; e <= std::log10(999e3); e += 1.0 / 4000) grid.push_back({std::pow(10.0, e), 0});
+    for (Peak& p : grid) p.db = db(p.f);
+    std::vector<Peak> peaks;
+    for (size_t i = 1; i + 1 < grid.size(); ++i) {
+        if (!(grid[i].db > grid[i - 1].db && grid[i].db >= grid[i + 1].db)) continue;
+        // Its prominence: the drop to the lowest point within a factor of two either side.
+        double low = grid[i].db;
+        for (size_t j = i; j > 0 && grid[j].f > grid[i].f / 2; --j) low = std::min(low, grid[j].db);
+        double lowRight = grid[i].db;
+        for (size_t j = i; j < grid.size() && grid[j].f < grid[i].f * 2; ++j) lowRight = std::min(lowRight, grid[j].db);
+        if (grid[i].db - std::max(low, lowRight) < 1.0) continue;
+        Peak best = grid[i];
+        for (int k = 0; k <= 4000; ++k) {
+            const double f = grid[i - 1].f * std::pow(grid[i + 1].f / grid[i - 1].f, k / 4000.0);
+            const double v = db(f);
+            if (v > best.db) best = {f, v};
+        }
+        peaks.push_back(best);
+    }
+    return peaks;
+}
+
+} // namespace
+
+// The attenuation window draws each resonance at its height: every peak that a brute-force sweep
+// of the drawn circuit finds is drawn within 0.5 dB of its top, near its frequency, and the drawn
+// points lie on the response. Structure 1 through a full fill, the others through the refresh
+// that a change of structure runs.
+TEST_F(EMIBlock, TheDrawnPeaksAreTheTrueOnes)
+{
+    const emi::Components c;
+    diagram.SetEMIStructure(emi::kStructure1);
+    converter.FillEMISet(300, 1.0, 999000.0);
+    for (int structure = emi::kStructure1; structure <= emi::kStructure4; ++structure) {
+        diagram.SetEMIStructure(structure);
+        CGraphicsSetData& set = converter.GetAttenuationSet();
+        for (int id : {CEMIFilter::kCurveAttDM, CEMIFilter::kCurveAttCM}) {
+            SCOPED_TRACE(testing::Message() << "structure " << structure + 1 << ", curve " << id);
+            const auto truth = [&](double f) {
+                const Complex s = At(f);
+                const emi::Stage stage = StageAt(s, CUnifilar::kFilterL);
+                return Db(id == CEMIFilter::kCurveAttDM ? emi_nodal::AttenuationDM(c, structure, stage.ZLgrid, s)
+                                                        : emi_nodal::AttenuationCM(c, structure, stage.ZLgrid, s));
+            };
+            const int curve = set.FindFunction(0, id);
+            ASSERT_GE(curve, 0);
+            const std::vector<double>& x = *set.getXptr(0, curve);
+            const std::vector<double>& y = *set.getYptr(0, curve);
+            ASSERT_EQ(x.size(), y.size());
+            ASSERT_GE(x.size(), 300u);
+            EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
+            EXPECT_EQ(x.front(), 1.0);
+            EXPECT_NEAR(x.back(), 999000.0, 1e-6);
+            const std::vector<Peak> peaks = FinePeaks(truth);
+            EXPECT_FALSE(peaks.empty());
+            for (const Peak& p : peaks) {
+                double drawn = -1e9;
+                for (size_t i = 0; i < x.size(); ++i)
+                    if (x[i] > p.f / 1.01 && x[i] < p.f * 1.01) drawn = std::max(drawn, y[i]);
+                EXPECT_NEAR(drawn, p.db, 0.5) << "peak at " << p.f << " Hz";
+            }
+            for (size_t i = 0; i < x.size(); i += 7) EXPECT_NEAR(y[i], truth(x[i]), 1e-6) << x[i] << " Hz";
+        }
+    }
+}

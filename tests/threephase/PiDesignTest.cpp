@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 using namespace pidesign;
 
@@ -82,7 +84,7 @@ TEST(PiDesignAnalogPi, IntegratorPlantByHand)
 {
     // G = 1/(j wc): Ti = tan(phm)/wc, Kp = wc sin(phm).
     const double wc = 1000.0;
-    const PiGains g = DesignAnalogPi(1.0 / Complex(0.0, wc), wc, 45.0 * kRadPerDegree);
+    const PiGains g = DesignAnalogPi(1.0 / Complex(0.0, wc), wc, 45.0 * kRadPerDegree).value();
     EXPECT_NEAR(g.Ti, 1e-3, 1e-15);
     EXPECT_NEAR(g.Kp, 707.10678118654752, 1e-9);
 }
@@ -107,17 +109,17 @@ TEST(PiDesignPlacement, EveryDesignMeetsMarginAndCrossover)
     const Shape shapes[] = {
         {"analog PI, standard form",
          [](Complex G, double wc, double phm, Complex s) {
-             const PiGains g = DesignAnalogPi(G, wc, phm);
+             const PiGains g = DesignAnalogPi(G, wc, phm).value();
              return EvalAnalogPiStandard(g.Kp, g.Ti, s);
          }},
         {"analog PI, parallel form with Ki = Kp/Ti",
          [](Complex G, double wc, double phm, Complex s) {
-             const PiGains g = DesignAnalogPi(G, wc, phm);
+             const PiGains g = DesignAnalogPi(G, wc, phm).value();
              return EvalAnalogPiParallel(g.Kp, g.Kp / g.Ti, s);
          }},
         {"digital PI",
          [T](Complex G, double wc, double phm, Complex s) {
-             const DigitalPi d = DesignDigitalPi(G, wc, phm, T);
+             const DigitalPi d = DesignDigitalPi(G, wc, phm, T).value();
              // Ti and Kp are the standard-form values of the same zero and gain.
              EXPECT_NEAR(d.Rz, d.Ti / (d.Ti + T), 1e-14);
              EXPECT_NEAR(d.Kz, d.Kp * (d.Ti + T) / d.Ti, 1e-12 * d.Kz);
@@ -125,7 +127,7 @@ TEST(PiDesignPlacement, EveryDesignMeetsMarginAndCrossover)
          }},
         {"P-resonant",
          [w0](Complex G, double wc, double phm, Complex s) {
-             const ResonantGains r = DesignResonant(G, wc, phm, w0);
+             const ResonantGains r = DesignResonant(G, wc, phm, w0).value();
              return EvalAnalogResonant(r.Kp, r.Ki, w0, s);
          }},
     };
@@ -140,6 +142,131 @@ TEST(PiDesignPlacement, EveryDesignMeetsMarginAndCrossover)
             EXPECT_NEAR(Degrees(L), c.PhM - 180.0, 1e-9);
         }
     }
+}
+
+// A controller reaches a margin at wc only with the sign that closes the loop negatively: an
+// analog PI (Kp, Ti > 0) lags by 0 to 90 degrees, a digital one (Kz > 0, 0 <= Rz < 1) by 0 to
+// 90 - wc*T/2 degrees, a P-resonant one (Kp > 0) turns by less than 90 either way. Every loop angle
+// and margin is tried: the controllers the designs give are checked on the loop itself, and where a
+// design has no solution a scan of the controller's own parameters finds none either.
+TEST(PiDesignReach, ADesignExistsExactlyWhereTheControllerReachesTheMargin)
+{
+    const double T = 25e-6, w0 = kTwoPi * 50.0;
+    const double fc = 1000.0, wc = kTwoPi * fc;
+    const Complex s(0.0, wc);
+    const Complex z1 = std::exp(s * T);
+    // The phases (degrees) each controller reaches at wc, scanned over its free parameter.
+    std::vector<double> analogPhases, digitalPhases, resonantPhases;
+    for (int i = 0; i <= 4000; ++i) {
+        const double Ti = std::pow(10.0, -9.0 + 12.0 * i / 4000.0);
+        analogPhases.push_back(Degrees(EvalAnalogPiStandard(1.0, Ti, s)));
+        const double Rz = i / 4000.0 * (1.0 - 1e-9);
+        digitalPhases.push_back(Degrees((z1 - Rz) / (z1 - 1.0)));
+        const double Ki = std::tan((i - 2000) / 2000.0 * 1.5705) * wc * 10.0;
+        resonantPhases.push_back(Degrees(EvalAnalogResonant(1.0, Ki, w0, s)));
+    }
+    const auto reached = [](const std::vector<double>& phases, double wanted) {
+        for (double p : phases)
+            if (std::fabs(std::remainder(p - wanted, 360.0)) < 0.5) return true;
+        return false;
+    };
+    int designs = 0, refusals = 0;
+    for (int a = -179; a <= 180; a += 7) {
+        const Complex G = std::polar(0.3, a * kPi / 180.0);
+        for (double pm : {-10.0, 0.0, 5.0, 30.0, 60.0, 89.0, 120.0, 170.0, 180.0, 200.0}) {
+            SCOPED_TRACE(testing::Message() << "loop angle " << a << ", margin " << pm);
+            const double phm = pm * kRadPerDegree;
+            // The controller's phase the margin needs: the loop at pm - 180 degrees.
+            const double wanted = pm - 180.0 - a;
+            const bool askable = pm > 0 && pm < 180;
+            const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm);
+            const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, T);
+            const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, w0);
+            const std::optional<Complex> K[] = {
+                g ? std::optional<Complex>(EvalAnalogPiStandard(g->Kp, g->Ti, s)) : std::nullopt,
+                d ? std::optional<Complex>(EvalDigitalPi(d->Kz, d->Rz, T, s)) : std::nullopt,
+                r ? std::optional<Complex>(EvalAnalogResonant(r->Kp, r->Ki, w0, s)) : std::nullopt};
+            const std::vector<double>* phases[] = {&analogPhases, &digitalPhases, &resonantPhases};
+            for (int k = 0; k < 3; ++k) {
+                if (K[k]) {
+                    ++designs;
+                    EXPECT_NEAR(std::abs(G * *K[k]), 1.0, 1e-9) << k;
+                    EXPECT_NEAR(std::remainder(Degrees(G * *K[k]) - (pm - 180.0), 360.0), 0.0, 1e-7) << k;
+                } else {
+                    ++refusals;
+                    // Half a degree off the band's edges either way may go either way.
+                    if (askable && reached(*phases[k], wanted)) {
+                        bool nearEdge = false;
+                        for (double dp : {-0.6, 0.6})
+                            nearEdge = nearEdge || !reached(*phases[k], wanted + dp);
+                        EXPECT_TRUE(nearEdge) << "controller " << k << " reaches the margin but no design";
+                    }
+                }
+            }
+            if (g) {
+                EXPECT_GT(g->Kp, 0.0);
+                EXPECT_GT(g->Ti, 0.0);
+            }
+            if (d) {
+                EXPECT_GT(d->Kz, 0.0);
+                EXPECT_GE(d->Rz, 0.0);
+                EXPECT_LT(d->Rz, 1.0);
+            }
+            if (r) {
+                EXPECT_GT(r->Kp, 0.0);
+            }
+            // The solution maps' bands agree with the designs (off their very edges).
+            const auto agrees = [pm](const MarginBand& band, bool designed) {
+                return std::fabs(pm - band.low) < 1e-6 || std::fabs(pm - band.high) < 1e-6 ||
+                       band.Contains(pm) == designed;
+            };
+            EXPECT_TRUE(agrees(PiMarginBand(a, wc, 0.0), g.has_value()));
+            EXPECT_TRUE(agrees(PiMarginBand(a, wc, T), d.has_value()));
+            EXPECT_TRUE(agrees(ResonantMarginBand(a), r.has_value()));
+        }
+    }
+    EXPECT_GT(designs, 300);
+    EXPECT_GT(refusals, 300);
+}
+
+TEST(PiDesignReach, DigitalPiOnlyBelowHalfTheSamplingFrequency)
+{
+    const double T = 25e-6;
+    for (double fc : {20e3, 25e3, 45e3}) {
+        const double wc = kTwoPi * fc;
+        EXPECT_FALSE(DesignDigitalPi(std::polar(0.5, -2.0), wc, 0.5, T)) << fc;
+        const MarginBand band = PiMarginBand(-100.0, wc, T);
+        EXPECT_FALSE(band.high > band.low) << fc;
+    }
+    // Just below, the band narrows to what a zero in [0, 1) gives: 90 - 360*fc*T/2 degrees wide.
+    const MarginBand band = PiMarginBand(-100.0, kTwoPi * 10e3, T);
+    EXPECT_NEAR(band.low, -100.0 + 90.0 + 45.0, 1e-9);
+    EXPECT_NEAR(band.high, 80.0, 1e-9);
+}
+
+TEST(PiDesignMargins, NeverMoreThanHalfATurn)
+{
+    // A loop whose phase at the crossover is +30 degrees has a margin of -150, not 210.
+    EXPECT_NEAR(MarginOfPhase(30.0), -150.0, 1e-12);
+    EXPECT_NEAR(MarginOfPhase(-130.0), 50.0, 1e-12);
+    EXPECT_NEAR(MarginOfPhase(180.0), 0.0, 1e-12);
+    // An integrator turned by +120 degrees crosses at 300 Hz with its phase at +30 degrees.
+    const CrossoverPoint p =
+        AnalyseLoop([](Complex s) { return std::polar(1.0, 120.0 * kRadPerDegree) * (kTwoPi * 300.0) / s; });
+    EXPECT_NEAR(p.PhM, -150.0, 1e-9);
+}
+
+// The gain margin: -20 log|L| where the phase passes -180 degrees; a phase above -180 everywhere
+// leaves it unbounded.
+TEST(PiDesignMargins, GainMarginAtThePhaseCrossover)
+{
+    // K/(s (1 + s/w1)^2): -180 at w1, |L| = K/(2 w1) there.
+    const double w1 = kTwoPi * 1000.0, K = 0.5 * w1;
+    const LoopFunction third = [&](Complex s) { return K / (s * (1.0 + s / w1) * (1.0 + s / w1)); };
+    EXPECT_NEAR(GainMargin(third), -20.0 * std::log10(K / (2.0 * w1)), 0.02);
+    // Searched below 500 Hz only, it never reaches -180 degrees.
+    EXPECT_TRUE(std::isinf(GainMargin(third, 500.0)));
+    EXPECT_TRUE(std::isinf(GainMargin([](Complex s) { return Complex(100.0) / s; })));
 }
 
 TEST(PiDesignBackwardEuler, KpTiAndKzRzAreInverse)

@@ -19,7 +19,7 @@ constexpr double kPi = std::numbers::pi;
 synch::Values Normalised()
 {
     synch::Values v;
-    synch::Design(v, synch::kPhMFc, false, 1.0, 1e-4);
+    EXPECT_TRUE(synch::Design(v, synch::kPhMFc, false, 1.0, 1e-4));
     return v;
 }
 
@@ -64,46 +64,39 @@ TEST(SynchCurves, SampleCount)
     }
 }
 
-// The phase step of the normalised loop, align d, over its own sample count at 50 Hz.
-TEST(SynchCurves, PhaseStepAlignD)
-{
-    const synch::Values v = Normalised();
-    const synch::SampleCount c = synch::WaveformSampleCount(v.ts, 50);
-    std::vector<double> theta(c.count, 0.0);
-    synch::ReferenceAngle(theta, 50, c.dt, 0);
-    EXPECT_EQ(static_cast<int>(std::floor(1 / (50 * c.dt))), 1129);
-    EXPECT_NEAR(theta[3614], 1.24661958265, 1e-10);
-    EXPECT_NEAR(theta[3615], 1.74661958265, 1e-10);
-    synch::PhaseStepRun run;
-    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 0, run);
-    // The lock error (the estimate half a period behind the grid) jumps by −0.5 rad at the step
-    // and overshoots past zero before it settles.
-    EXPECT_NEAR(Wrap(run.estimated[3615] - theta[3615] - kPi), Wrap(run.estimated[3614] - theta[3614] - kPi) - 0.5, 0.01);
-    size_t worst = 0;
-    double overshoot = 0;
-    for (size_t i = 3615; i < theta.size(); ++i) {
-        const double err = Wrap(run.estimated[i] - theta[i] - kPi);
-        if (err > overshoot) overshoot = err, worst = i;
-    }
-    EXPECT_EQ(worst, 3880u);
-    EXPECT_NEAR(overshoot, 0.30273, 1e-5);
-    EXPECT_NEAR(run.vd.back(), -0.000774, 1e-6);
-    EXPECT_NEAR(run.vq.back(), 1.000000, 1e-6);
-    EXPECT_NEAR(run.omega.back() / (2 * kPi), 49.971323, 1e-4);
-}
+// The normalised analog loop of `v` as the simulation takes it.
+synch::Loop AnalogLoop() { return {1.0, false, 1e-4, 0.0}; }
 
-TEST(SynchCurves, PhaseStepAlignQ)
+// The phase step of the normalised loop over its own sample count at 50 Hz. Aligned on d, the
+// estimate locks onto the grid angle and holds v_q at 0 (the grid voltage on d, as the loop model
+// puts it); aligned on q, it locks a quarter turn behind and holds v_d at 0.
+TEST(SynchCurves, PhaseStepLocksOnTheAxisOfTheModel)
 {
     const synch::Values v = Normalised();
     const synch::SampleCount c = synch::WaveformSampleCount(v.ts, 50);
-    std::vector<double> theta(c.count, 0.0);
-    synch::ReferenceAngle(theta, 50, c.dt, 1);
-    EXPECT_NEAR(theta[3615], 1.24661958265 - 0.5, 1e-10);
-    synch::PhaseStepRun run;
-    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 1, run);
-    EXPECT_NEAR(run.vd.back(), 0.999999, 1e-6);
-    EXPECT_NEAR(run.vq.back(), 0.001357, 1e-6);
-    EXPECT_NEAR(run.omega.back() / (2 * kPi), 50.056040, 1e-4);
+    for (int align : {0, 1}) {
+        SCOPED_TRACE(align);
+        std::vector<double> theta(c.count, 0.0);
+        synch::ReferenceAngle(theta, 50, c.dt, align);
+        EXPECT_EQ(static_cast<int>(std::floor(1 / (50 * c.dt))), 1129);
+        EXPECT_NEAR(theta[3614], 1.24661958265, 1e-10);
+        EXPECT_NEAR(theta[3615], 1.24661958265 + (align == 0 ? 0.5 : -0.5), 1e-10);
+        synch::PhaseStepRun run;
+        synch::SimulatePhaseStep(theta, AnalogLoop(), v, 50, c.dt, align, run);
+        const double offset = align == 0 ? 0.0 : -kPi / 2;
+        // Locked before the step, the lock error jumps with it, and it is locked again at the end
+        // (within the sawtooth's own step of 2π/1129 rad at each turn).
+        for (size_t i : {size_t(1000), size_t(3614)}) {
+            EXPECT_NEAR(Wrap(run.estimated[i] - theta[i] - offset), 0.0, 0.01) << i;
+            EXPECT_NEAR(align == 0 ? run.vq[i] : run.vd[i], 0.0, 0.01) << i;
+            EXPECT_NEAR(align == 0 ? run.vd[i] : run.vq[i], 1.0, 1e-4) << i;
+        }
+        EXPECT_NEAR(Wrap(theta[3615] - run.estimated[3615] + offset), align == 0 ? 0.5 : -0.5, 0.02);
+        EXPECT_NEAR(Wrap(run.estimated.back() - theta.back() - offset), 0.0, 0.01);
+        EXPECT_NEAR(align == 0 ? run.vq.back() : run.vd.back(), 0.0, 0.01);
+        EXPECT_NEAR(align == 0 ? run.vd.back() : run.vq.back(), 1.0, 1e-4);
+        EXPECT_NEAR(run.omega.back() / (2 * kPi), 50.0, 0.1);
+    }
 }
 
 // The same loop integrated in continuous time (fourth-order Runge-Kutta on the angle error and
@@ -115,14 +108,14 @@ TEST(SynchCurves, SampledLoopFollowsTheContinuousOne)
     std::vector<double> theta(c.count, 0.0);
     synch::ReferenceAngle(theta, 50, c.dt, 0);
     synch::PhaseStepRun run;
-    synch::SimulatePhaseStep(theta, 1.0, v.Kp, v.Ti, 50, c.dt, 0, run);
+    synch::SimulatePhaseStep(theta, AnalogLoop(), v, 50, c.dt, 0, run);
 
-    // State: φ = θ − θ̂ − π (the lock error with the grid's own rotation taken out, unwrapped) and
-    // the PI integral I; the estimate turns at ω0 + Kp·e + I with e = sin φ.
+    // State: φ = θ − θ̂ (the lock error with the grid's own rotation taken out, unwrapped) and the
+    // PI integral I; the estimate turns at ω0 + Kp·e + I with e = v_q = sin φ.
     // The reference's own increments (its resets to 0 and the step included) move φ at each
     // sample; between samples φ falls at the estimate's rate.
     const double w0 = 2 * kPi * 50;
-    double phi = Wrap(theta[0] - run.estimated[0] - kPi), I = 0;
+    double phi = Wrap(theta[0] - run.estimated[0]), I = 0;
     const int sub = 10;
     const double h = c.dt / sub;
     double worst = 0;
@@ -142,20 +135,60 @@ TEST(SynchCurves, SampledLoopFollowsTheContinuousOne)
             phi += h / 6 * (p1 + 2 * p2 + 2 * p3 + p4);
             I += h / 6 * (i1 + 2 * i2 + 2 * i3 + i4);
         }
-        const double sampled = Wrap(theta[i] - run.estimated[i] - kPi);
+        const double sampled = Wrap(theta[i] - run.estimated[i]);
         worst = std::max(worst, std::abs(Wrap(sampled - phi)));
     }
     EXPECT_LT(worst, 0.02);
 }
 
-TEST(SynchCurves, NyquistOfTheAnalogLoop)
+// The digital PLL runs its own PI and integrator every Ts: the estimate moves only at the samples,
+// and its lock error follows the sampled loop's linear recursion, worked out here from the
+// difference equations of the PI Kz·(z − Rz)/(z − 1) and the integrator Ts/(1 − z⁻¹): with a small
+// phase step, sin φ ≈ φ.
+TEST(SynchCurves, DigitalPhaseStepFollowsTheSampledLoop)
+{
+    const double Ts = 1e-4, G = 1.0;
+    synch::Values v;
+    ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, G, Ts));
+    const synch::Loop loop{G, true, Ts, 0.0};
+    // A grid angle that turns at exactly 50 Hz and steps by 0.01 rad at t = 20 ms (not wrapped,
+    // so the comparison needs no unwrapping).
+    const double dt = 1e-6;
+    const int n = 60000;
+    std::vector<double> theta(n);
+    for (int i = 0; i < n; ++i) theta[i] = 2 * kPi * 50 * i * dt + (i * dt >= 0.02 ? 0.01 : 0.0);
+    synch::PhaseStepRun run;
+    synch::SimulatePhaseStep(theta, loop, v, 50, dt, 0, run);
+    // The recursion: e[k] = θ[k] − θ̂[k−1]; u[k] = u[k−1] + Kz·(e[k] − Rz·e[k−1]); θ̂[k] = θ̂[k−1] + Ts·(ω0 + u[k]).
+    double thetaHat = 0, u = 0, ePrev = 0, worst = 0;
+    int changes = 0;
+    for (int i = 1; i < n; ++i) {
+        if (run.estimated[i] != run.estimated[i - 1]) ++changes;
+    }
+    for (int k = 1; k * 100 < n; ++k) {
+        const double e = G * (theta[k * 100] - thetaHat);
+        u += v.Kz * (e - v.Rz * ePrev);
+        ePrev = e;
+        thetaHat += Ts * (2 * kPi * 50 + u);
+        // The simulation's angle at the sample (wrapped into [0, 2π]).
+        worst = std::max(worst, std::abs(Wrap(run.estimated[k * 100] - thetaHat)));
+    }
+    EXPECT_LT(worst, 2e-5);
+    // One change of the angle per sample (the wraps at 2π included), none in between.
+    EXPECT_NEAR(changes, n / 100, 2);
+}
+
+TEST(SynchCurves, NyquistOfTheOpenLoop)
 {
     const synch::Values v = Normalised();
     std::vector<double> re, im;
-    synch::NyquistPoints(1.0, v.Kp, v.Ti, re, im);
+    synch::NyquistPoints([&](std::complex<double> s) { return synch::OpenLoop(v, 1.0, false, 1e-4, s); }, 1e10, re, im);
     ASSERT_EQ(re.size(), 2000u);
-    EXPECT_NEAR(re.front(), -9413.494305954595, 1e-8);
-    EXPECT_NEAR(im.front(), 34.40720862191189, 1e-11);
+    // G·Kp·(1 + jωTi)/((jω)²·Ti) at −1 Hz: (−c/(Ti ω²), +c/ω) with c = Kp.
+    const double w = 2 * kPi;
+    EXPECT_NEAR(re.front(), -v.Kp / (v.Ti * w * w), 1e-8);
+    EXPECT_NEAR(im.front(), v.Kp / w, 1e-10);
+    EXPECT_NEAR(re.front(), -9413.494305954595, 1e-6);
     EXPECT_EQ(re.back(), re.front());
     EXPECT_EQ(im.back(), -im.front());
     for (size_t k = 0; k < 1000; ++k) {
@@ -252,8 +285,9 @@ TEST(PLLWaveforms, PhaseStepCurvesOfTheBlock)
     ASSERT_EQ(set.getNumGraphics(), 3);
     ASSERT_EQ(set.getNumFunctions(2), 2);
     const double Epk = 326.5986324;
-    EXPECT_NEAR(set.getYptr(2, 0)->back() / Epk, -0.000774, 1e-6);
-    EXPECT_NEAR(set.getYptr(2, 1)->back() / Epk, 1.000000, 1e-6);
+    // Aligned on d, locked: the grid voltage on d, v_q held at 0 (in volts after the per-unit run).
+    EXPECT_NEAR(set.getYptr(2, 0)->back() / Epk, 1.0, 1e-4);
+    EXPECT_NEAR(set.getYptr(2, 1)->back() / Epk, 0.0, 0.01);
     EXPECT_NEAR(set.getXptr(0, 0)->back(), 9999 * pll.GetFields().dt, 1e-15);
     EXPECT_NEAR((*set.getYptr(0, 0))[3615], 1.74661958265, 1e-10);
 

@@ -161,7 +161,19 @@ TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
     r.heard.clear();
     diagram.SetDigital(true);
     EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 43, 80}));
-    ExpectRel(pll.GetValues().Rz, 0.826233204142, 1e-11, "digital after the mode event");
+    // Designed on the QSG PLL's loop: the sampled integrator G·Ts/(1 − z⁻¹), the generator's low
+    // pass a·Ts/(1 + a·Ts − z⁻¹) at a = √2·2π·50/2 and the PI: |L| = 1 and 20.1° of margin at Fc.
+    {
+        const synch::Values& v = pll.GetValues();
+        const double Ts = 1e-4, a = std::sqrt(2.0) * 2 * std::numbers::pi * 50 / 2;
+        const Complex zi = std::exp(-AtHz(100.12) * Ts);
+        const Complex L = v.Kz * (1.0 - v.Rz * zi) / (1.0 - zi) * Ts / (1.0 - zi) * (a * Ts) / (1.0 + a * Ts - zi);
+        EXPECT_NEAR(std::abs(L), 1.0, 1e-9);
+        EXPECT_NEAR(std::arg(L) * 180 / std::numbers::pi + 180, 20.1, 1e-7);
+        EXPECT_GT(v.Kz, 0);
+        EXPECT_GE(v.Rz, 0);
+        EXPECT_LT(v.Rz, 1);
+    }
     EXPECT_EQ(pll.GetInputNames().size(), 9u);
     EXPECT_EQ(pll.GetSweepIndices().size(), 8u);
 }

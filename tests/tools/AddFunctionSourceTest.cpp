@@ -100,12 +100,12 @@ TEST(AddFunctionSource, GridsOfAnalogAndDigitalFunctions)
     EXPECT_NEAR(analog.back(), 1e6, 1e6 * 1e-12);
     EXPECT_NEAR(analog[1] / analog[0], std::pow(10.0, 5.0 / 299), 1e-12);
 
-    // 2n - 1 points, stopping one step below the sampling frequency.
-    const std::vector<double> digital = addfun::DigitalGrid(10, 1e6, 1e5, 300);
+    // 2n - 1 points, stopping one step below half the sampling frequency: 10^(1 + 4·598/599).
+    const std::vector<double> digital = addfun::DigitalGrid(10, 1e6, 2e5, 300);
     ASSERT_EQ(digital.size(), 599u);
     EXPECT_DOUBLE_EQ(digital.front(), 10);
     EXPECT_NEAR(digital.back(), 98474.141582792392, 98474.14 * 1e-9);
-    // A sampling frequency above the range: the grid stops one step below fmax.
+    // Half the sampling frequency above the range: the grid stops one step below fmax.
     const std::vector<double> capped = addfun::DigitalGrid(10, 1e4, 1e5, 300);
     EXPECT_NEAR(capped.back(), std::pow(10.0, 1 + 3.0 * 598 / 599), 1e-6);
 }
@@ -226,11 +226,12 @@ TEST(AddFunctionSource, DigitalFunctionsOnTheGridBelowTheSamplingFrequency)
     r.m_dat.fmin = 10;
     r.m_dat.fmax = 1e6;
     r.m_values.bodePoints = 300;
-    ASSERT_NEAR(addfun::SamplingFrequency(r), 2e5, 1e-6) << "the example samples at 200 kHz";
+    ASSERT_NEAR(addfun::SamplingFrequency(r), 250e3, 1e-6) << "the example samples at 250 kHz";
     addfun::Points tz, rz, clz;
     ASSERT_TRUE(addfun::ComputeFunction(r, nullptr, CFunMer::kTz, tz));
     ASSERT_EQ(tz.Count(), 599);
-    const double last = std::pow(10.0, 1 + (std::log10(2e5) - 1) * 598 / 599);
+    // One step short of half the sampling frequency, above which the function mirrors itself.
+    const double last = std::pow(10.0, 1 + (std::log10(125e3) - 1) * 598 / 599);
     EXPECT_NEAR(tz.frequencies.back(), last, last * 1e-12);
     ASSERT_TRUE(addfun::ComputeFunction(r, nullptr, CFunMer::kRz, rz));
     ASSERT_TRUE(addfun::ComputeFunction(r, nullptr, CFunMer::kCLz, clz));

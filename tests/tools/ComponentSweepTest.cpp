@@ -1,6 +1,6 @@
 // The compensator-component sweep on the voltage-mode buck single loop (Type 3, K factor at
-// 20 kHz and 60 degrees: R1 1368.0607 Ω, C1 2.017875 nF, R2 41681.33 Ω, C2 550.3502 pF,
-// C3 75.29124 pF).
+// 20 kHz and 60 degrees: R1 1369.8349 Ω, C1 2.016410 nF, R2 41711.60 Ω, C2 549.6374 pF,
+// C3 75.29124 pF, from K = 2.88099803884 of tests/data/loopdesign/loop_reference.py).
 #include "tools/ComponentSweep.h"
 
 #include "tests/ArchiveBytes.h"
@@ -36,15 +36,15 @@ TEST(ComponentSweep, TheDesignedComponentsAndTheirRanges)
 {
     Opened o;
     const Ccc& c = o.Record().m_ccc;
-    EXPECT_NEAR(c.R1, 1368.0607, 1e-4);
-    EXPECT_NEAR(c.C1, 2.017875e-9, 1e-15);
-    EXPECT_NEAR(c.R2, 41681.33, 1e-2);
-    EXPECT_NEAR(c.C2, 550.3502e-12, 1e-16);
+    EXPECT_NEAR(c.R1, 1369.8349, 1e-4);
+    EXPECT_NEAR(c.C1, 2.016410e-9, 1e-15);
+    EXPECT_NEAR(c.R2, 41711.60, 1e-2);
+    EXPECT_NEAR(c.C2, 549.6374e-12, 1e-16);
     EXPECT_NEAR(c.C3, 75.29124e-12, 1e-17);
-    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.368k", "1.094k", "1.642k"}));
-    EXPECT_EQ(o.texts[kC1], (RangeTexts{"2.018n", "1.614n", "2.421n"}));
-    EXPECT_EQ(o.texts[kR2].value, "41.681k");
-    EXPECT_EQ(o.texts[kC2].value, "550.35p");
+    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.37k", "1.096k", "1.644k"}));
+    EXPECT_EQ(o.texts[kC1], (RangeTexts{"2.016n", "1.613n", "2.42n"}));
+    EXPECT_EQ(o.texts[kR2].value, "41.712k");
+    EXPECT_EQ(o.texts[kC2].value, "549.637p");
     EXPECT_EQ(o.texts[kC3].value, "75.291p");
     // The slider stands in the middle of each range.
     double v = 0, lo = 0, hi = 0;
@@ -74,7 +74,7 @@ TEST(ComponentSweep, RangeChoiceAndWideningTouchOnlyTheTexts)
     Opened o;
     const dv::testing::Bytes before = dv::testing::store(o.Record());
     ApplyRangePercent(o.texts.data(), kComponentCount, RangeShare(4));
-    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.368k", "684", "2.052k"}));
+    EXPECT_EQ(o.texts[kR1], (RangeTexts{"1.37k", "685", "2.055k"}));
     // From the value as its text reads.
     EXPECT_EQ(o.texts[kC3], (RangeTexts{"75.291p", "37.645p", "112.936p"}));
     EXPECT_EQ(dv::testing::store(o.Record()), before);
@@ -84,9 +84,9 @@ TEST(ComponentSweep, RangeChoiceAndWideningTouchOnlyTheTexts)
     fresh.texts[kC1].value = "3n";
     fresh.texts[kR2].value = "1k";
     WidenRanges(fresh.texts.data(), kComponentCount);
-    EXPECT_EQ(fresh.texts[kC1], (RangeTexts{"3n", "1.614n", "3n"}));
+    EXPECT_EQ(fresh.texts[kC1], (RangeTexts{"3n", "1.613n", "3n"}));
     EXPECT_EQ(fresh.texts[kR2].minimum, "1k");
-    EXPECT_EQ(fresh.texts[kR1], (RangeTexts{"1.368k", "1.094k", "1.642k"}));
+    EXPECT_EQ(fresh.texts[kR1], (RangeTexts{"1.37k", "1.096k", "1.644k"}));
 }
 
 TEST(ComponentSweep, ComponentOfZeroStopsTheRecalculation)

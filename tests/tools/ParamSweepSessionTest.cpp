@@ -105,6 +105,38 @@ TEST(ParamSweepSession, CalculatedCompensatorFollowsTheSweepAndCrossesAtTheDesig
     EXPECT_NEAR(std::abs(T), 1.0, 1e-9);
 }
 
+// A compensator placed by hand (the Manual method, its zeros and poles where the K design put
+// them): the swept cross frequency moves the crossing to the value the row shows, with or without
+// "Calculate compensator", and the zeros and poles stay where the user put them.
+TEST(ParamSweepSession, AManualDesignCrossesWhereTheSweptFieldSays)
+{
+    for (const bool calculate : {false, true}) {
+        SCOPED_TRACE(calculate);
+        F f;
+        DocDatValues& v = f.doc->m_outerRecord.m_values;
+        v.designMethod = 2;
+        ASSERT_TRUE(f.doc->CalcSingleLoop(0, 0));
+        const auto placed = v.manualFreqs;
+        f.session.RebuildRows();
+        f.session.SelectRow(0);
+        f.session.calculateOuter = calculate;
+        // The rows open on the design's own crossing, 50 % either side.
+        const double opened = f.Dat().getFc();
+        for (const int position : {2500, 9000, 1000}) {
+            SCOPED_TRACE(position);
+            ASSERT_TRUE(f.session.SliderAt(position));
+            double shown = 0;
+            ASSERT_TRUE(ElectToNumb(f.session.rows[0].value, shown));
+            EXPECT_NEAR(shown, opened * (1.5 - position / 10000.0), opened * 1e-3);
+            const dv::testing::LoopMargins truth = dv::testing::MarginsApart(f.doc->m_outerRecord);
+            ASSERT_TRUE(truth.crossing);
+            EXPECT_NEAR(truth.fc, shown, shown * 1e-6);
+            EXPECT_NEAR(f.Dat().getFc(), shown, shown * 1e-6);
+            for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(v.manualFreqs[k], placed[k]) << k;
+        }
+    }
+}
+
 TEST(ParamSweepSession, RefusedDataWriteNothing)
 {
     struct Case {

@@ -320,7 +320,7 @@ void CDevicesDlg::OnExport()
         AfxMessageBox("File \n" + path + "\ncouldn't be opened");
         return;
     }
-    AfxMessageBox("Data base was successfully saved");
+    AfxMessageBox("Data base was successfully saved", MB_OK | MB_ICONINFORMATION);
 }
 
 void CDevicesDlg::OnHelp() { OpenHelpTopic(113); }

@@ -3,7 +3,10 @@
 #include "libs/common/HelpTopics.h"
 #include "loopdesign/digital/DigiSettCheck.h"
 
+#include "platform/base/FieldRefusal.h"
+#include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FieldName.h"
 #include "platform/ui/TitleBar.h"
 
 #include <algorithm>
@@ -64,8 +67,14 @@ void CDigiSett::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, IDC_FS, m_fs);
     DDX_Text(dx, IDC_INNER_FS, m_innerFs);
     DDX_Text(dx, IDC_BITS, m_bits);
+    DDV_MinMaxInt(dx, m_bits, kMinBits, kMaxBits);
     DDX_Text(dx, IDC_INNER_BITS, m_innerBits);
+    // The inner loop's fields are hidden where there is no inner loop.
+    if (HasInnerLoop()) DDV_MinMaxInt(dx, m_innerBits, kMinBits, kMaxBits);
 }
+
+bool CDigiSett::HasInnerLoop() const { return m_designType == 2 || m_designType == 3; }
+
 
 BOOL CDigiSett::OnInitDialog()
 {
@@ -102,9 +111,12 @@ void CDigiSett::OnShowWindow(BOOL show, UINT status)
 void CDigiSett::OnOK()
 {
     if (!UpdateData(TRUE)) return;
-    const CString refusal = CheckDigitalSettings(m_designType, m_fs, m_innerFs, m_fsw);
+    bool inner = false;
+    const CString refusal = CheckDigitalSettings(m_designType, m_fs, m_innerFs, m_fsw, &inner);
     if (!refusal.IsEmpty()) {
-        AfxMessageBox(refusal, MB_OK);
+        const int field = inner ? IDC_INNER_FS : IDC_FS;
+        AfxMessageBox(dv::NameTheField(refusal, dv::FieldNameOf(this, field)), MB_OK);
+        if (CWnd* edit = GetDlgItem(field)) edit->SetFocus();
         return;
     }
     EndDialog(IDOK);

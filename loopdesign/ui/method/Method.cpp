@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/base/CLocale.h"
 #include "platform/ui/DataExchange.h"
+#include "shell/dialogkit/ElectExchange.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,13 @@ constexpr int kColumn = 87 + kWide;       // width of a control across the colum
 constexpr int kEdit = 45 + kWide;         // width of an edit right of its label
 constexpr int kButton = 40 + kWide / 2;   // width of a button of a pair
 constexpr int kSecond = 4 + kButton + 3;  // left edge of the second button of a pair
+
+constexpr const char* kRippleGainLabel = "Ripple gain K\xB7R at fsw (dB)";
+constexpr const char* kRippleGainTip =
+    "The gain of the sensor and the compensator together, K\xB7R, at the\n"
+    "switching frequency: how much of the output's switching ripple\n"
+    "reaches the modulator. Above 0 dB the loop amplifies the ripple;\n"
+    "from -10 dB up the field is red.";
 
 const dv::DialogTemplate kTemplate = {
     CMethod::IDD,
@@ -72,7 +80,9 @@ const dv::DialogTemplate kTemplate = {
         dv::rc::EDITTEXT(M::IDC_FP2, 42, 85, kEdit, 12, ES_AUTOHSCROLL),
         dv::rc::LTEXT("fi(Hz)", M::IDC_FI_LABEL, 6, 103, 34, 8),
         dv::rc::EDITTEXT(M::IDC_FI, 42, 101, kEdit, 12, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("Attenuation (fsw) (dB)", M::IDC_ATTENUATION_LABEL, 4, 196, kColumn - 3, 8),
+        // 20 log10 |K R| at the switching frequency: a gain, whose positive values amplify the
+        // ripple; "Attenuation" made a red +16.9 dB read as a good figure.
+        dv::rc::LTEXT(kRippleGainLabel, M::IDC_ATTENUATION_LABEL, 4, 196, kColumn - 3, 8),
         dv::rc::EDITTEXT(M::IDC_ATTENUATION, 4, 206, kColumn - 4, 12, kReadOnly),
         dv::rc::LTEXT("Loop gain (2fl) (dB)", M::IDC_LOOP_GAIN_LABEL, 4, 222, kColumn - 3, 8),
         dv::rc::EDITTEXT(M::IDC_LOOP_GAIN, 4, 232, kColumn - 4, 12, kReadOnly),
@@ -95,6 +105,21 @@ const int kTabControls[] = {
     M::IDC_FZ1_LABEL, M::IDC_FZ1, M::IDC_FZ2_LABEL, M::IDC_FZ2, M::IDC_FP1_LABEL, M::IDC_FP1, M::IDC_FP2_LABEL,
     M::IDC_FP2, M::IDC_FI_LABEL, M::IDC_FI,
 };
+
+// The class library's refusal of a field that does not read as a number.
+constexpr const char* kEnterNumber = "Please enter a number.";
+
+// K plus shows and reads as the other fields do (engineering notation: "3.218", not every digit
+// of the K that the K method found). A text left as it was shown keeps the value it stands for,
+// so that K plus taken from the K method still designs the same compensator.
+void ExchangeKplus(CDataExchange* dx, int id, double& value)
+{
+    const CString shown = NumbToElect(value);
+    CString text = shown;
+    double read = value;
+    DDX_Elect(dx, id, text, read, kEnterNumber);
+    if (dx->m_bSaveAndValidate && text != shown) value = read;
+}
 
 constexpr UINT kApplyBitmap = 149;
 constexpr UINT kMapBitmap = 277;
@@ -159,7 +184,7 @@ void CMethod::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, IDC_VO, m_voText);
     DDX_Check(dx, IDC_EDIT_KP_TI, m_editKpTi);
     // Last, so that a refused K plus leaves the other fields read.
-    DDX_Text(dx, IDC_KPLUS, m_Kplus);
+    ExchangeKplus(dx, IDC_KPLUS, m_Kplus);
     DDV_MinMaxDouble(dx, m_Kplus, 1, 10);
 }
 
@@ -177,6 +202,10 @@ BOOL CMethod::OnInitDialog()
     if (m_mapBitmap.GetSafeHandle())
         static_cast<CButton*>(GetDlgItem(IDC_MAP))->SetBitmap(static_cast<HBITMAP>(m_mapBitmap));
     ShowItem(IDOK, false);
+    if (m_tips.Create(this)) {
+        for (int id : {IDC_ATTENUATION_LABEL, IDC_ATTENUATION}) m_tips.AddTool(GetDlgItem(id), kRippleGainTip);
+        m_tips.SetMaxTipWidth(300);
+    }
 
     // "K", "Kplus" and "Manual" side by side in the narrow panel.
     m_tabs.SetPadding(CSize(6, 3));
@@ -371,14 +400,13 @@ void CMethod::RestoreRefusedValues()
         CString text;
         GetDlgItemText(id, text);
         double value = 0;
-        return !dv::ParseWholeReal(text.c_str(), value) || value < low || value > high;
+        return !ElectToNumb(text, value) || !(value >= low && value <= high);
     };
     // K plus is the one field whose own exchange refuses a value (and would say so again at every
     // reading of the controls); the frequencies are text until a method reads them.
     if (refused(IDC_KPLUS, 1, 10)) {
         m_Kplus = m_record->m_values.kPlus;
-        CDataExchange dx(this, FALSE);
-        DDX_Text(&dx, IDC_KPLUS, m_Kplus);
+        SetDlgItemText(IDC_KPLUS, NumbToElect(m_Kplus));
     }
     const CDat& dat = m_record->m_dat;
     const auto restoreText = [this](int id, CString& member, double good, bool bad) {

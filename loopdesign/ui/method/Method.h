@@ -20,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/ToolTipCtrl.h"
 
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
     void ShowSolutionMap(bool show);
     void CloseSolutionMap();
+    // The panel and its open map in use beside the modal dialog about to run.
+    void LendToDialog(CWnd& dialog);
     bool GetSolutionMapRect(RECT& rect) const;
     void MoveSolutionMap(const RECT& rect);
     void UpdateK();
@@ -168,6 +171,7 @@ private:
     double m_KpMin = 0, m_KpMax = 0;
     double m_TiMin = 0, m_TiMax = 0;
     CBrush m_redBrush, m_faceBrush, m_whiteBrush;
+    CToolTipCtrl m_tips;
     CBitmap m_applyBitmap, m_mapBitmap;
     int m_sliderGuard = 0;
     // The positions of the K plus, cross-frequency and phase-margin sliders as the panel last set
@@ -211,6 +215,7 @@ public:
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }
     void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
+    void LendToDialog(CWnd& dialog) override { m_method.LendToDialog(dialog); }
 
 private:
     CMethod m_method;

@@ -124,11 +124,20 @@ void CMethod::ShowSolutionMap(bool show)
 
 void CMethod::CloseSolutionMap()
 {
+    // A panel just made opens its map a moment later: closed before then, it stays closed.
+    if (GetSafeHwnd()) KillTimer(kMapTimer);
     if (m_solutionMap) {
         if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
         m_solutionMap.reset();
     }
     ShowItem(IDC_MAP, true);
+}
+
+void CMethod::LendToDialog(CWnd& dialog)
+{
+    if (!GetSafeHwnd()) return;
+    dv::LendToDialog(*this, dialog);
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) dv::LendToDialog(*m_solutionMap, dialog);
 }
 
 bool CMethod::GetSolutionMapRect(RECT& rect) const
@@ -142,7 +151,11 @@ bool CMethod::GetSolutionMapRect(RECT& rect) const
 
 void CMethod::MoveSolutionMap(const RECT& rect)
 {
-    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) m_solutionMap->MoveWindow(&rect, TRUE);
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
+    m_solutionMap->MoveWindow(&rect, TRUE);
+    // Arranged while a dialog the person works in is up (Modify Data), the map still stands
+    // beside that dialog rather than under it.
+    dv::KeepClearOfModalDialog(*m_solutionMap);
 }
 
 void CMethod::SetSolutionMapStatus(const CString& status)

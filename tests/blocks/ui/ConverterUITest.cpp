@@ -99,6 +99,21 @@ TEST_F(ThreePhaseWindows, ANewDesignHasTwentyHiddenWindowsButTheSingleLineDiagra
     EXPECT_EQ(ui.GetGraphWindow(17)->m_ownerBlock, doc->GetModel()->GetEntity(6));
     EXPECT_EQ(ui.GetGraphWindow(18)->m_ownerBlock, doc->GetModel()->GetEntity(10));
     EXPECT_EQ(ui.GetGraphWindow(19)->m_ownerBlock, doc->GetModel()->GetEntity(12));
+    // and name the loop in their titles; their Y axes name the phase margin, not their curves.
+    const struct {
+        int id;
+        const char* title;
+    } maps[] = {{17, "Phase-Locked Loop Solution Map"},
+                {18, "Inductor Current Compensator Solution Map"},
+                {19, "Output Voltage Compensator Solution Map"}};
+    for (const auto& m : maps) {
+        ASSERT_TRUE(doc->OnCmdMsg(m.id == 17 ? 33303 : m.id == 18 ? 33307 : 33310, CN_COMMAND, nullptr, nullptr));
+        CString title;
+        ui.GetGraphWindow(m.id)->GetWindowText(title);
+        EXPECT_EQ(title, CString(m.title));
+        EXPECT_FALSE(ui.GetGraphWindow(m.id)->m_colouredYLegend) << m.id;
+        EXPECT_EQ(ui.GetGraphWindow(m.id)->m_set.getYLabel(0), CString("Phase margin")) << m.id;
+    }
     // No EMI filter in a new design.
     EXPECT_FALSE(ui.IsDialogActive(2));
     EXPECT_TRUE(ui.IsDialogActive(6));

@@ -97,8 +97,9 @@ TEST(getValue, RefusesValuesOutsideTheBoundsAndAcceptsOneInside)
     const std::vector<std::string> expected = {
         "Value just introduced (2.5) should be greater than 3",
         "Value just introduced (1500) should be less than 1000",
-        "Value just introduced hasn't a correct format",
-        "Value just introduced hasn't a correct format",
+        // The format refusals name the field.
+        "Value just introduced hasn't a correct format\n\nField: Vcc(V)",
+        "Value just introduced hasn't a correct format\n\nField: Vcc(V)",
     };
     ASSERT_EQ(v.boxes.log.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

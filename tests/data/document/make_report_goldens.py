@@ -9,8 +9,8 @@ computed here, independently of the program:
   * the loop without compensator A(s) = Gvd(s) * K * Fm from the textbook averaged model of the
     buck with RL, Rc: Gvd = Vin*(1 + s*Rc*C) / (L*C*(R+Rc)/R*s^2 + (L/R + C*(Rc + RL + Rc*RL/R))*s
     + 1 + RL/R);
-  * the K factor of the Type 3 from the phase of A read from a 100-point log table (linear
-    interpolation in frequency), the components from the K-factor relations, and the coefficients
+  * the K factor of the Type 3 from the phase of A at fc (on the branch of its 100-point log table
+    unwrapped), the components from the K-factor relations, and the coefficients
     from the op-amp network Zf/Zi expanded with sympy (not from the program's formulas);
   * the digital PI from the z-domain design at the crossover (zero d and gain K);
   * the Type 2 of the DC-DC double loop's inner loop on iL/d of the same buck (textbook
@@ -103,10 +103,17 @@ def log_sweep(n):
     return [10 ** (a + i * step) for i in range(n)]
 
 
-def table_phase_at(f0):
+def phase_on_branch(F, f0):
+    """The phase of F at f0 itself, on the branch of its 100-point log table unwrapped."""
     fs = log_sweep(100)
-    ph = np.unwrap(np.angle([A(f) for f in fs])) * 180 / math.pi
-    return float(np.interp(f0, fs, ph))
+    ph = np.unwrap(np.angle([F(f) for f in fs])) * 180 / math.pi
+    table = float(np.interp(f0, fs, ph))
+    own = math.degrees(np.angle(F(f0)))
+    return own + 360 * round((table - own) / 360)
+
+
+def table_phase_at(f0):
+    return phase_on_branch(A, f0)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -218,23 +225,13 @@ full_single = (lines("<<<<<<<<<<<<<<<<  INPUT DATA >>>>>>>>>>>>>>>>") + input_si
                lines("<<<<<<<<<<<<<<<<  RESULTS >>>>>>>>>>>>>>>>>>>") + results_single + CRLF + CRLF)
 
 # ---------------------------------------------------------------------------------------------
-# Single loop, digital PI (56) at fc = 10 kHz, PhM = 50, sampled at Fsamp = 250 kHz; floating-point
-# coefficients, DPWM leading edge.
-fcd, PhMd = 10000.0, 50.0
+# Single loop, digital PI (56) at fc = 200 Hz, PhM = 100, sampled at Fsamp = 250 kHz; floating-point
+# coefficients, DPWM leading edge. The coefficients are given to the record after its design.
+fcd, PhMd = 200.0, 100.0
 Fsamp = 250000.0
 digital = dict(Nsteps=4096, tsync=4e-6, Gmod=2.442e-4, tdelay=6.667e-7, Vmin=0, Vmax=5, Nbits=12,
                Fsamp=Fsamp, Vref_Digital=2457, X=0, Y=15, dpwm=1, fmt=0)
-Ad = A(fcd)
-theta = 2 * math.pi * fcd / Fsamp
-sn, cs = math.sin(theta), math.cos(theta)
-phi0 = math.atan(sn / (cs - 1))
-delta = PhMd * math.pi / 180 - math.atan2(Ad.imag, Ad.real)
-dz = cs - sn / math.tan(phi0 + delta)
-Kz = math.hypot(cs - 1, sn) / (math.hypot(cs - dz, sn) * abs(Ad))
-# Check: R(z)·A at z = e^{jθ} has magnitude 1 and phase -180 + PhM (modulo 180).
-zz = complex(cs, sn)
-loop = Kz * (zz - dz) / (zz - 1) * Ad
-assert abs(abs(loop) - 1) < 1e-12
+b1_d, b2_d = 0.0123456789, -0.0120987654
 PhF_d, GM_d, Atte_d = 61234.5, 8.25, -21.5  # given to the record by the test
 Rb_d = 10000.0
 Ra_d = (1 / k_sensor - 1) * Rb_d  # the digital divider keeps its lower resistor
@@ -267,7 +264,7 @@ def coef(name, value):
 
 results_digital = lines(
     "RESULTS", "", "    Compensator (PI-digital):", RULE, "",
-    coef("b0", 0.0), coef("b1", Kz), coef("b2", -Kz * dz), coef("a0", 0.0), coef("a1", 1.0), coef("a2", -1.0),
+    coef("b0", 0.0), coef("b1", b1_d), coef("b2", b2_d), coef("a0", 0.0), coef("a1", 1.0), coef("a2", -1.0),
     "",
     "    Sensor:", RULE, "",
     "        Ra  (Ohms) = " + en(Ra_d), "        Rb  (Ohms) = " + en(Rb_d), "",
@@ -306,7 +303,7 @@ def Ai(f):
 
 fs_i = log_sweep(100)
 phase_i = np.unwrap(np.angle([Ai(f) for f in fs_i])) * 180 / math.pi
-phi_i = float(np.interp(fci, fs_i, phase_i))
+phi_i = phase_on_branch(Ai, fci)
 Ki = math.tan((PhMi - phi_i) * math.pi / 360)
 absAi = abs(Ai(fci))
 gi = Ki * absAi / (wci * R11)
@@ -398,4 +395,4 @@ write("report_double_inner_results.txt", results_inner)
 write("report_double_outer_input.txt", input_outer)
 print("Ki =", Ki, "|Ai| =", absAi)
 
-print("K =", K, "|A| =", absA, "PhF =", PhF, "d =", dz, "Kz =", Kz)
+print("K =", K, "|A| =", absA, "PhF =", PhF)

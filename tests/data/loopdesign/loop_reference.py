@@ -24,11 +24,14 @@ def buck_current(s, Vin, L, C, R, Rc, RL):
     return Vin * (1 + s * C * (R + Rc)) / den(s, L, C, R, Rc, RL)
 
 
-def table_phase(A, fmin, fmax, f):
-    """The design reads the phase of A from 100 log-spaced samples, unwrapped, interpolated linearly in f."""
+def design_phase(A, fmin, fmax, f):
+    """The design reads the phase of A at f itself, on the branch of its 100 log-spaced samples
+    unwrapped (interpolated linearly in f to pick the branch)."""
     fs = 10 ** np.linspace(np.log10(fmin), np.log10(fmax), 100)
     ph = np.unwrap(np.angle(A(1j * TWO_PI * fs))) * 180 / np.pi
-    return np.interp(f, fs, ph)
+    table = np.interp(f, fs, ph)
+    own = np.angle(A(1j * TWO_PI * f)) * 180 / np.pi
+    return own + 360 * np.round((table - own) / 360)
 
 
 def margins_current_buck():
@@ -39,7 +42,7 @@ def margins_current_buck():
     A = lambda s: Fm * np.exp(-s * td) * K * buck_current(s, Vin, L, C, R, Rc, RL)
     fc, pm = 10e3, 60.0
     wc = TWO_PI * fc
-    phi = table_phase(A, 10.0, 1e6, fc)
+    phi = design_phase(A, 10.0, 1e6, fc)
     theta = (pm - phi) * np.pi / 180 - np.pi / 2
     Ti = np.tan(theta) / wc
     Kp = np.tan(theta) / (np.sqrt(1 + np.tan(theta) ** 2) * abs(A(1j * wc)))
@@ -72,7 +75,7 @@ def type3_crossovers():
     print("voltage buck: LC resonance %.9g Hz, |A(0)| = %.12g" % (f0, abs(A(0))))
     fc, pm = 20e3, 60.0
     wc = TWO_PI * fc
-    phi = table_phase(A, 10.0, 1e6, fc)
+    phi = design_phase(A, 10.0, 1e6, fc)
     Kf = np.tan(((pm - phi) / 90 + 1) * np.pi * 0.125)
     # K-factor Type 3 as the components place it: R2 = K/(wc*C2) and R2*C23 = 1/(K*wc), and the
     # input branch alike, so a double zero at fc/K and a double pole at fc*K; gain for |T(fc)| = 1
@@ -85,7 +88,7 @@ def type3_crossovers():
     i = np.where(np.diff(phs > -180))[0]
     fpc = [optimize.brentq(lambda f: np.angle(-T(f)), fs[k], fs[k + 1]) for k in i]
     gm = [-20 * np.log10(abs(T(f))) for f in fpc]
-    print("  table phase of A at 20 kHz %.12g deg, K %.12g" % (phi, Kf))
+    print("  phase of A at 20 kHz %.12g deg, K %.12g" % (phi, Kf))
     print("  Type 3 phase crossovers", ["%.12g Hz gm %.12g dB" % x for x in zip(fpc, gm)])
     # What the design's search finds: the phase + 180 on 100 log-spaced points from 10 Hz to
     # 1 MHz, unwrapped, its sign changes interpolated linearly in f.
@@ -95,6 +98,23 @@ def type3_crossovers():
     found = [grid[j + 1] - q[j + 1] * (grid[j + 1] - grid[j]) / (q[j + 1] - q[j]) for j in k]
     print("  Type 3 phase crossovers of the 100-point search",
           ["%.12g Hz gm %.12g dB" % (x, -20 * np.log10(abs(T(x)))) for x in found])
+
+
+def swept_inductance():
+    # The Type 3 design above with the buck's L swept from 30 uH to 45 uH, the components kept:
+    # where the loop gain then crosses 0 dB.
+    Vin, C, Rc, RL, R = 12.0, 160e-6, 0.05, 1e-9, 3.3 ** 2 / 2.5
+    A = lambda s, L: (1 / 1.8) * (2.5 / 3.3) * Vin * R * (1 + s * Rc * C) / den(s, L, C, R, Rc, RL)
+    fc, pm = 20e3, 60.0
+    wc = TWO_PI * fc
+    phi = design_phase(lambda s: A(s, 30e-6), 10.0, 1e6, fc)
+    Kf = np.tan(((pm - phi) / 90 + 1) * np.pi * 0.125)
+    wz, wp = wc / Kf, wc * Kf
+    shape = lambda s: (1 + s / wz) ** 2 / (s * (1 + s / wp) ** 2)
+    wi = 1 / abs(shape(1j * wc) * A(1j * wc, 30e-6))
+    T = lambda f: wi * shape(1j * TWO_PI * f) * A(1j * TWO_PI * f, 45e-6)
+    f = optimize.brentq(lambda f: 20 * np.log10(abs(T(f))), 2e3, 2e4 - 1)
+    print("L swept to 45 uH: 0 dB crossing at %.9f Hz" % f)
 
 
 def step_reference():
@@ -122,5 +142,6 @@ def divider():
 if __name__ == "__main__":
     margins_current_buck()
     type3_crossovers()
+    swept_inductance()
     step_reference()
     divider()

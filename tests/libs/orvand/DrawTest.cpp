@@ -3,6 +3,8 @@
 #include "tests/TestOutput.h"
 #include "tests/libs/orvand/DrawFixture.h"
 
+#include "platform/base/Screen.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -252,12 +254,60 @@ TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
     EXPECT_EQ(canvas.count(kText, kRight - last - w, top, kRight - last - 1, bottom), 0) << "a blank before it";
 }
 
+// An end label aligned inwards would crowd the label next to it: it stands on its tick instead,
+// moved in only as far as the room beside the plot requires, unless that still crowds its
+// neighbour or runs into a label it must keep clear of (the lowest Y label at the left).
+TEST_F(DrawTest, CrowdedEndLabelsMoveOntoTheirTicks)
+{
+    using orvand_draw::CentreCrowdedEnds;
+    using orvand_draw::PlacedText;
+    using orvand_draw::TextBox;
+    CDC& dc = canvas.dc;
+    const int first = dc.GetTextExtent(CString("-10 k")).cx, inner = dc.GetTextExtent(CString("-8 k")).cx;
+    const int last = dc.GetTextExtent(CString("60 m")).cx, gap = 4;
+    // The second tick 2 units too near the first for its label to clear the first label written
+    // from its tick rightwards, an inner label far from both ends, and the last tick crowded the
+    // same way from the left (its neighbour as wide as it).
+    const int second = 100 + first + gap + inner / 2 - 2, beforeLast = 300 - (3 * last / 2 + gap - 2);
+    auto row = [&] {
+        return std::vector<PlacedText>{{100, 50, TA_TOP | TA_LEFT, "-10 k"},
+                                       {second, 50, TA_TOP | TA_CENTER, "-8 k"},
+                                       {200, 50, TA_TOP | TA_CENTER, "-4 k"},
+                                       {beforeLast, 50, TA_TOP | TA_CENTER, "50 m"},
+                                       {300, 50, TA_TOP | TA_RIGHT, "60 m"}};
+    };
+    struct Case {
+        const char* what;
+        CRect room;
+        std::vector<CRect> clear;
+        int firstLeft, lastRight; // of the end labels' boxes afterwards
+        size_t kept;               // labels that KeepApart keeps then
+    };
+    const Case cases[] = {
+        {"room on both sides", CRect(0, 0, 400, 100), {}, 100 - first / 2, 300 + (last + 1) / 2, 5},
+        {"the right end moved in to the edge", CRect(0, 0, 300 + last / 4, 100), {}, 100 - first / 2, 300 + last / 4, 5},
+        {"no room: as they were", CRect(100, 0, 300, 100), {}, 100, 300, 3},
+        {"a Y label in the way", CRect(0, 0, 400, 100), {CRect(60, 40, 98, 60)}, 100, 300 + (last + 1) / 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PlacedText> labels = row();
+        CentreCrowdedEnds(&dc, labels, gap, c.room, c.clear);
+        EXPECT_NEAR(TextBox(&dc, labels.front()).left, c.firstLeft, 1);
+        EXPECT_NEAR(TextBox(&dc, labels.back()).right, c.lastRight, 1);
+        EXPECT_EQ(labels[2].x, 200);
+        std::vector<CRect> boxes;
+        for (const PlacedText& t : labels) boxes.push_back(TextBox(&dc, t));
+        EXPECT_EQ(orvand_draw::KeepApart(boxes, gap, true).size(), c.kept);
+    }
+}
+
 TEST_F(DrawTest, AnInnerTickTooCloseToTheMaximumHasNoLabel)
 {
     g.m_draw.vertMinor = g.m_draw.horzMinor = 0;
-    // The maximum 100.19 lies less than a hundredth of a step (0.2) above the tick 100: only the
+    // The maximum 100.19 lies less than a hundredth of a step (0.25) above the tick 100: only the
     // right-aligned maximum is written there.
-    g.setMinMaxDivmayDivmen(0, 100.19, 20, 2, 0, 100, 20, 2);
+    g.setMinMaxDivmayDivmen(0, 100.19, 25, 2.5, 0, 100, 20, 2);
     draw();
     Canvas expected(kW, kH);
     expected.fill(kWhite);
@@ -668,6 +718,9 @@ TEST_F(DrawTest, ACurveFreeBoxIsFoundInThePlot)
     AddSeries(g, {50, 100}, {0, 50}, kGreen, CFunci::kLine);
     draw();
     EXPECT_EQ(g.ClearBoxInPlot(block, 3), corner);
+    // A block wider or taller than the plot has no place in it: it would stand out of it.
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(kRight - kLeft, 20), 3).IsRectEmpty());
+    EXPECT_TRUE(g.ClearBoxInPlot(CSize(20, kBottom - kTop), 3).IsRectEmpty());
 }
 
 TEST_F(DrawTest, DottedVerticalLine)
@@ -832,6 +885,52 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
     EXPECT_EQ(canvas.at(51, 168), kBlack);
     EXPECT_EQ(canvas.at(320, 168), kBlack);
     EXPECT_NE(canvas.at(340, 168), kBlack);
+}
+
+// A title wider than the pane stays over the plot and inside the pane, shortened with "...": cut
+// at both sides it read as nothing, moved left it stood over the Y axis's values.
+TEST_F(DrawTest, ATitleWiderThanThePaneIsShortenedOverThePlot)
+{
+    g.m_draw = GrafiDrawSwitches{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.setTitle("Vo for reference step (small signal, 0.1%), carrier and modulating signals against time, all of them");
+    draw();
+    const CRect title = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    ASSERT_FALSE(title.right < title.left) << "no title";
+    EXPECT_GE(title.left, kLeft) << "over the Y axis's values";
+    EXPECT_LE(title.right, kW - 3) << "cut at the pane's right side";
+    EXPECT_GT(title.Width(), (kW - kLeft) * 3 / 4) << "shortened more than the room asks";
+    // A title that fits stands centred over the plot, as it always did.
+    canvas.fill(kWhite);
+    g.setTitle("Gain");
+    draw();
+    const CRect gain = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
+    EXPECT_NEAR((gain.left + gain.right) / 2.0, (kLeft + kRight) / 2.0, 2.0);
+}
+
+// On a page of 288 dots per inch a screen pixel is 3 dots: the label of a dotted line keeps the
+// screen's gaps in those dots, clear of the line by 3 and of the frame by 6, instead of standing on
+// both in the page's finer units.
+TEST_F(DrawTest, APrintedLineLabelKeepsClearOfTheLineAndTheFrame)
+{
+    dv::HeadlessScreen page;
+    page.dpiX = page.dpiY = 288;
+    dv::ScreenScope pageScope(&page);
+    Canvas paper(kW, kH);
+    paper.fill(kWhite);
+    g.m_draw = GrafiDrawSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.SetPrntInfo(30, 300, 0, 20, 300, 0);
+    g.AllocateHorzLines(1);
+    g.setHorzLine(0, 50, "0 dB");
+    g.Dibuja(&paper.dc, kW, kH, 1, 0, 21, 0, 0);
+    // The page's plot (as in the print layout test): left 50, right 322, top 30, bottom 305; the
+    // line at y = 168, its dots 3 wide, rows 167 to 169.
+    const CRect line = paper.box(kBlack, 51, 150, 320, 190);
+    ASSERT_FALSE(line.right < line.left) << "no dotted line";
+    EXPECT_EQ(line.Height(), 2); // three rows, inclusive bounds
+    const CRect label = paper.box(kRed, 0, 0, kW - 1, kH - 1); // the label's colour
+    ASSERT_FALSE(label.right < label.left) << "no label";
+    EXPECT_GE(line.top - label.bottom - 1, 3) << "label bottom " << label.bottom << ", line " << line.top;
+    EXPECT_GE(label.left - 50 - 1, 5) << "label left " << label.left;
 }
 
 TEST_F(DrawTest, EveryPenBrushAndFontIsPutBack)

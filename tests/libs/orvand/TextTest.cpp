@@ -96,6 +96,31 @@ TEST_F(TextTest, ColouredVerticalTitleShowsNamesAndLineSamples)
     EXPECT_EQ(b.right - b.left, 1);
 }
 
+// An unnamed series (the drawn input step beside a step response) has no entry: the legend is
+// the one of the named series alone, with no separator after it.
+TEST_F(TextTest, ColouredVerticalTitleLeavesOutUnnamedSeries)
+{
+    constexpr COLORREF kA = 0x0000C0, kB = 0x00A000;
+    AddSeries(g, {0, 1}, {0, 1}, kA, CFunci::kLine2)->setName("ReferenceStep");
+    AddSeries(g, {0, 1}, {0, 1}, kB, CFunci::kLine);
+    g.m_colouredYTitle = 1;
+    g.TextOutVertical(30, 150, kW, kH, &canvas.dc, "");
+
+    CGrafi alone;
+    SetUpPlainGraph(alone);
+    alone.setTextGColor(kText);
+    AddSeries(alone, {0, 1}, {0, 1}, kA, CFunci::kLine2)->setName("ReferenceStep");
+    alone.m_colouredYTitle = 1;
+    Canvas expected(kW, kH);
+    expected.fill(kWhite);
+    alone.TextOutVertical(30, 150, kW, kH, &expected.dc, "");
+
+    EXPECT_FALSE(PixelsOf(expected, kText).empty());
+    EXPECT_EQ(PixelsOf(canvas, kText), PixelsOf(expected, kText));
+    EXPECT_EQ(PixelsOf(canvas, kA), PixelsOf(expected, kA));
+    EXPECT_TRUE(PixelsOf(canvas, kB).empty());
+}
+
 TEST_F(TextTest, ColouredGeneralTitleOnScreenPlainOnPaper)
 {
     constexpr COLORREF kA = 0x0000C0, kB = 0x00A000, kC = 0xC00000;

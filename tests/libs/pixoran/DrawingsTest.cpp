@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -216,6 +217,56 @@ TEST(Drawings, EveryMetafileLoadsAtItsFrameAndIsDrawn)
         }
     }
     EXPECT_EQ(reached, 219);
+}
+
+// The three-phase power stages (codes 201 to 206): the grid source's lower lead ends in a ground,
+// not in nothing, and the three-phase line goes into the bridge as the one line it is, no
+// conductors fanned across the bridge's legs. The bridge is the widest block of the block fill
+// (232, 238, 250); the columns just before its frame (a drawing's unit is two pixels or more
+// here) hold the line alone.
+TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
+{
+    const QRgb fill = qRgb(232, 238, 250);
+    for (int code = 201; code <= 206; ++code) {
+        SCOPED_TRACE(code);
+        Frame frame{};
+        const QImage image = RenderMetafile(GetEmfID(code), &frame);
+        ASSERT_FALSE(image.isNull());
+        const auto ink = [&](int x, int y) {
+            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+            return c != 0xFFFFFF && c != (fill & 0xFFFFFF);
+        };
+        // The ground: under the source (the left 80 columns), a bar of ink at least 9 wide in the
+        // bottom 40 rows.
+        int longest = 0;
+        for (int y = image.height() - 40; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < 80; ++x) {
+                run = ink(x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GE(longest, 9) << "the source's lead ends in nothing";
+        // The bridge: the widest run of fill columns.
+        int bestLeft = -1, bestWidth = 0, left = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            bool filled = false;
+            for (int y = 0; x < image.width() && y < image.height() && !filled; ++y)
+                filled = (image.pixel(x, y) & 0xFFFFFF) == (fill & 0xFFFFFF);
+            if (filled && left < 0) left = x;
+            if (!filled && left >= 0) {
+                if (x - left > bestWidth) bestWidth = x - left, bestLeft = left;
+                left = -1;
+            }
+        }
+        ASSERT_GE(bestWidth, 30) << "no bridge block";
+        int top = image.height(), bottom = -1;
+        for (int x = bestLeft - 12; x <= bestLeft - 6; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (ink(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, top) << "nothing goes into the bridge";
+        EXPECT_LE(bottom - top, 3) << "ink from row " << top << " to " << bottom << " before the bridge";
+    }
 }
 
 TEST(Drawings, EveryBitmapALookupReachesFillsTheSharedPicture)

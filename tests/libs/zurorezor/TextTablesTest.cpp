@@ -137,3 +137,79 @@ TEST(ZuroTextTables, RepeatedAndRefusedRowsAreDiscarded)
     EXPECT_EQ(w.getConductorPtr(1)->n_c, 1);
     EXPECT_EQ(w.getConductorPtr(1)->D, 0.0005);
 }
+
+namespace {
+
+struct Taken {
+    CString message;
+    int added = 0;
+    int back = -1;
+    double first = 0; // the first stored value of the first record added
+};
+
+// Imports the text into an empty list, then exports the list and imports that into another one.
+template <class List>
+Taken takeAndWriteBack(const std::string& text)
+{
+    List list;
+    Taken t;
+    const ImportResult r = ImportTable(list, cellsOf(text));
+    t.message = r.message;
+    t.added = list.GetCount();
+    if (t.added > 0) t.first = Value(*list.Get(0), static_cast<size_t>(DeviceTraits<typename List::Record>::shownOrder[0]));
+    List back;
+    ImportTable(back, cellsOf(ExportText(list).str()));
+    t.back = back.GetCount();
+    return t;
+}
+
+} // namespace
+
+// A row is taken only when what the export writes for it imports again: every row added comes
+// back from the exported text.
+TEST(ZuroTextTables, RowsTakenAreRowsTheExportWritesBack)
+{
+    const std::string core = "Name Ae Wa le Cf Ve lm lw\n";
+    struct Case {
+        const char* what;
+        int kind;
+        std::string text;
+        const char* message;
+        double first;
+    } cases[] = {
+        // Found by fuzzing: 7E308 mm2 is 7E302 m2, but would be written "inf" in mm2.
+        {"smallest finding", kCores, "Name\r\x01\t7E308 @ 0\t\xf7\t(\ty\t2",
+         "Core geometries added: 0 \nCore geometries discarded: 1", 0},
+        {"area past the largest double in mm2", kCores, core + "big 1e302 0 0 0 0 0 0\nhuge 2e308 0 0 0 0 0 0\n",
+         "Core geometries added: 1 \nCore geometries discarded: 1", 1e296},
+        {"volume past it in mm3", kCores, core + "v 0 0 0 0 5e308 0 0\n", "Core geometries added: 0 \nCore geometries discarded: 1", 0},
+        {"diameter past it in mm", kConductors, "Name n_c D D_ext\nthick 1 2e308 3e308\nfine 1 1e308 1.5e308\n",
+         "Conductors added: 1 \nConductors discarded: 1", 1},
+        // An exponent beyond a long stays beyond it once shifted to the stored unit.
+        {"core factor of an endless exponent", kCores, core + "cf 0 0 0 1e9223372036854775807 0 0 0\n",
+         "Core geometries added: 0 \nCore geometries discarded: 1", 0},
+        {"area of an endless negative exponent", kCores, core + "a 1e-9223372036854775808 0 0 0 0 0 0\n",
+         "Core geometries added: 1 \nCore geometries discarded: 0", 0},
+        {"zero with an endless exponent", kCores, core + "z 0e9223372036854775807 1 0 0 0 0 0\n",
+         "Core geometries added: 1 \nCore geometries discarded: 0", 0},
+        // Beside other parts, such a name gives its row one number more, and the reader refuses
+        // the whole exported file.
+        {"a name that reads as a number", kConductors, "Name n_c D D_ext\n46 1 1 2\n1e3 1 1 2\n",
+         "Conductors added: 0 \nConductors discarded: 2", 0},
+        {"not given values", kDiodes, "Name VFo Rd VFp tfr Qrr trr Ifav Vrrm\nD -1 0 -1 -1 -1 -1 30 1e308\n",
+         "Diodes added: 1 \nDiodes discarded: 0", -1},
+    };
+    for (const Case& c : cases) {
+        Taken t;
+        switch (c.kind) {
+        case kConductors: t = takeAndWriteBack<CConductorLst>(c.text); break;
+        case kCores: t = takeAndWriteBack<CCoreLst>(c.text); break;
+        case kDiodes: t = takeAndWriteBack<CDiodeLst>(c.text); break;
+        }
+        EXPECT_EQ(t.message.str(), c.message) << c.what;
+        EXPECT_EQ(t.back, t.added) << c.what;
+        if (t.added > 0) {
+            EXPECT_EQ(t.first, c.first) << c.what;
+        }
+    }
+}

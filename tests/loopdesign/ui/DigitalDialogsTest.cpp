@@ -38,50 +38,86 @@ std::vector<std::string> ComboEntries(CDialog& dlg, int id)
     return out;
 }
 
-TEST(DigiSett, SamplingFrequencyMustFollowTheSwitchingFrequency)
+// Each refusal names its field (the loop's group and the label) and keeps the dialog open; the
+// bits number takes 2 to 64, where a word has a sign bit and a step.
+TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
 {
     dv::dialogkittest::EnsureGui();
+    const std::string single = "\n\nField: Single loop: Sampling frequency (Hz)";
+    const std::string outer = "\n\nField: Outer loop: Sampling frequency (Hz)";
+    const std::string inner = "\n\nField: Inner loop: Sampling frequency (Hz)";
     struct Case {
         int designType;
         const char* outer;
         const char* inner;
-        const char* refusal; // empty: closes with OK
+        const char* bits;
+        const char* innerBits;
+        std::string refusal; // empty: closes with OK
     };
     const Case cases[] = {
-        {1, "50k", "", ""},
-        {1, "100k", "", ""},
-        {1, "300k", "", ""},
-        {1, "150k", "", "Sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
-        {1, "abc", "", "Sampling frequency format isn't correct"},
-        {1, "0", "", "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
-        {1, "-1", "", "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
-        {2, "150k", "100k", "Outer loop sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
-        {3, "100k", "70k", "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"},
-        {2, "100k", "x", "Sampling frequency format isn't correct"},
+        {1, "50k", "", "12", "12", ""},
+        {1, "100k", "", "12", "12", ""},
+        {1, "300k", "", "12", "12", ""},
+        {1, "150k", "", "12", "12",
+         "Sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+        {1, "abc", "", "12", "12", "Sampling frequency format isn't correct" + single},
+        {1, "0", "", "12", "12",
+         "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+        {1, "-1", "", "12", "12",
+         "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+        {2, "150k", "100k", "12", "12",
+         "Outer loop sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency "
+         "(100000 Hz)" + outer},
+        {3, "100k", "70k", "12", "12",
+         "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency "
+         "(100000 Hz)" + inner},
+        {2, "100k", "x", "12", "12", "Sampling frequency format isn't correct" + inner},
+        // The bits number: its range, its ends, and the inner loop's only where there is one.
+        {1, "100k", "", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
+        {1, "100k", "", "65", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
+        {1, "100k", "", "1.5", "12", "Please enter an integer.\n\nField: Single loop: Bits number"},
+        {1, "100k", "", "2", "0", ""},
+        {1, "100k", "", "64", "0", ""},
+        {2, "100k", "100k", "12", "1", "Please enter an integer between 2 and 64.\n\nField: Inner loop: Bits number"},
+        {3, "100k", "100k", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Outer loop: Bits number"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.outer) + " " + k.inner + " bits " + k.bits + " " + k.innerBits);
         CDigiSett d;
         d.m_designType = k.designType;
         d.m_fsw = 100e3;
         d.m_fs = k.outer;
         d.m_innerFs = k.inner;
-        d.m_bits = 12;
-        d.m_innerBits = 12;
         dv::ModalScripts scripts;
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
+        int focus = 0;
         scripts.Expect(CDigiSett::IDD, [&](CDialog& dlg) {
+            dv::test::SetText(dlg, CDigiSett::IDC_BITS, k.bits);
+            dv::test::SetText(dlg, CDigiSett::IDC_INNER_BITS, k.innerBits);
             dv::test::Click(dlg, IDOK);
-            if (dlg.GetSafeHwnd() && dv::test::IsVisible(dlg, CDigiSett::IDC_FS)) dv::test::Click(dlg, IDCANCEL);
+            if (dlg.GetSafeHwnd() && dv::test::IsVisible(dlg, CDigiSett::IDC_FS)) {
+                const CWnd* focused = CWnd::GetFocus();
+                focus = focused ? focused->GetDlgCtrlID() : 0;
+                dv::test::Click(dlg, IDCANCEL);
+            }
         });
         const INT_PTR answer = d.DoModal();
-        if (*k.refusal) {
-            EXPECT_EQ(answer, IDCANCEL) << k.outer;
-            ASSERT_EQ(boxes.log.size(), 1u) << k.outer;
+        if (!k.refusal.empty()) {
+            EXPECT_EQ(answer, IDCANCEL);
+            ASSERT_EQ(boxes.log.size(), 1u);
             EXPECT_EQ(S(boxes.log[0].text), k.refusal);
+            // The focus on the field named.
+            const std::string field = k.refusal.substr(k.refusal.rfind("Field: ") + 7);
+            const int expected = field == "Single loop: Bits number" || field == "Outer loop: Bits number"
+                                     ? CDigiSett::IDC_BITS
+                                 : field == "Inner loop: Bits number" ? CDigiSett::IDC_INNER_BITS
+                                 : field.rfind("Inner", 0) == 0     ? CDigiSett::IDC_INNER_FS
+                                                                    : CDigiSett::IDC_FS;
+            EXPECT_EQ(focus, expected);
         } else {
-            EXPECT_EQ(answer, IDOK) << k.outer;
-            EXPECT_TRUE(boxes.log.empty()) << k.outer;
+            EXPECT_EQ(answer, IDOK);
+            EXPECT_TRUE(boxes.log.empty()) << S(boxes.log.empty() ? CString() : boxes.log[0].text);
         }
     }
 }

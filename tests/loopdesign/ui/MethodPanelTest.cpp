@@ -4,12 +4,14 @@
 // timer. Pictures of the panel and of the map go to $DRAVOLINE_TEST_OUTPUT/method/.
 #include "loopdesign/ui/method/Method.h"
 
+#include "core/AppState.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "tests/TestData.h"
 #include "tests/TestOutput.h"
 #include "tests/document/DesignFixtures.h"
+#include "tests/helpers/IndependentMargins.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 #include "tests/loopdesign/ui/HostedDesign.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
@@ -23,10 +25,13 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TitleBar.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -113,7 +118,15 @@ protected:
         dv::test::Click(panel, M::IDC_APPLY);
     }
 
-    dv::ScriptedMessageBoxes boxes;
+    // Also notes what the status bar reads while each box is up.
+    struct Boxes : dv::ScriptedMessageBoxes {
+        int Show(const CString& text, UINT type, const CString& caption) override
+        {
+            statusFcAtBox.push_back(GetStatusFc());
+            return ScriptedMessageBoxes::Show(text, type, caption);
+        }
+        std::vector<double> statusFcAtBox;
+    } boxes;
     dv::MessageBoxScope boxScope{&boxes};
     CCtrolDoc doc;
     CMethod panel{doc};
@@ -219,6 +232,34 @@ TEST_F(MethodPanel, ApplyOnTheKTabDesignsTheTypedPoint)
     EXPECT_EQ(Status(), CString(""));
     EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 6352);
     EXPECT_EQ(SliderPos(M::IDC_PHM_SLIDER), 1388);
+}
+
+// A point the compensator cannot give (a Type 3 at 200 Hz, below the buck's output filter, would
+// have to lag) is refused and leaves the loop of the last design on screen: the status bar tells
+// that loop's crossing, found here on its loop gain, not the point refused.
+TEST_F(MethodPanel, ARefusedPointLeavesTheStatusBarOnTheLoopShown)
+{
+    Open(4);
+    const dv::testing::LoopMargins shown =
+        dv::testing::FindMarginsApart([&](double f) { return LoopGain(R(), f); }, 10, 1e6);
+    ASSERT_TRUE(shown.crossing);
+    Apply("200", "60");
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(R().m_dat.getFc(), 200); // the point asked stays in the panel's fields
+    EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
+    EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
+    // Nor does it read the refused point while the refusal is up.
+    ASSERT_EQ(boxes.statusFcAtBox.size(), 1u);
+    EXPECT_NEAR(boxes.statusFcAtBox[0], shown.fc, 0.005 * shown.fc);
+    std::printf("  refused 200 Hz: status fc %.6g Hz, PhM %.4f; loop shown %.6g Hz, %.4f\n", GetStatusFc(),
+                GetStatusPhM(), shown.fc, shown.phM);
+    // Picked on the map, the refused point leaves the panes saying there is no solution: no loop
+    // on screen, and nothing in the status bar.
+    int result = -1;
+    panel.SetSolutionPoint(200, 60, 1, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(R().m_values.noSolution, 1);
+    for (double v : {GetStatusFc(), GetStatusPhM(), GetStatusGM(), GetStatusAtt()}) EXPECT_EQ(v, kStatusNoValue);
 }
 
 TEST_F(MethodPanel, KplusAndManualTabs)
@@ -589,6 +630,35 @@ TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
     dv::test::ProcessEvents();
 }
 
+// A sweep closes the method box and gives it back when it ends: with its solution map when the map
+// was open, without it (the Map button shown instead) when the user had closed it.
+TEST_F(MethodPanelOfTheDocument, ASweepGivesTheMapBackOnlyWhenItWasOpen)
+{
+    const auto panel = [&]() -> CMethod& { return static_cast<CMethodBox*>(doc.GetMethodPanel())->Method(); };
+    // Longer than the moment a new box waits before it opens its map.
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3 * static_cast<int>(M::kMapDelay)) dv::test::ProcessEvents();
+    };
+    for (const bool mapOpen : {true, false}) {
+        SCOPED_TRACE(mapOpen);
+        doc.ShowMethodBox(TRUE);
+        settle();
+        ASSERT_NE(panel().GetSolutionMap(), nullptr);
+        if (!mapOpen) doc.OnSolutionMapClosed();
+        doc.StartParamSweep();
+        ASSERT_EQ(doc.m_outerRecord.m_values.methodBoxFlag, 0);
+        doc.EndParamSweep(2);
+        settle();
+        ASSERT_NE(panel().GetSafeHwnd(), nullptr);
+        EXPECT_EQ(panel().GetSolutionMap() != nullptr, mapOpen);
+        EXPECT_EQ(dv::test::IsVisible(panel(), M::IDC_MAP), !mapOpen);
+        doc.ShowMethodBox(FALSE);
+        dv::test::ProcessEvents();
+    }
+}
+
 TEST_F(MethodPanel, ExitClearsTheFlag)
 {
     Open(4);
@@ -725,9 +795,10 @@ TEST_F(MethodPanel, CrossFrequencyCheckOnTheDesignedLoop)
 
 namespace {
 
-// The K plus tab takes the last K of the K tab with all its digits, and the K plus slider's
-// repaints (it announces each one) change nothing: neither the shown value, nor the record, nor a
-// value typed but not yet applied.
+// The K plus tab takes the last K of the K tab with all its digits and shows it as the other
+// fields are shown (engineering notation, three decimals), and the K plus slider's repaints (it
+// announces each one) change nothing: neither the shown value, nor the record, nor a value typed
+// but not yet applied.
 TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
 {
     Open(4);
@@ -739,12 +810,16 @@ TEST_F(MethodPanel, KplusKeepsItsDigitsThroughTheSlidersRepaints)
     ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
     dv::RenderWindow(&panel);
     dv::test::ProcessEvents();
-    CString expected;
-    expected.Format("%.15g", lastK);
-    EXPECT_EQ(Text(M::IDC_KPLUS), expected);
-    // Read back from its 15 digits.
-    EXPECT_NEAR(panel.GetKplus(), lastK, lastK * 1e-14);
-    EXPECT_NEAR(R().m_values.kPlus, lastK, lastK * 1e-14);
+    // Three decimals, written out here from the value: 2.88149... shows as "2.881".
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f", lastK);
+    std::string shown = expected;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown.pop_back();
+    EXPECT_EQ(Text(M::IDC_KPLUS), CString(shown.c_str()));
+    // The text left as shown keeps every digit of the value it stands for.
+    EXPECT_EQ(panel.GetKplus(), lastK);
+    EXPECT_EQ(R().m_values.kPlus, lastK);
     const double kept = R().m_values.kPlus;
 
     ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "3.5"));
@@ -773,7 +848,9 @@ TEST_F(MethodPanel, ARefusedValueGetsTheFocusBackWithItsTextChosen)
         const char* typed;
         const char* message;
     } cases[] = {
-        {4, M::IDC_KPLUS, "11", "Please enter a number between 1 and 10."},
+        {4, M::IDC_KPLUS, "11", "Please enter a number between 1 and 10.\n\nField: Kplus"},
+        {4, M::IDC_KPLUS, "abc", "Please enter a number.\n\nField: Kplus"},
+        {4, M::IDC_KPLUS, "0.5", "Please enter a number between 1 and 10.\n\nField: Kplus"},
         {30, M::IDC_KP, "abc", "Please, enter an appropriate value for Kp"},
     };
     for (const auto& c : cases) {
@@ -898,7 +975,7 @@ TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
     ASSERT_TRUE(dv::test::SetText(panel, M::IDC_KPLUS, "11"));
     dv::test::Click(panel, M::IDC_APPLY);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, CString("Please enter a number between 1 and 10."));
+    EXPECT_EQ(boxes.log[0].text, CString("Please enter a number between 1 and 10.\n\nField: Kplus"));
     boxes.log.clear();
 
     ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
@@ -911,9 +988,10 @@ TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
     EXPECT_EQ(R().m_values.manualFreqs[0], 2000);
     EXPECT_EQ(R().m_values.kPlus, kPlus);
     EXPECT_EQ(panel.GetKplus(), kPlus);
+    // Shown as the other fields are, to three decimals.
     double shown = 0;
-    ASSERT_TRUE(dv::ParseWholeReal(Text(M::IDC_KPLUS).c_str(), shown));
-    EXPECT_EQ(shown, kPlus);
+    ASSERT_TRUE(ElectToNumb(Text(M::IDC_KPLUS), shown));
+    EXPECT_NEAR(shown, kPlus, 5e-4);
 }
 
 } // namespace

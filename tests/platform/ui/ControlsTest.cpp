@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,7 +23,10 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -236,6 +240,49 @@ TEST_F(ControlsTest, FormattingRectangleOfAMultiLineEdit)
         EXPECT_EQ(after.left, multi->viewport()->geometry().left() + margin);
         EXPECT_LT(after.Width(), client.Width() - GetSystemMetrics(SM_CXVSCROLL) + 1);
         dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// Tab stops every eight characters, as a report written for them expects: the "=" of each of
+// these lines lands in the same column, whatever the length of the text before its tabs, also
+// after the edit's font changes and when the text ends right at a stop.
+TEST_F(ControlsTest, TabStopsOfAMultiLineEditEveryEightCharacters)
+{
+    CControlsDlg dlg;
+    scripts.Add([&](CDialog& d) {
+        auto* edit = static_cast<CEdit*>(d.GetDlgItem(IDC_MULTI));
+        auto* multi = qobject_cast<QPlainTextEdit*>(dv::test::Control(d, IDC_MULTI));
+        dv::test::Click(d, IDOK); // ends the modal run once the script returns
+        ASSERT_NE(multi, nullptr);
+        CFont mono;
+        LOGFONT lf{};
+        lf.lfHeight = -13;
+        std::strcpy(lf.lfFaceName, "Courier New");
+        mono.CreateFontIndirect(&lf);
+        edit->SetFont(&mono);
+        edit->MoveWindow(0, 0, 560, 120); // room for the longest line unwrapped
+        d.ShowWindow(SW_SHOW);
+        const char* lines[] = {"\tb2 ( s^2 ) \t\t\t  = 0", "\tb1 ( s )\t\t\t  = 1", "\tb0\t\t\t\t  = 2",
+                               "\tFsw (Hz)\t= 3", "\tL (H)\t\t= 4"};
+        CString text;
+        for (const char* line : lines) text += CString(line) + "\r\n";
+        edit->SetWindowText(text);
+        dv::test::ProcessEvents();
+        // The column of each "=": from the text layout, and in characters of the fixed font.
+        const double advance = QFontMetricsF(multi->font()).horizontalAdvance(QChar('x'));
+        std::vector<int> columns;
+        for (int i = 0; i < 5; ++i) {
+            const QTextBlock block = multi->document()->findBlockByNumber(i);
+            auto* layout = qobject_cast<QPlainTextDocumentLayout*>(multi->document()->documentLayout());
+            ASSERT_NE(layout, nullptr);
+            layout->ensureBlockLayout(block);
+            ASSERT_EQ(block.layout()->lineCount(), 1);
+            const int at = static_cast<int>(block.text().indexOf('='));
+            const qreal x = block.layout()->lineAt(0).cursorToX(at) - block.layout()->lineAt(0).cursorToX(0);
+            columns.push_back(static_cast<int>(std::lround(x / advance)));
+        }
+        EXPECT_EQ(columns, (std::vector<int>{42, 42, 42, 24, 24}));
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }

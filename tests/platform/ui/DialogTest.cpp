@@ -158,14 +158,15 @@ TEST_F(DialogTest, AMalformedNumberKeepsTheDialogOpenWithTheFrameworkMessage)
         const char* text;
         const char* message;
     };
+    // The message names the field by the label before it in the template.
     const Case cases[] = {
-        {IDC_GAIN, "2,5", "Please enter a number."},
-        {IDC_GAIN, "", "Please enter a number."},
-        {IDC_GAIN, "1.5 V", "Please enter a number."},
-        {IDC_GAIN, "inf", "Please enter a number."},
-        {IDC_COUNT, "3x", "Please enter an integer."},
-        {IDC_COUNT, "4.0", "Please enter an integer."},
-        {IDC_COUNT, "99999999999", "Please enter an integer."},
+        {IDC_GAIN, "2,5", "Please enter a number.\n\nField: Gain"},
+        {IDC_GAIN, "", "Please enter a number.\n\nField: Gain"},
+        {IDC_GAIN, "1.5 V", "Please enter a number.\n\nField: Gain"},
+        {IDC_GAIN, "inf", "Please enter a number.\n\nField: Gain"},
+        {IDC_COUNT, "3x", "Please enter an integer.\n\nField: Count"},
+        {IDC_COUNT, "4.0", "Please enter an integer.\n\nField: Count"},
+        {IDC_COUNT, "99999999999", "Please enter an integer.\n\nField: Count"},
     };
     for (const Case& c : cases) {
         boxes.log.clear();

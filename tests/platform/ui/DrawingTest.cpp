@@ -493,6 +493,33 @@ TEST(MemoryBitmap, StockFontsMapToTheLiberationFonts)
     canvas.dc.SelectObject(old);
 }
 
+// A font of the symbol character set draws the Greek letters the Symbol font has at the Latin
+// ones ("w" is omega), in the sans family; the text of any other font stays as it is.
+TEST(MemoryBitmap, ASymbolFontDrawsGreekLetters)
+{
+    EXPECT_EQ(dv::FontFamilyFor("Symbol", 0), "Liberation Sans");
+    auto ink = [](BYTE charset, const char* face, const char* text) {
+        Canvas canvas(60, 30);
+        CFont font;
+        font.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, face);
+        CFont* old = canvas.dc.SelectObject(&font);
+        canvas.dc.SetTextColor(kBlack);
+        canvas.dc.TextOut(2, 2, text);
+        const int width = canvas.dc.GetTextExtent(text).cx;
+        canvas.dc.SelectObject(old);
+        return std::make_pair(canvas.Ink(), width);
+    };
+    const auto omega = ink(SYMBOL_CHARSET, "Symbol", "w");
+    const auto w = ink(DEFAULT_CHARSET, "Arial", "w");
+    ASSERT_FALSE(omega.first.empty());
+    EXPECT_NE(omega.first, w.first);
+    // Omega differs in width from the Latin letter it stands for, and each letter of a longer
+    // text is mapped.
+    EXPECT_NE(omega.second, w.second);
+    EXPECT_EQ(ink(SYMBOL_CHARSET, "Symbol", "ww").second, 2 * omega.second);
+    EXPECT_EQ(ink(DEFAULT_CHARSET, "Symbol", "w").first, w.first) << "only the symbol set maps letters";
+}
+
 TEST(MemoryBitmap, FontHeightsAboveZeroAreCellHeights)
 {
     // The notice painted when no design solution exists: the current font changed to a thin

@@ -161,7 +161,7 @@ TEST_F(SheetFixture, APageWithBadDataKeepsTheTabAndTheFocus)
         EXPECT_EQ(sheet.GetActivePage(), &range);
         EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 0);
         ASSERT_EQ(boxes.log.size(), 1u);
-        EXPECT_EQ(boxes.log.back().text, "Please enter a number.");
+        EXPECT_EQ(boxes.log.back().text, "Please enter a number.\n\nField: Minimum (Hz)");
         EXPECT_EQ(QApplication::focusWidget(), dv::test::Control(range, IDC_MINIMUM));
         EXPECT_FALSE(sheet.SetActivePage(1));
         // OK is refused the same way and applies nothing.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -190,6 +191,68 @@ TEST_F(RecentFiles, SaveAsListsTheNewNameAndAFullListReadsBack)
     ASSERT_EQ(back.GetCount(), 10);
     EXPECT_EQ(back[0].str(), m_folder + "/f10.tro");
     EXPECT_EQ(back[9].str(), m_folder + "/f1.tro");
+}
+
+// Save As of a design with no file starts in the user's documents folder, or the home folder
+// when there is none, whatever folder the program was started in; a design with a file starts
+// in that file's folder.
+TEST_F(RecentFiles, SaveAsStartsInTheDesignsFolderElseTheDocumentsFolderElseHome)
+{
+    const std::string home = m_folder + "/home";
+    const std::string documents = home + "/Documents";
+    const std::string elsewhere = m_folder + "/started-here";
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(elsewhere);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedXdgText = savedXdg ? savedXdg : "";
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    setenv("HOME", home.c_str(), 1);
+    // No user-dirs file: the desktop's documents folder is ~/Documents.
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    std::filesystem::current_path(elsewhere);
+
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    {
+        CRecentApp app;
+        ASSERT_TRUE(app.InitInstance());
+        CWnd* main = app.m_pMainWnd;
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+        dv::test::ProcessEvents();
+        const std::string saved = documents + "/first.tro";
+        dialogs.Choose(CString(saved.c_str()));
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(dialogs.log.size(), 1u);
+        EXPECT_EQ(dialogs.log[0].initialFolder.str(), documents);
+
+        // The design has its file now: the next Save As starts beside it.
+        dialogs.Choose(CString((elsewhere + "/second.tro").c_str()));
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(dialogs.log.size(), 2u);
+        EXPECT_EQ(dialogs.log[1].initialFolder.str(), documents);
+
+        // A new design where there is no documents folder starts in the home folder.
+        std::filesystem::remove_all(documents);
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+        dv::test::ProcessEvents();
+        dialogs.Choose(CString((home + "/third.tro").c_str()));
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+        dv::test::ProcessEvents();
+        ASSERT_EQ(dialogs.log.size(), 3u);
+        EXPECT_EQ(dialogs.log[2].initialFolder.str(), home);
+
+        app.CloseAllDocuments(TRUE);
+        app.ExitInstance();
+        main->DestroyWindow();
+        dv::test::ProcessEvents();
+    }
+    std::filesystem::current_path(savedCwd);
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdg) setenv("XDG_CONFIG_HOME", savedXdgText.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(RecentFiles, ShellCommandsFromTheCommandLine)

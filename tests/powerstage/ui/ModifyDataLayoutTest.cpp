@@ -32,8 +32,16 @@ using namespace modify_data;
 constexpr int kWidth = 840, kHeight = 640;
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 // Clearance around the ink of a text: pixels left blank between it and a stroke of the drawing,
-// and between it and another text's ink.
-constexpr int kToStroke = 4, kToText = 4;
+// and between it and another text's ink. The values of the inductor and the output capacitor
+// ("72.7 uH", "100 uF"; the only ones in micro henries and micro farads) stand beside long
+// strokes, where four pixels read as touching them on screen: they keep seven.
+constexpr int kToStroke = 4, kToText = 4, kValueToLongStroke = 7;
+
+bool BesideLongStrokes(const CString& text)
+{
+    const std::string t = text.c_str();
+    return t.size() > 3 && (t.compare(t.size() - 3, 3, " uH") == 0 || t.compare(t.size() - 3, 3, " uF") == 0);
+}
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty when right < left
@@ -111,7 +119,8 @@ void CheckReadsCleanly(const Figure& figure, const std::string& name)
         const Box ink = InkBox(alone.Image());
         SCOPED_TRACE(std::string("\"") + t.text.c_str() + "\"");
         ASSERT_FALSE(ink.Empty());
-        EXPECT_EQ(InkIn(drawing, ink.Grown(kToStroke)), 0) << "over the drawing near (" << ink.left << ", " << ink.top << ")";
+        const int clearance = BesideLongStrokes(t.text) ? kValueToLongStroke : kToStroke;
+        EXPECT_EQ(InkIn(drawing, ink.Grown(clearance)), 0) << "over the drawing near (" << ink.left << ", " << ink.top << ")";
         boxes.push_back(ink);
     }
     for (size_t i = 0; i < boxes.size(); ++i)

@@ -140,13 +140,16 @@ TEST_F(ZeltExportEndToEnd, SchematicExportReachesTheListeningSimulator)
     EXPECT_EQ(scripts.Remaining(), 0u);
     ASSERT_EQ(boxes.log.size(), 2u);
     EXPECT_NE(boxes.log[0].text.Find("Do you wish to go back and fix this problem?"), -1);
-    EXPECT_EQ(boxes.log[1].text, CString("OK"));
+    EXPECT_EQ(boxes.log[1].text, CString(("OK\n\nWritten beside the schematic " + schematic + ":\n" + work +
+                                          "/buck_param.txt\n" + work + "/buck_transfer.txt")
+                                             .c_str()));
+    EXPECT_EQ(boxes.log[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(work)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"buck.zeltsch", "buck_param.txt", "buck_transfer.txt"}));
     const std::string param = ReadFile(work + "/buck_param.txt");
-    EXPECT_NE(param.find("\r\nC2 = 550.35p F\r\n"), std::string::npos) << param;
+    EXPECT_NE(param.find("\r\nC2 = 549.637p F\r\n"), std::string::npos) << param;
     EXPECT_NE(param.find("\r\nIC_L = 757.576m A\r\n"), std::string::npos) << param;
     const std::string transfer = ReadFile(work + "/buck_transfer.txt");
     EXPECT_NE(transfer.find("Schematic file path = " + schematic + "\r\n"), std::string::npos) << transfer;

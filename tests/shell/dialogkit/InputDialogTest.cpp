@@ -491,8 +491,9 @@ struct ReadCase {
 const ReadCase kReads[] = {
     {"4.7k", false, nullptr, 4700},
     {"4.7 k", false, nullptr, 4700},
-    {"abc", false, "Format is not correct.", 2},
-    {"-1", false, "Value cannot be negative.", -1},
+    // A refusal names the row's label.
+    {"abc", false, "Format is not correct.\n\nField: V1 (V)", 2},
+    {"-1", false, "Value cannot be negative.\n\nField: V1 (V)", -1},
     {"-1", true, nullptr, -1},
 };
 
@@ -548,7 +549,7 @@ TEST_F(InputDialog, ARefusedElementCheckShowsItsMessageAndFocusesItsRow)
     dlg.DoModal();
     EXPECT_FALSE(accepted);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, CString("Frequency cannot be equals to zero."));
+    EXPECT_EQ(boxes.log[0].text, CString("Frequency cannot be equals to zero.\n\nField: V2 (V)"));
     EXPECT_EQ(focusId, 5005);
 }
 

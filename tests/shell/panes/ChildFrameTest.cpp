@@ -276,9 +276,16 @@ TEST_F(ChildFrameTest, FocusEmptiesTheStatusValuesAndTheTimerFillsThemFromTheDes
     CChildFrame* frame = NewDesignWindow();
     ASSERT_NE(frame, nullptr);
     CCtrolDoc* doc = frame->GetCtrolDoc();
+    // The buck's loop, designed for 20 kHz and 60 degrees: the status bar tells where it crosses.
     auto buck = dv::testing::MakeBuckDocument();
     doc->m_designType = CCtrolDoc::kDesignSingleLoop;
-    doc->m_outerRecord.m_compensator = buck->m_outerRecord.m_compensator;
+    const CDocDat& designed = buck->m_outerRecord;
+    CDocDat& record = doc->m_outerRecord;
+    record.SetPlant(*designed.GetPlant());
+    record.GetPlant()->m_pDoc = doc;
+    record.m_sensor = designed.m_sensor;
+    record.m_modulator = designed.m_modulator;
+    record.m_compensator = designed.m_compensator;
     CDat& point = doc->m_outerRecord.m_dat;
     point.setFc(20000.0);
     point.setPhM(60.0);
@@ -296,8 +303,8 @@ TEST_F(ChildFrameTest, FocusEmptiesTheStatusValuesAndTheTimerFillsThemFromTheDes
     EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
 
     frame->SendMessage(WM_TIMER, CChildFrame::kStatusTimerId, 0);
-    EXPECT_EQ(GetStatusFc(), 20000.0);
-    EXPECT_EQ(GetStatusPhM(), 60.0);
+    EXPECT_NEAR(GetStatusFc(), 20000.0, 1.0);
+    EXPECT_NEAR(GetStatusPhM(), 60.0, 0.01);
     EXPECT_EQ(GetStatusGM(), -12.5);
     EXPECT_EQ(GetStatusAtt(), 31.25);
     // Another timer of the window leaves the values alone.

@@ -339,6 +339,23 @@ TEST_F(CommandLinePrint, TheProgramPrintsHeadlessAndEndsWithTheStatusOfThePrint)
     EXPECT_NE(said.find("/pt design.tro design.pdf"), std::string::npos) << said;
     EXPECT_EQ(said.find("raise()"), std::string::npos) << said;
 }
+
+// Where no display is set and no platform chosen (a terminal without X, a CI job), the print
+// still needs no screen: the program chooses the offscreen platform and prints.
+TEST_F(CommandLinePrint, TheProgramPrintsWithNoDisplayAndNoPlatformChosen)
+{
+    const std::string tro = dv::testing::WriteBuckDesignFile(Folder() + "/no-display.tro");
+    const std::string pdf = Folder() + "/no-display.pdf";
+    const std::string err = Folder() + "/no-display.err";
+    fs::remove(pdf);
+    const std::string command = "env -u QT_LOGGING_RULES -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                std::string(DV_PROGRAM_PATH) + "' /pt '" + tro + "' '" + pdf + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << dv::uitest::ReadFileBytes(err);
+    EXPECT_EQ(dv::uitest::PdfPageCount(dv::uitest::ReadFileBytes(pdf)), 1);
+    EXPECT_EQ(dv::uitest::ReadFileBytes(err), "");
+}
 #endif
 
 } // namespace

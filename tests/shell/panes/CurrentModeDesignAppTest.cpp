@@ -105,7 +105,7 @@ TEST_F(CurrentModeDesignApp, AverageCurrentControlFromTheMainWindowAndModifyData
     dv::ModalScripts scripts;
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
         ConfirmElement(scripts, CPlantDlg::IDD);
-        ASSERT_TRUE(Choose(dlg, D::IDC_PLANT_COMBO, GetPlantName(40)));
+        ASSERT_TRUE(Choose(dlg, D::IDC_PLANT_COMBO, GetPlantDisplayName(40)));
         ConfirmElement(scripts, CPlanta::IDD);
         ASSERT_TRUE(Choose(dlg, D::IDC_INNER_SENSOR_COMBO, doc->GetSensorComboName(20)));
         ConfirmElement(scripts, CPlanta::IDD);
@@ -156,7 +156,7 @@ TEST_F(CurrentModeDesignApp, PeakCurrentModeControlFromTheMainWindowAndModifyDat
     dv::ModalScripts scripts;
     scripts.Expect(P::IDD, [&](CDialog& dlg) {
         ConfirmElement(scripts, CPlantDlg::IDD);
-        ASSERT_TRUE(Choose(dlg, P::IDC_PLANT_COMBO, GetPlantName(80)));
+        ASSERT_TRUE(Choose(dlg, P::IDC_PLANT_COMBO, GetPlantDisplayName(80)));
         ConfirmElement(scripts, CPlanta::IDD);
         Click(dlg, P::IDC_CURRENT_SENSOR_BUTTON);
         ConfirmElement(scripts, CPlanta::IDD);

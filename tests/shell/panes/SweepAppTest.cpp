@@ -72,18 +72,18 @@ TEST_F(SweepApp, InductanceSweptInTheDesignWindowIsKeptAndSaved)
     dv::test::MoveSlider(*sweep, CAdjusPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
     // The loop's crossing found on its loop gain between the sweep points (a straight line
-    // between them put it at 13674.378 Hz).
-    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13661.367132, 13661.367132 * 1e-9);
+    // between them put it at 13676.468 Hz), with L at 45 µH (tests/data/loopdesign/loop_reference.py).
+    EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), 13663.285735, 13663.285735 * 1e-9);
     // The status bar follows when the program is idle again.
     const auto fcPane = [&] { return main->StatusBar().GetPaneText(main->StatusBar().CommandToIndex(ID_INDICATOR_FC)); };
     QElapsedTimer clock;
     clock.start();
-    while (fcPane() != "fc(Hz) = 13.661k" && clock.elapsed() < 5000) {
+    while (fcPane() != "fc(Hz) = 13.663k" && clock.elapsed() < 5000) {
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    EXPECT_EQ(fcPane(), CString("fc(Hz) = 13.661k"));
+    EXPECT_EQ(fcPane(), CString("fc(Hz) = 13.663k"));
     for (const PaneCell& cell : CChildFrame::Cells()) {
         CWnd* pane = frame->GetPane(cell.row, cell.column);
         pane->Invalidate(TRUE);

@@ -163,12 +163,12 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     EXPECT_EQ(caption, doc->GetRegulatorComboName(4) + " compensator parametric sweep");
     EXPECT_TRUE(dv::test::IsChecked(*w, 1322));
     EXPECT_EQ(SliderPos(*w), 500);
-    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.368k");
-    EXPECT_EQ(S(dv::test::Text(*w, 1298)), "1.094k");
-    EXPECT_EQ(S(dv::test::Text(*w, 1299)), "1.642k");
-    EXPECT_EQ(S(dv::test::Text(*w, 1308)), "2.018n");
-    EXPECT_EQ(S(dv::test::Text(*w, 1307)), "1.614n");
-    EXPECT_EQ(S(dv::test::Text(*w, 1305)), "2.421n");
+    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.37k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1298)), "1.096k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1299)), "1.644k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1308)), "2.016n");
+    EXPECT_EQ(S(dv::test::Text(*w, 1307)), "1.613n");
+    EXPECT_EQ(S(dv::test::Text(*w, 1305)), "2.42n");
     EXPECT_FALSE(dv::test::IsVisible(*w, IDOK));
     EXPECT_FALSE(dv::test::IsVisible(*w, CModiRegPar::IDC_INNER_LOOP));
     // No step at the first paint.
@@ -182,7 +182,7 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
 
     dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
-    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.642k");
+    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "1.644k");
     const double crossing = dv::testing::MarginsApart(doc->m_outerRecord).fc;
     EXPECT_NEAR(doc->m_outerRecord.m_dat.getFc(), crossing, crossing * 1e-6);
 
@@ -214,7 +214,7 @@ TEST(ModiRegPar, EnterKeepsTheChangeAndCloses)
     CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
     ASSERT_FALSE(dv::test::IsVisible(*w, IDOK));
     const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
-    // The first component, R2, from 1.368k to the end of its range, 1.642k.
+    // The first component, R1, from 1.37k to the end of its range, 1.644k.
     dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
     dv::test::ProcessEvents();
     const dv::testing::Bytes swept = dv::testing::store(doc->m_outerRecord);

@@ -1,0 +1,231 @@
+// The sampled loop of a digital compensator: the timing from the sample to the switch and the sum
+// over the images of the loop's continuous part.
+#include "plants/SampledLoop.h"
+
+#include "core/CompensatorKinds.h"
+#include "core/ComplexDivision.h"
+#include "core/MetaFunci.h"
+#include "plants/Plant.h"
+#include "plants/PlantContext.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace sampled_loop {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// DPWM type codes of the digital settings.
+constexpr int kTrailingEdge = 0, kLeadingEdge = 1, kTriangular = 2;
+// Images summed in full on each side, then tapered to nothing over as many again: the tapered sum
+// (a de la Vallée Poussin mean) settles on the value of a series whose terms fall off only as
+// 1/m, as those of a power stage with an output capacitor's ESR seen through a pure delay do,
+// where the plain partial sums would swing about it. A held output falls off one order faster.
+constexpr int kImagesEdges = 24;
+constexpr int kImagesHold = 8;
+constexpr int kMostTerms = 2 * (2 * kImagesEdges + 2) + 1;
+
+Complex delayAt(double w, double t) { return {std::cos(w * t), -std::sin(w * t)}; }
+
+double sanePositive(double x) { return std::isfinite(x) && x > 0 ? x : 0.0; }
+
+} // namespace
+
+double LoadingPeriodStart(double tsync, double Te, double firstEdge)
+{
+    if (!(Te > 0)) return 0;
+    tsync = sanePositive(tsync);
+    // The period the computation ends in, as the counter sees it; when the edge of that period has
+    // gone by before the duty cycle was ready, the next period's.
+    double start = std::floor(tsync / Te) * Te;
+    if (start + firstEdge < tsync) start += Te;
+    return start;
+}
+
+Complex Timing::At(double w) const
+{
+    switch (kind) {
+    case kEdges: {
+        Complex edgesAt(0.0, 0.0);
+        for (int i = 0; i < edges; ++i) edgesAt += share[i] * delayAt(w, edgeAt[i]);
+        if (periods > 1) {
+            Complex comb(0.0, 0.0);
+            for (int k = 0; k < periods; ++k) comb += delayAt(w, k * Te);
+            edgesAt = dv::MulPlain(edgesAt, comb / static_cast<double>(periods));
+        }
+        return dv::MulPlain(delayAt(w, start), edgesAt);
+    }
+    case kHold: {
+        const double Ts = 1 / fs;
+        const double x = 0.5 * w * Ts;
+        const double sinc = x == 0 ? 1.0 : std::sin(x) / x;
+        return delayAt(w, start + 0.5 * Ts) * sinc;
+    }
+    default: return {1.0, 0.0};
+    }
+}
+
+double Timing::MeanDelay() const
+{
+    switch (kind) {
+    case kEdges: {
+        double t = start + 0.5 * (periods - 1) * Te;
+        for (int i = 0; i < edges; ++i) t += share[i] * edgeAt[i];
+        return t;
+    }
+    case kHold: return start + 0.5 / fs;
+    default: return 0;
+    }
+}
+
+Timing DigitalTiming(const CMetaFunci& compensator, const CPlant& plant)
+{
+    Timing t;
+    if (!IsDigitalCompensator(compensator.m_type)) return t;
+    // The element's digital parameters: Nsteps, tsync, Gmod, tdelay, Vmin, Vmax, Nbits, Fsamp, ...,
+    // DPWM type (index 11).
+    const double* p = compensator.m_digitalParams;
+    const double fs = p[7];
+    if (!(fs > 0) || !std::isfinite(fs)) return t;
+    t.kind = Timing::kEdges;
+    t.fs = fs;
+    const double fsw = plant.GetFsw();
+    const double Te = sanePositive(plant.GetModulationPeriod(fsw > 0 ? 1 / fsw : 0.0));
+    const double D = std::clamp(plant.GetParamC(), 0.0, 1.0);
+    const int type = static_cast<int>(p[11]);
+    t.Te = Te;
+    t.edges = 1;
+    t.share[0] = 1;
+    if (!(Te > 0) || type < kTrailingEdge || type > kTriangular) {
+        // An ad-hoc modulator (the bridges' phase shift) states its own delay from the sample.
+        t.edgeAt[0] = sanePositive(p[3]);
+        return t;
+    }
+    // The counter loads the compare value at the start of a modulation period; the duty cycle
+    // then moves the trailing edge at D·Te, the leading edge at (1 − D)·Te, or both edges of a
+    // triangle (the gate high about the period's ends) by half each.
+    switch (type) {
+    case kTrailingEdge: t.edgeAt[0] = D * Te; break;
+    case kLeadingEdge: t.edgeAt[0] = (1 - D) * Te; break;
+    default:
+        t.edges = 2;
+        t.edgeAt[0] = 0.5 * D * Te;
+        t.edgeAt[1] = Te - 0.5 * D * Te;
+        t.share[0] = t.share[1] = 0.5;
+        break;
+    }
+    const double fe = 1 / Te;
+    t.start = LoadingPeriodStart(p[1], Te, t.edgeAt[0]) + (std::ceil(fs / fe) - 1) / fs;
+    if (fs < fe) {
+        // Sampling slower than the modulation: each sample serves a whole number of periods, or,
+        // where the periods do not divide the sampling period, on average half the difference
+        // later.
+        const double n = fe / fs;
+        const double whole = std::round(n);
+        if (std::fabs(n - whole) <= 1e-9 * n && whole <= 64) t.periods = static_cast<int>(whole);
+        else t.start += 0.5 * (1 / fs - Te);
+    }
+    return t;
+}
+
+Timing LoopTiming(const CDocDat* record, const CPlant& plant)
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    return compensator ? DigitalTiming(*compensator, plant) : Timing();
+}
+
+Timing HeldTiming(double fs, double td)
+{
+    Timing t;
+    if (!(fs > 0) || !std::isfinite(fs)) return t;
+    t.kind = Timing::kHold;
+    t.fs = fs;
+    t.start = sanePositive(td);
+    return t;
+}
+
+Complex Sampled(const Timing& timing, double w, const Continuous& a)
+{
+    if (!timing.Sampled()) {
+        Complex out;
+        a(&w, 1, &out);
+        return dv::MulPlain(out, timing.At(w));
+    }
+    if (w < 0) return std::conj(Sampled(timing, -w, a));
+    const int images = timing.kind == Timing::kHold ? kImagesHold : kImagesEdges;
+    const double ws = kTwoPi * timing.fs;
+    const double full = images * ws;
+    // The weight falls with the distance of the image from 0 Hz, not with its index: the images of
+    // fs/2 pair up as conjugates, and the sampled loop is real there as it must be.
+    const auto weight = [&](double x) { return std::clamp(2.0 - x / full, 0.0, 1.0); };
+    std::array<double, kMostTerms> at{}, frequency{}, scale{};
+    int n = 0;
+    const int m0 = -static_cast<int>(std::ceil(w / ws)) - 2 * images - 1;
+    for (int m = m0; n < kMostTerms; ++m) {
+        const double x = w + m * ws;
+        if (x > 2 * full) break;
+        const double g = weight(std::fabs(x));
+        if (g <= 0) continue;
+        frequency[n] = x;
+        at[n] = std::fabs(x);
+        scale[n] = g;
+        ++n;
+    }
+    std::array<Complex, kMostTerms> values;
+    a(at.data(), n, values.data());
+    Complex sum(0.0, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const Complex v = frequency[i] < 0 ? std::conj(values[i]) : values[i];
+        sum += scale[i] * dv::MulPlain(v, timing.At(frequency[i]));
+    }
+    return sum;
+}
+
+namespace {
+
+// Modulator, sensor and power stage as the compensator's output sees them (the modulator by its
+// gain; its timing is the loop's).
+Continuous continuousLoop(const CPlant& plant, const CMetaFunci* sensor, const CMetaFunci* modulator)
+{
+    const Complex Fm0 = plant_context::ValueAt(modulator, {0.0, 0.0});
+    return [&plant, sensor, Fm0](const double* w, int n, Complex* out) {
+        std::array<Complex, kMostTerms> k;
+        plant.EvaluateOnAxis(w, n, out);
+        plant_context::ValuesOnAxis(sensor, w, n, k.data());
+        for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(dv::MulPlain(out[i], k[i]), Fm0);
+    };
+}
+
+} // namespace
+
+Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CMetaFunci* sensor,
+                               const CMetaFunci* modulator, double w)
+{
+    return Sampled(timing, w, continuousLoop(plant, sensor, modulator));
+}
+
+Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CDocDat* record, double w)
+{
+    return LoopWithoutCompensator(timing, plant, plant_context::Sensor(record), plant_context::Modulator(record), w);
+}
+
+Complex LoopGain(const Timing& timing, const CPlant& plant, const CDocDat* record, double w)
+{
+    const Complex R = plant_context::ValueAt(plant_context::Compensator(record), {0.0, w});
+    return dv::MulPlain(R, LoopWithoutCompensator(timing, plant, record, w));
+}
+
+Complex ReferenceToOutput(const Timing& timing, const CPlant& plant, const CDocDat* record, double w)
+{
+    const Complex R = plant_context::ValueAt(plant_context::Compensator(record), {0.0, w});
+    const Complex T = dv::MulPlain(R, LoopWithoutCompensator(timing, plant, record, w));
+    const Complex Fm0 = plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0});
+    const Complex Gp = plant.Evaluate(0.0, w);
+    const Complex n = dv::MulPlain(dv::MulPlain(dv::MulPlain(R, Gp), Fm0), timing.At(w));
+    return plant_context::QuotientOrZero(n, Complex(1.0, 0.0) + T);
+}
+
+} // namespace sampled_loop

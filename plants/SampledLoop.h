@@ -1,0 +1,79 @@
+#pragma once
+// The loop of a compensator that works on samples. Between the sample the compensator reads and
+// the power stage lies the time the hardware needs: a digital PWM moves the switch's edges at fixed
+// instants of its period, the period the new duty cycle is loaded in depends on when the
+// computation ends, and an analog modulator behind a converter sees the compensator's output held
+// for a sampling period. The loop this gives is a sampled one: what the compensator reads at
+// e^(jωTs) is the continuous part of the loop (modulator, power stage, sensor) at ω and at every
+// image ω + m·ωs, each seen through that timing. Its response repeats itself every fs and mirrors
+// itself about fs/2, so nothing above fs/2 is new.
+#include <complex>
+#include <functional>
+
+class CDocDat;
+class CMetaFunci;
+class CPlant;
+
+namespace sampled_loop {
+
+using Complex = std::complex<double>;
+
+// What carries a sample to the switch, normalised to 1 at DC.
+struct Timing {
+    enum Kind { kNone, kEdges, kHold };
+    Kind kind = kNone;
+    double fs = 0;    // sampling frequency (Hz)
+    double start = 0; // from the sample to the modulation period the duty is loaded in, or to the hold (s)
+    // The edges the duty cycle moves within that period (s from its start), with the share of the
+    // duty each moves: one edge for trailing and leading edge and for a plain delay, two halves for
+    // a triangular carrier.
+    int edges = 0;
+    double edgeAt[2] = {0, 0};
+    double share[2] = {0, 0};
+    // A sample held for several modulation periods (sampling slower than the modulation) moves
+    // the edges of each of them.
+    int periods = 1;
+    double Te = 0; // modulation period (s)
+
+    bool Sampled() const { return kind != kNone && fs > 0; }
+    // The response at angular frequency w (rad/s).
+    Complex At(double w) const;
+    // The delay the loop sees at low frequencies (the mean time from the sample to the switch).
+    double MeanDelay() const;
+};
+
+// The timing of a digital compensator (PI digital, PID digital, equation digital) that has a
+// sampling frequency, from its digital PWM settings and the plant's duty cycle and modulation
+// period; no timing for any other compensator.
+Timing DigitalTiming(const CMetaFunci& compensator, const CPlant& plant);
+// The timing of a loop record whose compensator is digital (DigitalTiming of the record's
+// compensator and plant); none without a record, a plant or such a compensator.
+Timing LoopTiming(const CDocDat* record, const CPlant& plant);
+// An analog modulator fed by a converter that holds the compensator's output for 1/fs, the
+// computation taking td before it.
+Timing HeldTiming(double fs, double td);
+
+// The modulation period in which a duty cycle computed tsync after its sample takes effect, for
+// a modulation period Te whose first moved edge lies `firstEdge` into it: the first period start
+// k·Te (k ≥ 0) whose edge comes no earlier than tsync.
+double LoadingPeriodStart(double tsync, double Te, double firstEdge);
+
+// Continuous part of the loop over n angular frequencies (all ≥ 0): out[i] at w[i].
+using Continuous = std::function<void(const double* w, int n, Complex* out)>;
+// Σ over the images m of a(w + m·ωs)·timing(w + m·ωs), w ≥ 0; a is asked at frequencies ≥ 0 only
+// (a real system's response at −w is the conjugate of that at w).
+Complex Sampled(const Timing& timing, double w, const Continuous& a);
+
+// The sampled loop without compensator of a record's loop: the sensor K and the power stage Gp at
+// each image, the modulator by its gain Fm(0) (its timing is the timing's).
+Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CDocDat* record, double w);
+// The same from the elements themselves (a null one counts as 0).
+Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CMetaFunci* sensor,
+                               const CMetaFunci* modulator, double w);
+// The sampled loop gain R(e^(jωTs))·LoopWithoutCompensator.
+Complex LoopGain(const Timing& timing, const CPlant& plant, const CDocDat* record, double w);
+// The power stage's output for a reference the compensator takes at its error sum:
+// R·Gp·Fm(0)·timing / (1 + loop gain), the output between samples included.
+Complex ReferenceToOutput(const Timing& timing, const CPlant& plant, const CDocDat* record, double w);
+
+} // namespace sampled_loop

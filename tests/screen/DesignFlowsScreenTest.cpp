@@ -1,0 +1,294 @@
+// The design flows a new user walks through on the X server with its window manager, with keys and
+// the mouse through the X server and a grab of the whole screen at each step: the double-loop
+// sample confirmed as shipped, a double-loop design begun from the initial dialog, the PFC dialog
+// on the sample's elements and on a new design, the method panel beside "Modify Data", and the
+// three-phase power stage answering OK, Cancel, Enter and Escape.
+#include "tests/screen/InProcessFixture.h"
+#include "tests/screen/ProgramFixture.h"
+#include "tests/screen/XSession.h"
+
+#include "blocks/Converter.h"
+#include "blocks/PlantNovel.h"
+#include "blocks/ui/ConverterUI.h"
+#include "blocks/ui/EntityDlg.h"
+#include "shell/app/AppResources.h"
+#include "shell/app/DesignHost.h"
+#include "shell/app/MainFrame.h"
+#include "shell/panes/ChildFrame.h"
+#include "threephase/CtlDoc.h"
+
+#include "platform/ui/WndInternal.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dv::screentest::RunTool;
+using dv::screentest::RunUntil;
+using dv::screentest::Screen;
+using dv::screentest::Session;
+
+using dv::screentest::ClickAt;
+using dv::screentest::Shot;
+
+// Dialog units of the dialogs' 8-point font in pixels (6 x 13 pixels per 4 x 8 units).
+int X(double du) { return static_cast<int>(std::lround(du * 6 / 4)); }
+int Y(double du) { return static_cast<int>(std::lround(du * 13 / 8)); }
+
+// Pixels of strong colour (a picture's red and blue lines, not grey text or frames) inside the
+// rectangle of the grab, a few pixels in from its edges.
+int ColouredPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect r = area.adjusted(4, 4, -4, -4).intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+            n += hi - lo > 80;
+        }
+    return n;
+}
+
+// Pixels as dark as a button's caption text inside the rectangle, a few pixels in from its edges.
+int BlackPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect r = area.adjusted(4, 4, -4, -4).intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += qGray(image.pixel(x, y)) < 40;
+    return n;
+}
+
+class DesignFlowsScreen : public dv::screentest::ProgramScreenTest {
+protected:
+    // A first start: "What is new" out of the way, the initial dialog's client area.
+    QRect StartNew()
+    {
+        session = std::make_unique<Session>(home, std::vector<std::string>{});
+        if (!session->WaitForMainWindow()) return {};
+        if (session->WaitForWindowTitled("^What is new in this version$")) {
+            session->ActivateWindowTitled("^What is new in this version$");
+            session->Keys({"Escape"});
+        }
+        if (!session->WaitForWindowTitled("^Initial dialog$")) return {};
+        QThread::msleep(500);
+        return session->RaiseWindowTitled("^Initial dialog$");
+    }
+
+    // Design > Modify data... on the active design; the data-input dialog's client area.
+    QRect OpenDataInput(const std::string& title)
+    {
+        if (!session->KeysToMainWindowUntil({"ctrl+d"}, title)) return {};
+        QThread::msleep(500);
+        return session->RaiseWindowTitled(title);
+    }
+};
+
+constexpr const char* kDoubleLoopInput = "^DC-DC converter, average current control data input$";
+constexpr const char* kPfcInput = "^PFC Boost converter$";
+
+// The double-loop sample's carrier rises over the whole switching period (4 us at 250 kHz): OK
+// with nothing changed confirms it; the question whether to give up the earlier results is
+// answered Yes and the design window shows the design again.
+TEST_F(DesignFlowsScreen, TheDoubleLoopSampleConfirmsAsShipped)
+{
+    ASSERT_TRUE(StartOn("Double loop buck (average current).tro")) << (session ? session->Log() : "");
+    ASSERT_FALSE(OpenDataInput(kDoubleLoopInput).isEmpty()) << session->Log();
+    Shot("flows-1-double-loop-sample");
+    session->Keys({"Return"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled(kDoubleLoopInput)) << "the dialog refused its own sample";
+    if (session->WaitForWindowTitled("^Dravoline$", 5000)) {
+        Shot("flows-2-double-loop-question");
+        session->ActivateWindowTitled("^Dravoline$");
+        session->Keys({"Return"});
+    }
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Dravoline$"));
+    Shot("flows-3-double-loop-confirmed");
+    EXPECT_EQ(session->MainWindowTitle(), "Double loop buck (average current).tro - Dravoline");
+}
+
+// From the initial dialog: the plant the double-loop dialog's combo shows is the one loaded, so
+// the plant button opens its dialog filled in, and the inner sensors are offered at once.
+TEST_F(DesignFlowsScreen, ADoubleLoopDesignBegunFromTheInitialDialogStartsOnItsShownPlant)
+{
+    const QRect initial = StartNew();
+    ASSERT_FALSE(initial.isEmpty()) << session->Log();
+    // "DC-DC converter, Average Current Mode Control": its picture at (195, 62) units.
+    ClickAt(initial.left() + X(205), initial.top() + Y(72));
+    ASSERT_TRUE(session->WaitForWindowTitled(kDoubleLoopInput)) << session->Log();
+    QThread::msleep(500);
+    const QRect input = session->RaiseWindowTitled(kDoubleLoopInput);
+    Shot("flows-4-double-loop-new");
+    // The plant's picture button (79, 25 units, 230 x 111 pixels).
+    ClickAt(input.left() + X(79) + 115, input.top() + Y(25) + 55);
+    EXPECT_TRUE(session->WaitForWindowTitled("^Buck \\(LCS_VMC\\) plant$")) << session->Log();
+    Shot("flows-5-double-loop-plant");
+    session->Keys({"Escape"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled(" plant$"));
+    // The inner sensor's combo (30, 125 units, 78 wide) takes a choice, which opens its dialog.
+    session->RaiseWindowTitled(kDoubleLoopInput);
+    ClickAt(input.left() + X(69), input.top() + Y(132));
+    session->Keys({"Down", "Return"});
+    EXPECT_TRUE(session->WaitForWindowTitled("[Ss]ensor$")) << session->Log();
+    Shot("flows-6-double-loop-sensor");
+    session->Keys({"Escape"});
+}
+
+// The PFC sample opens its dialog on its own elements, each button with its picture; a new PFC
+// design shows the empty elements' pictures, not the buttons' captions.
+TEST_F(DesignFlowsScreen, ThePfcDialogShowsTheDesignsElementsWithTheirPictures)
+{
+    // The picture buttons in pixels from the dialog's corner: the plant, the outer sensor and the
+    // two compensators (their corners in dialog units, their sizes as the dialog gives them).
+    const struct {
+        const char* name;
+        QRect rect;
+    } buttons[] = {
+        {"plant", QRect(X(119), Y(28), 230, 111)},
+        {"outer sensor", QRect(X(359), Y(114), 71, 78)},
+        {"inner compensator", QRect(X(21), Y(202), 191, 111)},
+        {"outer compensator", QRect(X(279), Y(202), 191, 111)},
+    };
+    ASSERT_TRUE(StartOn("PFC boost.tro")) << (session ? session->Log() : "");
+    const QRect input = OpenDataInput(kPfcInput);
+    ASSERT_FALSE(input.isEmpty()) << session->Log();
+    QImage grab(QString::fromStdString(Shot("flows-7-pfc-sample")));
+    for (const auto& b : buttons)
+        EXPECT_GT(ColouredPixels(grab, b.rect.translated(input.topLeft())), 40) << b.name << " shows no picture";
+    session->Keys({"Escape"});
+    session.reset();
+
+    home = dv::screentest::FreshHome(dv::screentest::OutputFolder(), "pfc-new");
+    const QRect initial = StartNew();
+    ASSERT_FALSE(initial.isEmpty()) << session->Log();
+    // "PFC Boost converter": its picture at (15, 102) units.
+    ClickAt(initial.left() + X(25), initial.top() + Y(112));
+    ASSERT_TRUE(session->WaitForWindowTitled(kPfcInput)) << session->Log();
+    QThread::msleep(500);
+    const QRect fresh = session->RaiseWindowTitled(kPfcInput);
+    grab = QImage(QString::fromStdString(Shot("flows-8-pfc-new")));
+    for (const auto& b : buttons)
+        EXPECT_EQ(BlackPixels(grab, b.rect.translated(fresh.topLeft())), 0) << b.name << " shows its caption";
+    session->Keys({"Escape"});
+}
+
+// "Modify Data" of a complete design runs beside the method panel: the panel's Map button opens
+// the solution map the user had closed, while the dialog stays open.
+TEST_F(DesignFlowsScreen, TheMethodPanelsMapButtonWorksBesideModifyData)
+{
+    ASSERT_TRUE(StartOn("Complete design buck.tro")) << (session ? session->Log() : "");
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    ASSERT_TRUE(session->ActivateWindowTitled("^Solution map$"));
+    session->Keys({"alt+F4"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Solution map$"));
+    // Design > Modify data (1)...: first the question about the capacitors, answered "Continue"
+    // (its Escape).
+    ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+m"}, "^Warning$")) << session->Log();
+    ASSERT_TRUE(session->ActivateWindowTitled("^Warning$"));
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Modify Data$")) << session->Log();
+    Shot("flows-9-modify-data");
+    // The panel's Map button, beside Apply (59, 278 units, 52 wide).
+    const QRect panel = session->FrameRectTitled("^ Method$");
+    const QRect client = session->RaiseWindowTitled("^ Method$");
+    ASSERT_FALSE(panel.isEmpty());
+    ClickAt(client.left() + X(59 + 26), client.top() + Y(278 + 11));
+    EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    Shot("flows-10-map-beside-modify-data");
+    EXPECT_FALSE(session->FrameRectTitled("^Modify Data$").isEmpty()) << "Modify Data closed";
+}
+
+// The three-phase power stage's window: OK and Enter apply what was typed, Cancel and Escape put
+// back what was last applied, and the window stays open all along.
+class ThreePhaseStageScreen : public dv::screentest::InProcessScreenTest {};
+
+TEST_F(ThreePhaseStageScreen, ThePowerStageAnswersOkCancelEnterAndEscape)
+{
+    ASSERT_TRUE(Start());
+    CWnd* main = app->m_pMainWnd;
+    ASSERT_NE(main, nullptr);
+    dv::test::ProcessEvents();
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    dv::test::ProcessEvents();
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_DESIGN_THREE_PHASE_PFC, 0), 0);
+    dv::test::ProcessEvents();
+    auto* frame = dynamic_cast<CChildFrame*>(static_cast<CMainFrame*>(main)->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    auto* doc = dynamic_cast<CCtlDoc*>(frame->GetCtrolDoc());
+    ASSERT_TRUE(doc && doc->GetModel());
+    auto* stage = dynamic_cast<CPlantNovel*>(doc->GetModel()->GetEntity(1));
+    ASSERT_NE(stage, nullptr);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(33243, 0), 0); // the block toolbar's "Power Stage"
+    dv::test::ProcessEvents();
+    auto* host = dynamic_cast<CDesignHost*>(&doc->Host());
+    ASSERT_TRUE(host && host->GetConverterUI());
+    CEntityDlg* dialog = host->GetConverterUI()->GetDialog(1);
+    ASSERT_TRUE(dialog && dialog->IsWindowVisible());
+    QWidget* window = dv::detail::WidgetOf(dialog);
+    ASSERT_NE(window, nullptr);
+    // The first edit, E (line-line RMS), the top one of the first column.
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisible()) continue;
+        const QPoint at = e->mapTo(window, QPoint(0, 0));
+        if (!edit || at.x() < edit->mapTo(window, QPoint(0, 0)).x() - 4 ||
+            (std::abs(at.x() - edit->mapTo(window, QPoint(0, 0)).x()) <= 4 && at.y() < edit->mapTo(window, QPoint(0, 0)).y()))
+            edit = e;
+    }
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->text(), "400");
+    RunTool("xdotool", {"windowactivate", "--sync", std::to_string(window->winId())});
+    ASSERT_TRUE(RunUntil([&] { return window->isActiveWindow(); }));
+    const auto type = [&](const char* text) {
+        const QPoint at = edit->mapToGlobal(edit->rect().center());
+        RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+        ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
+        RunTool("xdotool", {"key", "ctrl+a"});
+        RunTool("xdotool", {"type", text});
+        ASSERT_TRUE(RunUntil([&] { return edit->text() == text; }));
+    };
+    const auto press = [&](int id) {
+        QWidget* button = dv::test::Control(*dialog, id);
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+        RunTool("xdotool", {"mousemove", "0", "0"});
+    };
+    const auto applied = [&] { return stage->GetValues().E; };
+
+    type("450");
+    RunTool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(RunUntil([&] { return applied() == 450; })) << "Enter applied " << applied();
+    type("500");
+    RunTool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(RunUntil([&] { return edit->text() == "450"; })) << "Escape left " << edit->text().toStdString();
+    EXPECT_EQ(applied(), 450);
+    type("460");
+    press(IDOK);
+    EXPECT_TRUE(RunUntil([&] { return applied() == 460; })) << "OK applied " << applied();
+    type("470");
+    Grab("flows-11-power-stage-typed");
+    press(IDCANCEL);
+    EXPECT_TRUE(RunUntil([&] { return edit->text() == "460"; })) << "Cancel left " << edit->text().toStdString();
+    EXPECT_EQ(applied(), 460);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    Grab("flows-12-power-stage-cancelled");
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+} // namespace

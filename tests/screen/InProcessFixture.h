@@ -1,0 +1,84 @@
+#pragma once
+// A screen test of the program's application object run in this process on the test's X server:
+// its windows are X windows that the window manager manages, keys and the mouse reach them through
+// the X server (xdotool), and the test reads the design behind what they show. Grabs of the whole
+// screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
+#include "tests/screen/XSession.h"
+
+#include "core/AppState.h"
+#include "shell/app/CtrolApp.h"
+#include "tests/TestOutput.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/Services.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Wnd.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dv::screentest {
+
+inline std::string OutputFolder() { return dv::testing::TestOutputFolder("screen"); }
+
+// Lets the program run (X events, timers, idle updates) until `done` holds, for at most five
+// seconds; answers whether it came to hold.
+inline bool RunUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+class InProcessScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Screen().Ready()) << Screen().Error(); }
+    void TearDown() override
+    {
+        if (app) {
+            app->CloseAllDocuments(TRUE);
+            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+            dv::test::ProcessEvents();
+            app.reset();
+        }
+        dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
+        SetCmdLineFileName(CString());
+    }
+
+    // The program started on a design file, as the command line starts it, or on a new design.
+    bool Start(const std::string& path = {})
+    {
+        std::vector<const char*> argv{"dravoline"};
+        if (!path.empty()) argv.push_back(path.c_str());
+        dv::SetProgramArguments(static_cast<int>(argv.size()), argv.data());
+        app = std::make_unique<CCtrolApp>();
+        return app->InitInstance() != FALSE;
+    }
+
+    void Grab(const std::string& name)
+    {
+        const std::string png = OutputFolder() + "/" + name + ".png";
+        Screen().Grab().save(QString::fromStdString(png));
+        std::cout << "screenshot " << name << ": " << png << "\n";
+    }
+
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope boxScope{&boxes};
+    std::unique_ptr<CCtrolApp> app;
+};
+
+} // namespace dv::screentest
