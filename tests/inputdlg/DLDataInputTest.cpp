@@ -214,7 +214,7 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAr
     scripts.Expect(D::IDD, [&](CDialog& dlg) {
         // The plant the combo shows is the one loaded, with its defaults; its sensors are offered,
         // none chosen yet.
-        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantName(first)));
+        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantDisplayName(first)));
         EXPECT_EQ(d.Plant().m_type, first);
         EXPECT_EQ(d.Plant().m_Fsw, defaults->m_Fsw);
         EXPECT_EQ(d.Plant().m_Vo, defaults->m_Vo);
@@ -235,7 +235,7 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAr
         };
         dv::test::Click(dlg, D::IDC_PLANT_BUTTON);
         EXPECT_TRUE(seen);
-        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantName(first)));
+        EXPECT_EQ(Selected(dlg, 1098), std::string(GetPlantDisplayName(first)));
         for (int id : {1043, 1044, 1361, 1362}) EXPECT_EQ(Text(dlg, id), "0") << id;
         EXPECT_FALSE(dv::test::IsVisible(dlg, 1265));
         EXPECT_FALSE(dv::test::IsVisible(dlg, 1501));

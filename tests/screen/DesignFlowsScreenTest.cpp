@@ -136,7 +136,7 @@ TEST_F(DesignFlowsScreen, ADoubleLoopDesignBegunFromTheInitialDialogStartsOnItsS
     Shot("flows-4-double-loop-new");
     // The plant's picture button (79, 25 units, 230 x 111 pixels).
     ClickAt(input.left() + X(79) + 115, input.top() + Y(25) + 55);
-    EXPECT_TRUE(session->WaitForWindowTitled("^Buck \\(LCS_VMC\\) plant$")) << session->Log();
+    EXPECT_TRUE(session->WaitForWindowTitled("^Buck \\(L-current loop\\) plant$")) << session->Log();
     Shot("flows-5-double-loop-plant");
     session->Keys({"Escape"});
     EXPECT_TRUE(session->WaitUntilNoWindowTitled(" plant$"));
