@@ -16,12 +16,13 @@ function(dv_glob_sources out dir)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# dv_add_gtest(name LIBS lib... [UI] [MODEL]): one test executable from every .cpp of the current
-# folder, registered with CTest test by test. UI tests run on Qt's offscreen platform at 96 dots per
+# dv_add_gtest(name LIBS lib... [UI] [MODEL] [PROPERTIES prop value...]): one test executable
+# from every .cpp of the current folder, registered with CTest test by test (each test with the
+# given properties). UI tests run on Qt's offscreen platform at 96 dots per
 # inch. MODEL tests link what LIBS names and nothing of the window layer, and leave the files of
 # a ui/ subfolder to that subfolder's own test program.
 function(dv_add_gtest name)
-  cmake_parse_arguments(T "UI;MODEL" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "UI;MODEL" "" "LIBS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(T_MODEL)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?ui/")
@@ -49,7 +50,11 @@ function(dv_add_gtest name)
   # The tests (and their discovery) run through env(1) with these variables: CMake 3.25 cannot pass
   # more than one variable through the ENVIRONMENT property of discovered tests.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(T_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # dv_add_benchmark(name source LIBS lib... [MODEL]); a MODEL benchmark links nothing of the window layer.

@@ -75,32 +75,35 @@ bool CCompensatorBlock::DesignAtCrossover(const Loop& loop)
     const Complex G = UncompensatedAtFc(loop); // may move Fc first
     const double wc = kTwoPi * f.Fc;
     const double phm = f.PhM * kRadPerDegree;
+    // The phase followed up to Fc: a sampled loop's delay turns it by more than a whole turn below
+    // half the sampling frequency, where its principal angle would read as a margin again.
+    const double followed = FollowedPhase(loop.Lu, f.Fc) * kRadPerDegree;
     if (loop.resonant) {
-        const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, loop.w0);
-        if (!r) return m_problem = NoDesignReason(loop, G), false;
+        const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, loop.w0, followed);
+        if (!r) return m_problem = NoDesignReason(loop, followed), false;
         f.Kp = r->Kp;
         f.Ki = r->Ki;
     } else if (loop.digital) {
-        const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, loop.T);
-        if (!d) return m_problem = NoDesignReason(loop, G), false;
+        const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, loop.T, followed);
+        if (!d) return m_problem = NoDesignReason(loop, followed), false;
         f.Kz = d->Kz;
         f.Rz = d->Rz;
         f.Ti = d->Ti;
         f.Kp = d->Kp;
     } else {
-        const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm);
-        if (!g) return m_problem = NoDesignReason(loop, G), false;
+        const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm, followed);
+        if (!g) return m_problem = NoDesignReason(loop, followed), false;
         f.Ti = g->Ti;
         f.Kp = g->Kp;
     }
     return true;
 }
 
-CString CCompensatorBlock::NoDesignReason(const Loop& loop, Complex G) const
+CString CCompensatorBlock::NoDesignReason(const Loop& loop, double followed) const
 {
     const Fields& f = m_fields;
     CString why = "Solution not found.\r\n";
-    const double angle = std::atan2(G.imag(), G.real()) * 180.0 / 3.141592653589793;
+    const double angle = followed / kRadPerDegree;
     const CString at = "At " + NumbToElect(f.Fc, false) + "Hz ";
     if (loop.digital && !loop.resonant && !(f.Fc < TopFrequency(loop))) {
         why += "The cross frequency should be less than half the sampling frequency (" +

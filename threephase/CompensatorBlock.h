@@ -170,7 +170,7 @@ private:
     // Puts the gains of the last design that stood back after a design point without a design.
     void KeepLastDesign(const Fields& before);
     // Why a PI or P-resonant controller meets no design at PhM and Fc, for a loop value G there.
-    CString NoDesignReason(const Loop& loop, Complex G) const;
+    CString NoDesignReason(const Loop& loop, double followed) const;
     void SerializeValues(CArchive& ar);
 
     CString m_problem;

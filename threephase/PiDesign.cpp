@@ -26,6 +26,15 @@ bool MarginAskable(double phm) { return phm > 0.0 && phm < kPi; }
 // How far below 0 a zero placed on the origin may land by rounding.
 constexpr double kZeroSlack = 1e-12;
 
+// The principal angle `principal` (degrees) at a frequency just above one where the followed phase
+// was `phase`, with the whole turns that phase has made: a loop that never turns past half a turn
+// gives its principal angle exactly.
+double WholeTurns(double phase, double principal)
+{
+    const double followed = phase + std::remainder(principal - phase, 360.0);
+    return principal + 360.0 * std::round((followed - principal) / 360.0);
+}
+
 } // namespace
 
 double GridFrequency(int k) { return std::exp((k / 1000.0) * std::log(1e6)); }
@@ -61,10 +70,47 @@ double MarginOfPhase(double phaseDeg)
 
 CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop)
 {
+    // The crossover search of FindCrossover, the phase followed along the way.
+    double lower = GridFrequency(0);
+    Complex lowerL = loop(Complex(0.0, kTwoPi * lower));
+    double lowerDb = 20.0 * std::log10(Modulus(lowerL));
+    double phase = Angle(lowerL) * 180.0 / kPi;
+    if (phase > 90.0) phase -= 360.0;
+    for (int k = 1; k < 1000; ++k) {
+        const double upper = GridFrequency(k);
+        if (!(upper < fTop)) break;
+        const Complex upperL = loop(Complex(0.0, kTwoPi * upper));
+        const double upperDb = 20.0 * std::log10(Modulus(upperL));
+        if (lowerDb * upperDb <= 0.0) {
+            CrossoverPoint p;
+            p.Fc = (lower + upper) * 0.5;
+            const Complex atFc = loop(Complex(0.0, kTwoPi * p.Fc));
+            p.PhM = MarginOfPhase(WholeTurns(phase, Angle(atFc) * 180.0 / kPi));
+            return p;
+        }
+        phase += Angle(upperL * std::conj(lowerL)) * 180.0 / kPi;
+        lower = upper;
+        lowerL = upperL;
+        lowerDb = upperDb;
+    }
     CrossoverPoint p;
-    p.Fc = FindCrossover(loop, fTop);
+    p.Fc = 1.0;
     p.PhM = MarginOfPhase(LoopPhase(loop, p.Fc));
     return p;
+}
+
+double FollowedPhase(const LoopFunction& loop, double f)
+{
+    // Every other grid point: the phase turns by far less than half a turn between them, even with
+    // the delay of a sampled loop just below half its sampling frequency.
+    Complex previous = loop(Complex(0.0, kTwoPi * GridFrequency(0)));
+    double phase = Angle(previous) * 180.0 / kPi;
+    for (int k = 2; k < 1000 && GridFrequency(k) < f; k += 2) {
+        const Complex L = loop(Complex(0.0, kTwoPi * GridFrequency(k)));
+        phase += Angle(L * std::conj(previous)) * 180.0 / kPi;
+        previous = L;
+    }
+    return WholeTurns(phase, Angle(loop(Complex(0.0, kTwoPi * f))) * 180.0 / kPi);
 }
 
 double GainMargin(const LoopFunction& loop, double fTop)
@@ -121,14 +167,15 @@ CString ReportLines(const CString& text)
 
 double RequiredPhase(Complex G, double phm) { return std::remainder(phm - kPi - Angle(G), 2.0 * kPi); }
 
+double RequiredPhase(double followedAngle, double phm) { return phm - kPi - followedAngle; }
+
 MarginBand PiMarginBand(double angleDeg, double wc, double T)
 {
     MarginBand band;
     const double theta = wc * T;
     if (T > 0.0 && !(theta < kPi)) return band;
-    // The loop's angle taken in (-180, 180]: the PI's lag then puts the reachable margins in one
-    // interval, cut to (0, 180).
-    const double u = std::remainder(angleDeg, 360.0);
+    // The PI's lag puts the reachable margins in one interval, cut to (0, 180).
+    const double u = angleDeg;
     band.low = std::clamp(u + 90.0 + theta * 90.0 / kPi, 0.0, 180.0);
     band.high = std::clamp(u + 180.0, 0.0, 180.0);
     return band;
@@ -136,15 +183,16 @@ MarginBand PiMarginBand(double angleDeg, double wc, double T)
 
 MarginBand ResonantMarginBand(double angleDeg)
 {
-    const double u = std::remainder(angleDeg, 360.0);
-    if (u > 90.0) return {0.0, u - 90.0};
+    // A lead of more than 90 degrees does not occur in these loops: such an angle is the lag a turn
+    // less (as its design takes it).
+    const double u = angleDeg > 90.0 && angleDeg <= 180.0 ? angleDeg - 360.0 : angleDeg;
     return {std::max(0.0, u + 90.0), std::min(180.0, u + 270.0)};
 }
 
-std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm)
+std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm, std::optional<double> followed)
 {
     // The PI's phase at wc is -atan(1/(wc*Ti)): a lag between 0 and 90 degrees.
-    const double lag = RequiredPhase(G, phm);
+    const double lag = followed ? RequiredPhase(*followed, phm) : RequiredPhase(G, phm);
     if (!MarginAskable(phm) || !(lag > -kPi / 2.0 && lag < 0.0)) return std::nullopt;
     PiGains g;
     g.Ti = std::tan(lag + kPi / 2.0) / wc;
@@ -153,7 +201,7 @@ std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm)
     return g;
 }
 
-std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T)
+std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T, std::optional<double> followed)
 {
     // z1 = c + j*s on the unit circle; only below half the sampling frequency (s > 0) has a real
     // zero a phase of its own there.
@@ -162,8 +210,10 @@ std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, doubl
     if (!MarginAskable(phm) || !(s > 0.0) || !(theta < kPi)) return std::nullopt;
     // The controller's phase is arg(z1 - Rz) - arg(z1 - 1), the latter taken in its own quadrant
     // (pi/2 .. pi): the zero must supply psi = arg(z1 - Rz), which a real Rz reaches in (0, pi).
-    const double psi = std::remainder(RequiredPhase(G, phm) + std::atan2(s, c - 1.0), 2.0 * kPi);
-    if (!(std::sin(psi) > 0.0)) return std::nullopt;
+    // From a followed phase psi is not folded: a loop a turn further round has no design.
+    const double psi = followed ? RequiredPhase(*followed, phm) + std::atan2(s, c - 1.0)
+                                : std::remainder(RequiredPhase(G, phm) + std::atan2(s, c - 1.0), 2.0 * kPi);
+    if (!(psi > 0.0 && psi < kPi)) return std::nullopt;
     DigitalPi d;
     d.Rz = c - s / std::tan(psi);
     // Right of 1 the integral gain Kz*(1 - Rz) turns negative; left of 0 the controller lags by
@@ -198,10 +248,13 @@ DigitalPi DigitalPiFromKzRz(double Kz, double Rz, double T)
     return d;
 }
 
-std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0)
+std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0,
+                                            std::optional<double> followed)
 {
     // K(j*wc) = Kp*(1 + j*t) turns the loop by atan(t), less than 90 degrees either way.
-    const double turn = RequiredPhase(G, phm);
+    double angle = followed.value_or(0.0);
+    if (angle > kPi / 2.0 && angle <= kPi) angle -= 2.0 * kPi; // as ResonantMarginBand takes it
+    const double turn = followed ? RequiredPhase(angle, phm) : RequiredPhase(G, phm);
     if (!MarginAskable(phm) || !(std::fabs(turn) < kPi / 2.0)) return std::nullopt;
     ResonantGains r;
     const double t = std::tan(turn);

@@ -34,15 +34,24 @@ double FindCrossover(const LoopFunction& loop, double fTop = kNoLimit);
 double LoopPhase(const LoopFunction& loop, double f);
 
 // The phase margin of a loop whose phase at the crossover is `phaseDeg`: in (-180, 180], negative
-// when the loop is unstable there. A margin is never more than half a turn.
+// when the loop is unstable there, for a phase in (-360, 0]. A phase followed past a whole turn of
+// lag gives a margin below -180: the loop has crossed -180 degrees before its crossover.
 double MarginOfPhase(double phaseDeg);
+
+// The phase of the loop at f Hz in degrees, followed from the bottom of the search grid (where it is
+// taken in (-180, 180]) through every other grid point below f, so that a loop that lags by more
+// than a turn says so: its principal angle alone reads as a margin again past every whole turn.
+double FollowedPhase(const LoopFunction& loop, double f);
 
 struct CrossoverPoint {
     double Fc = 0.0;  // Hz
     double PhM = 0.0; // degrees
 };
 
-// From given gains: the crossover of the loop and its phase margin there.
+// From given gains: the crossover of the loop and its phase margin there, the phase followed from
+// the bottom of the grid. A loop closed by a controller with an integrator lags by 90 degrees or
+// more down there, by 180 with an integrator in the plant too: its phase is taken in (-270, 90]
+// there, so that a lag a hair past 180 does not read as a lead.
 CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
 
 // The gain margin in dB: at each passage of the loop's phase through -180 degrees (modulo 360) on
@@ -68,6 +77,9 @@ CString ReportLines(const CString& text);
 // The phase (radians, in [-pi, pi]) a controller must add at the crossover so that the loop stands
 // at phm - pi there, taken with its quadrant.
 double RequiredPhase(Complex G, double phm);
+// The same from the loop's followed phase at the crossover (radians, FollowedPhase): phm - pi -
+// angle, not folded, so that a loop that lags by more than a turn there has no design.
+double RequiredPhase(double followedAngle, double phm);
 
 // The phase margins (degrees) a controller shape reaches at one crossover: an empty band (low >=
 // high) when none. The solution maps shade outside it, and a design inside it has a solution.
@@ -77,10 +89,12 @@ struct MarginBand {
 };
 // An analog PI lags by 0 to 90 degrees; a digital PI at z1 = exp(j*wc*T) by 0 to 90 - wc*T/2
 // degrees (T = 0: the analog band), and nothing from half the sampling frequency on. `angleDeg` is
-// the uncompensated loop's phase at the crossover, in degrees.
+// the uncompensated loop's phase at the crossover in degrees, followed from the bottom of the
+// frequency range (FollowedPhase, or the unwrapped phase of a map): past 180 degrees of lag no PI
+// gives a margin above 0.
 MarginBand PiMarginBand(double angleDeg, double wc = 0.0, double T = 0.0);
 
-// P-resonant: Kp > 0 turns the loop by less than 90 degrees either way.
+// P-resonant: Kp > 0 turns the loop by less than 90 degrees either way (`angleDeg` followed too).
 MarginBand ResonantMarginBand(double angleDeg);
 
 struct PiGains {
@@ -88,8 +102,10 @@ struct PiGains {
     double Ti = 0.0;
 };
 
-// K(s) = Kp*(1 + 1/(Ti*s)) whose phase lag puts the loop at phm - 180 deg and |L| = 1 at wc.
-std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm);
+// K(s) = Kp*(1 + 1/(Ti*s)) whose phase lag puts the loop at phm - 180 deg and |L| = 1 at wc. With
+// `followed`, the loop's followed phase at wc (radians), the lag is taken from it; without, from
+// G's principal angle (a loop that never lags by more than half a turn).
+std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm, std::optional<double> followed = {});
 
 struct DigitalPi {
     double Kz = 0.0;
@@ -101,7 +117,8 @@ struct DigitalPi {
 // K(z) = Kz*(z - Rz)/(z - 1) at sampling period T, placed the same way at z1 = exp(j*wc*T); Ti and
 // Kp are the standard-form values whose backward-Euler form it is. Only below half the sampling
 // frequency, with the zero in [0, 1).
-std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T);
+std::optional<DigitalPi> DesignDigitalPi(Complex G, double wc, double phm, double T,
+                                         std::optional<double> followed = {});
 
 // The backward-Euler ties of the digital PI: Kz = Kp*(Ti + T)/Ti, Rz = Ti/(Ti + T) ...
 DigitalPi DigitalPiFromKpTi(double Kp, double Ti, double T);
@@ -115,8 +132,9 @@ struct ResonantGains {
 
 // K(s) = Kp + Ki*s/(s^2 + w0^2), w0 the grid angular frequency: at wc, K = Kp*(1 + j*t) with the
 // t that puts the loop phase at phm - 180 deg, and |L| = 1. Kp > 0 turns the loop by less than 90
-// degrees either way.
-std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0);
+// degrees either way. `followed` as for the PI.
+std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0,
+                                            std::optional<double> followed = {});
 
 // --- Rational functions (b2 x^2 + b1 x + b0)/(a2 x^2 + a1 x + a0), x = s or z ----------------------
 struct Coefficients {

@@ -1,5 +1,6 @@
 #include "platform/ui/ModalWindow.h"
 
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
@@ -62,6 +63,17 @@ bool PlaceSideBySide(const QRect& window, const QRect& other, const QRect& work,
 
 namespace {
 
+// Moves a window's frame to `at`. A program window goes through its window rectangle, so that a
+// place it was given before the window manager framed it is not put back over this one later.
+void MoveFrameTo(QWidget* w, const QPoint& at)
+{
+    if (detail::WndLink* link = detail::LinkOf(w); link && w->isWindow()) {
+        detail::PlaceWindowRect(*link, QRect(at, w->frameGeometry().size()), true, false);
+        return;
+    }
+    w->move(at);
+}
+
 // Moves `window` off `dialog` within the work area of the dialog's screen; where the dialog as it
 // stands leaves no room beside it, the dialog moves over too, so that both show whole.
 void MoveClearOf(QWidget* window, QWidget* dialog)
@@ -79,12 +91,11 @@ void MoveClearOf(QWidget* window, QWidget* dialog)
     const QPoint place = PlaceClearOf(frame, other, work);
     QPoint windowAt, dialogAt;
     if (QRect(place, frame.size()).intersects(other) && PlaceSideBySide(frame, other, work, windowAt, dialogAt)) {
-        window->move(windowAt);
-        dialog->move(dialogAt); // move() places a window's frame, as `other` is
-
+        MoveFrameTo(window, windowAt);
+        MoveFrameTo(dialog, dialogAt); // the frame is placed, as `other` is
         return;
     }
-    if (place != frame.topLeft()) window->move(place);
+    if (place != frame.topLeft()) MoveFrameTo(window, place);
 }
 
 constexpr const char* kWatchName = "dvModalDialogWatch";

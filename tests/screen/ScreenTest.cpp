@@ -314,8 +314,14 @@ TEST_F(ScreenTest, ADesignShowsItsSixPanesAndItsStatusWithoutInput)
     ExpectScreen("7-second-design-cascade", 1, status2);
 
     // Un-maximising the main window leaves it inside the screen, frame and all.
+    // The window manager takes a moment to restore it, more on a loaded machine.
     session->Unmaximize();
-    const QRect frame = session->MainWindowFrameRect();
+    QRect frame = session->MainWindowFrameRect();
+    for (QElapsedTimer clock; !clock.isValid() || (!Screen().Rect().contains(frame) && clock.elapsed() < 5000);) {
+        if (!clock.isValid()) clock.start();
+        QThread::msleep(200);
+        frame = session->MainWindowFrameRect();
+    }
     EXPECT_TRUE(Screen().Rect().contains(frame)) << "main window frame " << frame.x() << "," << frame.y() << " "
                                                 << frame.width() << "x" << frame.height();
     ExpectScreen("8-unmaximized", 1, status2);

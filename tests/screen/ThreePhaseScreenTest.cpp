@@ -82,10 +82,18 @@ protected:
         return session->WaitForWindowTitled(title);
     }
 
-    // Clicks at (dx, dy) in the client area of the window titled `pattern`.
+    // Clicks at (dx, dy) in the client area of the window titled `pattern`, once the window stands
+    // still: on a loaded machine the window manager may still be placing it, and a click meant for
+    // an edit lands on the title bar (two of them maximise the window).
     bool ClickIn(const std::string& pattern, int dx, int dy)
     {
-        const QRect client = session->RaiseWindowTitled(pattern);
+        QRect client = session->RaiseWindowTitled(pattern);
+        for (int wait = 0; wait < 20 && !client.isEmpty(); ++wait) {
+            QThread::msleep(150);
+            const QRect again = session->RaiseWindowTitled(pattern);
+            if (again == client) break;
+            client = again;
+        }
         if (client.isEmpty()) return false;
         ClickAt(client.left() + dx, client.top() + dy);
         QThread::msleep(200);
