@@ -1,22 +1,30 @@
 #pragma once
 // The single-loop design chain written as straight-line C++: the voltage-mode buck's G(s) from its
 // closed form, constant sensor and modulator gains, the Type 3 compensator sized by the K factor,
-// the step response by FFT, the margins and the Bode sweep of the loop and the closed loop. No
-// records, no elements, no virtual calls: the floor against which the program's chain
+// the reference step, the margins and the Bode sweep of the loop and the closed loop. No records,
+// no elements, no virtual calls: the floor against which the program's chain
 // (BM_SingleLoopDesignChain) is measured. Products are written out, magnitudes are taken in dB
 // from ln|z|², phases by the program's dv::Atan2: the same elementary functions as the chain, so
 // that the two differ by structure only. Quotients come from the Quotient policy: ScaledQuotient
 // forms them as the program prescribes (dv::DivideScaled: scaled, with its NaN and zero rules),
 // PlainQuotient as a·conj(b)/|b|² (cheaper, and unguarded against overflow: a floor below what the
-// program may do). It does the chain's work point for point: the 100-point
-// table of the loop without compensator that the design takes its phase's branch from, the 1025 samples
-// and the 2048-point FFT of the 512-row reference step, the 100-point sweeps of the phase crossover
-// and of the 0 dB crossing with each crossing then found between its sweep points, the
-// attenuations at fsw and 2·fline, and the 300-point sweep of the loop gain and the closed loop in
-// dB and unwrapped degrees.
+// program may do). It does the chain's work point for point: the 100-point table of the loop
+// without compensator that the design takes its phase's branch from, the 512-row reference step, the
+// 100-point sweeps of the phase crossover and of the 0 dB crossing with each crossing then found
+// between its sweep points, the attenuations at fsw and 2·fline, and the 300-point sweep of the
+// loop gain and the closed loop in dB and unwrapped degrees.
+//
+// The step is taken the cheapest correct way for this loop, which is rational (StepByRecursion):
+// the closed loop's transfer function, discretised at the step's time step (the step-invariant
+// discretisation, exact at every row), is run as a difference equation over the rows. The step by
+// transform (StepByTransform) is the way the chain takes for a loop that is not rational (a plant
+// read from a table): 2N + 1 samples of the closed loop on the imaginary axis, a 4N-point inverse
+// FFT and the running sum of the impulse response.
 #include "core/ComplexDivision.h"
 #include "core/PhaseAngle.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -157,8 +165,153 @@ inline void inverseFft(std::vector<cplx>& x)
     }
 }
 
+// Small dense matrices, row-major, for the discretisation of the step.
+template <size_t n>
+using Matrix = std::array<std::array<double, n>, n>;
+
+template <size_t n>
+Matrix<n> product(const Matrix<n>& a, const Matrix<n>& b)
+{
+    Matrix<n> c{};
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < n; ++k) {
+            const double aik = a[i][k];
+            for (size_t j = 0; j < n; ++j) c[i][j] += aik * b[k][j];
+        }
+    return c;
+}
+
+// e^M by the (6, 6) Padé approximant of M/2^s, ‖M/2^s‖∞ ≤ 1/2, squared s times.
+template <size_t n>
+Matrix<n> exponential(Matrix<n> m)
+{
+    double norm = 0;
+    for (const auto& row : m) {
+        double sum = 0;
+        for (double v : row) sum += std::fabs(v);
+        norm = std::max(norm, sum);
+    }
+    int squarings = 0;
+    if (norm > 0.5) squarings = static_cast<int>(std::ceil(std::log2(norm / 0.5)));
+    const double shrink = std::ldexp(1.0, -squarings);
+    for (auto& row : m)
+        for (double& v : row) v *= shrink;
+    // P = Σ c_k·M^k, Q = Σ (−1)^k·c_k·M^k.
+    constexpr int q = 6;
+    Matrix<n> power{}, P{}, Q{};
+    for (size_t i = 0; i < n; ++i) power[i][i] = P[i][i] = Q[i][i] = 1;
+    double c = 1;
+    for (int k = 1; k <= q; ++k) {
+        c *= static_cast<double>(q - k + 1) / (k * (2 * q - k + 1));
+        power = product(power, m);
+        const double sign = k % 2 ? -1 : 1;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j) {
+                P[i][j] += c * power[i][j];
+                Q[i][j] += sign * c * power[i][j];
+            }
+    }
+    // Q·E = P by Gaussian elimination with partial pivoting.
+    for (size_t col = 0; col < n; ++col) {
+        size_t pivot = col;
+        for (size_t i = col + 1; i < n; ++i)
+            if (std::fabs(Q[i][col]) > std::fabs(Q[pivot][col])) pivot = i;
+        std::swap(Q[col], Q[pivot]);
+        std::swap(P[col], P[pivot]);
+        for (size_t i = col + 1; i < n; ++i) {
+            const double f = Q[i][col] / Q[col][col];
+            for (size_t j = col; j < n; ++j) Q[i][j] -= f * Q[col][j];
+            for (size_t j = 0; j < n; ++j) P[i][j] -= f * P[col][j];
+        }
+    }
+    for (size_t col = n; col-- > 0;)
+        for (size_t j = 0; j < n; ++j) {
+            double v = P[col][j];
+            for (size_t k = col + 1; k < n; ++k) v -= Q[col][k] * P[k][j];
+            P[col][j] = v / Q[col][col];
+        }
+    for (int i = 0; i < squarings; ++i) P = product(P, P);
+    return P;
+}
+
+// The product of two polynomials in ascending powers.
+template <size_t na, size_t nb>
+std::array<double, na + nb - 1> times(const std::array<double, na>& a, const std::array<double, nb>& b)
+{
+    std::array<double, na + nb - 1> c{};
+    for (size_t i = 0; i < na; ++i)
+        for (size_t j = 0; j < nb; ++j) c[i + j] += a[i] * b[j];
+    return c;
+}
+
+// The unit step response of H = num/den (degree of num below that of den = n, den(0) ≠ 0) at
+// t = k·Δt, k = 0 .. rows − 1. In σ = s·Δt the loop is x' = A·x + B·u, y = C·x in the controllable
+// canonical form; the step-invariant discretisation [Φ Γ; 0 1] = e^[A B; 0 0] gives the rows
+// exactly. The first n rows come from x[k+1] = Φ·x[k] + Γ; the rest from the difference equation
+// of Φ's characteristic polynomial a(z) = z^n + a1·z^(n−1) + … + an, which y − H(0) satisfies:
+// y[k] = H(0)·a(1) − a1·y[k−1] − … − an·y[k−n].
+template <size_t n>
+void stepByRecursion(const std::array<double, n>& num, const std::array<double, n + 1>& den, double dt, int rows,
+                     std::vector<double>& y)
+{
+    // Monic in σ: α_k = den_k·Δt^(n−k)/den_n, β_k the same of num.
+    std::array<double, n> alpha{}, beta{};
+    double scale = 1 / den[n];
+    for (size_t k = n; k-- > 0;) {
+        scale *= dt;
+        alpha[k] = den[k] * scale;
+        beta[k] = num[k] * scale;
+    }
+    Matrix<n + 1> M{};
+    for (size_t i = 0; i + 1 < n; ++i) M[i][i + 1] = 1;
+    for (size_t j = 0; j < n; ++j) M[n - 1][j] = -alpha[j];
+    M[n - 1][n] = 1;
+    const Matrix<n + 1> E = exponential(M);
+
+    y.assign(static_cast<size_t>(rows), 0.0);
+    std::array<double, n> x{};
+    const size_t count = static_cast<size_t>(rows);
+    for (size_t k = 1; k < std::min(count, n); ++k) {
+        std::array<double, n> next{};
+        for (size_t i = 0; i < n; ++i) {
+            double v = E[i][n];
+            for (size_t j = 0; j < n; ++j) v += E[i][j] * x[j];
+            next[i] = v;
+        }
+        x = next;
+        double v = 0;
+        for (size_t i = 0; i < n; ++i) v += beta[i] * x[i];
+        y[k] = v;
+    }
+
+    // a(z) by Faddeev–LeVerrier: M_k = Φ·M_(k−1) + a_(k−1)·I, a_k = −tr(Φ·M_k)/k.
+    Matrix<n> phi{}, Mk{};
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) phi[i][j] = E[i][j];
+    std::array<double, n + 1> a{};
+    a[0] = 1;
+    for (size_t k = 1; k <= n; ++k) {
+        Mk = product(phi, Mk);
+        for (size_t i = 0; i < n; ++i) Mk[i][i] += a[k - 1];
+        const Matrix<n> PM = product(phi, Mk);
+        double trace = 0;
+        for (size_t i = 0; i < n; ++i) trace += PM[i][i];
+        a[k] = -trace / static_cast<double>(k);
+    }
+    double atOne = 0;
+    for (double v : a) atOne += v;
+    const double forced = num[0] / den[0] * atOne;
+    for (size_t k = n; k < count; ++k) {
+        double v = forced;
+        for (size_t j = 1; j <= n; ++j) v -= a[j] * y[k - j];
+        y[k] = v;
+    }
+}
+
+enum class Step { ByRecursion, ByTransform };
+
 // The whole chain for one set of inputs.
-template <class Quotient = ScaledQuotient>
+template <class Quotient = ScaledQuotient, Step stepBy = Step::ByRecursion>
 void Run(const Inputs& in, Results& out)
 {
     const Quotient div;
@@ -207,27 +360,44 @@ void Run(const Inputs& in, Results& out)
         return div(num, den);
     };
 
-    // Reference step: (1 + R)·G·Fm / (1 + K·G·Fm·R) at 2N + 1 frequencies 1/(4N·Δt) apart,
-    // mirrored into a 4N-point spectrum (the transform spans four curves); the inverse transform
-    // is the impulse response, summed to each row's own time (half of the row's own sample; the
-    // operating point at t = 0).
-    const int L = 4 * in.N;
-    const int m = L / 2 + 1;
-    const double df = 1 / (L * in.dt);
-    std::vector<cplx> spectrum(static_cast<size_t>(L));
-    for (int k = 0; k < m; ++k) {
-        const double w = k == 0 ? twoPi * 1e-8 : twoPi * k * df;
-        const cplx rr = Rc(w), gg = G(w);
-        spectrum[static_cast<size_t>(k)] = div(mul(1.0 + rr, gg) * in.Fm, 1.0 + mul(FmK * gg, rr));
-    }
-    for (int k = m; k < L; ++k) spectrum[static_cast<size_t>(k)] = std::conj(spectrum[static_cast<size_t>(L - k)]);
-    inverseFft(spectrum);
+    // Reference step of a thousandth of Vref from the operating point: (1 + R)·G·Fm / (1 + K·G·Fm·R).
     out.step.resize(static_cast<size_t>(in.N));
-    double sum = 0;
-    for (int k = 0; k < in.N; ++k) {
-        const double re = spectrum[static_cast<size_t>(k)].real() / L;
-        sum += re;
-        out.step[static_cast<size_t>(k)] = k == 0 ? in.Vo : in.Vo + 0.001 * in.Vref * (sum - 0.5 * re);
+    if constexpr (stepBy == Step::ByRecursion) {
+        // (1 + R)·G·Fm / (1 + K·G·Fm·R) = Fm·NG·(DR + NR) / (DG·DR + K·Fm·NG·NR).
+        const std::array<double, 2> NG{G0, G0 * tauEsr};
+        const std::array<double, 3> DG{1, a1, a2};
+        const std::array<double, 3> NR{1, tz1 + tz2, tz1 * tz2};
+        const std::array<double, 4> DR{0, ti, ti * (tp1 + tp2), ti * tp1 * tp2};
+        const std::array<double, 4> sum{DR[0] + NR[0], DR[1] + NR[1], DR[2] + NR[2], DR[3]};
+        std::array<double, 5> num = times(NG, sum);
+        for (double& v : num) v *= in.Fm;
+        std::array<double, 6> den = times(DG, DR);
+        const std::array<double, 4> loop = times(NG, NR);
+        for (size_t k = 0; k < loop.size(); ++k) den[k] += FmK * loop[k];
+        std::vector<double>& y = out.step;
+        stepByRecursion(num, den, in.dt, in.N, y);
+        for (double& v : y) v = in.Vo + 0.001 * in.Vref * v;
+    } else {
+        // At 2N + 1 frequencies 1/(4N·Δt) apart, mirrored into a 4N-point spectrum (the transform
+        // spans four curves); the inverse transform is the impulse response, summed to each row's
+        // own time (half of the row's own sample; the operating point at t = 0).
+        const int L = 4 * in.N;
+        const int m = L / 2 + 1;
+        const double df = 1 / (L * in.dt);
+        std::vector<cplx> spectrum(static_cast<size_t>(L));
+        for (int k = 0; k < m; ++k) {
+            const double w = k == 0 ? twoPi * 1e-8 : twoPi * k * df;
+            const cplx rr = Rc(w), gg = G(w);
+            spectrum[static_cast<size_t>(k)] = div(mul(1.0 + rr, gg) * in.Fm, 1.0 + mul(FmK * gg, rr));
+        }
+        for (int k = m; k < L; ++k) spectrum[static_cast<size_t>(k)] = std::conj(spectrum[static_cast<size_t>(L - k)]);
+        inverseFft(spectrum);
+        double sum = 0;
+        for (int k = 0; k < in.N; ++k) {
+            const double re = spectrum[static_cast<size_t>(k)].real() / L;
+            sum += re;
+            out.step[static_cast<size_t>(k)] = k == 0 ? in.Vo : in.Vo + 0.001 * in.Vref * (sum - 0.5 * re);
+        }
     }
 
     const auto T = [&](double f) { return mul(Rc(twoPi * f), A(twoPi * f)); };

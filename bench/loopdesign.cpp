@@ -45,6 +45,10 @@ void buildRecord(CDocDat& d)
     d.m_values.transientTimeStep = 1e-6;
 }
 
+// The chain: the loop without compensator tabulated, the Type 3 designed by K with its reference
+// step (512 rows) and margins, the crossing, and the 300-point Bode sweep of the loop gain and the
+// closed loop in dB and unwrapped degrees. Goal: 1.2 times the plain floor below, measured in the
+// same run.
 void BM_SingleLoopDesignChain(benchmark::State& state)
 {
     CDocDat d;
@@ -89,9 +93,11 @@ BENCHMARK(BM_SingleLoopDesignChain)->Unit(benchmark::kMicrosecond);
 
 // The same work as BM_SingleLoopDesignChain in straight-line C++ (bench/PlainLoopFloor.h), on
 // the operating data of the same record: the floor the chain is measured against, with the
-// program's scaled quotients (PlainFloor) and with plain ones (PlainFloorPlainQuotients). The
-// loopdesign tests check that both give the chain's design, margins, step and Bode curves.
-template <class Quotient>
+// program's scaled quotients (PlainFloor) and with plain ones (PlainFloorPlainQuotients), the step
+// by the loop's difference equation; and the floor with the step by transform, as the chain takes
+// it for a loop it cannot write as a ratio of polynomials (TransformFloor). The loopdesign tests
+// check that they give the chain's design, margins, step and Bode curves.
+template <class Quotient, plain_floor::Step stepBy = plain_floor::Step::ByRecursion>
 void BM_SingleLoopDesignChainFloor(benchmark::State& state)
 {
     CDocDat d;
@@ -118,7 +124,7 @@ void BM_SingleLoopDesignChainFloor(benchmark::State& state)
     plain_floor::LogSweep(10, 1e6, 300, in.fBode, in.wBode);
     plain_floor::Results out;
     for (auto _ : state) {
-        plain_floor::Run<Quotient>(in, out);
+        plain_floor::Run<Quotient, stepBy>(in, out);
         benchmark::DoNotOptimize(out.tMag.data());
         benchmark::DoNotOptimize(out.clPhase.data());
         benchmark::ClobberMemory();
@@ -137,5 +143,10 @@ void BM_SingleLoopDesignChainPlainFloorPlainQuotients(benchmark::State& state)
     BM_SingleLoopDesignChainFloor<plain_floor::PlainQuotient>(state);
 }
 BENCHMARK(BM_SingleLoopDesignChainPlainFloorPlainQuotients)->Unit(benchmark::kMicrosecond);
+void BM_SingleLoopDesignChainTransformFloor(benchmark::State& state)
+{
+    BM_SingleLoopDesignChainFloor<plain_floor::ScaledQuotient, plain_floor::Step::ByTransform>(state);
+}
+BENCHMARK(BM_SingleLoopDesignChainTransformFloor)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,13 +2,13 @@
 // R11 10 kΩ designed by the K factor for 20 kHz and 60 degrees, 10 Hz to 1 MHz).
 //
 // - One step of the input-parameter sweep on L (write, plant models, operating point, the loop
-//   recalculated with the compensator kept, graphs and reports). Goal: 1 ms.
+//   recalculated with the compensator kept, graphs and reports). Goal: 0.5 ms.
 // - A curve of 1000 L values from 15 µH to 45 µH, the record's calculation alone (write, plant
 //   models, tabulation, crossing). Goal: 50 ms the curve.
 // - One step of the component sweep on C1 (compensator rebuilt, crossing, graphs and reports).
-//   Goal: 1 ms.
+//   Goal: 0.5 ms.
 // - One step of the source-code sweep on the buck written as an equation plant (text rebuilt,
-//   200-point table, the loop recalculated). Goal: 1.2 ms.
+//   200-point table, the loop recalculated). Goal: 0.3 ms.
 #include "tools/ComponentSweep.h"
 #include "tools/SourceSweep.h"
 #include "tools/SweepRows.h"

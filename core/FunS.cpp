@@ -85,6 +85,13 @@ bool CFunS::IsNumZero() const
     return b0 == 0 && b1 == 0 && b2 == 0 && b3 == 0;
 }
 
+bool CFunS::GetRatio(dv::Polynomial& num, dv::Polynomial& den) const
+{
+    num = dv::Polynomial::Cubic(b0, b1, b2, b3);
+    den = dv::Polynomial::Cubic(a0, a1, a2, a3);
+    return !den.IsZero();
+}
+
 void CFunS::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -2,6 +2,7 @@
 // CFunS: H(s) = (b0 + b1·s + b2·s² + b3·s³) / (a0 + a1·s + a2·s² + a3·s³), the rational function
 // of at most third order in which every closed-form small-signal model is held.
 #include "core/ComplexDivision.h"
+#include "core/RationalStep.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
 
@@ -27,6 +28,9 @@ public:
     void getValuesOnAxis(const double* w, int n, std::complex<double>* out) const;
 
     bool IsNumZero() const;
+    // The function as numerator and denominator polynomials; false (they are not to be used) for
+    // an all-zero denominator, with which getValue answers 0 everywhere.
+    bool GetRatio(dv::Polynomial& num, dv::Polynomial& den) const;
 
     // 64 bytes: b0..b3 then a0..a3, doubles. The flag is not part of the record.
     void Serialize(CArchive& ar) override;

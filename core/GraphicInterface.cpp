@@ -3,6 +3,7 @@
 #include "core/GraphPresets.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/FFT.h"
 #include "core/Transgen.h"
 
 #include <algorithm>
@@ -26,8 +27,12 @@ constexpr double kNearDcFrequency = 1e-8;
 // The drawn input step starts this fraction of the response's span before it and ends as far
 // after it.
 constexpr double kStepMargin = 0.08;
-// The transform behind a step response spans this many times the curve it gives (a power of two).
+// The transform behind a step response spans kShortPeriods times the curve it gives, or
+// kStepPeriods times where the response has not come within kSettledShare of its excursion to its
+// final value over the curve's last quarter (powers of two).
+constexpr int kShortPeriods = 2;
 constexpr int kStepPeriods = 4;
+constexpr double kSettledShare = 1e-3;
 
 CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
 
@@ -156,6 +161,7 @@ void CGraphicInterface::EvaluateStepOnAxis(int stepKind, const double* w, int n,
     for (int i = 0; i < n; ++i) out[i] = EvaluateKind(Complex(0.0, w[i]), stepKind, record, otherRecord);
 }
 void CGraphicInterface::BeginStepSampling(CDocDat*, CDocDat*) {}
+bool CGraphicInterface::GetStepRatio(int, CDocDat*, CDocDat*, dv::Polynomial&, dv::Polynomial&) { return false; }
 void CGraphicInterface::EndStepSampling() {}
 double CGraphicInterface::GetStepScale(int, int, CDocDat*, CDocDat*) { return -1.0; }
 double CGraphicInterface::GetStepStartLevel(int, CDocDat*, CDocDat*) { return -1.0; }
@@ -202,40 +208,92 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
     // The transform sees the response as periodic: sampled every 1/(rows·Δt) it would wrap what
     // is left of the response at the end of the curve onto its start, and the running sum would
     // end on the final value whether the response has settled or not. The samples are taken
-    // kStepPeriods times closer, so that the transform's period is that many curves long and the
-    // rows kept, the first `rows` of it, are the response itself; the time step is Δt exactly.
+    // kShortPeriods, or where the response has not settled by the curve's end kStepPeriods, times closer,
+    // so that the transform's period is that many curves long and the rows kept, the first `rows`
+    // of it, are the response itself; the time step is Δt exactly.
     const int length = rows * kStepPeriods;
     const int samples = length / 2 + 1;
     const double df = 1.0 / (length * timeStep);
-    std::vector<Complex> h(static_cast<size_t>(samples));
+
+    const double start = GetStepStartLevel(stepKind, record, otherRecord);
+    if (start == -1.0) return false;
+    const double scale = GetStepScale(0, stepKind, record, otherRecord);
+    if (scale == -1.0) return false;
+    // The transform takes powers of two only: a curve of any other length is refused (and the
+    // response left empty), whichever way it would be formed.
+    if (dv::detail::FftStageCount(length) < 0) {
+        response.Deallocate();
+        return false;
+    }
+
+    // A loop of ratios of polynomials has its step exactly, from the ratio: the rows are written
+    // unscaled into the response's value column first.
+    dv::Polynomial num, den;
+    bool exact = false;
+    if (GetStepRatio(stepKind, record, otherRecord, num, den)) {
+        response.AllocateForOverwrite(rows, 2);
+        exact = dv::StepResponseOfRatio(num, den, timeStep, rows, &response[0][1], 2);
+    }
+    Complex dc;
+    // The samples and their frequencies, kept from one step to the next.
+    thread_local std::vector<Complex> h, odd;
+    thread_local std::vector<double> omega;
     {
         struct Sampling {
             CGraphicInterface& element;
             ~Sampling() { element.EndStepSampling(); }
         } sampling{*this};
         BeginStepSampling(record, otherRecord);
-        // The samples at multiples of df, the first then taken again just above 0 Hz.
-        std::vector<double> w(static_cast<size_t>(samples));
-        for (int i = 0; i < samples; ++i) w[static_cast<size_t>(i)] = pointAt(i * df).imag();
-        EvaluateStepOnAxis(stepKind, w.data(), samples, h.data(), record, otherRecord);
-        h[0] = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
+        dc = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
+        if (!exact) {
+            // First a period of kShortPeriods curves: the samples at multiples of its df, the
+            // first one replaced by the response just above 0 Hz.
+            const int shortLength = rows * kShortPeriods;
+            const int count = shortLength / 2 + 1;
+            const double shortDf = 1.0 / (shortLength * timeStep);
+            h.resize(static_cast<size_t>(count));
+            omega.resize(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) omega[static_cast<size_t>(i)] = pointAt(i * shortDf).imag();
+            EvaluateStepOnAxis(stepKind, omega.data(), count, h.data(), record, otherRecord);
+            h[0] = dc;
+            double unsettled = 0;
+            if (!StepFromSamples(count, shortDf, h.data(), kStepGain, start, scale, rows, response, &unsettled)) {
+                response.Deallocate();
+            } else if (unsettled > kSettledShare) {
+                // The response may go on long enough after the curve to wrap onto it: the period is
+                // made kStepPeriods curves long. Its samples at the even multiples of df are those
+                // taken (df is half the short period's, to the bit); the odd ones are taken now.
+                const int odds = samples / 2;
+                h.resize(static_cast<size_t>(samples));
+                for (int i = count - 1; i > 0; --i) h[static_cast<size_t>(2 * i)] = h[static_cast<size_t>(i)];
+                omega.resize(static_cast<size_t>(odds));
+                odd.resize(static_cast<size_t>(odds));
+                for (int j = 0; j < odds; ++j) omega[static_cast<size_t>(j)] = pointAt((2 * j + 1) * df).imag();
+                EvaluateStepOnAxis(stepKind, omega.data(), odds, odd.data(), record, otherRecord);
+                for (int j = 0; j < odds; ++j) h[static_cast<size_t>(2 * j + 1)] = odd[static_cast<size_t>(j)];
+                if (!StepFromSamples(samples, df, h.data(), kStepGain, start, scale, rows, response)) response.Deallocate();
+            }
+        }
     }
 
-    const double start = GetStepStartLevel(stepKind, record, otherRecord);
-    if (start == -1.0) return false;
-    const double scale = GetStepScale(0, stepKind, record, otherRecord);
-    if (scale == -1.0) return false;
-
-    CTransgen generator;
-    int generated = 0;
-    generator.Build(samples, df, h.data(), kStepGain, start, scale, generated);
-    response = std::move(generator.GetStepResponse()); // the generator is not used again
-    if (response.GetRowCount() > rows) response.TruncateRows(rows);
+    if (exact) {
+        // The rows' times as the transform's pass gives them: Δt = 1/(length·df) added up.
+        const double dt = 1.0 / (length * df);
+        double t = 0;
+        response[0][0] = t;
+        response[0][1] = start;
+        for (int k = 1; k < rows; ++k) {
+            double* row = response[k];
+            t += dt;
+            row[0] = t;
+            row[1] = kStepGain * row[1] * scale + start;
+        }
+    }
 
     const double height = GetStepScale(1, stepKind, record, otherRecord);
     if (height == -1.0) return false;
-    const double h0 = std::abs(h[0]) * kStepGain * height;
-    if (finalValue) *finalValue = kStepGain * h[0].real() * scale + start;
+    const double h0 = std::abs(dc) * kStepGain * height;
+    if (finalValue) *finalValue = kStepGain * dc.real() * scale + start;
 
     const int rowCount = response.GetRowCount();
     if (rowCount < 1 || response.GetColumnCount() < 2) return false;

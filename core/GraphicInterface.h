@@ -12,6 +12,7 @@
 // unchanged by the interface.
 #include "core/GraphicsSetData.h"
 #include "core/Matrix.h"
+#include "core/RationalStep.h"
 
 #include <complex>
 #include <map>
@@ -116,6 +117,12 @@ public:
     // records do not change in between, so an element may compute once what does not depend on s.
     virtual void BeginStepSampling(CDocDat* record, CDocDat* otherRecord);
     virtual void EndStepSampling();
+    // The transfer function of a step kind as a ratio of polynomials, num/den, where the element
+    // and the loop's elements are all such ratios: the step response is then computed exactly
+    // from them rather than from samples of EvaluateKind. False here (and where the element
+    // cannot write it so), with num and den not to be used.
+    virtual bool GetStepRatio(int stepKind, CDocDat* record, CDocDat* otherRecord, dv::Polynomial& num,
+                              dv::Polynomial& den);
     // which 0: the scale of the step response; which 1: the height of the drawn input step.
     // -1.0 means the element has no such value.
     virtual double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord);
@@ -132,8 +139,9 @@ public:
     void getBode(int functionId, const std::vector<double>& frequencies, std::vector<double>& magnitude,
                  std::vector<double>& phase);
     // The step response of a step kind from `points` frequency samples taken for a time step
-    // `timeStep`: `response` gets (time, value) rows, `drawing` the four (time, value) corners of
-    // the input step drawn with it. False, with nothing written, for a kind above 2 or a zero time
+    // `timeStep` (or, where GetStepRatio answers and the loop is stable, from the ratio exactly):
+    // `response` gets (time, value) rows, `drawing` the four (time, value) corners of the input
+    // step drawn with it. False, with nothing written, for a kind above 2 or a zero time
     // span; false when the element has no start level, scale or step height, or when no response
     // could be formed. The rows are `timeStep` apart. `finalValue`, when given, gets the level the
     // response settles to (its value at DC).

@@ -295,6 +295,57 @@ void CMetaFunci::interpolate(int n, double f, double& mag, double& phase) const
     phase = m_phase[lo] + (m_phase[hi] - m_phase[lo]) * df / span;
 }
 
+void CMetaFunci::InterpolateResponseOnAxis(const double* w, int n, std::complex<double>* out) const
+{
+    const int count = SampleCount();
+    if (count < 1) {
+        for (int i = 0; i < n; ++i) out[i] = {0.0, 0.0};
+        return;
+    }
+    // The interval the halving search finds, F[lo] < f <= F[lo + 1], is the only one where the
+    // frequencies rise strictly: walking up to it gives the same one. Anything else (equal
+    // frequencies in the table, a sweep that does not rise) is taken point by point.
+    const double* F = m_freq.data();
+    bool walk = true;
+    for (int k = 1; k < count && walk; ++k) walk = F[k] > F[k - 1];
+    for (int i = 1; i < n && walk; ++i) walk = w[i] >= w[i - 1];
+    if (!walk) {
+        for (int i = 0; i < n; ++i) InterpolateResponse({0.0, w[i]}, out[i]);
+        return;
+    }
+    int lo = 0;
+    for (int i = 0; i < n; ++i) {
+        const double f = w[i] / (2 * kPi);
+        double mag, phase;
+        if (f >= F[count - 1]) {
+            mag = m_mag[static_cast<size_t>(count) - 1];
+            phase = m_phase[static_cast<size_t>(count) - 1];
+        } else if (f <= F[0]) {
+            mag = m_mag[0];
+            phase = m_phase[0];
+        } else {
+            while (f > F[lo + 1]) ++lo;
+            // As interpolate groups it.
+            const double df = f - F[lo];
+            const double span = F[lo + 1] - F[lo];
+            mag = m_mag[static_cast<size_t>(lo)] + (m_mag[static_cast<size_t>(lo) + 1] - m_mag[static_cast<size_t>(lo)]) * df / span;
+            phase = m_phase[static_cast<size_t>(lo)] +
+                    (m_phase[static_cast<size_t>(lo) + 1] - m_phase[static_cast<size_t>(lo)]) * df / span;
+        }
+        out[i] = {mag * std::cos(phase), mag * std::sin(phase)};
+    }
+}
+
+bool CMetaFunci::GetRatio(dv::Polynomial& num, dv::Polynomial& den) const
+{
+    if (!IsRationalKind(m_type)) return false;
+    const double* n = m_poly[2];
+    const double* d = m_poly[3];
+    num = dv::Polynomial::Cubic(n[4], n[3], n[2], n[1]);
+    den = dv::Polynomial::Cubic(d[4], d[3], d[2], d[1]);
+    return !den.IsZero();
+}
+
 int CMetaFunci::InterpolateResponse(std::complex<double> s, std::complex<double>& result) const
 {
     const int n = SampleCount();

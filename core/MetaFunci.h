@@ -78,13 +78,17 @@ public:
                 return;
             }
             // evaluateRational's path for s = j·w (w finite and not 0) written into the loop; any
-            // other point takes evaluateRational itself.
-            const double* num = m_poly[2];
-            const double* den = m_poly[3];
+            // other point takes evaluateRational itself. The coefficients in locals, and whether
+            // each polynomial is a constant decided once: a store into out could alias them, which
+            // every point would then read again.
+            const double num[4] = {m_poly[2][1], m_poly[2][2], m_poly[2][3], m_poly[2][4]};
+            const double den[4] = {m_poly[3][1], m_poly[3][2], m_poly[3][3], m_poly[3][4]};
+            const bool numConstant = num[0] == 0 && num[1] == 0 && num[2] == 0;
+            const bool denConstant = den[0] == 0 && den[1] == 0 && den[2] == 0;
             for (int i = 0; i < n; ++i) {
                 std::complex<double> N, D;
-                if (w[i] != 0 && std::isfinite(w[i]) && atImaginary(den + 1, w[i], D) &&
-                    atImaginary(num + 1, w[i], N))
+                if (w[i] != 0 && std::isfinite(w[i]) && atImaginary(den, denConstant, w[i], D) &&
+                    atImaginary(num, numConstant, w[i], N))
                     out[i] = dv::DivideScaled(N, D);
                 else
                     out[i] = evaluateRational({0.0, w[i]});
@@ -102,8 +106,15 @@ public:
         default: return false;
         }
     }
+    // The response of a rational kind as polynomial 2 over polynomial 3 (s^4 terms not used);
+    // false (they are not to be used) for any other kind, and for an all-zero denominator, with
+    // which the element answers 0 everywhere.
+    bool GetRatio(dv::Polynomial& num, dv::Polynomial& den) const;
     // The tabulated response at f = Im(s)/2π. Returns 0 (result untouched) without samples.
     int InterpolateResponse(std::complex<double> s, std::complex<double>& result) const;
+    // InterpolateResponse at s = j·w[i] for the n angular frequencies w, into out (0 without
+    // samples), to the bit: rising frequencies walk the table once rather than searching it.
+    void InterpolateResponseOnAxis(const double* w, int n, std::complex<double>* out) const;
     // Kind 51 only: the third column at frequency x, clamped to the table; 0 otherwise.
     double GetTableValue(double x) const;
 
@@ -290,7 +301,12 @@ private:
     // that form cannot promise the same bits (a zero part, or a polynomial that is all zeros).
     [[gnu::always_inline]] static bool atImaginary(const double* c, double w, std::complex<double>& v)
     {
-        if (c[0] == 0 && c[1] == 0 && c[2] == 0) {
+        return atImaginary(c, c[0] == 0 && c[1] == 0 && c[2] == 0, w, v);
+    }
+    // The same with `constant` (c[0], c[1] and c[2] all 0) known.
+    [[gnu::always_inline]] static bool atImaginary(const double* c, bool constant, double w, std::complex<double>& v)
+    {
+        if (constant) {
             v = {c[3], 0.0};
             return c[3] != 0;
         }

@@ -1,7 +1,9 @@
 #include "core/Transgen.h"
 
+#include "core/ComplexDivision.h"
 #include "core/FFT.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -98,6 +100,81 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     rowCount = length;
     m_stepResponse.TruncateRows(rowCount);
     return 1;
+}
+
+bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
+                     int rows, CMatrix& response, double* unsettledShare)
+{
+    using C = std::complex<double>;
+    if (n < 2 || n > INT_MAX / 2 || !samples) return false;
+    const int half = n - 1;
+    const int length = 2 * half;
+    const int stages = dv::detail::FftStageCount(half);
+    if (stages < 0 || rows < 1 || rows > length) return false;
+
+    // For each length, e^(j·2πk/length) for k < length/2, computed once (the transforms of one
+    // step often alternate between lengths); and the working array.
+    thread_local std::vector<C> twiddlesOf[32];
+    thread_local std::vector<C> z;
+    std::vector<C>& twiddles = twiddlesOf[stages];
+    if (twiddles.size() != static_cast<size_t>(half)) {
+        twiddles.resize(static_cast<size_t>(half));
+        const double step = 2 * 3.14159265358979323846 / length;
+        for (int k = 0; k < half; ++k) twiddles[static_cast<size_t>(k)] = std::polar(1.0, step * k);
+    }
+    z.resize(static_cast<size_t>(half));
+
+    // X[k] = samples[k], X[length − k] = conj(samples[k]); even output samples are the inverse
+    // transform of A[k] = X[k] + X[k + half], odd ones that of B[k] = (X[k] − X[k + half])·e^(j·2πk/length),
+    // both real: one transform of A + j·B gives them as its real and imaginary parts.
+    for (int k = 0; k < half; ++k) {
+        const C x = k == 0 ? C(samples[0].real(), 0.0) : samples[k];
+        const C y = k == 0 ? C(samples[half].real(), 0.0) : std::conj(samples[half - k]);
+        const C a = x + y;
+        const C b = dv::MulPlain(x - y, twiddles[static_cast<size_t>(k)]);
+        z[static_cast<size_t>(k)] = C(a.real() - b.imag(), a.imag() + b.real());
+    }
+    dv::detail::FftButterflies(half, stages, z.data(), -1);
+
+    // The running sum of the impulse response, each row taking back half of its own sample (as
+    // Transient forms it); the rows' times added up from dt = 1/(length·df).
+    const double inverse = 1.0 / length;
+    const double dt = 1.0 / (length * df);
+    response.AllocateForOverwrite(rows, 2);
+    double sum = z[0].real() * inverse;
+    double t = 0;
+    response[0][0] = t;
+    response[0][1] = offset;
+    for (int k = 1; k < rows; ++k) {
+        const C v = z[static_cast<size_t>(k / 2)];
+        const double re = (k % 2 ? v.imag() : v.real()) * inverse;
+        t += dt;
+        sum += re;
+        double* row = response[k];
+        row[0] = t;
+        row[1] = gain * (sum - 0.5 * re) * scale + offset;
+    }
+    if (unsettledShare) {
+        // How far the unit step still moves over the last quarter of the rows (its largest value
+        // there less its smallest), against the larger of its final value (the sample at 0 Hz) and
+        // its largest magnitude over the rows.
+        double excursion = std::fabs(samples[0].real()), running = 0;
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        for (int k = 0; k < rows; ++k) {
+            const C v = z[static_cast<size_t>(k / 2)];
+            const double re = (k % 2 ? v.imag() : v.real()) * inverse;
+            running += re;
+            const double step = k == 0 ? 0.0 : running - 0.5 * re;
+            excursion = std::max(excursion, std::fabs(step));
+            if (4 * k >= 3 * rows) {
+                low = std::min(low, step);
+                high = std::max(high, step);
+            }
+        }
+        const double moved = high - low;
+        *unsettledShare = moved == 0 ? 0.0 : excursion > 0 ? moved / excursion : HUGE_VAL;
+    }
+    return true;
 }
 
 void CTransgen::Serialize(CArchive& ar)

@@ -53,3 +53,17 @@ private:
     double m_dt = 0;                                  // s
     CMatrix m_stepResponse;                           // rows of (time, value)
 };
+
+// The step response that CTransgen::Build forms from the n samples at 0, df, 2·df, …, without the
+// object: its first `rows` rows (rows ≤ 2n − 2) written into `response` (rows × 2). The spectrum is
+// that of a real time signal (the samples at 0 and at the top taken by their real parts, as the
+// real part of the full transform takes them), so its inverse is taken by a complex FFT of half
+// the length, n − 1 points. False, with `response` untouched, when n − 1 is not a power of two,
+// there are fewer than two samples or rows is out of range. `unsettledShare`, when given, gets how
+// far the unit step still moves over the last quarter of the rows (its largest value there less
+// its smallest), as a share of the larger of its final value (the sample at 0 Hz) and its largest
+// magnitude over them: where that is small, what the response still does after the curve is
+// smaller still, and a transform period only a little longer than the curve wraps nothing that
+// matters onto it.
+bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
+                     int rows, CMatrix& response, double* unsettledShare = nullptr);

@@ -467,7 +467,8 @@ void computeSteps(CDocDat& r, CDocDat* inner)
                 s.enable = 0;
                 continue;
             }
-            settled = settled && step_settling::SettledWithin(s.response, finalValue);
+            // Only the automatic setting looks at how far the response has settled.
+            if (v.transientMode == 0) settled = settled && step_settling::SettledWithin(s.response, finalValue);
         }
         const int longer = step_settling::LongerSpan(v.transientPoints);
         if (v.transientMode != 0 || !usable || settled || longer == 0) break;

@@ -6,6 +6,7 @@
 #include "plants/PlantContext.h"
 #include "plants/SampledLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,6 +14,9 @@
 using cplx = std::complex<double>;
 
 namespace {
+
+// The sweeps take their factors a stretch of points at a time, held on the stack.
+constexpr int kStretch = 64;
 
 // The record's own elements (sensor, modulator, compensator) are of the element class itself.
 cplx element(const CMetaFunci& e, cplx s) { return e.EvaluateElement(s); }
@@ -75,10 +79,14 @@ void CDocDat::loopWithoutCompensatorOnAxis(const double* w, int n, const cplx* k
         for (int i = 0; i < n; ++i) out[i] = loopWithoutCompensator({0.0, w[i]}, k[i]);
         return;
     }
-    std::vector<cplx> m(static_cast<size_t>(n));
-    m_modulator.EvaluateElementOnAxis(w, n, m.data());
-    m_plant->EvaluateOnAxis(w, n, out);
-    for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(dv::MulPlain(m[i], k[i]), out[i]);
+    for (int first = 0; first < n; first += kStretch) {
+        const int count = std::min(kStretch, n - first);
+        cplx m[kStretch];
+        m_modulator.EvaluateElementOnAxis(w + first, count, m);
+        cplx* o = out + first;
+        m_plant->EvaluateOnAxis(w + first, count, o);
+        for (int i = 0; i < count; ++i) o[i] = dv::MulPlain(dv::MulPlain(m[i], k[first + i]), o[i]);
+    }
 }
 
 void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out) const
@@ -87,9 +95,12 @@ void CDocDat::EvalLoopWithoutCompensatorOnAxis(const double* w, int n, cplx* out
         for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopWithoutCompensator(t, *m_plant, this, w[i]);
         return;
     }
-    std::vector<cplx> k(static_cast<size_t>(n));
-    m_sensor.EvaluateElementOnAxis(w, n, k.data());
-    loopWithoutCompensatorOnAxis(w, n, k.data(), out);
+    for (int first = 0; first < n; first += kStretch) {
+        const int count = std::min(kStretch, n - first);
+        cplx k[kStretch];
+        m_sensor.EvaluateElementOnAxis(w + first, count, k);
+        loopWithoutCompensatorOnAxis(w + first, count, k, out + first);
+    }
 }
 
 void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain, cplx* closedLoop) const
@@ -98,15 +109,19 @@ void CDocDat::EvalLoopAndClosedLoopOnAxis(const double* w, int n, cplx* loopGain
         for (int i = 0; i < n; ++i) EvalLoopAndClosedLoop({0.0, w[i]}, loopGain[i], closedLoop[i]);
         return;
     }
-    std::vector<cplx> r(static_cast<size_t>(n)), k(static_cast<size_t>(n)), a(static_cast<size_t>(n));
-    m_compensator.EvaluateElementOnAxis(w, n, r.data());
-    m_sensor.EvaluateElementOnAxis(w, n, k.data());
-    loopWithoutCompensatorOnAxis(w, n, k.data(), a.data());
     const bool direct = plant_context::IsDirectCompensator(m_compensator.m_type);
-    for (int i = 0; i < n; ++i) {
-        const cplx t = dv::MulPlain(r[i], a[i]);
-        loopGain[i] = t;
-        closedLoop[i] = ::closedLoop(direct, t, r[i], a[i], k[i]);
+    for (int first = 0; first < n; first += kStretch) {
+        const int count = std::min(kStretch, n - first);
+        const double* v = w + first;
+        cplx r[kStretch], k[kStretch], a[kStretch];
+        m_compensator.EvaluateElementOnAxis(v, count, r);
+        m_sensor.EvaluateElementOnAxis(v, count, k);
+        loopWithoutCompensatorOnAxis(v, count, k, a);
+        for (int i = 0; i < count; ++i) {
+            const cplx t = dv::MulPlain(r[i], a[i]);
+            loopGain[first + i] = t;
+            closedLoop[first + i] = ::closedLoop(direct, t, r[i], a[i], k[i]);
+        }
     }
 }
 

@@ -368,6 +368,11 @@ public:
     Complex EvalReferenceToOutput(Complex s, CDocDat* record) const;
     Complex EvalUserReferenceResponse(Complex s, CDocDat* record) const;
     Complex EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const;
+    // Those two at s = j·w[i] for the n angular frequencies w, into out, to the bit: the plant
+    // (EvaluateOnAxis) and the sensor and compensator each over the whole sweep, the modulator's
+    // gain at DC read once.
+    void EvalUserReferenceResponseOnAxis(const double* w, int n, Complex* out, CDocDat* record) const;
+    void EvalUserReferenceResponseBySensorOnAxis(const double* w, int n, Complex* out, CDocDat* record) const;
     // Characteristic frequencies of a tabulated plant: f1 from its table, f2 the crossover.
     bool FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* record);
     // The step-response settings for a characteristic frequency f1 of the plant and the
@@ -578,6 +583,11 @@ public:
     // other step point by point.
     void EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
                             CDocDat* otherRecord) override;
+    // The three steps as ratios of polynomials where the loop has an analog compensator, the
+    // sensor and the compensator are ratios and the plant's models are its own (GetModelRatio);
+    // the reference step only through a divider-type sensor (kinds 18, 50, 85).
+    bool GetStepRatio(int stepKind, CDocDat* record, CDocDat* otherRecord, dv::Polynomial& num,
+                      dv::Polynomial& den) override;
     std::vector<int> GetLoopCurveIds() override;
     // Step levels (which 0: the scale, 1: the drawn step height) and operating values of the
     // three steps, as the other structures with a voltage output give them: the reference step
@@ -603,6 +613,10 @@ public:
     // over the whole sweep here; a plant that overrides GetControlToOutput overrides this back to
     // the point-by-point form.
     virtual void GetControlToOutputOnAxis(const double* w, int n, Complex* out);
+    // Model 0 (GetControlToOutput), 1 (GetAudiosusceptibility) or 2 (GetOutputImpedance) as a
+    // ratio of polynomials: CFunS0, CFunS1, CFunS2 here; a plant that overrides those getters
+    // overrides this to answer false.
+    virtual bool GetModelRatio(int model, dv::Polynomial& num, dv::Polynomial& den) const;
 
     void BeginStepSampling(CDocDat* record, CDocDat* otherRecord) override;
     void EndStepSampling() override;

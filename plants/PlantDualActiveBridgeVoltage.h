@@ -44,6 +44,7 @@ public:
     {
         for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
     }
+    bool GetModelRatio(int, dv::Polynomial&, dv::Polynomial&) const override { return false; }
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;

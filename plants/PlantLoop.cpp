@@ -7,6 +7,7 @@
 #include "plants/PlantContext.h"
 #include "plants/SampledLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Complex = std::complex<double>;
@@ -117,6 +118,37 @@ Complex CPlant::EvalUserReferenceResponse(Complex s, CDocDat* record) const
     const UserReferenceTerms t = userReferenceTerms(*this, s, record);
     const Complex Rp = IsDirectCompensator(plant_context::TypeOf(plant_context::Compensator(record))) ? t.R : 1.0 + t.R;
     return plant_context::QuotientOrZero(MulPlain(t.G * t.Fm0, Rp), t.denominator);
+}
+
+void CPlant::EvalUserReferenceResponseOnAxis(const double* w, int n, Complex* out, CDocDat* record) const
+{
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const double Fm0 = std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
+    const bool direct = IsDirectCompensator(plant_context::TypeOf(compensator));
+    // userReferenceTerms and EvalUserReferenceResponse, a stretch of the sweep at a time.
+    constexpr int kStretch = 64;
+    for (int first = 0; first < n; first += kStretch) {
+        const int m = std::min(kStretch, n - first);
+        const double* v = w + first;
+        Complex G[kStretch], K[kStretch], R[kStretch];
+        EvaluateOnAxis(v, m, G);
+        plant_context::ValuesOnAxis(plant_context::Sensor(record), v, m, K);
+        plant_context::ValuesOnAxis(compensator, v, m, R);
+        for (int i = 0; i < m; ++i) {
+            const Complex denominator = Complex(1.0, 0.0) + MulPlain(MulPlain(G[i], K[i]), R[i]) * Fm0;
+            const Complex Rp = direct ? R[i] : 1.0 + R[i];
+            out[first + i] = plant_context::QuotientOrZero(MulPlain(G[i] * Fm0, Rp), denominator);
+        }
+    }
+}
+
+void CPlant::EvalUserReferenceResponseBySensorOnAxis(const double* w, int n, Complex* out, CDocDat* record) const
+{
+    switch (plant_context::TypeOf(plant_context::Sensor(record))) {
+    case 18: case 50: case 85: EvalUserReferenceResponseOnAxis(w, n, out, record); return;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = EvalUserReferenceResponseBySensor({0.0, w[i]}, record);
+    }
 }
 
 Complex CPlant::EvalUserReferenceResponseBySensor(Complex s, CDocDat* record) const

@@ -122,6 +122,7 @@ public:
     {
         for (int i = 0; i < n; ++i) out[i] = GetControlToOutput(Complex(0.0, w[i]));
     }
+    bool GetModelRatio(int, dv::Polynomial&, dv::Polynomial&) const override { return false; }
 
     // Single-loop side table.
     double GetDiodeCurrent(double t, CDocDat* record) override; // output-filter inductor current

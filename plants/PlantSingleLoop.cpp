@@ -9,6 +9,7 @@
 #include "plants/SampledLoop.h"
 #include "plants/PlantTiming.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,13 +108,20 @@ void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, 
         for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopGain(t, *this, record, w[i]);
         return;
     }
-    // CalcLoopGain: R·((Gp·K)·Fm), each factor over the whole sweep.
-    std::vector<Complex> R(static_cast<size_t>(n)), K(static_cast<size_t>(n)), Fm(static_cast<size_t>(n));
-    plant_context::ValuesOnAxis(plant_context::Compensator(record), w, n, R.data());
-    plant_context::ValuesOnAxis(plant_context::Sensor(record), w, n, K.data());
-    plant_context::ValuesOnAxis(plant_context::Modulator(record), w, n, Fm.data());
-    EvaluateOnAxis(w, n, out);
-    for (int i = 0; i < n; ++i) out[i] = dv::MulPlain(R[i], dv::MulPlain(dv::MulPlain(out[i], K[i]), Fm[i]));
+    // CalcLoopGain: R·((Gp·K)·Fm), each factor over a stretch of the sweep at a time (held on the
+    // stack: the crossings ask for single points many times over).
+    constexpr int kStretch = 64;
+    for (int first = 0; first < n; first += kStretch) {
+        const int m = std::min(kStretch, n - first);
+        const double* v = w + first;
+        Complex* o = out + first;
+        Complex R[kStretch], K[kStretch], Fm[kStretch];
+        plant_context::ValuesOnAxis(plant_context::Compensator(record), v, m, R);
+        plant_context::ValuesOnAxis(plant_context::Sensor(record), v, m, K);
+        plant_context::ValuesOnAxis(plant_context::Modulator(record), v, m, Fm);
+        EvaluateOnAxis(v, m, o);
+        for (int i = 0; i < m; ++i) o[i] = dv::MulPlain(R[i], dv::MulPlain(dv::MulPlain(o[i], K[i]), Fm[i]));
+    }
 }
 
 Complex CPlantSingleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }

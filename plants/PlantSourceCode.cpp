@@ -7,6 +7,11 @@ CPlant::Complex CPlantSourceCode::Evaluate(double re, double im) const
     return user_plant::TabulatedResponse(*this, {re, im});
 }
 
+void CPlantSourceCode::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    user_plant::TabulatedResponseOnAxis(*this, w, n, out);
+}
+
 bool CPlantSourceCode::IsTxtFile() const { return false; }
 bool CPlantSourceCode::IsSourceCode() const { return true; }
 int CPlantSourceCode::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }

@@ -20,6 +20,11 @@ CPlant::Complex CPlantSourceCodeCurrent::EvaluateKind(Complex s, int, CDocDat* r
     return user_plant::CurrentStepResponse(*this, s, record);
 }
 
+void CPlantSourceCodeCurrent::EvaluateStepOnAxis(int, const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    user_plant::CurrentStepResponseOnAxis(*this, w, n, out, record);
+}
+
 double CPlantSourceCodeCurrent::GetStepScale(int, int, CDocDat* record, CDocDat*)
 {
     return user_plant::CurrentStepSize(*this, record);

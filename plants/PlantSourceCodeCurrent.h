@@ -22,6 +22,8 @@ public:
     // The reference step (the only step these plants offer).
     using CPlant::EvaluateKind;
     Complex EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
+    void EvaluateStepOnAxis(int stepKind, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
     // The step size, whatever is asked.
     double GetStepScale(int which, int stepKind, CDocDat* record, CDocDat* otherRecord) override;
     // The level the step starts from: the operating value.

@@ -19,6 +19,11 @@ CPlant::Complex CPlantSourceCodeGeneral::EvaluateKind(Complex s, int, CDocDat* r
     return user_plant::VoltageStepResponse(*this, s, record);
 }
 
+void CPlantSourceCodeGeneral::EvaluateStepOnAxis(int, const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    user_plant::VoltageStepResponseOnAxis(*this, w, n, out, record);
+}
+
 double CPlantSourceCodeGeneral::GetStepScale(int, int, CDocDat* record, CDocDat*)
 {
     return user_plant::VoltageStepSize(*this, record);

@@ -8,6 +8,11 @@ CPlant::Complex CPlantTxtFile::Evaluate(double re, double im) const
     return user_plant::TabulatedResponse(*this, {re, im});
 }
 
+void CPlantTxtFile::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    user_plant::TabulatedResponseOnAxis(*this, w, n, out);
+}
+
 bool CPlantTxtFile::IsTxtFile() const { return true; }
 bool CPlantTxtFile::IsSourceCode() const { return false; }
 int CPlantTxtFile::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }

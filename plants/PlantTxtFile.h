@@ -13,6 +13,7 @@ class CPlantTxtFile : public CPlant {
 public:
     // The tabulated response at Im(s) (the real part is not used); 0 without samples.
     Complex Evaluate(double re, double im) const override;
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override;
     bool IsTxtFile() const override;
     bool IsSourceCode() const override;
     // The characteristic frequency of the step responses comes from the table.

@@ -17,6 +17,11 @@ CPlant::Complex CPlantTxtFileCurrent::EvaluateKind(Complex s, int, CDocDat* reco
     return user_plant::CurrentStepResponse(*this, s, record);
 }
 
+void CPlantTxtFileCurrent::EvaluateStepOnAxis(int, const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    user_plant::CurrentStepResponseOnAxis(*this, w, n, out, record);
+}
+
 double CPlantTxtFileCurrent::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     if (stepKind != 0) return -1.0;

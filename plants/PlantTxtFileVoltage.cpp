@@ -16,6 +16,11 @@ CPlant::Complex CPlantTxtFileVoltage::EvaluateKind(Complex s, int, CDocDat* reco
     return user_plant::VoltageStepResponse(*this, s, record);
 }
 
+void CPlantTxtFileVoltage::EvaluateStepOnAxis(int, const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    user_plant::VoltageStepResponseOnAxis(*this, w, n, out, record);
+}
+
 double CPlantTxtFileVoltage::GetStepScale(int, int stepKind, CDocDat* record, CDocDat*)
 {
     if (stepKind != 0) return -1.0;

@@ -141,6 +141,44 @@ void CPlantVoltage::EvaluateStepOnAxis(int stepKind, const double* w, int n, Com
         out[i] = dividerReferenceStep(R[i], out[i], m_stepFm0, onePlusLoop(K[i], R[i], out[i], m_stepFm0), direct);
 }
 
+bool CPlantVoltage::GetStepRatio(int stepKind, CDocDat* record, CDocDat*, dv::Polynomial& num, dv::Polynomial& den)
+{
+    // EvaluateKind's steps with K = nK/dK, R = nR/dR, G = nG/dG and 1 + T = (dK·dR·dG + Fm0·nK·nR·nG)/(dK·dR·dG):
+    // the reference step Rp·G·Fm0/(1 + T), the other two the model over 1 + T.
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const int compensatorType = plant_context::TypeOf(compensator);
+    const int sensorType = plant_context::TypeOf(sensor);
+    if (!sensor || !compensator || IsDigitalCompensator(compensatorType) || stepKind < 0 || stepKind > 2) return false;
+    if (stepKind == 0 && sensorType != 18 && sensorType != 50 && sensorType != 85) return false;
+    dv::Polynomial nK, dK, nR, dR, nG, dG;
+    if (!sensor->GetRatio(nK, dK) || !compensator->GetRatio(nR, dR) || !GetModelRatio(0, nG, dG)) return false;
+    const double Fm0 = modulatorGainAtDc(record);
+    const dv::Polynomial open = dK * dR * dG;
+    const dv::Polynomial onePlusT = open + Fm0 * (nK * nR * nG);
+    if (stepKind == 0) {
+        const dv::Polynomial Rp = plant_context::IsDirectCompensator(compensatorType) ? nR : nR + dR;
+        num = Fm0 * (Rp * nG * dK);
+        den = onePlusT;
+        return true;
+    }
+    dv::Polynomial nM, dM;
+    if (!GetModelRatio(stepKind == 1 ? 2 : 1, nM, dM)) return false;
+    num = nM * open;
+    den = dM * onePlusT;
+    return true;
+}
+
+bool CPlantVoltage::GetModelRatio(int model, dv::Polynomial& num, dv::Polynomial& den) const
+{
+    switch (model) {
+    case 0: return m_CFunS0.GetRatio(num, den);
+    case 1: return m_CFunS1.GetRatio(num, den);
+    case 2: return m_CFunS2.GetRatio(num, den);
+    default: return false;
+    }
+}
+
 void CPlantVoltage::BeginStepSampling(CDocDat* record, CDocDat*)
 {
     m_stepFm0 = modulatorGainAtDc(record);

@@ -18,6 +18,21 @@ std::complex<double> TabulatedResponse(const CPlant& plant, std::complex<double>
     return result;
 }
 
+void TabulatedResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out)
+{
+    plant.InterpolateResponseOnAxis(w, n, out);
+}
+
+void VoltageStepResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out, CDocDat* record)
+{
+    plant.EvalUserReferenceResponseBySensorOnAxis(w, n, out, record);
+}
+
+void CurrentStepResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out, CDocDat* record)
+{
+    plant.EvalUserReferenceResponseOnAxis(w, n, out, record);
+}
+
 std::complex<double> VoltageStepResponse(const CPlant& plant, std::complex<double> s, CDocDat* record)
 {
     return plant.EvalUserReferenceResponseBySensor(s, record);

@@ -17,10 +17,18 @@ constexpr int kTableTimeRange = 2;
 // The tabulated response at Im(s), magnitude·(cos φ + j·sin φ); 0 without samples.
 std::complex<double> TabulatedResponse(const CPlant& plant, std::complex<double> s);
 
+// TabulatedResponse at s = j·w[i] for the n angular frequencies w, into out.
+void TabulatedResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out);
+
 // Reference-step response of a voltage-output plant: by the loop's sensor type.
 std::complex<double> VoltageStepResponse(const CPlant& plant, std::complex<double> s, CDocDat* record);
 // Reference-step response of a current-output plant.
 std::complex<double> CurrentStepResponse(const CPlant& plant, std::complex<double> s, CDocDat* record);
+// The two at s = j·w[i] for the n angular frequencies w, into out, to the bit.
+void VoltageStepResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out,
+                               CDocDat* record);
+void CurrentStepResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out,
+                               CDocDat* record);
 // Size of the reference step of a voltage-output plant: the loop's reference voltage.
 double VoltageStepSize(const CPlant& plant, CDocDat* record);
 // Size of the reference step of a current-output plant: the sensor's DC gain times IL; with the

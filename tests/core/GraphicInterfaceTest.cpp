@@ -162,14 +162,15 @@ TEST(GraphicInterface, StepResponseSamplesAndDrawing)
     double finalValue = 0;
     ASSERT_TRUE(e.getStepResponse(1, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
 
-    // N = 512 gives a curve of 512 rows; the transform spans four of them: 1025 samples
-    // 1/(2048·Δt) apart, then the near-DC replacement of the first.
-    const double df = 1.0 / (2048.0 * dt);
-    ASSERT_EQ(e.stepPoints.size(), 1026u);
-    EXPECT_EQ(e.stepPoints[0], C(0.0, 0.0));
-    EXPECT_NEAR(e.stepPoints[1].imag(), kTwoPi * df, 1e-9);
-    EXPECT_NEAR(e.stepPoints[1024].imag(), kTwoPi * 1024.0 * df, 1e-6);
-    EXPECT_EQ(e.stepPoints[1025], C(0.0, kTwoPi * 1e-8));
+    // N = 512 gives a curve of 512 rows. The near-DC value first (the final value, and the
+    // replacement of the sample at 0); then the transform spans two curves: 513 samples
+    // 1/(1024·Δt) apart. An impulse leaves nothing after the curve, so two are enough.
+    const double df = 1.0 / (1024.0 * dt);
+    ASSERT_EQ(e.stepPoints.size(), 514u);
+    EXPECT_EQ(e.stepPoints[0], C(0.0, kTwoPi * 1e-8));
+    EXPECT_EQ(e.stepPoints[1], C(0.0, 0.0));
+    EXPECT_NEAR(e.stepPoints[2].imag(), kTwoPi * df, 1e-9);
+    EXPECT_NEAR(e.stepPoints[513].imag(), kTwoPi * 512.0 * df, 1e-6);
 
     // A constant response is an impulse: the unit step response is 1 after t = 0 (0 at t = 0),
     // scaled by 0.001·1000 and lifted by the start level 5. The rows are Δt apart.
@@ -219,6 +220,64 @@ TEST(GraphicInterface, AStepNotSettledInItsSpanIsDrawnAsItIs)
         worst = std::max(worst, std::fabs(response[k][1] - (1 - std::exp(-response[k][0] / e.tau))));
     EXPECT_LT(worst, 0.01);
     EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
+}
+
+// The slow pole answering its ratio too: the rows come from the ratio, exact to rounding, and the
+// element is asked only for its value near DC (the final value); a ratio with a pole in the right
+// half plane is not taken, and the step comes from the samples as before.
+class SlowPoleRatio : public SlowPoleElement {
+public:
+    double ratioTau = 0;
+    int sampled = 0;
+    C EvaluateKind(C s, int kind, CDocDat* record, CDocDat* other) override
+    {
+        ++sampled;
+        return SlowPoleElement::EvaluateKind(s, kind, record, other);
+    }
+    bool GetStepRatio(int, CDocDat*, CDocDat*, dv::Polynomial& num, dv::Polynomial& den) override
+    {
+        num = dv::Polynomial::Constant(1);
+        den = dv::Polynomial::Cubic(1, ratioTau, 0, 0);
+        return true;
+    }
+};
+
+TEST(GraphicInterface, AStepOfARatioIsTakenFromTheRatio)
+{
+    SlowPoleRatio e;
+    const double dt = 1e-6;
+    e.tau = e.ratioTau = 511 * dt / 1.5;
+    CMatrix response, drawing;
+    double finalValue = 0;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1);
+    ASSERT_EQ(response.GetRowCount(), 512);
+    EXPECT_EQ(response[0][1], 0.0);
+    for (int k = 1; k < 512; ++k) {
+        EXPECT_NEAR(response[k][0], k * dt, 1e-15);
+        EXPECT_NEAR(response[k][1], 1 - std::exp(-k * dt / e.tau), 1e-12) << k;
+    }
+    EXPECT_NEAR(finalValue, 1.0, 1e-9);
+    ASSERT_EQ(drawing.GetRowCount(), 4);
+
+    // The slow pole runs on well after the curve: two curves' period is not enough, and the
+    // transform spans four (513 samples, then the 512 between them).
+    e.sampled = 0;
+    e.ratioTau = -e.tau;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1 + 513 + 512);
+    EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
+
+    // A pole fifty times faster has settled long before the curve ends: a period of two curves
+    // gives the response.
+    e.sampled = 0;
+    e.tau = 511 * dt / 50;
+    e.ratioTau = -e.tau;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, response, drawing, nullptr, nullptr, &finalValue));
+    EXPECT_EQ(e.sampled, 1 + 513);
+    double worst = 0;
+    for (int k = 0; k < 512; ++k) worst = std::max(worst, std::fabs(response[k][1] - (1 - std::exp(-k * dt / e.tau))));
+    EXPECT_LT(worst, 0.01);
 }
 
 TEST(GraphicInterface, BodeBuilderAddsGraphsCurvesAndMarkers)

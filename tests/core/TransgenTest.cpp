@@ -126,6 +126,38 @@ TEST(Transgen, FirstOrderLowPassAgainstDirectInverseTransform)
     EXPECT_EQ(t.GetSpectrum()[65], std::conj(h[63]));
 }
 
+// The step formed without the object, by a transform of half the length, against the direct
+// inverse transform: a second-order response with imaginary parts at 0 Hz and at the top (which
+// the real part of the full transform does not see), scaled, lifted and cut to fewer rows.
+TEST(Transgen, StepFromSamplesIsTheDirectInverseTransform)
+{
+    const int n = 65;
+    const double df = 50.0;
+    std::vector<C> h(n);
+    for (int i = 0; i < n; ++i) {
+        const C s(0.0, i * df / 300.0);
+        h[static_cast<size_t>(i)] = (1.0 + 0.3 * s) / (1.0 + 0.4 * s + s * s);
+    }
+    h[0] = C(1.0, 0.25);
+    h[64] += C(0.0, 0.5);
+    const std::vector<double> ref = referenceStep(h);
+    CMatrix m;
+    ASSERT_TRUE(StepFromSamples(n, df, h.data(), 0.001, 5.0, 2.0, 100, m));
+    ASSERT_EQ(m.GetRowCount(), 100);
+    ASSERT_EQ(m.GetColumnCount(), 2);
+    for (int k = 0; k < 100; ++k) {
+        EXPECT_NEAR(m[k][0], k / (128 * df), 1e-15) << k;
+        EXPECT_NEAR(m[k][1], 0.001 * ref[static_cast<size_t>(k)] * 2.0 + 5.0, 1e-14) << k;
+    }
+
+    // 2n − 2 not a power of two, too few samples, more rows than the transform gives: refused.
+    m.Allocate(3, 3);
+    EXPECT_FALSE(StepFromSamples(64, df, h.data(), 1, 0, 1, 10, m));
+    EXPECT_FALSE(StepFromSamples(1, df, h.data(), 1, 0, 1, 1, m));
+    EXPECT_FALSE(StepFromSamples(n, df, h.data(), 1, 0, 1, 129, m));
+    EXPECT_EQ(m.GetRowCount(), 3);
+}
+
 TEST(Transgen, StepOfAFirstOrderLowPassIsOnTime)
 {
     // H = 1/(1 + s·τ) with τ = 8·dt: its step is 1 − e^(−t/τ). A plain running sum of the impulse

@@ -1,8 +1,11 @@
 // The straight-line floor of the design-chain benchmark (bench/PlainLoopFloor.h) against the
 // program's chain on the same voltage-mode buck: both must design the same Type 3 and give the
-// same margins, reference step and Bode curves, or the benchmark compares unequal work.
+// same margins, reference step and Bode curves, or the benchmark compares unequal work. The
+// floor's step, by the loop's difference equation and by transform, is held against the step
+// response worked out apart from the buck's and the compensator's circuits.
 #include "bench/PlainLoopFloor.h"
 #include "core/NumericHelpers.h"
+#include "tests/helpers/IndependentStep.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +42,14 @@ plain_floor::Inputs floorInputs()
     return in;
 }
 
-// The floor with the program's scaled quotients and with plain ones.
+// The floor with the program's scaled quotients and with plain ones, the step by recursion; and
+// with the step by transform.
 std::vector<plain_floor::Results> bothFloors(const plain_floor::Inputs& in)
 {
-    std::vector<plain_floor::Results> out(2);
+    std::vector<plain_floor::Results> out(3);
     plain_floor::Run<plain_floor::ScaledQuotient>(in, out[0]);
     plain_floor::Run<plain_floor::PlainQuotient>(in, out[1]);
+    plain_floor::Run<plain_floor::ScaledQuotient, plain_floor::Step::ByTransform>(in, out[2]);
     return out;
 }
 
@@ -98,7 +103,9 @@ TEST(PlainLoopFloor, GivesTheChainsReferenceStep)
     ASSERT_EQ(designWithReferenceStep(d, in), 1);
     const CMatrix& step = d.m_refStep;
     ASSERT_EQ(step.GetRowCount(), in.N);
-    for (const plain_floor::Results& floor : bothFloors(in)) {
+    // The chain takes this loop's step as the floor's difference equation does: exactly.
+    const std::vector<plain_floor::Results> floors = bothFloors(in);
+    for (const plain_floor::Results& floor : {floors[0], floors[1]}) {
         ASSERT_EQ(floor.step.size(), static_cast<size_t>(in.N));
         // The 512 rows are the step time apart.
         for (int k : {0, 1, 10, 100, 255, 511}) {
@@ -109,6 +116,38 @@ TEST(PlainLoopFloor, GivesTheChainsReferenceStep)
         // settled (the integrator leaves no error); it starts from the 3.3 V of the operating point.
         EXPECT_NEAR(floor.step[0], 3.3, 1e-4);
         EXPECT_NEAR(floor.step[511], 3.3033, 2e-5);
+    }
+}
+
+// The floor's steps against the response of the loop built from its circuits: the buck's L, C
+// with its ESR and the load; the Type 3's impedances Zf = (R2 + 1/sC2) ∥ 1/sC3 and
+// Zi = R11 ∥ (R1 + 1/sC1) of the components the floor designed.
+TEST(PlainLoopFloor, StepsAreTheLoopsWithinAPercentOfTheStep)
+{
+    const plain_floor::Inputs in = floorInputs();
+    using C = std::complex<double>;
+    for (const plain_floor::Results& floor : bothFloors(in)) {
+        const auto H = [&](double w) {
+            const C s(0, w);
+            const double R = in.Vo * in.Vo / in.Po;
+            const C esrBranch = in.Rc + 1.0 / (s * in.C);
+            const C Zo = R * esrBranch / (R + esrBranch);
+            const C G = in.Vin * Zo / (Zo + s * in.L + in.RL);
+            const C zc3 = 1.0 / (s * floor.C3);
+            const C zf = (floor.R2 + 1.0 / (s * floor.C2)) * zc3 / (floor.R2 + 1.0 / (s * floor.C2) + zc3);
+            const C arm = floor.R1 + 1.0 / (s * floor.C1);
+            const C zi = in.R11 * arm / (in.R11 + arm);
+            const C Rc = zf / zi;
+            return (1.0 + Rc) * G * in.Fm / (1.0 + in.K * G * in.Fm * Rc);
+        };
+        const dv::testing::IndependentStep unit(H, H(2 * std::numbers::pi * 1e-8).real(), 1e-4, 1e9);
+        double worst = 0;
+        for (int k = 0; k < in.N; k += 7) {
+            const double truth = in.Vo + 0.001 * in.Vref * unit(k * in.dt);
+            worst = std::max(worst, std::fabs(floor.step[static_cast<size_t>(k)] - truth));
+        }
+        // The step is 3.3 mV.
+        EXPECT_LT(worst / 3.3e-3, 0.01);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -116,6 +117,79 @@ TEST(SweepOnAxis, EveryPlantKindGivesThePointByPointBits)
     }
     // Every kind the factory knows took part (34 at the time of writing).
     EXPECT_GE(plantsSeen, 34);
+}
+
+// A plant read from a table: G and the reference step over rising sweeps (the table walked) and
+// over a sweep that falls back (searched point by point), for a table with rising frequencies and
+// one with a frequency given twice; every kind of tabulated plant.
+TEST(SweepOnAxis, TabulatedPlantsGiveThePointByPointBits)
+{
+    std::vector<double> rising;
+    for (int i = 0; i <= 2048; ++i) rising.push_back(6.283185307179586 * 500.0 * i);
+    rising.push_back(1e300);
+    std::vector<double> falling(rising.rbegin(), rising.rend());
+    const std::vector<double> freqs = {10, 100, 1e3, 1e4, 1e5, 1e6}, twice = {10, 100, 1e3, 1e3, 1e5, 1e6};
+    const std::vector<double> mags = {40, 38, 20, 0, -20, -40}, phases = {-5, -30, -90, -120, -160, -175};
+    for (int plantType : {2, 16, 26, 27, 38}) {
+        for (const std::vector<double>* table : {&freqs, &twice}) {
+            SCOPED_TRACE(testing::Message() << "plant " << plantType << (table == &twice ? ", a frequency twice" : ""));
+            const std::unique_ptr<CDocDat> record = MakeRecord(plantType, 18, 4);
+            CPlant& plant = *record->GetPlant();
+            ASSERT_FALSE(plant.IsEmpty());
+            ASSERT_EQ(static_cast<CMetaFunci&>(plant).LoadTable(*table, mags, phases, plantType, false), 1);
+            for (const std::vector<double>* w : {&rising, &falling}) {
+                const int n = static_cast<int>(w->size());
+                std::vector<Complex> out(w->size());
+                plant.EvaluateOnAxis(w->data(), n, out.data());
+                for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)], plant.Evaluate(0.0, (*w)[static_cast<size_t>(i)])));
+                plant.BeginStepSampling(record.get(), nullptr);
+                plant.EvaluateStepOnAxis(0, w->data(), n, out.data(), record.get(), nullptr);
+                plant.EndStepSampling();
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)],
+                                         plant.EvaluateKind(Complex(0.0, (*w)[static_cast<size_t>(i)]), 0, record.get(), nullptr)))
+                        << "step at w = " << (*w)[static_cast<size_t>(i)];
+            }
+        }
+    }
+}
+
+// Where a plant writes a step as a ratio of polynomials, the ratio is that step's function:
+// num(s)/den(s) against EvaluateKind at points on and off the axis, for every plant kind, sensor
+// and compensator kind of the sweep test and each step kind.
+TEST(SweepOnAxis, StepRatiosAreTheStepFunctions)
+{
+    int ratios = 0;
+    for (int plantType = 0; plantType <= 310; ++plantType) {
+        if (plantType == 100) plantType = 300;
+        for (int sensorType : {18, 19, 20, 50}) {
+            for (int compensatorType : {4, 39, 56}) {
+                const std::unique_ptr<CDocDat> record = MakeRecord(plantType, sensorType, compensatorType);
+                CPlant& plant = *record->GetPlant();
+                if (plant.IsEmpty()) continue;
+                for (int step : {0, 1, 2}) {
+                    SCOPED_TRACE(testing::Message() << "plant " << plantType << " sensor " << sensorType
+                                                    << " compensator " << compensatorType << " step " << step);
+                    dv::Polynomial num, den;
+                    if (!plant.GetStepRatio(step, record.get(), nullptr, num, den)) continue;
+                    ++ratios;
+                    for (Complex s : {Complex(0, 10), Complex(0, 3e3), Complex(0, 1e5), Complex(-2e3, 4e4), Complex(0, 2e6)}) {
+                        Complex n = 0, d = 0, power = 1;
+                        for (int k = 0; k <= std::max(num.degree, den.degree); ++k) {
+                            if (k <= num.degree) n += num.c[static_cast<size_t>(k)] * power;
+                            if (k <= den.degree) d += den.c[static_cast<size_t>(k)] * power;
+                            power *= s;
+                        }
+                        const Complex expected = plant.EvaluateKind(s, step, record.get(), nullptr);
+                        EXPECT_LT(std::abs(n / d - expected), 1e-9 * std::abs(expected)) << "at s = " << s;
+                    }
+                }
+            }
+        }
+    }
+    // The voltage-mode plants' three steps with the analog compensator (kind 4) and the PI (39)
+    // through the dividers (18, 50) at least.
+    EXPECT_GE(ratios, 20);
 }
 
 } // namespace
