@@ -59,6 +59,17 @@ protected:
         const QRect main = session->MainWindowRect();
         ClickAt(main.left() + x, main.top() + 57);
     }
+    // Clicks the button until the window titled `title` shows: on a loaded machine a combo box's
+    // list still open from the choice before takes the first click. At most three tries.
+    bool ButtonShows(int x, const std::string& title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Button(x);
+            if (session->WaitForWindowTitled(title, 5000)) return true;
+            session->Keys({"Escape"});
+        }
+        return false;
+    }
     // Picks an item of a combo box of the single-line diagram's dialog (its client area at
     // `client`) by keys: the box takes the focus, its list closes, and the keys move the choice.
     void Choose(const QRect& client, int dx, int dy, const std::vector<std::string>& keys)
@@ -99,12 +110,10 @@ TEST_F(ThreePhaseLabelsScreen, EachLabelReadsAsItShould)
     Shot("three-phase-labels-1-single-line-diagram");
 
     // The EMI filter's picture, and its attenuations, Att_cm switched on beside Att_dm.
-    Button(kEmiFilter);
-    ASSERT_TRUE(session->WaitForWindowTitled("^EMI Filter$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kEmiFilter, "^EMI Filter$")) << session->Log();
     MoveWindow("^Single-Line Diagram$", 900, 560);
     MoveWindow("^EMI Filter$", 10, 120);
-    Button(kAttenuation);
-    ASSERT_TRUE(session->WaitForWindowTitled("^EMI Filter Attenuation graphics$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kAttenuation, "^EMI Filter Attenuation graphics$")) << session->Log();
     MoveWindow("^EMI Filter Attenuation graphics$", 760, 100);
     const QRect attenuation = session->RaiseWindowTitled("^EMI Filter Attenuation graphics$");
     ASSERT_FALSE(attenuation.isEmpty());
@@ -125,17 +134,14 @@ TEST_F(ThreePhaseLabelsScreen, EachLabelReadsAsItShould)
     Shot("three-phase-labels-3-solution-maps");
 
     // The transients with their legend, the Nyquist diagram with every tick of its real axis.
-    Button(kTransients);
-    ASSERT_TRUE(session->WaitForWindowTitled("^Transients graphics$")) << session->Log();
-    Button(kNyquist);
-    ASSERT_TRUE(session->WaitForWindowTitled("^Nyquist diagram$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kTransients, "^Transients graphics$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kNyquist, "^Nyquist diagram$")) << session->Log();
     MoveWindow("^Transients graphics$", 20, 520);
     MoveWindow("^Nyquist diagram$", 500, 520);
     Shot("three-phase-labels-4-transients-and-nyquist");
 
     // The PLL's waveforms, all of them: the angles in radians.
-    Button(kWaveforms);
-    ASSERT_TRUE(session->WaitForWindowTitled("^Waveforms graphics$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kWaveforms, "^Waveforms graphics$")) << session->Log();
     const QRect waves = session->RaiseWindowTitled("^Waveforms graphics$");
     ASSERT_FALSE(waves.isEmpty());
     ClickAt(waves.left() + 70, waves.top() + 15);
@@ -163,10 +169,8 @@ TEST_F(ThreePhaseLabelsScreen, EachLabelReadsAsItShould)
     ASSERT_FALSE(again.isEmpty());
     Choose(again, 359, 281, {"Up"});
     Shot("three-phase-labels-7-alpha-beta-pr-chosen");
-    Button(kControl);
-    ASSERT_TRUE(session->WaitForWindowTitled("^Control Structure$")) << session->Log();
-    Button(kCurrentCompensator);
-    ASSERT_TRUE(session->WaitForWindowTitled("^Inductor Current Compensator$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kControl, "^Control Structure$")) << session->Log();
+    ASSERT_TRUE(ButtonShows(kCurrentCompensator, "^Inductor Current Compensator$")) << session->Log();
     MoveWindow("^Control Structure$", 20, 90);
     MoveWindow("^Inductor Current Compensator$", 820, 90);
     Shot("three-phase-labels-8-p-resonant");
