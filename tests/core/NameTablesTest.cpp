@@ -64,7 +64,9 @@ TEST(NameTables, PlantNamesOnScreenCarryNoControlCodes)
         const std::string topology = name.str().substr(0, name.str().find(" ("));
         EXPECT_EQ(shown.rfind(topology, 0), 0u) << shown;
         const bool coded = name.str().find("CS_VMC") != std::string::npos || name.str().find("PCMC") != std::string::npos;
-        if (!coded) EXPECT_EQ(shown, name.str());
+        if (!coded) {
+            EXPECT_EQ(shown, name.str());
+        }
     }
     EXPECT_EQ(GetPlantDisplayName(40), "Buck (L-current loop)");
     EXPECT_EQ(GetPlantDisplayName(45), "Flyback (diode-current loop)");
