@@ -57,12 +57,15 @@ void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, dou
     // The names stand left of the branch: the damping branch may stand right of it.
     s.Capacitor({x + 28, y}, {x + 28, ground - 12}, {});
     s.Text({x + 23, (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
+    // The shunt branches return to the grid's neutral, as the source does.
     s.Resistor({x + 28, ground - 12}, {x + 28, ground}, {});
+    s.Ground({x + 28, ground});
     s.Text({x + 24, ground - 6}, "R_cf", Align::Right, kWire, 0.7);
     if (filter == 2) {
         s.Wire({{x + 28, y}, {x + 28, y + 4}, {x + 44, y + 4}});
         s.Resistor({x + 44, y + 4}, {x + 44, ground - 14}, {});
         s.Capacitor({x + 44, ground - 14}, {x + 44, ground}, {});
+        s.Ground({x + 44, ground});
         s.Text({x + 48, (y + ground) / 2}, "R_d C_d", Align::Left, kWire, 0.7);
     }
     s.Inductor({x + 34, y}, {x + 58, y}, "L_2");

@@ -193,7 +193,7 @@ SendResult SendFrame(const CString& port, const CString& frame, const char* sent
     }
     const bool written = serial.WriteString(frame);
     serial.ClosePort();
-    AfxMessageBox(written ? sentMessage : kDataNotSent, MB_OK);
+    AfxMessageBox(written ? sentMessage : kDataNotSent, MB_OK | (written ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     return written ? SendResult::Sent : SendResult::WriteFailed;
 }
 

@@ -156,8 +156,23 @@ void CGrafi::DibujaPolar(CDC* dc, int, int, int print, int mono, int, double* zo
     dc->SetTextAlign(TA_TOP | TA_CENTER);
     dc->TextOut(cx, sqBottom + 8, "0");
     text.Format("%.2f dB", 20 * std::log10(s));
-    dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
-    dc->TextOut(sqRight, sqBottom, text);
+    // In the square's bottom right corner, where the rim leaves it room; in a small square the
+    // rim runs through the text there, which then stands under the rim's magnitude when the
+    // area has room below the square, else right of the square.
+    const CSize ext = dc->GetTextExtent(text);
+    const double gapX = std::max(0, R - static_cast<int>(ext.cx)), gapY = std::max(0, R - static_cast<int>(ext.cy));
+    UINT align = TA_BOTTOM | TA_RIGHT;
+    CPoint at(sqRight, sqBottom);
+    const bool clearOfRim = gapX * gapX + gapY * gapY > double(R + 2) * (R + 2);
+    if (!clearOfRim && sqBottom + 9 + 2 * ext.cy <= whole.bottom) {
+        align = TA_TOP | TA_RIGHT;
+        at.y = sqBottom + 9 + ext.cy;
+    } else if (!clearOfRim && sqRight + 6 + ext.cx <= whole.right) {
+        align = TA_BOTTOM | TA_LEFT;
+        at.x = sqRight + 6;
+    }
+    dc->SetTextAlign(align);
+    dc->TextOut(at.x, at.y, text);
     text.Format("%.2f", s);
     dc->SetTextAlign(TA_TOP | TA_RIGHT);
     dc->TextOut(sqRight, sqBottom + 8, text);

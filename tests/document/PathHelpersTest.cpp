@@ -197,6 +197,13 @@ TEST(PathHelpers, DialogsRememberTheFolder)
     EXPECT_EQ(name, "r.txt");
     ASSERT_TRUE(ReadLastPath(remembered));
     EXPECT_EQ(remembered, CString(user.root.c_str()));
+    // An open dialog starts with an empty name, whatever name it is given ("tro" was a name a
+    // user had to clear).
+    dialogs.Choose("/in/a.tro");
+    EXPECT_TRUE(ShowFileDialog(TRUE, "tro", "tro", "Tro files (*.tro)|*.tro||", "/init", name, path));
+    EXPECT_TRUE(dialogs.log.back().open);
+    EXPECT_EQ(dialogs.log.back().fileName, "");
+    EXPECT_EQ(path, "/in/a.tro");
 }
 
 TEST(PathHelpers, ReadWholeFileRefusesWhatIsNotATextFile)

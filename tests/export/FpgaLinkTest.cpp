@@ -171,7 +171,7 @@ TEST(FpgaLink, SendingOpensSetsUpWritesAndClosesThePort)
     EXPECT_EQ(s.closes, 1);
     ASSERT_EQ(b.boxes.log.size(), 1u);
     EXPECT_EQ(b.boxes.log[0].text, CString("Data was successfully sent"));
-    EXPECT_EQ(b.boxes.log[0].type, UINT(MB_OK));
+    EXPECT_EQ(b.boxes.log[0].type, UINT(MB_OK | MB_ICONINFORMATION)); // no warning on a success
 }
 
 TEST(FpgaLink, AfterAnyFailureThePortIsClosedOnceAndNothingMoreIsSaid)

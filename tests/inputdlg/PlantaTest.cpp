@@ -452,6 +452,40 @@ TEST_F(PlantaTest, TheCompensatorShowsThePlantsTimingPicture)
     }
 }
 
+// The element's picture stands framed at its own size from (10, 10): the divider's, whose
+// "Calculate Gain..." button beside its row once left it no room at all, and the small pictures
+// of the sensors of the double-loop and PFC chains, which stretched to the frame showed their
+// pixels as blocks. The frame's top line is as long as the picture is wide, plus its 8-pixel
+// margins.
+TEST_F(PlantaTest, TheElementsPictureStandsFramedAtItsOwnSize)
+{
+    const struct {
+        int type, designType, position;
+    } cases[] = {
+        {18, CPlanta::kSingleLoop, 0}, // voltage divider, 159 x 111
+        {18, CPlanta::kDoubleLoop, 2}, // voltage divider of the outer loop, 65 x 72
+        {21, CPlanta::kPfc, 1},        // Hall effect sensor of the inner loop, 65 x 72
+        {20, CPlanta::kDoubleLoop, 1}, // current sensor of the inner loop, 65 x 72
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " position " << c.position);
+        CPlanta d;
+        Prepare(d, c.type);
+        d.m_designType = c.designType;
+        d.m_position = c.position;
+        const CBmpPixs* pixels = d.ElementPicture();
+        ASSERT_TRUE(pixels != nullptr && pixels->m_bm.bmWidth > 0);
+        const int width = pixels->m_bm.bmWidth;
+        int line = 0;
+        Run(d, [&](CDialog& dlg) {
+            const QImage image = dv::RenderWindow(&dlg);
+            while (10 + line < image.width() && image.pixelColor(10 + line, 10) == QColor(0, 0, 0)) ++line;
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_NEAR(line, width + 2 * 8, 1) << "picture " << width << " wide";
+    }
+}
+
 TEST_F(PlantaTest, TheBiasWarningShowsTheDividerToVcc)
 {
     const struct {

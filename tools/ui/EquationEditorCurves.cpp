@@ -162,7 +162,7 @@ void CEquationEditorDlg::ExportFunction(int index)
         AfxMessageBox(kCannotExport, MB_OK);
         return;
     }
-    if (SaveText(text)) AfxMessageBox("Transfer function was successfully exported!", MB_OK);
+    if (SaveText(text)) AfxMessageBox("Transfer function was successfully exported!", MB_OK | MB_ICONINFORMATION);
 }
 
 int CEquationEditorDlg::PickExportFunction()
@@ -187,7 +187,7 @@ void CEquationEditorDlg::ExportFunctions()
     if (answer == IDYES) {
         CString text;
         GetAllFunctionsText(text);
-        if (SaveText(text)) AfxMessageBox("Transfer functions were successfully exported!", MB_OK);
+        if (SaveText(text)) AfxMessageBox("Transfer functions were successfully exported!", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const int picked = PickExportFunction();
@@ -204,7 +204,7 @@ void CEquationEditorDlg::OnExport()
     if (m_points > 0 && m_numFunctions != 0) {
         CString text;
         GetFunctionText(0, text);
-        if (SaveText(text)) AfxMessageBox("Transfer function was successfully exported!", MB_OK);
+        if (SaveText(text)) AfxMessageBox("Transfer function was successfully exported!", MB_OK | MB_ICONINFORMATION);
         return;
     }
     AfxMessageBox("Nothing to export.\nCompile (generate transference function (Bode plot)) and try again.", MB_OK);

@@ -194,7 +194,8 @@ TEST(ToFpga, ARefusedFrameOrAFailedSendKeepsTheDialogOpen)
         EXPECT_EQ(f.Messages(), c.messages);
         EXPECT_EQ(f.ports.openRequests.size(), c.opens);
         EXPECT_EQ(f.ports.Closes(), static_cast<int>(c.opens));
-        for (const auto& e : f.boxes.log) EXPECT_EQ(e.type, UINT(MB_OK));
+        // A refusal is a plain box; a send that failed warns.
+        for (const auto& e : f.boxes.log) EXPECT_EQ(e.type, UINT(c.opens ? MB_OK | MB_ICONEXCLAMATION : MB_OK));
     }
 }
 
@@ -216,6 +217,8 @@ TEST(ToFpga, StopControlGoesToThePortInTheBoxAndTheDialogStays)
     EXPECT_EQ(f.ports.sessions[0].bytes, "\xC1\n");
     EXPECT_EQ(f.ports.sessions[1].bytes, Frame(0xC3, {"5"}));
     EXPECT_EQ(f.Messages(), (std::vector<std::string>{"Data was successfully sent", "Data was successfully sent"}));
+    // A success tells with the information icon, not the warning.
+    for (const auto& e : f.boxes.log) EXPECT_EQ(e.type, UINT(MB_OK | MB_ICONINFORMATION));
 }
 
 // Runs the step dialog on `port` and `amplitude`; the dialog's members afterwards.

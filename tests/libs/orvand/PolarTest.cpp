@@ -180,6 +180,35 @@ TEST_F(PolarTest, TheCriticalPointsLabelKeepsClearOfTheCircleAndTheCurve)
     }
 }
 
+// The rim's magnitude in dB stands in the square's bottom right corner while the rim leaves it
+// room there; in a small square (a narrow pane) the rim ran through it, and it stands under the
+// rim's value instead, whole.
+TEST_F(PolarTest, TheRimsDecibelsKeepClearOfTheRim)
+{
+    int inkOfTheLabels = -1;
+    for (int side : {300, 100}) {
+        SCOPED_TRACE(side);
+        g.getPtrEjeX()->setSize(side);
+        canvas.fill(kSurround);
+        double zoom = 112; // the rim at magnitude 2, "6.02 dB"
+        draw(&zoom);
+        const int cx = (kLeft + g.m_polarRight) / 2, cy = (kTop + g.m_polarBottom) / 2, r = g.m_polarRight - cx;
+        ASSERT_EQ(g.m_polarRight, kLeft + side);
+        int near = 0, ink = 0;
+        for (int y = cy; y < kH; ++y)
+            for (int x = cx; x < kW; ++x) {
+                if (canvas.at(x, y) != kText) continue;
+                ++ink;
+                if (std::abs(std::hypot(x - cx, y - cy) - r) < 2.5) ++near;
+            }
+        EXPECT_EQ(near, 0) << "label pixels on the rim";
+        // "2.00" and "6.02 dB" right of the centre, both whole in either place.
+        if (inkOfTheLabels < 0) inkOfTheLabels = ink;
+        EXPECT_EQ(ink, inkOfTheLabels);
+        EXPECT_GT(ink, 0);
+    }
+}
+
 TEST_F(PolarTest, CurveIsClippedToTheDisc)
 {
     // From magnitude 1 to far beyond the rim along phase 0.

@@ -219,9 +219,9 @@ TEST(Drawings, EveryMetafileLoadsAtItsFrameAndIsDrawn)
     EXPECT_EQ(reached, 219);
 }
 
-// The three-phase power stages (codes 201 to 206): the grid source's lower lead ends in a ground,
-// not in nothing, and the three-phase line goes into the bridge as the one line it is, no
-// conductors fanned across the bridge's legs. The bridge is the widest block of the block fill
+// The three-phase power stages (codes 201 to 206): the grid source's lower lead and those of the
+// filter's shunt branches end in a ground, not in nothing, and the three-phase line goes into the
+// bridge as the one line it is, no conductors fanned across the bridge's legs. The bridge is the widest block of the block fill
 // (232, 238, 250); the columns just before its frame (a drawing's unit is two pixels or more
 // here) hold the line alone.
 TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
@@ -236,17 +236,6 @@ TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
             const QRgb c = image.pixel(x, y) & 0xFFFFFF;
             return c != 0xFFFFFF && c != (fill & 0xFFFFFF);
         };
-        // The ground: under the source (the left 80 columns), a bar of ink at least 9 wide in the
-        // bottom 40 rows.
-        int longest = 0;
-        for (int y = image.height() - 40; y < image.height(); ++y) {
-            int run = 0;
-            for (int x = 0; x < 80; ++x) {
-                run = ink(x, y) ? run + 1 : 0;
-                longest = std::max(longest, run);
-            }
-        }
-        EXPECT_GE(longest, 9) << "the source's lead ends in nothing";
         // The bridge: the widest run of fill columns.
         int bestLeft = -1, bestWidth = 0, left = -1;
         for (int x = 0; x <= image.width(); ++x) {
@@ -260,6 +249,24 @@ TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
             }
         }
         ASSERT_GE(bestWidth, 30) << "no bridge block";
+        // The grounds, left of the bridge in the bottom 40 rows: the bars of ink at least 9 wide that
+        // a row holds side by side, the source's and one under each shunt branch of the filter
+        // (none in the L filter, C_f in the LCL one, C_f and R_d C_d with passive damping).
+        const int branches = (code - 201) % 3;
+        int grounds = 0;
+        for (int y = image.height() - 40; y < image.height(); ++y) {
+            int bars = 0, run = 0;
+            for (int x = 0; x <= bestLeft; ++x) {
+                if (x < bestLeft && ink(x, y)) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 9) ++bars;
+                run = 0;
+            }
+            grounds = std::max(grounds, bars);
+        }
+        EXPECT_EQ(grounds, 1 + branches) << "a lead ends in nothing";
         int top = image.height(), bottom = -1;
         for (int x = bestLeft - 12; x <= bestLeft - 6; ++x)
             for (int y = 0; y < image.height(); ++y)

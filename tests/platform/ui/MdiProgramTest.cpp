@@ -792,6 +792,32 @@ TEST_F(MdiProgram, MoreWindowsThanTheListShowsAreAllReachable)
     EXPECT_TRUE(scripts.Problems().empty());
 }
 
+// A design's title is its file name, often longer than the list is wide: the list grows until the
+// longest title shows whole, its buttons still beside it at its right.
+TEST_F(MdiProgram, TheWindowListIsAsWideAsItsLongestTitle)
+{
+    for (int i = 0; i < 11; ++i) Command(main, ID_FILE_NEW);
+    const std::string longest = "Double loop buck (average current), outer loop redesigned at 2 kHz.tro";
+    ActiveDoc()->SetTitle(longest.c_str());
+    app.OnIdle(0);
+    dv::test::ProcessEvents();
+    dv::ModalScripts scripts;
+    int need = 0, room = 0, listRight = 0, okLeft = 0;
+    scripts.Expect(CMDIWindowListDlg::IDD, [&](CDialog& d) {
+        QWidget* list = dv::test::Control(d, CMDIWindowListDlg::IDC_WINDOWS);
+        need = list->fontMetrics().horizontalAdvance(QString::fromStdString(longest));
+        room = list->contentsRect().width();
+        listRight = list->geometry().right();
+        okLeft = dv::test::Control(d, IDOK)->geometry().left();
+        dv::test::Click(d, IDCANCEL);
+    });
+    Command(main, AFX_IDM_MORE_WINDOWS);
+    dv::test::ProcessEvents();
+    ASSERT_TRUE(scripts.Problems().empty()) << scripts.Problems().front();
+    EXPECT_GE(room, need) << "the longest title cut";
+    EXPECT_LT(listRight, okLeft) << "the list runs under its buttons";
+}
+
 // A file that cannot be opened leaves the window that was active the active one, whichever of
 // the open windows that was.
 TEST_F(MdiProgram, AFailedOpenLeavesTheActiveWindowAsItWas)

@@ -185,6 +185,7 @@ TEST_F(EditorFiles, StandaloneDefaultsCompileAndExport)
     dv::test::Click(editor, E::IDC_EXPORT);
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(S(boxes.log[0].text), "Transfer function was successfully exported!");
+    EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION)) << "a warning icon on a success";
     EXPECT_EQ(S(files.log.at(0).title), "Saving transfer function...");
     const std::vector<std::string> lines = Lines(ReadAll(out));
     ASSERT_EQ(lines.size(), 201u);
@@ -558,6 +559,7 @@ TEST_F(EditorFiles, ExportMessagesAndAllCurves)
     files.Choose(Path("all.txt").c_str());
     dv::test::Click(editor, E::IDC_EXPORT);
     EXPECT_EQ(S(boxes.log.back().text), "Transfer functions were successfully exported!");
+    EXPECT_EQ(boxes.log.back().type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
     const std::vector<std::string> lines = Lines(ReadAll(Path("all.txt")));
     ASSERT_EQ(lines.size(), 201u);
     EXPECT_EQ(lines[0], "Freq(Hz)\tGdAbs(dB)\tGdPh(\xBA)\tKAbs(dB)\tKPh(\xBA)\tTAbs(dB)\tTPh(\xBA)");
