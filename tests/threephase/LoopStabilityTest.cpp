@@ -216,7 +216,8 @@ TEST_F(DefaultDesign, TheMapShadesWhatTheDesignRefuses)
     auto& k = CurrentCompensator(converter);
     CGraphicsSetData set;
     k.FillSolutionMapBounds(set);
-    const std::vector<double>& f = *set.getXptr(0, 0);
+    // A copy: the frequencies are read again after the set is filled anew.
+    const std::vector<double> f = *set.getXptr(0, 0);
     const std::vector<double>& low = *set.getYptr(0, 0);
     const std::vector<double>& high = *set.getYptr(0, 1);
     for (size_t i = 0; i < f.size(); i += 13) {
