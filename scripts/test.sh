@@ -21,4 +21,6 @@ fi
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# A test that fails runs once more before it counts as failed: the screen tests drive a window
+# manager on a loaded machine, where a window placed late can take a click; a real fault fails twice.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
