@@ -102,20 +102,18 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     return 1;
 }
 
-bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
-                     int rows, CMatrix& response, double* unsettledShare)
+bool StepTransform(int n, const std::complex<double>* samples, std::vector<std::complex<double>>& z)
 {
     using C = std::complex<double>;
     if (n < 2 || n > INT_MAX / 2 || !samples) return false;
     const int half = n - 1;
     const int length = 2 * half;
     const int stages = dv::detail::FftStageCount(half);
-    if (stages < 0 || rows < 1 || rows > length) return false;
+    if (stages < 0) return false;
 
     // For each length, e^(j·2πk/length) for k < length/2, computed once (the transforms of one
-    // step often alternate between lengths); and the working array.
+    // step often alternate between lengths).
     thread_local std::vector<C> twiddlesOf[32];
-    thread_local std::vector<C> z;
     std::vector<C>& twiddles = twiddlesOf[stages];
     if (twiddles.size() != static_cast<size_t>(half)) {
         twiddles.resize(static_cast<size_t>(half));
@@ -135,6 +133,15 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
         z[static_cast<size_t>(k)] = C(a.real() - b.imag(), a.imag() + b.real());
     }
     dv::detail::FftButterflies(half, stages, z.data(), -1);
+    return true;
+}
+
+bool StepRowsFromTransform(const std::vector<std::complex<double>>& z, double df, double finalValue, double gain,
+                           double offset, double scale, int rows, CMatrix& response, double* unsettledShare)
+{
+    using C = std::complex<double>;
+    const int length = 2 * static_cast<int>(z.size());
+    if (z.empty() || rows < 1 || rows > length) return false;
 
     // The running sum of the impulse response, each row taking back half of its own sample (as
     // Transient forms it); the rows' times added up from dt = 1/(length·df).
@@ -158,7 +165,7 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
         // How far the unit step still moves over the last quarter of the rows (its largest value
         // there less its smallest), against the larger of its final value (the sample at 0 Hz) and
         // its largest magnitude over the rows.
-        double excursion = std::fabs(samples[0].real()), running = 0;
+        double excursion = std::fabs(finalValue), running = 0;
         double low = HUGE_VAL, high = -HUGE_VAL;
         for (int k = 0; k < rows; ++k) {
             const C v = z[static_cast<size_t>(k / 2)];
@@ -175,6 +182,16 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
         *unsettledShare = moved == 0 ? 0.0 : excursion > 0 ? moved / excursion : HUGE_VAL;
     }
     return true;
+}
+
+bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
+                     int rows, CMatrix& response, double* unsettledShare)
+{
+    if (n < 2 || n > INT_MAX / 2 || !samples) return false;
+    if (dv::detail::FftStageCount(n - 1) < 0 || rows < 1 || rows > 2 * (n - 1)) return false;
+    thread_local std::vector<std::complex<double>> z;
+    return StepTransform(n, samples, z) &&
+           StepRowsFromTransform(z, df, samples[0].real(), gain, offset, scale, rows, response, unsettledShare);
 }
 
 void CTransgen::Serialize(CArchive& ar)
