@@ -28,11 +28,11 @@ constexpr double kNearDcFrequency = 1e-8;
 // after it.
 constexpr double kStepMargin = 0.08;
 // The transform behind a step response spans kShortPeriods times the curve it gives, or
-// kStepPeriods times where the response has not come within kSettledShare of its excursion to its
+// kStepPeriods times where the response has not come within kStillMovingShare of its excursion to its
 // final value over the curve's last quarter (powers of two).
 constexpr int kShortPeriods = 2;
 constexpr int kStepPeriods = 4;
-constexpr double kSettledShare = 1e-3;
+constexpr double kStillMovingShare = 1e-3;
 
 CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
 
@@ -273,7 +273,7 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
             if (!formed || !StepRowsFromTransform(z, shortDf, dc.real(), kStepGain, start, scale, rows, response,
                                                   &unsettled)) {
                 response.Deallocate();
-            } else if (unsettled > kSettledShare) {
+            } else if (unsettled > kStillMovingShare) {
                 // The response may go on long enough after the curve to wrap onto it: the period is
                 // made kStepPeriods curves long. Its samples at the even multiples of df are those
                 // taken (df is half the short period's, to the bit); the odd ones are taken now.
