@@ -1,3 +1,4 @@
+#include "core/FFT.h"
 #include "core/FunS.h"
 #include "core/NumericHelpers.h"
 #include "core/Transgen.h"
@@ -74,5 +75,21 @@ void BM_Transient512(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Transient512);
+
+// One transform in place of n complex values (the inverse transforms of the step responses are of
+// 512 to 4096 points).
+void BM_FftInPlace(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int stages = dv::detail::FftStageCount(n);
+    std::vector<std::complex<double>> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = {std::sin(0.37 * i), std::cos(1.3 * i)};
+    for (auto _ : state) {
+        dv::detail::FftButterflies(n, stages, x.data(), -1);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FftInPlace)->Arg(512)->Arg(2048)->Arg(8192);
 
 } // namespace

@@ -28,11 +28,11 @@ constexpr double kNearDcFrequency = 1e-8;
 // after it.
 constexpr double kStepMargin = 0.08;
 // The transform behind a step response spans kShortPeriods times the curve it gives, or
-// kStepPeriods times where the response has not come within kSettledShare of its excursion to its
+// kStepPeriods times where the response has not come within kStillMovingShare of its excursion to its
 // final value over the curve's last quarter (powers of two).
 constexpr int kShortPeriods = 2;
 constexpr int kStepPeriods = 4;
-constexpr double kSettledShare = 1e-3;
+constexpr double kStillMovingShare = 1e-3;
 
 CGraphicInterface::Complex pointAt(double frequency) { return {0.0, kTwoPi * frequency}; }
 
@@ -195,7 +195,8 @@ void CGraphicInterface::getBode(int functionId, const std::vector<double>& frequ
 }
 
 bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeStep, CMatrix& response,
-                                        CMatrix& drawing, CDocDat* record, CDocDat* otherRecord, double* finalValue)
+                                        CMatrix& drawing, CDocDat* record, CDocDat* otherRecord, double* finalValue,
+                                        StepSpanMemory* memory)
 {
     // The curve has 2m − 2 rows, m = points/2 + 1, so points = 2^k gives the FFT a power of two.
     const int m = points / 2 + 1;
@@ -235,8 +236,8 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
         exact = dv::StepResponseOfRatio(num, den, timeStep, rows, &response[0][1], 2);
     }
     Complex dc;
-    // The samples and their frequencies, kept from one step to the next.
-    thread_local std::vector<Complex> h, odd;
+    // The samples, their frequencies and transforms, kept from one step to the next.
+    thread_local std::vector<Complex> h, odd, z;
     thread_local std::vector<double> omega;
     {
         struct Sampling {
@@ -247,19 +248,32 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
         dc = EvaluateKind(pointAt(kNearDcFrequency), stepKind, record, otherRecord);
         if (!exact) {
             // First a period of kShortPeriods curves: the samples at multiples of its df, the
-            // first one replaced by the response just above 0 Hz.
+            // first one replaced by the response just above 0 Hz. A shorter span of the same loop
+            // may have formed this very period already as its longer one.
             const int shortLength = rows * kShortPeriods;
             const int count = shortLength / 2 + 1;
             const double shortDf = 1.0 / (shortLength * timeStep);
-            h.resize(static_cast<size_t>(count));
-            omega.resize(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i) omega[static_cast<size_t>(i)] = pointAt(i * shortDf).imag();
-            EvaluateStepOnAxis(stepKind, omega.data(), count, h.data(), record, otherRecord);
-            h[0] = dc;
+            StepSpanMemory::Period* kept = memory ? &memory->kinds[stepKind] : nullptr;
+            bool formed = false;
+            if (kept && kept->length == shortLength && kept->df == shortDf &&
+                kept->samples.size() == static_cast<size_t>(count) && kept->samples[0] == dc) {
+                h.swap(kept->samples);
+                z.swap(kept->transform);
+                kept->length = 0;
+                formed = true;
+            } else {
+                h.resize(static_cast<size_t>(count));
+                omega.resize(static_cast<size_t>(count));
+                for (int i = 0; i < count; ++i) omega[static_cast<size_t>(i)] = pointAt(i * shortDf).imag();
+                EvaluateStepOnAxis(stepKind, omega.data(), count, h.data(), record, otherRecord);
+                h[0] = dc;
+                formed = StepTransform(count, h.data(), z);
+            }
             double unsettled = 0;
-            if (!StepFromSamples(count, shortDf, h.data(), kStepGain, start, scale, rows, response, &unsettled)) {
+            if (!formed || !StepRowsFromTransform(z, shortDf, dc.real(), kStepGain, start, scale, rows, response,
+                                                  &unsettled)) {
                 response.Deallocate();
-            } else if (unsettled > kSettledShare) {
+            } else if (unsettled > kStillMovingShare) {
                 // The response may go on long enough after the curve to wrap onto it: the period is
                 // made kStepPeriods curves long. Its samples at the even multiples of df are those
                 // taken (df is half the short period's, to the bit); the odd ones are taken now.
@@ -271,7 +285,15 @@ bool CGraphicInterface::getStepResponse(int stepKind, int points, double timeSte
                 for (int j = 0; j < odds; ++j) omega[static_cast<size_t>(j)] = pointAt((2 * j + 1) * df).imag();
                 EvaluateStepOnAxis(stepKind, omega.data(), odds, odd.data(), record, otherRecord);
                 for (int j = 0; j < odds; ++j) h[static_cast<size_t>(2 * j + 1)] = odd[static_cast<size_t>(j)];
-                if (!StepFromSamples(samples, df, h.data(), kStepGain, start, scale, rows, response)) response.Deallocate();
+                if (!StepTransform(samples, h.data(), z) ||
+                    !StepRowsFromTransform(z, df, dc.real(), kStepGain, start, scale, rows, response)) {
+                    response.Deallocate();
+                } else if (kept) {
+                    kept->length = length;
+                    kept->df = df;
+                    kept->samples.swap(h);
+                    kept->transform.swap(z);
+                }
             }
         }
     }

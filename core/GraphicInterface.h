@@ -23,6 +23,20 @@ class CDocDat;
 // Waveform-graph id -> the function ids of the curves that go into that graph, in order.
 using CurveMap = std::map<int, std::vector<int>>;
 
+// What the step responses of one loop keep from one span to the next (the automatic time setting
+// lengthens the span, its time step kept, until the responses settle): for each step kind the
+// samples and the transform of the longest period formed. A span twice as long, whose shorter
+// period has the same length and the same frequencies, takes them instead of forming them again.
+// Valid only while the loop stays as it was: one object per growing span.
+struct StepSpanMemory {
+    struct Period {
+        int length = 0;
+        double df = 0;
+        std::vector<std::complex<double>> samples, transform;
+    };
+    Period kinds[3];
+};
+
 class CGraphicInterface {
 public:
     using Complex = std::complex<double>;
@@ -145,8 +159,11 @@ public:
     // span; false when the element has no start level, scale or step height, or when no response
     // could be formed. The rows are `timeStep` apart. `finalValue`, when given, gets the level the
     // response settles to (its value at DC).
+    // `memory`, when given, carries the samples and transform of the longest period formed for each
+    // kind from one call to the next of the same loop in the same state, as a growing span asks.
     bool getStepResponse(int stepKind, int points, double timeStep, CMatrix& response, CMatrix& drawing,
-                         CDocDat* record, CDocDat* otherRecord, double* finalValue = nullptr);
+                         CDocDat* record, CDocDat* otherRecord, double* finalValue = nullptr,
+                         StepSpanMemory* memory = nullptr);
 
     // Every function id of the waveform groups 17, 18, 19 and the extra groups 23 and 24, in map
     // order. The panes of the graph windows use them to offer the element's waveforms.

@@ -102,20 +102,18 @@ int CTransgen::Transient(double gain, double offset, double scale, int& rowCount
     return 1;
 }
 
-bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
-                     int rows, CMatrix& response, double* unsettledShare)
+bool StepTransform(int n, const std::complex<double>* samples, std::vector<std::complex<double>>& z)
 {
     using C = std::complex<double>;
     if (n < 2 || n > INT_MAX / 2 || !samples) return false;
     const int half = n - 1;
     const int length = 2 * half;
     const int stages = dv::detail::FftStageCount(half);
-    if (stages < 0 || rows < 1 || rows > length) return false;
+    if (stages < 0) return false;
 
     // For each length, e^(j·2πk/length) for k < length/2, computed once (the transforms of one
-    // step often alternate between lengths); and the working array.
+    // step often alternate between lengths).
     thread_local std::vector<C> twiddlesOf[32];
-    thread_local std::vector<C> z;
     std::vector<C>& twiddles = twiddlesOf[stages];
     if (twiddles.size() != static_cast<size_t>(half)) {
         twiddles.resize(static_cast<size_t>(half));
@@ -127,54 +125,76 @@ bool StepFromSamples(int n, double df, const std::complex<double>* samples, doub
     // X[k] = samples[k], X[length − k] = conj(samples[k]); even output samples are the inverse
     // transform of A[k] = X[k] + X[k + half], odd ones that of B[k] = (X[k] − X[k + half])·e^(j·2πk/length),
     // both real: one transform of A + j·B gives them as its real and imaginary parts.
+    // In plain doubles: the same sums and products in the same order as the complex operations
+    // (a = x + y, b = (x − y)·w by MulPlain's products).
+    const double* const in = reinterpret_cast<const double*>(samples);
+    const double* const w = reinterpret_cast<const double*>(twiddles.data());
+    double* const out = reinterpret_cast<double*>(z.data());
     for (int k = 0; k < half; ++k) {
-        const C x = k == 0 ? C(samples[0].real(), 0.0) : samples[k];
-        const C y = k == 0 ? C(samples[half].real(), 0.0) : std::conj(samples[half - k]);
-        const C a = x + y;
-        const C b = dv::MulPlain(x - y, twiddles[static_cast<size_t>(k)]);
-        z[static_cast<size_t>(k)] = C(a.real() - b.imag(), a.imag() + b.real());
+        const double xr = in[2 * k], xi = k == 0 ? 0.0 : in[2 * k + 1];
+        const double yr = in[2 * (half - k)], yi = k == 0 ? 0.0 : -in[2 * (half - k) + 1];
+        const double ar = xr + yr, ai = xi + yi;
+        const double dr = xr - yr, di = xi - yi;
+        const double wr = w[2 * k], wi = w[2 * k + 1];
+        const double br = dr * wr - di * wi, bi = dr * wi + di * wr;
+        out[2 * k] = ar - bi;
+        out[2 * k + 1] = ai + br;
     }
     dv::detail::FftButterflies(half, stages, z.data(), -1);
+    return true;
+}
+
+bool StepRowsFromTransform(const std::vector<std::complex<double>>& z, double df, double finalValue, double gain,
+                           double offset, double scale, int rows, CMatrix& response, double* unsettledShare)
+{
+    const int length = 2 * static_cast<int>(z.size());
+    if (z.empty() || rows < 1 || rows > length) return false;
 
     // The running sum of the impulse response, each row taking back half of its own sample (as
     // Transient forms it); the rows' times added up from dt = 1/(length·df).
     const double inverse = 1.0 / length;
     const double dt = 1.0 / (length * df);
+    // In the same pass, for the unsettled share: how far the unit step still moves over the last
+    // quarter of the rows (its largest value there less its smallest), against the larger of its
+    // final value (the sample at 0 Hz) and its largest magnitude over the rows.
+    const double* const v = reinterpret_cast<const double*>(z.data()); // re, im: the even, odd samples
     response.AllocateForOverwrite(rows, 2);
-    double sum = z[0].real() * inverse;
+    double sum = v[0] * inverse;
     double t = 0;
     response[0][0] = t;
     response[0][1] = offset;
+    double excursion = std::fabs(finalValue);
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    const int lastQuarter = (3 * rows + 3) / 4; // the first k with 4·k ≥ 3·rows
     for (int k = 1; k < rows; ++k) {
-        const C v = z[static_cast<size_t>(k / 2)];
-        const double re = (k % 2 ? v.imag() : v.real()) * inverse;
+        const double re = v[k] * inverse;
         t += dt;
         sum += re;
+        const double step = sum - 0.5 * re;
         double* row = response[k];
         row[0] = t;
-        row[1] = gain * (sum - 0.5 * re) * scale + offset;
+        row[1] = gain * step * scale + offset;
+        excursion = std::max(excursion, std::fabs(step));
+        if (k >= lastQuarter) {
+            low = std::min(low, step);
+            high = std::max(high, step);
+        }
     }
     if (unsettledShare) {
-        // How far the unit step still moves over the last quarter of the rows (its largest value
-        // there less its smallest), against the larger of its final value (the sample at 0 Hz) and
-        // its largest magnitude over the rows.
-        double excursion = std::fabs(samples[0].real()), running = 0;
-        double low = HUGE_VAL, high = -HUGE_VAL;
-        for (int k = 0; k < rows; ++k) {
-            const C v = z[static_cast<size_t>(k / 2)];
-            const double re = (k % 2 ? v.imag() : v.real()) * inverse;
-            running += re;
-            const double step = k == 0 ? 0.0 : running - 0.5 * re;
-            excursion = std::max(excursion, std::fabs(step));
-            if (4 * k >= 3 * rows) {
-                low = std::min(low, step);
-                high = std::max(high, step);
-            }
-        }
         const double moved = high - low;
         *unsettledShare = moved == 0 ? 0.0 : excursion > 0 ? moved / excursion : HUGE_VAL;
     }
     return true;
+}
+
+bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
+                     int rows, CMatrix& response, double* unsettledShare)
+{
+    if (n < 2 || n > INT_MAX / 2 || !samples) return false;
+    if (dv::detail::FftStageCount(n - 1) < 0 || rows < 1 || rows > 2 * (n - 1)) return false;
+    thread_local std::vector<std::complex<double>> z;
+    return StepTransform(n, samples, z) &&
+           StepRowsFromTransform(z, df, samples[0].real(), gain, offset, scale, rows, response, unsettledShare);
 }
 
 void CTransgen::Serialize(CArchive& ar)

@@ -67,3 +67,13 @@ private:
 // matters onto it.
 bool StepFromSamples(int n, double df, const std::complex<double>* samples, double gain, double offset, double scale,
                      int rows, CMatrix& response, double* unsettledShare = nullptr);
+
+// StepFromSamples in its two halves, for a caller that keeps a transform to form rows from it
+// again. StepTransform: the inverse transform of the n samples, n − 1 complex values whose real and
+// imaginary parts are the even and odd samples of the impulse response (unscaled); false, with `z`
+// untouched, where StepFromSamples refuses n. StepRowsFromTransform: the rows and the unsettled
+// share from that transform, of a period 2·(n − 1) samples long, `finalValue` being the sample at
+// 0 Hz (its real part); false where StepFromSamples refuses rows.
+bool StepTransform(int n, const std::complex<double>* samples, std::vector<std::complex<double>>& z);
+bool StepRowsFromTransform(const std::vector<std::complex<double>>& z, double df, double finalValue, double gain,
+                           double offset, double scale, int rows, CMatrix& response, double* unsettledShare = nullptr);

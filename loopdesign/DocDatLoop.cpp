@@ -457,13 +457,15 @@ void computeSteps(CDocDat& r, CDocDat* inner)
     const Step steps[] = {{0, v.refStepEnable, r.m_refStep, r.m_refStepShape},
                           {1, v.ioStepEnable, r.m_ioStep, r.m_ioStepShape},
                           {2, v.vinStepEnable, r.m_vinStep, r.m_vinStepShape}};
+    // A longer span starts from the transforms the shorter one formed last.
+    StepSpanMemory memory;
     for (;;) {
         bool settled = true;
         for (const Step& s : steps) {
             if (s.enable == 0) continue;
             double finalValue = 0;
             if (!usable || !plant.getStepResponse(s.kind, v.transientPoints, v.transientTimeStep, s.response, s.shape,
-                                                   &r, inner, &finalValue)) {
+                                                   &r, inner, &finalValue, &memory)) {
                 s.enable = 0;
                 continue;
             }

@@ -181,12 +181,13 @@ void CPlant::FillTransients(CGraphicsSetData& set, CDocDat* record, CDocDat* oth
     // loop's own steps do (step_settling).
     CMatrix responses[3], drawings[3];
     bool computed[3] = {false, false, false};
+    StepSpanMemory memory; // a longer span starts from the transforms the shorter one formed last
     for (;;) {
         bool settled = true;
         for (int kind = 0; kind < 3; ++kind) {
             double finalValue = 0;
             computed[kind] = offered[kind] && getStepResponse(kind, N, x, responses[kind], drawings[kind], record,
-                                                              otherRecord, &finalValue);
+                                                              otherRecord, &finalValue, &memory);
             if (computed[kind]) settled = settled && step_settling::SettledWithin(responses[kind], finalValue);
         }
         const int longer = step_settling::LongerSpan(N);

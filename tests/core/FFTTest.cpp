@@ -76,7 +76,7 @@ TEST(FFT, ConstantOfEightSamples)
 
 TEST(FFT, MatchesDirectTransformBothDirections)
 {
-    for (int n : {2, 4, 8, 16, 64, 256}) {
+    for (int n : {2, 4, 8, 16, 32, 64, 256, 2048}) {
         std::vector<C> x(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = C(std::sin(0.37 * i) + 0.1 * i, std::cos(1.3 * i * i));
         for (double sign : {1.0, -1.0}) {

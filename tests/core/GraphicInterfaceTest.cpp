@@ -222,6 +222,53 @@ TEST(GraphicInterface, AStepNotSettledInItsSpanIsDrawnAsItIs)
     EXPECT_NEAR(response[511][1], 1 - std::exp(-1.5), 0.01);
 }
 
+// A span twice as long takes its first period from the shorter span's longer one: the rows are those
+// a fresh computation gives, to the bit, and only the samples between the kept ones are asked for.
+// A kept period of another length or time step, or of a settled span (nothing longer formed), is
+// not taken.
+TEST(GraphicInterface, ALongerSpanTakesTheShorterSpansLongerPeriod)
+{
+    class Counted : public SlowPoleElement {
+    public:
+        int sampled = 0;
+        C EvaluateKind(C s, int kind, CDocDat* record, CDocDat* other) override
+        {
+            ++sampled;
+            return SlowPoleElement::EvaluateKind(s, kind, record, other);
+        }
+    };
+    const double dt = 1e-6;
+    Counted e;
+    e.tau = 1023 * dt / 1.5; // unsettled over 512 rows and over 1024
+    CMatrix fresh, kept, drawing;
+    ASSERT_TRUE(e.getStepResponse(0, 1024, dt, fresh, drawing, nullptr, nullptr));
+
+    StepSpanMemory memory;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, kept, drawing, nullptr, nullptr, nullptr, &memory));
+    EXPECT_EQ(memory.kinds[0].length, 2048);
+    e.sampled = 0;
+    ASSERT_TRUE(e.getStepResponse(0, 1024, dt, kept, drawing, nullptr, nullptr, nullptr, &memory));
+    EXPECT_EQ(e.sampled, 1 + 1024); // the value near DC and the odd samples of the longer period
+    ASSERT_EQ(kept.GetRowCount(), fresh.GetRowCount());
+    for (int k = 0; k < fresh.GetRowCount(); ++k) {
+        EXPECT_EQ(kept[k][0], fresh[k][0]) << k;
+        EXPECT_EQ(kept[k][1], fresh[k][1]) << k;
+    }
+
+    // Another time step: the kept period is of other frequencies.
+    StepSpanMemory other;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, kept, drawing, nullptr, nullptr, nullptr, &other));
+    e.sampled = 0;
+    ASSERT_TRUE(e.getStepResponse(0, 1024, 0.5 * dt, kept, drawing, nullptr, nullptr, nullptr, &other));
+    EXPECT_GT(e.sampled, 1 + 1024);
+
+    // A span that settled in two curves keeps nothing for the next.
+    e.tau = 511 * dt / 50;
+    StepSpanMemory settled;
+    ASSERT_TRUE(e.getStepResponse(0, 512, dt, kept, drawing, nullptr, nullptr, nullptr, &settled));
+    EXPECT_EQ(settled.kinds[0].length, 0);
+}
+
 // The slow pole answering its ratio too: the rows come from the ratio, exact to rounding, and the
 // element is asked only for its value near DC (the final value); a ratio with a pole in the right
 // half plane is not taken, and the step comes from the samples as before.

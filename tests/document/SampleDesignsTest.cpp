@@ -3,6 +3,7 @@
 #include "tests/document/SampleDesigns.h"
 
 #include "tests/TestData.h"
+#include "tests/helpers/MatrixExponential.h"
 #include "tests/TestOutput.h"
 
 #include <gtest/gtest.h>
@@ -139,38 +140,6 @@ TEST(SampleDesigns, KFactorDesignsLandOnTheMarginAsked)
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 c{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) c[i][j] += a[i][k] * b[k][j];
-    return c;
-}
-
-// e^M by a Taylor series on M/2^q, squared q times.
-Matrix3 Exponential(Matrix3 m)
-{
-    double norm = 0;
-    for (const auto& row : m)
-        for (double v : row) norm = std::max(norm, std::fabs(v));
-    int q = 0;
-    while (norm > 0.1) norm /= 2, ++q;
-    for (auto& row : m)
-        for (double& v : row) v = std::ldexp(v, -q);
-    Matrix3 sum{}, term{};
-    for (int i = 0; i < 3; ++i) sum[i][i] = term[i][i] = 1;
-    for (int k = 1; k < 30; ++k) {
-        term = Multiply(term, m);
-        for (auto& row : term)
-            for (double& v : row) v /= k;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) sum[i][j] += term[i][j];
-    }
-    for (int i = 0; i < q; ++i) sum = Multiply(sum, sum);
-    return sum;
-}
-
 // Roots of c[0]·zⁿ + … + c[n] by Durand-Kerner iteration.
 std::vector<std::complex<double>> Roots(std::vector<double> c)
 {
@@ -224,7 +193,7 @@ TEST_F(ShippedSample, DigitalPiIsStableInAZeroOrderHoldModel)
     Matrix3 m{};
     m[0] = {-(p.m_RL + b) / p.m_L * Ts, -a / p.m_L * Ts, p.m_Vin / p.m_L * Ts};
     m[1] = {(1 - b / R) / p.m_C * Ts, -a / (R * p.m_C) * Ts, 0};
-    const Matrix3 e = Exponential(m);
+    const Matrix3 e = MatrixExponential(m);
     const double A11 = e[0][0], A12 = e[0][1], A21 = e[1][0], A22 = e[1][1], B1 = e[0][2], B2 = e[1][2];
     // G(z) = (g1·z + g0)/(z² − tr·z + det), vo = b·iL + a·vC.
     const double g1 = b * B1 + a * B2;

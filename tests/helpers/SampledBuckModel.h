@@ -7,6 +7,7 @@
 // frequency, its stability from the closed loop's state matrix.
 #include "plants/Plant.h"
 #include "tests/helpers/IndependentMargins.h"
+#include "tests/helpers/MatrixExponential.h"
 
 #include <algorithm>
 #include <array>
@@ -36,28 +37,10 @@ inline M2 Mul(const M2& a, const M2& b)
 }
 inline V2 Mul(const M2& a, const V2& v) { return {a[0][0] * v[0] + a[0][1] * v[1], a[1][0] * v[0] + a[1][1] * v[1]}; }
 
-// e^(A·t) by scaling and squaring of a Taylor series.
+// e^(A·t).
 inline M2 Expm(const M2& A, double t)
 {
-    M2 X{{{A[0][0] * t, A[0][1] * t}, {A[1][0] * t, A[1][1] * t}}};
-    int squarings = 0;
-    double norm = std::max(std::fabs(X[0][0]) + std::fabs(X[0][1]), std::fabs(X[1][0]) + std::fabs(X[1][1]));
-    while (norm > 0.05) {
-        for (auto& row : X)
-            for (double& x : row) x *= 0.5;
-        norm *= 0.5;
-        ++squarings;
-    }
-    M2 E{{{1, 0}, {0, 1}}}, term = E;
-    for (int k = 1; k <= 18; ++k) {
-        term = Mul(term, X);
-        for (auto& row : term)
-            for (double& x : row) x /= k;
-        for (int i = 0; i < 2; ++i)
-            for (int j = 0; j < 2; ++j) E[i][j] += term[i][j];
-    }
-    for (int k = 0; k < squarings; ++k) E = Mul(E, E);
-    return E;
+    return MatrixExponential(M2{{{A[0][0] * t, A[0][1] * t}, {A[1][0] * t, A[1][1] * t}}});
 }
 
 inline M2 Inverse(const M2& a)

@@ -33,15 +33,7 @@ using dv::screentest::Session;
 
 std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
 
-QImage Shot(const std::string& name)
-{
-    QThread::msleep(500);
-    const QImage shot = Screen().Grab();
-    const std::string png = Folder() + "/" + name + ".png";
-    shot.save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-    return shot;
-}
+QImage Shot(const std::string& name) { return QImage(QString::fromStdString(dv::screentest::Shot(name, 500))); }
 
 // The icons of the desktop's message boxes: the warning a yellow triangle, the information a blue
 // disc. Pixels of each colour in the box's client area.

@@ -19,11 +19,11 @@
 
 namespace dv::screentest {
 
-// A grab of the whole screen once what was just asked for has had time to paint, kept in the
-// screen tests' output; answers its path.
-inline std::string Shot(const std::string& name)
+// A grab of the whole screen once what was just asked for has had time to paint (settleMs), kept in
+// the screen tests' output; answers its path.
+inline std::string Shot(const std::string& name, int settleMs = 600)
 {
-    QThread::msleep(600);
+    if (settleMs > 0) QThread::msleep(static_cast<unsigned long>(settleMs));
     const std::string png = dv::testing::TestOutputFolder("screen") + "/" + name + ".png";
     Screen().Grab().save(QString::fromStdString(png));
     std::cout << "screenshot " << name << ": " << png << "\n";

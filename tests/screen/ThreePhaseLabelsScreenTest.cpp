@@ -25,15 +25,7 @@ using dv::screentest::RunTool;
 using dv::screentest::Screen;
 using dv::screentest::Session;
 
-std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
-
-void Shot(const std::string& name)
-{
-    QThread::msleep(700);
-    const std::string png = Folder() + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-}
+void Shot(const std::string& name) { dv::screentest::Shot(name, 700); }
 
 void ClickAt(int x, int y)
 {

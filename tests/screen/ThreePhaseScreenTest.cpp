@@ -27,14 +27,7 @@ using dv::screentest::RunTool;
 using dv::screentest::Screen;
 using dv::screentest::Session;
 
-std::string Shot(const std::string& name)
-{
-    QThread::msleep(600);
-    const std::string png = dv::testing::TestOutputFolder("screen") + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-    return png;
-}
+using dv::screentest::Shot;
 
 void ClickAt(int x, int y)
 {

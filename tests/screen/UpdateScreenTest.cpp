@@ -3,6 +3,7 @@
 // connection to an internet address it makes. With no update server set, nothing is noted from the
 // start through Options > Check for Updates, which shows its box; with a server set by the
 // program's own command, the same start connects to it (so the notes do see what the program does).
+#include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
 #include "tests/TestOutput.h"
@@ -63,13 +64,7 @@ bool WaitFor(Session& session, const std::string& title)
     return false;
 }
 
-std::string Shot(const std::string& name)
-{
-    const std::string png = Folder() + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-    return png;
-}
+std::string Shot(const std::string& name) { return dv::screentest::Shot(name, 0); }
 
 TEST(UpdateScreen, AFreshSettingsFolderMakesNoRequestAndCheckForUpdatesSaysNoServerIsSet)
 {

@@ -35,13 +35,7 @@ using dv::screentest::Session;
 std::string Folder() { return dv::testing::TestOutputFolder("screen"); }
 
 // The whole screen, kept under the name.
-void Shot(const std::string& name)
-{
-    QThread::msleep(400);
-    const std::string png = Folder() + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
-    std::cout << "screenshot " << name << ": " << png << "\n";
-}
+void Shot(const std::string& name) { dv::screentest::Shot(name, 400); }
 
 // A click at a place given in dialog units of a dialog whose client area is `client` (the
 // template's 8-point font at 96 dots per inch: 6 x 13 pixels to 4 x 8 units).

@@ -9,6 +9,8 @@
 // controller's output comes from the state matrices at s (or at z for the sampled control, the
 // circuit discretised exactly over a sampling period with the duty held and computed one period
 // ahead); the closed loop's poles are the eigenvalues of its state matrix.
+#include "tests/helpers/MatrixExponential.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -36,34 +38,7 @@ inline Mat Times(const Mat& a, const Mat& b)
     return r;
 }
 
-// e^M by scaling and squaring of its Taylor series.
-inline Mat Expm(Mat m)
-{
-    const size_t n = m.size();
-    double norm = 0;
-    for (const Vec& row : m) {
-        double sum = 0;
-        for (double v : row) sum += std::abs(v);
-        norm = std::max(norm, sum);
-    }
-    int squarings = 0;
-    while (norm > 0.25) {
-        norm /= 2;
-        ++squarings;
-    }
-    const double scale = std::ldexp(1.0, -squarings);
-    for (Vec& row : m)
-        for (double& v : row) v *= scale;
-    Mat sum = Zeros(n, n), term = Zeros(n, n);
-    for (size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1.0;
-    for (int k = 1; k <= 24; ++k) {
-        term = Times(term, m);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < n; ++j) sum[i][j] += (term[i][j] /= k);
-    }
-    for (int k = 0; k < squarings; ++k) sum = Times(sum, sum);
-    return sum;
-}
+inline Mat Expm(const Mat& m) { return dv::testing::MatrixExponential(m); }
 
 // c·(x·I − A)⁻¹·b + d, by elimination with partial pivoting.
 inline C Transfer(const Mat& A, const Vec& b, const Vec& c, double d, C x)
