@@ -168,6 +168,10 @@ public:
     virtual void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
                                     CDocDat* otherRecord);
     virtual void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord);
+    // EvaluateCurve(functionId, j·w[i]) for the n angular frequencies w, into out, to the bit: point
+    // by point here; a tabulated plant gives its curve, G, through EvaluateOnAxis (a test compares
+    // both forms for every plant kind and curve).
+    virtual void EvaluateCurveOnAxis(int functionId, const double* w, int n, Complex* out);
     // The input current's small-signal response to the duty cycle, to the output voltage and to
     // the input voltage, each with the other two held (the terms of the closed-loop input
     // admittance); 0 in the base.
@@ -442,6 +446,20 @@ public:
     CFunS m_CFunS5; // sensed current from duty cycle
 
 protected:
+    // The base's loop functions at s = j·w[i] for the n angular frequencies w, into out, to the bit
+    // of EvalGpFmH, CalcLoopGain and CalcClosedLoop at each point, for a plant whose EvalGpFmH is
+    // the base's: each of R, K, Fm and G (EvaluateOnAxis) evaluated over a stretch of the sweep at a
+    // time, then multiplied point by point as the single-point forms group them. A loop the
+    // compensator samples is taken point by point.
+    void EvalGpFmHOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    void CalcLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    void CalcClosedLoopOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    // EvaluateKindOnAxis of a plant whose functions 39, 40 and 41 are the base's (EvalGpFmH,
+    // CalcLoopGain and CalcClosedLoop on the record): those three by the forms above, any other id
+    // point by point.
+    void EvaluateBaseKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                CDocDat* otherRecord);
+
     // G(s) from the coefficient set of the present conduction mode (0 for any other mode or a zero
     // denominator): the transfer function of the structure bases.
     Complex EvaluateCoefficientSets(Complex s) const;

@@ -103,6 +103,23 @@ Complex CPlantDoubleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat* ot
     return CPlant::EvalClosedLoop(s, m_outerLoop ? record : otherRecord, nullptr);
 }
 
+void CPlantDoubleLoop::EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                          CDocDat* otherRecord)
+{
+    CDocDat* served = m_outerLoop ? record : otherRecord;
+    switch (functionId) {
+    case kLoopWithoutCompensator: case kOuterUncompensated: EvalGpFmHOnAxis(w, n, out, served); return;
+    case kLoopGain: case kOuterLoopGain: CalcLoopGainOnAxis(w, n, out, served); return;
+    case kClosedLoop: case kOuterClosedLoop: CalcClosedLoopOnAxis(w, n, out, served); return;
+    default: CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+    }
+}
+
+void CPlantDoubleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord)
+{
+    CalcLoopGainOnAxis(w, n, out, m_outerLoop ? record : otherRecord);
+}
+
 Complex CPlantDoubleLoop::CalcClosedLoopGvv(Complex s, CDocDat* outer, CDocDat* inner)
 {
     const TwoLoops l = twoLoops(*this, s, outer, inner);

@@ -34,6 +34,11 @@ public:
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // The loop functions of either loop (the base's on the record this object serves) over a
+    // sweep, factor by factor; the closed loops of the two loops together point by point.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override;
     // 56 inductor voltage, 61 inductor current, 62 diode current, 65 output voltage.
     double GetStructureValue(int functionId, double t) override;
     // 90 carrier, 91 modulating signal, 99 PWM, all of the inner loop: its ramp (Vp, Vv, tr) and
