@@ -71,6 +71,12 @@ Complex CPlantDoubleLoop::Evaluate(double re, double im) const
     return plant_loop_context::EvalInnerLoopTerm({re, im}, plant_loop_context::InnerLoopRecordOf(*this));
 }
 
+void CPlantDoubleLoop::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    if (!m_outerLoop) EvaluateCoefficientSetsOnAxis(w, n, out);
+    else plant_loop_context::EvalInnerLoopTermOnAxis(w, n, out, plant_loop_context::InnerLoopRecordOf(*this));
+}
+
 bool CPlantDoubleLoop::IsDoubleLoop() const { return true; }
 CString CPlantDoubleLoop::GetControlledMagnitudeName() const { return CString("Vo(V)"); }
 

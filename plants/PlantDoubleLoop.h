@@ -26,6 +26,7 @@ public:
     // Inner-loop object: G(s) from the coefficient sets; outer-loop object: the plant's
     // EvalDoubleLoopFunc with the inner loop closed, or 0 while the inner plant has no models.
     Complex Evaluate(double re, double im) const override;
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override;
     bool IsDoubleLoop() const override;
     CString GetControlledMagnitudeName() const override;
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;

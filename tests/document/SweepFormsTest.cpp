@@ -75,6 +75,10 @@ void ExpectSweepFormsArePointByPoint(CPlant& plant, CDocDat* record, CDocDat* ot
                 ASSERT_TRUE(SameBits(phase[i], plant.GetArgDeg(id, f[i], record, other))) << "function " << id;
             }
         }
+        // G itself: the outer loop of a double loop sees the inner loop closed.
+        plant.EvaluateOnAxis(w.data(), n, out.data());
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(SameBits(out[i], plant.Evaluate(0.0, w[i]))) << "G at " << f[i] << " Hz";
         plant.EvalLoopGainOnAxis(w.data(), n, out.data(), record, other);
         for (int i = 0; i < n; ++i)
             ASSERT_TRUE(SameBits(out[i], plant.EvalLoopGain(Complex(0.0, w[i]), record, other)))
