@@ -161,10 +161,11 @@ public:
     // The closed loop of one loop (CalcClosedLoop).
     virtual Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord);
     // EvaluateKind(functionId, ·) and EvalLoopGain at s = j·w[i] for the n angular frequencies w,
-    // into out, to the bit: point by point here. Where the loop gain is the base's R·(Gp·K)·Fm, the
-    // single-loop and voltage-loop bases compute each factor once over the sweep; a plant below them
-    // that overrides EvaluateKind, EvalLoopGain or EvalGpFmH overrides these back to the point-by-
-    // point form (a test compares both forms for every plant kind).
+    // into out, to the bit: point by point here. Where the loop functions are the base's (R·(Gp·K)·Fm
+    // and its closed loop), the single-loop and voltage-loop bases, the tabulated plants and the
+    // double loop compute each factor once over the sweep; a plant below them that overrides
+    // EvaluateKind, EvalLoopGain or EvalGpFmH overrides these back to the point-by-point form (tests
+    // compare both forms for every plant kind and for every loop of the sample designs).
     virtual void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
                                     CDocDat* otherRecord);
     virtual void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord);
@@ -448,9 +449,9 @@ public:
 protected:
     // The base's loop functions at s = j·w[i] for the n angular frequencies w, into out, to the bit
     // of EvalGpFmH, CalcLoopGain and CalcClosedLoop at each point, for a plant whose EvalGpFmH is
-    // the base's: each of R, K, Fm and G (EvaluateOnAxis) evaluated over a stretch of the sweep at a
-    // time, then multiplied point by point as the single-point forms group them. A loop the
-    // compensator samples is taken point by point.
+    // the base's: G (EvaluateOnAxis) over the whole sweep, R, K and Fm a stretch of it at a time,
+    // then multiplied point by point as the single-point forms group them. A loop the compensator
+    // samples is taken point by point.
     void EvalGpFmHOnAxis(const double* w, int n, Complex* out, CDocDat* record);
     void CalcLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record);
     void CalcClosedLoopOnAxis(const double* w, int n, Complex* out, CDocDat* record);
