@@ -304,16 +304,34 @@ void CMetaFunci::InterpolateResponseOnAxis(const double* w, int n, std::complex<
     }
     // The interval the halving search finds, F[lo] < f <= F[lo + 1], is the only one where the
     // frequencies rise strictly: walking up to it gives the same one. Anything else (equal
-    // frequencies in the table, a sweep that does not rise) is taken point by point.
+    // frequencies in the table, a sweep that does not rise) is taken point by point, and so are a
+    // few points against a long table, where checking the table would cost more than the searches
+    // (the crossing searches ask for one point at a time). The checks run to the end without a
+    // branch per step.
     const double* F = m_freq.data();
-    bool walk = true;
-    for (int k = 1; k < count && walk; ++k) walk = F[k] > F[k - 1];
-    for (int i = 1; i < n && walk; ++i) walk = w[i] >= w[i - 1];
+    bool walk = 16 * n >= count;
+    if (walk) {
+        for (int k = 1; k < count; ++k) walk &= F[k] > F[k - 1];
+        for (int i = 1; i < n; ++i) walk &= w[i] >= w[i - 1];
+    }
     if (!walk) {
         for (int i = 0; i < n; ++i) InterpolateResponse({0.0, w[i]}, out[i]);
         return;
     }
+    // The walk starts from the interval of the first point, found by the halving search: a
+    // stretch high in the table does not walk up from its start.
     int lo = 0;
+    if (n > 0) {
+        const double f = w[0] / (2 * kPi);
+        if (f > F[0] && f < F[count - 1]) {
+            int hi = count - 1;
+            while (hi - lo > 1) {
+                const int mid = (lo + hi) / 2;
+                if (f > F[mid]) lo = mid;
+                else hi = mid;
+            }
+        }
+    }
     for (int i = 0; i < n; ++i) {
         const double f = w[i] / (2 * kPi);
         double mag, phase;

@@ -4,6 +4,9 @@
 #include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
 #include "plants/DesignReader.h"
+#include "plants/PlantContext.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,15 @@ public:
     std::complex<double> ClosedLoop(const CDocDat& r, std::complex<double> s) const override
     {
         return r.EvalClosedLoop(s);
+    }
+    void ClosedLoopOnAxis(const CDocDat& r, const double* w, int n, std::complex<double>* out) const override
+    {
+        // The loop gain the record forms on the way is not wanted: a stretch of it at a time.
+        for (int first = 0; first < n; first += plant_context::kStretch) {
+            plant_context::Stretch loopGain;
+            r.EvalLoopAndClosedLoopOnAxis(w + first, std::min(plant_context::kStretch, n - first), loopGain.data(),
+                                          out + first);
+        }
     }
 
     LoopDesignContext Context(CCtrolDoc& d) const override { return d.GetLoopDesignContext(); }

@@ -151,12 +151,16 @@ double refineCrossing(CPlant& plant, const LoopDesignContext& context, double fa
 // (unwrapped) and the gain is ta.
 double phaseFrom(CPlant& plant, const LoopDesignContext& context, double fa, double pa, cplx ta, double f)
 {
+    // Every sub-step is needed: the loop gain at all of them at once.
+    double w[kSubSteps];
+    cplx t[kSubSteps];
+    for (int k = 1; k <= kSubSteps; ++k) w[k - 1] = kTwoPi * (fa * std::pow(f / fa, static_cast<double>(k) / kSubSteps));
+    plant.EvaluateKindOnAxis(CPlant::kLoopGain, w, kSubSteps, t, context.outer, context.inner);
     double phase = pa;
     cplx previous = ta;
-    for (int k = 1; k <= kSubSteps; ++k) {
-        const cplx t = loopGainAt(plant, fa * std::pow(f / fa, static_cast<double>(k) / kSubSteps), context);
-        phase += turnDeg(previous, t);
-        previous = t;
+    for (const cplx& next : t) {
+        phase += turnDeg(previous, next);
+        previous = next;
     }
     return phase;
 }

@@ -48,6 +48,8 @@ public:
     virtual CPlant* Plant(const CDocDat& record) const = 0;
     // The record's closed loop at s, as the record computes it.
     virtual std::complex<double> ClosedLoop(const CDocDat& record, std::complex<double> s) const = 0;
+    // ClosedLoop at s = j·w[i] for the n angular frequencies w, into out, to the bit.
+    virtual void ClosedLoopOnAxis(const CDocDat& record, const double* w, int n, std::complex<double>* out) const = 0;
 
     // --- A design document -----------------------------------------------------------------------
     // The document's design type, complete-design state and loop records.

@@ -161,13 +161,18 @@ public:
     // The closed loop of one loop (CalcClosedLoop).
     virtual Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord);
     // EvaluateKind(functionId, ·) and EvalLoopGain at s = j·w[i] for the n angular frequencies w,
-    // into out, to the bit: point by point here. Where the loop gain is the base's R·(Gp·K)·Fm, the
-    // single-loop and voltage-loop bases compute each factor once over the sweep; a plant below them
-    // that overrides EvaluateKind, EvalLoopGain or EvalGpFmH overrides these back to the point-by-
-    // point form (a test compares both forms for every plant kind).
+    // into out, to the bit: point by point here. Where the loop functions are the base's (R·(Gp·K)·Fm
+    // and its closed loop), the single-loop and voltage-loop bases, the tabulated plants and the
+    // double loop compute each factor once over the sweep; a plant below them that overrides
+    // EvaluateKind, EvalLoopGain or EvalGpFmH overrides these back to the point-by-point form (tests
+    // compare both forms for every plant kind and for every loop of the sample designs).
     virtual void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
                                     CDocDat* otherRecord);
     virtual void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord);
+    // EvaluateCurve(functionId, j·w[i]) for the n angular frequencies w, into out, to the bit: point
+    // by point here; a tabulated plant gives its curve, G, through EvaluateOnAxis (a test compares
+    // both forms for every plant kind and curve).
+    virtual void EvaluateCurveOnAxis(int functionId, const double* w, int n, Complex* out);
     // The input current's small-signal response to the duty cycle, to the output voltage and to
     // the input voltage, each with the other two held (the terms of the closed-loop input
     // admittance); 0 in the base.
@@ -442,6 +447,20 @@ public:
     CFunS m_CFunS5; // sensed current from duty cycle
 
 protected:
+    // The base's loop functions at s = j·w[i] for the n angular frequencies w, into out, to the bit
+    // of EvalGpFmH, CalcLoopGain and CalcClosedLoop at each point, for a plant whose EvalGpFmH is
+    // the base's: G (EvaluateOnAxis) over the whole sweep, R, K and Fm a stretch of it at a time,
+    // then multiplied point by point as the single-point forms group them. A loop the compensator
+    // samples is taken point by point.
+    void EvalGpFmHOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    void CalcLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    void CalcClosedLoopOnAxis(const double* w, int n, Complex* out, CDocDat* record);
+    // EvaluateKindOnAxis of a plant whose functions 39, 40 and 41 are the base's (EvalGpFmH,
+    // CalcLoopGain and CalcClosedLoop on the record): those three by the forms above, any other id
+    // point by point.
+    void EvaluateBaseKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                CDocDat* otherRecord);
+
     // G(s) from the coefficient set of the present conduction mode (0 for any other mode or a zero
     // denominator): the transfer function of the structure bases.
     Complex EvaluateCoefficientSets(Complex s) const;

@@ -8,6 +8,7 @@
 #include "core/MetaFunci.h"
 
 #include <complex>
+#include <new>
 
 class CDocDat;
 
@@ -48,6 +49,22 @@ inline void ValuesOnAxis(const CMetaFunci* element, const double* w, int n, std:
     }
     element->EvaluateElementOnAxis(w, n, out);
 }
+
+// The sweep forms evaluate each element over a stretch of this many points at a time, held on the
+// stack.
+constexpr int kStretch = 64;
+
+// Room for the values of one stretch, left unset: a sweep form writes every value before it reads
+// it, and the crossing searches ask for single points many times over, where setting a whole
+// stretch first would cost more than the point.
+class Stretch {
+public:
+    std::complex<double>* data() { return std::launder(reinterpret_cast<std::complex<double>*>(m_bytes)); }
+    std::complex<double>& operator[](int i) { return data()[i]; }
+
+private:
+    alignas(std::complex<double>) unsigned char m_bytes[kStretch * sizeof(std::complex<double>)];
+};
 
 // Compensators whose output is the error signal itself (PI by parameters, the digital ones and the
 // equation ones): the reference enters at their error sum, so the closed loop takes R, not 1 + R,

@@ -71,6 +71,12 @@ Complex CPlantDoubleLoop::Evaluate(double re, double im) const
     return plant_loop_context::EvalInnerLoopTerm({re, im}, plant_loop_context::InnerLoopRecordOf(*this));
 }
 
+void CPlantDoubleLoop::EvaluateOnAxis(const double* w, int n, Complex* out) const
+{
+    if (!m_outerLoop) EvaluateCoefficientSetsOnAxis(w, n, out);
+    else plant_loop_context::EvalInnerLoopTermOnAxis(w, n, out, plant_loop_context::InnerLoopRecordOf(*this));
+}
+
 bool CPlantDoubleLoop::IsDoubleLoop() const { return true; }
 CString CPlantDoubleLoop::GetControlledMagnitudeName() const { return CString("Vo(V)"); }
 
@@ -101,6 +107,23 @@ Complex CPlantDoubleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat* othe
 Complex CPlantDoubleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord)
 {
     return CPlant::EvalClosedLoop(s, m_outerLoop ? record : otherRecord, nullptr);
+}
+
+void CPlantDoubleLoop::EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                          CDocDat* otherRecord)
+{
+    CDocDat* served = m_outerLoop ? record : otherRecord;
+    switch (functionId) {
+    case kLoopWithoutCompensator: case kOuterUncompensated: EvalGpFmHOnAxis(w, n, out, served); return;
+    case kLoopGain: case kOuterLoopGain: CalcLoopGainOnAxis(w, n, out, served); return;
+    case kClosedLoop: case kOuterClosedLoop: CalcClosedLoopOnAxis(w, n, out, served); return;
+    default: CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+    }
+}
+
+void CPlantDoubleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord)
+{
+    CalcLoopGainOnAxis(w, n, out, m_outerLoop ? record : otherRecord);
 }
 
 Complex CPlantDoubleLoop::CalcClosedLoopGvv(Complex s, CDocDat* outer, CDocDat* inner)

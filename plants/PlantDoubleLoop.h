@@ -26,6 +26,7 @@ public:
     // Inner-loop object: G(s) from the coefficient sets; outer-loop object: the plant's
     // EvalDoubleLoopFunc with the inner loop closed, or 0 while the inner plant has no models.
     Complex Evaluate(double re, double im) const override;
+    void EvaluateOnAxis(const double* w, int n, Complex* out) const override;
     bool IsDoubleLoop() const override;
     CString GetControlledMagnitudeName() const override;
     Complex EvaluateKind(int functionId, Complex s, CDocDat* record, CDocDat* otherRecord) override;
@@ -34,6 +35,11 @@ public:
     Complex EvalUncompensatedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalLoopGain(Complex s, CDocDat* record, CDocDat* otherRecord) override;
     Complex EvalClosedLoop(Complex s, CDocDat* record, CDocDat* otherRecord) override;
+    // The loop functions of either loop (the base's on the record this object serves) over a
+    // sweep, factor by factor; the closed loops of the two loops together point by point.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override;
     // 56 inductor voltage, 61 inductor current, 62 diode current, 65 output voltage.
     double GetStructureValue(int functionId, double t) override;
     // 90 carrier, 91 modulating signal, 99 PWM, all of the inner loop: its ramp (Vp, Vv, tr) and

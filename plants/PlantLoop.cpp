@@ -36,6 +36,99 @@ void CPlant::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* r
     for (int i = 0; i < n; ++i) out[i] = EvalLoopGain(Complex(0.0, w[i]), record, otherRecord);
 }
 
+void CPlant::EvaluateCurveOnAxis(int functionId, const double* w, int n, Complex* out)
+{
+    for (int i = 0; i < n; ++i) out[i] = EvaluateCurve(functionId, Complex(0.0, w[i]));
+}
+
+namespace {
+
+enum class BaseLoop { GpFmH, LoopGain, ClosedLoop };
+
+// EvalGpFmH, CalcLoopGain or CalcClosedLoop of the base over a sweep: the factors a stretch at a
+// time, then each point's products and quotient grouped as the single-point form groups them.
+void baseLoopOnAxis(CPlant& plant, BaseLoop which, const double* w, int n, Complex* out, const CDocDat* record)
+{
+    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, plant); t.Sampled()) {
+        for (int i = 0; i < n; ++i) {
+            switch (which) {
+            case BaseLoop::GpFmH: out[i] = sampled_loop::LoopWithoutCompensator(t, plant, record, w[i]); break;
+            case BaseLoop::LoopGain: out[i] = sampled_loop::LoopGain(t, plant, record, w[i]); break;
+            case BaseLoop::ClosedLoop: out[i] = sampled_loop::ReferenceToOutput(t, plant, record, w[i]); break;
+            }
+        }
+        return;
+    }
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    const CMetaFunci* modulator = plant_context::Modulator(record);
+    const bool direct = IsDirectCompensator(plant_context::TypeOf(compensator));
+    const Complex one(1.0, 0.0);
+    // G over the whole sweep into out (a tabulated plant checks its table once a call), the
+    // elements a stretch at a time; each point's G is then replaced by the function's value.
+    plant.EvaluateOnAxis(w, n, out);
+    for (int first = 0; first < n; first += plant_context::kStretch) {
+        const int m = std::min(plant_context::kStretch, n - first);
+        const double* v = w + first;
+        Complex* o = out + first;
+        plant_context::Stretch K, Fm, R;
+        plant_context::ValuesOnAxis(sensor, v, m, K.data());
+        plant_context::ValuesOnAxis(modulator, v, m, Fm.data());
+        if (which != BaseLoop::GpFmH) plant_context::ValuesOnAxis(compensator, v, m, R.data());
+        switch (which) {
+        case BaseLoop::GpFmH:
+            for (int i = 0; i < m; ++i) o[i] = MulPlain(MulPlain(o[i], K[i]), Fm[i]);
+            break;
+        case BaseLoop::LoopGain:
+            for (int i = 0; i < m; ++i) o[i] = MulPlain(R[i], MulPlain(MulPlain(o[i], K[i]), Fm[i]));
+            break;
+        case BaseLoop::ClosedLoop:
+            for (int i = 0; i < m; ++i) {
+                const Complex G = o[i];
+                Complex num, den;
+                if (direct) {
+                    num = MulPlain(MulPlain(R[i], G), Fm[i]);
+                    den = one + MulPlain(MulPlain(MulPlain(R[i], Fm[i]), K[i]), G);
+                } else {
+                    const Complex Q = MulPlain(MulPlain(G, K[i]), Fm[i]);
+                    num = MulPlain(Q, one + R[i]);
+                    den = MulPlain(K[i], one + MulPlain(R[i], Q));
+                }
+                o[i] = plant_context::QuotientOrZero(num, den);
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void CPlant::EvalGpFmHOnAxis(const double* w, int n, Complex* out, CDocDat* record)
+{
+    baseLoopOnAxis(*this, BaseLoop::GpFmH, w, n, out, record);
+}
+
+void CPlant::CalcLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record)
+{
+    baseLoopOnAxis(*this, BaseLoop::LoopGain, w, n, out, record);
+}
+
+void CPlant::CalcClosedLoopOnAxis(const double* w, int n, Complex* out, CDocDat* record)
+{
+    baseLoopOnAxis(*this, BaseLoop::ClosedLoop, w, n, out, record);
+}
+
+void CPlant::EvaluateBaseKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                    CDocDat* otherRecord)
+{
+    switch (functionId) {
+    case kLoopWithoutCompensator: EvalGpFmHOnAxis(w, n, out, record); return;
+    case kLoopGain: CalcLoopGainOnAxis(w, n, out, record); return;
+    case kClosedLoop: CalcClosedLoopOnAxis(w, n, out, record); return;
+    default: CPlant::EvaluateKindOnAxis(functionId, w, n, out, record, otherRecord);
+    }
+}
+
 Complex CPlant::EvalGpFmH(Complex s, CDocDat* record)
 {
     if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled())

@@ -89,6 +89,17 @@ cplx EvalInnerLoopTerm(cplx s, const CDocDat* inner)
     return p->EvalDoubleLoopFunc(s, Reader().ClosedLoop(*inner, s));
 }
 
+void EvalInnerLoopTermOnAxis(const double* w, int n, cplx* out, const CDocDat* inner)
+{
+    const CPlant* p = inner ? Reader().Plant(*inner) : nullptr;
+    if (!p || !p->m_modelsBuilt) {
+        for (int i = 0; i < n; ++i) out[i] = {0.0, 0.0};
+        return;
+    }
+    Reader().ClosedLoopOnAxis(*inner, w, n, out);
+    for (int i = 0; i < n; ++i) out[i] = p->EvalDoubleLoopFunc({0.0, w[i]}, out[i]);
+}
+
 double GetInnerLineFrequency(const CMetaFunci& element)
 {
     return element.m_pDoc ? Reader().Plant(*Reader().Context(*element.m_pDoc).inner)->m_fline : 0.0;

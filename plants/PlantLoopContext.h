@@ -48,6 +48,9 @@ std::complex<double> EvalMultiplierPath(std::complex<double> s, const CDocDat* o
 // inner loop's closed-loop response; 0 without an inner record or unless the inner plant's models
 // are built.
 std::complex<double> EvalInnerLoopTerm(std::complex<double> s, const CDocDat* inner);
+// EvalInnerLoopTerm at s = j·w[i] for the n angular frequencies w, into out, to the bit: the inner
+// loop closed over the whole sweep.
+void EvalInnerLoopTermOnAxis(const double* w, int n, std::complex<double>* out, const CDocDat* inner);
 // Line and switching frequency of the plant of the inner loop of the element's owner document; 0
 // without an owner document.
 double GetInnerLineFrequency(const CMetaFunci& element);

@@ -48,10 +48,14 @@ void CPlant::GetBode(int functionId, const std::vector<double>& frequencies, std
 {
     if (magnitude.size() < frequencies.size()) magnitude.resize(frequencies.size());
     if (phase.size() < frequencies.size()) phase.resize(frequencies.size());
+    // The function over the whole sweep at once.
+    std::vector<double> w(frequencies.size());
+    std::vector<Complex> h(frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i) w[i] = kTwoPi * frequencies[i];
+    EvaluateKindOnAxis(functionId, w.data(), static_cast<int>(w.size()), h.data(), record, otherRecord);
     for (size_t i = 0; i < frequencies.size(); ++i) {
-        const Complex h = EvaluateKind(functionId, Complex(0.0, kTwoPi * frequencies[i]), record, otherRecord);
-        magnitude[i] = magnitudeDb(h);
-        phase[i] = phaseDeg(h);
+        magnitude[i] = magnitudeDb(h[i]);
+        phase[i] = phaseDeg(h[i]);
     }
 }
 
@@ -61,12 +65,21 @@ void CPlant::FillBodeMatrix(CGraphicsSetData& set)
 {
     if (set.getNumGraphics() < 2 || set.getNumFunctions(kGraphBodeMagnitude) < 1) return;
     const std::vector<double> frequencies = *set.getXptr(kGraphBodeMagnitude, 0);
+    std::vector<double> w(frequencies.size());
+    std::vector<Complex> h(frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i) w[i] = kTwoPi * frequencies[i];
     for (int functionId : GetCurveIds()) {
         const int cm = set.FindFunction(kGraphBodeMagnitude, functionId);
         const int cp = set.FindFunction(kGraphBodePhase, functionId);
         if (cm < 0 || cp < 0) continue;
-        std::vector<double> magnitude, phase;
-        getBode(functionId, frequencies, magnitude, phase);
+        // getBode's values, the curve over the whole sweep at once (a plant needs neither
+        // BeginEvaluation nor SetEvaluationPoint).
+        std::vector<double> magnitude(frequencies.size()), phase(frequencies.size());
+        EvaluateCurveOnAxis(functionId, w.data(), static_cast<int>(w.size()), h.data());
+        for (size_t i = 0; i < frequencies.size(); ++i) {
+            magnitude[i] = 20.0 * std::log10(std::abs(h[i]));
+            phase[i] = phaseDeg(h[i]);
+        }
         UnwrapPhase(phase);
         *set.getYptr(kGraphBodeMagnitude, cm) = magnitude;
         *set.getYptr(kGraphBodePhase, cp) = phase;

@@ -104,24 +104,7 @@ Complex CPlantSingleLoop::EvalUncompensatedLoop(Complex s, CDocDat* record, CDoc
 Complex CPlantSingleLoop::EvalLoopGain(Complex s, CDocDat* record, CDocDat*) { return CalcLoopGain(s, record); }
 void CPlantSingleLoop::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
 {
-    if (const sampled_loop::Timing t = sampled_loop::LoopTiming(record, *this); t.Sampled()) {
-        for (int i = 0; i < n; ++i) out[i] = sampled_loop::LoopGain(t, *this, record, w[i]);
-        return;
-    }
-    // CalcLoopGain: R·((Gp·K)·Fm), each factor over a stretch of the sweep at a time (held on the
-    // stack: the crossings ask for single points many times over).
-    constexpr int kStretch = 64;
-    for (int first = 0; first < n; first += kStretch) {
-        const int m = std::min(kStretch, n - first);
-        const double* v = w + first;
-        Complex* o = out + first;
-        Complex R[kStretch], K[kStretch], Fm[kStretch];
-        plant_context::ValuesOnAxis(plant_context::Compensator(record), v, m, R);
-        plant_context::ValuesOnAxis(plant_context::Sensor(record), v, m, K);
-        plant_context::ValuesOnAxis(plant_context::Modulator(record), v, m, Fm);
-        EvaluateOnAxis(v, m, o);
-        for (int i = 0; i < m; ++i) o[i] = dv::MulPlain(R[i], dv::MulPlain(dv::MulPlain(o[i], K[i]), Fm[i]));
-    }
+    CalcLoopGainOnAxis(w, n, out, record);
 }
 
 Complex CPlantSingleLoop::EvalClosedLoop(Complex s, CDocDat* record, CDocDat*) { return CalcClosedLoop(s, record); }

@@ -39,9 +39,14 @@ void CPlant::FillNicholsCurve(CGraphicsSetData& set, CDocDat* record, CDocDat* o
     const int c = AddFunctionNichols(n, set, true);
 
     std::vector<double> phase(static_cast<size_t>(n)), magnitude(static_cast<size_t>(n));
+    // The loop gain over the whole sweep at once.
+    std::vector<double> w(frequencies.size());
+    std::vector<Complex> gains(frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i) w[i] = kTwoPi * frequencies[i];
+    EvalLoopGainOnAxis(w.data(), n, gains.data(), record, otherRecord);
     double smallest = DBL_MAX, largest = DBL_MIN;
     for (size_t i = 0; i < frequencies.size(); ++i) {
-        const Complex T = EvalLoopGain(Complex(0.0, kTwoPi * frequencies[i]), record, otherRecord);
+        const Complex T = gains[i];
         phase[i] = phaseDeg(T);
         magnitude[i] = modulus(T);
         if (magnitude[i] < smallest) smallest = magnitude[i];
@@ -58,10 +63,27 @@ void CPlant::FillNicholsCurve(CGraphicsSetData& set, CDocDat* record, CDocDat* o
             if (step > kNicholsPhaseStep) extra += static_cast<size_t>(step / kNicholsPhaseStep);
         }
         if (extra > 0) {
+            // The inserted frequencies first, then the loop gain at all of them at once.
+            std::vector<double> inserted, wInserted;
+            inserted.reserve(extra);
+            for (size_t i = 0; i + 1 < phase.size(); ++i) {
+                const double step = std::fabs(phase[i + 1] - phase[i]);
+                if (!(step > kNicholsPhaseStep)) continue;
+                const int d = static_cast<int>(step / kNicholsPhaseStep);
+                const double l0 = std::log10(frequencies[i]);
+                const double dl = (std::log10(frequencies[i + 1]) - l0) / (d + 1);
+                for (int k = 1; k <= d; ++k) inserted.push_back(std::pow(10.0, l0 + k * dl));
+            }
+            wInserted.resize(inserted.size());
+            for (size_t j = 0; j < inserted.size(); ++j) wInserted[j] = kTwoPi * inserted[j];
+            gains.resize(inserted.size());
+            EvalLoopGainOnAxis(wInserted.data(), static_cast<int>(inserted.size()), gains.data(), record, otherRecord);
+
             std::vector<double> f2, p2, m2;
             f2.reserve(phase.size() + extra);
             p2.reserve(phase.size() + extra);
             m2.reserve(phase.size() + extra);
+            size_t next = 0;
             for (size_t i = 0; i < phase.size(); ++i) {
                 f2.push_back(frequencies[i]);
                 p2.push_back(phase[i]);
@@ -70,14 +92,11 @@ void CPlant::FillNicholsCurve(CGraphicsSetData& set, CDocDat* record, CDocDat* o
                 const double step = std::fabs(phase[i + 1] - phase[i]);
                 if (!(step > kNicholsPhaseStep)) continue;
                 const int d = static_cast<int>(step / kNicholsPhaseStep);
-                const double l0 = std::log10(frequencies[i]);
-                const double dl = (std::log10(frequencies[i + 1]) - l0) / (d + 1);
-                for (int k = 1; k <= d; ++k) {
-                    const double f = std::pow(10.0, l0 + k * dl);
-                    const Complex T = EvalLoopGain(Complex(0.0, kTwoPi * f), record, otherRecord);
+                for (int k = 1; k <= d; ++k, ++next) {
+                    const Complex T = gains[next];
                     double p = phaseDeg(T);
                     p += 360.0 * std::round((p2.back() - p) / 360.0);
-                    f2.push_back(f);
+                    f2.push_back(inserted[next]);
                     p2.push_back(p);
                     m2.push_back(modulus(T));
                 }
@@ -140,11 +159,19 @@ bool CPlant::FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* r
     const int n = SampleCount();
     if (n < 2) return false;
     const std::vector<double>& f = m_freq;
+    // The plant's curve at the table's frequencies all at once; magnitudes and phases as
+    // getMagnitude and getPhase form them, where the search reads them.
+    std::vector<double> w(static_cast<size_t>(n));
+    std::vector<Complex> h(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) w[static_cast<size_t>(i)] = kTwoPi * f[static_cast<size_t>(i)];
+    EvaluateCurveOnAxis(1, w.data(), n, h.data());
+    const auto magnitudeAt = [&](int i) { return 20.0 * std::log10(std::abs(h[static_cast<size_t>(i)])); };
+    const auto phaseAt = [&](int i) { return phaseDeg(h[static_cast<size_t>(i)]); };
     if (n >= 4) {
         // Walking down, the magnitudes at i + 1 and i + 2 are the last step's at i and i + 1.
-        double m1 = getMagnitude(1, f[n - 2]), m2 = getMagnitude(1, f[n - 1]);
+        double m1 = magnitudeAt(n - 2), m2 = magnitudeAt(n - 1);
         for (int i = n - 3; i >= 1; --i) {
-            const double m0 = getMagnitude(1, f[i]);
+            const double m0 = magnitudeAt(i);
             if (m1 > m0 && !(m1 < m2)) {
                 f1 = (f[i] + f[i + 1]) / 2.0;
                 return true;
@@ -153,9 +180,9 @@ bool CPlant::FindTableCharacteristicFrequency(double& f1, double& f2, CDocDat* r
             m1 = m0;
         }
     }
-    double previous = getPhase(1, f[0]);
+    double previous = phaseAt(0);
     for (int i = 1; i < n; ++i) {
-        const double current = getPhase(1, f[i]);
+        const double current = phaseAt(i);
         for (double level : {-45.0, -315.0}) {
             if ((previous - level) * (current - level) <= 0) {
                 f1 = (f[i - 1] + f[i]) / 2.0;

@@ -13,6 +13,17 @@ void CPlantTxtFile::EvaluateOnAxis(const double* w, int n, Complex* out) const
     user_plant::TabulatedResponseOnAxis(*this, w, n, out);
 }
 
+void CPlantTxtFile::EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                                 CDocDat* otherRecord)
+{
+    EvaluateBaseKindOnAxis(functionId, w, n, out, record, otherRecord);
+}
+
+void CPlantTxtFile::EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat*)
+{
+    CalcLoopGainOnAxis(w, n, out, record);
+}
+
 bool CPlantTxtFile::IsTxtFile() const { return true; }
 bool CPlantTxtFile::IsSourceCode() const { return false; }
 int CPlantTxtFile::GetTimeRangeMode() const { return user_plant::kTableTimeRange; }
@@ -22,6 +33,11 @@ CPlant::Complex CPlantTxtFile::EvaluateCurve(int functionId, Complex s)
 {
     if (functionId != user_plant::kPlantCurve) return {0.0, 0.0};
     return Evaluate(s.real(), s.imag());
+}
+
+void CPlantTxtFile::EvaluateCurveOnAxis(int functionId, const double* w, int n, Complex* out)
+{
+    user_plant::CurveOnAxis(*this, functionId, w, n, out);
 }
 
 int CPlantTxtFile::LoadTable(CFile& file, int typeId)

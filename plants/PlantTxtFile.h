@@ -14,6 +14,10 @@ public:
     // The tabulated response at Im(s) (the real part is not used); 0 without samples.
     Complex Evaluate(double re, double im) const override;
     void EvaluateOnAxis(const double* w, int n, Complex* out) const override;
+    // The loop functions are the base's: over a sweep factor by factor, G from the table.
+    void EvaluateKindOnAxis(int functionId, const double* w, int n, Complex* out, CDocDat* record,
+                            CDocDat* otherRecord) override;
+    void EvalLoopGainOnAxis(const double* w, int n, Complex* out, CDocDat* record, CDocDat* otherRecord) override;
     bool IsTxtFile() const override;
     bool IsSourceCode() const override;
     // The characteristic frequency of the step responses comes from the table.
@@ -31,4 +35,5 @@ public:
     std::vector<int> GetCurveIds() override;
     // Evaluate(s) for id 1; 0 for any other id.
     Complex EvaluateCurve(int functionId, Complex s) override;
+    void EvaluateCurveOnAxis(int functionId, const double* w, int n, Complex* out) override;
 };

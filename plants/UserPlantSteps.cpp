@@ -23,6 +23,15 @@ void TabulatedResponseOnAxis(const CPlant& plant, const double* w, int n, std::c
     plant.InterpolateResponseOnAxis(w, n, out);
 }
 
+void CurveOnAxis(const CPlant& plant, int functionId, const double* w, int n, std::complex<double>* out)
+{
+    if (functionId == kPlantCurve) {
+        TabulatedResponseOnAxis(plant, w, n, out);
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = {0.0, 0.0};
+}
+
 void VoltageStepResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out, CDocDat* record)
 {
     plant.EvalUserReferenceResponseBySensorOnAxis(w, n, out, record);

@@ -19,6 +19,8 @@ std::complex<double> TabulatedResponse(const CPlant& plant, std::complex<double>
 
 // TabulatedResponse at s = j·w[i] for the n angular frequencies w, into out.
 void TabulatedResponseOnAxis(const CPlant& plant, const double* w, int n, std::complex<double>* out);
+// The user plant's curves at s = j·w[i]: kPlantCurve by TabulatedResponseOnAxis, 0 for any other id.
+void CurveOnAxis(const CPlant& plant, int functionId, const double* w, int n, std::complex<double>* out);
 
 // Reference-step response of a voltage-output plant: by the loop's sensor type.
 std::complex<double> VoltageStepResponse(const CPlant& plant, std::complex<double> s, CDocDat* record);

@@ -84,6 +84,15 @@ TEST(SweepOnAxis, EveryPlantKindGivesThePointByPointBits)
                 plant.EvaluateOnAxis(w.data(), n, out.data());
                 for (int i = 0; i < n; ++i)
                     ASSERT_TRUE(SameBits(out[i], plant.Evaluate(0.0, w[i]))) << "G at w = " << w[i];
+                // Every curve the plant offers, and one it does not.
+                std::vector<int> curves = plant.GetCurveIds();
+                curves.push_back(999);
+                for (int id : curves) {
+                    plant.EvaluateCurveOnAxis(id, w.data(), n, out.data());
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE(SameBits(out[i], plant.EvaluateCurve(id, Complex(0.0, w[i]))))
+                            << "curve " << id << " at w = " << w[i];
+                }
                 if (auto* voltage = dynamic_cast<CPlantVoltage*>(&plant)) {
                     voltage->GetControlToOutputOnAxis(w.data(), n, out.data());
                     for (int i = 0; i < n; ++i)
@@ -119,36 +128,53 @@ TEST(SweepOnAxis, EveryPlantKindGivesThePointByPointBits)
     EXPECT_GE(plantsSeen, 34);
 }
 
-// A plant read from a table: G and the reference step over rising sweeps (the table walked) and
-// over a sweep that falls back (searched point by point), for a table with rising frequencies and
-// one with a frequency given twice; every kind of tabulated plant.
+// A plant read from a table: G, the loop functions with an op-amp and a direct compensator and
+// the reference step over rising sweeps (the table walked), over a sweep that falls back and over
+// a few points (searched point by point), for a table with rising frequencies and one with a
+// frequency given twice; every kind of tabulated plant.
 TEST(SweepOnAxis, TabulatedPlantsGiveThePointByPointBits)
 {
     std::vector<double> rising;
     for (int i = 0; i <= 2048; ++i) rising.push_back(6.283185307179586 * 500.0 * i);
     rising.push_back(1e300);
     std::vector<double> falling(rising.rbegin(), rising.rend());
+    std::vector<double> few = {6.283185307179586 * 1e3, 6.283185307179586 * 3e4};
     const std::vector<double> freqs = {10, 100, 1e3, 1e4, 1e5, 1e6}, twice = {10, 100, 1e3, 1e3, 1e5, 1e6};
     const std::vector<double> mags = {40, 38, 20, 0, -20, -40}, phases = {-5, -30, -90, -120, -160, -175};
     for (int plantType : {2, 16, 26, 27, 38}) {
         for (const std::vector<double>* table : {&freqs, &twice}) {
-            SCOPED_TRACE(testing::Message() << "plant " << plantType << (table == &twice ? ", a frequency twice" : ""));
-            const std::unique_ptr<CDocDat> record = MakeRecord(plantType, 18, 4);
-            CPlant& plant = *record->GetPlant();
-            ASSERT_FALSE(plant.IsEmpty());
-            ASSERT_EQ(static_cast<CMetaFunci&>(plant).LoadTable(*table, mags, phases, plantType, false), 1);
-            for (const std::vector<double>* w : {&rising, &falling}) {
-                const int n = static_cast<int>(w->size());
-                std::vector<Complex> out(w->size());
-                plant.EvaluateOnAxis(w->data(), n, out.data());
-                for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)], plant.Evaluate(0.0, (*w)[static_cast<size_t>(i)])));
-                plant.BeginStepSampling(record.get(), nullptr);
-                plant.EvaluateStepOnAxis(0, w->data(), n, out.data(), record.get(), nullptr);
-                plant.EndStepSampling();
-                for (int i = 0; i < n; ++i)
-                    ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)],
-                                         plant.EvaluateKind(Complex(0.0, (*w)[static_cast<size_t>(i)]), 0, record.get(), nullptr)))
-                        << "step at w = " << (*w)[static_cast<size_t>(i)];
+            for (int compensatorType : {4, 39}) {
+                SCOPED_TRACE(testing::Message() << "plant " << plantType << " compensator " << compensatorType
+                                                << (table == &twice ? ", a frequency twice" : ""));
+                const std::unique_ptr<CDocDat> record = MakeRecord(plantType, 18, compensatorType);
+                CPlant& plant = *record->GetPlant();
+                ASSERT_FALSE(plant.IsEmpty());
+                ASSERT_EQ(static_cast<CMetaFunci&>(plant).LoadTable(*table, mags, phases, plantType, false), 1);
+                for (const std::vector<double>* w : {&rising, &falling, &few}) {
+                    const int n = static_cast<int>(w->size());
+                    std::vector<Complex> out(w->size());
+                    plant.EvaluateOnAxis(w->data(), n, out.data());
+                    for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)], plant.Evaluate(0.0, (*w)[static_cast<size_t>(i)])));
+                    for (int id : {39, 40, 41}) {
+                        plant.EvaluateKindOnAxis(id, w->data(), n, out.data(), record.get(), nullptr);
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)],
+                                                 plant.EvaluateKind(id, Complex(0.0, (*w)[static_cast<size_t>(i)]), record.get(), nullptr)))
+                                << "function " << id << " at w = " << (*w)[static_cast<size_t>(i)];
+                    }
+                    plant.EvalLoopGainOnAxis(w->data(), n, out.data(), record.get(), nullptr);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)],
+                                             plant.EvalLoopGain(Complex(0.0, (*w)[static_cast<size_t>(i)]), record.get(), nullptr)))
+                            << "loop gain at w = " << (*w)[static_cast<size_t>(i)];
+                    plant.BeginStepSampling(record.get(), nullptr);
+                    plant.EvaluateStepOnAxis(0, w->data(), n, out.data(), record.get(), nullptr);
+                    plant.EndStepSampling();
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)],
+                                             plant.EvaluateKind(Complex(0.0, (*w)[static_cast<size_t>(i)]), 0, record.get(), nullptr)))
+                            << "step at w = " << (*w)[static_cast<size_t>(i)];
+                }
             }
         }
     }
