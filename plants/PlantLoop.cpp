@@ -218,19 +218,23 @@ void CPlant::EvalUserReferenceResponseOnAxis(const double* w, int n, Complex* ou
     const CMetaFunci* compensator = plant_context::Compensator(record);
     const double Fm0 = std::abs(plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0}));
     const bool direct = IsDirectCompensator(plant_context::TypeOf(compensator));
-    // userReferenceTerms and EvalUserReferenceResponse, a stretch of the sweep at a time.
-    constexpr int kStretch = 64;
-    for (int first = 0; first < n; first += kStretch) {
-        const int m = std::min(kStretch, n - first);
+    const CMetaFunci* sensor = plant_context::Sensor(record);
+    // userReferenceTerms and EvalUserReferenceResponse: G over the whole sweep into out (a
+    // tabulated plant checks its table once a call), the elements a stretch at a time; each point's
+    // G is then replaced by the response.
+    EvaluateOnAxis(w, n, out);
+    for (int first = 0; first < n; first += plant_context::kStretch) {
+        const int m = std::min(plant_context::kStretch, n - first);
         const double* v = w + first;
-        Complex G[kStretch], K[kStretch], R[kStretch];
-        EvaluateOnAxis(v, m, G);
-        plant_context::ValuesOnAxis(plant_context::Sensor(record), v, m, K);
-        plant_context::ValuesOnAxis(compensator, v, m, R);
+        Complex* o = out + first;
+        plant_context::Stretch K, R;
+        plant_context::ValuesOnAxis(sensor, v, m, K.data());
+        plant_context::ValuesOnAxis(compensator, v, m, R.data());
         for (int i = 0; i < m; ++i) {
-            const Complex denominator = Complex(1.0, 0.0) + MulPlain(MulPlain(G[i], K[i]), R[i]) * Fm0;
+            const Complex G = o[i];
+            const Complex denominator = Complex(1.0, 0.0) + MulPlain(MulPlain(G, K[i]), R[i]) * Fm0;
             const Complex Rp = direct ? R[i] : 1.0 + R[i];
-            out[first + i] = plant_context::QuotientOrZero(MulPlain(G[i] * Fm0, Rp), denominator);
+            o[i] = plant_context::QuotientOrZero(MulPlain(G * Fm0, Rp), denominator);
         }
     }
 }
