@@ -79,12 +79,16 @@ void MoveFrameTo(QWidget* w, const QPoint& at)
 void MoveClearOf(QWidget* window, QWidget* dialog)
 {
     if (!window->isVisible() || !dialog->isVisible()) return;
-    const QRect frame = window->frameGeometry(), inner = window->geometry();
-    // A dialog not framed yet is given the window's border widths.
-    const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                          frame.bottom() - inner.bottom());
-    const QRect other = dialog->frameGeometry() != dialog->geometry() ? dialog->frameGeometry()
-                                                                      : dialog->geometry().marginsAdded(border);
+    // Of the two, one shown a moment ago may not be framed yet: it is given the other's border
+    // widths, so that the two are put side by side as they will stand once both are framed.
+    const auto borderOf = [](const QWidget* w) {
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    };
+    const QMargins windowBorder = borderOf(window), dialogBorder = borderOf(dialog);
+    const QRect frame = window->geometry().marginsAdded(windowBorder.isNull() ? dialogBorder : windowBorder);
+    const QRect other = dialog->geometry().marginsAdded(dialogBorder.isNull() ? windowBorder : dialogBorder);
     const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
     if (!screen) return;
     const QRect work = screen->availableGeometry();
