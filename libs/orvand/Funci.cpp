@@ -8,168 +8,25 @@
 
 IMPLEMENT_SERIAL(CFunci, CObject, 1)
 
-unsigned char OrvandLightnessChannel(unsigned char c, int percentage)
-{
-    double v = percentage > 0 ? (1.0 - percentage / 100.0) * c : c - (255 - c) / 100.0 * percentage;
-    // Truncated toward zero and the low byte kept. Out of the int range (a percentage far beyond
-    // 100 from a file) the x86 conversion gives 0x80000000, whose low byte is 0.
-    if (!(std::fabs(v) < 2147483648.0)) return 0;
-    return static_cast<unsigned char>(static_cast<int>(v) & 0xFF);
-}
-
-CFunci::CFunci()
-    : m_xMax(0), m_xMin(0), m_yMax(0), m_yMin(0), m_lxMax(0), m_lxMin(0), m_lyMax(0), m_lyMin(0),
-      m_logXAvail(2), m_logYAvail(2), m_color(0xFF0000), m_tipoGraf(kLine), m_lightness(0),
-      m_shadeMode(0), m_shadeColor(0xF0F0F0), m_flat(-1)
-{
-}
-
-CFunci::CFunci(const CFunci& other) : CObject(), m_flat(-1) { copyFrom(other); }
-
-CFunci& CFunci::operator=(const CFunci& other)
-{
-    if (this != &other) copyFrom(other);
-    return *this;
-}
-
-CFunci::CFunci(CFunci&& other) noexcept = default;
-CFunci& CFunci::operator=(CFunci&& other) noexcept = default;
-
-CFunci::~CFunci() { ResetContent(); }
-
-void CFunci::copyFrom(const CFunci& o)
-{
-    m_name = o.m_name;
-    m_x = o.m_x;
-    m_y = o.m_y;
-    m_lx = o.m_lx;
-    m_ly = o.m_ly;
-    m_atribC = o.m_atribC;
-    m_atribF = o.m_atribF;
-    m_xMax = o.m_xMax;
-    m_xMin = o.m_xMin;
-    m_yMax = o.m_yMax;
-    m_yMin = o.m_yMin;
-    m_lxMax = o.m_lxMax;
-    m_lxMin = o.m_lxMin;
-    m_lyMax = o.m_lyMax;
-    m_lyMin = o.m_lyMin;
-    m_logXAvail = o.m_logXAvail;
-    m_logYAvail = o.m_logYAvail;
-    m_color = o.m_color;
-    m_tipoGraf = o.m_tipoGraf;
-    m_lightness = o.m_lightness;
-    m_shadeMode = o.m_shadeMode;
-    m_shadeColor = o.m_shadeColor;
-}
-
-void CFunci::clearPoints()
-{
-    m_x.clear();
-    m_y.clear();
-    m_lx.clear();
-    m_ly.clear();
-    m_atribC.clear();
-    m_atribF.clear();
-}
-
-void CFunci::ResetContent()
-{
-    clearPoints();
-    m_name.Empty();
-    m_logXAvail = m_logYAvail = 2;
-    m_xMax = m_xMin = m_yMax = m_yMin = 0;
-    m_lxMax = m_lxMin = m_lyMax = m_lyMin = 0;
-    m_color = 0xFF0000;
-    m_tipoGraf = kLine;
-    m_lightness = 0;
-    m_shadeMode = 0;
-    m_shadeColor = 0xF0F0F0;
-}
-
-int CFunci::AllocNumPoints(int n)
-{
-    if (n <= 0) return 0;
-    const size_t count = static_cast<size_t>(n);
-    m_x.assign(count, 0.0);
-    m_y.assign(count, 0.0);
-    m_lx.assign(count, 0.0);
-    m_ly.assign(count, 0.0);
-    m_atribC.assign(count, 0);
-    m_atribF.assign(count, 0);
-    return 1;
-}
-
-int CFunci::LoadFunci(int n, const double* x, const double* y)
-{
-    return LoadFunciConAtrib(n, x, y, nullptr, nullptr);
-}
-
-int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int* atribC, const int* atribF)
-{
-    if (n < 1 || !x || !y) return 0;
-    // What AllocNumPoints and a copy of each value leave, each array written once; computeLogs
-    // writes every logarithm.
-    const size_t count = static_cast<size_t>(n);
-    m_x.assign(x, x + count);
-    m_y.assign(y, y + count);
-    m_lx.resize(count);
-    m_ly.resize(count);
-    if (atribC) m_atribC.assign(atribC, atribC + count);
-    else m_atribC.assign(count, 0);
-    if (atribF) m_atribF.assign(atribF, atribF + count);
-    else m_atribF.assign(count, 0);
-    computeLogs();
-    CalculaCotasConMargen();
-    return 1;
-}
-
-void CFunci::computeLogs()
-{
-    // Availability: 0 when every value is positive, 1 when some are, 2 when none is.
-    auto logs = [](const std::vector<double>& v, std::vector<double>& lv) {
-        int avail = 2;
-        bool allPositive = true;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (v[i] > 0) {
-                lv[i] = std::log10(v[i]);
-                avail = 1;
-            } else {
-                lv[i] = 0;
-                allPositive = false;
-            }
-        }
-        return allPositive ? 0 : avail;
-    };
-    // The series of the graphs share their X values (the frequencies of the Bode graphs, the
-    // instants of the step responses), recalculation after recalculation: the logarithms of the
-    // last few X value sets are kept and taken again for the same values, bit for bit.
-    struct KeptLogs {
-        std::vector<double> x, lx;
-        int avail = 2;
-    };
-    thread_local std::array<KeptLogs, 4> kept;
-    thread_local size_t next = 0;
-    auto same = [&](const KeptLogs& k) {
-        return !m_x.empty() && k.x.size() == m_x.size() &&
-               std::memcmp(k.x.data(), m_x.data(), m_x.size() * sizeof(double)) == 0;
-    };
-    const auto found = std::find_if(kept.begin(), kept.end(), same);
-    if (found != kept.end()) {
-        m_lx = found->lx;
-        m_logXAvail = found->avail;
-    } else {
-        m_logXAvail = logs(m_x, m_lx);
-        KeptLogs& k = kept[next];
-        next = (next + 1) % kept.size();
-        k.x = m_x;
-        k.lx = m_lx;
-        k.avail = m_logXAvail;
-    }
-    m_logYAvail = logs(m_y, m_ly);
-}
-
 namespace {
+
+// log10 of each positive value, 0 for the others; the availability: 0 when every value is
+// positive, 1 when some are, 2 when none is.
+int logsOf(const std::vector<double>& v, std::vector<double>& lv)
+{
+    int avail = 2;
+    bool allPositive = true;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] > 0) {
+            lv[i] = std::log10(v[i]);
+            avail = 1;
+        } else {
+            lv[i] = 0;
+            allPositive = false;
+        }
+    }
+    return allPositive ? 0 : avail;
+}
 
 // Takes a value into running bounds: the first value sets both, a later one moves the bound it
 // passes.
@@ -222,21 +79,187 @@ bool boundsAndLogBoundsOf(const std::vector<double>& v, const std::vector<double
 
 } // namespace
 
+unsigned char OrvandLightnessChannel(unsigned char c, int percentage)
+{
+    double v = percentage > 0 ? (1.0 - percentage / 100.0) * c : c - (255 - c) / 100.0 * percentage;
+    // Truncated toward zero and the low byte kept. Out of the int range (a percentage far beyond
+    // 100 from a file) the x86 conversion gives 0x80000000, whose low byte is 0.
+    if (!(std::fabs(v) < 2147483648.0)) return 0;
+    return static_cast<unsigned char>(static_cast<int>(v) & 0xFF);
+}
+
+CFunci::CFunci()
+    : m_xMax(0), m_xMin(0), m_yMax(0), m_yMin(0), m_color(0xFF0000), m_tipoGraf(kLine), m_lightness(0),
+      m_shadeMode(0), m_shadeColor(0xF0F0F0), m_flat(-1)
+{
+}
+
+CFunci::CFunci(const CFunci& other) : CObject(), m_flat(-1) { copyFrom(other); }
+
+CFunci& CFunci::operator=(const CFunci& other)
+{
+    if (this != &other) copyFrom(other);
+    return *this;
+}
+
+CFunci::CFunci(CFunci&& other) noexcept = default;
+CFunci& CFunci::operator=(CFunci&& other) noexcept = default;
+
+CFunci::~CFunci() { ResetContent(); }
+
+void CFunci::copyFrom(const CFunci& o)
+{
+    m_name = o.m_name;
+    m_x = o.m_x;
+    m_y = o.m_y;
+    m_logX = o.m_logX;
+    m_logY = o.m_logY;
+    m_atribC = o.m_atribC;
+    m_atribF = o.m_atribF;
+    m_xMax = o.m_xMax;
+    m_xMin = o.m_xMin;
+    m_yMax = o.m_yMax;
+    m_yMin = o.m_yMin;
+    m_color = o.m_color;
+    m_tipoGraf = o.m_tipoGraf;
+    m_lightness = o.m_lightness;
+    m_shadeMode = o.m_shadeMode;
+    m_shadeColor = o.m_shadeColor;
+}
+
+void CFunci::clearPoints()
+{
+    m_x.clear();
+    m_y.clear();
+    m_logX.values.clear();
+    m_logY.values.clear();
+    m_logX.pending = m_logY.pending = false;
+    m_atribC.clear();
+    m_atribF.clear();
+}
+
+void CFunci::ResetContent()
+{
+    clearPoints();
+    m_name.Empty();
+    m_logX = {};
+    m_logY = {};
+    m_xMax = m_xMin = m_yMax = m_yMin = 0;
+    m_color = 0xFF0000;
+    m_tipoGraf = kLine;
+    m_lightness = 0;
+    m_shadeMode = 0;
+    m_shadeColor = 0xF0F0F0;
+}
+
+int CFunci::AllocNumPoints(int n)
+{
+    if (n <= 0) return 0;
+    // The availability and bounds stay those of the points before.
+    settleAllLogs();
+    const size_t count = static_cast<size_t>(n);
+    m_x.assign(count, 0.0);
+    m_y.assign(count, 0.0);
+    m_logX.values.assign(count, 0.0);
+    m_logY.values.assign(count, 0.0);
+    m_atribC.assign(count, 0);
+    m_atribF.assign(count, 0);
+    return 1;
+}
+
+int CFunci::LoadFunci(int n, const double* x, const double* y)
+{
+    return LoadFunciConAtrib(n, x, y, nullptr, nullptr);
+}
+
+int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int* atribC, const int* atribF)
+{
+    if (n < 1 || !x || !y) return 0;
+    // What AllocNumPoints and a copy of each value leave, each array written once; the
+    // logarithms wait until asked for. Values of which none is positive and finite keep the log
+    // bounds the series had: those of a load still pending are settled first.
+    const auto nonePositive = [n](const double* v) {
+        return std::none_of(v, v + n, [](double a) { return a > 0 && std::isfinite(a); });
+    };
+    if (m_logX.pending && nonePositive(x)) logsX();
+    if (m_logY.pending && nonePositive(y)) logsY();
+    const size_t count = static_cast<size_t>(n);
+    m_x.assign(x, x + count);
+    m_y.assign(y, y + count);
+    if (atribC) m_atribC.assign(atribC, atribC + count);
+    else m_atribC.assign(count, 0);
+    if (atribF) m_atribF.assign(atribF, atribF + count);
+    else m_atribF.assign(count, 0);
+    m_logX.pending = m_logY.pending = true;
+    cotasConMargen(true);
+    return 1;
+}
+
+void CFunci::settleLogs(LogCopy& copy, const std::vector<double>& v, bool keptSets)
+{
+    copy.pending = false;
+    copy.values.resize(v.size());
+    // The series of the graphs share their X values (the frequencies of the Bode graphs, the
+    // instants of the step responses), recalculation after recalculation: the logarithms of the
+    // last few X value sets are kept and taken again for the same values, bit for bit.
+    struct KeptLogs {
+        std::vector<double> x, lx;
+        int avail = 2;
+    };
+    thread_local std::array<KeptLogs, 4> kept;
+    thread_local size_t next = 0;
+    const auto same = [&](const KeptLogs& k) {
+        return !v.empty() && k.x.size() == v.size() && std::memcmp(k.x.data(), v.data(), v.size() * sizeof(double)) == 0;
+    };
+    const auto found = keptSets ? std::find_if(kept.begin(), kept.end(), same) : kept.end();
+    if (found != kept.end()) {
+        copy.values = found->lx;
+        copy.avail = found->avail;
+    } else {
+        copy.avail = logsOf(v, copy.values);
+        if (keptSets) {
+            KeptLogs& k = kept[next];
+            next = (next + 1) % kept.size();
+            k.x = v;
+            k.lx = copy.values;
+            k.avail = copy.avail;
+        }
+    }
+    // The log bounds as the load's widening leaves them: of the positive values, rounded out to
+    // whole decades, those before kept when no value is positive.
+    boundsOf(v, positive, copy.values, copy.max, copy.min);
+    copy.max = std::trunc(copy.max) + 1;
+    copy.min = std::floor(copy.min);
+}
+
 int CFunci::CalculaCotas()
 {
     if (m_x.empty()) return 0;
+    settleAllLogs();
     if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
     if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
-    boundsOf(m_x, positive, m_lx, m_lxMax, m_lxMin);
-    boundsOf(m_y, positive, m_ly, m_lyMax, m_lyMin);
+    boundsOf(m_x, positive, m_logX.values, m_logX.max, m_logX.min);
+    boundsOf(m_y, positive, m_logY.values, m_logY.max, m_logY.min);
     return 1;
 }
 
 int CFunci::CalculaCotasConMargen()
 {
     if (m_x.empty()) return 0;
-    if (!boundsAndLogBoundsOf(m_x, m_lx, m_xMax, m_xMin, m_lxMax, m_lxMin)) m_xMax = m_xMin = 0;
-    if (!boundsAndLogBoundsOf(m_y, m_ly, m_yMax, m_yMin, m_lyMax, m_lyMin)) m_yMax = m_yMin = 0;
+    settleAllLogs();
+    cotasConMargen(false);
+    return 1;
+}
+
+void CFunci::cotasConMargen(bool deferLogs)
+{
+    if (deferLogs) {
+        if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
+        if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
+    } else {
+        if (!boundsAndLogBoundsOf(m_x, m_logX.values, m_xMax, m_xMin, m_logX.max, m_logX.min)) m_xMax = m_xMin = 0;
+        if (!boundsAndLogBoundsOf(m_y, m_logY.values, m_yMax, m_yMin, m_logY.max, m_logY.min)) m_yMax = m_yMin = 0;
+    }
     if (m_xMax - m_xMin == 0) {
         double d = std::fabs(m_xMin);
         m_xMax += d;
@@ -251,11 +274,11 @@ int CFunci::CalculaCotasConMargen()
     // Whole decades that hold the data: a minimum rounds down (-2.5 becomes -3, so 3 mOhm stays in
     // view), a maximum becomes its integer part, truncated toward zero, plus one (2.0 becomes 3:
     // the last decade may stay empty, as stored graphs have always shown it).
-    m_lxMax = std::trunc(m_lxMax) + 1;
-    m_lxMin = std::floor(m_lxMin);
-    m_lyMax = std::trunc(m_lyMax) + 1;
-    m_lyMin = std::floor(m_lyMin);
-    return 1;
+    if (deferLogs) return;
+    for (LogCopy* copy : {&m_logX, &m_logY}) {
+        copy->max = std::trunc(copy->max) + 1;
+        copy->min = std::floor(copy->min);
+    }
 }
 
 void CFunci::getCotas(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
@@ -269,11 +292,17 @@ void CFunci::getCotas(double* xMax, double* xMin, double* yMax, double* yMin, in
 
 void CFunci::getCotasLog(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
 {
-    *xMax = m_lxMax;
-    *xMin = m_lxMin;
-    *yMax = m_lyMax;
-    *yMin = m_lyMin;
+    *xMax = logsX().max;
+    *xMin = m_logX.min;
+    *yMax = logsY().max;
+    *yMin = m_logY.min;
     *flat = m_flat;
+}
+
+void CFunci::getCotasLogX(double* xMax, double* xMin) const
+{
+    *xMax = logsX().max;
+    *xMin = m_logX.min;
 }
 
 unsigned char CFunci::CambiaColor(unsigned char c) const { return OrvandLightnessChannel(c, m_lightness); }
@@ -287,14 +316,15 @@ COLORREF CFunci::getColor() const
 void CFunci::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        settleAllLogs();
         ar << m_name;
         const int n = getnNumPoints();
         ar << n;
         for (size_t i = 0; i < m_x.size(); ++i) ar << m_x[i] << m_y[i];
-        for (size_t i = 0; i < m_x.size(); ++i) ar << m_lx[i] << m_ly[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar << m_logX.values[i] << m_logY.values[i];
         for (size_t i = 0; i < m_x.size(); ++i) ar << m_atribC[i] << m_atribF[i];
-        ar << m_logXAvail << m_logYAvail << m_xMax << m_xMin << m_yMax << m_yMin << m_lxMax << m_lxMin
-           << m_lyMax << m_lyMin << m_color << m_tipoGraf << m_lightness << m_shadeMode << m_shadeColor;
+        ar << m_logX.avail << m_logY.avail << m_xMax << m_xMin << m_yMax << m_yMin << m_logX.max << m_logX.min
+           << m_logY.max << m_logY.min << m_color << m_tipoGraf << m_lightness << m_shadeMode << m_shadeColor;
         return;
     }
     ar >> m_name;
@@ -305,11 +335,11 @@ void CFunci::Serialize(CArchive& ar)
         ar.EnsureAvailable(static_cast<unsigned>(n), kPointRecordBytes);
         AllocNumPoints(n);
         for (size_t i = 0; i < m_x.size(); ++i) ar >> m_x[i] >> m_y[i];
-        for (size_t i = 0; i < m_x.size(); ++i) ar >> m_lx[i] >> m_ly[i];
+        for (size_t i = 0; i < m_x.size(); ++i) ar >> m_logX.values[i] >> m_logY.values[i];
         for (size_t i = 0; i < m_x.size(); ++i) ar >> m_atribC[i] >> m_atribF[i];
     } else {
         clearPoints();
     }
-    ar >> m_logXAvail >> m_logYAvail >> m_xMax >> m_xMin >> m_yMax >> m_yMin >> m_lxMax >> m_lxMin >> m_lyMax
-        >> m_lyMin >> m_color >> m_tipoGraf >> m_lightness >> m_shadeMode >> m_shadeColor;
+    ar >> m_logX.avail >> m_logY.avail >> m_xMax >> m_xMin >> m_yMax >> m_yMin >> m_logX.max >> m_logX.min >>
+        m_logY.max >> m_logY.min >> m_color >> m_tipoGraf >> m_lightness >> m_shadeMode >> m_shadeColor;
 }

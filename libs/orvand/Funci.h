@@ -2,6 +2,11 @@
 // CFunci: one plotted series of a graph: a name, n points with x and y, the log10 copies for
 // logarithmic axes, two integer attributes per point (read by the cuts plot), the bounds of the
 // data, a colour and a plot type that selects how the series is drawn.
+//
+// Series are loaded far more often than drawn, and most axes are linear: the log copies of X and
+// of Y, their availability and their bounds are worked out when first asked for (getlx, getly,
+// isLogXavailable, isLogYavailable, getCotasLog, getCotasLogX, storing, the bounds), the same
+// values a load would have given.
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
@@ -55,12 +60,14 @@ public:
 
     void getCotas(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const;
     void getCotasLog(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const;
+    // The X log bounds alone.
+    void getCotasLogX(double* xMax, double* xMin) const;
 
     // Value i; 0 for an index outside 0..n-1.
     double getx(int i) const { return valid(i) ? m_x[static_cast<size_t>(i)] : 0.0; }
     double gety(int i) const { return valid(i) ? m_y[static_cast<size_t>(i)] : 0.0; }
-    double getlx(int i) const { return valid(i) ? m_lx[static_cast<size_t>(i)] : 0.0; }
-    double getly(int i) const { return valid(i) ? m_ly[static_cast<size_t>(i)] : 0.0; }
+    double getlx(int i) const { return valid(i) ? logsX().values[static_cast<size_t>(i)] : 0.0; }
+    double getly(int i) const { return valid(i) ? logsY().values[static_cast<size_t>(i)] : 0.0; }
     int getAtribC(int i) const { return valid(i) ? m_atribC[static_cast<size_t>(i)] : 0; }
     int getAtribF(int i) const { return valid(i) ? m_atribF[static_cast<size_t>(i)] : 0; }
     // The contiguous x and y values; null while the series has no points.
@@ -71,8 +78,8 @@ public:
     int getnNumPoints() const { return static_cast<int>(m_x.size()); }
 
     // 0: every value is positive; 1: some are; 2: none is (or no points).
-    int isLogXavailable() const { return m_logXAvail; }
-    int isLogYavailable() const { return m_logYAvail; }
+    int isLogXavailable() const { return logsX().avail; }
+    int isLogYavailable() const { return logsY().avail; }
 
     // The colour with the lightness percentage applied channel by channel when it is not 0.
     COLORREF getColor() const;
@@ -94,11 +101,7 @@ public:
     CString m_name;
     std::vector<double> m_x, m_y;   // the points
     double m_xMax, m_xMin, m_yMax, m_yMin;
-    std::vector<double> m_lx, m_ly; // log10 of each positive value, 0 for the others
-    double m_lxMax, m_lxMin, m_lyMax, m_lyMin;
     std::vector<int> m_atribC, m_atribF;
-    int m_logXAvail;
-    int m_logYAvail;
     COLORREF m_color;   // 0x00BBGGRR, default blue
     int m_tipoGraf;     // plot type
     int m_lightness;    // percentage: positive darkens, negative lightens; only loading sets it
@@ -110,7 +113,38 @@ private:
     bool valid(int i) const { return i >= 0 && i < getnNumPoints(); }
     void copyFrom(const CFunci& other);
     void clearPoints();
-    void computeLogs();
+
+    // The log10 copies of one axis' values (0 for a value that is not positive), their
+    // availability and their bounds rounded out to whole decades: pending after a load until
+    // first asked for.
+    struct LogCopy {
+        std::vector<double> values;
+        double max = 0, min = 0;
+        int avail = 2;
+        bool pending = false;
+    };
+    const LogCopy& logsX() const
+    {
+        if (m_logX.pending) settleLogs(m_logX, m_x, true);
+        return m_logX;
+    }
+    const LogCopy& logsY() const
+    {
+        if (m_logY.pending) settleLogs(m_logY, m_y, false);
+        return m_logY;
+    }
+    void settleAllLogs() const
+    {
+        logsX();
+        logsY();
+    }
+    // Works out a pending copy as the load would have: the logarithms (those of X values taken
+    // again from the last few X value sets), then the bounds, rounded out.
+    static void settleLogs(LogCopy& copy, const std::vector<double>& v, bool keptSets);
+    // The bounds with widening; with deferLogs the log bounds are left to settleLogs.
+    void cotasConMargen(bool deferLogs);
+
+    mutable LogCopy m_logX, m_logY;
 };
 
 // One colour channel changed by a lightness percentage p: p > 0 moves toward black by p percent,

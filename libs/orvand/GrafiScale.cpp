@@ -202,7 +202,9 @@ void CGrafi::getCotasGeneral(int i, double* xMax, double* xMin, double* yMax, do
     if (!f) return;
     double lxMax, lxMin, lyMax, lyMin;
     f->getCotas(xMax, xMin, yMax, yMin, flat);
-    f->getCotasLog(&lxMax, &lxMin, &lyMax, &lyMin, flat);
+    // A series' logarithms are only worked out for a logarithmic axis.
+    if (m_ejeY.IsLog()) f->getCotasLog(&lxMax, &lxMin, &lyMax, &lyMin, flat);
+    else if (m_ejeX.IsLog()) f->getCotasLogX(&lxMax, &lxMin);
     if (m_ejeX.IsLog()) {
         *xMax = lxMax;
         *xMin = lxMin;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -269,6 +270,66 @@ TEST(Series, CopiesDoNotCarryTheFlatFlag)
     EXPECT_EQ(copy.getnNumPoints(), 0);
     EXPECT_EQ(copy.getTipoGraf(), 20);
     EXPECT_EQ(copy.getName(), "");
+}
+
+// A series loaded again and again (a curve recalculated step after step) gives, whenever its log
+// values are read, what reading them after every load gives: values with none positive keep the
+// log bounds of the load before, rounded out once more. X takes the same values as Y, reversed.
+TEST(Series, LogValuesReadLateMatchThoseReadAfterEveryLoad)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> loads = {
+        {0.1, 1000}, {-1, 0}, {-3, inf}, {10, 20}, {0.002, -4}, {std::nan(""), 0}, {5, 5},
+    };
+    struct Seen {
+        double log[4];
+        int availX, availY;
+        double lx0, lx1, ly0, ly1;
+    };
+    const auto see = [](const CFunci& f) {
+        Seen s{};
+        int flat;
+        f.getCotasLog(&s.log[0], &s.log[1], &s.log[2], &s.log[3], &flat);
+        s.availX = f.isLogXavailable();
+        s.availY = f.isLogYavailable();
+        s.lx0 = f.getlx(0);
+        s.lx1 = f.getlx(1);
+        s.ly0 = f.getly(0);
+        s.ly1 = f.getly(1);
+        return s;
+    };
+    for (size_t readAfter = 0; readAfter < loads.size(); ++readAfter) {
+        CFunci everyLoad, late;
+        Seen expected{};
+        for (size_t i = 0; i <= readAfter; ++i) {
+            const double x[] = {loads[i][1], loads[i][0]};
+            everyLoad.LoadFunci(2, x, loads[i].data());
+            expected = see(everyLoad);
+            late.LoadFunci(2, x, loads[i].data());
+        }
+        const CFunci copy = late; // a copy reads as the series it was made from
+        for (const CFunci* f : {&copy, static_cast<const CFunci*>(&late)}) {
+            const Seen got = see(*f);
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(got.log[k], expected.log[k]) << readAfter << " " << k;
+            EXPECT_EQ(got.availX, expected.availX) << readAfter;
+            EXPECT_EQ(got.availY, expected.availY) << readAfter;
+            EXPECT_EQ(got.lx0, expected.lx0) << readAfter;
+            EXPECT_EQ(got.lx1, expected.lx1) << readAfter;
+            EXPECT_EQ(got.ly0, expected.ly0) << readAfter;
+            EXPECT_EQ(got.ly1, expected.ly1) << readAfter;
+        }
+    }
+    // By hand: 0.1 .. 1000 gives decades -1 .. 4; then no positive value: kept and rounded to 5.
+    CFunci f;
+    f.LoadFunci(2, loads[0].data(), loads[0].data());
+    f.LoadFunci(2, loads[1].data(), loads[1].data());
+    const Seen s = see(f);
+    EXPECT_EQ(s.log[1], -1);
+    EXPECT_EQ(s.log[0], 5);
+    EXPECT_EQ(s.log[3], -1);
+    EXPECT_EQ(s.log[2], 5);
+    EXPECT_EQ(s.availX, 2);
+    EXPECT_EQ(s.availY, 2);
 }
 
 TEST(Series, LightnessChangesTheColour)

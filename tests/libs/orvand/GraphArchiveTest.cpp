@@ -82,16 +82,22 @@ void expectSameSeries(const CFunci& a, const CFunci& b)
     EXPECT_EQ(a.m_name, b.m_name);
     expectSameDoubles(a.m_x, b.m_x);
     expectSameDoubles(a.m_y, b.m_y);
-    expectSameDoubles(a.m_lx, b.m_lx);
-    expectSameDoubles(a.m_ly, b.m_ly);
+    for (int i = 0; i < a.getnNumPoints(); ++i) {
+        EXPECT_SAME_DOUBLE(a.getlx(i), b.getlx(i));
+        EXPECT_SAME_DOUBLE(a.getly(i), b.getly(i));
+    }
     EXPECT_EQ(a.m_atribC, b.m_atribC);
     EXPECT_EQ(a.m_atribF, b.m_atribF);
+    double aLog[4], bLog[4];
+    int aFlat, bFlat;
+    a.getCotasLog(&aLog[0], &aLog[1], &aLog[2], &aLog[3], &aFlat);
+    b.getCotasLog(&bLog[0], &bLog[1], &bLog[2], &bLog[3], &bFlat);
     for (auto [p, q] : {std::pair{a.m_xMax, b.m_xMax}, {a.m_xMin, b.m_xMin}, {a.m_yMax, b.m_yMax},
-                        {a.m_yMin, b.m_yMin}, {a.m_lxMax, b.m_lxMax}, {a.m_lxMin, b.m_lxMin},
-                        {a.m_lyMax, b.m_lyMax}, {a.m_lyMin, b.m_lyMin}})
+                        {a.m_yMin, b.m_yMin}, {aLog[0], bLog[0]}, {aLog[1], bLog[1]}, {aLog[2], bLog[2]},
+                        {aLog[3], bLog[3]}})
         EXPECT_SAME_DOUBLE(p, q);
-    EXPECT_EQ(a.m_logXAvail, b.m_logXAvail);
-    EXPECT_EQ(a.m_logYAvail, b.m_logYAvail);
+    EXPECT_EQ(a.isLogXavailable(), b.isLogXavailable());
+    EXPECT_EQ(a.isLogYavailable(), b.isLogYavailable());
     EXPECT_EQ(a.m_color, b.m_color);
     EXPECT_EQ(a.m_tipoGraf, b.m_tipoGraf);
     EXPECT_EQ(a.m_lightness, b.m_lightness);

@@ -175,9 +175,8 @@ TEST(Scale, LogarithmicAxisIsScaledInExponents)
     g.CalMinMaxDivMayMen();
     expectScale(yScale(g), variantA(-1, 4), "log y");
     // A series whose log bounds are -1..3: 0.1 to 1000 in decades.
-    CFunci* f = g.getPtrFunci(0);
-    f->m_lyMin = -1;
-    f->m_lyMax = 3;
+    const double belowAThousand[] = {0.1, 999};
+    g.getPtrFunci(0)->LoadFunci(2, x, belowAThousand);
     g.CalMinMaxDivMayMen();
     expectScale(yScale(g), {-1, 3, 1, 0.2}, "decades");
 }
