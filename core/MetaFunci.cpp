@@ -6,6 +6,7 @@
 #include "core/EquationBode.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "core/SineCosine.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 #include <algorithm>
@@ -350,7 +351,9 @@ void CMetaFunci::InterpolateResponseOnAxis(const double* w, int n, std::complex<
             phase = m_phase[static_cast<size_t>(lo)] +
                     (m_phase[static_cast<size_t>(lo) + 1] - m_phase[static_cast<size_t>(lo)]) * df / span;
         }
-        out[i] = {mag * std::cos(phase), mag * std::sin(phase)};
+        double sine, cosine;
+        dv::SinCos(phase, sine, cosine);
+        out[i] = {mag * cosine, mag * sine};
     }
 }
 
@@ -370,7 +373,9 @@ int CMetaFunci::InterpolateResponse(std::complex<double> s, std::complex<double>
     if (n < 1) return 0;
     double mag = 0, phase = 0;
     interpolate(n, s.imag() / (2 * kPi), mag, phase);
-    result = {mag * std::cos(phase), mag * std::sin(phase)};
+    double sine, cosine;
+    dv::SinCos(phase, sine, cosine);
+    result = {mag * cosine, mag * sine};
     return 1;
 }
 

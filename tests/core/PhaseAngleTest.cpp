@@ -1,4 +1,5 @@
 #include "core/PhaseAngle.h"
+#include "core/SineCosine.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,40 @@ TEST(PhaseAngle, AgreesWithTheCLibraryToTheLastBits)
             EXPECT_LE(UlpDistance(dv::Atan2(1.0, -v), std::atan2(1.0, -v)), 2) << v;
         }
     }
+}
+
+// The sine and cosine together: the C library's values for zeros, tiny and huge angles,
+// infinities and NaN; within one unit in the last place of them elsewhere, over magnitudes from
+// 2⁻²⁷ to the largest reduced, next to multiples of π/2 (where a value nears 0) and half-way
+// between table points.
+TEST(SineCosine, AgreesWithTheCLibraryToTheLastBit)
+{
+    for (double x : {0.0, -0.0, 1e-9, -1e-300, 2e5, -1e12, kInf, -kInf, kNaN}) {
+        double s, c;
+        dv::SinCos(x, s, c);
+        if (std::isnan(x) || std::isinf(x)) {
+            EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << x;
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(s), std::bit_cast<std::uint64_t>(std::sin(x))) << x;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c), std::bit_cast<std::uint64_t>(std::cos(x))) << x;
+    }
+    std::int64_t worst = 0;
+    const auto check = [&](double x) {
+        double s, c;
+        dv::SinCos(x, s, c);
+        worst = std::max({worst, UlpDistance(s, std::sin(x)), UlpDistance(c, std::cos(x))});
+    };
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int e = -26; e <= 16; ++e) {
+        for (int k = 0; k < 20000; ++k) check(std::ldexp(unit(random), e));
+    }
+    for (int m = -20000; m <= 20000; ++m) {
+        const double quarter = m * (kPi / 2), between = (m + 0.5) * (kPi / 64);
+        for (double x : {std::nextafter(quarter, -kInf), quarter, std::nextafter(quarter, kInf), between}) check(x);
+    }
+    EXPECT_LE(worst, 1);
 }
 
 } // namespace
