@@ -10,37 +10,65 @@
 // short polynomials, and the sums are formed smallest terms first: about half the C library's
 // time.
 
-#include <array>
 #include <cmath>
 
 namespace dv {
 
 namespace sine_cosine {
 
-// sin(kπ/64) for k = 0 .. 127 as a double and the remainder past it.
-struct Table {
-    std::array<double, 128> hi{}, lo{};
-    Table()
-    {
-        const long double pi = 3.141592653589793238462643383279502884L;
-        for (int k = 0; k < 128; ++k) {
-            // The quarter turns exactly: sin(kπ/64) from the first quadrant's values.
-            const int q = k / 32, m = k % 32;
-            const long double a = pi * (q % 2 ? 32 - m : m) / 64;
-            long double v = m == 0 && q % 2 == 0 ? 0.0L : std::sin(a);
-            if (q % 2 && m == 0) v = 1.0L;
-            if (q >= 2) v = -v;
-            hi[k] = static_cast<double>(v);
-            lo[k] = static_cast<double>(v - hi[k]);
-        }
-    }
+// sin(kπ/64) for k = 0 .. 32, rounded to a double, and the remainder past it, rounded.
+constexpr double kQuarter[33][2] = {
+    {0.0, 0.0},
+    {0.049067674327418015, -6.79610372051828e-19},
+    {0.0980171403295606, -1.634582362244256e-18},
+    {0.14673047445536175, 3.726947147046568e-18},
+    {0.19509032201612828, -7.991079068461731e-18},
+    {0.2429801799032639, -8.751431529719663e-18},
+    {0.2902846772544624, -1.892797870777425e-17},
+    {0.33688985339222005, -4.200094003347509e-19},
+    {0.3826834323650898, -1.0050772696461588e-17},
+    {0.4275550934302821, 9.411189816295473e-18},
+    {0.47139673682599764, 6.516678136069013e-18},
+    {0.5141027441932218, -4.5712707523615624e-17},
+    {0.5555702330196022, 4.709410940561677e-17},
+    {0.5956993044924334, -1.3438641936579467e-17},
+    {0.6343932841636455, 1.0420901929280035e-17},
+    {0.6715589548470184, -4.048903774929669e-17},
+    {0.7071067811865476, -4.833646656726457e-17},
+    {0.7409511253549591, -1.4708616952297345e-17},
+    {0.773010453362737, -3.256590703364977e-17},
+    {0.8032075314806449, -3.306060980481491e-17},
+    {0.8314696123025452, 1.4073856984728024e-18},
+    {0.8577286100002721, -4.818344793633662e-17},
+    {0.881921264348355, -1.9843248405890562e-17},
+    {0.9039892931234433, -6.609754468748431e-18},
+    {0.9238795325112867, 1.7645047084336677e-17},
+    {0.9415440651830208, -2.789637954769834e-17},
+    {0.9569403357322088, 4.05538698618757e-17},
+    {0.970031253194544, 1.8365300348428844e-17},
+    {0.9807852804032304, 1.8546939997825006e-17},
+    {0.989176509964781, -4.098730993704711e-17},
+    {0.9951847266721969, -4.248691367830441e-17},
+    {0.9987954562051724, -1.2291693337075465e-17},
+    {1.0, 0.0},
 };
 
-inline const Table& TableOf()
+// sin(kπ/64) for k = 0 .. 127 from the first quarter turn.
+struct Table {
+    double hi[128], lo[128];
+};
+constexpr Table MakeTable()
 {
-    static const Table table;
-    return table;
+    Table t{};
+    for (int k = 0; k < 128; ++k) {
+        const int q = k / 32, m = k % 32;
+        const double* v = kQuarter[q % 2 ? 32 - m : m];
+        t.hi[k] = q >= 2 ? -v[0] : v[0];
+        t.lo[k] = q >= 2 ? -v[1] : v[1];
+    }
+    return t;
 }
+inline constexpr Table kTable = MakeTable();
 
 // π/64 in three parts, the first two of 32 bits: their products with a multiple below 2²¹ are exact.
 constexpr double kStep1 = 0.049087385210441425;
@@ -53,7 +81,7 @@ constexpr double kSmallest = 7.450580596923828125e-9; // 2⁻²⁷
 } // namespace sine_cosine
 
 // sin(x) into s and cos(x) into c.
-inline void SinCos(double x, double& s, double& c)
+[[gnu::always_inline]] inline void SinCos(double x, double& s, double& c)
 {
     using namespace sine_cosine;
     const double ax = std::fabs(x);
@@ -76,7 +104,7 @@ inline void SinCos(double x, double& s, double& c)
     // sin r − r and cos r − 1 for |r| ≤ π/128: the terms after these are below 2⁻⁶⁰ of the result.
     const double sm = rh * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040)));
     const double cm = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720)));
-    const Table& tb = TableOf();
+    const Table& tb = kTable;
     const double sh = tb.hi[k], sl = tb.lo[k];
     const double ch = tb.hi[(k + 32) & 127], cl = tb.lo[(k + 32) & 127];
     // sin(a + r) = sin a·cos r + cos a·sin r, cos(a + r) = cos a·cos r − sin a·sin r.

@@ -28,53 +28,40 @@ int logsOf(const std::vector<double>& v, std::vector<double>& lv)
     return allPositive ? 0 : avail;
 }
 
-// Takes a value into running bounds: the first value sets both, a later one moves the bound it
-// passes.
-void takeIntoBounds(double f, bool& any, double& mx, double& mn)
-{
-    if (!any) {
-        mx = mn = f;
-        any = true;
-    } else if (f > mx) {
-        mx = f;
-    } else if (f < mn) {
-        mn = f;
-    }
-}
-
 // Bounds of the values that are numbers: an infinite or undefined value (a magnitude of -inf dB
 // from a zero response) would make every later scaling and conversion meaningless, so it is left
-// out. `use` selects the values that count (all, or the positive ones for the log bounds).
-// Returns false, leaving the bounds as they were, when no value counts.
+// out. `use` selects the values that count (all, or the positive ones for the log bounds). The
+// first value that counts sets both bounds, a later one moves the bound it passes (of equal values
+// the first stays). Returns false, leaving the bounds as they were, when no value counts.
 template <class Use>
 bool boundsOf(const std::vector<double>& v, Use use, const std::vector<double>& from, double& mx, double& mn)
 {
-    bool any = false;
-    for (size_t i = 0; i < v.size(); ++i) {
-        double f = from[i];
+    const size_t n = v.size();
+    size_t i = 0;
+    while (i < n && (!use(v[i]) || !std::isfinite(from[i]))) ++i;
+    if (i == n) return false;
+    double hi = from[i], lo = hi;
+    for (++i; i < n; ++i) {
+        const double f = from[i];
         if (!use(v[i]) || !std::isfinite(f)) continue;
-        takeIntoBounds(f, any, mx, mn);
+        hi = f > hi ? f : hi;
+        lo = f < lo ? f : lo;
     }
-    return any;
+    mx = hi;
+    mn = lo;
+    return true;
 }
 
-bool always(double) { return true; }
-bool positive(double v) { return v > 0; }
+constexpr auto always = [](double) { return true; };
+constexpr auto positive = [](double v) { return v > 0; };
 
-// boundsOf(v, always, v, mx, mn) and then boundsOf(v, positive, lv, lmx, lmn), in one pass; the
-// first result is returned, the second's bounds are left as they were when no value counts.
+// boundsOf(v, always, v, mx, mn) and then boundsOf(v, positive, lv, lmx, lmn); the first result
+// is returned, the second's bounds are left as they were when no value counts.
 bool boundsAndLogBoundsOf(const std::vector<double>& v, const std::vector<double>& lv, double& mx, double& mn,
                           double& lmx, double& lmn)
 {
-    bool any = false, anyLog = false;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double f = v[i];
-        if (std::isfinite(f)) takeIntoBounds(f, any, mx, mn);
-        const double l = lv[i];
-        if (!(f > 0) || !std::isfinite(l)) continue;
-        takeIntoBounds(l, anyLog, lmx, lmn);
-    }
-    return any;
+    boundsOf(v, positive, lv, lmx, lmn);
+    return boundsOf(v, always, v, mx, mn);
 }
 
 } // namespace
