@@ -3,6 +3,9 @@
 #include "core/ComplexDivision.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -25,7 +28,7 @@ namespace {
 struct Twiddles {
     int stages = -1;
     double sign = 0;
-    std::vector<double> re, im; // per fused stage, h entries for w^j, then w^2j, then w^3j
+    std::vector<std::complex<double>> w; // per fused stage, h entries for w^j, then w^2j, then w^3j
 };
 
 const Twiddles& TwiddlesOf(int stages, double sign)
@@ -35,20 +38,50 @@ const Twiddles& TwiddlesOf(int stages, double sign)
     if (t.stages == stages && t.sign == sign) return t;
     t.stages = stages;
     t.sign = sign;
-    t.re.clear();
-    t.im.clear();
+    t.w.clear();
     constexpr double pi = 3.14159265358979323846;
     for (int h = (stages % 2) ? 2 : 1; 4 * h <= (1 << stages); h *= 4) {
         for (int m = 1; m <= 3; ++m) {
             for (int j = 0; j < h; ++j) {
                 const double angle = -sign * 2 * pi * m * j / (4.0 * h);
-                t.re.push_back(std::cos(angle));
-                t.im.push_back(std::sin(angle));
+                t.w.emplace_back(std::cos(angle), std::sin(angle));
             }
         }
     }
     return t;
 }
+
+// One complex value as two lanes, real and imaginary, each operation done lane by lane as the
+// scalar products and sums would do it (so both give the same bits); SSE2 where there is SSE2.
+#if defined(__SSE2__)
+struct Lanes {
+    __m128d v;
+    static Lanes Load(const std::complex<double>* p) { return {_mm_loadu_pd(reinterpret_cast<const double*>(p))}; }
+    void Store(std::complex<double>* p) const { _mm_storeu_pd(reinterpret_cast<double*>(p), v); }
+    Lanes operator+(Lanes b) const { return {_mm_add_pd(v, b.v)}; }
+    Lanes operator-(Lanes b) const { return {_mm_sub_pd(v, b.v)}; }
+    // a·w: (ar·wr − ai·wi, ar·wi + ai·wr), the difference as a sum with the product negated.
+    Lanes Times(Lanes w) const
+    {
+        const __m128d re = _mm_unpacklo_pd(v, v), im = _mm_unpackhi_pd(v, v);
+        const __m128d swapped = _mm_shuffle_pd(w.v, w.v, 1);
+        const __m128d negateReal = _mm_set_pd(0.0, -0.0);
+        return {_mm_add_pd(_mm_mul_pd(re, w.v), _mm_xor_pd(_mm_mul_pd(im, swapped), negateReal))};
+    }
+    // (s·im, −s·re): the product by −j·s.
+    Lanes TimesMinusJ(double s) const { return {_mm_mul_pd(_mm_shuffle_pd(v, v, 1), _mm_set_pd(-s, s))}; }
+};
+#else
+struct Lanes {
+    double re, im;
+    static Lanes Load(const std::complex<double>* p) { return {p->real(), p->imag()}; }
+    void Store(std::complex<double>* p) const { *p = {re, im}; }
+    Lanes operator+(Lanes b) const { return {re + b.re, im + b.im}; }
+    Lanes operator-(Lanes b) const { return {re - b.re, im - b.im}; }
+    Lanes Times(Lanes w) const { return {re * w.re - im * w.im, re * w.im + im * w.re}; }
+    Lanes TimesMinusJ(double s) const { return {s * im, -s * re}; }
+};
+#endif
 
 } // namespace
 
@@ -65,61 +98,43 @@ void FftButterflies(int n, int stages, std::complex<double>* x, double sign)
         if (i < j) std::swap(x[i], x[j]);
     }
     if (stages <= 0) return;
-    double* const v = reinterpret_cast<double*>(x);
     int h = 1;
     if (stages % 2) {
         for (int a = 0; a < n; a += 2) {
-            double* const p = v + 2 * a;
-            const double r0 = p[0], i0 = p[1], r1 = p[2], i1 = p[3];
-            p[0] = r0 + r1;
-            p[1] = i0 + i1;
-            p[2] = r0 - r1;
-            p[3] = i0 - i1;
+            const Lanes x0 = Lanes::Load(x + a), x1 = Lanes::Load(x + a + 1);
+            (x0 + x1).Store(x + a);
+            (x0 - x1).Store(x + a + 1);
         }
         h = 2;
     }
-    const Twiddles& t = TwiddlesOf(stages, sign);
-    const double* wr = t.re.data();
-    const double* wi = t.im.data();
-    // Multiplying by w^h = e^(−j·sign·π/2) = −j·sign.
-    const double s = sign;
+    const std::complex<double>* w = TwiddlesOf(stages, sign).w.data();
     for (; 4 * h <= n; h *= 4) {
         const int g = 4 * h;
-        const double *w1r = wr, *w1i = wi, *w2r = wr + h, *w2i = wi + h, *w3r = wr + 2 * h, *w3i = wi + 2 * h;
+        const std::complex<double> *w1 = w, *w2 = w + h, *w3 = w + 2 * h;
         for (int base = 0; base < n; base += g) {
             // The four quarters of a group do not overlap.
-            double* __restrict const p0 = v + 2 * base;
-            double* __restrict const p1 = p0 + 2 * h;
-            double* __restrict const p2 = p1 + 2 * h;
-            double* __restrict const p3 = p2 + 2 * h;
+            std::complex<double>* __restrict const p0 = x + base;
+            std::complex<double>* __restrict const p1 = p0 + h;
+            std::complex<double>* __restrict const p2 = p1 + h;
+            std::complex<double>* __restrict const p3 = p2 + h;
             for (int j = 0; j < h; ++j) {
-                const int k = 2 * j;
                 // A1 = a1·w², A2 = a2·w, A3 = a3·w³ (the bit-reversed order holds a1 where the
                 // first radix-2 stage pairs it with a0).
-                const double a1r = p1[k] * w2r[j] - p1[k + 1] * w2i[j];
-                const double a1i = p1[k] * w2i[j] + p1[k + 1] * w2r[j];
-                const double a2r = p2[k] * w1r[j] - p2[k + 1] * w1i[j];
-                const double a2i = p2[k] * w1i[j] + p2[k + 1] * w1r[j];
-                const double a3r = p3[k] * w3r[j] - p3[k + 1] * w3i[j];
-                const double a3i = p3[k] * w3i[j] + p3[k + 1] * w3r[j];
-                const double a0r = p0[k], a0i = p0[k + 1];
-                const double b0r = a0r + a1r, b0i = a0i + a1i;
-                const double b1r = a0r - a1r, b1i = a0i - a1i;
-                const double c0r = a2r + a3r, c0i = a2i + a3i;
+                const Lanes a1 = Lanes::Load(p1 + j).Times(Lanes::Load(w2 + j));
+                const Lanes a2 = Lanes::Load(p2 + j).Times(Lanes::Load(w1 + j));
+                const Lanes a3 = Lanes::Load(p3 + j).Times(Lanes::Load(w3 + j));
+                const Lanes a0 = Lanes::Load(p0 + j);
+                const Lanes b0 = a0 + a1, b1 = a0 - a1;
+                const Lanes c0 = a2 + a3;
                 // (A2 − A3)·(−j·sign)
-                const double c1r = s * (a2i - a3i), c1i = -s * (a2r - a3r);
-                p0[k] = b0r + c0r;
-                p0[k + 1] = b0i + c0i;
-                p2[k] = b0r - c0r;
-                p2[k + 1] = b0i - c0i;
-                p1[k] = b1r + c1r;
-                p1[k + 1] = b1i + c1i;
-                p3[k] = b1r - c1r;
-                p3[k + 1] = b1i - c1i;
+                const Lanes c1 = (a2 - a3).TimesMinusJ(sign);
+                (b0 + c0).Store(p0 + j);
+                (b0 - c0).Store(p2 + j);
+                (b1 + c1).Store(p1 + j);
+                (b1 - c1).Store(p3 + j);
             }
         }
-        wr += 3 * h;
-        wi += 3 * h;
+        w += 3 * h;
     }
 }
 
