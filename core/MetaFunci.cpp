@@ -25,6 +25,14 @@ using cplx = std::complex<double>;
 double magnitudeDb(cplx h) { return 20 * std::log10(std::hypot(h.real(), h.imag())); }
 double phaseDeg(cplx h) { return dv::Atan2(h.imag(), h.real()) * 180 / kPi; }
 
+// A tabulated point's value from its magnitude and phase in radians.
+cplx fromPolar(double magnitude, double phase)
+{
+    double sine, cosine;
+    dv::SinCos(phase, sine, cosine);
+    return {magnitude * cosine, magnitude * sine};
+}
+
 template <size_t N>
 void fill(double (&a)[N], double v)
 {
@@ -351,9 +359,7 @@ void CMetaFunci::InterpolateResponseOnAxis(const double* w, int n, std::complex<
             phase = m_phase[static_cast<size_t>(lo)] +
                     (m_phase[static_cast<size_t>(lo) + 1] - m_phase[static_cast<size_t>(lo)]) * df / span;
         }
-        double sine, cosine;
-        dv::SinCos(phase, sine, cosine);
-        out[i] = {mag * cosine, mag * sine};
+        out[i] = fromPolar(mag, phase);
     }
 }
 
@@ -373,9 +379,7 @@ int CMetaFunci::InterpolateResponse(std::complex<double> s, std::complex<double>
     if (n < 1) return 0;
     double mag = 0, phase = 0;
     interpolate(n, s.imag() / (2 * kPi), mag, phase);
-    double sine, cosine;
-    dv::SinCos(phase, sine, cosine);
-    result = {mag * cosine, mag * sine};
+    result = fromPolar(mag, phase);
     return 1;
 }
 

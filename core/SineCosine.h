@@ -104,9 +104,8 @@ constexpr double kSmallest = 7.450580596923828125e-9; // 2⁻²⁷
     // sin r − r and cos r − 1 for |r| ≤ π/128: the terms after these are below 2⁻⁶⁰ of the result.
     const double sm = rh * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040)));
     const double cm = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720)));
-    const Table& tb = kTable;
-    const double sh = tb.hi[k], sl = tb.lo[k];
-    const double ch = tb.hi[(k + 32) & 127], cl = tb.lo[(k + 32) & 127];
+    const double sh = kTable.hi[k], sl = kTable.lo[k];
+    const double ch = kTable.hi[(k + 32) & 127], cl = kTable.lo[(k + 32) & 127];
     // sin(a + r) = sin a·cos r + cos a·sin r, cos(a + r) = cos a·cos r − sin a·sin r.
     s = sh + (ch * rh + (((sl + sh * cm) + ch * (sm + rl)) + cl * rh));
     c = ch + (-(sh * rh) + (((cl + ch * cm) - sh * (sm + rl)) - sl * rh));

@@ -55,15 +55,6 @@ bool boundsOf(const std::vector<double>& v, Use use, const std::vector<double>& 
 constexpr auto always = [](double) { return true; };
 constexpr auto positive = [](double v) { return v > 0; };
 
-// boundsOf(v, always, v, mx, mn) and then boundsOf(v, positive, lv, lmx, lmn); the first result
-// is returned, the second's bounds are left as they were when no value counts.
-bool boundsAndLogBoundsOf(const std::vector<double>& v, const std::vector<double>& lv, double& mx, double& mn,
-                          double& lmx, double& lmn)
-{
-    boundsOf(v, positive, lv, lmx, lmn);
-    return boundsOf(v, always, v, mx, mn);
-}
-
 } // namespace
 
 unsigned char OrvandLightnessChannel(unsigned char c, int percentage)
@@ -178,7 +169,7 @@ int CFunci::LoadFunciConAtrib(int n, const double* x, const double* y, const int
     if (atribF) m_atribF.assign(atribF, atribF + count);
     else m_atribF.assign(count, 0);
     m_logX.pending = m_logY.pending = true;
-    cotasConMargen(true);
+    cotasConMargen();
     return 1;
 }
 
@@ -212,8 +203,15 @@ void CFunci::settleLogs(LogCopy& copy, const std::vector<double>& v, bool keptSe
             k.avail = copy.avail;
         }
     }
-    // The log bounds as the load's widening leaves them: of the positive values, rounded out to
-    // whole decades, those before kept when no value is positive.
+    logBounds(copy, v);
+}
+
+void CFunci::logBounds(LogCopy& copy, const std::vector<double>& v)
+{
+    // Whole decades that hold the positive values: a minimum rounds down (-2.5 becomes -3, so
+    // 3 mOhm stays in view), a maximum becomes its integer part, truncated toward zero, plus one
+    // (2.0 becomes 3: the last decade may stay empty, as stored graphs have always shown it). With
+    // no positive value the bounds before are rounded out again.
     boundsOf(v, positive, copy.values, copy.max, copy.min);
     copy.max = std::trunc(copy.max) + 1;
     copy.min = std::floor(copy.min);
@@ -234,19 +232,16 @@ int CFunci::CalculaCotasConMargen()
 {
     if (m_x.empty()) return 0;
     settleAllLogs();
-    cotasConMargen(false);
+    cotasConMargen();
+    logBounds(m_logX, m_x);
+    logBounds(m_logY, m_y);
     return 1;
 }
 
-void CFunci::cotasConMargen(bool deferLogs)
+void CFunci::cotasConMargen()
 {
-    if (deferLogs) {
-        if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
-        if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
-    } else {
-        if (!boundsAndLogBoundsOf(m_x, m_logX.values, m_xMax, m_xMin, m_logX.max, m_logX.min)) m_xMax = m_xMin = 0;
-        if (!boundsAndLogBoundsOf(m_y, m_logY.values, m_yMax, m_yMin, m_logY.max, m_logY.min)) m_yMax = m_yMin = 0;
-    }
+    if (!boundsOf(m_x, always, m_x, m_xMax, m_xMin)) m_xMax = m_xMin = 0;
+    if (!boundsOf(m_y, always, m_y, m_yMax, m_yMin)) m_yMax = m_yMin = 0;
     if (m_xMax - m_xMin == 0) {
         double d = std::fabs(m_xMin);
         m_xMax += d;
@@ -257,14 +252,6 @@ void CFunci::cotasConMargen(bool deferLogs)
         double d = 0.05 * std::fabs(m_yMin);
         m_yMax += d;
         m_yMin -= d;
-    }
-    // Whole decades that hold the data: a minimum rounds down (-2.5 becomes -3, so 3 mOhm stays in
-    // view), a maximum becomes its integer part, truncated toward zero, plus one (2.0 becomes 3:
-    // the last decade may stay empty, as stored graphs have always shown it).
-    if (deferLogs) return;
-    for (LogCopy* copy : {&m_logX, &m_logY}) {
-        copy->max = std::trunc(copy->max) + 1;
-        copy->min = std::floor(copy->min);
     }
 }
 
@@ -279,17 +266,19 @@ void CFunci::getCotas(double* xMax, double* xMin, double* yMax, double* yMin, in
 
 void CFunci::getCotasLog(double* xMax, double* xMin, double* yMax, double* yMin, int* flat) const
 {
-    *xMax = logsX().max;
-    *xMin = m_logX.min;
-    *yMax = logsY().max;
-    *yMin = m_logY.min;
+    const LogCopy &x = logsX(), &y = logsY();
+    *xMax = x.max;
+    *xMin = x.min;
+    *yMax = y.max;
+    *yMin = y.min;
     *flat = m_flat;
 }
 
 void CFunci::getCotasLogX(double* xMax, double* xMin) const
 {
-    *xMax = logsX().max;
-    *xMin = m_logX.min;
+    const LogCopy& x = logsX();
+    *xMax = x.max;
+    *xMin = x.min;
 }
 
 unsigned char CFunci::CambiaColor(unsigned char c) const { return OrvandLightnessChannel(c, m_lightness); }

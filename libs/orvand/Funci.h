@@ -141,8 +141,10 @@ private:
     // Works out a pending copy as the load would have: the logarithms (those of X values taken
     // again from the last few X value sets), then the bounds, rounded out.
     static void settleLogs(LogCopy& copy, const std::vector<double>& v, bool keptSets);
-    // The bounds with widening; with deferLogs the log bounds are left to settleLogs.
-    void cotasConMargen(bool deferLogs);
+    // The log bounds of a copy from its values, rounded out to whole decades.
+    static void logBounds(LogCopy& copy, const std::vector<double>& v);
+    // The bounds with widening (the log bounds are left to logBounds).
+    void cotasConMargen();
 
     mutable LogCopy m_logX, m_logY;
 };

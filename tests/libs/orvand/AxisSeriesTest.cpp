@@ -330,6 +330,15 @@ TEST(Series, LogValuesReadLateMatchThoseReadAfterEveryLoad)
     EXPECT_EQ(s.log[2], 5);
     EXPECT_EQ(s.availX, 2);
     EXPECT_EQ(s.availY, 2);
+    // Widened again on request: still none positive, so rounded out once more.
+    f.CalculaCotasConMargen();
+    EXPECT_EQ(see(f).log[2], 6);
+    EXPECT_EQ(see(f).log[3], -1);
+    // Loaded and widened at once, the bounds come from the values again.
+    f.LoadFunci(2, loads[0].data(), loads[0].data());
+    f.CalculaCotasConMargen();
+    EXPECT_EQ(see(f).log[0], 4);
+    EXPECT_EQ(see(f).log[1], -1);
 }
 
 TEST(Series, LightnessChangesTheColour)
