@@ -26,7 +26,7 @@ double magnitudeDb(cplx h) { return 20 * std::log10(std::hypot(h.real(), h.imag(
 double phaseDeg(cplx h) { return dv::Atan2(h.imag(), h.real()) * 180 / kPi; }
 
 // A tabulated point's value from its magnitude and phase in radians.
-cplx fromPolar(double magnitude, double phase)
+[[gnu::always_inline]] inline cplx fromPolar(double magnitude, double phase)
 {
     double sine, cosine;
     dv::SinCos(phase, sine, cosine);
