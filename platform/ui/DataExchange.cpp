@@ -49,9 +49,15 @@ CString TextOf(CDataExchange* dx, int id)
     return text;
 }
 
+// A text already shown is not set again: the control is not repainted, and its caret, selection
+// and undo stay as the user left them.
 void SetTextOf(CDataExchange* dx, int id, const CString& text)
 {
-    if (CWnd* c = CWnd::FromHandle(dx->PrepareEditCtrl(id))) c->SetWindowText(text);
+    CWnd* c = CWnd::FromHandle(dx->PrepareEditCtrl(id));
+    if (!c) return;
+    CString shown;
+    c->GetWindowText(shown);
+    if (shown != text) c->SetWindowText(text);
 }
 
 bool OnlySpaceFrom(const char* p)

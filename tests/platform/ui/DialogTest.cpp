@@ -2,6 +2,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -270,6 +271,37 @@ TEST_F(DialogTest, UpdateDataInsideTheDialogAndEndDialogWithAnId)
         d.EndDialog(4321);
     });
     EXPECT_EQ(dlg.DoModal(), 4321);
+}
+
+TEST_F(DialogTest, UpdateDataLeavesAnEditThatShowsItsValueAsTheUserLeftIt)
+{
+    CSampleDlg dlg;
+    scripts.Add([&](CDialog& d) {
+        auto* name = static_cast<CEdit*>(d.GetDlgItem(IDC_NAME));
+        name->SetSel(1, 3);
+        name->SetModify(TRUE);
+        const int changes = dlg.m_nameChanges;
+        int start = -1, end = -1;
+
+        d.UpdateData(FALSE); // "buck" is shown already
+        name->GetSel(start, end);
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(end, 3);
+        EXPECT_TRUE(name->GetModify());
+        EXPECT_EQ(dlg.m_nameChanges, changes);
+
+        dlg.m_name = "boost";
+        d.UpdateData(FALSE);
+        CString shown;
+        name->GetWindowText(shown);
+        EXPECT_EQ(shown, "boost");
+        EXPECT_EQ(dlg.m_nameChanges, changes + 1);
+        EXPECT_FALSE(name->GetModify());
+        name->GetSel(start, end);
+        EXPECT_EQ(start, end) << "new text comes without a selection";
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST_F(DialogTest, ADialogWithoutAScriptIsReported)
