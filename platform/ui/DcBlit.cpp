@@ -5,6 +5,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WndInternal.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -33,6 +34,22 @@ using namespace dv::detail::raster;
 // ---------------------------------------------------------------------------------------------
 // Blits
 // ---------------------------------------------------------------------------------------------
+namespace {
+// A copy of a whole off-screen picture onto a whole window picture of the same size and kind (the
+// double-buffered paint) shares the pixels rather than copying them: the first drawing on
+// either picture afterwards takes its own copy.
+bool TakesWholePicture(const DcImpl& to, const DcImpl& from, const QRect& dest, const QRect& source)
+{
+    const QImage& a = *to.raster;
+    const QImage& b = *from.raster;
+    if (to.kind != DcKind::Window || from.kind != DcKind::Memory) return false;
+    if (dest != a.rect() || source != b.rect() || a.format() != b.format()) return false;
+    if (to.st.hasClip && !to.st.clip.contains(a.rect())) return false;
+    return a.devicePixelRatio() == b.devicePixelRatio() && a.dotsPerMeterX() == b.dotsPerMeterX() &&
+           a.dotsPerMeterY() == b.dotsPerMeterY() && a.colorSpace() == b.colorSpace();
+}
+} // namespace
+
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
 {
     return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
@@ -100,6 +117,11 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     case NOTSRCERASE: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
     case MERGEPAINT: mode = QPainter::RasterOp_NotSourceOrDestination; break;
     default: return FALSE;
+    }
+    if (inPlace && rop == SRCCOPY && TakesWholePicture(*m_impl, *src, dest, from)) {
+        *m_impl->raster = *src->raster;
+        if (m_impl->clientContext) m_impl->drawn += dest;
+        return TRUE;
     }
     Drawer::Op op(dr);
     if (dr.Raster()) op->setCompositionMode(mode);

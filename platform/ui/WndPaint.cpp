@@ -201,6 +201,9 @@ bool RepaintBacking(WndLink& link)
     QImage scratch;
     QImage* surface = &link.backing;
     if (whole) {
+        // A picture still shared with the off-screen picture it was last copied from is not
+        // copied only to be filled.
+        if (!link.backing.isDetached()) link.backing = QImage(link.backing.size(), link.backing.format());
         link.backing.fill(KeepsPicture(link) ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
     } else {
         scratch = NewBacking(link, w->size());

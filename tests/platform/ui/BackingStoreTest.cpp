@@ -2,6 +2,8 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,85 @@ TEST(BackingStore, InvalidatingPartOfTheWindowRepaintsOnlyThatPart)
     pane.UpdateWindow();
     EXPECT_EQ(pane.lastPaintArea, CRect(0, 0, 300, 200));
     EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(30, 60)), QColor(200, 220, 240));
+    pane.DestroyWindow();
+}
+
+// A double-buffered pane: each paint draws into a bitmap it keeps and copies the bitmap whole
+// onto the window.
+class CBufferedPane : public CWnd {
+public:
+    CBitmap bitmap;
+    COLORREF face = RGB(10, 120, 200);
+
+    COLORREF BitmapPixel(int x, int y)
+    {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap* old = memory.SelectObject(&bitmap);
+        const COLORREF c = memory.GetPixel(x, y);
+        memory.SelectObject(old);
+        return c;
+    }
+    void PaintBitmap(COLORREF colour)
+    {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap* old = memory.SelectObject(&bitmap);
+        memory.FillSolidRect(0, 0, 300, 200, colour);
+        memory.SelectObject(old);
+    }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        if (!bitmap.GetSafeHandle()) bitmap.CreateCompatibleBitmap(&dc, 300, 200);
+        PaintBitmap(face);
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap* old = memory.SelectObject(&bitmap);
+        dc.BitBlt(0, 0, 300, 200, &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(old);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBufferedPane, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(BackingStore, AWindowAndTheBitmapCopiedWholeOntoItKeepTheirOwnPictures)
+{
+    CBufferedPane pane;
+    ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(150, 100)), QColor(10, 120, 200));
+
+    // Drawing on the bitmap after the paint leaves the window's picture alone...
+    pane.PaintBitmap(RGB(250, 0, 0));
+    EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(150, 100)), QColor(10, 120, 200));
+    // ...and drawing on the window leaves the bitmap alone.
+    {
+        CClientDC dc(&pane);
+        dc.FillSolidRect(0, 0, 300, 200, RGB(0, 250, 0));
+    }
+    EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(150, 100)), QColor(0, 250, 0));
+    EXPECT_EQ(pane.BitmapPixel(150, 100), RGB(250, 0, 0));
+
+    // A repaint shows the bitmap's new picture, over and over.
+    for (COLORREF face : {RGB(1, 2, 3), RGB(40, 50, 60)}) {
+        pane.face = face;
+        pane.Invalidate();
+        pane.UpdateWindow();
+        EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(299, 199)), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+        CRect part(0, 0, 50, 40);
+        pane.PaintBitmap(RGB(250, 0, 0));
+        pane.InvalidateRect(&part);
+        pane.UpdateWindow();
+        const QImage shown = dv::RenderWindow(&pane);
+        EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(GetRValue(face), GetGValue(face), GetBValue(face)))
+            << "a part repainted from the bitmap";
+        EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    }
     pane.DestroyWindow();
 }
 
