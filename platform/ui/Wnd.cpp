@@ -697,7 +697,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (link->generic) {
             CBrush* b = link->classBrush ? static_cast<CBrush*>(link->classBrush->Object()) : nullptr;
-            dc->FillRect(&r, b ? b : CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOW)));
+            if (!b) b = CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOW));
+            if (!dv::detail::EraseLeavesBlank(this, *dc, r, *b)) dc->FillRect(&r, b);
             return 1;
         }
         return 0;

@@ -66,6 +66,9 @@ public:
     bool painting = false;
     QImage* paintSurface = nullptr;    // during a paint cycle
     QRect paintArea;                   // during a paint cycle: the bounds of what is repainted
+    // During the erase of a whole paint cycle: the pixels of the surface as the cycle's white fill
+    // left them. A drawing on the surface meanwhile takes a copy of them, at another address.
+    const uchar* blankPixels = nullptr;
     // The window's picture as the program drew it (windows the layer paints: dialogs, plain
     // windows, owner-drawn controls). WM_PAINT repaints only its invalid part, client contexts
     // draw straight into it, and showing the window only copies it to the screen.
@@ -106,6 +109,9 @@ CWnd* NearestWnd(QWidget* widget);
 
 // Paint cycle support for CPaintDC and CClientDC.
 QImage* PaintSurfaceOf(const CWnd* wnd);
+// True when erasing rect (the client area) with brush through dc would leave every pixel of the
+// paint surface as it is: the surface still holds the cycle's white fill and the brush is white.
+bool EraseLeavesBlank(const CWnd* wnd, const CDC& dc, const RECT& rect, const CBrush& brush);
 QRect PaintAreaOf(const CWnd* wnd);
 // The window's backing image for a client context, brought up to date first when the window has
 // never been painted at its present size; null for a window without one.

@@ -214,8 +214,16 @@ bool RepaintBacking(WndLink& link)
     link.painting = true;
     QPointer<QWidget> guard(w);
     {
+        // The white picture of a plain window is not erased white again. A second reference to
+        // the pixels makes any drawing before the erase take a copy, which the erase then sees.
+        QImage witness;
+        if (whole && link.generic && !wnd->HasMapEntry(WM_ERASEBKGND)) {
+            witness = *surface;
+            link.blankPixels = surface->constBits();
+        }
         SurfaceDC dc(surface, wnd);
         Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+        link.blankPixels = nullptr;
     }
     if (guard && !link.detached) {
         if (paintHandler)
@@ -272,6 +280,21 @@ bool HandlePaint(WndLink& link, QPaintEvent* event)
     return true;
 }
 
+
+bool EraseLeavesBlank(const CWnd* wnd, const CDC& dc, const RECT& rect, const CBrush& brush)
+{
+    const WndLink* l = LinkOf(wnd);
+    const DcImpl* d = dc.Impl();
+    if (!l || !l->painting || !l->blankPixels || !d || d->raster != l->paintSurface) return false;
+    if (d->raster->constBits() != l->blankPixels || d->st.hasClip) return false;
+    LOGBRUSH b{};
+    if (!brush.GetLogBrush(&b) || b.lbStyle != BS_SOLID || b.lbColor != RGB(255, 255, 255)) return false;
+    CRect device(rect);
+    dc.LPtoDP(&device);
+    device.NormalizeRect();
+    return device.left <= 0 && device.top <= 0 && device.right >= d->raster->width() &&
+           device.bottom >= d->raster->height();
+}
 
 QImage* PaintSurfaceOf(const CWnd* wnd)
 {

@@ -202,4 +202,42 @@ TEST(BackingStore, AWindowAndTheBitmapCopiedWholeOntoItKeepTheirOwnPictures)
     pane.DestroyWindow();
 }
 
+// A plain window that may draw a corner of its picture as the erase message passes by, before
+// the default erase.
+class CEarlyCorner : public CWnd {
+public:
+    bool drawsFirst = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND && drawsFirst)
+            CDC::FromHandle(reinterpret_cast<HDC>(wParam))->FillSolidRect(0, 0, 20, 20, RGB(250, 0, 0));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(BackingStore, TheDefaultEraseCoversThePictureWithTheClassBrush)
+{
+    const struct {
+        COLORREF brush;
+        bool drawsFirst;
+    } cases[] = {{RGB(255, 255, 255), false}, {RGB(255, 255, 255), true}, {RGB(0, 0, 250), false}, {RGB(0, 0, 250), true}};
+    for (const auto& c : cases) {
+        CEarlyCorner w;
+        w.drawsFirst = c.drawsFirst;
+        ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(c.brush)), "", WS_POPUP | WS_VISIBLE,
+                               CRect(0, 0, 120, 80), nullptr, 0));
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            w.Invalidate();
+            w.UpdateWindow();
+            const QImage shown = dv::RenderWindow(&w);
+            const QColor expected(GetRValue(c.brush), GetGValue(c.brush), GetBValue(c.brush));
+            EXPECT_EQ(QColor(shown.pixel(5, 5)), expected) << c.brush << " drawn first: " << c.drawsFirst;
+            EXPECT_EQ(QColor(shown.pixel(100, 60)), expected);
+        }
+        w.DestroyWindow();
+    }
+}
+
 } // namespace
