@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 namespace dv::detail {
 
@@ -169,6 +170,25 @@ bool PaintsItself(const WndLink& link)
 // repaints when its own state changes (pressed, checked, focused), which Qt tells it by a paint event.
 bool KeepsPicture(const WndLink& link) { return link.isDialog || link.generic; }
 
+// A picture of one colour, shared: a drawing on a copy of it takes pixels of its own. The last
+// few sizes are kept.
+QImage BlankPicture(QSize size, QImage::Format format, QRgb colour)
+{
+    struct Blank {
+        QImage picture;
+        QRgb colour;
+    };
+    static std::vector<Blank> kept;
+    for (const Blank& b : kept)
+        if (b.picture.size() == size && b.picture.format() == format && b.colour == colour) return b.picture;
+    constexpr size_t kKept = 16;
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    QImage picture(size, format);
+    picture.fill(colour);
+    kept.push_back({picture, colour});
+    return picture;
+}
+
 QImage NewBacking(const WndLink& link, QSize size)
 {
     bool opaque = KeepsPicture(link);
@@ -201,10 +221,12 @@ bool RepaintBacking(WndLink& link)
     QImage scratch;
     QImage* surface = &link.backing;
     if (whole) {
-        // A picture still shared with the off-screen picture it was last copied from is not
-        // copied only to be filled.
-        if (!link.backing.isDetached()) link.backing = QImage(link.backing.size(), link.backing.format());
-        link.backing.fill(KeepsPicture(link) ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+        const QRgb blank = KeepsPicture(link) ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
+        // A picture still shared with the off-screen picture it was last copied from (a window
+        // that paints off screen and copies the result whole) starts from a shared blank one:
+        // only a drawing on it takes (and fills) pixels of its own.
+        if (link.backing.isDetached()) link.backing.fill(blank);
+        else link.backing = BlankPicture(link.backing.size(), link.backing.format(), blank);
     } else {
         scratch = NewBacking(link, w->size());
         surface = &scratch;

@@ -129,6 +129,7 @@ class CBufferedPane : public CWnd {
 public:
     CBitmap bitmap;
     COLORREF face = RGB(10, 120, 200);
+    bool blits = true; // false: the paint only draws a corner of the face, straight on the window
 
     COLORREF BitmapPixel(int x, int y)
     {
@@ -152,6 +153,10 @@ protected:
     afx_msg void OnPaint()
     {
         CPaintDC dc(this);
+        if (!blits) {
+            dc.FillSolidRect(0, 0, 30, 30, face);
+            return;
+        }
         if (!bitmap.GetSafeHandle()) bitmap.CreateCompatibleBitmap(&dc, 300, 200);
         PaintBitmap(face);
         CDC memory;
@@ -200,6 +205,28 @@ TEST(BackingStore, AWindowAndTheBitmapCopiedWholeOntoItKeepTheirOwnPictures)
         EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
     }
     pane.DestroyWindow();
+}
+
+TEST(BackingStore, AWindowThatStopsCopyingABitmapOntoItselfStartsFromWhiteAgain)
+{
+    // Two windows of one size, one after the other, so that a picture the first drew on
+    // cannot show through the second.
+    for (COLORREF face : {RGB(10, 120, 200), RGB(200, 20, 20)}) {
+        CBufferedPane pane;
+        pane.face = face;
+        ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+        const QColor shownFace(GetRValue(face), GetGValue(face), GetBValue(face));
+        EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(150, 100)), shownFace);
+        pane.blits = false;
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            pane.Invalidate();
+            pane.UpdateWindow();
+            const QImage shown = dv::RenderWindow(&pane);
+            EXPECT_EQ(QColor(shown.pixel(10, 10)), shownFace);
+            EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(Qt::white));
+        }
+        pane.DestroyWindow();
+    }
 }
 
 // A plain window that may draw a corner of its picture as the erase message passes by, before
