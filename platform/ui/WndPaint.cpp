@@ -170,22 +170,32 @@ bool PaintsItself(const WndLink& link)
 // repaints when its own state changes (pressed, checked, focused), which Qt tells it by a paint event.
 bool KeepsPicture(const WndLink& link) { return link.isDialog || link.generic; }
 
-// A picture of one colour, shared: a drawing on a copy of it takes pixels of its own. The last
-// few sizes are kept.
+// A picture of one colour, shared: a drawing on a copy of it takes pixels of its own. The ones
+// asked for last are kept, up to a bound on their memory (a window resized step by step asks for
+// a new size every step).
 QImage BlankPicture(QSize size, QImage::Format format, QRgb colour)
 {
     struct Blank {
         QImage picture;
         QRgb colour;
     };
-    static std::vector<Blank> kept;
-    for (const Blank& b : kept)
-        if (b.picture.size() == size && b.picture.format() == format && b.colour == colour) return b.picture;
-    constexpr size_t kKept = 16;
-    if (kept.size() == kKept) kept.erase(kept.begin());
+    static std::vector<Blank> kept; // the one asked for last at the end
+    for (auto b = kept.begin(); b != kept.end(); ++b) {
+        if (b->picture.size() != size || b->picture.format() != format || b->colour != colour) continue;
+        std::rotate(b, b + 1, kept.end());
+        return kept.back().picture;
+    }
     QImage picture(size, format);
     picture.fill(colour);
+    constexpr qsizetype kKeptBytes = 48 << 20;
+    if (picture.sizeInBytes() > kKeptBytes) return picture;
     kept.push_back({picture, colour});
+    qsizetype bytes = 0;
+    for (const Blank& b : kept) bytes += b.picture.sizeInBytes();
+    while (bytes > kKeptBytes) {
+        bytes -= kept.front().picture.sizeInBytes();
+        kept.erase(kept.begin());
+    }
     return picture;
 }
 

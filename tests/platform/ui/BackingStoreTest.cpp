@@ -123,11 +123,12 @@ TEST(BackingStore, InvalidatingPartOfTheWindowRepaintsOnlyThatPart)
     pane.DestroyWindow();
 }
 
-// A double-buffered pane: each paint draws into a bitmap it keeps and copies the bitmap whole
-// onto the window.
+// A double-buffered pane: each paint draws into a bitmap of its client size, which it keeps, and
+// copies the bitmap whole onto the window.
 class CBufferedPane : public CWnd {
 public:
     CBitmap bitmap;
+    CSize bitmapSize;
     COLORREF face = RGB(10, 120, 200);
     bool blits = true; // false: the paint only draws a corner of the face, straight on the window
 
@@ -145,7 +146,7 @@ public:
         CDC memory;
         memory.CreateCompatibleDC(nullptr);
         CBitmap* old = memory.SelectObject(&bitmap);
-        memory.FillSolidRect(0, 0, 300, 200, colour);
+        memory.FillSolidRect(0, 0, bitmapSize.cx, bitmapSize.cy, colour);
         memory.SelectObject(old);
     }
 
@@ -157,12 +158,18 @@ protected:
             dc.FillSolidRect(0, 0, 30, 30, face);
             return;
         }
-        if (!bitmap.GetSafeHandle()) bitmap.CreateCompatibleBitmap(&dc, 300, 200);
+        CRect client;
+        GetClientRect(&client);
+        if (bitmapSize != client.Size()) {
+            bitmap.DeleteObject();
+            bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+            bitmapSize = client.Size();
+        }
         PaintBitmap(face);
         CDC memory;
         memory.CreateCompatibleDC(&dc);
         CBitmap* old = memory.SelectObject(&bitmap);
-        dc.BitBlt(0, 0, 300, 200, &memory, 0, 0, SRCCOPY);
+        dc.BitBlt(0, 0, bitmapSize.cx, bitmapSize.cy, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(old);
     }
     DECLARE_MESSAGE_MAP()
@@ -209,21 +216,31 @@ TEST(BackingStore, AWindowAndTheBitmapCopiedWholeOntoItKeepTheirOwnPictures)
 
 TEST(BackingStore, AWindowThatStopsCopyingABitmapOntoItselfStartsFromWhiteAgain)
 {
-    // Two windows of one size, one after the other, so that a picture the first drew on
-    // cannot show through the second.
+    // Two windows, one after the other, so that a picture the first drew on cannot show through
+    // the second; each goes back and forth between two sizes.
     for (COLORREF face : {RGB(10, 120, 200), RGB(200, 20, 20)}) {
         CBufferedPane pane;
         pane.face = face;
         ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
         const QColor shownFace(GetRValue(face), GetGValue(face), GetBValue(face));
-        EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(150, 100)), shownFace);
-        pane.blits = false;
-        for (int repaint = 0; repaint < 2; ++repaint) {
+        for (CSize window : {CSize(300, 200), CSize(240, 160), CSize(300, 200), CSize(240, 160)}) {
+            pane.SetWindowPos(nullptr, 0, 0, window.cx, window.cy, SWP_NOZORDER | SWP_NOMOVE);
+            CRect client;
+            pane.GetClientRect(&client);
+            const CSize size = client.Size();
+            pane.blits = true;
             pane.Invalidate();
             pane.UpdateWindow();
-            const QImage shown = dv::RenderWindow(&pane);
-            EXPECT_EQ(QColor(shown.pixel(10, 10)), shownFace);
-            EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(Qt::white));
+            EXPECT_EQ(QColor(dv::RenderWindow(&pane).pixel(size.cx - 1, size.cy - 1)), shownFace);
+            pane.blits = false;
+            for (int repaint = 0; repaint < 2; ++repaint) {
+                pane.Invalidate();
+                pane.UpdateWindow();
+                const QImage shown = dv::RenderWindow(&pane);
+                EXPECT_EQ(QColor(shown.pixel(10, 10)), shownFace);
+                EXPECT_EQ(QColor(shown.pixel(size.cx / 2, size.cy / 2)), QColor(Qt::white)) << size.cx;
+                EXPECT_EQ(QColor(shown.pixel(size.cx - 1, size.cy - 1)), QColor(Qt::white)) << size.cx;
+            }
         }
         pane.DestroyWindow();
     }
