@@ -1,6 +1,7 @@
 #include "threephase/PiDesign.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "threephase/LoopMargins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,34 +116,15 @@ double FollowedPhase(const LoopFunction& loop, double f)
 
 double GainMargin(const LoopFunction& loop, double fTop)
 {
-    // The phase is followed from point to point (the turn between neighbours is less than half a
-    // turn on this grid), so a passage through -180 degrees is seen whatever the branch.
-    double gm = std::numeric_limits<double>::infinity();
-    Complex previous = loop(Complex(0.0, kTwoPi * GridFrequency(0)));
-    double phase = Angle(previous) * 180.0 / kPi;
-    for (int k = 1; k < 1000; ++k) {
-        const double f = GridFrequency(k);
-        if (!(f < fTop)) break;
-        const Complex L = loop(Complex(0.0, kTwoPi * f));
-        const double next = phase + Angle(L * std::conj(previous)) * 180.0 / kPi;
-        const double from = std::floor((phase + 180.0) / 360.0), to = std::floor((next + 180.0) / 360.0);
-        if (from != to && std::isfinite(next)) {
-            // The magnitude at the passage, interpolated on the phase between the two points.
-            const double level = 360.0 * std::max(from, to) - 180.0;
-            const double share = (level - phase) / (next - phase);
-            const double dB0 = 20.0 * std::log10(Modulus(previous)), dB1 = 20.0 * std::log10(Modulus(L));
-            gm = std::min(gm, -(dB0 + share * (dB1 - dB0)));
-        }
-        previous = L;
-        phase = next;
-    }
-    return gm;
+    LoopShape shape;
+    shape.fTop = fTop;
+    return AnalyseWholeLoop(loop, shape).GM;
 }
 
 CString MarginFigures(double Fc, double PhM, double GM)
 {
     return "fc(Hz) = " + NumbToElect(Fc, false) + "    PhM(\xBA) = " + NumbToElect(PhM, false) +
-           "    GM(dB) = " + (std::isinf(GM) && GM > 0 ? CString("unbounded") : NumbToElect(GM, false));
+           "    GM(dB) = " + (std::isinf(GM) ? CString("unbounded") : NumbToElect(GM, false));
 }
 
 CString MarginStatus(double Fc, double PhM, double GM)
@@ -154,7 +136,12 @@ CString MarginStatus(double Fc, double PhM, double GM)
 
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM)
 {
-    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (PhM > 0.0 ? "." : ": unstable.");
+    return KeptGainsStatus(problem, Fc, PhM, GM, PhM > 0.0);
+}
+
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM, bool stable)
+{
+    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (stable ? "." : ": unstable.");
 }
 
 CString ReportLines(const CString& text)

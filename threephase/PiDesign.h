@@ -54,9 +54,11 @@ struct CrossoverPoint {
 // there, so that a lag a hair past 180 does not read as a lead.
 CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
 
-// The gain margin in dB: at each passage of the loop's phase through -180 degrees (modulo 360) on
-// the search grid below fTop, -20·log10|L| there; the least of them. Infinite (unbounded) when the
-// phase never reaches -180 degrees.
+// The gain margin in dB of a loop without poles in the right half-plane but its integrators (the
+// whole-loop analysis of LoopMargins.h below fTop): the passage of the loop's phase through -180
+// degrees (modulo 360) nearest 0 dB, that is the least change of gain, up or down, that moves the
+// loop through -1; positive when the closed loop is stable, negative when not. Infinite
+// (unbounded) when the phase never passes -180 degrees.
 double GainMargin(const LoopFunction& loop, double fTop = kNoLimit);
 
 // The crossover, the phase margin and the gain margin ("unbounded" when infinite) on one line.
@@ -64,8 +66,10 @@ CString MarginFigures(double Fc, double PhM, double GM);
 // The status line of a loop that stands: "OK" and its figures, or, for a margin of 0 or less, the
 // unstable system's text and the figures below it.
 CString MarginStatus(double Fc, double PhM, double GM);
-// The status of a design point without a design: why, then what the gains kept reach.
+// The status of a design point without a design: why, then what the gains kept reach, and
+// whether the loop with them is stable (without that, whether the margin is above 0).
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM);
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM, bool stable);
 // A report's lines of a text: a tab before each, after an empty line; empty for an empty text.
 CString ReportLines(const CString& text);
 
