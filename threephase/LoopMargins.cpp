@@ -143,8 +143,9 @@ LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape) : m_shape
 CrossoverPoint LoopAnalysis::Lowest() const
 {
     if (crossings.empty()) return m_first;
-    const auto lowest = std::min_element(crossings.begin(), crossings.end(), [](const LoopCrossing& a, const LoopCrossing& b) {
-        return std::fabs(a.angleMargin) < std::fabs(b.angleMargin);
+    const bool stable = Stable();
+    const auto lowest = std::min_element(crossings.begin(), crossings.end(), [&](const LoopCrossing& a, const LoopCrossing& b) {
+        return stable ? std::fabs(a.angleMargin) < std::fabs(b.angleMargin) : a.angleMargin < b.angleMargin;
     });
     return {lowest->f, lowest->angleMargin};
 }

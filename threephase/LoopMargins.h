@@ -69,7 +69,8 @@ struct LoopAnalysis {
     bool Stable() const { return unstablePoles == 0; }
     // The first crossing, or {1 Hz, the margin there} when the loop never crosses 0 dB.
     CrossoverPoint First() const { return m_first; }
-    // The crossing nearest -1: its margin as an angle is the least in size (and keeps its sign);
+    // The crossing nearest -1 of a stable loop: its margin as an angle is the least in size (and
+    // keeps its sign). Of an unstable loop the least margin, where the loop passes beyond -1.
     // First when there is none.
     CrossoverPoint Lowest() const;
 
