@@ -28,10 +28,13 @@ constexpr double kPoleNearest = 1e-7;
 constexpr int kPoleSteps = 96;
 constexpr int kDetourSteps = 12;
 // Neighbours on the axis are split until the factor turns by at most 20 degrees and changes by at
-// most e^0.5 (4.3 dB) between them, in at most 12 halvings of the grid's step.
+// most e^0.5 (4.3 dB) between them, in at most 12 halvings of the grid's step, and while the path
+// holds fewer than 6000 points: the loops of a converter need a few hundred more than the grid, a
+// delay followed as an analog loop would turn without end.
 constexpr double kMostTurn = 20.0 * kPi / 180.0;
 constexpr double kMostLogStep = 0.5;
 constexpr int kMostHalvings = 12;
+constexpr size_t kMostPoints = 6000;
 constexpr double kHighestHz = 1e9;
 
 double Degrees(Complex x) { return std::atan2(x.imag(), x.real()) * 180.0 / kPi; }
@@ -87,7 +90,8 @@ LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape) : m_shape
     const std::function<void(const Point&, const Point&, int)> split = [&](const Point& lo, const Point& hi, int depth) {
         const double turn = std::fabs(std::arg(hi.value * std::conj(lo.value)));
         const double logStep = std::fabs(std::log(std::abs(hi.value) / std::abs(lo.value)));
-        if (depth >= kMostHalvings || (turn <= kMostTurn && logStep <= kMostLogStep)) return;
+        if (depth >= kMostHalvings || m_points.size() >= kMostPoints || (turn <= kMostTurn && logStep <= kMostLogStep))
+            return;
         const double fm = std::sqrt(lo.f * hi.f);
         const Complex v = factor(AtHz(fm));
         if (!Usable(v)) return;
@@ -128,14 +132,15 @@ LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape) : m_shape
         while (next < base.size() && base[next] <= f0 * kPoleZone) ++next;
     }
     axisUpTo(kNoLimit);
-    // An analog loop is followed on past the grid, in its steps, until the factor has fallen by
-    // 60 dB from the grid's top (its controllers are flat up there), or up to 1 GHz.
+    // An analog loop is followed on past the grid, in its steps (unsplit: a rational loop turns
+    // slowly up there), until the factor has fallen by 60 dB from the grid's top (its controllers
+    // are flat up there), or up to 1 GHz.
     if (!std::isfinite(shape.fTop) && !m_points.empty() && m_points.back().kind == kAxis) {
         const double topLevel = std::abs(m_points.back().value);
-        for (int k = 1000; m_points.back().kind == kAxis && std::abs(m_points.back().value) > 1e-3 * topLevel; ++k) {
+        for (int k = 1000; std::abs(m_points.back().value) > 1e-3 * topLevel; ++k) {
             const double f = GridFrequency(k);
             if (f > kHighestHz) break;
-            axisPoint(f);
+            add(AtHz(f), f, kAxis);
         }
     }
 }
@@ -234,7 +239,10 @@ LoopAnalysis AnalyseOnPath(const LoopPath& path, const ControllerFunction& K, co
     // The crossings and the passages through -180 degrees on the axis, the phase followed from the
     // start of the path.
     struct Passage {
-        double f, db;
+        double f, db;    // between the path's points
+        size_t i;        // the step
+        double level;    // the phase passed
+        double phase0;   // the followed phase at the step's start
     };
     std::vector<Passage> passages;
     double phase = L.empty() ? 0.0 : Degrees(L[0]);
@@ -261,23 +269,28 @@ LoopAnalysis AnalyseOnPath(const LoopPath& path, const ControllerFunction& K, co
             a.crossings.push_back(c);
         }
         ForEachLevel(step.phase0, step.phase1, [&](double level) {
-            Passage x;
-            if (loop) {
-                x.f = Bisect(p0.f, p1.f, [&](double f) { return phaseAt(f) - level; });
-                x.db = Db((*loop)(AtHz(x.f)));
-            } else {
-                const double t = (level - step.phase0) / (step.phase1 - step.phase0);
-                x.f = p0.f * std::pow(p1.f / p0.f, t);
-                x.db = step.db0 + t * (step.db1 - step.db0);
-            }
-            passages.push_back(x);
+            const double t = (level - step.phase0) / (step.phase1 - step.phase0);
+            passages.push_back({p0.f * std::pow(p1.f / p0.f, t), step.db0 + t * (step.db1 - step.db0), i, level, step.phase0});
         });
     }
+    // The gain margin: the passage nearest 0 dB. Only those within 3 dB of the nearest between the
+    // path's points are found exactly (a delay followed far up passes -180 degrees again and again).
+    double nearest = kNoLimit;
     for (const Passage& x : passages)
-        if (std::isfinite(x.db) && std::fabs(x.db) < std::fabs(a.GM)) {
+        if (std::isfinite(x.db)) nearest = std::min(nearest, std::fabs(x.db));
+    for (Passage x : passages) {
+        if (!std::isfinite(x.db) || std::fabs(x.db) > nearest + 3.0) continue;
+        if (loop) {
+            const Complex from = L[x.i];
+            x.f = Bisect(p[x.i].f, p[x.i + 1].f,
+                         [&](double f) { return x.phase0 + Degrees((*loop)(AtHz(f)) * std::conj(from)) - x.level; });
+            x.db = Db((*loop)(AtHz(x.f)));
+        }
+        if (std::fabs(x.db) < std::fabs(a.GM)) {
             a.GM = std::fabs(x.db);
             a.gmFrequency = x.f;
         }
+    }
     if (!a.Stable()) a.GM = -a.GM;
     if (!a.crossings.empty()) {
         a.m_first = {a.crossings.front().f, a.crossings.front().PhM};
