@@ -177,18 +177,25 @@ void CEntity::FillSolutionMapBounds(CGraphicsSetData& set)
 
     // The models are prepared once and stand at each frequency before its transfer is asked.
     std::vector<double> phase(kPoints);
-    BeginEvaluation();
-    const CConverter::SweepScope sweep(IsCompensatorLike() ? GetOwner() : nullptr);
-    for (int i = 0; i < kPoints; ++i) {
-        const Complex s(0.0, 2.0 * std::numbers::pi * frequencies[i]);
-        SetEvaluationPoint(s);
-        const Complex h = ApplyTransfer(s);
-        phase[i] = std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi;
+    std::vector<Complex> values(kPoints);
+    {
+        BeginEvaluation();
+        const CConverter::SweepScope sweep(IsCompensatorLike() ? GetOwner() : nullptr);
+        for (int i = 0; i < kPoints; ++i) {
+            const Complex s(0.0, 2.0 * std::numbers::pi * frequencies[i]);
+            SetEvaluationPoint(s);
+            values[i] = ApplyTransfer(s);
+            phase[i] = std::atan2(values[i].imag(), values[i].real()) * 180.0 / std::numbers::pi;
+        }
     }
     UnwrapPhase(phase);
-    std::vector<double>& lower = *set.getYptr(g, cMin);
-    std::vector<double>& upper = *set.getYptr(g, cMax);
-    for (int i = 0; i < kPoints; ++i) MarginBounds(frequencies[i], phase[i], lower[i], upper[i]);
+    MarginBoundsOfSweep(frequencies, values, phase, *set.getYptr(g, cMin), *set.getYptr(g, cMax));
+}
+
+void CEntity::MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>&,
+                                  const std::vector<double>& phaseDeg, std::vector<double>& low, std::vector<double>& high)
+{
+    for (size_t i = 0; i < f.size(); ++i) MarginBounds(f[i], phaseDeg[i], low[i], high[i]);
 }
 
 int CEntity::GetSweepValueIndex(int row)

@@ -83,6 +83,12 @@ public:
     // from the phase (degrees, unwrapped) of ApplyTransfer there: outside [low, high] is shaded. The
     // base: phase + 90 to phase + 180, never below 0.
     virtual void MarginBounds(double f, double phaseDeg, double& low, double& high);
+    // The bounds of every column of the map at once, from the frequencies, the values of
+    // ApplyTransfer there and their unwrapped phases: a block that tries designs on its loop
+    // prepares that loop once for all columns. The base: MarginBounds column by column.
+    virtual void MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>& values,
+                                     const std::vector<double>& phaseDeg, std::vector<double>& low,
+                                     std::vector<double>& high);
     virtual CString GetPythonBlock(CString folder);
     virtual CString GetCCodeBlock();
     virtual CString GetReport();
@@ -122,8 +128,8 @@ public:
     // without a design changes nothing: the previous pair and design stay, and the map's point is
     // put back on them.
     void ApplyDesignPoint(double x, double y);
-    // The solution-map bounds: curves "fMin" and "fMax" over 300 log-spaced frequencies from 1 Hz
-    // to 999 kHz, from the phase of ApplyTransfer through MarginBounds.
+    // The solution-map bounds: the lowest and the highest phase margin over 300 log-spaced
+    // frequencies from 1 Hz to 999 kHz, from ApplyTransfer through MarginBoundsOfSweep.
     void FillSolutionMapBounds(CGraphicsSetData& set);
     // The index (into GetSweepValues) of the row-th offered value; the value count when there is
     // no such row.

@@ -118,15 +118,15 @@ int AddFunctionNyquist(int g, int points, CGraphicsSetData& set)
 
 int AddFunctionFMin(int g, int points, CGraphicsSetData& set)
 {
-    // Shades from the curve down to the bottom of the plot: the region below the lowest valid
-    // crossover frequency.
-    return addShadedCurve(set, g, kCurveFMin, "fMin", 0x00F000, points, 2);
+    // The lowest phase margin a design reaches at each cross frequency; shades from the curve down
+    // to the bottom of the plot.
+    return addShadedCurve(set, g, kCurveFMin, "Lowest PhM", 0x00F000, points, 2);
 }
 
 int AddFunctionFMax(int g, int points, CGraphicsSetData& set)
 {
-    // Shades from the curve up to the top of the plot.
-    return addShadedCurve(set, g, kCurveFMax, "fMax", 0xF00000, points, 1);
+    // The highest phase margin a design reaches; shades from the curve up to the top of the plot.
+    return addShadedCurve(set, g, kCurveFMax, "Highest PhM", 0xF00000, points, 1);
 }
 
 int AddFunctionF2(int g, int points, CGraphicsSetData& set)

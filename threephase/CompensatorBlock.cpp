@@ -69,34 +69,71 @@ void CCompensatorBlock::Analyse(const Loop& loop)
     m_fields.PhM = p.PhM;
 }
 
+bool CCompensatorBlock::DesignGains(const Loop& loop, Complex G, double f, double PhM, double followed, Fields& into)
+{
+    const double wc = kTwoPi * f;
+    const double phm = PhM * kRadPerDegree;
+    if (loop.resonant) {
+        const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, loop.w0, followed, loop.digital ? loop.T : 0.0);
+        if (!r) return false;
+        into.Kp = r->Kp;
+        into.Ki = r->Ki;
+    } else if (loop.digital) {
+        const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, loop.T, followed);
+        if (!d) return false;
+        into.Kz = d->Kz;
+        into.Rz = d->Rz;
+        into.Ti = d->Ti;
+        into.Kp = d->Kp;
+    } else {
+        const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm, followed);
+        if (!g) return false;
+        into.Ti = g->Ti;
+        into.Kp = g->Kp;
+        if (into.form == kParallelForm) into.Ki = g->Kp / g->Ti;
+    }
+    into.coefficients = RowOf(loop, into);
+    return true;
+}
+
 bool CCompensatorBlock::DesignAtCrossover(const Loop& loop)
 {
     Fields& f = m_fields;
     const Complex G = UncompensatedAtFc(loop); // may move Fc first
-    const double wc = kTwoPi * f.Fc;
-    const double phm = f.PhM * kRadPerDegree;
     // The phase followed up to Fc: a sampled loop's delay turns it by more than a whole turn below
     // half the sampling frequency, where its principal angle would read as a margin again.
     const double followed = FollowedPhase(loop.Lu, f.Fc) * kRadPerDegree;
-    if (loop.resonant) {
-        const std::optional<ResonantGains> r = DesignResonant(G, wc, phm, loop.w0, followed);
-        if (!r) return m_problem = NoDesignReason(loop, followed), false;
-        f.Kp = r->Kp;
-        f.Ki = r->Ki;
-    } else if (loop.digital) {
-        const std::optional<DigitalPi> d = DesignDigitalPi(G, wc, phm, loop.T, followed);
-        if (!d) return m_problem = NoDesignReason(loop, followed), false;
-        f.Kz = d->Kz;
-        f.Rz = d->Rz;
-        f.Ti = d->Ti;
-        f.Kp = d->Kp;
-    } else {
-        const std::optional<PiGains> g = DesignAnalogPi(G, wc, phm, followed);
-        if (!g) return m_problem = NoDesignReason(loop, followed), false;
-        f.Ti = g->Ti;
-        f.Kp = g->Kp;
-    }
+    Fields designed = f;
+    if (!DesignGains(loop, G, f.Fc, f.PhM, followed, designed)) return m_problem = NoDesignReason(loop, followed), false;
+    // The margin at Fc is not the loop's: a resonance can cross 0 dB again, or the phase pass
+    // -180 degrees above 0 dB. The design stands only when the whole loop is stable.
+    const LoopAnalysis a = AnalyseOn(loop, designed);
+    if (!a.Stable()) return m_problem = UnstableReason(loop, a), false;
+    f = designed;
     return true;
+}
+
+CString CCompensatorBlock::UnstableReason(const Loop& loop, const LoopAnalysis& a) const
+{
+    const Fields& f = m_fields;
+    CString poles;
+    poles.Format("%d", a.unstablePoles);
+    const CrossoverPoint lowest = a.Lowest();
+    return "Solution not found.\r\nAt " + NumbToElect(f.Fc, false) + "Hz " + ShapeName(loop) + " with PhM(\xBA) = " +
+           NumbToElect(f.PhM, false) + " leaves " + poles + (a.unstablePoles == 1 ? " pole" : " poles") +
+           " of the closed loop unstable (lowest PhM(\xBA) = " + NumbToElect(lowest.PhM, false) + " at " +
+           NumbToElect(lowest.Fc, false) + "Hz).\r\nThe previous gains are kept.";
+}
+
+CString CCompensatorBlock::ShapeName(const Loop& loop)
+{
+    return loop.resonant ? "a P-resonant compensator" : loop.digital ? "a digital PI" : "a PI";
+}
+
+MarginBand CCompensatorBlock::ShapeBand(const Loop& loop, double f, double angleDeg)
+{
+    const double T = loop.digital ? loop.T : 0.0;
+    return loop.resonant ? ResonantMarginBand(angleDeg, kTwoPi * f, loop.w0, T) : PiMarginBand(angleDeg, kTwoPi * f, T);
 }
 
 CString CCompensatorBlock::NoDesignReason(const Loop& loop, double followed) const
@@ -105,18 +142,16 @@ CString CCompensatorBlock::NoDesignReason(const Loop& loop, double followed) con
     CString why = "Solution not found.\r\n";
     const double angle = followed / kRadPerDegree;
     const CString at = "At " + NumbToElect(f.Fc, false) + "Hz ";
-    if (loop.digital && !loop.resonant && !(f.Fc < TopFrequency(loop))) {
+    if (loop.digital && !(f.Fc < TopFrequency(loop))) {
         why += "The cross frequency should be less than half the sampling frequency (" +
                NumbToElect(TopFrequency(loop), false) + "Hz).";
     } else {
-        const MarginBand band =
-            loop.resonant ? ResonantMarginBand(angle) : PiMarginBand(angle, kTwoPi * f.Fc, loop.digital ? loop.T : 0.0);
-        const CString shape = loop.resonant ? "a P-resonant compensator" : loop.digital ? "a digital PI" : "a PI";
+        const MarginBand band = ShapeBand(loop, f.Fc, angle);
         if (band.high > band.low)
-            why += at + shape + " gives phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
+            why += at + ShapeName(loop) + " gives phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
                    NumbToElect(band.high, false) + "\xBA only.";
         else
-            why += at + shape + " gives no phase margin above 0\xBA.";
+            why += at + ShapeName(loop) + " gives no phase margin above 0\xBA.";
     }
     return why + "\r\nThe previous gains are kept.";
 }
@@ -207,7 +242,6 @@ void CCompensatorBlock::Design(const Loop& loop)
         // designing a standard-form PI there would leave the response and the reports on the old Ki.
         if (group == kGroupPhMFc) {
             designed = DesignAtCrossover(loop);
-            if (designed && !loop.resonant) f.Ki = f.Kp / f.Ti;
         } else if (group == kGroupKpKi) {
             Analyse(loop);
             // Ti follows the gains, so the coefficients and the exported Ti are those of the
@@ -223,17 +257,23 @@ void CCompensatorBlock::Design(const Loop& loop)
     }
     if (!designed) KeepLastDesign(before);
     else m_stood = {true, f};
+    f.coefficients = RowOf(loop, f);
+}
 
+Coefficients CCompensatorBlock::RowOf(const Loop& loop, const Fields& f)
+{
     if (loop.resonant)
-        f.coefficients = loop.digital ? DigitalResonantRow(f.Kp, f.Ki, loop.w0, loop.T)
-                                      : AnalogResonantRow(f.Kp, f.Ki, loop.w0);
-    else
-        f.coefficients = loop.digital ? DigitalPiRow(f.Kz, f.Rz) : AnalogPiRow(f.Kp, f.Ti);
+        return loop.digital ? DigitalResonantRow(f.Kp, f.Ki, loop.w0, loop.T) : AnalogResonantRow(f.Kp, f.Ki, loop.w0);
+    return loop.digital ? DigitalPiRow(f.Kz, f.Rz) : AnalogPiRow(f.Kp, f.Ti);
 }
 
 CCompensatorBlock::Complex CCompensatorBlock::EvaluateOn(const Loop& loop, Complex s) const
 {
-    const Fields& f = m_fields;
+    return EvaluateFields(loop, m_fields, s);
+}
+
+CCompensatorBlock::Complex CCompensatorBlock::EvaluateFields(const Loop& loop, const Fields& f, Complex s)
+{
     if (loop.resonant)
         return loop.digital ? EvalDigitalResonant(f.coefficients, loop.T, s) : EvalAnalogResonant(f.Kp, f.Ki, loop.w0, s);
     if (loop.digital)
@@ -446,30 +486,112 @@ bool CCompensatorBlock::HasMarkerLine(int id) { return id == m_profile.openLoopC
 
 double CCompensatorBlock::GetCurveTopFrequency(int) { return TopFrequency(GetLoopSettings()); }
 
-double CCompensatorBlock::GetGainMargin()
+LoopShape CCompensatorBlock::ShapeOf(const Loop& loop)
 {
-    CConverter* c = GetOwner();
-    if (!c) return kNoLimit;
-    std::vector<std::uint8_t> state = c->GetStateRecord();
-    if (m_marginState.empty() || state != m_marginState) {
-        const Loop loop = GetLoop();
-        m_gainMargin = pidesign::GainMargin([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); },
-                                            TopFrequency(loop));
-        m_marginState = std::move(state);
-    }
-    return m_gainMargin;
+    LoopShape shape;
+    shape.fTop = TopFrequency(loop);
+    if (loop.resonant) shape.axisPoles = {loop.w0 / kTwoPi};
+    return shape;
 }
 
-void CCompensatorBlock::MarginBounds(double f, double phaseDeg, double& low, double& high)
+LoopAnalysis CCompensatorBlock::AnalyseOn(const Loop& loop, const Fields& f)
 {
-    const Loop loop = GetLoopSettings();
-    MarginBand band;
-    if (loop.resonant) band = ResonantMarginBand(phaseDeg);
-    else band = PiMarginBand(phaseDeg, kTwoPi * f, loop.digital ? loop.T : 0.0);
-    // Where no margin is reached both bounds meet at the top, so the whole column is shaded.
-    if (!(band.high > band.low)) band = {180.0, 180.0};
-    low = band.low;
-    high = band.high;
+    const LoopFunction whole = [&](Complex s) { return loop.Lu(s) * EvaluateFields(loop, f, s); };
+    return AnalyseOnPath(LoopPath(loop.Lu, ShapeOf(loop)), [&](Complex s) { return EvaluateFields(loop, f, s); },
+                         &whole);
+}
+
+LoopAnalysis CCompensatorBlock::AnalyseWholeOn(const Loop& loop) const { return AnalyseOn(loop, m_fields); }
+
+const LoopAnalysis& CCompensatorBlock::GetLoopAnalysis()
+{
+    CConverter* c = GetOwner();
+    std::vector<std::uint8_t> state = c ? c->GetStateRecord() : std::vector<std::uint8_t>{};
+    if (m_analysisState.empty() || state != m_analysisState) {
+        m_analysis = AnalyseWholeOn(GetLoop());
+        m_analysisState = std::move(state);
+    }
+    return m_analysis;
+}
+
+double CCompensatorBlock::GetGainMargin() { return GetOwner() ? GetLoopAnalysis().GM : kNoLimit; }
+
+Complex CCompensatorBlock::ControllerTerm(const Loop& loop, Complex s)
+{
+    if (loop.resonant) {
+        if (!loop.digital) return s / (s * s + loop.w0 * loop.w0);
+        const Complex zi = 1.0 / std::exp(s * loop.T);
+        return loop.T * (1.0 - zi) / (1.0 + loop.w0 * loop.w0 * loop.T * loop.T - 2.0 * zi + zi * zi);
+    }
+    return loop.digital ? 1.0 / (std::exp(s * loop.T) - 1.0) : 1.0 / s;
+}
+
+CCompensatorBlock::Weights CCompensatorBlock::WeightsOf(const Loop& loop, const Fields& f)
+{
+    if (loop.resonant) return {f.Kp, f.Ki};
+    if (loop.digital) return {f.Kz, f.Kz * (1.0 - f.Rz)};
+    return {f.Kp, f.form == kParallelForm ? f.Ki : f.Kp / f.Ti};
+}
+
+void CCompensatorBlock::MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>& values,
+                                            const std::vector<double>& phaseDeg, std::vector<double>& low,
+                                            std::vector<double>& high)
+{
+    const Loop loop = GetOwner() ? GetLoop() : GetLoopSettings();
+    if (GetOwner()) PrepareMapPath(loop);
+    for (size_t i = 0; i < f.size(); ++i) {
+        MarginBand band = ShapeBand(loop, f[i], phaseDeg[i]);
+        if (band.high > band.low && GetOwner()) band = StableBand(loop, f[i], values[i], phaseDeg[i], band);
+        // Where no margin is reached both bounds meet at the top, so the whole column is shaded.
+        if (!(band.high > band.low)) band = {180.0, 180.0};
+        low[i] = band.low;
+        high[i] = band.high;
+    }
+}
+
+void CCompensatorBlock::PrepareMapPath(const Loop& loop)
+{
+    std::vector<std::uint8_t> state = GetOwner()->GetStateRecord();
+    if (m_map.path && state == m_map.state) return;
+    m_map.path = std::make_unique<LoopPath>(loop.Lu, ShapeOf(loop));
+    m_map.state = std::move(state);
+    m_map.term.clear();
+    for (const LoopPath::Point& p : m_map.path->Points()) m_map.term.push_back(ControllerTerm(loop, p.s));
+}
+
+// The designs the map offers are those the block accepts: the band's designs that leave the whole
+// loop stable. Tried at both ends of the band on the uncompensated loop's path: where one end is
+// unstable, the boundary is found by bisection to a tenth of a degree; where both are, from a
+// stable middle both ways (and nothing when the middle is unstable too).
+MarginBand CCompensatorBlock::StableBand(const Loop& loop, double f, Complex G, double phaseDeg, const MarginBand& band)
+{
+    const std::vector<LoopPath::Point>& points = m_map.path->Points();
+    const double followed = phaseDeg * kRadPerDegree;
+    const auto stable = [&](double PhM) {
+        Fields trial = m_fields;
+        if (!DesignGains(loop, G, f, PhM, followed, trial)) return false;
+        const Weights w = WeightsOf(loop, trial);
+        m_map.loop.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i) m_map.loop[i] = points[i].value * (w.a + w.b * m_map.term[i]);
+        return UnstablePolesOnPath(*m_map.path, m_map.loop) == 0;
+    };
+    constexpr double kEdge = 0.1;
+    const auto edge = [&](double in, double out) {
+        while (std::fabs(out - in) > kEdge) {
+            const double m = 0.5 * (in + out);
+            (stable(m) ? in : out) = m;
+        }
+        return in;
+    };
+    const double inset = std::min(kEdge, 0.25 * (band.high - band.low));
+    const double lo = band.low + inset, hi = band.high - inset;
+    const bool lowStable = stable(lo), highStable = stable(hi);
+    if (lowStable && highStable) return band;
+    if (lowStable) return {band.low, edge(lo, hi)};
+    if (highStable) return {edge(hi, lo), band.high};
+    const double mid = 0.5 * (lo + hi);
+    if (!stable(mid)) return {};
+    return {edge(mid, lo), edge(mid, hi)};
 }
 
 double CCompensatorBlock::GetMarkerLine(int) { return m_fields.Fc; }

@@ -7,7 +7,10 @@
 // the blocks build that record from the converter's queries.
 #include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
+#include "threephase/LoopMargins.h"
 #include "threephase/PiDesign.h"
+
+#include <memory>
 
 class CCompensatorBlock : public CEntity, public CCompensatorRole {
 public:
@@ -54,8 +57,16 @@ public:
     void Design(const Loop& loop);
     // The top of a loop's figures: half the sampling frequency of a sampled loop, else no limit.
     static double TopFrequency(const Loop& loop);
-    // The gain margin of the design in dB, infinite when the loop's phase never reaches -180
-    // degrees (below half the sampling frequency of a sampled loop).
+    // What the whole-loop count needs of a loop: its top, and the resonant controller's poles on
+    // the axis at the grid frequency.
+    static pidesign::LoopShape ShapeOf(const Loop& loop);
+    // The whole loop with the block's gains on `loop`: stability, crossings, gain margin.
+    pidesign::LoopAnalysis AnalyseWholeOn(const Loop& loop) const;
+    // The same on the converter's loop as it is now, kept until the converter's state changes.
+    const pidesign::LoopAnalysis& GetLoopAnalysis();
+    // The gain margin of the design in dB: the passage of the phase through -180 degrees nearest
+    // 0 dB (below half the sampling frequency of a sampled loop), positive when the loop is
+    // stable, negative when not; infinite without a passage.
     double GetGainMargin();
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
@@ -93,7 +104,9 @@ public:
     void NotifyTuningChanged() override;
     CString GetDesignProblem() override { return m_problem; }
     CString GetLoopStatus() override;
-    void MarginBounds(double f, double phaseDeg, double& low, double& high) override;
+    void MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>& values,
+                             const std::vector<double>& phaseDeg, std::vector<double>& low,
+                             std::vector<double>& high) override;
     CString GetReport() override;
     CString GetReportDetails() override;
     int GetPictureId() override;
@@ -171,6 +184,34 @@ private:
     void KeepLastDesign(const Fields& before);
     // Why a PI or P-resonant controller meets no design at PhM and Fc, for a loop value G there.
     CString NoDesignReason(const Loop& loop, double followed) const;
+    // Why the design at PhM and Fc does not stand: the whole loop it gives is unstable.
+    CString UnstableReason(const Loop& loop, const pidesign::LoopAnalysis& a) const;
+    // "a PI", "a digital PI", "a P-resonant compensator".
+    static CString ShapeName(const Loop& loop);
+    // The band of margins the block's controller shape reaches at f for an uncompensated loop whose
+    // phase there is `angleDeg` (followed).
+    static pidesign::MarginBand ShapeBand(const Loop& loop, double f, double angleDeg);
+    // The part of `band` whose designs at f (loop value G, followed phase) leave the whole loop
+    // stable, one interval, tried on the map's path.
+    pidesign::MarginBand StableBand(const Loop& loop, double f, Complex G, double phaseDeg,
+                                    const pidesign::MarginBand& band);
+    // The uncompensated loop on the Nyquist path and the controller's term there, for the map.
+    void PrepareMapPath(const Loop& loop);
+    // Every controller shape is a + b*Q(s) with real weights: Q = 1/s (analog PI), 1/(z - 1)
+    // (digital PI), the resonant term (P-resonant).
+    struct Weights {
+        double a, b;
+    };
+    static Complex ControllerTerm(const Loop& loop, Complex s);
+    static Weights WeightsOf(const Loop& loop, const Fields& f);
+    // The design the block's controller shape makes at (f, PhM) on a loop value G and followed
+    // angle (radians), as gains and coefficients in the fields' places; false when the shape does
+    // not reach it.
+    static bool DesignGains(const Loop& loop, Complex G, double f, double PhM, double followed, Fields& into);
+    // The coefficient row of the fields' gains, and their response.
+    static pidesign::Coefficients RowOf(const Loop& loop, const Fields& f);
+    static Complex EvaluateFields(const Loop& loop, const Fields& f, Complex s);
+    static pidesign::LoopAnalysis AnalyseOn(const Loop& loop, const Fields& f);
     void SerializeValues(CArchive& ar);
 
     CString m_problem;
@@ -179,7 +220,15 @@ private:
         bool made = false;
         Fields fields;
     } m_stood;
-    // The gain margin with the converter's state it was found for.
-    std::vector<std::uint8_t> m_marginState;
-    double m_gainMargin = 0.0;
+    // The whole-loop analysis with the converter's state it was found for.
+    std::vector<std::uint8_t> m_analysisState;
+    pidesign::LoopAnalysis m_analysis;
+    // The uncompensated loop on the Nyquist path with the converter's state it was found for, and
+    // the controller's term at its points: the solution map tries its designs on it.
+    struct MapPath {
+        std::vector<std::uint8_t> state;
+        std::unique_ptr<pidesign::LoopPath> path;
+        std::vector<Complex> term;
+        std::vector<Complex> loop; // scratch: the loop of one trial
+    } m_map;
 };

@@ -24,7 +24,7 @@ CString Line(const CString& label, double value) { return label + NumbToElect(va
 CString GainMarginLine(const CString& loop, double gm)
 {
     const CString label = "\t" + loop + " Loop Gain Margin (dB)\t  = ";
-    if (std::isinf(gm) && gm > 0) return label + "unbounded\r\n";
+    if (std::isinf(gm)) return label + "unbounded\r\n";
     return Line(label, gm);
 }
 
@@ -60,12 +60,12 @@ CString CCompensatorBlock::GetReport()
 
 CString CCompensatorBlock::GetLoopStatus()
 {
-    if (m_problem.IsEmpty()) return pidesign::MarginStatus(m_fields.Fc, m_fields.PhM, GetGainMargin());
+    // The whole loop decides: stable or not, and the lowest margin when it crosses 0 dB again.
+    const pidesign::LoopAnalysis& a = GetLoopAnalysis();
+    if (m_problem.IsEmpty()) return pidesign::LoopStatus(a, m_fields.Fc, m_fields.PhM);
     // The point asked has no design: what the gains kept reach on the loop as it is.
-    const Loop loop = GetLoop();
-    const pidesign::CrossoverPoint p =
-        pidesign::AnalyseLoop([&](Complex s) { return loop.Lu(s) * EvaluateOn(loop, s); }, TopFrequency(loop));
-    return pidesign::KeptGainsStatus(m_problem, p.Fc, p.PhM, GetGainMargin());
+    const pidesign::CrossoverPoint p = a.First();
+    return pidesign::KeptGainsStatus(m_problem, p.Fc, p.PhM, a.GM, a.Stable());
 }
 
 CString CCompensatorBlock::GetReportDetails()

@@ -1,6 +1,7 @@
 #include "threephase/PiDesign.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "threephase/LoopMargins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,34 +116,15 @@ double FollowedPhase(const LoopFunction& loop, double f)
 
 double GainMargin(const LoopFunction& loop, double fTop)
 {
-    // The phase is followed from point to point (the turn between neighbours is less than half a
-    // turn on this grid), so a passage through -180 degrees is seen whatever the branch.
-    double gm = std::numeric_limits<double>::infinity();
-    Complex previous = loop(Complex(0.0, kTwoPi * GridFrequency(0)));
-    double phase = Angle(previous) * 180.0 / kPi;
-    for (int k = 1; k < 1000; ++k) {
-        const double f = GridFrequency(k);
-        if (!(f < fTop)) break;
-        const Complex L = loop(Complex(0.0, kTwoPi * f));
-        const double next = phase + Angle(L * std::conj(previous)) * 180.0 / kPi;
-        const double from = std::floor((phase + 180.0) / 360.0), to = std::floor((next + 180.0) / 360.0);
-        if (from != to && std::isfinite(next)) {
-            // The magnitude at the passage, interpolated on the phase between the two points.
-            const double level = 360.0 * std::max(from, to) - 180.0;
-            const double share = (level - phase) / (next - phase);
-            const double dB0 = 20.0 * std::log10(Modulus(previous)), dB1 = 20.0 * std::log10(Modulus(L));
-            gm = std::min(gm, -(dB0 + share * (dB1 - dB0)));
-        }
-        previous = L;
-        phase = next;
-    }
-    return gm;
+    LoopShape shape;
+    shape.fTop = fTop;
+    return AnalyseWholeLoop(loop, shape).GM;
 }
 
 CString MarginFigures(double Fc, double PhM, double GM)
 {
     return "fc(Hz) = " + NumbToElect(Fc, false) + "    PhM(\xBA) = " + NumbToElect(PhM, false) +
-           "    GM(dB) = " + (std::isinf(GM) && GM > 0 ? CString("unbounded") : NumbToElect(GM, false));
+           "    GM(dB) = " + (std::isinf(GM) ? CString("unbounded") : NumbToElect(GM, false));
 }
 
 CString MarginStatus(double Fc, double PhM, double GM)
@@ -154,7 +136,12 @@ CString MarginStatus(double Fc, double PhM, double GM)
 
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM)
 {
-    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (PhM > 0.0 ? "." : ": unstable.");
+    return KeptGainsStatus(problem, Fc, PhM, GM, PhM > 0.0);
+}
+
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM, bool stable)
+{
+    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (stable ? "." : ": unstable.");
 }
 
 CString ReportLines(const CString& text)
@@ -181,12 +168,28 @@ MarginBand PiMarginBand(double angleDeg, double wc, double T)
     return band;
 }
 
-MarginBand ResonantMarginBand(double angleDeg)
+Complex ResonantTerm(double w, double w0, double T)
 {
-    // A lead of more than 90 degrees does not occur in these loops: such an angle is the lag a turn
-    // less (as its design takes it).
-    const double u = angleDeg > 90.0 && angleDeg <= 180.0 ? angleDeg - 360.0 : angleDeg;
-    return {std::max(0.0, u + 90.0), std::min(180.0, u + 270.0)};
+    if (!(T > 0.0)) return Complex(0.0, w) / (w0 * w0 - w * w);
+    const Complex zi = std::polar(1.0, -w * T);
+    return T * (1.0 - zi) / (1.0 + w0 * w0 * T * T - 2.0 * zi + zi * zi);
+}
+
+namespace {
+
+// A lead of more than 90 degrees does not occur in these loops: such an angle is the lag a turn
+// less (as the resonant design takes it).
+double ResonantLoopAngle(double angleDeg) { return angleDeg > 90.0 && angleDeg <= 180.0 ? angleDeg - 360.0 : angleDeg; }
+
+} // namespace
+
+MarginBand ResonantMarginBand(double angleDeg, double wc, double w0, double T)
+{
+    // Kp > 0 and Ki > 0 turn the loop by the angles between 0 and that of the resonant term.
+    const Complex R = ResonantTerm(wc, w0, T);
+    if (!std::isfinite(R.imag()) || R.imag() == 0.0) return {};
+    const double psi = Angle(R) * 180.0 / kPi, u = ResonantLoopAngle(angleDeg);
+    return {std::clamp(u + 180.0 + std::min(0.0, psi), 0.0, 180.0), std::clamp(u + 180.0 + std::max(0.0, psi), 0.0, 180.0)};
 }
 
 std::optional<PiGains> DesignAnalogPi(Complex G, double wc, double phm, std::optional<double> followed)
@@ -248,19 +251,20 @@ DigitalPi DigitalPiFromKzRz(double Kz, double Rz, double T)
     return d;
 }
 
-std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0,
-                                            std::optional<double> followed)
+std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0, std::optional<double> followed,
+                                            double T)
 {
-    // K(j*wc) = Kp*(1 + j*t) turns the loop by atan(t), less than 90 degrees either way.
-    double angle = followed.value_or(0.0);
-    if (angle > kPi / 2.0 && angle <= kPi) angle -= 2.0 * kPi; // as ResonantMarginBand takes it
-    const double turn = followed ? RequiredPhase(angle, phm) : RequiredPhase(G, phm);
-    if (!MarginAskable(phm) || !(std::fabs(turn) < kPi / 2.0)) return std::nullopt;
+    // K(j*wc) = Kp + Ki*R with R the resonant term: the gains are the two real coordinates of the
+    // controller value the crossover needs along 1 and R, both positive.
+    const double turn = followed ? RequiredPhase(ResonantLoopAngle(*followed / kRadPerDegree) * kRadPerDegree, phm)
+                                 : RequiredPhase(G, phm);
+    const Complex R = ResonantTerm(wc, w0, T);
+    if (!MarginAskable(phm) || !std::isfinite(R.imag()) || R.imag() == 0.0 || !(std::fabs(turn) < kPi)) return std::nullopt;
+    const Complex K = std::polar(1.0 / Modulus(G), turn);
     ResonantGains r;
-    const double t = std::tan(turn);
-    r.Kp = 1.0 / (Modulus(G) * std::sqrt(1.0 + t * t));
-    r.Ki = (w0 * w0 - wc * wc) * r.Kp * t / wc;
-    if (!(r.Kp > 0.0) || !std::isfinite(r.Kp) || !std::isfinite(r.Ki)) return std::nullopt;
+    r.Ki = K.imag() / R.imag();
+    r.Kp = K.real() - r.Ki * R.real();
+    if (!(r.Kp > 0.0 && r.Ki > 0.0) || !std::isfinite(r.Kp) || !std::isfinite(r.Ki)) return std::nullopt;
     return r;
 }
 

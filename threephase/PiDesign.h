@@ -54,9 +54,11 @@ struct CrossoverPoint {
 // there, so that a lag a hair past 180 does not read as a lead.
 CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
 
-// The gain margin in dB: at each passage of the loop's phase through -180 degrees (modulo 360) on
-// the search grid below fTop, -20·log10|L| there; the least of them. Infinite (unbounded) when the
-// phase never reaches -180 degrees.
+// The gain margin in dB of a loop without poles in the right half-plane but its integrators (the
+// whole-loop analysis of LoopMargins.h below fTop): the passage of the loop's phase through -180
+// degrees (modulo 360) nearest 0 dB, that is the least change of gain, up or down, that moves the
+// loop through -1; positive when the closed loop is stable, negative when not. Infinite
+// (unbounded) when the phase never passes -180 degrees.
 double GainMargin(const LoopFunction& loop, double fTop = kNoLimit);
 
 // The crossover, the phase margin and the gain margin ("unbounded" when infinite) on one line.
@@ -64,8 +66,10 @@ CString MarginFigures(double Fc, double PhM, double GM);
 // The status line of a loop that stands: "OK" and its figures, or, for a margin of 0 or less, the
 // unstable system's text and the figures below it.
 CString MarginStatus(double Fc, double PhM, double GM);
-// The status of a design point without a design: why, then what the gains kept reach.
+// The status of a design point without a design: why, then what the gains kept reach, and
+// whether the loop with them is stable (without that, whether the margin is above 0).
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM);
+CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM, bool stable);
 // A report's lines of a text: a tab before each, after an empty line; empty for an empty text.
 CString ReportLines(const CString& text);
 
@@ -94,8 +98,15 @@ struct MarginBand {
 // gives a margin above 0.
 MarginBand PiMarginBand(double angleDeg, double wc = 0.0, double T = 0.0);
 
-// P-resonant: Kp > 0 turns the loop by less than 90 degrees either way (`angleDeg` followed too).
-MarginBand ResonantMarginBand(double angleDeg);
+// The resonant term of a P-resonant controller at w, the factor of Ki in K = Kp + Ki*R: analog
+// j*w/(w0^2 - w^2) (T = 0), digital its backward-difference form T*(1 - 1/z)/((1 + w0^2*T^2) - 2/z +
+// 1/z^2) at z = exp(j*w*T), the controller the digital row runs.
+Complex ResonantTerm(double w, double w0, double T = 0.0);
+
+// P-resonant with Kp > 0 and Ki > 0: the controller turns the loop by the angles between 0 and that
+// of its resonant term, a lead below the resonance and a lag above it (up to 90 degrees analog,
+// less the higher a digital one runs); nothing at the resonance itself. `angleDeg` followed too.
+MarginBand ResonantMarginBand(double angleDeg, double wc, double w0, double T = 0.0);
 
 struct PiGains {
     double Kp = 0.0;
@@ -130,11 +141,11 @@ struct ResonantGains {
     double Ki = 0.0;
 };
 
-// K(s) = Kp + Ki*s/(s^2 + w0^2), w0 the grid angular frequency: at wc, K = Kp*(1 + j*t) with the
-// t that puts the loop phase at phm - 180 deg, and |L| = 1. Kp > 0 turns the loop by less than 90
-// degrees either way. `followed` as for the PI.
+// K = Kp + Ki*R (R = ResonantTerm(wc, w0, T); T = 0 the analog K(s) = Kp + Ki*s/(s^2 + w0^2), T > 0
+// the digital row's controller), w0 the grid angular frequency, with |L| = 1 and the loop phase at
+// phm - 180 deg at wc, and Kp > 0, Ki > 0: only within ResonantMarginBand. `followed` as for the PI.
 std::optional<ResonantGains> DesignResonant(Complex G, double wc, double phm, double w0,
-                                            std::optional<double> followed = {});
+                                            std::optional<double> followed = {}, double T = 0.0);
 
 // --- Rational functions (b2 x^2 + b1 x + b0)/(a2 x^2 + a1 x + a0), x = s or z ----------------------
 struct Coefficients {

@@ -169,8 +169,8 @@ TEST(EntitySolutionMap, BoundsOfAThirdOrderLoop)
     ASSERT_EQ(set.getNumGraphics(), 1);
     EXPECT_EQ(set.getGraphicId(0), kGraphSolutionMap);
     ASSERT_EQ(set.getNumFunctions(0), 2);
-    EXPECT_EQ(set.getName(0, 0), CString("fMin"));
-    EXPECT_EQ(set.getName(0, 1), CString("fMax"));
+    EXPECT_EQ(set.getName(0, 0), CString("Lowest PhM"));
+    EXPECT_EQ(set.getName(0, 1), CString("Highest PhM"));
     const std::vector<double>& x = *set.getXptr(0, 0);
     ASSERT_EQ(x.size(), 300u);
     EXPECT_DOUBLE_EQ(x.front(), 1.0);

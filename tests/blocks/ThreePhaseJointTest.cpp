@@ -95,14 +95,14 @@ TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
         {"current, analog P-resonant", resonant, 10,
          {{"Kp", &Fields::Kp, 2.27483449, 1e-8}, {"Ki", &Fields::Ki, 11803.64606, 1e-5}},
          true},
-        // The digital P-resonant gains come from the analog formulas, so that loop does not cross
-        // exactly at Fc (1.0309 there).
+        // The digital P-resonant controller is designed as the row it runs: that loop crosses at Fc
+        // with the margin asked (ResonantCoefficientRows checks its gains).
         {"current, digital P-resonant",
          [](CConverter& c) {
              Diagram(c).SetControl(CUnifilar::kControlAlphaBetaPR);
              Diagram(c).SetDigital(true);
          },
-         10, {{"Kp", &Fields::Kp, 2.651632233, 1e-9}, {"Ki", &Fields::Ki, 8149.169263, 1e-6}}, false},
+         10, {}, true},
     };
     for (const DesignCase& k : cases) {
         auto c = std::make_unique<CConverter>(CreateEntity);
@@ -114,6 +114,22 @@ TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
     }
 }
 
+// The digital row's gains: at z1 = e^(j·wc·T) the controller Kp + Ki·T·(1 − 1/z)/((1 + w0²T²) −
+// 2/z + 1/z²) must be the value that puts the loop at 0 dB and PhM − 180 degrees there, two real
+// equations for Kp and Ki, solved here from the uncompensated loop at Fc.
+std::vector<double> DigitalResonantRowAtTheDefaultPoint(CCompensatorCurrent& k)
+{
+    const double T = 1.0 / 40000.0, w0 = 2 * std::numbers::pi * 50.0, Fc = 1000.0, PhM = 50.0;
+    const std::complex<double> s = At(Fc), z = std::exp(s * T);
+    const std::complex<double> G = k.EvalLoopGain(s) / k.Evaluate(s);
+    const std::complex<double> wanted = std::polar(1.0 / std::abs(G), (PhM - 180.0) * std::numbers::pi / 180.0 - std::arg(G));
+    const std::complex<double> R = T * (1.0 - 1.0 / z) / (1.0 + w0 * w0 * T * T - 2.0 / z + 1.0 / (z * z));
+    const double Ki = wanted.imag() / R.imag(), Kp = wanted.real() - Ki * R.real();
+    EXPECT_GT(Kp, 0.0);
+    EXPECT_GT(Ki, 0.0);
+    return {Kp + T * Ki + Kp * w0 * w0 * T * T, -2.0 * Kp - T * Ki, Kp};
+}
+
 TEST(ThreePhaseJoint, ResonantCoefficientRows)
 {
     struct Row {
@@ -123,14 +139,15 @@ TEST(ThreePhaseJoint, ResonantCoefficientRows)
     };
     const Row rows[] = {
         {"analog", false, {2.27483449, 11803.64606, 224517.1649}, {1.0, 0.0, 98696.04401}, {1e-8, 1e-5, 1e-4}},
-        {"digital", true, {2.85552503, -5.506993697, 2.651632233}, {1.000061685, -2.0, 1.0}, {1e-8, 1e-9, 1e-9}},
+        {"digital", true, {}, {1.000061685, -2.0, 1.0}, {1e-9, 1e-9, 1e-9}},
     };
-    for (const Row& r : rows) {
+    for (Row r : rows) {
         auto c = std::make_unique<CConverter>(CreateEntity);
         Diagram(*c).SetControl(CUnifilar::kControlAlphaBetaPR);
         Diagram(*c).SetDigital(r.digital);
         CCompensatorCurrent& k = CurrentCompensator(*c);
         k.Calculate();
+        if (r.digital) r.numerator = DigitalResonantRowAtTheDefaultPoint(k);
         const auto& row = k.GetFields().coefficients;
         const double numerator[] = {row.b2, row.b1, row.b0}, denominator[] = {row.a2, row.a1, row.a0};
         for (size_t i = 0; i < 3; ++i) {

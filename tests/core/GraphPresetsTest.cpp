@@ -94,8 +94,8 @@ const CurveCase kCurves[] = {
     {"AddFunctionClassA", AddFunctionClassA, 115, "Class A (QP)", 0x008000, 20, 0, 0},
     {"AddFunctionClassB", AddFunctionClassB, 116, "Class B (QP)", 0x000080, 20, 0, 0},
     {"AddFunctionNyquist", AddFunctionNyquist, 117, "", 0xDEA133, 21, 0, 0},
-    {"AddFunctionFMin", AddFunctionFMin, 118, "fMin", 0x00F000, 21, 2, 0xD2D2FF},
-    {"AddFunctionFMax", AddFunctionFMax, 119, "fMax", 0xF00000, 21, 1, 0xD2D2FF},
+    {"AddFunctionFMin", AddFunctionFMin, 118, "Lowest PhM", 0x00F000, 21, 2, 0xD2D2FF},
+    {"AddFunctionFMax", AddFunctionFMax, 119, "Highest PhM", 0xF00000, 21, 1, 0xD2D2FF},
     {"AddFunctionF2", AddFunctionF2, 120, "f2", 0x00A0FA, 11, 0, 0},
 };
 

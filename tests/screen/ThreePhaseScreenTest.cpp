@@ -1,8 +1,10 @@
 // A three-phase design on the X server with its window manager, as a user meets the design points
 // that no controller reaches: the voltage compensator at 800 Hz with 50 degrees, the digital
-// current compensator at 1 kHz with 80 degrees and the phase-locked loop with 120 degrees. Each
-// Apply is refused with a message that says why, and the solution maps' status lines tell the
-// margins of the loops that stay. Grabs of the whole screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
+// current compensator at 1 kHz with 80 degrees and the phase-locked loop with 120 degrees; the
+// P-resonant current compensator at 1 kHz with 100 degrees, and the PI with the LCL filter at
+// 1.5 kHz with 60 degrees, whose loop the filter's resonance makes unstable. Each Apply is refused
+// with a message that says why, and the solution maps' status lines tell the margins of the loops
+// that stay. Grabs of the whole screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
 #include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
@@ -124,8 +126,8 @@ protected:
 // the shorter picture, and analog) and its OK button; the PLL dialog's PhM edit and OK button.
 const QPoint kDigitalPhM(192, 124), kDigitalFc(192, 161), kPhM(192, 161), kFc(192, 198), kOk(403, 388);
 const QPoint kPllPhM(195, 230), kPllOk(679, 382);
-// The "Digital" box of the single-line diagram.
-const QPoint kDigitalBox(501, 238);
+// The "Digital" box of the single-line diagram, its "Control" and "Main Filter" lists.
+const QPoint kDigitalBox(501, 238), kControlList(359, 281), kMainFilterList(119, 318);
 
 TEST_F(ThreePhaseScreen, PointsNoControllerReachesAreRefusedSayingWhy)
 {
@@ -168,6 +170,46 @@ TEST_F(ThreePhaseScreen, PointsNoControllerReachesAreRefusedSayingWhy)
     Shot("three-phase-5-pll-and-its-map");
     EXPECT_TRUE(ApplyInDialog("^Phase-Locked Loop$", {{kPllPhM, "120"}}, kPllOk)) << session->Log();
     Shot("three-phase-6-pll-120deg-refused");
+    DismissMessage();
+}
+
+// Alpha-beta control with the P-resonant current compensator: at 1 kHz it lags by 0 to 90
+// degrees, so 100 degrees is refused with that band. Then dq control with the LCL filter: the PI
+// at 1.5 kHz with 60 degrees would cross 0 dB again at the filter's resonance and leave two poles
+// of the closed loop unstable, and is refused saying so.
+TEST_F(ThreePhaseScreen, ResonantAndLclPointsTheirLoopsCannotHoldAreRefused)
+{
+    ASSERT_TRUE(StartThreePhase()) << session->Log();
+    const auto choose = [&](QPoint list, const char* key) {
+        ASSERT_TRUE(ClickIn("^Single-Line Diagram$", list.x(), list.y()));
+        QThread::msleep(400);
+        session->Keys({key, "Return"});
+        QThread::msleep(600);
+    };
+    const auto closeBoth = [&](const char* dialog) {
+        for (const char* title : {dialog, "Solution [Mm]ap"}) {
+            session->ActivateWindowTitled(title);
+            session->Keys({"alt+F4"});
+            session->WaitUntilNoWindowTitled(title);
+        }
+    };
+
+    choose(kControlList, "Up"); // "Alpha-Beta + PR current compensator"
+    ASSERT_TRUE(ShowBlockWindow(9, "^Inductor Current Compensator$")) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(16, "Solution [Mm]ap")) << session->Log();
+    Shot("three-phase-7-resonant-current-compensator-and-its-map");
+    EXPECT_TRUE(ApplyInDialog("^Inductor Current Compensator$", {{kPhM, "100"}, {kFc, "1000"}}, kOk)) << session->Log();
+    Shot("three-phase-8-resonant-1kHz-100deg-refused-with-its-band");
+    DismissMessage();
+    closeBoth("^Inductor Current Compensator$");
+
+    choose(kControlList, "Down"); // "DQ control + PI current compensator"
+    choose(kMainFilterList, "Down"); // "LCL"
+    ASSERT_TRUE(ShowBlockWindow(9, "^Inductor Current Compensator$")) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(16, "Solution [Mm]ap")) << session->Log();
+    Shot("three-phase-9-lcl-current-compensator-and-its-map");
+    EXPECT_TRUE(ApplyInDialog("^Inductor Current Compensator$", {{kPhM, "60"}, {kFc, "1500"}}, kOk)) << session->Log();
+    Shot("three-phase-10-lcl-1500Hz-60deg-refused-unstable");
     DismissMessage();
 }
 

@@ -5,13 +5,19 @@
 // cannot reach must have no design and leave the gains as they were.
 #include "../blocks/ThreePhaseFixture.h"
 #include "../helpers/IndependentMargins.h"
+#include "AveragedDqModel.h"
+#include "StageOfConverter.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "threephase/Synch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using namespace three_phase_test;
@@ -348,3 +354,312 @@ TEST_F(DefaultDesign, SampledLoopCurvesStopAtHalfTheSamplingFrequency)
     Diagram(converter).SetDigital(false);
     for (double f : lastFrequencies()) EXPECT_NEAR(f, 999000.0, 1.0);
 }
+
+// ---- Every compensator kind over a grid of design points ---------------------------------------
+//
+// The current compensator's PI under dq control with the L filter, the LCL filter and the LCL
+// filter with passive damping, its P-resonant controller under alpha-beta control with the L
+// filter, and the voltage compensator's PI with a resistive and a constant-power load; each analog
+// and sampled at 40 kHz with single update, ideal sensors. For every point of a grid of 10
+// crossovers and 17 margins (5 to 165 degrees) the block designs or refuses, and a model written
+// here from the circuit says what it should: the averaged dq model of AveragedDqModel.h for the
+// PIs (sampled: the circuit discretised exactly over a period with the duty held and applied one
+// period late), one axis of the L filter in the fixed frame for the P-resonant controller (sampled:
+// the filter behind a zero-order hold, one period of delay, the controller's difference
+// equation). An accepted design must close a stable loop in the model, with the lowest margin the
+// block shows within 0.5 degrees (sampled 1) of the model's least and the gain margin within 1 dB
+// of the model's passage through -180 degrees nearest 0 dB; a refused point must have no
+// controller of the block's shape that meets it and leaves the model stable; the solution map
+// must leave open exactly the accepted points.
+
+namespace {
+
+struct SweepKind {
+    const char* name;
+    int type; // 10 current compensator, 12 voltage compensator
+    int filter, control, load;
+    bool digital;
+    std::vector<double> fcs;
+};
+
+const std::vector<double> kCurrentFcs{200, 300, 500, 700, 1000, 1500, 2000, 3000, 5000, 7000};
+// Sampled, up to 3 kHz: the program's sampled plant is the analog one behind 1.5 periods of delay,
+// which parts from the exact sampled circuit by about 0.2 dB at an eighth of the sampling frequency
+// (a margin 1.3 to 2.2 degrees off at 5 kHz).
+const std::vector<double> kSampledCurrentFcs{200, 300, 400, 500, 700, 1000, 1300, 1700, 2200, 3000};
+const std::vector<double> kResonantFcs{10, 20, 30, 40, 70, 150, 300, 700, 1500, 3000};
+const std::vector<double> kVoltageFcs{3, 5, 10, 20, 40, 80, 150, 300, 500, 800};
+
+const SweepKind kSweepKinds[] = {
+    {"AnalogPiL", 10, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, false, kCurrentFcs},
+    {"SampledPiL", 10, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, true, kSampledCurrentFcs},
+    {"AnalogPiLcl", 10, CUnifilar::kFilterLCL, CUnifilar::kControlDq, CUnifilar::kLoadR, false, kCurrentFcs},
+    {"SampledPiLcl", 10, CUnifilar::kFilterLCL, CUnifilar::kControlDq, CUnifilar::kLoadR, true, kSampledCurrentFcs},
+    {"AnalogPiLclPassive", 10, CUnifilar::kFilterLCLPassive, CUnifilar::kControlDq, CUnifilar::kLoadR, false,
+     kCurrentFcs},
+    {"SampledPiLclPassive", 10, CUnifilar::kFilterLCLPassive, CUnifilar::kControlDq, CUnifilar::kLoadR, true,
+     kSampledCurrentFcs},
+    {"AnalogResonantL", 10, CUnifilar::kFilterL, CUnifilar::kControlAlphaBetaPR, CUnifilar::kLoadR, false,
+     kResonantFcs},
+    {"SampledResonantL", 10, CUnifilar::kFilterL, CUnifilar::kControlAlphaBetaPR, CUnifilar::kLoadR, true,
+     kResonantFcs},
+    {"AnalogVoltageResistor", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, false, kVoltageFcs},
+    {"SampledVoltageResistor", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, true, kVoltageFcs},
+    {"AnalogVoltageConstantPower", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadCPL, false,
+     kVoltageFcs},
+    {"SampledVoltageConstantPower", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadCPL, true,
+     kVoltageFcs},
+};
+
+bool Resonant(const SweepKind& k) { return k.control == CUnifilar::kControlAlphaBetaPR; }
+
+// A controller of the block's shape as Kp-like gain a and integral-like gain b: a + b·Q with Q =
+// 1/s (PI: a = Kp, b = Kp/Ti), 1/(z − 1) (digital PI: a = Kz, b = Kz·(1 − Rz)), s/(s² + w0²)
+// (P-resonant: a = Kp, b = Ki) or its backward difference T·(1 − 1/z)/((1 + w0²T²) − 2/z + 1/z²).
+struct Gains {
+    double a = 0, b = 0;
+};
+Complex ShapeTerm(const SweepKind& k, double w0, double T, double f)
+{
+    const Complex s(0, 2 * kPi * f), z = std::exp(s * T);
+    if (Resonant(k)) return k.digital ? T * (1.0 - 1.0 / z) / (1 + w0 * w0 * T * T - 2.0 / z + 1.0 / (z * z)) : s / (s * s + w0 * w0);
+    return k.digital ? 1.0 / (z - 1.0) : 1.0 / s;
+}
+Gains GainsOf(const SweepKind& k, const CCompensatorBlock::Fields& f)
+{
+    if (Resonant(k)) return {f.Kp, f.Ki};
+    return k.digital ? Gains{f.Kz, f.Kz * (1 - f.Rz)} : Gains{f.Kp, f.Kp / f.Ti};
+}
+CCompensatorBlock::Fields FieldsOf(const SweepKind& k, Gains g)
+{
+    CCompensatorBlock::Fields f;
+    f.Kp = g.a;
+    f.Ki = g.b;
+    f.Ti = g.a / g.b;
+    f.Kz = g.a;
+    f.Rz = 1 - g.b / g.a;
+    (void)k;
+    return f;
+}
+
+// The model's closed loop: stable when every pole is in the left half-plane (inside the unit
+// circle), states that nothing reads (the integrators of the loops held open, whose columns the
+// central differences give to within rounding) left out.
+bool StablePoles(dq_model::Mat A, bool sampled)
+{
+    for (size_t j = A.size(); j-- > 0;) {
+        bool unread = true;
+        for (size_t i = 0; i < A.size(); ++i) unread = unread && std::abs(A[i][j] - (sampled && i == j ? 1.0 : 0.0)) < 1e-9;
+        if (!unread) continue;
+        A.erase(A.begin() + static_cast<long>(j));
+        for (auto& row : A) row.erase(row.begin() + static_cast<long>(j));
+    }
+    for (const Complex& p : dq_model::Eigenvalues(A))
+        if (sampled ? std::abs(p) >= 1 : p.real() >= 0) return false;
+    return true;
+}
+
+// A linear model with its loop closed at the break: in = out.
+dq_model::Mat Closed(const dq_model::Linear& l)
+{
+    dq_model::Mat A = l.A;
+    for (size_t i = 0; i < A.size(); ++i)
+        for (size_t j = 0; j < A.size(); ++j) A[i][j] += l.b[i] * l.c[j] / (1 - l.d);
+    return A;
+}
+
+struct KindModel {
+    std::function<Complex(double)> loop; // broken at the block's output, its controller in it
+    bool stable = false;
+};
+
+// The model of the kind with the block's controller `g` (and the other compensator as it is).
+KindModel ModelOf(const SweepKind& k, const dq_model::Stage& st, Gains g, const CCompensatorBlock::Fields& other,
+                  double T)
+{
+    using namespace dq_model;
+    KindModel m;
+    if (Resonant(k)) {
+        // One axis of the L filter, L·di/dt = u − R_L·i; the controller's input −i.
+        const double w0 = st.w, L = st.L, R = st.RL;
+        if (!k.digital) {
+            m.loop = [=](double f) {
+                const Complex s(0, 2 * kPi * f);
+                return (g.a + g.b * s / (s * s + w0 * w0)) / (s * L + R);
+            };
+            // i, then x1' = x2, x2' = −w0²·x1 − i with u = Kp·(−i) + Ki·x2.
+            m.stable = StablePoles({{-(R + g.a) / L, 0, g.b / L}, {0, 0, 1}, {-1, -w0 * w0, 0}}, false);
+            return m;
+        }
+        const double a = std::exp(-R * T / L), b = (1 - a) / R, d = 1 + w0 * w0 * T * T;
+        m.loop = [=](double f) {
+            const Complex z = std::exp(Complex(0, 2 * kPi * f * T));
+            return (g.a + g.b * T * (1.0 - 1.0 / z) / (d - 2.0 / z + 1.0 / (z * z))) * b / (z * (z - a));
+        };
+        // i, the voltage applied, r[k−1], r[k−2], e[k−1]: r = (T·(e − e[k−1]) + 2·r[k−1] − r[k−2])/d.
+        const auto next = [=](const Vec& x) {
+            const double e = -x[0], r = (T * (e - x[4]) + 2 * x[2] - x[3]) / d;
+            return Vec{a * x[0] + b * x[1], g.a * e + g.b * r, r, x[2], e};
+        };
+        Mat A = Zeros(5, 5);
+        for (size_t j = 0; j < 5; ++j) {
+            Vec unit(5, 0.0);
+            unit[j] = 1;
+            const Vec col = next(unit);
+            for (size_t i = 0; i < 5; ++i) A[i][j] = col[i];
+        }
+        m.stable = StablePoles(A, true);
+        return m;
+    }
+    const bool current = k.type == 10;
+    const CCompensatorBlock::Fields mine = FieldsOf(k, g);
+    const CCompensatorBlock::Fields& i = current ? mine : other;
+    const CCompensatorBlock::Fields& v = current ? other : mine;
+    const Break at = current ? Break::kCurrentD : Break::kVoltage;
+    if (!k.digital) {
+        const AnalogLoop loop(st, {i.Kp, i.Ti}, {v.Kp, v.Ti});
+        const Linear open = loop.At(at);
+        m.loop = [open](double f) { return open.LoopAt(Complex(0, 2 * kPi * f)); };
+        m.stable = StablePoles(current ? Closed(open) : loop.At(Break::kNone).A, false);
+    } else {
+        const SampledLoop loop(st, {i.Kz, i.Rz}, {v.Kz, v.Rz}, T);
+        const Linear open = loop.At(at);
+        m.loop = [open, T](double f) { return open.LoopAt(std::exp(Complex(0, 2 * kPi * f * T))); };
+        m.stable = StablePoles(current ? Closed(open) : loop.At(Break::kNone).A, true);
+    }
+    return m;
+}
+
+// The margins of a model's loop over its whole range.
+dv::testing::EveryMargin MarginsOf(const SweepKind& k, const KindModel& m, double T, double w0)
+{
+    const std::vector<double> poles = Resonant(k) ? std::vector<double>{w0 / (2 * kPi)} : std::vector<double>{};
+    return dv::testing::FindEveryMarginApart(m.loop, 0.01, k.digital ? 0.4999 / T : 1e8, 3000, poles);
+}
+
+// A number the status shows after `label`, up to `end` (or the line's end); nullopt without it.
+std::optional<double> ShownNumber(const CString& status, const CString& label, const char* end = "\r")
+{
+    const int at = status.Find(label);
+    if (at < 0) return std::nullopt;
+    CString text = status.Mid(at + label.GetLength());
+    const int stop = text.Find(end);
+    if (stop >= 0) text = text.Left(stop);
+    text.Trim();
+    if (text.Left(9) == "unbounded") return std::numeric_limits<double>::infinity();
+    double v = 0;
+    if (!ElectToNumb(text, v)) return std::nullopt;
+    return v;
+}
+
+class CompensatorSweep : public ::testing::TestWithParam<SweepKind> {};
+
+} // namespace
+
+TEST_P(CompensatorSweep, AcceptedDesignsAreStableWithTheirMarginsRefusedOnesUnreachableAndTheMapAgrees)
+{
+    const SweepKind& kind = GetParam();
+    CConverter c{CreateEntity};
+    SetTransducer(CurrentSensor(c), 1e9);
+    SetTransducer(VoltageSensor(c), 1e9);
+    CUnifilar& d = Diagram(c);
+    d.SetMainFilter(kind.filter);
+    d.SetControl(kind.control);
+    d.SetLoad(kind.load);
+    d.SetDigital(kind.digital);
+    if (kind.digital) CurrentSensor(c).SetModulatingTechnique(CSensorCurrent::kSingleUpdate);
+    auto& ki = CurrentCompensator(c);
+    auto& kv = VoltageCompensator(c);
+    ki.Calculate();
+    kv.Calculate();
+    ASSERT_TRUE(ki.GetDesignProblem().IsEmpty()) << ki.GetDesignProblem().c_str();
+    ASSERT_TRUE(kv.GetDesignProblem().IsEmpty()) << kv.GetDesignProblem().c_str();
+    CCompensatorBlock& k = kind.type == 10 ? static_cast<CCompensatorBlock&>(ki) : kv;
+    const CCompensatorBlock::Fields other = kind.type == 10 ? kv.GetFields() : ki.GetFields();
+    const dq_model::Load loads[] = {dq_model::Load::kResistive, dq_model::Load::kConstantPower,
+                                    dq_model::Load::kConstantCurrent};
+    const dq_model::Stage st = StageOf(c, loads[kind.load], kind.digital);
+    const double T = k.GetSamplingPeriod(), w0 = st.w;
+
+    // The map, read between its columns in log f.
+    CGraphicsSetData map;
+    k.FillSolutionMapBounds(map);
+    const std::vector<double> mapF = *map.getXptr(0, 0), mapLow = *map.getYptr(0, 0), mapHigh = *map.getYptr(0, 1);
+    const auto mapAt = [&](double f) {
+        const size_t i = std::upper_bound(mapF.begin(), mapF.end(), f) - mapF.begin();
+        const double t = std::log(f / mapF[i - 1]) / std::log(mapF[i] / mapF[i - 1]);
+        return std::pair{mapLow[i - 1] + t * (mapLow[i] - mapLow[i - 1]), mapHigh[i - 1] + t * (mapHigh[i] - mapHigh[i - 1])};
+    };
+    // What the block's shape sees at f: the model's loop over the controller in place.
+    const KindModel before = ModelOf(kind, st, GainsOf(kind, k.GetFields()), other, T);
+    const Gains inPlace = GainsOf(kind, k.GetFields());
+
+    int accepted = 0, refused = 0, edges = 0;
+    for (double Fc : kind.fcs) {
+        const Complex plant = before.loop(Fc) / (inPlace.a + inPlace.b * ShapeTerm(kind, w0, T, Fc));
+        const Complex q = ShapeTerm(kind, w0, T, Fc);
+        const auto [low, high] = mapAt(Fc);
+        for (double PhM = 5; PhM < 170; PhM += 10) {
+            SCOPED_TRACE(testing::Message() << kind.name << " at " << Fc << " Hz, " << PhM << " deg");
+            // The one controller of the shape that crosses 0 dB at Fc with the margin PhM on the
+            // model: its gains, whether they have the shape's signs, and whether it is stable.
+            const Complex wanted = std::polar(1.0, (PhM - 180) * kPi / 180) / plant;
+            Gains g;
+            g.b = wanted.imag() / q.imag();
+            g.a = wanted.real() - g.b * q.real();
+            const bool signs = g.a > 0 && g.b > 0 && (!kind.digital || Resonant(kind) || g.b <= g.a);
+            // A point within a degree of the shape's reach goes either way.
+            const double turn = std::arg(wanted) * 180 / kPi, qTurn = std::arg(q) * 180 / kPi;
+            const bool nearReach = std::min(std::abs(std::remainder(turn, 360.0)), std::abs(std::remainder(turn - qTurn, 360.0))) < 1.0;
+            bool reachable = false, nearStability = false;
+            if (signs) {
+                const KindModel m = ModelOf(kind, st, g, other, T);
+                reachable = m.stable;
+                const dv::testing::EveryMargin e = MarginsOf(kind, m, T, w0);
+                nearStability = std::abs(e.NearestPhM()) < 1.0 || e.NearestDb() < 0.5;
+            }
+
+            k.SetEditGroup(CCompensatorBlock::kGroupPhMFc);
+            k.SetOperatingPair(Fc, PhM);
+            k.Calculate();
+            const bool designed = k.GetDesignProblem().IsEmpty();
+            if (nearReach || nearStability) {
+                ++edges;
+                continue;
+            }
+            EXPECT_EQ(designed, reachable) << (signs ? "the model's controller of this shape is " : "no controller of this shape: ")
+                                           << (signs ? (reachable ? "stable" : "unstable") : "") << "; "
+                                           << k.GetDesignProblem().c_str();
+            // The map, off its edges.
+            if (std::min(std::abs(PhM - low), std::abs(PhM - high)) > 1.5) {
+                EXPECT_EQ(designed, PhM > low && PhM < high) << "the map leaves " << low << " to " << high;
+            }
+            if (!designed) {
+                ++refused;
+                continue;
+            }
+            ++accepted;
+            const KindModel m = ModelOf(kind, st, GainsOf(kind, k.GetFields()), other, T);
+            EXPECT_TRUE(m.stable);
+            const dv::testing::EveryMargin e = MarginsOf(kind, m, T, w0);
+            const CString status = k.GetLoopStatus();
+            ASSERT_EQ(status.Left(2), CString("OK")) << status.c_str();
+            const double shownPhM = ShownNumber(status, "Lowest PhM(\xBA) = ", " at ").value_or(k.GetFields().PhM);
+            EXPECT_NEAR(shownPhM, e.NearestPhM(), kind.digital ? 1.0 : 0.5) << status.c_str();
+            const std::optional<double> shownGm = ShownNumber(status, "GM(dB) = ");
+            ASSERT_TRUE(shownGm.has_value()) << status.c_str();
+            if (std::isinf(e.NearestDb())) {
+                EXPECT_TRUE(std::isinf(*shownGm)) << status.c_str();
+            } else {
+                EXPECT_NEAR(*shownGm, e.NearestDb(), 1.0) << status.c_str();
+            }
+        }
+    }
+    std::printf("%s: %d accepted, %d refused, %d within a degree of the reach or of stability\n", kind.name, accepted,
+                refused, edges);
+    EXPECT_GE(accepted, 10);
+    EXPECT_GE(refused, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CompensatorSweep, ::testing::ValuesIn(kSweepKinds),
+                         [](const ::testing::TestParamInfo<SweepKind>& info) { return std::string(info.param.name); });

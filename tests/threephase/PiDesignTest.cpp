@@ -146,7 +146,7 @@ TEST(PiDesignPlacement, EveryDesignMeetsMarginAndCrossover)
 
 // A controller reaches a margin at wc only with the sign that closes the loop negatively: an
 // analog PI (Kp, Ti > 0) lags by 0 to 90 degrees, a digital one (Kz > 0, 0 <= Rz < 1) by 0 to
-// 90 - wc*T/2 degrees, a P-resonant one (Kp > 0) turns by less than 90 either way. Every loop angle
+// 90 - wc*T/2 degrees, a P-resonant one (Kp, Ki > 0) above its resonance lags by 0 to 90. Every loop angle
 // and margin is tried: the controllers the designs give are checked on the loop itself, and where a
 // design has no solution a scan of the controller's own parameters finds none either.
 TEST(PiDesignReach, ADesignExistsExactlyWhereTheControllerReachesTheMargin)
@@ -162,7 +162,7 @@ TEST(PiDesignReach, ADesignExistsExactlyWhereTheControllerReachesTheMargin)
         analogPhases.push_back(Degrees(EvalAnalogPiStandard(1.0, Ti, s)));
         const double Rz = i / 4000.0 * (1.0 - 1e-9);
         digitalPhases.push_back(Degrees((z1 - Rz) / (z1 - 1.0)));
-        const double Ki = std::tan((i - 2000) / 2000.0 * 1.5705) * wc * 10.0;
+        const double Ki = std::tan(i / 4000.0 * 1.5705) * wc * 10.0;
         resonantPhases.push_back(Degrees(EvalAnalogResonant(1.0, Ki, w0, s)));
     }
     const auto reached = [](const std::vector<double>& phases, double wanted) {
@@ -222,10 +222,10 @@ TEST(PiDesignReach, ADesignExistsExactlyWhereTheControllerReachesTheMargin)
             };
             EXPECT_TRUE(agrees(PiMarginBand(a, wc, 0.0), g.has_value()));
             EXPECT_TRUE(agrees(PiMarginBand(a, wc, T), d.has_value()));
-            EXPECT_TRUE(agrees(ResonantMarginBand(a), r.has_value()));
+            EXPECT_TRUE(agrees(ResonantMarginBand(a, wc, w0), r.has_value()));
         }
     }
-    EXPECT_GT(designs, 300);
+    EXPECT_GT(designs, 200);
     EXPECT_GT(refusals, 300);
 }
 

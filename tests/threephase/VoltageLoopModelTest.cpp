@@ -17,7 +17,7 @@
 #include "../blocks/ThreePhaseFixture.h"
 #include "../helpers/IndependentMargins.h"
 #include "AveragedDqModel.h"
-#include "blocks/PlantNovel.h"
+#include "StageOfConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,33 +35,6 @@ using namespace three_phase_test;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// The model of the converter as the diagram and the power stage give it. The default sensors are
-// plain first-order transducers (no conditioning, low-pass or digital filter); sampled, their ADC
-// gain scales what the controllers see.
-dq_model::Stage StageOf(CConverter& c, dq_model::Load load, bool digital)
-{
-    const auto& v = c.GetTypedBlocks().powerStage->GetValues();
-    dq_model::Stage st;
-    st.E = std::sqrt(2.0 / 3.0) * v.E;
-    st.w = 2 * kPi * v.fline;
-    st.L = v.L;
-    st.RL = v.RL;
-    st.C = v.C;
-    st.Rc = v.Rc;
-    st.Vo = v.Vo;
-    st.Po = v.Po;
-    st.load = load;
-    const auto gain = [&](const CSensorBlock::Fields& f) {
-        EXPECT_FALSE(f.conditioning || f.lowPass || f.digitalFilter);
-        return f.Kt * (digital && !f.unityGain ? (std::pow(2.0, f.Nbits) - 1) / (f.Vmax - f.Vmin) : 1.0);
-    };
-    st.kI = gain(CurrentSensor(c).GetFields());
-    st.fI = CurrentSensor(c).GetFields().Ft;
-    st.kV = gain(VoltageSensor(c).GetFields());
-    st.fV = VoltageSensor(c).GetFields().Ft;
-    return st;
-}
 
 // The voltage loop on the model with the compensators' gains: the loop broken at the voltage PI's
 // output as a function of f, the PI alone, and the closed loop's least stable pole (the largest

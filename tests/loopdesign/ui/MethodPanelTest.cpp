@@ -524,8 +524,8 @@ TEST_F(MethodPanel, TheMapWindow)
     ASSERT_NE(map->GetPlot(), nullptr);
     CGrafi& plot = *map->GetPlot();
     ASSERT_EQ(map->m_set.getNumFunctions(0), 2);
-    EXPECT_EQ(map->m_set.getName(0, 0), CString("fMin"));
-    EXPECT_EQ(map->m_set.getName(0, 1), CString("fMax"));
+    EXPECT_EQ(map->m_set.getName(0, 0), CString("Lowest PhM"));
+    EXPECT_EQ(map->m_set.getName(0, 1), CString("Highest PhM"));
     EXPECT_EQ(map->m_set.getXptr(0, 0)->size(), 100u);
     ASSERT_EQ(plot.GetNumPuntos(), 1);
     const GrafiPunto& point = plot.m_puntos[0];

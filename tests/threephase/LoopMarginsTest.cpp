@@ -1,0 +1,195 @@
+// The whole-loop analysis against closed forms: the count of unstable closed-loop poles against the
+// roots of the characteristic polynomial of rational loops (analog and sampled, an integrator, a
+// double integrator, a resonator on the axis), the gain margin against the passages through -180
+// degrees worked out here, and the crossings against |L| = 1 solved by hand.
+#include "libs/orvand/Roots.h"
+#include "threephase/LoopMargins.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+using namespace pidesign;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+using Poly = std::vector<double>; // ascending powers
+
+Poly Times(const Poly& a, const Poly& b)
+{
+    Poly r(a.size() + b.size() - 1, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) r[i + j] += a[i] * b[j];
+    return r;
+}
+Poly Plus(Poly a, const Poly& b, double k = 1.0)
+{
+    if (b.size() > a.size()) a.resize(b.size(), 0.0);
+    for (size_t i = 0; i < b.size(); ++i) a[i] += k * b[i];
+    return a;
+}
+Complex Eval(const Poly& p, Complex x)
+{
+    Complex v = 0;
+    for (size_t k = p.size(); k-- > 0;) v = v * x + p[k];
+    return v;
+}
+// A loop of gain k: its response and its characteristic polynomial (ascending powers of s).
+struct Rational {
+    const char* what;
+    std::function<Complex(double k, Complex s)> loop;
+    std::function<Poly(double k)> characteristic;
+    std::vector<double> gains;
+    std::vector<double> axisPoles; // Hz
+};
+
+Rational Ratio(const char* what, const Poly& num, const Poly& den, std::vector<double> gains)
+{
+    return {what, [=](double k, Complex s) { return k * Eval(num, s) / Eval(den, s); },
+            [=](double k) { return Plus(den, num, k); }, std::move(gains), {}};
+}
+
+// The roots of a polynomial in the right half-plane, or outside the unit circle.
+int UnstableRoots(Poly c, bool sampled)
+{
+    while (c.size() > 1 && c.back() == 0.0) c.pop_back();
+    std::vector<Complex> roots(c.size() - 1);
+    double step = 0;
+    EXPECT_EQ(rootsPolinomio(int(c.size()) - 1, c.data(), roots.data(), 1, &step), 1);
+    int n = 0;
+    for (const Complex& r : roots) n += sampled ? std::abs(r) > 1.0 : r.real() > 0.0;
+    return n;
+}
+
+} // namespace
+
+// Analog loops: a third-order lag (stable below k = 8), a conditionally stable type-3 loop (stable
+// only between two gains), a PI on an integrator with a lag, a double integrator with a zero in
+// the right half-plane (one unstable pole whatever k), and Kp = 2.9 with a resonant gain k on an L
+// filter, 2.9 + k·s/(s² + w0²) over sL + R, its poles on the axis at 50 Hz (k < 0 leaves two
+// unstable).
+TEST(WholeLoop, CountOfUnstablePolesIsThatOfTheCharacteristicRoots)
+{
+    const double w = kTwoPi * 100, w0 = kTwoPi * 50, L = 470e-6, R = 0.01;
+    const Poly lag = {1, 1 / w}, resonator = {w0 * w0, 0, 1};
+    Rational resonant{"P-resonant on sL + R",
+                      [=](double k, Complex s) {
+                          const Complex r = s * s + w0 * w0;
+                          return (2.9 * r + k * s) / (r * (s * L + R));
+                      },
+                      [=](double k) { return Plus(Times(resonator, {R + 2.9, L}), {0, k}); },
+                      {1000, 10, -10, -1000},
+                      {50.0}};
+    const Rational loops[] = {
+        Ratio("k/(1 + s/w)^3", {1}, Times(Times(lag, lag), lag), {1, 5, 7.9, 8.1, 20, 300}),
+        Ratio("k(s + 10)^2/(s^3 (1 + s/1e4))", Times({10, 1}, {10, 1}), Times({0, 0, 0, 1}, {1, 1e-4}),
+              {0.05, 0.5, 2, 100, 1e4, 3e4, 1e5}),
+        Ratio("k(1 + 1/(0.01 s))/(s (1 + s/1e3))", {1, 0.01}, Times({0, 0, 0.01}, {1, 1e-3}), {1, 100, 1e3, 1e4, 1e5}),
+        Ratio("k(s - 200)/s^2", {-200, 1}, {0, 0, 1}, {1, 1e3}),
+        resonant,
+    };
+    int stable = 0, unstable = 0;
+    for (const Rational& r : loops) {
+        for (double k : r.gains) {
+            SCOPED_TRACE(testing::Message() << r.what << ", k = " << k);
+            LoopShape shape;
+            shape.axisPoles = r.axisPoles;
+            const LoopAnalysis a = AnalyseWholeLoop([&](Complex s) { return r.loop(k, s); }, shape);
+            const int expected = UnstableRoots(r.characteristic(k), false);
+            EXPECT_EQ(a.unstablePoles, expected);
+            EXPECT_EQ(a.Stable(), a.GM > 0) << a.GM;
+            (expected ? unstable : stable) += 1;
+        }
+    }
+    EXPECT_GT(stable, 8);
+    EXPECT_GT(unstable, 8);
+}
+
+// A PI Kz(z - Rz)/(z - 1) on the sampled L filter, b/(z (z - a)) (a zero-order hold and one period
+// of delay): the count over 0 to half the sampling frequency is that of the roots outside the unit
+// circle of z (z - a)(z - 1) + Kz b (z - Rz), below and above the gain that destabilises it.
+TEST(WholeLoop, SampledCountOverHalfTheSamplingFrequency)
+{
+    const double T = 25e-6, L = 470e-6, R = 0.01, a = std::exp(-R * T / L), b = (1 - a) / R, Rz = 0.9;
+    const Poly den = Times(Times({0, 1}, {-a, 1}), {-1, 1}), num = {-b * Rz, b};
+    LoopShape shape;
+    shape.fTop = 0.5 / T;
+    int unstable = 0;
+    for (double Kz : {0.5, 3.0, 10.0, 20.0, 25.0, 30.0, 40.0, 80.0}) {
+        SCOPED_TRACE(testing::Message() << "Kz = " << Kz);
+        const LoopAnalysis an = AnalyseWholeLoop(
+            [&](Complex s) {
+                const Complex z = std::exp(s * T);
+                return Kz * Eval(num, z) / Eval(den, z);
+            },
+            shape);
+        const int expected = UnstableRoots(Plus(den, num, Kz), true);
+        EXPECT_EQ(an.unstablePoles, expected);
+        unstable += expected > 0;
+    }
+    EXPECT_GT(unstable, 1);
+    EXPECT_LT(unstable, 7);
+}
+
+// k/(1 + s/w)^3 passes -180 degrees at sqrt(3)·w with |L| = k/8 and crosses 0 dB at
+// w·sqrt(k^(2/3) - 1) with 180 - 3·atan(that/w) of margin. The conditionally stable
+// k(s + 10)^2/(s^3 (1 + s/1e3)^2) passes -180 twice, where 2·atan(x/10) - 2·atan(x/1e3) = 90
+// degrees; the margin shown is the passage nearer 0 dB, positive while stable.
+TEST(WholeLoop, GainMarginIsThePassageNearestZeroDecibels)
+{
+    const double w = kTwoPi * 100;
+    for (double k : {2.0, 5.0, 16.0}) {
+        SCOPED_TRACE(k);
+        const LoopAnalysis a = AnalyseWholeLoop([&](Complex s) { return k / std::pow(1.0 + s / w, 3); });
+        const double gm = 20 * std::log10(8 / k);
+        EXPECT_NEAR(a.GM, k < 8 ? gm : -std::abs(gm), 1e-6);
+        EXPECT_NEAR(a.gmFrequency, std::sqrt(3.0) * w / kTwoPi, 1e-6 * w);
+        ASSERT_EQ(a.crossings.size(), 1u);
+        const double wc = w * std::sqrt(std::pow(k, 2.0 / 3.0) - 1);
+        EXPECT_NEAR(a.First().Fc, wc / kTwoPi, 1e-6 * wc);
+        EXPECT_NEAR(a.First().PhM, 180 - 3 * std::atan(wc / w) * 180 / kPi, 1e-6);
+    }
+    const auto above = [](double x) { return 2 * std::atan(x / 10) - 2 * std::atan(x / 1e3) - kPi / 2; };
+    const auto loop = [](double k, Complex s) {
+        const Complex lag = 1.0 + s / 1e3;
+        return k * (s + 10.0) * (s + 10.0) / (s * s * s * lag * lag);
+    };
+    const auto root = [&](double lo, double hi) {
+        for (int i = 0; i < 200; ++i) {
+            const double m = std::sqrt(lo * hi);
+            (above(m) < 0) == (above(lo) < 0) ? lo = m : hi = m;
+        }
+        return lo;
+    };
+    const double x1 = root(1, 100), x2 = root(100, 1e6);
+    ASSERT_GT(above(100), 0);
+    int stable = 0;
+    for (double k : {5.0, 30.0, 100.0, 300.0}) {
+        SCOPED_TRACE(k);
+        const LoopAnalysis a = AnalyseWholeLoop([&](Complex s) { return loop(k, s); });
+        const double l1 = 20 * std::log10(std::abs(loop(k, Complex(0, x1))));
+        const double l2 = 20 * std::log10(std::abs(loop(k, Complex(0, x2))));
+        const double nearest = std::min(std::abs(l1), std::abs(l2));
+        EXPECT_NEAR(a.GM, a.Stable() ? nearest : -nearest, 1e-4);
+        const Poly lag = {1, 1e-3};
+        EXPECT_EQ(a.Stable(), UnstableRoots(Plus(Times(Times({0, 0, 0, 1}, lag), lag), Times({10, 1}, {10, 1}), k), false) == 0);
+        stable += a.Stable();
+    }
+    EXPECT_GT(stable, 0);
+    EXPECT_LT(stable, 4);
+}
+
+// A loop that never passes -180 degrees has no gain margin: unbounded, stable or not.
+TEST(WholeLoop, NoPassageLeavesTheGainMarginUnbounded)
+{
+    EXPECT_EQ(AnalyseWholeLoop([](Complex s) { return 100.0 / s; }).GM, kNoLimit);
+    const LoopAnalysis unstable = AnalyseWholeLoop([](Complex s) { return 2000.0 * (s - 200.0) / (s * s); });
+    EXPECT_FALSE(unstable.Stable());
+    EXPECT_TRUE(std::isinf(unstable.GM));
+}
