@@ -111,13 +111,7 @@ double CSynch::GetLoopPhase(double f)
         [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, true, loop.Ts, s, loop.qsg); }, f);
 }
 
-double CSynch::GetGainMargin()
-{
-    const synch::Loop loop = GetLoop();
-    return pidesign::GainMargin(
-        [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, loop.digital, loop.Ts, s, loop.qsg); },
-        loop.digital ? 0.5 / loop.Ts : pidesign::kNoLimit);
-}
+double CSynch::GetGainMargin() { return synch::GainMargin(m_fields.values, GetLoop()); }
 
 bool CSynch::IsParamZero(int group) { return group == synch::kPhMFc; }
 
@@ -137,36 +131,39 @@ void CSynch::Calculate()
     // domain, with the damping and settling they give on the loop as it is. The point asked stays,
     // to be designed when the loop allows it again.
     m_problem = NoDesignReason();
-    if (!m_stood.made) return;
-    synch::Values& kept = m_fields.values;
-    kept.Kp = m_stood.values.Kp;
-    kept.Ti = m_stood.values.Ti;
-    const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(kept.Kp, kept.Ti, loop.Ts);
-    kept.Kz = loop.digital ? d.Kz : 0.0;
-    kept.Rz = loop.digital ? d.Rz : 0.0;
-    synch::DampingAndSettling(kept, loop.G, loop.qsg);
+    if (m_stood.made) {
+        synch::Values& kept = m_fields.values;
+        kept.Kp = m_stood.values.Kp;
+        kept.Ti = m_stood.values.Ti;
+        // The sampled gains as they stood when the domain and period are the same: converted
+        // there and back they would move by a rounding.
+        const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(kept.Kp, kept.Ti, loop.Ts);
+        const bool same = m_stood.loop.digital == loop.digital && m_stood.loop.Ts == loop.Ts;
+        kept.Kz = loop.digital ? (same ? m_stood.values.Kz : d.Kz) : 0.0;
+        kept.Rz = loop.digital ? (same ? m_stood.values.Rz : d.Rz) : 0.0;
+        synch::DampingAndSettling(kept, loop);
+    }
 }
 
 CString CSynch::NoDesignReason() const
 {
+    return "Solution not found.\r\n" + ReachReason() + "\r\nThe previous gains are kept.";
+}
+
+CString CSynch::ReachReason() const
+{
     const synch::Loop loop = GetLoop();
     const double Fc = m_fields.values.Fc;
-    CString why = "Solution not found.\r\n";
-    if (loop.digital && !(Fc < 0.5 / loop.Ts)) {
-        why += "The cross frequency should be less than half the sampling frequency (" +
+    if (loop.digital && !(Fc < 0.5 / loop.Ts))
+        return "The cross frequency should be less than half the sampling frequency (" +
                NumbToElect(0.5 / loop.Ts, false) + "Hz).";
-    } else {
-        const Complex P = synch::Plant(loop.G, loop.digital, loop.Ts, Complex(0.0, pidesign::kTwoPi * Fc), loop.qsg);
-        const pidesign::MarginBand band = pidesign::PiMarginBand(
-            std::atan2(P.imag(), P.real()) * 180.0 / 3.141592653589793, pidesign::kTwoPi * Fc, loop.digital ? loop.Ts : 0.0);
-        const CString at = "At " + NumbToElect(Fc, false) + "Hz the PLL's PI gives ";
-        if (band.high > band.low)
-            why += at + "phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
-                   NumbToElect(band.high, false) + "\xBA only.";
-        else
-            why += at + "no phase margin above 0\xBA.";
-    }
-    return why + "\r\nThe previous gains are kept.";
+    double low = 0.0, high = 0.0;
+    synch::MarginBounds(loop, Fc, low, high);
+    const CString at = "At " + NumbToElect(Fc, false) + "Hz the PLL's PI gives ";
+    if (!(high > low)) return at + "no phase margin above 0\xBA.";
+    if (m_fields.values.PhM > low && m_fields.values.PhM < high) return at + "a closed loop that is not stable.";
+    return at + "phase margins between " + NumbToElect(low, false) + "\xBA and " + NumbToElect(high, false) +
+           "\xBA only.";
 }
 
 CString CSynch::GetLoopStatus()
@@ -183,9 +180,10 @@ CString CSynch::GetLoopStatus()
     return pidesign::MarginStatus(v.Fc, v.PhM, gm);
 }
 
-void CSynch::MarginBounds(double f, double phaseDeg, double& low, double& high)
+void CSynch::MarginBounds(double f, double, double& low, double& high)
 {
-    synch::MarginBounds(GetLoop(), f, phaseDeg, low, high);
+    // From the plant's phase in closed form, as the design takes it.
+    synch::MarginBounds(GetLoop(), f, low, high);
 }
 
 void CSynch::Recalculate() { Calculate(); }

@@ -45,7 +45,7 @@ public:
     // The loop as designed now: detector gain, domain, sampling period and, for the QSG PLL, the
     // generator's corner.
     synch::Loop GetLoop() const;
-    // The gain margin of the open loop in dB (infinite when its phase never reaches -180 degrees).
+    // The gain margin of the open loop in dB (synch::GainMargin).
     double GetGainMargin();
 
     // The loop functions with the current values, in the current mode's domain.
@@ -138,8 +138,10 @@ private:
     // does not hold n samples) and keeps its voltages and estimated angle.
     void Simulate(std::vector<double> reference, size_t n);
 
-    // Why PhM and Fc have no design, for the loop as it is.
+    // Why PhM and Fc have no design, for the loop as it is: the reach of the loop's PI at Fc (or
+    // the sampling limit), between "Solution not found." and "The previous gains are kept.".
     CString NoDesignReason() const;
+    CString ReachReason() const;
 
     Fields m_fields;
     std::vector<double> m_vd, m_vq; // the last simulated phase step
