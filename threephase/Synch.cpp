@@ -1,6 +1,7 @@
 #include "threephase/Synch.h"
 
 #include "blocks/Converter.h"
+#include "blocks/EntityEvents.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Archive.h"
 #include "threephase/PiDesign.h"
@@ -17,7 +18,9 @@ CString Line(const char* label, double value) { return CString(label) + NumbToEl
 
 CSynch::CSynch(int type, CConverter* owner) : CEntity(type, owner)
 {
-    Observe(0, 2, {68, 38, 39});
+    // A new kind of PLL closes another loop (the QSG PLL's generator): its curves, map and design
+    // point follow.
+    Observe(0, 2, {68, 38, 39, 40, 41, 42, 43, 44});
     Observe(0, 6, {37, 68, 39, 40, 41, 42, 43});
     Observe(1, 7, {37, 68, 39, 40, 41, 42, 43});
 }
@@ -32,6 +35,7 @@ void CSynch::AssignFrom(const CEntity& other)
         m_estimated = same->m_estimated;
         m_problem = same->m_problem;
         m_stood = same->m_stood;
+        m_kindNotice = same->m_kindNotice;
     }
 }
 
@@ -115,18 +119,31 @@ double CSynch::GetGainMargin() { return synch::GainMargin(m_fields.values, GetLo
 
 bool CSynch::IsParamZero(int group) { return group == synch::kPhMFc; }
 
+void CSynch::Update(CSubject* subject, int eventId)
+{
+    const auto* source = dynamic_cast<CEntity*>(subject);
+    m_kindChanging = source && source->GetType() == 0 && eventId == entity_event::kSynchChanged;
+    CEntity::Update(subject, eventId);
+    m_kindChanging = false;
+}
+
 void CSynch::Calculate()
 {
     m_fields.Ts = 1 / m_fields.Fs;
     m_fields.gain = CurrentGain();
     m_problem.Empty();
+    m_kindNotice.Empty();
     const synch::Loop loop = GetLoop();
     synch::Values v = m_fields.values;
     if (synch::Design(v, GetEditGroup(), loop.digital, loop.G, loop.Ts, loop.qsg)) {
         m_fields.values = v;
         m_stood = {true, v, loop};
+        // Gains given as such stay what they are; on a new loop the user hears when they fail it.
+        if (m_kindChanging && !VariantName().IsEmpty() && !synch::IsStable(v, loop))
+            m_kindNotice = "With the " + KindName() + " the PLL's gains do not hold:\r\n" + GetLoopStatus();
         return;
     }
+    if (m_kindChanging && GetEditGroup() == synch::kPhMFc && DesignAtSharedLag(loop)) return;
     // No PI reaches PhM and Fc: the gains of the last design that stood stay, in the loop's
     // domain, with the damping and settling they give on the loop as it is. The point asked stays,
     // to be designed when the loop allows it again.
@@ -143,6 +160,29 @@ void CSynch::Calculate()
         kept.Rz = loop.digital ? (same ? m_stood.values.Rz : d.Rz) : 0.0;
         synch::DampingAndSettling(kept, loop);
     }
+    if (m_kindChanging && !VariantName().IsEmpty()) m_kindNotice = KindName() + ": " + GetLoopStatus();
+}
+
+bool CSynch::DesignAtSharedLag(const synch::Loop& loop)
+{
+    synch::Values v = m_fields.values;
+    const double asked = v.Fc;
+    v.Fc = synch::SharedLagCrossover(loop, v.PhM, asked);
+    if (!(v.Fc > 0.0) || !synch::Design(v, synch::kPhMFc, loop.digital, loop.G, loop.Ts, loop.qsg)) return false;
+    m_kindNotice = "The " + KindName() + "'s loop does not reach a phase margin of " + NumbToElect(v.PhM, false) +
+                   "\xBA at " + NumbToElect(asked, false) + "Hz: " + ReachReason() + "\r\n";
+    if (!synch::IsStable(m_fields.values, loop)) m_kindNotice += "The previous gains would make it unstable. ";
+    m_kindNotice += "It is designed for " + NumbToElect(v.PhM, false) + "\xBA at " + NumbToElect(v.Fc, false) +
+                    "Hz instead, where the PI and the generator share the lag that margin leaves.";
+    m_fields.values = v;
+    m_stood = {true, v, loop};
+    return true;
+}
+
+CString CSynch::KindName() const
+{
+    CConverter* c = GetOwner();
+    return c && c->IsSynchQSG() ? "QSG-SRFPLL" : "SRFPLL";
 }
 
 CString CSynch::NoDesignReason() const

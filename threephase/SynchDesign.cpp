@@ -190,6 +190,26 @@ double GainMargin(const Values& v, const Loop& loop)
     return std::fabs(atHalf) < std::fabs(below) ? atHalf : below;
 }
 
+double SharedLagCrossover(const Loop& loop, double PhM, double below)
+{
+    if (!(PhM > 0.0 && PhM < 90.0) || !(below > 0.0)) return 0.0;
+    if (loop.digital) below = std::min(below, 0.5 / loop.Ts);
+    // The plant's lag beyond its integrator grows from 0 at 0 Hz: the first frequency where it
+    // reaches half of what the margin leaves, on a logarithmic scan and then by bisection.
+    const double share = (90.0 - PhM) / 2.0 * kPi / 180.0;
+    const auto excess = [&](double f) { return -kPi / 2 - PlantPhase(loop, f) - share; };
+    double low = below * 1e-6;
+    if (!(excess(low) < 0.0)) return 0.0;
+    double high = low;
+    while (high < below && excess(high) < 0.0) low = high, high = std::min(high * 1.05, below);
+    if (excess(high) < 0.0) return 0.0;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = std::sqrt(low * high);
+        (excess(mid) < 0.0 ? low : high) = mid;
+    }
+    return std::sqrt(low * high);
+}
+
 bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
 {
     const Loop loop{G, digital, Ts, qsg};

@@ -84,4 +84,10 @@ void MarginBounds(const Loop& loop, double f, double& low, double& high);
 // every factor of the loop is real.
 double GainMargin(const Values& v, const Loop& loop);
 
+// The crossover (Hz) at which the loop's plant leaves a PI with a margin of PhM degrees as much lag
+// as the plant itself adds to its integrator: the generator (and a sampled loop's delay) and the
+// PI share equally the (90 − PhM) degrees the margin leaves. Searched below `below` Hz; 0 when the
+// margin is not between 0 and 90 degrees.
+double SharedLagCrossover(const Loop& loop, double PhM, double below);
+
 } // namespace synch

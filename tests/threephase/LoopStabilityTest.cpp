@@ -5,6 +5,7 @@
 // cannot reach must have no design and leave the gains as they were.
 #include "../blocks/ThreePhaseFixture.h"
 #include "../helpers/IndependentMargins.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "threephase/Synch.h"
 
 #include <gtest/gtest.h>
@@ -435,8 +436,7 @@ TEST_F(DefaultDesign, PllAnswersOnAGridMatchTheLoopAsItRuns)
 }
 
 // An analog SRF PLL lags by 90 to 180 degrees (PI and integrator): 120 degrees of margin is out of
-// reach. The default QSG PLL (20.1 degrees at 100.12 Hz) is out of reach too: the generator alone
-// lags by atan(2π·100.12/a) = 70.6 degrees there, leaving at most 19.4.
+// reach, and the gains stay.
 TEST_F(DefaultDesign, PllPointsOutOfReachKeepTheGains)
 {
     CSynch& pll = Pll();
@@ -445,24 +445,88 @@ TEST_F(DefaultDesign, PllPointsOutOfReachKeepTheGains)
     pll.ApplyDesignPoint(100.12, 120);
     EXPECT_EQ(pll.GetValues(), before);
     EXPECT_EQ(pll.GetDesignProblem().Left(19), CString("Solution not found."));
+    EXPECT_NE(pll.GetDesignProblem().Find("between 0\xBA and 90\xBA only"), -1) << pll.GetDesignProblem().c_str();
+}
 
+// The QSG PLL chosen in the single-line diagram with the SRF PLL's default point, 20.1 degrees at
+// 100.12 Hz: its generator, a low pass at a = √2·2π·50/2 rad/s, lags by 70.6 degrees there and
+// leaves at most 19.4, and the SRF gains (Ti = 0.58 ms < 1/a = 4.5 ms) would make its loop
+// unstable. It comes up designed for 20.1 degrees at the crossover where the generator (with the
+// sampled loop's half sample) lags by as much as the PI, (90 − 20.1)/2 degrees, stable in the
+// model, and the user is told. Back on the SRF PLL that point has its design at once.
+TEST_F(DefaultDesign, QsgChosenInTheDiagramComesUpStableAtAPointItsLoopReaches)
+{
+    CSynch& pll = Pll();
+    const double a = std::sqrt(2.0) * 2 * kPi * 50 / 2, Ts = 1e-4, G = 400 * std::sqrt(2.0 / 3.0);
+    for (const bool digital : {false, true}) {
+        SCOPED_TRACE(digital ? "digital" : "analog");
+        Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
+        Diagram(converter).SetDigital(digital);
+        pll.ApplyDesignPoint(100.12, 20.1);
+        ASSERT_TRUE(pll.GetDesignProblem().IsEmpty());
+        const synch::Values srf = pll.GetValues();
+        // The generator's lag, and a sampled loop's half sample, at f.
+        const auto lag = [&](double f) {
+            const double w = 2 * kPi * f;
+            if (!digital) return std::atan(w / a) * 180 / kPi;
+            const Complex zi = std::exp(Complex(0, -w * Ts));
+            return w * Ts / 2 * 180 / kPi - std::arg(a * Ts / (1.0 + a * Ts - zi)) * 180 / kPi;
+        };
+        double lo = 1, hi = 100.12;
+        for (int i = 0; i < 100; ++i) ((lag((lo + hi) / 2) < (90 - 20.1) / 2) ? lo : hi) = (lo + hi) / 2;
+        EXPECT_GT(lag(100.12), 90 - 20.1) << "the point asked is out of the QSG loop's reach";
+
+        Diagram(converter).SetSynch(CUnifilar::kSynchQSG);
+        const synch::Values& v = pll.GetValues();
+        EXPECT_TRUE(pll.GetDesignProblem().IsEmpty()) << pll.GetDesignProblem().c_str();
+        EXPECT_EQ(v.PhM, 20.1);
+        EXPECT_NEAR(v.Fc, lo, 1e-6 * lo);
+        EXPECT_EQ(pll.GetLoopStatus().Left(2), CString("OK")) << pll.GetLoopStatus().c_str();
+        // Stable where it runs; the SRF gains were not.
+        const PllModel model = PllModel::Of(digital, true, G, Ts, a);
+        EXPECT_TRUE(model.Stable(digital ? v.Kz : v.Kp, digital ? v.Rz : v.Ti));
+        EXPECT_FALSE(model.Stable(digital ? srf.Kz : srf.Kp, digital ? srf.Rz : srf.Ti));
+        // What the user reads at the switch.
+        const CString notice = converter.GetPLLKindNotice();
+        EXPECT_EQ(notice, pll.GetKindNotice());
+        EXPECT_EQ(notice.Find("The QSG-SRFPLL's loop does not reach a phase margin of 20.1\xBA at 100.12Hz"), 0)
+            << notice.c_str();
+        EXPECT_NE(notice.Find("The previous gains would make it unstable."), -1) << notice.c_str();
+        EXPECT_NE(notice.Find("It is designed for 20.1\xBA at " + NumbToElect(v.Fc, false) + "Hz"), -1)
+            << notice.c_str();
+
+        // The SRF PLL reaches that point: designed there, nothing to tell.
+        Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
+        EXPECT_TRUE(pll.GetDesignProblem().IsEmpty());
+        EXPECT_NEAR(pll.GetValues().Fc, lo, 1e-6 * lo);
+        EXPECT_TRUE(converter.GetPLLKindNotice().IsEmpty());
+    }
+}
+
+// Gains given as such (Kp and Ti) are the user's: the QSG PLL keeps them, and at the switch the
+// user hears that they do not hold on its loop; its status says so and its step response is not
+// drawn.
+TEST_F(DefaultDesign, GainsThatDoNotHoldOnTheQsgLoopAreToldAtTheSwitch)
+{
+    CSynch& pll = Pll();
+    pll.SetNormalized(true);
+    pll.SetEditGroup(synch::kKpTi);
+    pll.Calculate();
+    const synch::Values before = pll.GetValues();
     Diagram(converter).SetSynch(CUnifilar::kSynchQSG);
-    EXPECT_FALSE(pll.GetDesignProblem().IsEmpty());
     EXPECT_EQ(pll.GetValues().Kp, before.Kp);
     EXPECT_EQ(pll.GetValues().Ti, before.Ti);
-    EXPECT_EQ(pll.GetValues().PhM, 20.1);
-    // The status says what the kept gains give on the QSG loop: a margin of 20.1 − 70.6 < 0.
-    EXPECT_NE(pll.GetLoopStatus().Find("unstable"), -1);
-    // The transients of an unstable loop draw no curve and say so.
+    const CString notice = converter.GetPLLKindNotice();
+    EXPECT_EQ(notice.Find("With the QSG-SRFPLL the PLL's gains do not hold:"), 0) << notice.c_str();
+    EXPECT_NE(notice.Find("\r\nUnestable system"), -1) << notice.c_str();
+    EXPECT_EQ(pll.GetLoopStatus().Left(8), CString("Unestabl")) << pll.GetLoopStatus().c_str();
     CGraphicsSetData set;
     pll.FillTransients(set, nullptr, nullptr);
     EXPECT_NE(set.getTitle(0).Find("unstable"), -1);
     EXPECT_TRUE(set.getXptr(0, 0)->empty());
-
-    // Back on the SRF loop the point asked has its design again.
-    Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
-    EXPECT_TRUE(pll.GetDesignProblem().IsEmpty());
-    EXPECT_EQ(pll.GetValues(), before);
+    // Any later change is no switch: nothing more to tell.
+    pll.SetNormalized(false);
+    EXPECT_TRUE(converter.GetPLLKindNotice().IsEmpty());
 }
 
 // A sampled loop's curves end below half its sampling frequency (20 kHz at 40 kHz with single

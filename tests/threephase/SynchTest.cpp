@@ -203,13 +203,29 @@ TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
 
     r.heard.clear();
     diagram.SetSynch(CUnifilar::kSynchQSG);
-    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39}));
+    // The new loop's curves, map and design point follow (80 and 81: the converter's refill of
+    // the map and its point, as the batch completes).
+    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39, 40, 41, 42, 43, 44, 80, 81}));
     r.heard.clear();
     diagram.SetDigital(true);
     EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 43, 80}));
-    // The QSG PLL's sampled loop does not reach 20.1° at 100.12 Hz either: the gains stay, and it
-    // says why.
-    EXPECT_FALSE(pll.GetDesignProblem().IsEmpty());
+    // Designed on the QSG PLL's loop as it runs: the PI, the integrator G·Ts/(z − 1) and the
+    // generator's low pass a·Ts/(1 + a·Ts − z⁻¹) at a = √2·2π·50/2: |L| = 1 and 20.1° of margin at
+    // Fc (the crossover the QSG loop was given when it was chosen: it does not reach 20.1° at
+    // 100.12 Hz).
+    {
+        const synch::Values& v = pll.GetValues();
+        EXPECT_LT(v.Fc, 100.12);
+        const double Ts = 1e-4, a = std::sqrt(2.0) * 2 * std::numbers::pi * 50 / 2;
+        const Complex zi = std::exp(-AtHz(v.Fc) * Ts);
+        const Complex L =
+            v.Kz * (1.0 - v.Rz * zi) / (1.0 - zi) * Ts * zi / (1.0 - zi) * (a * Ts) / (1.0 + a * Ts - zi);
+        EXPECT_NEAR(std::abs(L), 1.0, 1e-9);
+        EXPECT_NEAR(std::arg(L) * 180 / std::numbers::pi + 180, 20.1, 1e-7);
+        EXPECT_GT(v.Kz, 0);
+        EXPECT_GE(v.Rz, 0);
+        EXPECT_LT(v.Rz, 1);
+    }
     EXPECT_EQ(pll.GetInputNames().size(), 9u);
     EXPECT_EQ(pll.GetSweepIndices().size(), 8u);
 }
