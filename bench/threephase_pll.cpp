@@ -1,4 +1,5 @@
 #include "blocks/Converter.h"
+#include "blocks/Unifilar.h"
 #include "core/GraphicInterface.h"
 #include "core/GraphicsSetData.h"
 #include "core/NumericHelpers.h"
@@ -41,30 +42,39 @@ protected:
 };
 
 // One step of a crossover sweep of the phase-locked loop: redesign, then its Bode curves (300
-// points), Nyquist curve, step response and the 10000-sample phase-step waveforms. Goal: at most
-// 16 ms.
+// points), Nyquist curve, step response, the 10000-sample phase-step waveforms and the solution
+// map. Argument 0: the analog SRF PLL; 1: the digital QSG PLL (10 kHz), whose design, margins and
+// settling come from its third-order sampled loop. Goal: at most 16 ms.
 void BM_PLLSweepStep(benchmark::State& state)
 {
     CConverter converter{CreateEntity};
+    auto& diagram = dynamic_cast<CUnifilar&>(*converter.GetEntity(0));
+    const bool qsg = state.range(0) == 1;
+    diagram.SetDigital(qsg);
+    diagram.SetSynch(qsg ? CUnifilar::kSynchQSG : CUnifilar::kSynchSRF);
     GridPLL pll(6, &converter);
     pll.SetDefaults();
     pll.SetNormalized(true);
     std::vector<double> f(300), magnitude, phase;
     LogSpaceExp(f, 0, 6);
-    double Fc = 100;
+    const double low = qsg ? 10 : 100;
+    double Fc = low;
     for (auto _ : state) {
-        Fc = Fc > 200 ? 100 : Fc + 1;
+        Fc = Fc > 2 * low ? low : Fc + low / 100;
         pll.SetOperatingPair(Fc, 20.1);
         pll.Calculate();
+        if (!pll.GetDesignProblem().IsEmpty()) state.SkipWithError("no design");
         for (int id : {25, 26, 27}) pll.getBode(id, f, magnitude, phase);
-        CGraphicsSetData nyquist, transients, waveforms;
+        CGraphicsSetData nyquist, transients, waveforms, map;
         pll.FillNyquistCurves(nyquist);
         pll.FillTransients(transients, nullptr, nullptr);
         FillWaveformGraphics(waveforms, pll, pll.GetTimePointCount());
+        pll.FillSolutionMapBounds(map);
+        benchmark::DoNotOptimize(pll.GetLoopStatus().GetLength());
         benchmark::DoNotOptimize(waveforms.getYptr(2, 1)->data());
     }
 }
-BENCHMARK(BM_PLLSweepStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PLLSweepStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // compensators and the phase-locked loop. The converter answers its typed queries through these
 // roles, so it knows what a block answers, not which class it is; each block implements the role
 // of its place in the design, and the converter finds the role once, when it makes the blocks.
+#include "platform/base/String.h"
+
 #include <complex>
 
 // A measuring chain in a loop: the current sensor (type 3) and the output-voltage sensor (type 5).
@@ -62,4 +64,7 @@ public:
     virtual bool IsAmplitudeInvariant() const = 0;
     virtual bool IsPowerInvariant() const = 0;
     virtual bool IsNormalized() const = 0;
+    // What the user is to be told after the synchronisation was chosen anew: how the PLL's design
+    // moved to stand on the new loop, or that its gains do not hold there; empty when it carried over.
+    virtual CString GetKindNotice() const = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/GraphicsSetData.h"
 #include "core/Observer.h"
 #include "core/Subject.h"
+#include "platform/base/String.h"
 
 #include <array>
 #include <complex>
@@ -241,6 +242,8 @@ public:
     bool IsPLLAmplitudeInvariant();
     bool IsPLLPowerInvariant();
     bool IsPLLNormalized();
+    // CSynchRole::GetKindNotice; empty without the block.
+    CString GetPLLKindNotice();
 
 private:
     void CreateEntities();

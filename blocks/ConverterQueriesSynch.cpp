@@ -18,3 +18,9 @@ bool CConverter::IsPLLAlignQ() { return Ask(*this, &CSynchRole::IsAlignQ); }
 bool CConverter::IsPLLAmplitudeInvariant() { return Ask(*this, &CSynchRole::IsAmplitudeInvariant); }
 bool CConverter::IsPLLPowerInvariant() { return Ask(*this, &CSynchRole::IsPowerInvariant); }
 bool CConverter::IsPLLNormalized() { return Ask(*this, &CSynchRole::IsNormalized); }
+
+CString CConverter::GetPLLKindNotice()
+{
+    const CSynchRole* pll = GetTypedBlocks().synch;
+    return pll ? pll->GetKindNotice() : CString();
+}

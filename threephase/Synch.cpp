@@ -1,6 +1,7 @@
 #include "threephase/Synch.h"
 
 #include "blocks/Converter.h"
+#include "blocks/EntityEvents.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/Archive.h"
 #include "threephase/PiDesign.h"
@@ -17,7 +18,9 @@ CString Line(const char* label, double value) { return CString(label) + NumbToEl
 
 CSynch::CSynch(int type, CConverter* owner) : CEntity(type, owner)
 {
-    Observe(0, 2, {68, 38, 39});
+    // A new kind of PLL closes another loop (the QSG PLL's generator): its curves, map and design
+    // point follow.
+    Observe(0, 2, {68, 38, 39, 40, 41, 42, 43, 44});
     Observe(0, 6, {37, 68, 39, 40, 41, 42, 43});
     Observe(1, 7, {37, 68, 39, 40, 41, 42, 43});
 }
@@ -32,6 +35,7 @@ void CSynch::AssignFrom(const CEntity& other)
         m_estimated = same->m_estimated;
         m_problem = same->m_problem;
         m_stood = same->m_stood;
+        m_kindNotice = same->m_kindNotice;
     }
 }
 
@@ -111,62 +115,95 @@ double CSynch::GetLoopPhase(double f)
         [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, true, loop.Ts, s, loop.qsg); }, f);
 }
 
-double CSynch::GetGainMargin()
-{
-    const synch::Loop loop = GetLoop();
-    return pidesign::GainMargin(
-        [&](Complex s) { return synch::OpenLoop(m_fields.values, loop.G, loop.digital, loop.Ts, s, loop.qsg); },
-        loop.digital ? 0.5 / loop.Ts : pidesign::kNoLimit);
-}
+double CSynch::GetGainMargin() { return synch::GainMargin(m_fields.values, GetLoop()); }
 
 bool CSynch::IsParamZero(int group) { return group == synch::kPhMFc; }
+
+void CSynch::Update(CSubject* subject, int eventId)
+{
+    const auto* source = dynamic_cast<CEntity*>(subject);
+    m_kindChanging = source && source->GetType() == 0 && eventId == entity_event::kSynchChanged;
+    CEntity::Update(subject, eventId);
+    m_kindChanging = false;
+}
 
 void CSynch::Calculate()
 {
     m_fields.Ts = 1 / m_fields.Fs;
     m_fields.gain = CurrentGain();
     m_problem.Empty();
+    m_kindNotice.Empty();
     const synch::Loop loop = GetLoop();
     synch::Values v = m_fields.values;
     if (synch::Design(v, GetEditGroup(), loop.digital, loop.G, loop.Ts, loop.qsg)) {
         m_fields.values = v;
         m_stood = {true, v, loop};
+        // Gains given as such stay what they are; on a new loop the user hears when they fail it.
+        if (m_kindChanging && !VariantName().IsEmpty() && !synch::IsStable(v, loop))
+            m_kindNotice = "With the " + KindName() + " the PLL's gains do not hold:\r\n" + GetLoopStatus();
         return;
     }
+    if (m_kindChanging && GetEditGroup() == synch::kPhMFc && DesignAtSharedLag(loop)) return;
     // No PI reaches PhM and Fc: the gains of the last design that stood stay, in the loop's
     // domain, with the damping and settling they give on the loop as it is. The point asked stays,
     // to be designed when the loop allows it again.
     m_problem = NoDesignReason();
-    if (!m_stood.made) return;
-    synch::Values& kept = m_fields.values;
-    kept.Kp = m_stood.values.Kp;
-    kept.Ti = m_stood.values.Ti;
-    const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(kept.Kp, kept.Ti, loop.Ts);
-    kept.Kz = loop.digital ? d.Kz : 0.0;
-    kept.Rz = loop.digital ? d.Rz : 0.0;
-    synch::DampingAndSettling(kept, loop.G, loop.qsg);
+    if (m_stood.made) {
+        synch::Values& kept = m_fields.values;
+        kept.Kp = m_stood.values.Kp;
+        kept.Ti = m_stood.values.Ti;
+        // The sampled gains as they stood when the domain and period are the same: converted
+        // there and back they would move by a rounding.
+        const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(kept.Kp, kept.Ti, loop.Ts);
+        const bool same = m_stood.loop.digital == loop.digital && m_stood.loop.Ts == loop.Ts;
+        kept.Kz = loop.digital ? (same ? m_stood.values.Kz : d.Kz) : 0.0;
+        kept.Rz = loop.digital ? (same ? m_stood.values.Rz : d.Rz) : 0.0;
+        synch::DampingAndSettling(kept, loop);
+    }
+    if (m_kindChanging && !VariantName().IsEmpty()) m_kindNotice = KindName() + ": " + GetLoopStatus();
+}
+
+bool CSynch::DesignAtSharedLag(const synch::Loop& loop)
+{
+    synch::Values v = m_fields.values;
+    const double asked = v.Fc;
+    v.Fc = synch::SharedLagCrossover(loop, v.PhM, asked);
+    if (!(v.Fc > 0.0) || !synch::Design(v, synch::kPhMFc, loop.digital, loop.G, loop.Ts, loop.qsg)) return false;
+    m_kindNotice = "The " + KindName() + "'s loop does not reach a phase margin of " + NumbToElect(v.PhM, false) +
+                   "\xBA at " + NumbToElect(asked, false) + "Hz: " + ReachReason() + "\r\n";
+    if (!synch::IsStable(m_fields.values, loop)) m_kindNotice += "The previous gains would make it unstable. ";
+    m_kindNotice += "It is designed for " + NumbToElect(v.PhM, false) + "\xBA at " + NumbToElect(v.Fc, false) +
+                    "Hz instead, where the PI and the generator share the lag that margin leaves.";
+    m_fields.values = v;
+    m_stood = {true, v, loop};
+    return true;
+}
+
+CString CSynch::KindName() const
+{
+    CConverter* c = GetOwner();
+    return c && c->IsSynchQSG() ? "QSG-SRFPLL" : "SRFPLL";
 }
 
 CString CSynch::NoDesignReason() const
 {
+    return "Solution not found.\r\n" + ReachReason() + "\r\nThe previous gains are kept.";
+}
+
+CString CSynch::ReachReason() const
+{
     const synch::Loop loop = GetLoop();
     const double Fc = m_fields.values.Fc;
-    CString why = "Solution not found.\r\n";
-    if (loop.digital && !(Fc < 0.5 / loop.Ts)) {
-        why += "The cross frequency should be less than half the sampling frequency (" +
+    if (loop.digital && !(Fc < 0.5 / loop.Ts))
+        return "The cross frequency should be less than half the sampling frequency (" +
                NumbToElect(0.5 / loop.Ts, false) + "Hz).";
-    } else {
-        const Complex P = synch::Plant(loop.G, loop.digital, loop.Ts, Complex(0.0, pidesign::kTwoPi * Fc), loop.qsg);
-        const pidesign::MarginBand band = pidesign::PiMarginBand(
-            std::atan2(P.imag(), P.real()) * 180.0 / 3.141592653589793, pidesign::kTwoPi * Fc, loop.digital ? loop.Ts : 0.0);
-        const CString at = "At " + NumbToElect(Fc, false) + "Hz the PLL's PI gives ";
-        if (band.high > band.low)
-            why += at + "phase margins between " + NumbToElect(band.low, false) + "\xBA and " +
-                   NumbToElect(band.high, false) + "\xBA only.";
-        else
-            why += at + "no phase margin above 0\xBA.";
-    }
-    return why + "\r\nThe previous gains are kept.";
+    double low = 0.0, high = 0.0;
+    synch::MarginBounds(loop, Fc, low, high);
+    const CString at = "At " + NumbToElect(Fc, false) + "Hz the PLL's PI gives ";
+    if (!(high > low)) return at + "no phase margin above 0\xBA.";
+    if (m_fields.values.PhM > low && m_fields.values.PhM < high) return at + "a closed loop that is not stable.";
+    return at + "phase margins between " + NumbToElect(low, false) + "\xBA and " + NumbToElect(high, false) +
+           "\xBA only.";
 }
 
 CString CSynch::GetLoopStatus()
@@ -183,9 +220,10 @@ CString CSynch::GetLoopStatus()
     return pidesign::MarginStatus(v.Fc, v.PhM, gm);
 }
 
-void CSynch::MarginBounds(double f, double phaseDeg, double& low, double& high)
+void CSynch::MarginBounds(double f, double, double& low, double& high)
 {
-    synch::MarginBounds(GetLoop(), f, phaseDeg, low, high);
+    // From the plant's phase in closed form, as the design takes it.
+    synch::MarginBounds(GetLoop(), f, low, high);
 }
 
 void CSynch::Recalculate() { Calculate(); }

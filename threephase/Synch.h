@@ -36,6 +36,7 @@ public:
     bool IsAmplitudeInvariant() const final { return m_fields.transformation != kPowerInvariant; }
     bool IsPowerInvariant() const final { return m_fields.transformation == kPowerInvariant; }
     bool IsNormalized() const final { return m_fields.normalized; }
+    CString GetKindNotice() const final { return m_kindNotice; }
 
     // Stores the axis and notifies 34, 40: the design does not depend on it.
     void SetAlign(int align);
@@ -45,7 +46,7 @@ public:
     // The loop as designed now: detector gain, domain, sampling period and, for the QSG PLL, the
     // generator's corner.
     synch::Loop GetLoop() const;
-    // The gain margin of the open loop in dB (infinite when its phase never reaches -180 degrees).
+    // The gain margin of the open loop in dB (synch::GainMargin).
     double GetGainMargin();
 
     // The loop functions with the current values, in the current mode's domain.
@@ -65,6 +66,9 @@ public:
     int GetPictureId() override;
     void Serialize(CArchive& ar) override;
     void NotifyInputsChanged() override;
+    // The synchronisation chosen anew (event 2 of the single-line diagram): Calculate knows that
+    // the loop's kind changed.
+    void Update(CSubject* subject, int eventId) override;
     bool IsLogScale(int valueIndex) override;
     void NotifyDesignChanged() override;
     void Recalculate() override;
@@ -138,13 +142,23 @@ private:
     // does not hold n samples) and keeps its voltages and estimated angle.
     void Simulate(std::vector<double> reference, size_t n);
 
-    // Why PhM and Fc have no design, for the loop as it is.
+    // Why PhM and Fc have no design, for the loop as it is: the reach of the loop's PI at Fc (or
+    // the sampling limit), between "Solution not found." and "The previous gains are kept.".
     CString NoDesignReason() const;
+    CString ReachReason() const;
+    // A kind of PLL chosen anew whose loop does not reach the point asked: the point at which it
+    // is designed instead, keeping the phase margin (synch::SharedLagCrossover), and the notice
+    // that says so. False when that point has no design either.
+    bool DesignAtSharedLag(const synch::Loop& loop);
+    // "SRFPLL" or "QSG-SRFPLL", as the single-line diagram names the kind.
+    CString KindName() const;
 
     Fields m_fields;
     std::vector<double> m_vd, m_vq; // the last simulated phase step
     std::vector<double> m_estimated;
     CString m_problem;
+    bool m_kindChanging = false; // within the reaction to a new synchronisation
+    CString m_kindNotice;
     // The last design that stood and the loop it was made on.
     struct Stood {
         bool made = false;

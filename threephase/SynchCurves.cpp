@@ -84,8 +84,11 @@ void SimulatePhaseStep(const std::vector<double>& reference, const Loop& loop, c
     out.omega.assign(n, 0.0);
     if (n == 0) return;
     const double G = loop.G;
-    // Locked at the start: θ̂ on the grid voltage (align d) or a quarter turn behind (align q).
-    double estimated = reference[0] - (align == 0 ? 0.0 : kPi / 2);
+    // Locked at the start: θ̂ on the grid voltage (align d) or a quarter turn behind (align q). The
+    // digital detector compares the grid with the angle of the update before, so that angle locks
+    // a sample's turn ahead.
+    double estimated = reference[0] - (align == 0 ? 0.0 : kPi / 2) + (loop.digital ? kTwoPi * fl * loop.Ts : 0.0);
+    estimated = std::fmod(estimated, kTwoPi);
     if (estimated < 0) estimated += kTwoPi;
     double omega = kTwoPi * fl, previousError = 0.0;
     double vd = align == 0 ? G : 0.0, vq = align == 0 ? 0.0 : G; // after the generator
@@ -135,12 +138,9 @@ void SimulatePhaseStep(const std::vector<double>& reference, const Loop& loop, c
                 estimated = wrap(estimated + omega * loop.Ts);
                 ++sample;
             }
-            // Between samples the detector's voltages follow the grid against the held angle.
-            const double delta = reference[i] - estimated;
-            if (loop.qsg <= 0) {
-                vd = G * std::cos(delta);
-                vq = G * std::sin(delta);
-            }
+            // Between samples the detector's voltages are those the controller read at the last
+            // one: the grid against the angle held since would only draw a sawtooth of the grid's
+            // advance over a sample (G·ω·Ts), which the loop never sees.
         }
         out.vd[i] = vd;
         out.vq[i] = vq;

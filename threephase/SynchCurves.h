@@ -39,9 +39,10 @@ struct PhaseStepRun {
 // v_d = G·cos(θ − θ̂) and v_q = G·sin(θ − θ̂) (through the generator's low pass in the QSG PLL), so
 // the angle θ̂ of the d axis locks onto the grid voltage with align d, holding v_q at 0, and a
 // quarter turn behind it with align q, holding v_d at 0: the axis the grid voltage lies on is the
-// one of the loop model. Analog: the PI (Kp, Ti) in incremental form, stepped at dt. Digital: the
-// PI Kz·(z − Rz)/(z − 1) and the integrator Ts/(1 − z⁻¹) updated every Ts, the angle held between
-// updates.
+// one of the loop model. Analog: the PI (Kp, Ti) in incremental form, stepped at dt. Digital: every
+// Ts the detector reads the grid against the angle of the update before, then the PI
+// Kz·(z − Rz)/(z − 1) and the integrator Ts/(1 − z⁻¹) update the angle (the loop G·Ts/(z − 1) of
+// the design); the angle and the detector's voltages are held between samples.
 void SimulatePhaseStep(const std::vector<double>& reference, const Loop& loop, const Values& v, double fl, double dt,
                        int align, PhaseStepRun& out);
 

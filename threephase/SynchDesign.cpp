@@ -1,5 +1,6 @@
 #include "threephase/SynchDesign.h"
 
+#include "libs/orvand/Roots.h"
 #include "threephase/PiDesign.h"
 
 #include <cmath>
@@ -12,51 +13,33 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// The roots of the polynomial with coefficients c[0] + c[1]·x + ... (highest last, non-zero), by
-// simultaneous Newton steps on all roots (Weierstrass): enough for the loop's cubics.
+// The roots of c[0] + c[1]·x + ... (trailing zeros dropped); none when the search fails.
 std::vector<Complex> Roots(std::vector<double> c)
 {
     while (!c.empty() && c.back() == 0.0) c.pop_back();
-    const size_t n = c.empty() ? 0 : c.size() - 1;
-    std::vector<Complex> z(n);
-    if (n == 0) return z;
-    double scale = 0.0;
-    for (size_t k = 0; k < n; ++k) scale = std::max(scale, std::pow(std::fabs(c[k] / c[n]), 1.0 / double(n - k)));
-    for (size_t k = 0; k < n; ++k) z[k] = std::polar(2.0 * scale + 1e-300, 0.4 + 2 * kPi * double(k) / double(n));
-    const auto p = [&](Complex x) {
-        Complex v = c[n];
-        for (size_t k = n; k-- > 0;) v = v * x + c[k];
-        return v / c[n];
-    };
-    for (int it = 0; it < 500; ++it) {
-        double moved = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            Complex d = 1.0;
-            for (size_t j = 0; j < n; ++j)
-                if (j != i) d *= z[i] - z[j];
-            const Complex step = p(z[i]) / d;
-            z[i] -= step;
-            moved = std::max(moved, std::abs(step) / (std::abs(z[i]) + 1e-300));
-        }
-        if (moved < 1e-15) break;
-    }
-    return z;
+    if (c.size() < 2) return {};
+    std::vector<Complex> roots(c.size() - 1);
+    double lastStep = 0.0;
+    if (!rootsPolinomio(static_cast<int>(roots.size()), c.data(), roots.data(), 1, &lastStep)) return {};
+    return roots;
 }
 
 } // namespace
 
-void DampingAndSettling(Values& v, double G, double qsg)
+void DampingAndSettling(Values& v, const Loop& loop)
 {
-    if (qsg <= 0.0) {
-        v.zeta = 0.5 * std::sqrt(G * v.Kp * v.Ti);
-        v.ts = 4 / (v.zeta * std::sqrt(G * v.Kp / v.Ti));
+    if (loop.qsg <= 0.0) {
+        v.zeta = 0.5 * std::sqrt(loop.G * v.Kp * v.Ti);
+        v.ts = 4 / (v.zeta * std::sqrt(loop.G * v.Kp / v.Ti));
         return;
     }
-    const std::vector<Complex> poles = ClosedLoopPoles(v, {G, false, 0.0, qsg});
+    const std::vector<Complex> poles = ClosedLoopPoles(v, loop);
     double decay = std::numeric_limits<double>::infinity();
     Complex slowest;
-    for (const Complex& p : poles)
+    for (const Complex& z : poles) {
+        const Complex p = loop.digital ? std::log(z) / loop.Ts : z;
         if (-p.real() < decay) decay = -p.real(), slowest = p;
+    }
     if (poles.empty() || !std::isfinite(decay)) {
         v.zeta = v.ts = std::numeric_limits<double>::quiet_NaN();
         return;
@@ -115,10 +98,23 @@ Complex Plant(double G, bool digital, double Ts, Complex s, double qsg)
         const Complex p = G / s;
         return qsg > 0.0 ? p * qsg / (s + qsg) : p;
     }
-    // Backward-rectangular integrator: G·Ts/(1 − z⁻¹); the generator's low pass the same way.
+    // The integrator G·Ts/(1 − z⁻¹) and the sample from error to angle, z⁻¹; the generator's low
+    // pass by backward Euler, as the detector runs it.
     const Complex zi = std::exp(-s * Ts);
-    const Complex p = G * Ts / (1.0 - zi);
+    const Complex p = G * Ts * zi / (1.0 - zi);
     return qsg > 0.0 ? p * (qsg * Ts) / (1.0 + qsg * Ts - zi) : p;
+}
+
+double PlantPhase(const Loop& loop, double f)
+{
+    const double w = pidesign::kTwoPi * f;
+    if (!loop.digital) return -kPi / 2 - (loop.qsg > 0.0 ? std::atan(w / loop.qsg) : 0.0);
+    // z − 1 = 2·sin(θ/2)·e^(j(π + θ)/2): the integrator and its delay lag by (π + θ)/2. The low
+    // pass's denominator has a real part of at least a·Ts: its lag stays below a quarter turn.
+    const double theta = w * loop.Ts;
+    const double lowPass =
+        loop.qsg > 0.0 ? std::atan2(std::sin(theta), 1.0 + loop.qsg * loop.Ts - std::cos(theta)) : 0.0;
+    return -kPi / 2 - theta / 2 - lowPass;
 }
 
 Complex Compensator(const Values& v, bool digital, double Ts, Complex s)
@@ -148,10 +144,10 @@ std::vector<Complex> ClosedLoopPoles(const Values& v, const Loop& loop)
         return Roots({a * k, a * k * v.Ti, a * v.Ti, v.Ti});
     }
     const double b = G * loop.Ts * v.Kz;
-    // (z − 1)² + b·z·(z − Rz), with the generator (z − 1)²·((1 + a·Ts)·z − 1) + b·a·Ts·z²·(z − Rz).
-    if (a <= 0.0) return Roots({1.0, -(2.0 + b * v.Rz), 1.0 + b});
+    // (z − 1)² + b·(z − Rz), with the generator (z − 1)²·((1 + a·Ts)·z − 1) + b·a·Ts·z·(z − Rz).
+    if (a <= 0.0) return Roots({1.0 - b * v.Rz, b - 2.0, 1.0});
     const double aT = a * loop.Ts;
-    return Roots({-1.0, 2.0 + (1.0 + aT), -(1.0 + 2.0 * (1.0 + aT)) - b * aT * v.Rz, (1.0 + aT) + b * aT});
+    return Roots({-1.0, 2.0 + (1.0 + aT) - b * aT * v.Rz, -(1.0 + 2.0 * (1.0 + aT)) + b * aT, 1.0 + aT});
 }
 
 bool IsStable(const Values& v, const Loop& loop)
@@ -165,27 +161,71 @@ bool IsStable(const Values& v, const Loop& loop)
     return true;
 }
 
-void MarginBounds(const Loop& loop, double f, double phaseDeg, double& low, double& high)
+namespace {
+
+pidesign::MarginBand Band(const Loop& loop, double f)
 {
-    pidesign::MarginBand band =
-        pidesign::PiMarginBand(phaseDeg, pidesign::kTwoPi * f, loop.digital ? loop.Ts : 0.0);
+    return pidesign::PiMarginBand(PlantPhase(loop, f) * 180.0 / kPi, pidesign::kTwoPi * f, loop.digital ? loop.Ts : 0.0);
+}
+
+} // namespace
+
+void MarginBounds(const Loop& loop, double f, double& low, double& high)
+{
+    pidesign::MarginBand band = Band(loop, f);
     if (!(band.high > band.low)) band = {180.0, 180.0};
     low = band.low;
     high = band.high;
 }
 
+double GainMargin(const Values& v, const Loop& loop)
+{
+    const auto L = [&](Complex s) { return OpenLoop(v, loop.G, loop.digital, loop.Ts, s, loop.qsg); };
+    if (!loop.digital) return pidesign::GainMargin(L);
+    const double below = pidesign::GainMargin(L, 0.5 / loop.Ts);
+    const Complex half = L(Complex(0.0, kPi / loop.Ts));
+    if (!(half.real() < 0.0)) return below;
+    const double atHalf = -20.0 * std::log10(std::abs(half.real()));
+    // The passage nearest 0 dB: the least change of gain that moves a pole across the unit circle.
+    return std::fabs(atHalf) < std::fabs(below) ? atHalf : below;
+}
+
+double SharedLagCrossover(const Loop& loop, double PhM, double below)
+{
+    if (!(PhM > 0.0 && PhM < 90.0) || !(below > 0.0)) return 0.0;
+    if (loop.digital) below = std::min(below, 0.5 / loop.Ts);
+    // The plant's lag beyond its integrator grows from 0 at 0 Hz: the first frequency where it
+    // reaches half of what the margin leaves, on a logarithmic scan and then by bisection.
+    const double share = (90.0 - PhM) / 2.0 * kPi / 180.0;
+    const auto excess = [&](double f) { return -kPi / 2 - PlantPhase(loop, f) - share; };
+    double low = below * 1e-6;
+    if (!(excess(low) < 0.0)) return 0.0;
+    double high = low;
+    while (high < below && excess(high) < 0.0) low = high, high = std::min(high * 1.05, below);
+    if (excess(high) < 0.0) return 0.0;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = std::sqrt(low * high);
+        (excess(mid) < 0.0 ? low : high) = mid;
+    }
+    return std::sqrt(low * high);
+}
+
 bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
 {
+    const Loop loop{G, digital, Ts, qsg};
     if (!digital) {
         switch (group) {
         case kPhMFc: {
             const double wc = pidesign::kTwoPi * v.Fc;
-            const std::optional<pidesign::PiGains> g =
-                pidesign::DesignAnalogPi(Plant(G, false, Ts, Complex(0.0, wc), qsg), wc, v.PhM * pidesign::kRadPerDegree);
+            const std::optional<pidesign::PiGains> g = pidesign::DesignAnalogPi(
+                Plant(G, false, Ts, Complex(0.0, wc), qsg), wc, v.PhM * pidesign::kRadPerDegree, PlantPhase(loop, v.Fc));
             if (!g) return false;
-            v.Ti = g->Ti;
-            v.Kp = g->Kp;
-            DampingAndSettling(v, G, qsg);
+            Values designed = v;
+            designed.Ti = g->Ti;
+            designed.Kp = g->Kp;
+            if (!IsStable(designed, loop)) return false;
+            v = designed;
+            DampingAndSettling(v, loop);
             break;
         }
         case kTsZeta:
@@ -194,7 +234,7 @@ bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
             break;
         case kKpTi:
             AnalogCrossover(v, G, qsg);
-            DampingAndSettling(v, G, qsg);
+            DampingAndSettling(v, loop);
             break;
         default: return true;
         }
@@ -206,13 +246,17 @@ bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
     case kPhMFc: {
         const double wc = pidesign::kTwoPi * v.Fc;
         const Complex P = Plant(G, true, Ts, Complex(0.0, wc), qsg);
-        const std::optional<pidesign::DigitalPi> d = pidesign::DesignDigitalPi(P, wc, v.PhM * kPi / 180, Ts);
+        const std::optional<pidesign::DigitalPi> d =
+            pidesign::DesignDigitalPi(P, wc, v.PhM * kPi / 180, Ts, PlantPhase(loop, v.Fc));
         if (!d) return false;
-        v.Rz = d->Rz;
-        v.Kz = d->Kz;
-        v.Ti = d->Ti;
-        v.Kp = d->Kp;
-        DampingAndSettling(v, G, qsg);
+        Values designed = v;
+        designed.Rz = d->Rz;
+        designed.Kz = d->Kz;
+        designed.Ti = d->Ti;
+        designed.Kp = d->Kp;
+        if (!IsStable(designed, loop)) return false;
+        v = designed;
+        DampingAndSettling(v, loop);
         break;
     }
     case kTsZeta: {
@@ -227,7 +271,7 @@ bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
         const pidesign::DigitalPi d = pidesign::DigitalPiFromKpTi(v.Kp, v.Ti, Ts);
         v.Kz = d.Kz;
         v.Rz = 1 / (Ts / v.Ti + 1);
-        DampingAndSettling(v, G, qsg);
+        DampingAndSettling(v, loop);
         Analyse(v, G, Ts, qsg);
         break;
     }
@@ -235,7 +279,7 @@ bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg)
         const pidesign::DigitalPi d = pidesign::DigitalPiFromKzRz(v.Kz, v.Rz, Ts);
         v.Ti = d.Ti;
         v.Kp = d.Kp;
-        DampingAndSettling(v, G, qsg);
+        DampingAndSettling(v, loop);
         Analyse(v, G, Ts, qsg);
         break;
     }

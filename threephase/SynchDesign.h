@@ -46,9 +46,13 @@ struct Loop {
     double qsg = 0.0;
 };
 
-// G/s, digitally G·Ts/(1 − z⁻¹) (the angle integrates the frequency at each sample), times the
-// generator's a/(s + a), digitally a·Ts/(1 + a·Ts − z⁻¹).
+// G/s, digitally G·Ts/(z − 1): the angle moves at each sample by the frequency the PI gave, and
+// the detector compares the grid with the angle of the update before, so one sample passes from
+// error to angle. Times the generator's a/(s + a), digitally a·Ts/(1 + a·Ts − z⁻¹).
 Complex Plant(double G, bool digital, double Ts, Complex s, double qsg = 0.0);
+// The plant's phase at f Hz in radians, followed from 0 Hz: −π/2 for the integrator, −ω·Ts/2 for
+// its sample of delay, less the generator's lag. Past half a turn it is not folded back.
+double PlantPhase(const Loop& loop, double f);
 Complex Compensator(const Values& v, bool digital, double Ts, Complex s);
 Complex OpenLoop(const Values& v, double G, bool digital, double Ts, Complex s, double qsg = 0.0);
 Complex ClosedLoop(const Values& v, double G, bool digital, double Ts, Complex s, double qsg = 0.0);
@@ -61,17 +65,29 @@ bool IsStable(const Values& v, const Loop& loop);
 
 // Designs from the group's two values; the other six follow. Analog mode clears Kz and Rz and
 // does nothing for group 3 (or any unknown group); digital mode does nothing for an unknown group.
-// A PhM and Fc that the PI cannot reach with Kp > 0 and Ti > 0 (0 <= Rz < 1 digitally) have no
-// design: false, and the values are left for the caller to restore.
+// A PhM and Fc that the PI cannot reach with Kp > 0 and Ti > 0 (0 <= Rz < 1 digitally), or only
+// with a closed loop that is not stable, have no design: false, and the values are left for the
+// caller to restore.
 bool Design(Values& v, int group, bool digital, double G, double Ts, double qsg = 0.0);
 
-// ζ and ts (the 2 % settling time 4/(ζ·ωn)) of the analog PI (Kp, Ti) on the analog loop: those of
-// (2ζωn·s + ωn²)/(s² + 2ζωn·s + ωn²) without a generator; with one, those of the slowest pole of
-// the third-order loop.
-void DampingAndSettling(Values& v, double G, double qsg);
+// ζ and ts (the 2 % settling time 4/(ζ·ωn)). Without a generator those of the analog PI (Kp, Ti)
+// on the analog loop, (2ζωn·s + ωn²)/(s² + 2ζωn·s + ωn²), in either domain; with one, those of
+// the slowest pole of the third-order loop that runs (a sampled pole z taken as s = ln(z)/Ts).
+void DampingAndSettling(Values& v, const Loop& loop);
 
-// The margins a PI reaches at crossover f for a plant of phase `phaseDeg` there; outside them the
-// solution map is shaded (both bounds 180 where none is reached).
-void MarginBounds(const Loop& loop, double f, double phaseDeg, double& low, double& high);
+// The phase margins a PI reaches at crossover f on the loop (both 180 where none is reached);
+// outside them the solution map is shaded, and a point inside has a stable design.
+void MarginBounds(const Loop& loop, double f, double& low, double& high);
+
+// The gain margin in dB of the open loop with these values; infinite when its phase never reaches
+// −180 degrees. A sampled loop's phase reaches it at half the sampling frequency as well, where
+// every factor of the loop is real.
+double GainMargin(const Values& v, const Loop& loop);
+
+// The crossover (Hz) at which the loop's plant leaves a PI with a margin of PhM degrees as much lag
+// as the plant itself adds to its integrator: the generator (and a sampled loop's delay) and the
+// PI share equally the (90 − PhM) degrees the margin leaves. Searched below `below` Hz; 0 when the
+// margin is not between 0 and 90 degrees.
+double SharedLagCrossover(const Loop& loop, double PhM, double below);
 
 } // namespace synch

@@ -1,6 +1,8 @@
 #include "blocks/ui/UnifilarDlg.h"
 
+#include "blocks/Converter.h"
 #include "blocks/Unifilar.h"
+#include "platform/base/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 
@@ -47,9 +49,14 @@ void CUnifilarDlg::OnComboChanged(int key)
     if (!diagram || !list) return;
     const int index = list->GetCurSel();
     switch (key) {
-    case CUnifilar::kOptionSynch:
+    case CUnifilar::kOptionSynch: {
         diagram->SetSynch(index == CB_ERR ? CUnifilar::kSynchNone : index);
+        // The PLL followed the new kind: the user hears when its design had to move or its gains
+        // do not hold on the new loop.
+        if (const CString notice = m_converter ? m_converter->GetPLLKindNotice() : CString(); !notice.IsEmpty())
+            AfxMessageBox(notice, MB_ICONINFORMATION);
         break;
+    }
     case CUnifilar::kOptionEMI: diagram->SetEMIStructure(index); break;
     case CUnifilar::kOptionMainFilter: diagram->SetMainFilter(index); break;
     case CUnifilar::kOptionModulator: diagram->SetModulator(index); break;

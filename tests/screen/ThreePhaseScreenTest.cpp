@@ -4,7 +4,9 @@
 // P-resonant current compensator at 1 kHz with 100 degrees, and the PI with the LCL filter at
 // 1.5 kHz with 60 degrees, whose loop the filter's resonance makes unstable. Each Apply is refused
 // with a message that says why, and the solution maps' status lines tell the margins of the loops
-// that stay. Grabs of the whole screen go to $DRAVOLINE_TEST_OUTPUT/screen/.
+// that stay. The QSG PLL chosen in the single-line diagram comes up with a design that its loop
+// reaches, and a message says where and why. Grabs of the whole screen go to
+// $DRAVOLINE_TEST_OUTPUT/screen/.
 #include "tests/screen/ProgramFixture.h"
 #include "tests/screen/XSession.h"
 
@@ -113,6 +115,14 @@ protected:
         return false;
     }
 
+    // Moves the window titled `pattern` so that its frame's corner is at (x, y) of the screen.
+    void MoveWindow(const std::string& pattern, int x, int y)
+    {
+        RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern, "windowmove", std::to_string(x),
+                            std::to_string(y)});
+        QThread::msleep(200);
+    }
+
     void DismissMessage()
     {
         session->ActivateWindowTitled("^Dravoline$");
@@ -126,8 +136,9 @@ protected:
 // the shorter picture, and analog) and its OK button; the PLL dialog's PhM edit and OK button.
 const QPoint kDigitalPhM(192, 124), kDigitalFc(192, 161), kPhM(192, 161), kFc(192, 198), kOk(403, 388);
 const QPoint kPllPhM(195, 230), kPllOk(679, 382);
-// The "Digital" box of the single-line diagram, its "Control" and "Main Filter" lists.
-const QPoint kDigitalBox(501, 238), kControlList(359, 281), kMainFilterList(119, 318);
+// The "Digital" box of the single-line diagram, its "Phase-Locked Loop", "Control" and "Main Filter"
+// lists.
+const QPoint kDigitalBox(501, 238), kPllList(117, 245), kControlList(359, 281), kMainFilterList(119, 318);
 
 TEST_F(ThreePhaseScreen, PointsNoControllerReachesAreRefusedSayingWhy)
 {
@@ -211,6 +222,64 @@ TEST_F(ThreePhaseScreen, ResonantAndLclPointsTheirLoopsCannotHoldAreRefused)
     EXPECT_TRUE(ApplyInDialog("^Inductor Current Compensator$", {{kPhM, "60"}, {kFc, "1500"}}, kOk)) << session->Log();
     Shot("three-phase-10-lcl-1500Hz-60deg-refused-unstable");
     DismissMessage();
+}
+
+// The QSG-SRFPLL chosen in the single-line diagram, the PLL at its default 20.1 degrees at
+// 100.12 Hz, which the QSG loop does not reach (its generator lags by 70.6 degrees there): a
+// message says so and where the PLL is designed instead; the PLL's window, its map's status line
+// and its transients show a stable loop. Digital, back on the SRF PLL, the waveforms show the
+// detector as the controller reads it.
+TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableAndSaysWhere)
+{
+    ASSERT_TRUE(StartThreePhase()) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(12, "Solution [Mm]ap")) << session->Log();
+    ASSERT_TRUE(ShowBlockWindow(14, "^Transients graphics$")) << session->Log();
+    // Side by side: the PLL's window and the diagram on the left, the map and the transients on
+    // the right.
+    MoveWindow("^Phase-Locked Loop$", 0, 100);
+    MoveWindow("^Single-Line Diagram$", 0, 560);
+    MoveWindow("Solution [Mm]ap", 760, 100);
+    MoveWindow("^Transients graphics$", 760, 560);
+    Shot("three-phase-11-srf-pll-map-and-transients");
+
+    const int before = MessageBoxCount();
+    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kPllList.x(), kPllList.y()));
+    QThread::msleep(300);
+    session->Keys({"Down", "Return"});
+    bool told = false;
+    for (int wait = 0; wait < 30 && !told; ++wait) {
+        told = MessageBoxCount() > before;
+        if (!told) QThread::msleep(200);
+    }
+    EXPECT_TRUE(told) << session->Log();
+    Shot("three-phase-12-qsg-chosen-says-where-it-is-designed");
+    if (told) DismissMessage();
+    for (const char* title : {"^Phase-Locked Loop$", "Solution [Mm]ap", "^Transients graphics$"})
+        session->RaiseWindowTitled(title);
+    Shot("three-phase-13-qsg-pll-stable-map-and-transients");
+
+    // Digital: the QSG PLL is designed at that point on its sampled loop; its waveforms, every graph
+    // chosen with the window's button.
+    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kDigitalBox.x(), kDigitalBox.y()));
+    EXPECT_EQ(MessageBoxCount(), before);
+    ASSERT_TRUE(ShowBlockWindow(15, "^Waveforms graphics$")) << session->Log();
+    MoveWindow("^Waveforms graphics$", 760, 100);
+    const QRect waveforms = session->RaiseWindowTitled("^Waveforms graphics$");
+    ClickAt(waveforms.left() + 83, waveforms.top() + 17);
+    QThread::msleep(500);
+    ClickAt(waveforms.left() + 66, waveforms.top() + 39);
+    Shot("three-phase-14-digital-qsg-pll-waveforms");
+
+    // Back on the SRF PLL, which reaches that point: nothing to say. Locked, its detector's v_q
+    // stays at 0 between the controller's samples.
+    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kPllList.x(), kPllList.y()));
+    QThread::msleep(300);
+    session->Keys({"Up", "Return"});
+    QThread::msleep(600);
+    EXPECT_EQ(MessageBoxCount(), before);
+    for (const char* title : {"^Phase-Locked Loop$", "^Waveforms graphics$"}) session->RaiseWindowTitled(title);
+    Shot("three-phase-15-digital-srf-pll-waveforms");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -244,61 +245,203 @@ TEST_F(DefaultDesign, TheMapShadesWhatTheDesignRefuses)
     }
 }
 
-// The phase-locked loop: the analog characteristic Ti·s² + G·Kp·Ti·s + G·Kp, the digital
-// (z − 1)² + G·Ts·Kz·z·(z − Rz), and with the generator of the QSG PLL (a low pass at √2·ω/2) the
-// analog Ti·s²·(s + a) + a·G·Kp·(Ti·s + 1).
-TEST_F(DefaultDesign, PllDesignsAreStableAndMeetTheirMargin)
+// The phase-locked loop as it runs, linearised about lock (sin φ ≈ φ), written from its equations
+// as polynomials in s (analog) or z (digital), lowest power first:
+//   analog:  e = G·(θ − θ̂), through the generator's low pass a/(s + a) in the QSG PLL; the PI
+//            ω = Kp·(e + ∫e/Ti); the angle θ̂' = ω;
+//   digital: e[k] = G·(θ[k] − θ̂[k−1]), through v[k] = (v[k−1] + a·Ts·e[k])/(1 + a·Ts) in the QSG
+//            PLL; u[k] = u[k−1] + Kz·(e[k] − Rz·e[k−1]); θ̂[k] = θ̂[k−1] + Ts·u[k].
+// The open loop is (plant)·(PI); the closed loop's characteristic polynomial is den + k·num for
+// the loop gain scaled by k.
+struct PllModel {
+    bool digital = false;
+    double Ts = 0.0;
+    std::vector<double> plantNum, plantDen; // from error to fed-back angle, the PI left out
+
+    static PllModel Of(bool digital, bool qsg, double G, double Ts, double a)
+    {
+        PllModel m;
+        m.digital = digital;
+        m.Ts = Ts;
+        if (!digital) {
+            // θ̂ = ω/s; e through a/(s + a).
+            m.plantNum = {G};
+            m.plantDen = {0, 1};
+            if (qsg) m.plantNum = Times(m.plantNum, {a}), m.plantDen = Times(m.plantDen, {a, 1});
+        } else {
+            // θ̂ = Ts·z/(z − 1)·u, fed back one sample later (z⁻¹); v = a·Ts·z/((1 + a·Ts)·z − 1)·e.
+            m.plantNum = {0, G * Ts};
+            m.plantDen = Times({-1, 1}, {0, 1});
+            if (qsg) m.plantNum = Times(m.plantNum, {0, a * Ts}), m.plantDen = Times(m.plantDen, {-1, 1 + a * Ts});
+        }
+        return m;
+    }
+    // The PI: analog Kp·(Ti·s + 1)/(Ti·s), digital Kz·(z − Rz)/(z − 1), as the difference equation
+    // u[k] − u[k−1] = Kz·(e[k] − Rz·e[k−1]) gives it.
+    void Pi(double p, double q, std::vector<double>& num, std::vector<double>& den) const
+    {
+        if (!digital) num = {p, p * q}, den = {0, q};
+        else num = {-p * q, p}, den = {-1, 1};
+    }
+    static Complex At(const std::vector<double>& c, Complex x)
+    {
+        Complex v = 0;
+        for (size_t k = c.size(); k-- > 0;) v = v * x + c[k];
+        return v;
+    }
+    Complex X(double f) const { return digital ? std::exp(Complex(0, 2 * kPi * f * Ts)) : Complex(0, 2 * kPi * f); }
+    Complex Plant(double f) const { return At(plantNum, X(f)) / At(plantDen, X(f)); }
+    Complex Loop(double p, double q, double f) const
+    {
+        std::vector<double> n, d;
+        Pi(p, q, n, d);
+        return Plant(f) * At(n, X(f)) / At(d, X(f));
+    }
+    // Every closed-loop pole in the left half plane, or inside the unit circle.
+    bool Stable(double p, double q, double k = 1.0) const
+    {
+        std::vector<double> n, d;
+        Pi(p, q, n, d);
+        std::vector<double> num = Times(plantNum, n);
+        for (double& c : num) c *= k;
+        for (const Complex& r : RootsOf(Plus(Times(plantDen, d), num)))
+            if (digital ? !(std::abs(r) < 1) : !(r.real() < 0)) return false;
+        return true;
+    }
+    // The plant's phase at f in degrees, followed from far below.
+    double PlantPhase(double f) const
+    {
+        double phase = std::arg(Plant(f * 1e-4)) * 180 / kPi;
+        Complex previous = Plant(f * 1e-4);
+        for (int i = 1; i <= 400; ++i) {
+            const Complex next = Plant(f * std::pow(10.0, -4.0 + i / 100.0));
+            phase += std::arg(next * std::conj(previous)) * 180 / kPi;
+            previous = next;
+        }
+        return phase;
+    }
+    // The PI of positive gain and a zero where a PI has it (Ti > 0; 0 <= Rz < 1) that crosses 0 dB at
+    // fc with the margin asked: its zero found by bisection on the PI's phase, whose lag shrinks
+    // monotonically as the zero moves from far out (the origin of z) to the pole; nothing when no
+    // zero gives the phase. (p, q) = (Kp, Ti) or (Kz, Rz).
+    bool Place(double fc, double PhM, double& p, double& q) const
+    {
+        const double need = PhM - 180 - PlantPhase(fc); // the PI's phase, degrees
+        // x: analog log10(Ti), the zero from 1e12 rad/s (a quarter turn of lag) to 1e-12 rad/s
+        // (none); digital Rz, from the origin to the pole. The PI's phase rises with x.
+        const double xLow = digital ? 0.0 : -12.0, xHigh = digital ? 1.0 - 1e-12 : 12.0;
+        const auto zeroOf = [&](double x) { return digital ? x : std::pow(10.0, x); };
+        const auto phaseOf = [&](double x) { return std::arg(Loop(1, zeroOf(x), fc) / Plant(fc)) * 180 / kPi; };
+        if (!(need > phaseOf(xLow) && need < phaseOf(xHigh))) return false;
+        double lo = xLow, hi = xHigh;
+        for (int i = 0; i < 200; ++i) {
+            const double m = (lo + hi) / 2;
+            (phaseOf(m) < need ? lo : hi) = m;
+        }
+        q = zeroOf((lo + hi) / 2);
+        p = 1.0 / std::abs(Loop(1, q, fc));
+        return true;
+    }
+    // The loop gains k at which a closed-loop pole lies on the boundary (the imaginary axis or the
+    // unit circle): k = −den/num there, real and positive; half the sampling frequency included.
+    std::vector<double> CriticalGains(double p, double q) const
+    {
+        std::vector<double> n, d;
+        Pi(p, q, n, d);
+        const std::vector<double> num = Times(plantNum, n), den = Times(plantDen, d);
+        const auto k = [&](double f) { return -At(den, X(f)) / At(num, X(f)); };
+        const double top = digital ? 0.5 / Ts : 1e7, bottom = 1e-4;
+        std::vector<double> gains;
+        const int n0 = 20000;
+        double f0 = bottom;
+        for (int i = 1; i <= n0; ++i) {
+            const double f1 = bottom * std::pow(top / bottom, double(i) / n0);
+            if ((k(f0).imag() < 0) != (k(f1).imag() < 0)) {
+                double a = f0, b = f1;
+                for (int j = 0; j < 100; ++j) {
+                    const double m = std::sqrt(a * b);
+                    ((k(m).imag() < 0) == (k(a).imag() < 0) ? a : b) = m;
+                }
+                if (k(a).real() > 0) gains.push_back(k(a).real());
+            }
+            f0 = f1;
+        }
+        if (digital && k(top).real() > 0) gains.push_back(k(top).real());
+        return gains;
+    }
+};
+
+// Both kinds of PLL in both domains, on a grid of crossovers (points of the solution map's
+// frequency scale, from 2.5 Hz to just below half the sampling frequency of 10 kHz) and phase
+// margins, against the model above: a point has a design exactly where a PI places the model's
+// crossing there with a stable closed loop, and the map shades the others; a design is stable in
+// the model, its margin is the model's (0.5 degrees, digitally 1) and its gain margin the model's
+// least change of gain to a boundary pole (1 dB), or unbounded in both.
+TEST_F(DefaultDesign, PllAnswersOnAGridMatchTheLoopAsItRuns)
 {
     CSynch& pll = Pll();
-    pll.SetNormalized(true);
-    const double a = std::sqrt(2.0) * 2 * kPi * 50 / 2, Ts = 1e-4;
-    struct Case {
-        bool digital, qsg;
-        double Fc, PhM;
-    };
-    const Case cases[] = {{false, false, 100.12, 20.1}, {false, false, 50, 60}, {false, false, 300, 85},
-                          {true, false, 100.12, 20.1},  {true, false, 500, 45}, {false, true, 20, 40},
-                          {false, true, 60, 10},        {true, true, 20, 40}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.digital ? "digital " : "analog ") << (c.qsg ? "QSG " : "SRF ") << c.Fc
-                                        << " Hz " << c.PhM << " deg");
-        Diagram(converter).SetDigital(c.digital);
-        Diagram(converter).SetSynch(c.qsg ? CUnifilar::kSynchQSG : CUnifilar::kSynchSRF);
-        pll.ApplyDesignPoint(c.Fc, c.PhM);
-        ASSERT_TRUE(pll.GetDesignProblem().IsEmpty()) << pll.GetDesignProblem().c_str();
-        const synch::Values& v = pll.GetValues();
-        std::vector<double> chi;
-        std::function<Complex(double)> loop;
-        if (!c.digital) {
-            chi = c.qsg ? std::vector<double>{a * v.Kp, a * v.Kp * v.Ti, a * v.Ti, v.Ti}
-                        : std::vector<double>{v.Kp, v.Kp * v.Ti, v.Ti};
-            loop = [&](double w) {
-                const Complex s(0, w);
-                const Complex l = v.Kp * (1.0 + 1.0 / (v.Ti * s)) / s;
-                return c.qsg ? l * a / (s + a) : l;
-            };
-        } else {
-            const double b = Ts * v.Kz;
-            chi = Plus(Times({-1, 1}, {-1, 1}), {0, -b * v.Rz, b});
-            if (c.qsg) {
-                const double aT = a * Ts;
-                // (z − 1)²·((1 + aT)·z − 1) + b·aT·z²·(z − Rz)
-                chi = Plus(Times(Times({-1, 1}, {-1, 1}), {-1, 1 + aT}), {0, 0, -b * aT * v.Rz, b * aT});
+    const double G = 400 * std::sqrt(2.0 / 3.0), Ts = 1e-4, a = std::sqrt(2.0) * 2 * kPi * 50 / 2;
+    const int mapIndices[] = {20, 35, 50, 65, 80, 95, 110, 125, 140, 155, 170, 184};
+    const double margins[] = {1, 5, 10, 15, 20, 30, 40, 45, 50, 60, 70, 80, 85, 89, 95, 120, 170};
+    for (const bool digital : {false, true}) {
+        for (const bool qsg : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (digital ? "digital " : "analog ") << (qsg ? "QSG" : "SRF"));
+            Diagram(converter).SetDigital(digital);
+            Diagram(converter).SetSynch(qsg ? CUnifilar::kSynchQSG : CUnifilar::kSynchSRF);
+            ASSERT_EQ(pll.GetFields().gain, G);
+            const PllModel model = PllModel::Of(digital, qsg, G, Ts, a);
+            CGraphicsSetData map;
+            pll.FillSolutionMapBounds(map);
+            int accepted = 0, refused = 0;
+            for (const int i : mapIndices) {
+                const double fc = (*map.getXptr(0, 0))[i];
+                const double low = (*map.getYptr(0, 0))[i], high = (*map.getYptr(0, 1))[i];
+                for (const double PhM : margins) {
+                    SCOPED_TRACE(testing::Message() << fc << " Hz, " << PhM << " deg");
+                    double p = 0, q = 0;
+                    const bool reachable = model.Place(fc, PhM, p, q) && model.Stable(p, q);
+                    const synch::Values before = pll.GetValues();
+                    pll.ApplyDesignPoint(fc, PhM);
+                    const bool designed = pll.GetDesignProblem().IsEmpty();
+                    EXPECT_EQ(designed, reachable);
+                    EXPECT_EQ(PhM > low && PhM < high, designed) << "map " << low << " to " << high;
+                    if (!designed) {
+                        EXPECT_EQ(pll.GetValues(), before);
+                        ++refused;
+                        continue;
+                    }
+                    ++accepted;
+                    const synch::Values& v = pll.GetValues();
+                    const double gp = digital ? v.Kz : v.Kp, gq = digital ? v.Rz : v.Ti;
+                    EXPECT_TRUE(model.Stable(gp, gq));
+                    const dv::testing::LoopMargins m = dv::testing::FindMarginsApart(
+                        [&](double f) { return model.Loop(gp, gq, f); }, fc * 1e-3, digital ? 0.4999 / Ts : 1e7);
+                    ASSERT_TRUE(m.crossing);
+                    EXPECT_NEAR(m.phM, PhM, digital ? 1.0 : 0.5);
+                    EXPECT_NEAR(v.PhM, PhM, 1e-12) << "the margin shown";
+                    EXPECT_EQ(pll.GetLoopStatus().Left(2), CString("OK")) << pll.GetLoopStatus().c_str();
+                    double nearest = std::numeric_limits<double>::infinity();
+                    for (double k : model.CriticalGains(gp, gq))
+                        if (std::abs(20 * std::log10(k)) < std::abs(nearest)) nearest = 20 * std::log10(k);
+                    const double gm = pll.GetGainMargin();
+                    if (std::isinf(nearest)) {
+                        EXPECT_TRUE(std::isinf(gm) && gm > 0) << gm;
+                    } else {
+                        EXPECT_NEAR(gm, nearest, 1.0);
+                        EXPECT_TRUE(model.Stable(gp, gq, std::pow(10.0, (nearest - 0.05) / 20)));
+                        EXPECT_FALSE(model.Stable(gp, gq, std::pow(10.0, (nearest + 0.05) / 20)));
+                    }
+                }
             }
-            loop = [&](double w) {
-                const Complex zi = std::exp(Complex(0, -w * Ts));
-                const Complex l = v.Kz * (1.0 - v.Rz * zi) / (1.0 - zi) * Ts / (1.0 - zi);
-                return c.qsg ? l * (a * Ts) / (1.0 + a * Ts - zi) : l;
-            };
+            // The grid holds points of both answers in every kind.
+            EXPECT_GT(accepted, 30);
+            EXPECT_GT(refused, 30);
         }
-        for (const Complex& p : RootsOf(chi)) EXPECT_LT(c.digital ? std::abs(p) - 1 : p.real(), 0) << p;
-        EXPECT_NEAR(MarginOf(loop, 0.01, c.digital ? 0.499 / Ts : 1e6), c.PhM, 0.5);
     }
 }
 
 // An analog SRF PLL lags by 90 to 180 degrees (PI and integrator): 120 degrees of margin is out of
-// reach. The default QSG PLL (20.1 degrees at 100.12 Hz) is out of reach too: the generator alone
-// lags by atan(2π·100.12/a) = 70.6 degrees there, leaving at most 19.4.
+// reach, and the gains stay.
 TEST_F(DefaultDesign, PllPointsOutOfReachKeepTheGains)
 {
     CSynch& pll = Pll();
@@ -307,24 +450,88 @@ TEST_F(DefaultDesign, PllPointsOutOfReachKeepTheGains)
     pll.ApplyDesignPoint(100.12, 120);
     EXPECT_EQ(pll.GetValues(), before);
     EXPECT_EQ(pll.GetDesignProblem().Left(19), CString("Solution not found."));
+    EXPECT_NE(pll.GetDesignProblem().Find("between 0\xBA and 90\xBA only"), -1) << pll.GetDesignProblem().c_str();
+}
 
+// The QSG PLL chosen in the single-line diagram with the SRF PLL's default point, 20.1 degrees at
+// 100.12 Hz: its generator, a low pass at a = √2·2π·50/2 rad/s, lags by 70.6 degrees there and
+// leaves at most 19.4, and the SRF gains (Ti = 0.58 ms < 1/a = 4.5 ms) would make its loop
+// unstable. It comes up designed for 20.1 degrees at the crossover where the generator (with the
+// sampled loop's half sample) lags by as much as the PI, (90 − 20.1)/2 degrees, stable in the
+// model, and the user is told. Back on the SRF PLL that point has its design at once.
+TEST_F(DefaultDesign, QsgChosenInTheDiagramComesUpStableAtAPointItsLoopReaches)
+{
+    CSynch& pll = Pll();
+    const double a = std::sqrt(2.0) * 2 * kPi * 50 / 2, Ts = 1e-4, G = 400 * std::sqrt(2.0 / 3.0);
+    for (const bool digital : {false, true}) {
+        SCOPED_TRACE(digital ? "digital" : "analog");
+        Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
+        Diagram(converter).SetDigital(digital);
+        pll.ApplyDesignPoint(100.12, 20.1);
+        ASSERT_TRUE(pll.GetDesignProblem().IsEmpty());
+        const synch::Values srf = pll.GetValues();
+        // The generator's lag, and a sampled loop's half sample, at f.
+        const auto lag = [&](double f) {
+            const double w = 2 * kPi * f;
+            if (!digital) return std::atan(w / a) * 180 / kPi;
+            const Complex zi = std::exp(Complex(0, -w * Ts));
+            return w * Ts / 2 * 180 / kPi - std::arg(a * Ts / (1.0 + a * Ts - zi)) * 180 / kPi;
+        };
+        double lo = 1, hi = 100.12;
+        for (int i = 0; i < 100; ++i) ((lag((lo + hi) / 2) < (90 - 20.1) / 2) ? lo : hi) = (lo + hi) / 2;
+        EXPECT_GT(lag(100.12), 90 - 20.1) << "the point asked is out of the QSG loop's reach";
+
+        Diagram(converter).SetSynch(CUnifilar::kSynchQSG);
+        const synch::Values& v = pll.GetValues();
+        EXPECT_TRUE(pll.GetDesignProblem().IsEmpty()) << pll.GetDesignProblem().c_str();
+        EXPECT_EQ(v.PhM, 20.1);
+        EXPECT_NEAR(v.Fc, lo, 1e-6 * lo);
+        EXPECT_EQ(pll.GetLoopStatus().Left(2), CString("OK")) << pll.GetLoopStatus().c_str();
+        // Stable where it runs; the SRF gains were not.
+        const PllModel model = PllModel::Of(digital, true, G, Ts, a);
+        EXPECT_TRUE(model.Stable(digital ? v.Kz : v.Kp, digital ? v.Rz : v.Ti));
+        EXPECT_FALSE(model.Stable(digital ? srf.Kz : srf.Kp, digital ? srf.Rz : srf.Ti));
+        // What the user reads at the switch.
+        const CString notice = converter.GetPLLKindNotice();
+        EXPECT_EQ(notice, pll.GetKindNotice());
+        EXPECT_EQ(notice.Find("The QSG-SRFPLL's loop does not reach a phase margin of 20.1\xBA at 100.12Hz"), 0)
+            << notice.c_str();
+        EXPECT_NE(notice.Find("The previous gains would make it unstable."), -1) << notice.c_str();
+        EXPECT_NE(notice.Find("It is designed for 20.1\xBA at " + NumbToElect(v.Fc, false) + "Hz"), -1)
+            << notice.c_str();
+
+        // The SRF PLL reaches that point: designed there, nothing to tell.
+        Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
+        EXPECT_TRUE(pll.GetDesignProblem().IsEmpty());
+        EXPECT_NEAR(pll.GetValues().Fc, lo, 1e-6 * lo);
+        EXPECT_TRUE(converter.GetPLLKindNotice().IsEmpty());
+    }
+}
+
+// Gains given as such (Kp and Ti) are the user's: the QSG PLL keeps them, and at the switch the
+// user hears that they do not hold on its loop; its status says so and its step response is not
+// drawn.
+TEST_F(DefaultDesign, GainsThatDoNotHoldOnTheQsgLoopAreToldAtTheSwitch)
+{
+    CSynch& pll = Pll();
+    pll.SetNormalized(true);
+    pll.SetEditGroup(synch::kKpTi);
+    pll.Calculate();
+    const synch::Values before = pll.GetValues();
     Diagram(converter).SetSynch(CUnifilar::kSynchQSG);
-    EXPECT_FALSE(pll.GetDesignProblem().IsEmpty());
     EXPECT_EQ(pll.GetValues().Kp, before.Kp);
     EXPECT_EQ(pll.GetValues().Ti, before.Ti);
-    EXPECT_EQ(pll.GetValues().PhM, 20.1);
-    // The status says what the kept gains give on the QSG loop: a margin of 20.1 − 70.6 < 0.
-    EXPECT_NE(pll.GetLoopStatus().Find("unstable"), -1);
-    // The transients of an unstable loop draw no curve and say so.
+    const CString notice = converter.GetPLLKindNotice();
+    EXPECT_EQ(notice.Find("With the QSG-SRFPLL the PLL's gains do not hold:"), 0) << notice.c_str();
+    EXPECT_NE(notice.Find("\r\nUnestable system"), -1) << notice.c_str();
+    EXPECT_EQ(pll.GetLoopStatus().Left(8), CString("Unestabl")) << pll.GetLoopStatus().c_str();
     CGraphicsSetData set;
     pll.FillTransients(set, nullptr, nullptr);
     EXPECT_NE(set.getTitle(0).Find("unstable"), -1);
     EXPECT_TRUE(set.getXptr(0, 0)->empty());
-
-    // Back on the SRF loop the point asked has its design again.
-    Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
-    EXPECT_TRUE(pll.GetDesignProblem().IsEmpty());
-    EXPECT_EQ(pll.GetValues(), before);
+    // Any later change is no switch: nothing more to tell.
+    pll.SetNormalized(false);
+    EXPECT_TRUE(converter.GetPLLKindNotice().IsEmpty());
 }
 
 // A sampled loop's curves end below half its sampling frequency (20 kHz at 40 kHz with single

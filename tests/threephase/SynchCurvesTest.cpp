@@ -143,39 +143,96 @@ TEST(SynchCurves, SampledLoopFollowsTheContinuousOne)
 
 // The digital PLL runs its own PI and integrator every Ts: the estimate moves only at the samples,
 // and its lock error follows the sampled loop's linear recursion, worked out here from the
-// difference equations of the PI Kz·(z − Rz)/(z − 1) and the integrator Ts/(1 − z⁻¹): with a small
-// phase step, sin φ ≈ φ.
+// difference equations of the generator's low pass (QSG PLL), the PI Kz·(z − Rz)/(z − 1) and the
+// integrator Ts/(1 − z⁻¹): with a small phase step, sin φ ≈ φ.
 TEST(SynchCurves, DigitalPhaseStepFollowsTheSampledLoop)
 {
-    const double Ts = 1e-4, G = 1.0;
-    synch::Values v;
-    ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, G, Ts));
-    const synch::Loop loop{G, true, Ts, 0.0};
-    // A grid angle that turns at exactly 50 Hz and steps by 0.01 rad at t = 20 ms (not wrapped,
-    // so the comparison needs no unwrapping).
-    const double dt = 1e-6;
-    const int n = 60000;
-    std::vector<double> theta(n);
-    for (int i = 0; i < n; ++i) theta[i] = 2 * kPi * 50 * i * dt + (i * dt >= 0.02 ? 0.01 : 0.0);
-    synch::PhaseStepRun run;
-    synch::SimulatePhaseStep(theta, loop, v, 50, dt, 0, run);
-    // The recursion: e[k] = θ[k] − θ̂[k−1]; u[k] = u[k−1] + Kz·(e[k] − Rz·e[k−1]); θ̂[k] = θ̂[k−1] + Ts·(ω0 + u[k]).
-    double thetaHat = 0, u = 0, ePrev = 0, worst = 0;
-    int changes = 0;
-    for (int i = 1; i < n; ++i) {
-        if (run.estimated[i] != run.estimated[i - 1]) ++changes;
+    const double Ts = 1e-4, G = 1.0, a = std::sqrt(2.0) * 2 * kPi * 50 / 2;
+    for (const bool qsg : {false, true}) {
+        SCOPED_TRACE(qsg ? "QSG" : "SRF");
+        synch::Values v;
+        v.Fc = qsg ? 20 : 100.12;
+        v.PhM = qsg ? 40 : 20.1;
+        ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, G, Ts, qsg ? a : 0.0));
+        const synch::Loop loop{G, true, Ts, qsg ? a : 0.0};
+        // A grid angle that turns at exactly 50 Hz and steps by 0.01 rad at t = 20 ms (not wrapped,
+        // so the comparison needs no unwrapping).
+        const double dt = 1e-6;
+        const int n = 60000;
+        std::vector<double> theta(n);
+        for (int i = 0; i < n; ++i) theta[i] = 2 * kPi * 50 * i * dt + (i * dt >= 0.02 ? 0.01 : 0.0);
+        synch::PhaseStepRun run;
+        synch::SimulatePhaseStep(theta, loop, v, 50, dt, 0, run);
+        // The recursion: d[k] = θ[k] − θ̂[k−1]; e[k] = d[k], or (e[k−1] + a·Ts·d[k])/(1 + a·Ts)
+        // through the generator; u[k] = u[k−1] + Kz·(e[k] − Rz·e[k−1]); θ̂[k] = θ̂[k−1] + Ts·(ω0 + u[k]).
+        // Locked at the start: the angle a sample's turn ahead of the grid's.
+        double thetaHat = 2 * kPi * 50 * Ts, u = 0, ePrev = 0, worst = 0;
+        int changes = 0;
+        for (int i = 1; i < n; ++i) {
+            if (run.estimated[i] != run.estimated[i - 1]) ++changes;
+        }
+        for (int k = 1; k * 100 < n; ++k) {
+            const double d = G * (theta[k * 100] - thetaHat);
+            const double e = qsg ? (ePrev + a * Ts * d) / (1 + a * Ts) : d;
+            u += v.Kz * (e - v.Rz * ePrev);
+            ePrev = e;
+            thetaHat += Ts * (2 * kPi * 50 + u);
+            // The simulation's angle at the sample (wrapped into [0, 2π]).
+            worst = std::max(worst, std::abs(Wrap(run.estimated[k * 100] - thetaHat)));
+        }
+        EXPECT_LT(worst, 2e-5);
+        // One change of the angle per sample (the wraps at 2π included), none in between.
+        EXPECT_NEAR(changes, n / 100, 2);
     }
-    for (int k = 1; k * 100 < n; ++k) {
-        const double e = G * (theta[k * 100] - thetaHat);
-        u += v.Kz * (e - v.Rz * ePrev);
-        ePrev = e;
-        thetaHat += Ts * (2 * kPi * 50 + u);
-        // The simulation's angle at the sample (wrapped into [0, 2π]).
-        worst = std::max(worst, std::abs(Wrap(run.estimated[k * 100] - thetaHat)));
+}
+
+// The digital QSG PLL's damping and settling time are those of its sampled loop: run here sample
+// by sample (the recursion above) after a phase step, its error decays, late, as e^(−σ·t) and
+// turns at the damped frequency ω_d of its slowest pole (not at all for a real one): ts = 4/σ and
+// ζ = σ/√(σ² + ω_d²). Sampled at 1 or 2 kHz it settles 8 to 18 % later than the analog loop of the
+// same PI and generator would.
+TEST(SynchCurves, DigitalQsgSettlesAsItsSampledLoopRuns)
+{
+    const double G = 1.0, a = std::sqrt(2.0) * 2 * kPi * 50 / 2;
+    const struct {
+        double Ts, Fc, PhM;
+    } points[] = {{1e-4, 20, 40}, {1e-4, 300, 5}, {1e-3, 20, 40}, {1e-3, 100, 5}, {5e-4, 60, 10}};
+    for (const auto& pt : points) {
+        const double Ts = pt.Ts;
+        SCOPED_TRACE(testing::Message() << Ts << " s, " << pt.Fc << " Hz " << pt.PhM << " deg");
+        synch::Values v;
+        v.Fc = pt.Fc;
+        v.PhM = pt.PhM;
+        ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, G, Ts, a));
+        ASSERT_TRUE(std::isfinite(v.ts) && v.ts > 0) << v.ts;
+        // The lock error φ = θ − θ̂ after a step of 0.01 rad, over 20 settling times: the recursion
+        // is linear, so the error keeps its relative precision as it decays.
+        const int n = static_cast<int>(20 * v.ts / Ts);
+        double thetaHat = -0.01, u = 0, ePrev = 0;
+        std::vector<double> phi(n);
+        for (int k = 0; k < n; ++k) {
+            const double d = G * (0.0 - thetaHat);
+            const double e = (ePrev + a * Ts * d) / (1 + a * Ts);
+            u += v.Kz * (e - v.Rz * ePrev);
+            ePrev = e;
+            thetaHat += Ts * u;
+            phi[k] = -thetaHat;
+        }
+        // Late, where the slowest pole alone is left: the decay of the envelope (the largest |φ|
+        // over a window of a settling time) from 10 to 19 settling times, and the sign changes.
+        const int window = n / 20, from = 10 * window, to = 19 * window;
+        const auto envelope = [&](int start) {
+            double m = 0;
+            for (int k = start; k < start + window; ++k) m = std::max(m, std::abs(phi[k]));
+            return m;
+        };
+        const double sigma = std::log(envelope(from) / envelope(to)) / ((to - from) * Ts);
+        EXPECT_NEAR(4 / sigma, v.ts, 0.05 * v.ts);
+        int turns = 0;
+        for (int k = from + 1; k < n; ++k) turns += (phi[k] < 0) != (phi[k - 1] < 0);
+        const double wd = kPi * turns / ((n - from) * Ts);
+        EXPECT_NEAR(v.zeta, sigma / std::hypot(sigma, wd), 0.05);
     }
-    EXPECT_LT(worst, 2e-5);
-    // One change of the angle per sample (the wraps at 2π included), none in between.
-    EXPECT_NEAR(changes, n / 100, 2);
 }
 
 TEST(SynchCurves, NyquistOfTheOpenLoop)
@@ -248,6 +305,48 @@ TEST_F(PLLCurves, StepResponseAndNyquistSets)
     EXPECT_EQ(nyquist.getYptr(0, 0)->size(), 2000u);
 }
 
+// A digital PLL given its Kz and Rz: its loop at half the sampling frequency is real,
+// −G·Ts·Kz·(1 + Rz)/4 (times a·Ts/(2 + a·Ts) through the QSG PLL's generator), so a pole leaves the
+// unit circle at z = −1 when that reaches −1. Run sample by sample a little below that gain its
+// error dies out, a little above it grows; the block draws the step response of the first and says
+// that the second is unstable, drawing nothing.
+TEST_F(PLLCurves, UnstableDigitalLoopDrawsNoStepAndSaysSo)
+{
+    pll.SetNormalized(true);
+    diagram.SetDigital(true);
+    const double Ts = 1e-4, a = std::sqrt(2.0) * 2 * kPi * 50 / 2, Rz = 0.99;
+    for (const bool qsg : {false, true}) {
+        diagram.SetSynch(qsg ? CUnifilar::kSynchQSG : CUnifilar::kSynchSRF);
+        const double critical = 4 / ((1 + Rz) * Ts) * (qsg ? (2 + a * Ts) / (a * Ts) : 1.0);
+        for (const double share : {0.95, 1.05}) {
+            SCOPED_TRACE(testing::Message() << (qsg ? "QSG " : "SRF ") << share);
+            const double Kz = share * critical;
+            // The recursion, from an angle error of 0.01 rad: the largest error over 200 samples
+            // from the 200th, once the first swings have passed, and over the last 200 of 1000.
+            double thetaHat = -0.01, u = 0, ePrev = 0, early = 0, late = 0;
+            for (int k = 0; k < 1000; ++k) {
+                const double e = qsg ? (ePrev - a * Ts * thetaHat) / (1 + a * Ts) : -thetaHat;
+                u += Kz * (e - Rz * ePrev);
+                ePrev = e;
+                thetaHat += Ts * u;
+                if (k >= 200 && k < 400) early = std::max(early, std::abs(thetaHat));
+                if (k >= 800) late = std::max(late, std::abs(thetaHat));
+            }
+            EXPECT_EQ(late > early, share > 1) << early << " " << late;
+            std::vector<double*> values = pll.GetAllValuePtrs();
+            *values[6] = Kz;
+            *values[7] = Rz;
+            pll.SetEditGroup(synch::kKzRz);
+            pll.Calculate();
+            CGraphicsSetData set;
+            pll.FillTransients(set, nullptr, nullptr);
+            EXPECT_EQ(set.getTitle(0).Find("unstable") != -1, share > 1) << set.getTitle(0).c_str();
+            EXPECT_EQ(set.getXptr(0, 0)->empty(), share > 1);
+            EXPECT_EQ(pll.GetLoopStatus().Left(2) == CString("OK"), share < 1) << pll.GetLoopStatus().c_str();
+        }
+    }
+}
+
 TEST_F(PLLCurves, WaveformMapAndTimeBase)
 {
     EXPECT_EQ(pll.GetStageGraphs1(), (CurveMap{{34, {71}}, {35, {72}}, {36, {73, 74}}}));
@@ -306,6 +405,46 @@ TEST(PLLWaveforms, PhaseStepCurvesOfTheBlock)
     EXPECT_EQ(pll.GetFields().gain, Epk);
 
     EXPECT_NEAR(pll.GetValues().Kp, 0.6619343936, 0.6619343936 * 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A digital PLL locked on the grid (1 kHz, 45 degrees, sampled at 10 kHz, G the grid's 326.6 V):
+// the detector's voltages are drawn as the controller reads them, at its samples and held between
+// them. Locked, v_q stays at 0; the grid against the angle held between samples would draw a
+// sawtooth of G·ω·Ts = 10.3 V instead. The reference turns back to 0 once a grid period a
+// fraction of its own step late (2π/m with m samples per period): the loop takes that up, and what
+// it leaves on v_q is of the order of G times that step.
+TEST(PLLWaveforms, LockedDigitalLoopHoldsVqAtZero)
+{
+    CConverter converter{CreateEntity};
+    dynamic_cast<CUnifilar&>(*converter.GetEntity(0)).SetDigital(true);
+    GridPLL pll(6, &converter);
+    pll.SetDefaults();
+    pll.SetOperatingPair(1000, 45);
+    pll.Calculate();
+    ASSERT_TRUE(pll.GetDesignProblem().IsEmpty());
+    const int n = pll.GetTimePointCount();
+    CGraphicsSetData set;
+    FillWaveformGraphics(set, pll, n);
+    const double G = 326.5986324, dt = pll.GetFields().dt, w = 2 * kPi * 50, Ts = 1e-4;
+    const std::vector<double>& vq = *set.getYptr(2, 1);
+    const std::vector<double>& vd = *set.getYptr(2, 0);
+    const int m = static_cast<int>(std::floor(1 / (50 * dt)));
+    const int step = static_cast<int>(std::floor(3.2 / (50 * dt)));
+    double worst = 0;
+    // The grid period before the phase step, and the last one.
+    for (int i = step - m; i < step; ++i) worst = std::max(worst, std::abs(vq[i]));
+    for (int i = n - m; i < n; ++i) worst = std::max(worst, std::abs(vq[i]));
+    EXPECT_LT(worst, 2 * G * 2 * kPi / m) << "the sawtooth would be " << G * w * Ts;
+    EXPECT_LT(worst, 0.2 * G * w * Ts);
+    EXPECT_NEAR(vd.back(), G, 1e-3 * G);
+    // Held between samples: v_q changes at most once per sample.
+    int changes = 0;
+    for (int i = step - m + 1; i < step; ++i) changes += vq[i] != vq[i - 1];
+    EXPECT_LE(changes, static_cast<int>(m * dt / Ts) + 1);
 }
 
 } // namespace

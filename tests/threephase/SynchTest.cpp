@@ -85,33 +85,48 @@ TEST(SynchDesign, AnalogFromPhaseMarginAndCrossover)
     EXPECT_EQ(untouched, v);
 }
 
+// The digital loop as it runs: the PI Kz·(z − Rz)/(z − 1) and the integrator G·Ts/(z − 1), whose
+// angle the detector compares with the grid one sample later.
+Complex SampledLoop(const Values& v, double G, double Ts, double f)
+{
+    const Complex z = std::exp(AtHz(f) * Ts);
+    return v.Kz * (z - v.Rz) / (z - 1.0) * G * Ts / (z - 1.0);
+}
+
+double MarginDeg(Complex L) { return std::arg(L) * 180 / std::numbers::pi + 180; }
+
 TEST(SynchDesign, DigitalFromPhaseMarginAndCrossoverAndBack)
 {
     const double Ts = 1e-4;
     Values v;
-    synch::Design(v, synch::kPhMFc, true, 1.0, Ts);
-    ExpectRel(v.Rz, 0.826233204142, 1e-11, "Rz");
-    ExpectRel(v.Kz, 216.2581893, 1e-9, "Kz");
-    ExpectRel(v.Ti, 4.7548393815e-4, 1e-9, "Ti");
-    ExpectRel(v.Kp, 178.6796967, 1e-9, "Kp");
-    ExpectRel(v.zeta, 0.1457389154, 1e-9, "zeta");
-    ExpectRel(v.ts, 0.04477285415, 1e-9, "ts");
-    const Complex L = synch::OpenLoop(v, 1.0, true, Ts, AtHz(100.12));
+    ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, 1.0, Ts));
+    const Complex L = SampledLoop(v, 1.0, Ts, 100.12);
     EXPECT_NEAR(std::abs(L), 1.0, 1e-12);
-    EXPECT_NEAR(std::arg(L) * 180 / std::numbers::pi + 180, 20.1, 1e-9);
+    EXPECT_NEAR(MarginDeg(L), 20.1, 1e-9);
+    // The standard form it is the backward-Euler image of, and the analog damping and settling
+    // of that PI.
+    ExpectRel(v.Kz, v.Kp * (v.Ti + Ts) / v.Ti, 1e-12, "Kz");
+    ExpectRel(v.Rz, v.Ti / (v.Ti + Ts), 1e-12, "Rz");
+    ExpectRel(v.zeta, 0.5 * std::sqrt(v.Kp * v.Ti), 1e-12, "zeta");
+    ExpectRel(v.ts, 4 / (v.zeta * std::sqrt(v.Kp / v.Ti)), 1e-12, "ts");
+    EXPECT_GT(v.Kz, 0);
+    EXPECT_GT(v.Rz, 0);
+    EXPECT_LT(v.Rz, 1);
 
-    // Kp and Ti back: the crossover is the search grid's midpoint.
+    // Kp and Ti back, and Kz and Rz back: the crossover is the midpoint of the search grid's two
+    // points around 100.12 Hz (10^(6·333/1000) and 10^(6·334/1000)), the margin the loop's there.
+    const double Fc = (std::pow(10.0, 1.998) + std::pow(10.0, 2.004)) / 2;
     Values kpTi = v;
     synch::Design(kpTi, synch::kKpTi, true, 1.0, Ts);
-    ExpectRel(kpTi.Fc, 100.2329152, 1e-9, "Fc from Kp, Ti");
-    ExpectRel(kpTi.PhM, 20.12130456, 1e-9, "PhM from Kp, Ti");
+    EXPECT_NEAR(kpTi.Fc, Fc, 1e-9);
+    EXPECT_NEAR(kpTi.PhM, MarginDeg(SampledLoop(v, 1.0, Ts, Fc)), 1e-9);
     ExpectRel(kpTi.Kz, v.Kz, 1e-12, "Kz");
     ExpectRel(kpTi.Rz, v.Rz, 1e-12, "Rz");
     Values kzRz = v;
     kzRz.Ti = kzRz.Kp = 0;
     synch::Design(kzRz, synch::kKzRz, true, 1.0, Ts);
-    ExpectRel(kzRz.Fc, 100.2329152, 1e-9, "Fc from Kz, Rz");
-    ExpectRel(kzRz.PhM, 20.12130456, 1e-9, "PhM from Kz, Rz");
+    EXPECT_NEAR(kzRz.Fc, Fc, 1e-9);
+    EXPECT_NEAR(kzRz.PhM, kpTi.PhM, 1e-9);
     ExpectRel(kzRz.Ti, v.Ti, 1e-12, "Ti back");
     ExpectRel(kzRz.Kp, v.Kp, 1e-12, "Kp back");
 
@@ -121,7 +136,38 @@ TEST(SynchDesign, DigitalFromPhaseMarginAndCrossoverAndBack)
     weak.Ti = 1;
     synch::Design(weak, synch::kKpTi, true, 1.0, Ts);
     EXPECT_EQ(weak.Fc, 1.0);
-    ExpectRel(weak.PhM, 80.97538387, 1e-9, "PhM at 1 Hz");
+    EXPECT_NEAR(weak.PhM, MarginDeg(SampledLoop(weak, 1.0, Ts, 1.0)), 1e-9);
+}
+
+// The loop the digital PLL runs lags its integrator by one sample more than G·Ts/(1 − z⁻¹): half a
+// sample's angle at the crossover. Asked 20, 45 and 60 degrees at 100 Hz and 45 at 1 kHz, the
+// design gives them on that loop (where a design on the integrator alone gave 16.4, 41.4, 56.4 and
+// 9), and its gain margin is that of half the sampling frequency, where the loop is
+// −G·Ts·Kz·(1 + Rz)/4: the closed loop z² + (b − 2)·z + 1 − b·Rz (b = G·Ts·Kz) has its pole at
+// z = −1 when b = 4/(1 + Rz).
+TEST(SynchDesign, DigitalDesignStandsOnTheLoopThatRuns)
+{
+    const double Ts = 1e-4;
+    const struct {
+        double Fc, PhM;
+    } points[] = {{100, 20}, {100, 45}, {100, 60}, {1000, 45}};
+    for (const auto& pt : points) {
+        SCOPED_TRACE(testing::Message() << pt.Fc << " Hz " << pt.PhM << " deg");
+        Values v;
+        v.Fc = pt.Fc;
+        v.PhM = pt.PhM;
+        ASSERT_TRUE(synch::Design(v, synch::kPhMFc, true, kEpeak, Ts));
+        EXPECT_NEAR(std::abs(SampledLoop(v, kEpeak, Ts, pt.Fc)), 1.0, 1e-9);
+        EXPECT_NEAR(MarginDeg(SampledLoop(v, kEpeak, Ts, pt.Fc)), pt.PhM, 1e-7);
+        const synch::Loop loop{kEpeak, true, Ts, 0.0};
+        const double b = kEpeak * Ts * v.Kz;
+        EXPECT_NEAR(synch::GainMargin(v, loop), 20 * std::log10(4 / (1 + v.Rz) / b), 1e-9);
+        EXPECT_TRUE(synch::IsStable(v, loop));
+        // Just past that gain the sampled loop is unstable.
+        Values louder = v;
+        louder.Kz *= 4 / (1 + v.Rz) / b * 1.001;
+        EXPECT_FALSE(synch::IsStable(louder, loop));
+    }
 }
 
 struct PLL : ::testing::Test {
@@ -157,17 +203,23 @@ TEST_F(PLL, NormalisingRedesignsAndTellsEveryone)
 
     r.heard.clear();
     diagram.SetSynch(CUnifilar::kSynchQSG);
-    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39}));
+    // The new loop's curves, map and design point follow (80 and 81: the converter's refill of
+    // the map and its point, as the batch completes).
+    EXPECT_EQ(r.Events(), (std::vector<int>{68, 38, 39, 40, 41, 42, 43, 44, 80, 81}));
     r.heard.clear();
     diagram.SetDigital(true);
     EXPECT_EQ(r.Events(), (std::vector<int>{37, 68, 39, 40, 41, 42, 43, 80}));
-    // Designed on the QSG PLL's loop: the sampled integrator G·Ts/(1 − z⁻¹), the generator's low
-    // pass a·Ts/(1 + a·Ts − z⁻¹) at a = √2·2π·50/2 and the PI: |L| = 1 and 20.1° of margin at Fc.
+    // Designed on the QSG PLL's loop as it runs: the PI, the integrator G·Ts/(z − 1) and the
+    // generator's low pass a·Ts/(1 + a·Ts − z⁻¹) at a = √2·2π·50/2: |L| = 1 and 20.1° of margin at
+    // Fc (the crossover the QSG loop was given when it was chosen: it does not reach 20.1° at
+    // 100.12 Hz).
     {
         const synch::Values& v = pll.GetValues();
+        EXPECT_LT(v.Fc, 100.12);
         const double Ts = 1e-4, a = std::sqrt(2.0) * 2 * std::numbers::pi * 50 / 2;
-        const Complex zi = std::exp(-AtHz(100.12) * Ts);
-        const Complex L = v.Kz * (1.0 - v.Rz * zi) / (1.0 - zi) * Ts / (1.0 - zi) * (a * Ts) / (1.0 + a * Ts - zi);
+        const Complex zi = std::exp(-AtHz(v.Fc) * Ts);
+        const Complex L =
+            v.Kz * (1.0 - v.Rz * zi) / (1.0 - zi) * Ts * zi / (1.0 - zi) * (a * Ts) / (1.0 + a * Ts - zi);
         EXPECT_NEAR(std::abs(L), 1.0, 1e-9);
         EXPECT_NEAR(std::arg(L) * 180 / std::numbers::pi + 180, 20.1, 1e-7);
         EXPECT_GT(v.Kz, 0);
