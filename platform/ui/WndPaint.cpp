@@ -248,14 +248,14 @@ bool RepaintBacking(WndLink& link)
     {
         // The white picture of a plain window is not erased white again. A second reference to
         // the pixels makes any drawing before the erase take a copy, which the erase then sees.
-        QImage witness;
         if (whole && link.generic && !wnd->HasMapEntry(WM_ERASEBKGND)) {
-            witness = *surface;
+            link.blankWitness = *surface;
             link.blankPixels = surface->constBits();
         }
         SurfaceDC dc(surface, wnd);
         Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
         link.blankPixels = nullptr;
+        link.blankWitness = QImage();
     }
     if (guard && !link.detached) {
         if (paintHandler)
@@ -315,10 +315,15 @@ bool HandlePaint(WndLink& link, QPaintEvent* event)
 
 bool EraseLeavesBlank(const CWnd* wnd, const CDC& dc, const RECT& rect, const CBrush& brush)
 {
-    const WndLink* l = LinkOf(wnd);
+    WndLink* l = LinkOf(wnd);
+    if (!l || !l->painting || !l->blankPixels) return false;
+    // Asked once, just before the erase: the pixels are compared now and their second reference
+    // goes, whatever the answer, so that the erase that follows fills the picture in place.
+    const bool untouched = l->paintSurface && l->paintSurface->constBits() == l->blankPixels;
+    l->blankPixels = nullptr;
+    l->blankWitness = QImage();
     const DcImpl* d = dc.Impl();
-    if (!l || !l->painting || !l->blankPixels || !d || d->raster != l->paintSurface) return false;
-    if (d->raster->constBits() != l->blankPixels || d->st.hasClip) return false;
+    if (!untouched || !d || d->raster != l->paintSurface || d->st.hasClip) return false;
     LOGBRUSH b{};
     if (!brush.GetLogBrush(&b) || b.lbStyle != BS_SOLID || b.lbColor != RGB(255, 255, 255)) return false;
     CRect device(rect);
