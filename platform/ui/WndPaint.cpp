@@ -207,6 +207,15 @@ QImage NewBacking(const WndLink& link, QSize size)
     return image;
 }
 
+// The window's picture made anew at another size. The old one goes first: its memory, already
+// in use by the process, is then there for the new one (a window resized bigger and smaller again,
+// the main window beside a panel that opens and closes), which is much cheaper than fresh memory.
+void RenewBacking(WndLink& link, QSize size)
+{
+    link.backing = QImage();
+    link.backing = NewBacking(link, size);
+}
+
 // Runs WM_ERASEBKGND and WM_PAINT (or the control's own drawing) for the invalid part of the
 // window into its backing image. False when the window went away meanwhile.
 bool RepaintBacking(WndLink& link)
@@ -214,7 +223,7 @@ bool RepaintBacking(WndLink& link)
     QWidget* w = link.Client();
     const QRect all(QPoint(0, 0), w->size());
     if (link.backing.size() != w->size()) {
-        link.backing = NewBacking(link, w->size());
+        RenewBacking(link, w->size());
         link.invalid = all;
     }
     QRegion area = link.invalid & all;
@@ -356,7 +365,7 @@ QImage* ClientSurfaceOf(const CWnd* wnd)
         // Never painted at this size: the picture is made now, so that the context draws over
         // what the window shows.
         if (!PaintsItself(*l)) {
-            l->backing = NewBacking(*l, w->size());
+            RenewBacking(*l, w->size());
         } else if (!RepaintBacking(*l)) {
             return nullptr;
         }
