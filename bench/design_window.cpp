@@ -1,3 +1,10 @@
+// The first design of a new user: in a new design window (File > New, as the initial dialog's
+// single-loop choice makes it), the single-loop dialog filled through its element dialogs (the
+// voltage-mode buck, a voltage divider, a Type 3, 20k and 60 on the cross-frequency map), then
+// its OK, timed until the design window has painted its six panes and the method panel and its
+// solution map have opened and painted. Wall time: the flow includes what the program waits for,
+// the map opening 200 ms after the panel. Goal: 0.3 s.
+//
 // Redrawing a design window: the six panes of a computed single-loop design (voltage-mode buck,
 // divider, Type 3 at 20 kHz and 60 degrees; 300-point Bode graphs, the 600-point Nyquist diagram,
 // the reference step and the waveforms) repainted at once in a 1600 x 900 design window laid out
@@ -39,11 +46,24 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/UiApplication.h"
 
+#include "platform/ui/WndInternal.h"
+
+#include "tests/inputdlg/NewBuckDesign.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,7 +71,6 @@ namespace {
 // Kept to the end of the process: Qt's platform objects cannot be taken down from the process's
 // exit handlers once windows have been shown.
 struct DesignWindow {
-    dv::UiApplication* ui = nullptr;
     CCtrolApp* app = nullptr;
     CChildFrame* frame = nullptr;
 };
@@ -84,20 +103,29 @@ CChildFrame* NewBuckDesignWindow(CCtrolApp& app)
     return frame;
 }
 
-// The program started without a file, then one design opened and computed in its window.
-DesignWindow& Window()
+// The program started without a file; null when it could not start.
+CCtrolApp* Program()
 {
-    static DesignWindow w = [] {
-        DesignWindow d;
+    static CCtrolApp* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "bench_design_window";
         static char* argv[] = {name, nullptr};
-        d.ui = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
+        new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
         dv::SetProgramArguments(1, std::vector<const char*>{"dravoline"}.data());
-        d.app = new CCtrolApp;
-        if (!d.app->InitInstance()) return d;
-        d.frame = NewBuckDesignWindow(*d.app);
+        auto* a = new CCtrolApp;
+        return a->InitInstance() ? a : nullptr;
+    }();
+    return app;
+}
+
+// The program, then one design opened and computed in its window.
+DesignWindow& Window()
+{
+    static DesignWindow w = [] {
+        DesignWindow d;
+        d.app = Program();
+        if (d.app) d.frame = NewBuckDesignWindow(*d.app);
         return d;
     }();
     return w;
@@ -109,6 +137,120 @@ std::vector<CWnd*> Panes(CChildFrame& frame)
     for (const PaneCell& cell : CChildFrame::Cells()) panes.push_back(frame.GetPane(cell.row, cell.column));
     return panes;
 }
+
+// Notes the windows that painted: a paint event of theirs or of a widget of theirs.
+class PaintWatch : public QObject {
+public:
+    std::set<CWnd*> painted;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType())
+            if (CWnd* wnd = dv::detail::NearestWnd(static_cast<QWidget*>(watched))) painted.insert(wnd);
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+// The method panel's dialog of the frame's design and its solution map, when they are open.
+CMethod* MethodOf(CChildFrame& frame)
+{
+    CCtrolDoc* doc = frame.GetCtrolDoc();
+    auto* box = doc ? dynamic_cast<CMethodBox*>(doc->GetMethodPanel()) : nullptr;
+    return box && box->HasWindow() ? &box->Method() : nullptr;
+}
+
+CSolutionMapDlg* MapOf(CChildFrame& frame)
+{
+    CMethod* method = MethodOf(frame);
+    CSolutionMapDlg* map = method ? method->GetSolutionMap() : nullptr;
+    return map && map->GetSafeHwnd() ? map : nullptr;
+}
+
+// Whether the six panes, the method panel and its solution map have all painted.
+bool FlowPainted(CChildFrame& frame, const PaintWatch& watch)
+{
+    CMethod* method = MethodOf(frame);
+    CSolutionMapDlg* map = MapOf(frame);
+    if (!method || !map || !frame.IsOrganized()) return false;
+    std::vector<CWnd*> windows = Panes(frame);
+    windows.push_back(method);
+    windows.push_back(map);
+    for (CWnd* wnd : windows)
+        if (!wnd || !watch.painted.count(wnd)) return false;
+    return true;
+}
+
+void BM_FirstDesignOkToMap(benchmark::State& state)
+{
+    CCtrolApp* app = Program();
+    CMainFrame* main = GetMainFrame();
+    if (!app || !main) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const bool maximised = main->IsZoomed() != FALSE;
+    CRect mainRect;
+    main->GetWindowRect(&mainRect);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWnd* before = main->MDIGetActive();
+        NewDocumentThroughApp();
+        auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+        CCtrolDoc* doc = frame && frame != before ? frame->GetCtrolDoc() : nullptr;
+        if (!doc) {
+            state.SkipWithError("File > New made no design window");
+            state.ResumeTiming();
+            break;
+        }
+        dv::test::ProcessEvents();
+        // Memory the program has freed goes back to the system, as a program just started has
+        // none to reuse: the first design's windows take fresh memory for their pictures, and
+        // fresh memory costs the system a page fault for every page first written.
+        malloc_trim(0);
+        PaintWatch watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
+        // Timed from the single-loop dialog's OK, once the walk has set the design in it.
+        bool timed = false;
+        const std::string problem = dv::testing::DesignBuckThroughDialogs(*doc, [&](CDialog&) {
+            watch.painted.clear();
+            timed = true;
+            state.ResumeTiming();
+        });
+        if (!timed) state.ResumeTiming();
+        bool late = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&late] { late = true; });
+        deadline.start(10000);
+        while (problem.empty() && !late && !FlowPainted(*frame, watch))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        const bool designed = doc->m_outerRecord.m_values.noSolution == 0 && doc->m_outerRecord.m_dat.getFc() == 20e3;
+        // The next repetition starts as this one did: no design window, the main window as it was.
+        doc->SetModifiedFlag(FALSE);
+        frame->SendMessage(WM_CLOSE);
+        dv::test::ProcessEvents();
+        if (maximised)
+            main->ShowWindow(SW_SHOWMAXIMIZED);
+        else
+            main->MoveWindow(&mainRect);
+        dv::test::ProcessEvents();
+        state.ResumeTiming();
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        if (late) {
+            state.SkipWithError("the panes, the method panel or its map did not paint");
+            break;
+        }
+        if (!designed) {
+            state.SkipWithError("the design failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FirstDesignOkToMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RedrawSixPanes(benchmark::State& state)
 {

@@ -67,8 +67,11 @@ public:
     QImage* paintSurface = nullptr;    // during a paint cycle
     QRect paintArea;                   // during a paint cycle: the bounds of what is repainted
     // During the erase of a whole paint cycle: the pixels of the surface as the cycle's white fill
-    // left them. A drawing on the surface meanwhile takes a copy of them, at another address.
+    // left them, and a second reference to them, so that a drawing on the surface meanwhile takes
+    // a copy of them, at another address. The erase itself lets the reference go before it fills:
+    // a fill over the whole picture need not copy it first.
     const uchar* blankPixels = nullptr;
+    QImage blankWitness;
     // The window's picture as the program drew it (windows the layer paints: dialogs, plain
     // windows, owner-drawn controls). WM_PAINT repaints only its invalid part, client contexts
     // draw straight into it, and showing the window only copies it to the screen.
@@ -111,6 +114,7 @@ CWnd* NearestWnd(QWidget* widget);
 QImage* PaintSurfaceOf(const CWnd* wnd);
 // True when erasing rect (the client area) with brush through dc would leave every pixel of the
 // paint surface as it is: the surface still holds the cycle's white fill and the brush is white.
+// Asked by the erase just before it fills, once: the surface is then the window's own again.
 bool EraseLeavesBlank(const CWnd* wnd, const CDC& dc, const RECT& rect, const CBrush& brush);
 QRect PaintAreaOf(const CWnd* wnd);
 // The window's backing image for a client context, brought up to date first when the window has

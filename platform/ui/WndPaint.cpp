@@ -207,6 +207,15 @@ QImage NewBacking(const WndLink& link, QSize size)
     return image;
 }
 
+// The window's picture made anew at another size. The old one goes first: its memory, already
+// in use by the process, is then there for the new one (a window resized bigger and smaller again,
+// the main window beside a panel that opens and closes), which is much cheaper than fresh memory.
+void RenewBacking(WndLink& link, QSize size)
+{
+    link.backing = QImage();
+    link.backing = NewBacking(link, size);
+}
+
 // Runs WM_ERASEBKGND and WM_PAINT (or the control's own drawing) for the invalid part of the
 // window into its backing image. False when the window went away meanwhile.
 bool RepaintBacking(WndLink& link)
@@ -214,7 +223,7 @@ bool RepaintBacking(WndLink& link)
     QWidget* w = link.Client();
     const QRect all(QPoint(0, 0), w->size());
     if (link.backing.size() != w->size()) {
-        link.backing = NewBacking(link, w->size());
+        RenewBacking(link, w->size());
         link.invalid = all;
     }
     QRegion area = link.invalid & all;
@@ -248,14 +257,14 @@ bool RepaintBacking(WndLink& link)
     {
         // The white picture of a plain window is not erased white again. A second reference to
         // the pixels makes any drawing before the erase take a copy, which the erase then sees.
-        QImage witness;
         if (whole && link.generic && !wnd->HasMapEntry(WM_ERASEBKGND)) {
-            witness = *surface;
+            link.blankWitness = *surface;
             link.blankPixels = surface->constBits();
         }
         SurfaceDC dc(surface, wnd);
         Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
         link.blankPixels = nullptr;
+        link.blankWitness = QImage();
     }
     if (guard && !link.detached) {
         if (paintHandler)
@@ -315,10 +324,15 @@ bool HandlePaint(WndLink& link, QPaintEvent* event)
 
 bool EraseLeavesBlank(const CWnd* wnd, const CDC& dc, const RECT& rect, const CBrush& brush)
 {
-    const WndLink* l = LinkOf(wnd);
+    WndLink* l = LinkOf(wnd);
+    if (!l || !l->painting || !l->blankPixels) return false;
+    // Asked once, just before the erase: the pixels are compared now and their second reference
+    // goes, whatever the answer, so that the erase that follows fills the picture in place.
+    const bool untouched = l->paintSurface && l->paintSurface->constBits() == l->blankPixels;
+    l->blankPixels = nullptr;
+    l->blankWitness = QImage();
     const DcImpl* d = dc.Impl();
-    if (!l || !l->painting || !l->blankPixels || !d || d->raster != l->paintSurface) return false;
-    if (d->raster->constBits() != l->blankPixels || d->st.hasClip) return false;
+    if (!untouched || !d || d->raster != l->paintSurface || d->st.hasClip) return false;
     LOGBRUSH b{};
     if (!brush.GetLogBrush(&b) || b.lbStyle != BS_SOLID || b.lbColor != RGB(255, 255, 255)) return false;
     CRect device(rect);
@@ -351,7 +365,7 @@ QImage* ClientSurfaceOf(const CWnd* wnd)
         // Never painted at this size: the picture is made now, so that the context draws over
         // what the window shows.
         if (!PaintsItself(*l)) {
-            l->backing = NewBacking(*l, w->size());
+            RenewBacking(*l, w->size());
         } else if (!RepaintBacking(*l)) {
             return nullptr;
         }

@@ -267,7 +267,10 @@ void MoveMainFrame(const RECT& rect)
         if (now == CRect(rect)) return;
     }
     frame->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-    frame->RedrawWindow();
+    // Repainted once the present command has returned, not at once: a design flow arranges the
+    // windows more than once (after its calculation, again beside the method panel it opens),
+    // and only the last place is worth painting.
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 CMenu& GetMainMenu()

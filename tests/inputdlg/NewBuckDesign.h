@@ -20,16 +20,15 @@
 
 namespace dv::testing {
 
-// Designs into a new document through the real dialogs, scripted; `designed` sees the single-loop
-// dialog once the design is set, before its OK. An empty text when every dialog ran as a person
-// would see it, with no message; else what went wrong.
-inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
+// Designs through the real dialogs, scripted, into a document that has its host (a design
+// window's document, as File > New makes it); `designed` sees the single-loop dialog once the
+// design is set, before its OK. An empty text when every dialog ran as a person would see it,
+// with no message; else what went wrong.
+inline std::string DesignBuckThroughDialogs(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
 {
     using dv::test::Choose;
     using dv::test::Click;
     using dv::test::SetText;
-    doc.SetHost(std::make_unique<CDesignHost>(doc));
-    if (!doc.OnNewDocument()) return "no new document";
     dv::ModalScripts scripts;
     dv::ScriptedMessageBoxes boxes;
     dv::MessageBoxScope scope(&boxes);
@@ -60,6 +59,14 @@ inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialo
     if (scripts.Remaining() != 0) return "a dialog did not open";
     if (!boxes.log.empty()) return "a message: " + std::string(boxes.log.front().text);
     return std::string();
+}
+
+// The same into a new document of its own, with the program's host but no window.
+inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
+{
+    doc.SetHost(std::make_unique<CDesignHost>(doc));
+    if (!doc.OnNewDocument()) return "no new document";
+    return DesignBuckThroughDialogs(doc, designed);
 }
 
 } // namespace dv::testing

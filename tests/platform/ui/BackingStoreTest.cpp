@@ -5,6 +5,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/WndInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,28 @@ TEST(BackingStore, TheDefaultEraseCoversThePictureWithTheClassBrush)
         }
         w.DestroyWindow();
     }
+}
+
+// A plain window erased whole in a colour of its own fills its picture where it is: no copy of
+// a picture the size of the window is taken first (a design window's frame and splitter are
+// nearly as big as the screen, and fresh memory for a copy costs more than the fill).
+TEST(BackingStore, AWholeEraseInAColourFillsThePictureWhereItIs)
+{
+    CEarlyCorner w;
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(RGB(0, 0, 250))), "",
+                           WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    w.Invalidate();
+    w.UpdateWindow();
+    const dv::detail::WndLink* link = dv::detail::LinkOf(&w);
+    ASSERT_NE(link, nullptr);
+    const uchar* pixels = link->backing.constBits();
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        w.Invalidate();
+        w.UpdateWindow();
+        EXPECT_EQ(link->backing.constBits(), pixels) << "repaint " << repaint;
+        EXPECT_EQ(QColor(dv::RenderWindow(&w).pixel(200, 150)), QColor(0, 0, 250));
+    }
+    w.DestroyWindow();
 }
 
 } // namespace

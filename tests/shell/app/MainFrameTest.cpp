@@ -222,6 +222,43 @@ TEST_F(MainFrameLook, MovingTheFrameAndAskingItsWorkAreaAgreeWithTheScreen)
     }
 }
 
+// Counts the paint events of a window's widgets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* top) : m_top(top) { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == m_top || m_top->isAncestorOf(static_cast<QWidget*>(watched))))
+            ++paints;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QWidget* m_top;
+};
+
+TEST_F(MainFrameLook, MovedTwiceInOneCommandTheMainWindowIsPaintedOnceAtTheLastPlace)
+{
+    ASSERT_TRUE(Start());
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, 1000, 700);
+    dv::test::ProcessEvents();
+    PaintCount count(dv::QtWidget(frame));
+    // As a design flow arranges the windows after its calculation and again beside the method
+    // panel it opens, before it returns.
+    MoveMainFrame(CRect(0, 0, 1200, 800));
+    MoveMainFrame(CRect(0, 0, 1100, 800));
+    EXPECT_EQ(count.paints, 0) << "a place the window leaves at once was painted";
+    dv::test::ProcessEvents();
+    EXPECT_GT(count.paints, 0) << "the move was never painted";
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(dv::RenderWindow(frame).width(), client.Width());
+}
+
 using FrameCommands = shelltest::ShellApp;
 
 void Command(CWnd* wnd, UINT id) { wnd->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
