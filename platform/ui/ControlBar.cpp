@@ -26,13 +26,21 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     return size;
 }
 
+CSize CControlBar::CalcDynamicLayout(int, DWORD mode)
+{
+    return CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & LM_HORZ) != 0);
+}
+
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
     auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!layout || !(GetStyle() & WS_VISIBLE)) return 0;
     CRect free(layout->rect);
     BOOL horizontal = IsHorizontal();
-    CSize size = CalcFixedLayout(layout->bStretch, horizontal);
+    // A dynamic bar lays its items out in the width it is given; a query only measures.
+    const DWORD mode = LM_HORZ | (layout->bStretch ? LM_STRETCH : 0) | (layout->hDWP ? LM_COMMIT : 0);
+    CSize size = (m_dwStyle & CBRS_SIZE_DYNAMIC) && horizontal ? CalcDynamicLayout(free.Width(), mode)
+                                                               : CalcFixedLayout(layout->bStretch, horizontal);
     CRect place = free;
     DWORD align = m_dwStyle & CBRS_ALIGN_ANY;
     if (horizontal) {
