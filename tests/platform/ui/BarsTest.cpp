@@ -1,6 +1,7 @@
 // Toolbars, the status bar and the layout of bars around a window's left-over child.
 #include "platform/base/StringTable.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/StatusBar.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -280,6 +282,34 @@ TEST(RepositionBars, ADynamicToolBarBreaksIntoRowsWhereItsParentIsNarrow)
         EXPECT_EQ(host.commands, std::vector<UINT>{103});
         host.DestroyWindow();
     }
+}
+
+// A tool window standing over a main window's right part (SetCoverLimit) ends the main window's
+// dynamic bars' rows where it begins: a button under it could not be clicked.
+TEST(RepositionBars, AMainWindowsDynamicBarsEndWhereAToolWindowCoversIt)
+{
+    RegisterStrip(kBar, 4);
+    CToolBar bar;
+    // A frame deletes itself when its window goes.
+    auto* main = new CMDIFrameWnd;
+    CMDIFrameWnd& frame = *main;
+    ASSERT_TRUE(frame.Create(nullptr, "bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+    ASSERT_TRUE(bar.LoadToolBar(kBar));
+    frame.RecalcLayout();
+    CRect last;
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last.top, 2) << "one row while nothing covers the window";
+    // Covered from 80 pixels right of the client area's left edge on: two rows, as in a bar 80 wide.
+    CPoint origin(0, 0);
+    frame.ClientToScreen(&origin);
+    frame.SetCoverLimit(origin.x + 80);
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last, CRect(41, 23, 64, 44));
+    frame.SetCoverLimit(std::numeric_limits<int>::max());
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last.top, 2) << "back in one row once uncovered";
+    frame.DestroyWindow();
 }
 
 TEST(StatusBar, FixedPanesKeepTheirWidthsAndTheMessagePaneTakesTheRest)
