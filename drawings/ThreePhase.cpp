@@ -56,7 +56,8 @@ void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, dou
     s.Wire({{x + 22, y}, {x + 34, y}});
     // The names stand left of the branch: the damping branch may stand right of it.
     s.Capacitor({x + 28, y}, {x + 28, ground - 12}, {});
-    s.Text({x + 23, (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
+    // Left of the branch, clear of the capacitor current's probe where there is one.
+    s.Text({x + (filter == 3 ? 20 : 23), (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
     // The shunt branches return to the grid's neutral, as the source does.
     s.Resistor({x + 28, ground - 12}, {x + 28, ground}, {});
     s.Ground({x + 28, ground});
