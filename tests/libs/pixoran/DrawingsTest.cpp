@@ -3,6 +3,7 @@
 // and is what the generator makes today.
 #include "libs/pixoran/Pixoran.h"
 #include "tests/TestOutput.h"
+#include "tests/helpers/SingleLineDiagramLook.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/EnhMetaFile.h"
@@ -277,74 +278,15 @@ TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
 }
 
 // The single-line diagrams (codes 101 to 104): the DC rails end at the load, and the red v_dc sense
-// wire goes round the load's right side to the control without crossing a rail. The rails are the
-// long black runs right of the bridge (the rightmost block of the block fill above the control);
-// the load is the rightmost part-coloured box between them.
+// wire goes round the load's right side to the control without crossing a rail.
 TEST(Drawings, TheSingleLineDiagramsSenseWireCrossesNoRailAndTheRailsEndAtTheLoad)
 {
-    const QRgb fill = qRgb(232, 238, 250), part = qRgb(20, 50, 130);
-    const auto is = [](QRgb c, QRgb want) {
-        return std::abs(qRed(c) - qRed(want)) < 8 && std::abs(qGreen(c) - qGreen(want)) < 8 &&
-               std::abs(qBlue(c) - qBlue(want)) < 8;
-    };
-    const auto black = [](QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; };
-    const auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; };
     for (int code = 101; code <= 104; ++code) {
         SCOPED_TRACE(code);
         Frame frame{};
         const QImage image = RenderMetafile(GetEmfID(code), &frame);
         ASSERT_FALSE(image.isNull());
-        const int w = image.width(), h = image.height();
-        // The bridge's right edge: the end of the rightmost run of block-fill columns (in the upper
-        // half) at least 60 pixels wide; the load's box is narrower.
-        int bridgeRight = -1, runStart = -1;
-        for (int x = 0; x <= w; ++x) {
-            bool filled = false;
-            for (int y = 0; x < w && y < h / 2 && !filled; ++y) filled = is(image.pixel(x, y), fill);
-            if (filled && runStart < 0) runStart = x;
-            if (!filled && runStart >= 0) {
-                if (x - runStart >= 60) bridgeRight = x - 1;
-                runStart = -1;
-            }
-        }
-        ASSERT_GT(bridgeRight, w / 2) << "no bridge";
-        // The rails: rows holding a black run of at least 60 pixels right of the bridge.
-        struct Run {
-            int y, from, to;
-        };
-        std::vector<Run> rails;
-        for (int y = 0; y < h; ++y) {
-            int start = -1;
-            for (int x = bridgeRight + 1; x <= w; ++x) {
-                const bool on = x < w && black(image.pixel(x, y));
-                if (on && start < 0) start = x;
-                if (!on && start >= 0) {
-                    if (x - start >= 60) rails.push_back({y, start, x - 1});
-                    start = -1;
-                }
-            }
-        }
-        ASSERT_GE(rails.size(), 2u) << "no DC rails";
-        const int top = rails.front().y, bottom = rails.back().y;
-        // The load: the rightmost part-coloured pixel between the rails.
-        int loadRight = -1;
-        for (int y = top + 3; y < bottom - 2; ++y)
-            for (int x = bridgeRight + 1; x < w; ++x)
-                if (is(image.pixel(x, y), part)) loadRight = std::max(loadRight, x);
-        ASSERT_GT(loadRight, bridgeRight) << "no load";
-        for (const Run& rail : rails) EXPECT_LE(rail.to, loadRight) << "a rail at row " << rail.y << " runs past the load";
-        // No red on the bottom rail between the bridge and the load (a red wire crossing it breaks
-        // its black run there); the sense wire leaves the top rail at the load.
-        int crossings = 0;
-        for (int x = bridgeRight + 1; x <= loadRight; ++x)
-            for (int y = bottom - 2; y <= bottom + 1; ++y) crossings += red(image.pixel(x, y));
-        EXPECT_EQ(crossings, 0) << "red on the bottom rail";
-        // The sense wire reaches the control: red right of the load, down to the lower rows.
-        int senseBottom = -1;
-        for (int y = 0; y < h; ++y)
-            for (int x = loadRight + 1; x < w; ++x)
-                if (red(image.pixel(x, y))) senseBottom = std::max(senseBottom, y);
-        EXPECT_GT(senseBottom, bottom) << "no sense wire round the load";
+        EXPECT_EQ(dv::testing::SingleLineDiagramFaults(image), std::vector<std::string>{});
     }
 }
 
