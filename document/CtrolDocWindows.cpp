@@ -176,11 +176,16 @@ void CCtrolDoc::OnCloseDocument()
     m_transferFunctionsShown = false;
     m_paramSweepActive = 0;
     m_regulatorSweepActive = 0;
+    // The active design's box gave the main window its width: with the box gone, the main window
+    // takes the work area's width again (a design window made active next arranges its own).
+    const bool arranged = m_methodPanel && m_methodPanel->HasWindow() && GetActiveCtrolDoc() == this &&
+                          GetOrganizeOnChange() == 1;
     if (m_methodPanel) {
         m_methodPanel->CloseSolutionMap();
         m_methodPanel->DestroyWindow();
     }
     m_outerRecord.m_values.methodBoxFlag = 0;
+    if (arranged) OrganizeAll();
     CDocument::OnCloseDocument();
 }
 

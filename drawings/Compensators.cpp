@@ -38,11 +38,18 @@ void OutputSide(Sketch& s, P out, double w, bool drivesModulator, bool chip, boo
     Sketch::Amp cmp = s.OpAmp({cx, out.y + 4}, 16, {});
     s.Wire({out, {cmp.plus.x - 4, out.y}, {cmp.plus.x - 4, cmp.minus.y}, cmp.minus});
     // The ramp: a sawtooth between its valley and peak.
-    const double ry = out.y + 26;
+    const double ry = out.y + 20;
     s.Polyline({{cx - 22, ry + 4}, {cx - 14, ry - 4}, {cx - 14, ry + 4}, {cx - 6, ry - 4}, {cx - 6, ry + 4}}, kPart);
     s.Wire({{cx - 4, ry}, {cx - 12, ry}, {cx - 12, ry}});
     s.Wire({{cx - 14, ry + 4}, {cx - 14, cmp.plus.y}, cmp.plus});
-    s.Text({cx - 14, ry + 11}, chip ? "chip ramp" : "V_p V_v", Align::Centre, kWire, 0.7);
+    // The ramp's name right of it, under the comparator: under the ramp there is no room above
+    // the picture's bottom edge, and left of it stands the reference's name.
+    if (chip) {
+        s.Text({cx - 3, ry}, "chip", Align::Left, kWire, 0.7);
+        s.Text({cx - 3, ry + 10}, "ramp", Align::Left, kWire, 0.7);
+    } else {
+        s.Text({cx - 3, ry + 3}, "V_p V_v", Align::Left, kWire, 0.7);
+    }
     s.Arrow(cmp.out, {w - 3, cmp.out.y});
     s.Text({w - 8, cmp.out.y - 9}, "d", Align::Centre, kAccent);
 }
@@ -87,7 +94,8 @@ Draw CompensatorPicture(CompensatorLook c)
             s.Wire({{xm - 4, y2}, {xm - 4, ym}});
         }
         // Feedback network from the minus node over the op-amp to the output.
-        const double y1 = 14, y2 = 34;
+        // Low enough for the names above the top row to stay inside the picture.
+        const double y1 = 18, y2 = 37;
         s.Wire({{xm, ym}, {xm, y1}});
         s.Wire({{xo, amp.out.y}, {xo, y1}});
         s.Wire({amp.out, {xo, amp.out.y}});
@@ -132,12 +140,13 @@ Draw CompensatorPicture(CompensatorLook c)
             if (c.rarToSupply) {
                 s.Resistor({xa, ym}, {xa, yb - 2}, {});
                 s.Circle({xa, yb}, 2, kPart);
-                s.Text({xa, yb + 7}, "V_cc", Align::Centre, kAccent, 0.85);
+                s.Text({xa - 4, yb + 3}, "V_cc", Align::Right, kAccent, 0.85);
             } else {
                 s.Resistor({xa, ym}, {xa, yb}, {});
                 s.Ground({xa, yb});
             }
-            s.Text({xa - 3, (ym + yb) / 2}, "R_ar", Align::Right, kWire, 0.85);
+            // Low beside its resistor, clear of R_11's name under the input resistor.
+            s.Text({xa - 3, (ym + yb) / 2 + 6}, "R_ar", Align::Right, kWire, 0.85);
         }
         OutputSide(s, {xo, amp.out.y}, w, c.drivesModulator, c.pfcChip);
     };
@@ -168,7 +177,7 @@ Draw PiByParameters(CompensatorLook c)
         s.Wire({{xn - 2, y + 23}, {xn, y + 23}});
         s.Sum({xn, y}, 5, "++");
         s.Wire({{xn + 5, y}, {xe, y}});
-        s.Text({(xk + xn) / 2, h - 8}, "K_p (1 + 1/(s T_i))", Align::Centre, kPart, 0.85);
+        s.Text({(xk + xn) / 2, h - 14}, "K_p (1 + 1/(s T_i))", Align::Centre, kPart, 0.85);
         (void)x1;
         OutputSide(s, {xe, y}, w, c.drivesModulator, c.pfcChip);
     };

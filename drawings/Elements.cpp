@@ -26,7 +26,7 @@ Draw SensorPicture(SensorKind kind, int loop)
         else if (kind == SensorKind::Divider || kind == SensorKind::Embedded) {
             // In the single-loop dialog the sensed voltage goes on to the compensator's input.
             s.Block({w - 42, h - 34}, {w - 6, h - 14}, "R_11");
-            s.Text({w - 24, h - 40}, "compensator", Align::Centre, kMuted, 0.75);
+            s.Text({w - 4, h - 40}, "compensator", Align::Right, kMuted, 0.75);
         }
         switch (kind) {
         case SensorKind::Divider:
@@ -48,7 +48,11 @@ Draw SensorPicture(SensorKind kind, int loop)
             } else {
                 s.Arrow({xd, mid}, {w - 2, mid});
                 s.Text({w - 3, mid - 8}, "v_s", Align::Right, kAccent, 0.9);
-                if (!small) s.Text({2, (mid + bottom) / 2}, "K = R_b / (R_a + R_b )", Align::Left, kWire, 0.75);
+                // The gain in two lines left of the divider, clear of R_b and its name.
+                if (!small) {
+                    s.Text({2, mid + 8}, "K = R_b /", Align::Left, kWire, 0.75);
+                    s.Text({2, mid + 20}, "(R_a + R_b )", Align::Left, kWire, 0.75);
+                }
             }
             break;
         }
@@ -99,26 +103,26 @@ Draw PfcMultiplier(bool chip)
         s.Text({cx, cy - r - 7}, "K_m", Align::Centre, kPart);
         if (chip) {
             s.Resistor({4, cy - 24}, {cx - 14, cy - 10}, {});
-            s.Text({8, cy - 34}, "v_line  R_ac", Align::Left, kWire, 0.85);
+            s.Text({8, cy - 34}, "v_line  R_ac", Align::Left, kWire);
             s.Arrow({4, cy + 2}, {cx - r, cy + 2});
-            s.Text({6, cy + 12}, "v_c", Align::Left, kWire, 0.85);
+            s.Text({6, cy + 12}, "v_c", Align::Left, kWire);
             s.Arrow({cx, h - 6}, {cx, cy + r});
-            s.Text({cx + 4, h - 12}, "K_FF", Align::Left, kWire, 0.85);
+            s.Text({cx + 4, h - 12}, "K_FF", Align::Left, kWire);
             s.Wire({{cx + r, cy}, {w - 22, cy}});
             s.Resistor({w - 22, cy}, {w - 22, h - 8}, {});
-            s.Text({w - 18, h - 18}, "R_mo", Align::Left, kWire, 0.85);
+            s.Text({w - 26, h - 18}, "R_mo", Align::Right, kWire);
             s.Arrow({w - 22, cy}, {w - 3, cy}, kAccent);
-            s.Text({w - 24, cy - 10}, "i_mo", Align::Left, kAccent, 0.85);
+            s.Text({w - 24, cy - 10}, "i_mo", Align::Left, kAccent);
         } else {
             s.Arrow({4, cy - 18}, {cx - 12, cy - 10});
-            s.Text({4, cy - 27}, "K_B |v_ac|", Align::Left, kWire, 0.85);
+            s.Text({4, cy - 27}, "K_B |v_ac|", Align::Left, kWire);
             s.Arrow({4, cy + 2}, {cx - r, cy + 2});
-            s.Text({6, cy + 12}, "v_c", Align::Left, kWire, 0.85);
+            s.Text({6, cy + 12}, "v_c", Align::Left, kWire);
             s.Block({cx - 14, h - 22}, {cx + 14, h - 6}, "K_FF");
             s.Arrow({cx, h - 22}, {cx, cy + r});
-            s.Text({cx + 18, h - 14}, "v_rms", Align::Left, kWire, 0.8);
+            s.Text({cx + 18, h - 14}, "v_rms", Align::Left, kWire);
             s.Arrow({cx + r, cy}, {w - 3, cy}, kAccent);
-            s.Text({w - 4, cy - 10}, "i_ref", Align::Right, kAccent, 0.9);
+            s.Text({w - 4, cy - 10}, "i_ref", Align::Right, kAccent);
         }
     };
 }

@@ -35,6 +35,41 @@ bool MakeFolder(const std::string& path)
     return QDir().mkpath(Q(path));
 }
 
+bool g_noteLabels = false;
+std::vector<std::string> g_labelLines;
+
+void NoteLabelsOf(const Entry& e, const Sketch& sketch)
+{
+    if (!g_noteLabels) return;
+    const std::vector<LabelInk>& labels = sketch.Labels();
+    for (const LabelInk& l : labels) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t", e.id, e.width, e.height,
+                      static_cast<int>(l.ink.left), static_cast<int>(l.ink.top), static_cast<int>(l.ink.right),
+                      static_cast<int>(l.ink.bottom), l.mainPixels, l.subPixels, l.touches);
+        std::string label = l.label;
+        for (size_t at = label.find('\n'); at != std::string::npos; at = label.find('\n', at)) label.replace(at, 1, "\\n");
+        g_labelLines.push_back(line + label);
+    }
+}
+
+} // namespace
+
+void NoteLabels() { g_noteLabels = true; }
+
+bool WriteLabelReport(const std::string& path)
+{
+    QFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    for (const std::string& line : g_labelLines) file.write((line + "\n").c_str());
+    return true;
+}
+
+namespace {
+
+// The sketch DrawBitmap draws with, noted when the entry's labels are asked for.
+const Entry* g_noting = nullptr;
+
 } // namespace
 
 QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, double, double)>& draw, double font,
@@ -49,7 +84,9 @@ QImage DrawBitmap(int width, int height, const std::function<void(Sketch&, doubl
     {
         // A picture drawn at twice its design grid keeps its lines in proportion.
         Sketch sketch(dc, scale, std::max(1, static_cast<int>(scale)), font);
+        if (g_noting) sketch.RecordLabels();
         draw(sketch, width / scale, height / scale);
+        if (g_noting) NoteLabelsOf(*g_noting, sketch);
     }
     dc.SelectObject(old);
     std::vector<BYTE> bits(static_cast<size_t>(width) * height * 4);
@@ -78,7 +115,10 @@ bool WritePicture(const Entry& e, const std::string& data)
         const std::string folder = data + "/pixoran/bmp";
         if (!MakeFolder(folder)) return false;
         std::snprintf(name, sizeof(name), "/%u.png", e.id);
-        return DrawBitmap(e.width, e.height, e.draw, FontFor(e) / e.scale, false, e.scale).save(Q(folder + name), "PNG");
+        g_noting = g_noteLabels ? &e : nullptr;
+        const QImage image = DrawBitmap(e.width, e.height, e.draw, FontFor(e) / e.scale, false, e.scale);
+        g_noting = nullptr;
+        return image.save(Q(folder + name), "PNG");
     }
     const std::string folder = data + "/pixoran/emf";
     if (!MakeFolder(folder)) return false;
@@ -88,7 +128,9 @@ bool WritePicture(const Entry& e, const std::string& data)
         svg.FillSolidRect(0, 0, e.width, e.height, kWhite);
         {
             Sketch sketch(svg, kMetafileScale, 2, FontFor(e));
+            if (g_noteLabels) sketch.RecordLabels();
             e.draw(sketch, e.width / kMetafileScale, e.height / kMetafileScale);
+            NoteLabelsOf(e, sketch);
         }
         svg.Close();
     }

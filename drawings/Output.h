@@ -10,6 +10,13 @@ namespace pictures {
 
 // Draws the entry and writes <data>/pixoran/bmp/<id>.png or <data>/pixoran/emf/<id>.svg.
 bool WritePicture(const Entry& entry, const std::string& data);
+// From now on WritePicture also notes each label of the pictures it writes, one line a label:
+// id, picture width and height (pixels, or the metafile's frame), the label's ink box (left, top,
+// right, bottom; right and bottom exclusive), its letters' pixel heights (main, lowered; 0 for
+// none), the index of the earlier label of the picture its ink runs into (-1 for none) and the
+// label, separated by tabs. WriteLabelReport writes the lines to path.
+void NoteLabels();
+bool WriteLabelReport(const std::string& path);
 // A bitmap of width x height drawn by draw on a white ground at scale 1, made fit for a button
 // picture: no pixel in the three greys the buttons turn into face colours (unless keepFace, for
 // toolbar strips whose ground is that face grey), the last row and column white.

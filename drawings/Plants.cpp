@@ -2,6 +2,8 @@
 // quantity the loop controls or senses in the accent colour.
 #include "drawings/Families.h"
 
+#include <algorithm>
+
 namespace pictures {
 
 namespace {
@@ -36,7 +38,8 @@ void OutputStage(Sketch& s, double x0, int marks, bool inverted = false, const s
         const std::string name = (marks & kInnerOuter) ? "v_o (outer)" : inverted ? "|v_o|" : "v_o";
         if (inverted) s.VoltageMark({xo, kBottom - 2}, {xo, kTop + 2}, "", 6);
         else s.VoltageMark({xo, kTop + 2}, {xo, kBottom - 2}, "", 6);
-        s.Text({xo - 4, kBottom + 11}, name, Align::Centre, kAccent);
+        // Centred under the output, moved left where a long name would run past the picture's edge.
+        s.Text({std::min(xo - 4, 221 - s.TextWidth(name) / 2), kBottom + 11}, name, Align::Centre, kAccent);
     }
 }
 
@@ -74,8 +77,12 @@ void Buck(Sketch& s, int marks)
 void Boost(Sketch& s, int marks)
 {
     Input(s, 16);
-    s.Resistor({16, kTop}, {44, kTop}, "R_L");
-    s.Inductor({44, kTop}, {80, kTop}, "L");
+    // The inductor current's probe stands between R_L and L, its name under the rail, clear of
+    // the parts' names above it.
+    const bool probe = (marks & kMarkIL) != 0;
+    s.Resistor({16, kTop}, {probe ? 36.0 : 44.0, kTop}, "R_L");
+    if (probe) s.Wire({{36, kTop}, {50, kTop}});
+    s.Inductor({probe ? 50.0 : 44.0, kTop}, {80, kTop}, "L");
     s.Dot({88, kTop});
     s.Wire({{80, kTop}, {88, kTop}});
     s.Switch({88, kBottom}, {88, kTop}, (marks & kPeakCurrent) ? "" : "d");
@@ -83,7 +90,10 @@ void Boost(Sketch& s, int marks)
     s.Wire({{16, kBottom}, {150, kBottom}});
     s.Dot({88, kBottom});
     OutputStage(s, 124, marks);
-    if (marks & kMarkIL) s.CurrentProbe({30, kTop}, true, CurrentName("i_L", marks));
+    if (probe) {
+        s.CurrentProbe({43, kTop}, true, {});
+        s.Text({43, kTop + 12}, CurrentName("i_L", marks), Align::Centre, kAccent);
+    }
     if (marks & kMarkID) s.CurrentProbe({132, kTop}, true, CurrentName("i_D", marks));
     if (marks & kMarkISwitch) s.CurrentProbe({88, 72}, false, "i_sw");
     if (marks & kPeakCurrent) PeakDrive(s, {94, 54}, {118, 60});
@@ -224,8 +234,9 @@ void PfcBoost(Sketch& s, int marks)
     s.Bridge({38, 54}, 16);
     s.Wire({{22, 40}, {30, 46}});
     s.Wire({{22, 68}, {30, 62}});
-    s.Wire({{38, 38}, {38, kTop}, {48, kTop}});
-    s.Inductor({48, kTop}, {84, kTop}, "L");
+    // The Hall sensor's probe on the rail before the inductor, its name clear of the inductor's.
+    s.Wire({{38, 38}, {38, kTop}, {56, kTop}});
+    s.Inductor({56, kTop}, {84, kTop}, "L");
     s.Dot({92, kTop});
     s.Wire({{84, kTop}, {92, kTop}});
     s.Switch({92, kBottom}, {92, kTop}, "d");
@@ -237,7 +248,7 @@ void PfcBoost(Sketch& s, int marks)
         s.Wire({{76, kBottom}, {150, kBottom}});
     } else {
         s.Wire({{38, 70}, {38, kBottom}, {150, kBottom}});
-        s.CurrentProbe({60, kTop}, true, "Hall");
+        s.CurrentProbe({44, kTop}, true, "Hall");
     }
     s.Dot({92, kBottom});
     OutputStage(s, 124, marks | kMarkVo);
@@ -291,7 +302,8 @@ Draw EquationElement(const std::string& name, bool z, int size)
         s.Arrow({cx + bw / 2, cy}, {w - 4, cy});
         s.Block({cx - bw / 2, cy - bh / 2}, {cx + bw / 2, cy + bh / 2}, name + "(" + var + ")",
                 z ? kFillDigital : kFillBlock);
-        s.Text({cx, cy + bh / 2 + 7}, size == 0 ? "eq." : "from equation", Align::Centre, kMuted, 0.8);
+        const char* caption = size == 0 ? "eq." : w < 100 ? "equation" : "from equation";
+        s.Text({cx, cy + bh / 2 + 7}, caption, Align::Centre, kMuted, 0.8);
     };
 }
 

@@ -271,6 +271,7 @@ QImage Strip(const std::vector<Button>& buttons, int w, int h, double font)
     for (size_t i = 0; i < buttons.size(); ++i) {
         QImage tile = DrawBitmap(w, h, [&](Sketch& s, double tw, double th) {
             s.Dc().FillSolidRect(0, 0, w, h, kFace);
+            s.UseIconLetters();
             buttons[i].tile(s, tw, th);
         }, font, true);
         p.drawImage(static_cast<int>(i) * w, 0, tile);
@@ -298,7 +299,10 @@ bool Save(const QImage& image, const std::string& path)
 
 QImage IconAt(int size)
 {
-    return DrawBitmap(size, size, [](Sketch& s, double, double) { DrawIcon(s); }, 8, true, size / 48.0);
+    return DrawBitmap(size, size, [](Sketch& s, double, double) {
+        s.UseIconLetters();
+        DrawIcon(s);
+    }, 8, true, size / 48.0);
 }
 
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};

@@ -136,7 +136,11 @@ bool WriteStartPictures(const std::string& data)
     bool ok = true;
     for (const auto& entry : Scenes()) {
         const Scene& scene = entry.second;
-        const QImage image = DrawBitmap(kWidth, kHeight, [&](Sketch& s, double, double) { scene(s); }, kFont);
+        // A button's small scene, as a toolbar button's picture.
+        const QImage image = DrawBitmap(kWidth, kHeight, [&](Sketch& s, double, double) {
+            s.UseIconLetters();
+            scene(s);
+        }, kFont);
         const std::string path = data + "/bitmaps/" + std::to_string(entry.first) + ".png";
         ok = image.save(QString::fromUtf8(path.c_str()), "PNG") && ok;
     }

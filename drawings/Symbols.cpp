@@ -428,7 +428,7 @@ void Sketch::Sum(P c, double r, const std::string& signs)
 
 double Sketch::TextWidth(const std::string& label, double size)
 {
-    const int main = std::max(7, Len(m_font * size)), sub = std::max(7, Len(m_font * size * 0.72));
+    const int main = std::max(m_smallestLetters, Len(m_font * size)), sub = std::max(m_smallestLowered, Len(m_font * size * 0.72));
     double w = 0;
     for (const Piece& piece : Pieces(label)) {
         w += RunsWidth(piece.main, main, false);
@@ -447,31 +447,86 @@ int Sketch::RunsWidth(const std::string& text, int pixels, bool bold)
     return w;
 }
 
-int Sketch::DrawRuns(int x, int y, const std::string& text, int pixels, bool bold)
+int Sketch::DrawRuns(CDC& dc, int x, int y, const std::string& text, int pixels, bool bold)
 {
     for (const Run& run : Runs(text)) {
-        m_dc.SelectObject(FontOf(pixels, bold, run.symbol));
+        dc.SelectObject(FontOf(pixels, bold, run.symbol));
         const CString s(run.text.c_str());
-        m_dc.TextOut(x, y, s);
-        x += m_dc.GetTextExtent(s).cx;
+        dc.TextOut(x, y, s);
+        x += dc.GetTextExtent(s).cx;
     }
     return x;
+}
+
+void Sketch::DrawPieces(CDC& dc, int x, int y, const std::string& label, int main, int sub, bool bold)
+{
+    for (const Piece& piece : Pieces(label)) {
+        x = DrawRuns(dc, x, y, piece.main, main, bold);
+        if (!piece.sub.empty()) x = DrawRuns(dc, x, y + main * 45 / 100, piece.sub, sub, bold);
+    }
+}
+
+void Sketch::RecordLabel(int x, int y, const std::string& label, int main, int sub, bool bold)
+{
+    // The label alone, black on white, on a scratch picture with room around it.
+    const int margin = 4;
+    int textWidth = 0;
+    for (const Piece& piece : Pieces(label))
+        textWidth += RunsWidth(piece.main, main, bold) + (piece.sub.empty() ? 0 : RunsWidth(piece.sub, sub, bold));
+    const int w = textWidth + 2 * margin + main;
+    const int h = main + sub + 2 * margin;
+    CDC scratch;
+    scratch.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(w, h, 1, 32, nullptr);
+    CBitmap* old = scratch.SelectObject(&bitmap);
+    scratch.FillSolidRect(0, 0, w, h, kWhite);
+    scratch.SetBkMode(TRANSPARENT);
+    scratch.SetTextAlign(TA_LEFT | TA_TOP);
+    scratch.SetTextColor(kWire);
+    DrawPieces(scratch, margin, margin, label, main, sub, bold);
+    scratch.SelectStockObject(SYSTEM_FONT);
+    scratch.SelectObject(old);
+    std::vector<BYTE> bits(static_cast<size_t>(w) * h * 4);
+    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+    LabelInk ink;
+    ink.label = label;
+    ink.mainPixels = main;
+    bool lowered = false;
+    for (const Piece& piece : Pieces(label)) lowered = lowered || !piece.sub.empty();
+    ink.subPixels = lowered ? sub : 0;
+    const int index = static_cast<int>(m_labels.size());
+    CRect box(0, 0, 0, 0);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const BYTE* p = bits.data() + (static_cast<size_t>(row) * w + col) * 4;
+            if (p[0] > 160 && p[1] > 160 && p[2] > 160) continue; // paper, or the faint edge of a letter
+            const int px = x + col - margin, py = y + row - margin;
+            box = box.IsRectEmpty() ? CRect(px, py, px + 1, py + 1)
+                                    : CRect(std::min<int>(box.left, px), std::min<int>(box.top, py),
+                                            std::max<int>(box.right, px + 1), std::max<int>(box.bottom, py + 1));
+            for (int dy = -1; dy <= 1 && ink.touches < 0; ++dy)
+                for (int dx = -1; dx <= 1 && ink.touches < 0; ++dx) {
+                    auto other = m_inkOwner.find({px + dx, py + dy});
+                    if (other != m_inkOwner.end() && other->second != index) ink.touches = other->second;
+                }
+            m_inkOwner[{px, py}] = index;
+        }
+    ink.ink = box;
+    m_labels.push_back(ink);
 }
 
 void Sketch::Text(P at, const std::string& label, Align align, COLORREF colour, double size, bool bold)
 {
     if (label.empty()) return;
-    const int main = std::max(7, Len(m_font * size)), sub = std::max(7, Len(m_font * size * 0.72));
+    const int main = std::max(m_smallestLetters, Len(m_font * size)), sub = std::max(m_smallestLowered, Len(m_font * size * 0.72));
     const double w = TextWidth(label, size);
     double x = align == Align::Left ? at.x : align == Align::Centre ? at.x - w / 2 : at.x - w;
     CPoint c = Px({x, at.y});
-    int px = c.x;
     const int top = c.y - main * 6 / 10;
     m_dc.SetTextColor(colour);
-    for (const Piece& piece : Pieces(label)) {
-        px = DrawRuns(px, top, piece.main, main, bold);
-        if (!piece.sub.empty()) px = DrawRuns(px, top + main * 45 / 100, piece.sub, sub, bold);
-    }
+    DrawPieces(m_dc, c.x, top, label, main, sub, bold);
+    if (m_record) RecordLabel(c.x, top, label, main, sub, bold);
 }
 
 } // namespace pictures

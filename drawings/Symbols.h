@@ -8,6 +8,7 @@
 #include "platform/ui/Brush.h"
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ struct P {
 };
 
 enum class Align { Left, Centre, Right };
+
+// A label as a sketch wrote it, for the generator's report on the pictures' texts: its ink in the
+// picture's pixels, the pixel heights of its letters, and the earlier label its ink comes within
+// a pixel of, if any.
+struct LabelInk {
+    std::string label;
+    CRect ink;                          // left, top inclusive; right, bottom exclusive
+    int mainPixels = 0, subPixels = 0;  // letter heights; subPixels 0 without a lowered part
+    int touches = -1;                   // index of the earlier label it runs into
+};
 
 class Sketch {
 public:
@@ -92,6 +103,14 @@ public:
               bool bold = false);
     double TextWidth(const std::string& label, double size = 1.0);
     double FontHeight() const { return m_font; }
+    // A toolbar button's picture of 16 pixels has no room for readable letters: its glyphs may be
+    // as small as 7 pixels. Every other picture's letters are at least kReadableLetters high, their
+    // lowered parts at least kReadableLowered.
+    void UseIconLetters() { m_smallestLetters = m_smallestLowered = 7; }
+    static constexpr int kReadableLetters = 10, kReadableLowered = 9;
+    // From now on each label's ink is measured and kept (Labels()).
+    void RecordLabels() { m_record = true; }
+    const std::vector<LabelInk>& Labels() const { return m_labels; }
 
 private:
     // The name of a two-terminal part from a to b: side units right of a vertical part, gap
@@ -105,7 +124,11 @@ private:
     // The width of a text of Latin and Greek runs (see Text), and the runs drawn from (x, y);
     // answers the x after them.
     int RunsWidth(const std::string& text, int pixels, bool bold);
-    int DrawRuns(int x, int y, const std::string& text, int pixels, bool bold);
+    int DrawRuns(CDC& dc, int x, int y, const std::string& text, int pixels, bool bold);
+    // Draws the label's pieces with their top-left at (x, y) on dc.
+    void DrawPieces(CDC& dc, int x, int y, const std::string& label, int main, int sub, bool bold);
+    // Measures the ink of a label drawn at (x, y) and keeps it with what it runs into.
+    void RecordLabel(int x, int y, const std::string& label, int main, int sub, bool bold);
 
     CDC& m_dc;
     double m_scale;
@@ -117,6 +140,10 @@ private:
     std::vector<std::pair<std::pair<COLORREF, int>, CPen*>> m_penIndex;
     std::vector<std::pair<COLORREF, CBrush*>> m_brushIndex;
     std::vector<std::pair<int, CFont*>> m_fontIndex;
+    int m_smallestLetters = kReadableLetters, m_smallestLowered = kReadableLowered;
+    bool m_record = false;
+    std::vector<LabelInk> m_labels;
+    std::map<std::pair<int, int>, int> m_inkOwner; // a recorded pixel and the label it is of
 };
 
 } // namespace pictures

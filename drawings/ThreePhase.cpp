@@ -56,7 +56,8 @@ void FilterSymbols(Sketch& s, double x, double y, double ground, int filter, dou
     s.Wire({{x + 22, y}, {x + 34, y}});
     // The names stand left of the branch: the damping branch may stand right of it.
     s.Capacitor({x + 28, y}, {x + 28, ground - 12}, {});
-    s.Text({x + 23, (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
+    // Left of the branch, clear of the capacitor current's probe where there is one.
+    s.Text({x + (filter == 3 ? 20 : 23), (y + ground - 12) / 2 + 3}, "C_f", Align::Right, kWire);
     // The shunt branches return to the grid's neutral, as the source does.
     s.Resistor({x + 28, ground - 12}, {x + 28, ground}, {});
     s.Ground({x + 28, ground});
@@ -125,14 +126,14 @@ Draw SingleLineDiagram(int filter)
         const double xb = end + 22;
         s.Block({xb, y - 16}, {xb + 52, y + 16}, "3-phase\nbridge");
         // The DC link: the bridge's upper terminal on the top rail, its lower one taken down to the
-        // bottom rail; C and the load across the two rails.
-        const double xd = xb + 52;
-        s.Wire({{xd, y}, {w - 14, y}});
-        s.Wire({{xd, y + 10}, {xd + 8, y + 10}, {xd + 8, g}, {w - 14, g}});
+        // bottom rail; C and the load across the two rails, which end at the load.
+        const double xd = xb + 52, xl = w - 44;
+        s.Wire({{xd, y}, {xl, y}});
+        s.Wire({{xd, y + 10}, {xd + 8, y + 10}, {xd + 8, g}, {xl, g}});
         s.Capacitor({xd + 36, y}, {xd + 36, g}, "C");
         s.Dot({xd + 36, y});
         s.Dot({xd + 36, g});
-        s.Load({w - 30, y}, {w - 30, g}, "load");
+        s.Load({xl, y}, {xl, g}, "load");
         // Sensors and the control under the power path.
         const double yc = h - 18;
         s.Block({xb - 60, yc - 10}, {xb + 40, yc + 10}, "control", kFillDigital);
@@ -145,13 +146,13 @@ Draw SingleLineDiagram(int filter)
         s.Dot({35, y}, kAccent);
         s.Polyline({{35, y}, {35, yc + 5}}, kAccent);
         s.Arrow({35, yc + 5}, {xb - 60, yc + 5}, kAccent);
-        // v_dc is taken off the top rail between C and the load and runs down, across the bottom
-        // rail without joining it, to the control.
-        const double xs = xd + 58;
-        s.Dot({xs, y}, kAccent);
-        s.Polyline({{xs, y}, {xs, yc}}, kAccent);
+        // v_dc is taken off the top rail at the load and runs round the load's right side, where
+        // no rail is, down to the control's right side.
+        const double xs = w - 8;
+        s.Dot({xl, y}, kAccent);
+        s.Polyline({{xl, y}, {xs, y}, {xs, yc}}, kAccent);
         s.Arrow({xs, yc}, {xb + 40, yc}, kAccent);
-        s.Text({xs + 3, y + 14}, "v_dc", Align::Left, kAccent);
+        s.Text({(xb + 40 + xs) / 2, yc - 6}, "v_dc", Align::Centre, kAccent);
         s.Arrow({xb + 26, yc - 10}, {xb + 26, y + 16});
     };
 }

@@ -48,10 +48,12 @@ int CPfc::RunParameterDialog(const ParameterRequest& request, RowTexts& texts, i
     return answer;
 }
 
-int CPfc::RunPlantDialog(int, bool isNew)
+int CPfc::RunPlantDialog(int multiplier, bool isNew)
 {
     CPlantDlg dlg(m_pPlant.get(), m_pDoc, this);
     dlg.m_newPlant = isNew;
+    // The PFC plants are drawn per multiplier: each senses the inductor current its own way.
+    dlg.m_pictureSubCode = multiplier;
     return static_cast<int>(dlg.DoModal());
 }
 

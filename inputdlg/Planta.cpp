@@ -45,7 +45,8 @@ dv::DialogTemplate MakeTemplate()
         static std::vector<std::string> names(CPlanta::kRowCount);
         names[i] = caption;
         c.push_back(LTEXT(names[i].c_str(), CPlanta::kLabelIds[i], 160, y + 2, 52, 8));
-        c.push_back(EDITTEXT(CPlanta::kEditIds[i], 213, y, 54, 12, ES_AUTOHSCROLL));
+        // A few units clear of the longest caption ("1st harm.rip.(%)").
+        c.push_back(EDITTEXT(CPlanta::kEditIds[i], 216, y, 51, 12, ES_AUTOHSCROLL));
     }
     c.push_back(GROUPBOX(" Steady-state dc operating point ", CPlanta::IDC_GROUP, 272, 4, 124, 104));
     static const char* opNames[] = {"Conduction mode", "Duty cycle", "IL avg (A)", "IL max (A)",

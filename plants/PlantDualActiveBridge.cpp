@@ -227,18 +227,34 @@ void CPlantDualActiveBridge::GetTimeBase(std::vector<double>& times)
         times[0] = 0;
         return;
     }
-    const double step = 2.0 / m_Fsw / static_cast<double>(n - 1);
+    const double Ts = 1.0 / m_Fsw, step = 2.0 * Ts / static_cast<double>(n - 1);
     for (size_t k = 0; k < n; ++k) times[k] = static_cast<double>(k) * step;
+    // The waveforms turn at the bridges' edges (bridge 1 every half period, bridge 2 dphi·Ts/2
+    // after it), where the currents have their corners and the output voltage its peaks: the
+    // sample nearest to each edge is moved onto it, so that the drawn curves turn where the
+    // circuit does. The first and last samples stay; an edge whose nearest sample is taken by the
+    // edge before it keeps none.
+    const double half = Ts / 2, lag = m_D * half;
+    size_t taken = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (const double edge : {k * half, k * half + lag}) {
+            if (!(edge > 0 && edge < 2 * Ts)) continue;
+            const auto nearest = static_cast<size_t>(std::lround(edge / step));
+            if (nearest <= taken || nearest >= n - 1) continue;
+            times[nearest] = edge;
+            taken = nearest;
+        }
+    }
 }
 
 // --- Harmonics of the bridge-2 current ----------------------------------------------------------------
 
-// iload over its period Ts/2 is two linear pieces: −isec while bridge 2 still shows −V2 (up to
-// t1), +isec after it. Each piece's end values come from the piece formulas of iL and iLm.
-static void BridgeHarmonic(const CPlantDualActiveBridge& p, int i, double& a, double& b)
+std::array<CPlantDualActiveBridge::CurrentPiece, 2> CPlantDualActiveBridge::BridgeCurrentPieces() const
 {
-    const double V1 = p.V1(), V2 = p.V2(), n = p.m_Nt, L = p.m_L, Lm = p.Lmag(), dphi = p.Dphi();
-    const double Ts = 1.0 / p.m_Fsw;
+    // iload over its period Ts/2: −isec while bridge 2 still shows −V2 (up to t1), +isec after it.
+    // Each piece's end values come from the piece formulas of iL and iLm.
+    const double V1 = m_Vin, V2 = m_Vo, n = m_Nt, L = m_L, Lm = Lmag(), dphi = m_D;
+    const double Ts = 1.0 / m_Fsw;
     const double t1 = dphi * Ts / 2, t2 = Ts / 2;
     const double i0 = -(n * V1 - V2 + 2 * V2 * dphi) * Ts / (4 * L * n);
     const double i1 = V1 * Ts * (2 * dphi - 1) / (4 * L) + V2 * Ts / (4 * L * n);
@@ -249,12 +265,22 @@ static void BridgeHarmonic(const CPlantDualActiveBridge& p, int i, double& a, do
     const auto iM1 = [&](double u) { return j - m * u; };
     const auto iL2 = [&](double u) { return i1 + (V1 - V2 / n) * (u - t1) / L; };
     const auto iM2 = [&](double u) { return -peak + m * (u - t1); };
-    const double w = i * 4 * kPi * p.m_Fsw;
+    const auto piece = [](double from, double to, double y0, double y1) {
+        return CurrentPiece{from, to - from, y0, to > from ? (y1 - y0) / (to - from) : 0.0};
+    };
+    return {piece(0, t1, -(iL1(0) - iM1(0)) / n, -(iL1(t1) - iM1(t1)) / n),
+            piece(t1, t2, (iL2(t1) - iM2(t1)) / n, (iL2(t2) - iM2(t2)) / n)};
+}
+
+static void BridgeHarmonic(const CPlantDualActiveBridge& p, int i, double& a, double& b)
+{
+    const double w = i * 4 * kPi * p.m_Fsw, half = 0.5 / p.m_Fsw;
     double c = 0, s = 0;
-    AddLinearPiece(0, t1, -(iL1(0) - iM1(0)) / n, -(iL1(t1) - iM1(t1)) / n, w, c, s);
-    AddLinearPiece(t1, t2, (iL2(t1) - iM2(t1)) / n, (iL2(t2) - iM2(t2)) / n, w, c, s);
-    a = 2 / t2 * c;
-    b = 2 / t2 * s;
+    for (const auto& piece : p.BridgeCurrentPieces())
+        AddLinearPiece(piece.start, piece.start + piece.length, piece.value, piece.value + piece.slope * piece.length, w,
+                       c, s);
+    a = 2 / half * c;
+    b = 2 / half * s;
 }
 
 double CPlantDualActiveBridge::HarmonicCos(int i) const
@@ -285,23 +311,51 @@ double CPlantDualActiveBridge::HarmonicPhase(int i) const
     return std::atan2(a, b);
 }
 
-void CPlantDualActiveBridge::ComputeOutputTerms(OutputTerms& terms, double scale) const
+CPlantDualActiveBridge::OutputRipple CPlantDualActiveBridge::ComputeOutputRipple() const
 {
-    for (int i = 1; i <= kOutputHarmonics; ++i) {
-        double a = 0, b = 0;
-        BridgeHarmonic(*this, i, a, b);
-        const Complex z = Z2({0.0, i * 4 * kPi * m_Fsw});
-        terms.amplitude[i - 1] = std::sqrt(a * a + b * b) * std::abs(z) * scale;
-        terms.phase[i - 1] = std::atan2(a, b) + std::arg(z);
+    OutputRipple r;
+    r.pieces = BridgeCurrentPieces();
+    r.R = m_R;
+    r.Rc = Rc2();
+    r.tau = C2() * (m_R + Rc2());
+    double charge = 0, period = 0;
+    for (const CurrentPiece& p : r.pieces) {
+        charge += p.value * p.length + p.slope * p.length * p.length / 2;
+        period += p.length;
     }
+    r.mean = period > 0 ? charge / period : 0;
+    if (!(r.tau > 0) || !std::isfinite(r.tau)) return r;
+    // Over a piece, with the AC current a + b·s, C2's voltage is vp(s) + (v − vp(0))·e^(−s/τ),
+    // vp(s) = R·(a + b·s − b·τ): each piece maps its start voltage v to A·v + B at its end. The
+    // steady state is the start voltage the two pieces in turn give back.
+    double A[2], B[2];
+    for (size_t k = 0; k < 2; ++k) {
+        const CurrentPiece& p = r.pieces[k];
+        const double a = p.value - r.mean, b = p.slope;
+        const auto vp = [&](double s) { return r.R * (a + b * s - b * r.tau); };
+        A[k] = std::exp(-p.length / r.tau);
+        B[k] = vp(p.length) - A[k] * vp(0);
+    }
+    const double loop = 1 - A[0] * A[1];
+    if (loop == 0) return r;
+    r.capacitor[0] = (A[1] * B[0] + B[1]) / loop;
+    r.capacitor[1] = A[0] * r.capacitor[0] + B[0];
+    return r;
 }
 
-double CPlantDualActiveBridge::SumOutputTerms(const OutputTerms& terms, double mean, double t) const
+double CPlantDualActiveBridge::OutputRippleAt(const OutputRipple& r, double t) const
 {
-    double v = mean;
-    for (int i = 1; i <= kOutputHarmonics; ++i)
-        v += terms.amplitude[i - 1] * std::sin(i * 4 * kPi * m_Fsw * t + terms.phase[i - 1]);
-    return v;
+    if (!(r.tau > 0) || !std::isfinite(r.tau) || !(m_Fsw > 0)) return 0;
+    const double half = 0.5 / m_Fsw;
+    double u = std::fmod(t, half);
+    if (u < 0) u += half;
+    const size_t k = u < r.pieces[1].start ? 0 : 1;
+    const CurrentPiece& p = r.pieces[k];
+    const double s = u - p.start, a = p.value - r.mean, b = p.slope, current = a + b * s;
+    const double steady = r.R * (a + b * s - b * r.tau);
+    const double capacitor = steady + (r.capacitor[k] - r.R * (a - b * r.tau)) * std::exp(-s / r.tau);
+    // The output is C2's voltage plus Rc2's drop, the current shared between R and the C2 branch.
+    return r.R * (capacitor + r.Rc * current) / (r.R + r.Rc);
 }
 
 double CPlantDualActiveBridge::RippleHarmonicGain(int, const CMetaFunci*, const CMetaFunci*) const { return 0; }

@@ -39,6 +39,8 @@
 // | ZVS2    | m_Fn[7]   | ZVS code of bridge 2: 0, or 12 (bits 4 and 8: Q5..Q8)            |
 #include "plants/Plant.h"
 
+#include <array>
+
 class CPlantDualActiveBridge : public CPlantSingleLoop {
 public:
     // Input-error codes of the bridge plants' operating-point checks.
@@ -139,17 +141,26 @@ public:
     double Zvs1() const { return m_Fn[6]; }
     double Zvs2() const { return m_Fn[7]; }
 
-protected:
-    // The 25 terms of a bridge-2 output waveform: harmonic i of the bridge-2 current through
-    // Z2(j·i·4π·Fsw), its amplitude scaled by `scale` (index i − 1).
-    static constexpr int kOutputHarmonics = 25;
-    struct OutputTerms {
-        double amplitude[kOutputHarmonics];
-        double phase[kOutputHarmonics];
+    // The bridge-2 current over its period Ts/2 is two linear pieces (−isec up to t1, +isec after
+    // it): each piece's start, length, value at its start and slope.
+    struct CurrentPiece {
+        double start = 0, length = 0, value = 0, slope = 0;
     };
-    void ComputeOutputTerms(OutputTerms& terms, double scale) const;
-    // mean + Σ amplitude·sin(i·4π·Fsw·t + phase).
-    double SumOutputTerms(const OutputTerms& terms, double mean, double t) const;
+    std::array<CurrentPiece, 2> BridgeCurrentPieces() const;
+
+protected:
+    // The AC part of the bridge-2 voltage in its periodic steady state, exact at every instant: the
+    // bridge-2 current less its mean through the output network (R beside C2 and its Rc2), solved
+    // piece by piece. A sum of the current's harmonics rounds the corners the voltage turns at the
+    // bridges' edges, where its peaks are, and so draws the ripple smaller than it is.
+    struct OutputRipple {
+        std::array<CurrentPiece, 2> pieces{};
+        double mean = 0, tau = 0, R = 0, Rc = 0;
+        std::array<double, 2> capacitor{}; // C2's AC voltage at each piece's start
+    };
+    OutputRipple ComputeOutputRipple() const;
+    // The ripple's value at t (seconds; it repeats every Ts/2).
+    double OutputRippleAt(const OutputRipple& ripple, double t) const;
 
     double Reduce(double t) const;
     // The sum Σ RippleHarmonicGain·sin(i·4π·Fsw·t + RippleHarmonicPhase), i = 1..10, with the

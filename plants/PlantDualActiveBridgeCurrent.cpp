@@ -125,9 +125,8 @@ double CPlantDualActiveBridgeCurrent::RippleHarmonicPhase(int i, const CMetaFunc
 
 double CPlantDualActiveBridgeCurrent::OutputCurrent(double t) const
 {
-    OutputTerms terms;
-    ComputeOutputTerms(terms, 1.0 / m_R);
-    return SumOutputTerms(terms, I2avg(), t);
+    // The load current: its mean and the output ripple through R.
+    return I2avg() + OutputRippleAt(ComputeOutputRipple(), t) / m_R;
 }
 
 void CPlantDualActiveBridgeCurrent::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
@@ -137,10 +136,9 @@ void CPlantDualActiveBridgeCurrent::FillWaveform(int functionId, const std::vect
         CPlant::FillWaveform(functionId, x, y, set);
         return;
     }
-    OutputTerms terms;
-    ComputeOutputTerms(terms, 1.0 / m_R);
+    const OutputRipple ripple = ComputeOutputRipple();
     if (y.size() < x.size()) y.resize(x.size());
-    for (size_t i = 0; i < x.size(); ++i) y[i] = SumOutputTerms(terms, I2avg(), x[i]);
+    for (size_t i = 0; i < x.size(); ++i) y[i] = I2avg() + OutputRippleAt(ripple, x[i]) / m_R;
 }
 
 double CPlantDualActiveBridgeCurrent::GetStructureValue(int functionId, double t)

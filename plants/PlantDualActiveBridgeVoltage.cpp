@@ -98,9 +98,7 @@ double CPlantDualActiveBridgeVoltage::GetStructureValue(int functionId, double t
 
 double CPlantDualActiveBridgeVoltage::GetSteadyWaveform(double t)
 {
-    OutputTerms terms;
-    ComputeOutputTerms(terms, 1.0);
-    return SumOutputTerms(terms, m_Vo, t);
+    return m_Vo + OutputRippleAt(ComputeOutputRipple(), t);
 }
 
 void CPlantDualActiveBridgeVoltage::FillWaveform(int functionId, const std::vector<double>& x, std::vector<double>& y,
@@ -110,10 +108,9 @@ void CPlantDualActiveBridgeVoltage::FillWaveform(int functionId, const std::vect
         CPlant::FillWaveform(functionId, x, y, set);
         return;
     }
-    OutputTerms terms;
-    ComputeOutputTerms(terms, 1.0);
+    const OutputRipple ripple = ComputeOutputRipple();
     if (y.size() < x.size()) y.resize(x.size());
-    for (size_t i = 0; i < x.size(); ++i) y[i] = SumOutputTerms(terms, m_Vo, x[i]);
+    for (size_t i = 0; i < x.size(); ++i) y[i] = m_Vo + OutputRippleAt(ripple, x[i]);
 }
 
 std::vector<int> CPlantDualActiveBridgeVoltage::GetCurveIds() { return {1, 2, 3, 8}; }

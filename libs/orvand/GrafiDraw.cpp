@@ -24,30 +24,31 @@ void FillArea(CDC* dc, const CRect& r, COLORREF color)
     dc->Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-// A graph's title, its bottom at y: centred over the plot, moved left as far as the plot's left
-// edge where the area ends before its right end, and shortened to what the plot's width and the
-// area's right part hold, with "..." for the rest: a title cut at the pane's edge, or moved over
-// the Y axis's values, reads as nothing.
+// A graph's title, the bottom of its last line at y: in as many lines as the margin above the plot
+// holds (from the area's top down to y), each centred over the plot, moved left as far as the
+// plot's left edge where the area ends before its right end. The lines take the plot's width and
+// the area's right part; what does not fit is left out by whole words: a title cut at the pane's
+// edge, cut inside a word, or moved over the Y axis's values reads as something else or nothing.
 void TitleInArea(CDC* dc, const CString& title, const CRect& plot, int y, const CRect& whole)
 {
     constexpr int kEdge = 2;
     const int left = static_cast<int>(plot.left), right = static_cast<int>(whole.right) - kEdge;
     const int room = right - left;
     if (room <= 0 || title.IsEmpty()) return;
-    CString shown = title;
-    int width = static_cast<int>(dc->GetTextExtent(shown).cx);
-    if (width > room) {
-        int keep = title.GetLength();
-        do {
-            shown = title.Left(--keep);
-            shown.TrimRight();
-            shown += "...";
-            width = static_cast<int>(dc->GetTextExtent(shown).cx);
-        } while (keep > 1 && width > room);
-    }
+    TEXTMETRIC tm;
+    dc->GetTextMetrics(&tm);
+    const int lineHeight = std::max<int>(1, tm.tmHeight);
+    const int maxLines = std::max(1, (y - static_cast<int>(whole.top)) / lineHeight);
+    const std::vector<CString> lines = orvand_draw::TitleLines(
+        title, room, maxLines, [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
     const int centre = static_cast<int>(plot.left + plot.right) / 2;
-    const int x = std::clamp(centre, left + width / 2, std::max(left + width / 2, right - (width + 1) / 2));
-    dc->TextOut(x, y, shown);
+    int bottom = y - (static_cast<int>(lines.size()) - 1) * lineHeight;
+    for (const CString& line : lines) {
+        const int width = static_cast<int>(dc->GetTextExtent(line).cx);
+        const int x = std::clamp(centre, left + width / 2, std::max(left + width / 2, right - (width + 1) / 2));
+        dc->TextOut(x, bottom, line);
+        bottom += lineHeight;
+    }
 }
 
 // Decades of a logarithmic axis are walked one by one; no double scale spans more than this.
@@ -113,6 +114,85 @@ std::vector<double> LinearTicks(double min, double max, double step)
     ForEachStep(min, step, max - step / 100, [&](double v) { ticks.push_back(v); });
     ticks.push_back(max);
     return ticks;
+}
+
+namespace {
+
+// The words of a text: the runs between blanks, as their first and end positions.
+std::vector<std::pair<int, int>> Words(const CString& text)
+{
+    std::vector<std::pair<int, int>> words;
+    const int n = text.GetLength();
+    for (int i = 0; i < n;) {
+        while (i < n && text[i] == ' ') ++i;
+        const int first = i;
+        while (i < n && text[i] != ' ') ++i;
+        if (i > first) words.emplace_back(first, i);
+    }
+    return words;
+}
+
+} // namespace
+
+std::vector<CString> TitleLines(const CString& title, int room, int maxLines,
+                                const std::function<int(const CString&)>& measure)
+{
+    const std::vector<std::pair<int, int>> words = Words(title);
+    const size_t n = words.size();
+    // Words first to last on one line keep the blanks the title has between them.
+    auto line = [&](size_t first, size_t last) {
+        return title.Mid(words[first].first, words[last].second - words[first].first);
+    };
+    // The lines of at most `width` each, filled in turn; each line holds at least one word.
+    auto fill = [&](int width) {
+        std::vector<std::pair<size_t, size_t>> spans;
+        for (size_t i = 0; i < n;) {
+            size_t last = i;
+            while (last + 1 < n && measure(line(i, last + 1)) <= width) ++last;
+            spans.emplace_back(i, last);
+            i = last + 1;
+        }
+        return spans;
+    };
+    std::vector<CString> lines;
+    if (n == 0 || room <= 0 || maxLines < 1) return lines;
+    int widest = 0;
+    for (size_t i = 0; i < n; ++i) widest = std::max(widest, measure(line(i, i)));
+    if (widest <= room && fill(room).size() <= static_cast<size_t>(maxLines)) {
+        // It fits: the narrowest width that needs no more lines evens them out.
+        const size_t count = fill(room).size();
+        int lo = widest, hi = room;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (fill(mid).size() <= count) hi = mid;
+            else lo = mid + 1;
+        }
+        for (const auto& [first, last] : fill(lo)) lines.push_back(line(first, last));
+        return lines;
+    }
+    // Too long: whole lines while they last, then as many words as fit before "...".
+    size_t next = 0;
+    while (next < n && static_cast<int>(lines.size()) + 1 < maxLines) {
+        if (measure(line(next, next)) > room) break;
+        size_t last = next;
+        while (last + 1 < n && measure(line(next, last + 1)) <= room) ++last;
+        lines.push_back(line(next, last));
+        next = last + 1;
+    }
+    while (next < n) {
+        size_t count = 0;
+        while (next + count < n && measure(line(next, next + count) + "...") <= room) ++count;
+        if (count > 0) {
+            lines.push_back(line(next, next + count - 1) + "...");
+            break;
+        }
+        // Not even one more word: the line before ends the title instead, a word shorter.
+        if (lines.empty()) break;
+        const std::vector<std::pair<int, int>> kept = Words(lines.back());
+        lines.pop_back();
+        next -= kept.size();
+    }
+    return lines;
 }
 
 CRect TextBox(CDC* dc, const PlacedText& t)

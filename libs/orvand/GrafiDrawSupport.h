@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace orvand_draw {
@@ -148,6 +149,14 @@ void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool kee
 // its neighbour keeps its label.
 void CentreCrowdedEnds(CDC* dc, std::vector<PlacedText>& labels, int gap, const CRect& room,
                        const std::vector<CRect>& clear);
+
+// The lines a title stands in where `room` units across and at most `maxLines` lines are free
+// (measure answers a text's width): broken between words only, in as few lines as hold it, their
+// widths evened out. A title that does not fit in them ends its last line with "..." after the
+// last whole word that still fits: a word cut in two reads as another word. Empty when not even
+// the first word fits.
+std::vector<CString> TitleLines(const CString& title, int room, int maxLines,
+                                const std::function<int(const CString&)>& measure);
 
 // A title on a printed page, which has no pixels to turn over: the context's font turned by 90
 // degrees (reading upwards), centred on (x, y) as the screen's picture of a vertical title is.

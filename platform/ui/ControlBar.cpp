@@ -1,5 +1,6 @@
 // Control bars and the layout of a window's bars around its left-over child.
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/WndInternal.h"
 
 #include "platform/base/StringTable.h"
@@ -26,13 +27,23 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     return size;
 }
 
+CSize CControlBar::CalcDynamicLayout(int, DWORD mode)
+{
+    return CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & LM_HORZ) != 0);
+}
+
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
     auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!layout || !(GetStyle() & WS_VISIBLE)) return 0;
     CRect free(layout->rect);
     BOOL horizontal = IsHorizontal();
-    CSize size = CalcFixedLayout(layout->bStretch, horizontal);
+    // A dynamic bar lays its items out in the width it is given; a query only measures.
+    const DWORD mode = LM_HORZ | (layout->bStretch ? LM_STRETCH : 0) | (layout->hDWP ? LM_COMMIT : 0);
+    const bool dynamic = (m_dwStyle & CBRS_SIZE_DYNAMIC) && horizontal;
+    int rowWidth = free.Width();
+    if (auto* frame = DvDynamicDowncast<CFrameWnd>(GetParent()); dynamic && frame) rowWidth = frame->BarRowWidth(rowWidth);
+    CSize size = dynamic ? CalcDynamicLayout(rowWidth, mode) : CalcFixedLayout(layout->bStretch, horizontal);
     CRect place = free;
     DWORD align = m_dwStyle & CBRS_ALIGN_ANY;
     if (horizontal) {

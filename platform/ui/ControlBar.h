@@ -47,6 +47,11 @@ inline constexpr UINT WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lPa
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;  // wParam: TRUE to disable items no map handles
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
+// The modes of CalcDynamicLayout.
+inline constexpr DWORD LM_STRETCH = 0x01; // stretch along the edge, as CalcFixedLayout's stretch
+inline constexpr DWORD LM_HORZ = 0x02;    // the bar lies along a top or bottom edge
+inline constexpr DWORD LM_COMMIT = 0x40;  // the bar keeps the layout it answers
+
 // What RepositionBars passes along the bars: the rectangle still free, and with a query the
 // size the bars need in total.
 struct AFX_SIZEPARENTPARAMS {
@@ -64,6 +69,10 @@ public:
     // The size the bar wants: along its edge it stretches when stretch is TRUE; across, its own
     // thickness.
     virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+    // The size the bar takes with `length` units along its edge. A bar of CBRS_SIZE_DYNAMIC is
+    // laid out by it, so that it may put its items in more rows rather than cut them at the
+    // parent's edge; by default the fixed layout.
+    virtual CSize CalcDynamicLayout(int length, DWORD mode);
     // Idle update of the bar's items through the command handlers of target (CCmdUI).
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
 

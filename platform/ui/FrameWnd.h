@@ -89,6 +89,9 @@ public:
     // Layout of the client area: the bars along its edges, the pane (AFX_IDW_PANE_FIRST) in
     // what they leave. Bars re-run it.
     virtual void RecalcLayout(BOOL notify = TRUE);
+    // How much of a client area `clientWidth` wide a bar along the top or bottom that breaks its
+    // items into rows (CBRS_SIZE_DYNAMIC) lays them out in: all of it here.
+    virtual int BarRowWidth(int clientWidth) const { return clientWidth; }
     // The frame's bar of that id (null when none); shows or hides a bar and lays out again
     // (unless delay, for a caller that does it later) (ControlBar.h).
     CControlBar* GetControlBar(UINT id);

@@ -138,8 +138,18 @@ void CMDIFrameWnd::SetCoverLimit(int screenX)
     }
     const QSize size = m_area->viewport()->size();
     const QRect before = CoverRectOf(m_area, size, m_coverLimit);
+    const bool changed = m_coverLimit != screenX;
     m_coverLimit = screenX;
     Recover(m_area, before, CoverRectOf(m_area, size, m_coverLimit));
+    if (changed) RecalcLayout();
+}
+
+int CMDIFrameWnd::BarRowWidth(int clientWidth) const
+{
+    if (m_coverLimit == std::numeric_limits<int>::max() || !m_hWnd) return clientWidth;
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    return std::clamp(m_coverLimit - static_cast<int>(origin.x), 0, clientWidth);
 }
 
 CRect CMDIFrameWnd::GetCoverRect() const

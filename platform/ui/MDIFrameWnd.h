@@ -41,6 +41,8 @@ public:
     void SetCoverLimit(int screenX);
     // The part of the client area (its own coordinates) that a covering window takes.
     CRect GetCoverRect() const;
+    // The bars' rows end at the limit too: a button under the tool window could not be reached.
+    int BarRowWidth(int clientWidth) const override;
 
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;

@@ -229,42 +229,88 @@ int CToolBar::CommandToIndex(UINT id) const
     return -1;
 }
 
+std::vector<CRect> CToolBar::ItemRects(int width) const
+{
+    auto widthOf = [&](size_t i) {
+        const Button& b = m_buttons[i];
+        return (b.style & TBBS_HIDDEN) ? 0 : (b.style & TBBS_SEPARATOR) ? std::max(0, b.image) : static_cast<int>(m_sizeButton.cx);
+    };
+    const int rowEnd = width - m_cxRightBorder;
+    std::vector<CRect> rects(m_buttons.size());
+    int x = m_cxLeftBorder, y = m_cyTopBorder;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        int w = widthOf(i);
+        // What must fit on this row with the item: a separator takes the group after it along.
+        int needed = w;
+        const bool separator = (m_buttons[i].style & TBBS_SEPARATOR) != 0;
+        if (separator)
+            for (size_t k = i + 1; k < m_buttons.size() && !(m_buttons[k].style & TBBS_SEPARATOR); ++k) needed += widthOf(k);
+        if (width > 0 && x > m_cxLeftBorder && x + needed > rowEnd) {
+            x = m_cxLeftBorder;
+            y += m_sizeButton.cy;
+        }
+        // A row after the first never starts with a separator.
+        if (separator && x == m_cxLeftBorder && y > m_cyTopBorder) w = 0;
+        rects[i] = CRect(x, y, x + w, y + m_sizeButton.cy);
+        x += w;
+    }
+    return rects;
+}
+
 void CToolBar::GetItemRect(int index, LPRECT rect) const
 {
     if (!rect) return;
     *rect = CRect(0, 0, 0, 0);
     if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
-    int x = m_cxLeftBorder;
-    for (int i = 0;; ++i) {
-        const Button& b = m_buttons[static_cast<size_t>(i)];
-        int width = (b.style & TBBS_HIDDEN) ? 0 : (b.style & TBBS_SEPARATOR) ? std::max(0, b.image) : m_sizeButton.cx;
-        if (i == index) {
-            *rect = CRect(x, m_cyTopBorder, x + width, m_cyTopBorder + m_sizeButton.cy);
-            return;
-        }
-        x += width;
-    }
+    *rect = ItemRects(m_wrapWidth)[static_cast<size_t>(index)];
 }
+
+namespace {
+
+// The size of a bar whose items stand in `rects`: its borders around them, at least one row.
+CSize SizeAround(const std::vector<CRect>& rects, int left, int right, int top, int bottom, int rowHeight, int fixedHeight)
+{
+    int cx = left, cy = top + rowHeight;
+    for (const CRect& r : rects) {
+        cx = std::max<int>(cx, r.right);
+        cy = std::max<int>(cy, r.bottom);
+    }
+    const bool oneRow = cy == top + rowHeight;
+    return CSize(cx + right, oneRow && fixedHeight > 0 ? fixedHeight : cy + bottom);
+}
+
+} // namespace
 
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 {
-    CRect last(m_cxLeftBorder, 0, m_cxLeftBorder, 0);
-    if (!m_buttons.empty()) GetItemRect(static_cast<int>(m_buttons.size()) - 1, &last);
-    int height = m_nHeight > 0 ? m_nHeight : m_sizeButton.cy + m_cyTopBorder + m_cyBottomBorder;
-    CSize size(last.right + m_cxRightBorder, height);
+    CSize size = SizeAround(ItemRects(m_wrapWidth), m_cxLeftBorder, m_cxRightBorder, m_cyTopBorder, m_cyBottomBorder,
+                            m_sizeButton.cy, m_nHeight);
     if (stretch && horizontal) size.cx = 32767;
     if (!horizontal) std::swap(size.cx, size.cy);
     return size;
 }
 
+CSize CToolBar::CalcDynamicLayout(int length, DWORD mode)
+{
+    if (!(mode & LM_HORZ)) return CalcFixedLayout((mode & LM_STRETCH) != 0, FALSE);
+    const int width = std::max(1, length);
+    if ((mode & LM_COMMIT) && m_wrapWidth != width) {
+        m_wrapWidth = width;
+        if (m_hWnd) Invalidate();
+    }
+    CSize size = SizeAround(ItemRects(width), m_cxLeftBorder, m_cxRightBorder, m_cyTopBorder, m_cyBottomBorder,
+                            m_sizeButton.cy, m_nHeight);
+    if (mode & LM_STRETCH) size.cx = 32767;
+    return size;
+}
+
 int CToolBar::HitTest(CPoint point) const
 {
+    const std::vector<CRect> rects = ItemRects(m_wrapWidth);
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         const Button& b = m_buttons[static_cast<size_t>(i)];
         if (b.style & (TBBS_SEPARATOR | TBBS_HIDDEN)) continue;
-        CRect r;
-        GetItemRect(i, &r);
-        if (r.PtInRect(point)) return i;
+        if (rects[static_cast<size_t>(i)].PtInRect(point)) return i;
     }
     return -1;
 }
@@ -412,12 +458,13 @@ void CToolBar::OnPaint()
     int imageCount = 0;
     BITMAP info{};
     if (m_images.GetSafeHandle() && m_images.GetBitmap(&info)) imageCount = info.bmWidth / std::max<LONG>(1, m_sizeImage.cx);
+    const std::vector<CRect> rects = ItemRects(m_wrapWidth);
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         const Button& b = m_buttons[static_cast<size_t>(i)];
         if (b.style & TBBS_HIDDEN) continue;
-        CRect r;
-        GetItemRect(i, &r);
+        const CRect& r = rects[static_cast<size_t>(i)];
         if (b.style & TBBS_SEPARATOR) {
+            if (r.Width() == 0) continue; // where a row breaks
             int x = r.left + r.Width() / 2 - 1;
             dc.FillSolidRect(x, r.top + 1, 1, r.Height() - 2, shadow);
             dc.FillSolidRect(x + 1, r.top + 1, 1, r.Height() - 2, light);

@@ -121,11 +121,15 @@ public:
     void SetButtonStyle(int index, UINT style);
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
-    // The item's rectangle in the bar's client coordinates, separators taking their width.
+    // The item's rectangle in the bar's client coordinates, separators taking their width. A bar
+    // laid out in a width (CalcDynamicLayout) puts what does not fit in further rows: a group of
+    // buttons between separators starts a new row whole where the row has no room for it, and a
+    // separator where a row breaks takes no room.
     void GetItemRect(int index, LPRECT rect) const;
     CToolBarCtrl& GetToolBarCtrl() { return m_ctrl; }
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+    CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
     // The default width of a separator.
@@ -153,6 +157,8 @@ private:
         int image = 0;
     };
     int HitTest(CPoint point) const;
+    // Every item's rectangle with the rows broken at `width` (0: one row).
+    std::vector<CRect> ItemRects(int width) const;
     void SetHot(int index);
     CString TipText(UINT id);
     void InvalidateButton(int index);
@@ -161,6 +167,7 @@ private:
     CSize m_sizeButton{23, 22};
     CSize m_sizeImage{16, 15};
     int m_nHeight = -1;
+    int m_wrapWidth = 0; // the width the rows are broken at; 0: one row
     CBitmap m_images;
     CBitmap m_disabledImages;
     int m_hot = -1;

@@ -17,8 +17,9 @@ namespace {
 using namespace dv::rc;
 
 // The block dialogs' template, 549 x 288 units. The guides give every generated row its size: a
-// label of 95 x 8 units at 10, 23 (so rows lie 23 units apart), its edit box of 40 x 14 at 110, 20,
-// and option rows 140 units wide. The picture fills the space above the rows; Help, Cancel and OK
+// label of 95 x 8 units at 10, 23 (so rows lie 23 units apart), its edit box of 52 x 14 at 110, 20
+// (wide enough for a value of five digits, its unit prefix and sign with room to spare: at 40 units
+// "192.13 u" filled the box to its edge), and option rows 140 units wide. The picture fills the space above the rows; Help, Cancel and OK
 // sit at the bottom right, 7 units from the edges, with the block dialogs' Sweep button (hidden
 // until they show it) just left of Help.
 const dv::DialogTemplate kEntityTemplate = {
@@ -32,7 +33,7 @@ const dv::DialogTemplate kEntityTemplate = {
         CONTROL("", CInputDialog::IDC_PICTURE, "Static", SS_OWNERDRAW, 10, 10, 200, 80),
         LTEXT("", CInputDialog::IDC_FIXED_TOP, 10, 10, 200, 8).Not(WS_VISIBLE),
         RTEXT("Label", CInputDialog::IDC_LABEL_GUIDE, 10, 23, 95, 8).Not(WS_VISIBLE),
-        EDITTEXT(CInputDialog::IDC_EDIT_GUIDE, 110, 20, 40, 14, ES_AUTOHSCROLL).Not(WS_VISIBLE),
+        EDITTEXT(CInputDialog::IDC_EDIT_GUIDE, 110, 20, 52, 14, ES_AUTOHSCROLL).Not(WS_VISIBLE),
         COMBOBOX(CInputDialog::IDC_OPTION_GUIDE, 10, 35, 140, 60, CBS_DROPDOWNLIST | WS_VSCROLL).Not(WS_VISIBLE),
         PUSHBUTTON("&Sweep", CInputDialog::IDC_SWEEP, 340, 267, 40, 14).Not(WS_VISIBLE),
         PUSHBUTTON("&Help", IDHELP, 384, 267, 50, 14),

@@ -280,6 +280,20 @@ void CChildFrame::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactiva
     doc->ShowWaveformsWnd(activate);
     if (auto* threePhase = DvDynamicDowncast<CCtlDoc>(doc)) threePhase->ShowConverterWindows(activate == TRUE);
     ShowDesignToolBar(doc->m_designType == kThreePhasePfc);
+    // The main window follows the design now active, when the windows arrange themselves: the
+    // work area's whole width without a method box (left beside a box that went with another
+    // design's window, it showed bare screen where the box had been), beside the box with one.
+    // Only a main window standing otherwise is arranged: one already beside a box stays, as does a
+    // maximised one, the user's choice.
+    CMDIFrameWnd* main = GetMDIFrame();
+    if (!activate || GetOrganizeOnChange() != 1 || !main || main->IsZoomed() || main->IsIconic()) return;
+    CRect frame;
+    main->GetWindowRect(&frame);
+    RECT area;
+    GetMainFrameWorkArea(area);
+    const bool wholeWidth = frame.left <= area.left && frame.right >= area.right;
+    const bool hasBox = doc->m_outerRecord.m_values.methodBoxFlag != 0;
+    if (hasBox == wholeWidth) doc->OrganizeAll();
 }
 
 void CChildFrame::OnSetFocus(CWnd* oldWnd)

@@ -100,6 +100,43 @@ CGrafi* CCtrolView::GetPrintGraph(CDocDat** record)
 
 BOOL CCtrolView::OnPreparePrinting(CPrintInfo* info) { return PrepareWithPrintDialog(info); }
 
+const std::vector<CString>& CCtrolView::EmptyDesignHint()
+{
+    static const std::vector<CString> lines = {
+        "No design in this window yet.",
+        "File > Initial dialog or the Design menu begins one;",
+        "File > Open... or File > Open sample designs... opens one.",
+    };
+    return lines;
+}
+
+void CCtrolView::DrawPane(CDC* memory, const CRect& client)
+{
+    const CCtrolDoc* doc = GetCtrolDoc();
+    if (!doc || doc->m_designType != CCtrolDoc::kDesignNone) {
+        CViewPane::DrawPane(memory, client);
+        return;
+    }
+    // The window's only pane until a design is made: white, with the way to begin in the
+    // middle, in the dialogs' font.
+    CBrush white(RGB(255, 255, 255));
+    memory->FillRect(&client, &white);
+    CGdiObject* oldFont = memory->SelectStockObject(DEFAULT_GUI_FONT);
+    memory->SetBkMode(TRANSPARENT);
+    memory->SetTextColor(RGB(0, 0, 0));
+    memory->SetTextAlign(TA_TOP | TA_CENTER);
+    TEXTMETRIC tm;
+    memory->GetTextMetrics(&tm);
+    const std::vector<CString>& lines = EmptyDesignHint();
+    const int lineHeight = tm.tmHeight + tm.tmExternalLeading + 2;
+    int y = (client.top + client.bottom) / 2 - static_cast<int>(lines.size()) * lineHeight / 2;
+    for (const CString& line : lines) {
+        memory->TextOut((client.left + client.right) / 2, y, line);
+        y += lineHeight;
+    }
+    if (oldFont) memory->SelectObject(oldFont);
+}
+
 void CCtrolView::OnPrintCommand() { CView::OnFilePrint(); }
 void CCtrolView::OnPrintDirectCommand() { CView::OnFilePrintDirect(); }
 void CCtrolView::OnPrintPreviewCommand() { CView::OnFilePrintPreview(); }

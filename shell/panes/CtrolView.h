@@ -6,6 +6,8 @@
 // design method a press or a drag moves a pole or zero frequency of the compensator.
 #include "shell/panes/ViewPane.h"
 
+#include <vector>
+
 class CPrintInfo;
 
 class CCtrolView : public CViewPane {
@@ -45,8 +47,13 @@ public:
     // Index 0-4 of the manual frequency that the current press or drag moves.
     int m_selectedManualFrequency = 0;
 
+    // What an empty design window says, line by line: how to begin a design.
+    static const std::vector<CString>& EmptyDesignHint();
+
 protected:
     bool AnswersPrintCommands() const override { return true; }
+    // An empty design shows its hint in place of the graph.
+    void DrawPane(CDC* memory, const CRect& client) override;
     UINT GetEnhanceCommand() const override;
     UINT GetHelpCommand() const override { return pane_ids::kHelpMagnitude; }
     UINT GetContextMenuId(UINT flags) override;

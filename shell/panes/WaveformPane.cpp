@@ -140,11 +140,22 @@ CRect CWaveformPane::LayOutStack(const CGrafi& decider, const CRect& client, int
         // plot height a graph of its own needs (a few tick values and its curves), so that a
         // design window on a usual screen shows its stacks whole and only a small one scrolls.
         const int plotMinimum = stacked > 1 ? minimum.cy / 2 : minimum.cy;
-        m_scrollSize = CSize(minimum.cx + left + right, std::max(1, stacked) * (plotMinimum + top + bottom));
+        // Across, a waveform's time axis reads with half the plot width of a frequency axis (a few
+        // ticks of time): the column scrolls sideways only below that, never for the width its
+        // own vertical scroll bar takes. Scrolled sideways, every graph of the column would show
+        // its title and values cut at the pane's edge.
+        const int plotWidth = minimum.cx / 2;
+        m_scrollSize = CSize(plotWidth + left + right, std::max(1, stacked) * (plotMinimum + top + bottom));
         area.right = std::max<int>(area.right, m_scrollSize.cx);
         area.bottom = std::max<int>(area.bottom, m_scrollSize.cy);
-        for (int k = 0; k < GraphCount(); ++k)
-            if (CGrafi* g = GetGraph(k)) g->setClientRectSize(area.Width(), area.Height());
+        for (int k = 0; k < GraphCount(); ++k) {
+            CGrafi* g = GetGraph(k);
+            if (!g) continue;
+            // The time axis takes that width as its own smallest length, as the graph keeps the
+            // client size it is drawn in: the mouse reads times through the same axis.
+            g->getPtrEjeX()->m_minSize = plotWidth;
+            g->setClientRectSize(area.Width(), area.Height());
+        }
     }
     ApplyStoredScrollSize();
     return area;

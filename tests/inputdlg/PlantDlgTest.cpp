@@ -7,6 +7,7 @@
 #include "plants/Plant.h"
 #include "tests/TestOutput.h"
 #include "tests/inputdlg/InputDlgFixture.h"
+#include "tests/inputdlg/PfcFixture.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
@@ -17,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -303,6 +306,61 @@ TEST_F(PlantDlgTest, WithoutADocumentTheButtonsOnlyApply)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(plant->GetParamB(), 14);
+}
+
+// The PFC dialog's plant dialog opens on the chosen multiplier's picture of the plant (the Hall
+// sensor of the multiplier 61, the shunt of the chip multiplier 62), as the library draws it,
+// where it showed the no-picture mark.
+class PfcWithPlantDialog : public CPfc {
+public:
+    using CPfc::RunPlantDialog;
+};
+
+// Where the picture stands whole in the window's pixels, by its exact pixels.
+bool Shows(const QImage& window, const QImage& picture)
+{
+    const QImage w = window.convertToFormat(QImage::Format_RGB32), p = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + p.height() <= w.height(); ++y)
+        for (int x = 0; x + p.width() <= w.width(); ++x) {
+            bool same = true;
+            // The outer rows and columns are left out: the dialog draws its frame over them.
+            for (int j = 1; j + 1 < p.height() && same; ++j)
+                for (int i = 1; i + 1 < p.width() && same; ++i) same = w.pixel(x + i, y + j) == p.pixel(i, j);
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST(PlantDlg, ThePfcPlantShowsThePictureOfItsMultiplier)
+{
+    dv::inputdlgtest::EnsureGui();
+    const char* data = std::getenv("DRAVOLINE_DATA_DIR");
+    ASSERT_TRUE(data && *data);
+    const struct {
+        int multiplier;
+        const char* picture;
+    } cases[] = {{61, "6136"}, {62, "6144"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        const QImage picture(QString::fromStdString(std::string(data) + "/pixoran/bmp/" + c.picture + ".png"));
+        ASSERT_FALSE(picture.isNull());
+        CCtrolDoc doc;
+        PfcWithPlantDialog pfc;
+        pfc.m_pDoc = &doc;
+        pfc.SetPlant(*dv::inputdlgtest::ReferencePlant());
+        dv::ModalScripts scripts;
+        bool shown = false;
+        scripts.Expect(CPlantDlg::IDD, [&](CDialog& d) {
+            const QImage window = dv::RenderWindow(&d);
+            shown = Shows(window, picture);
+            dv::SavePng(window, CString((dv::testing::TestOutputFolder("inputdlg") + "/pfc-plant-" +
+                                         std::to_string(c.multiplier) + ".png").c_str()));
+            Click(d, IDCANCEL);
+        });
+        pfc.RunPlantDialog(c.multiplier, false);
+        EXPECT_TRUE(scripts.Problems().empty());
+        EXPECT_TRUE(shown) << "the plant dialog does not show picture " << c.picture;
+    }
 }
 
 } // namespace

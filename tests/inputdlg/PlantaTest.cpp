@@ -8,6 +8,7 @@
 
 #include "platform/base/Services.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +412,43 @@ TEST_F(PlantaTest, PfcConstraintsOfTheMultiplier)
     });
     ASSERT_FALSE(boxes.log.empty());
     EXPECT_EQ(Messages().front(), "Vo should be different from zero");
+}
+
+// Every caption shown stands whole in its label and clear of its box by a few pixels: the
+// multiplier's "1st harm.rip.(%)" touched its box.
+TEST_F(PlantaTest, EachCaptionStandsClearOfItsBox)
+{
+    const struct {
+        int type, designType, feedForward;
+    } cases[] = {{61, CPlanta::kPfc, 1}, {62, CPlanta::kPfc, 0}, {21, CPlanta::kSingleLoop, 0},
+                 {50, CPlanta::kSingleLoop, 0}, {4, CPlanta::kSingleLoop, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        CPlanta d;
+        Prepare(d, c.type);
+        d.m_designType = c.designType;
+        d.m_feedForward = c.feedForward;
+        if (c.designType == CPlanta::kPfc) d.m_multiplierType = c.type;
+        int shown = 0;
+        Run(d, [&](CDialog& dlg) {
+            for (size_t row = 0; row < CPlanta::kEditIds.size(); ++row) {
+                CWnd* label = dlg.GetDlgItem(CPlanta::kLabelIds[row]);
+                if (!IsVisible(dlg, CPlanta::kLabelIds[row]) || !IsVisible(dlg, CPlanta::kEditIds[row])) continue;
+                ++shown;
+                CString caption;
+                label->GetWindowText(caption);
+                CClientDC dc(label);
+                CFont* old = dc.SelectObject(label->GetFont());
+                const int width = static_cast<int>(dc.GetTextExtent(caption).cx);
+                dc.SelectObject(old);
+                const CRect l = ClientRect(dlg, CPlanta::kLabelIds[row]), e = ClientRect(dlg, CPlanta::kEditIds[row]);
+                EXPECT_LE(width, l.Width()) << caption.c_str() << " cut in its label";
+                EXPECT_GE(e.left - (l.left + width), 4) << caption.c_str() << " against its box";
+            }
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_GT(shown, 0);
+    }
 }
 
 TEST_F(PlantaTest, TheCompensatorShowsThePlantsTimingPicture)

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,26 @@ void ExpectRel(double actual, double expected, double tol)
 }
 
 const Bridge kDefaults = {600, 120, 0.2, 6.545e-5, 0.006545, 4800, 125000};
+
+// The mean of a bridge-2 output curve over its period Ts/2, by Simpson's rule on each of the two
+// smooth stretches between the bridges' edges (0, t1 = dphi·Ts/2, Ts/2): across an edge the curve
+// turns or steps, which a sum of equally spaced samples would smear.
+template <class Plant>
+double MeanOverRipplePeriod(Plant& p, int curve)
+{
+    const double half = 0.5 / p.m_Fsw, t1 = p.Dphi() * half;
+    double integral = 0;
+    for (const auto& [a, b] : {std::pair{0.0, t1}, std::pair{t1, half}}) {
+        const int n = 200;
+        const double h = (b - a) / n;
+        // Just inside each end, so that a step at an edge counts on its own side.
+        const auto f = [&](int i) { return p.GetStructureValue(curve, std::clamp(a + i * h, a + 1e-15, b - 1e-15)); };
+        double sum = f(0) + f(n);
+        for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * f(i);
+        integral += sum * h / 3;
+    }
+    return integral / half;
+}
 
 } // namespace
 
@@ -325,10 +347,7 @@ TEST(DualActiveBridgeTest, WaveformsAndTimeBase)
     EXPECT_EQ(one[0], 0);
 
     // The bridge-2 voltage averages V2 over its ripple period.
-    double sum = 0;
-    const int N = 500;
-    for (int i = 0; i < N; ++i) sum += p->GetStructureValue(66, i * (Ts / 2) / N);
-    EXPECT_NEAR(sum / N, 120, 1e-9 * 120);
+    EXPECT_NEAR(MeanOverRipplePeriod(*p, 66), 120, 1e-9 * 120);
 }
 
 TEST(DualActiveBridgeTest, FixedAnswersExportsAndTransferSet)
@@ -405,9 +424,67 @@ TEST(DualActiveBridgeTest, FourierCurvesFilledAtOnceMatchPointValues)
     c->FillWaveform(67, t, y, nullptr);
     for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(y[i], c->GetStructureValue(67, t[i])) << i;
     EXPECT_EQ(c->GetStructureValue(66, 1e-6), 0);
-    const double Th = 4e-6;
-    double sum = 0;
-    const int N = 500;
-    for (int i = 0; i < N; ++i) sum += c->GetStructureValue(67, i * Th / N);
-    EXPECT_NEAR(sum / N, 40, 1e-9 * 40);
+    EXPECT_NEAR(MeanOverRipplePeriod(*c, 67), 40, 1e-9 * 40);
 }
+
+// The bridge-2 voltage as drawn (300 samples of its time base, as the waveform pane asks) has the
+// ripple of the circuit: the converter simulated here from its square-wave bridge voltages (the
+// currents of L and Lmag, their half-wave symmetry fixing their offsets), the bridge-2 current fed
+// to R beside C2 with its Rc2, whose periodic steady state is the fixed point of one period's map.
+// The peaks lie at the bridges' edges; a curve through samples that miss them, or a sum of
+// harmonics that rounds them, drew 0.219 V of the 0.2296 V.
+TEST(DualActiveBridgeTest, TheDrawnOutputRippleIsTheCircuits)
+{
+    auto p = MakeDefault<CPlantDualActiveBridgeRL>();
+    ASSERT_EQ(p->ValidateInputs(), CPlant::CheckResult(0, 0));
+    const double V1 = 600, V2 = 120, n = 0.2, L = 6.545e-5, Lm = 0.006545, Ts = 8e-6, half = Ts / 2;
+    const double R = p->m_R, C = p->C2(), Rc = p->Rc2(), d = p->Dphi();
+    // Bridge 1 is +V1 for the first half period; bridge 2 (referred to the primary, V2/n) lags it
+    // by d·Ts/2. Over a half period the currents' slopes change only at that lag.
+    const double lag = d * half;
+    const auto v22 = [&](double u) { return (u >= lag && u < lag + half) ? V2 / n : -V2 / n; };
+    // iL' = (v11 − v22)/L and iLm' = v22/Lm are piecewise constant: their values at the lag and at
+    // half a period, from a start of 0; half-wave symmetry (i(Ts/2) = −i(0)) sets the start.
+    const double dL1 = (V1 - v22(0)) / L * lag, dL2 = (V1 - v22(lag)) / L * (half - lag);
+    const double dM1 = v22(0) / Lm * lag, dM2 = v22(lag) / Lm * (half - lag);
+    const double iL0 = -(dL1 + dL2) / 2, iM0 = -(dM1 + dM2) / 2;
+    // The bridge-2 current: the secondary current (iL − iLm)/n, turned by bridge 2's polarity.
+    const auto load = [&](double u) {
+        const double iL = u < lag ? iL0 + (V1 - v22(0)) / L * u : iL0 + dL1 + (V1 - v22(lag)) / L * (u - lag);
+        const double iM = u < lag ? iM0 + v22(0) / Lm * u : iM0 + dM1 + v22(lag) / Lm * (u - lag);
+        return (v22(u) > 0 ? 1 : -1) * (iL - iM) / n;
+    };
+    // C2's voltage: vc' = (R·i − vc)/(C·(R + Rc)); the output R·(vc + Rc·i)/(R + Rc). Runge-Kutta
+    // over each smooth stretch of the half period (its ripple period).
+    const auto run = [&](double vc, std::vector<double>* output) {
+        const auto f = [&](double u, double v) { return (R * load(u) - v) / (C * (R + Rc)); };
+        for (const auto& [a, b] : {std::pair{0.0, lag}, std::pair{lag, half}}) {
+            const int steps = 4000;
+            const double h = (b - a) / steps;
+            for (int k = 0; k < steps; ++k) {
+                const double u = a + k * h;
+                if (output) output->push_back(R * (vc + Rc * load(u + h * 1e-9)) / (R + Rc));
+                const double k1 = f(u, vc), k2 = f(u + h / 2, vc + h / 2 * k1), k3 = f(u + h / 2, vc + h / 2 * k2),
+                             k4 = f(u + h * (1 - 1e-9), vc + h * k3);
+                vc += h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+            }
+            if (output) output->push_back(R * (vc + Rc * load(b - h * 1e-9)) / (R + Rc));
+        }
+        return vc;
+    };
+    const double B = run(0, nullptr), A = run(1, nullptr) - B;
+    std::vector<double> exact;
+    run(B / (1 - A), &exact);
+    const auto [exactLow, exactHigh] = std::minmax_element(exact.begin(), exact.end());
+    const double exactRipple = *exactHigh - *exactLow;
+    EXPECT_NEAR(exactRipple, 0.2296, 0.0005) << "the circuit's own ripple";
+
+    std::vector<double> t(300), y;
+    p->GetTimeBase(t);
+    p->FillWaveform(66, t, y, nullptr);
+    const auto [low, high] = std::minmax_element(y.begin(), y.end());
+    EXPECT_NEAR(*high - *low, exactRipple, 0.002 * exactRipple) << "drawn " << *high - *low;
+    // The simulated current carries its mean: the output's level is the circuit's too.
+    EXPECT_NEAR((*high + *low) / 2, (*exactHigh + *exactLow) / 2, 0.002) << "the ripple's middle";
+}
+

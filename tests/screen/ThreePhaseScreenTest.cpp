@@ -133,9 +133,10 @@ protected:
 };
 
 // Points in the dialogs' client areas: the compensator dialog's PhM and Fc edits (digital, with
-// the shorter picture, and analog) and its OK button; the PLL dialog's PhM edit and OK button.
+// the shorter picture, and analog) and its OK button; the PLL dialog's PhM edit and OK button (the
+// dialog as wide as its three columns of rows, 258 pixels each, and its margins).
 const QPoint kDigitalPhM(192, 124), kDigitalFc(192, 161), kPhM(192, 161), kFc(192, 198), kOk(403, 388);
-const QPoint kPllPhM(195, 230), kPllOk(679, 382);
+const QPoint kPllPhM(195, 230), kPllOk(733, 382);
 // The "Digital" box of the single-line diagram, its "Phase-Locked Loop", "Control" and "Main Filter"
 // lists.
 const QPoint kDigitalBox(501, 238), kPllList(117, 245), kControlList(359, 281), kMainFilterList(119, 318);

@@ -81,10 +81,10 @@ QRect ParseGeometry(const std::string& info)
 
 } // namespace
 
-QRect FrameRectOf(const std::string& id)
+QRect FrameRectOf(const std::string& id, const std::string& display)
 {
-    const QRect client = ParseGeometry(RunTool("xwininfo", {"-id", id}));
-    const QString extents = QString::fromStdString(RunTool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+    const QRect client = ParseGeometry(RunTool("xwininfo", {"-id", id}, nullptr, display));
+    const QString extents = QString::fromStdString(RunTool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}, nullptr, display));
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
     if (!m.hasMatch()) return client;
@@ -102,9 +102,15 @@ std::vector<std::string> Lines(const std::string& text)
 
 } // namespace
 
-std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status)
+std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status,
+                    const std::string& display)
 {
     QProcess p;
+    if (!display.empty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(display));
+        p.setProcessEnvironment(env);
+    }
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
     p.start(QString::fromStdString(program), list);
@@ -123,7 +129,7 @@ XScreen& Screen()
     return screen;
 }
 
-bool XScreen::Start(int& argc, char** argv)
+bool XScreen::StartServer()
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -137,8 +143,8 @@ bool XScreen::Start(int& argc, char** argv)
         m_error = "no pipe for Xvfb";
         return false;
     }
-    m_xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-                   "", fds[1]);
+    const std::string size = std::to_string(m_width) + "x" + std::to_string(m_height) + "x24";
+    m_xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"}, "", fds[1]);
     close(fds[1]);
     std::string number;
     pollfd waitFor{fds[0], POLLIN, 0};
@@ -153,6 +159,12 @@ bool XScreen::Start(int& argc, char** argv)
         return false;
     }
     m_display = ":" + number;
+    return true;
+}
+
+bool XScreen::Start(int& argc, char** argv)
+{
+    if (!StartServer()) return false;
     // The program and this process see the same server with the same settings.
     setenv("DISPLAY", m_display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -160,17 +172,25 @@ bool XScreen::Start(int& argc, char** argv)
     unsetenv("WAYLAND_DISPLAY");
     static auto* app = new dv::UiApplication(argc, argv, dv::UiApplication::Services::Headless);
     (void)app;
+    m_ownQt = true;
+    return StartBeside();
+}
+
+bool XScreen::StartBeside()
+{
+    if (m_display.empty() && !StartServer()) return false;
     m_wm = Spawn({"openbox", "--sm-disable"}, m_display);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
         // The window manager names itself on the root window early in its start; it manages the
         // windows that map once it has also set up its desktops and theme.
-        const std::string root = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CURRENT_DESKTOP", "_OB_THEME"});
+        const std::string root =
+            RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CURRENT_DESKTOP", "_OB_THEME"}, nullptr, m_display);
         if (root.find("window id") != std::string::npos && root.find("_NET_CURRENT_DESKTOP(CARDINAL)") != std::string::npos &&
             root.find("_OB_THEME(UTF8_STRING)") != std::string::npos) {
             // The pointer in a corner, over no window the program will show.
-            RunTool("xdotool", {"mousemove", "0", "0"});
+            RunTool("xdotool", {"mousemove", "0", "0"}, nullptr, m_display);
             m_ready = true;
             return true;
         }
@@ -186,16 +206,59 @@ void XScreen::Stop()
     End(m_xvfb);
 }
 
-QRect XScreen::Rect() const { return QGuiApplication::primaryScreen()->geometry(); }
+QRect XScreen::Rect() const
+{
+    return m_ownQt ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, m_width, m_height);
+}
 
 QImage XScreen::Grab() const
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (m_ownQt) return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    // Another server's screen, through the grab helper run there.
+    const std::string png = std::filesystem::temp_directory_path().string() + "/dv-grab-" +
+                            std::to_string(getpid()) + m_display.substr(1) + ".png";
+    int status = -1;
+    RunTool(DV_GRAB_PATH, {png}, &status, m_display);
+    QImage image(QString::fromStdString(png));
+    std::filesystem::remove(png);
+    return status == 0 ? image.convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-Session::Session(const std::string& home, const std::vector<std::string>& args, const Environment& more)
+namespace {
+
+std::vector<std::unique_ptr<XScreen>>& OtherScreens()
+{
+    static std::vector<std::unique_ptr<XScreen>> screens;
+    return screens;
+}
+
+} // namespace
+
+XScreen& ScreenOfSize(int width, int height)
+{
+    const QRect own = Screen().Rect();
+    if (own.width() == width && own.height() == height) return Screen();
+    for (const auto& other : OtherScreens())
+        if (other->Rect().width() == width && other->Rect().height() == height) return *other;
+    OtherScreens().push_back(std::make_unique<XScreen>(width, height));
+    OtherScreens().back()->StartBeside();
+    return *OtherScreens().back();
+}
+
+void StopScreens()
+{
+    for (const auto& other : OtherScreens()) other->Stop();
+    Screen().Stop();
+}
+
+Session::Session(const std::string& home, const std::vector<std::string>& args, const Environment& more,
+                 const XScreen* screen)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (screen && screen != &Screen()) {
+        m_xdisplay = screen->Display();
+        env.insert("DISPLAY", QString::fromStdString(m_xdisplay));
+    }
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
     env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/data"));
     for (const auto& [name, value] : more) env.insert(QString::fromStdString(name), QString::fromStdString(value));
@@ -228,15 +291,15 @@ bool Session::WaitForMainWindow()
         // name before it) is its main window; a design's method panel may show before it.
         long bestArea = 0;
         for (const std::string& id :
-             Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", "Dravoline$"}))) {
-            const QRect r = ParseGeometry(RunTool("xwininfo", {"-id", id}));
+             Lines(Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", "Dravoline$"}))) {
+            const QRect r = ParseGeometry(Tool("xwininfo", {"-id", id}));
             if (static_cast<long>(r.width()) * r.height() > bestArea) {
                 bestArea = static_cast<long>(r.width()) * r.height();
                 m_window = id;
             }
         }
         if (bestArea > 400 * 300) {
-            RunTool("xdotool", {"windowactivate", "--sync", m_window});
+            Tool("xdotool", {"windowactivate", "--sync", m_window});
             return true;
         }
         QThread::msleep(50);
@@ -250,7 +313,7 @@ bool Session::WaitForWindowTitled(const std::string& title, int timeoutMs)
     clock.start();
     // Generous by default: on a machine busy with other builds a dialog can take seconds to map.
     while (clock.elapsed() < timeoutMs) {
-        const std::vector<std::string> shown = Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title}));
+        const std::vector<std::string> shown = Lines(Tool("xdotool", {"search", "--onlyvisible", "--name", title}));
         if (!shown.empty()) {
             // A dialog takes the focus as it shows, a moment after it maps; keys sent before then
             // would go to the window under it. A window that never takes it (a map beside a
@@ -258,7 +321,7 @@ bool Session::WaitForWindowTitled(const std::string& title, int timeoutMs)
             QElapsedTimer focus;
             focus.start();
             while (focus.elapsed() < 2000) {
-                std::string active = RunTool("xdotool", {"getactivewindow"});
+                std::string active = Tool("xdotool", {"getactivewindow"});
                 while (!active.empty() && (active.back() == '\n' || active.back() == '\r')) active.pop_back();
                 if (std::find(shown.begin(), shown.end(), active) != shown.end()) break;
                 QThread::msleep(50);
@@ -274,24 +337,24 @@ bool Session::WaitForWindowTitled(const std::string& title, int timeoutMs)
 void Session::Keys(const std::vector<std::string>& keys)
 {
     for (const std::string& k : keys) {
-        RunTool("xdotool", {"key", "--clearmodifiers", k});
+        Tool("xdotool", {"key", "--clearmodifiers", k});
         QThread::msleep(150);
     }
 }
 
-void Session::Type(const std::string& text) { RunTool("xdotool", {"type", "--delay", "20", text}); }
+void Session::Type(const std::string& text) { Tool("xdotool", {"type", "--delay", "20", text}); }
 
 QRect Session::RaiseWindowTitled(const std::string& pattern)
 {
     const std::string pid = std::to_string(m_process.processId());
-    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
-        RunTool("xdotool", {"windowraise", id});
-        return ParseGeometry(RunTool("xwininfo", {"-id", id}));
+    for (const std::string& id : Lines(Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
+        Tool("xdotool", {"windowraise", id});
+        return ParseGeometry(Tool("xwininfo", {"-id", id}));
     }
     return {};
 }
 
-void Session::ActivateMainWindow() { RunTool("xdotool", {"windowactivate", "--sync", m_window}); }
+void Session::ActivateMainWindow() { Tool("xdotool", {"windowactivate", "--sync", m_window}); }
 
 bool Session::KeysToMainWindowUntil(const std::vector<std::string>& keys, const std::string& title)
 {
@@ -305,7 +368,7 @@ bool Session::KeysToMainWindowUntil(const std::vector<std::string>& keys, const 
 
 std::vector<std::string> Session::StackingTitles()
 {
-    std::string list = RunTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    std::string list = Tool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
     const size_t hash = list.find('#');
     std::vector<std::string> titles;
     if (hash == std::string::npos) return titles;
@@ -315,20 +378,20 @@ std::vector<std::string> Session::StackingTitles()
     std::istringstream in(ids);
     for (std::string id; in >> id;) {
         // WM_NAME(STRING) = "title"
-        const std::string name = RunTool("xprop", {"-id", id, "WM_NAME"});
+        const std::string name = Tool("xprop", {"-id", id, "WM_NAME"});
         const size_t open = name.find('"'), close = name.rfind('"');
         if (open != std::string::npos && close > open) titles.push_back(name.substr(open + 1, close - open - 1));
     }
     return titles;
 }
 
-QRect Session::MainWindowRect() { return ParseGeometry(RunTool("xwininfo", {"-id", m_window})); }
+QRect Session::MainWindowRect() { return ParseGeometry(Tool("xwininfo", {"-id", m_window})); }
 
-QRect Session::MainWindowFrameRect() { return FrameRectOf(m_window); }
+QRect Session::MainWindowFrameRect() { return FrameRectOf(m_window, m_xdisplay); }
 
 std::string Session::MainWindowTitle()
 {
-    std::string title = RunTool("xdotool", {"getwindowname", m_window});
+    std::string title = Tool("xdotool", {"getwindowname", m_window});
     while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
     return title;
 }
@@ -336,8 +399,8 @@ std::string Session::MainWindowTitle()
 bool Session::ActivateWindowTitled(const std::string& pattern)
 {
     const std::string pid = std::to_string(m_process.processId());
-    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
-        RunTool("xdotool", {"windowactivate", "--sync", id});
+    for (const std::string& id : Lines(Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}))) {
+        Tool("xdotool", {"windowactivate", "--sync", id});
         return true;
     }
     return false;
@@ -346,8 +409,8 @@ bool Session::ActivateWindowTitled(const std::string& pattern)
 QRect Session::FrameRectTitled(const std::string& pattern)
 {
     const std::string pid = std::to_string(m_process.processId());
-    for (const std::string& id : Lines(RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern})))
-        return FrameRectOf(id);
+    for (const std::string& id : Lines(Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern})))
+        return FrameRectOf(id, m_xdisplay);
     return {};
 }
 
@@ -356,7 +419,7 @@ bool Session::WaitUntilNoWindowTitled(const std::string& title)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 5000) {
-        if (Lines(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) return true;
+        if (Lines(Tool("xdotool", {"search", "--onlyvisible", "--name", title})).empty()) return true;
         QThread::msleep(50);
     }
     return false;
@@ -380,14 +443,14 @@ void Session::Unmaximize()
     // A design opened with the program is arranged beside its method panel, not maximised: the
     // double click would maximise it.
     if (m_window.empty() && !WaitForMainWindow()) return;
-    if (RunTool("xprop", {"-id", m_window, "_NET_WM_STATE"}).find("MAXIMIZED") == std::string::npos) return;
+    if (Tool("xprop", {"-id", m_window, "_NET_WM_STATE"}).find("MAXIMIZED") == std::string::npos) return;
     // A double click on the middle of the title bar, which openbox takes as maximise and restore.
     const QRect frame = MainWindowFrameRect();
     const QRect client = MainWindowRect();
     const int x = frame.center().x(), y = frame.top() + (client.top() - frame.top()) / 2;
-    RunTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
+    Tool("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
     // Moved out of the way again, so the pointer is in no picture and hovers over nothing.
-    RunTool("xdotool", {"mousemove", "0", "0"});
+    Tool("xdotool", {"mousemove", "0", "0"});
     SettleMainWindow(frame);
 }
 
@@ -395,10 +458,15 @@ void Session::ResizeMainWindow(int width, int height)
 {
     if (m_window.empty() && !WaitForMainWindow()) return;
     const QRect frame = MainWindowFrameRect();
-    RunTool("xdotool", {"windowsize", m_window, std::to_string(width), std::to_string(height)});
+    Tool("xdotool", {"windowsize", m_window, std::to_string(width), std::to_string(height)});
     SettleMainWindow(frame);
 }
 
 std::string Session::Log() { return m_process.readAll().toStdString(); }
+
+std::string Session::Tool(const std::string& program, const std::vector<std::string>& args)
+{
+    return RunTool(program, args, nullptr, m_xdisplay);
+}
 
 } // namespace dv::screentest

@@ -10,11 +10,16 @@
 
 namespace dv::screentest {
 
-// Xvfb on a free display with openbox, and this process's Qt on it (started by main before the
-// tests, ended when the process ends).
+// Xvfb on a free display with openbox. The screen of 1600 x 1000 has this process's Qt on it
+// (started by main before the tests, ended when the process ends); a screen of another size
+// (ScreenOfSize) only shows the programs a test starts on it.
 class XScreen {
 public:
+    explicit XScreen(int width = 1600, int height = 1000) : m_width(width), m_height(height) {}
+    // The screen with this process's Qt on it.
     bool Start(int& argc, char** argv);
+    // A screen for the programs started on it alone.
+    bool StartBeside();
     void Stop();
     bool Ready() const { return m_ready; }
     const std::string& Error() const { return m_error; }
@@ -24,6 +29,9 @@ public:
     QImage Grab() const;
 
 private:
+    bool StartServer();
+    int m_width, m_height;
+    bool m_ownQt = false;
     bool m_ready = false;
     std::string m_error;
     std::string m_display;
@@ -32,23 +40,30 @@ private:
 };
 
 XScreen& Screen();
+// The screen of that size: Screen() for 1600 x 1000, else one started beside it on first use
+// (1366 x 768, the laptops' common size, for instance). Ended with StopScreens.
+XScreen& ScreenOfSize(int width, int height);
+void StopScreens();
 
 // A settings folder of its own for a test: <folder>/home-<name>, made empty.
 std::string FreshHome(const std::string& folder, const std::string& name);
 
 // An X window's rectangle with the frame its window manager gave it (_NET_FRAME_EXTENTS), as
-// the X server has it.
-QRect FrameRectOf(const std::string& windowId);
+// the X server of `display` (empty: this process's) has it.
+QRect FrameRectOf(const std::string& windowId, const std::string& display = {});
 
-// Runs a program with arguments; answers its standard output, and its exit status in *status.
-std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status = nullptr);
+// Runs a program with arguments (on the X server of `display`, empty: this process's); answers
+// its standard output, and its exit status in *status.
+std::string RunTool(const std::string& program, const std::vector<std::string>& args, int* status = nullptr,
+                    const std::string& display = {});
 
-// The program started with arguments on the screen, with its own settings folders under home
-// and any further environment variables given.
+// The program started with arguments on a screen (this process's unless given), with its own
+// settings folders under home and any further environment variables given.
 class Session {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
-    Session(const std::string& home, const std::vector<std::string>& args, const Environment& more = {});
+    Session(const std::string& home, const std::vector<std::string>& args, const Environment& more = {},
+            const XScreen* screen = nullptr);
     ~Session();
     // Waits until the program's main window shows; false after ten seconds.
     bool WaitForMainWindow();
@@ -95,8 +110,11 @@ public:
 private:
     // Waits (at most three seconds) until the main window's frame has left `before` and stays put.
     void SettleMainWindow(const QRect& before);
+    // RunTool on the program's screen.
+    std::string Tool(const std::string& program, const std::vector<std::string>& args);
 
     QProcess m_process;
+    std::string m_xdisplay; // the program's X server; empty: this process's
     std::string m_window; // the main window's X id, once found
 };
 

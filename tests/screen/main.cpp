@@ -13,6 +13,6 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     if (!listing) dv::screentest::Screen().Start(argc, argv);
     const int result = RUN_ALL_TESTS();
-    dv::screentest::Screen().Stop();
+    dv::screentest::StopScreens();
     return result;
 }

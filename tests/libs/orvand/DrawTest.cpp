@@ -887,8 +887,8 @@ TEST_F(DrawTest, PrintLayoutDrawsOnThePageWithTheYTitleAndTheDottedLines)
     EXPECT_NE(canvas.at(340, 168), kBlack);
 }
 
-// A title wider than the pane stays over the plot and inside the pane, shortened with "...": cut
-// at both sides it read as nothing, moved left it stood over the Y axis's values.
+// A title wider than the pane stays over the plot and inside the pane, in two lines and shortened
+// with "...": cut at both sides it read as nothing, moved left it stood over the Y axis's values.
 TEST_F(DrawTest, ATitleWiderThanThePaneIsShortenedOverThePlot)
 {
     g.m_draw = GrafiDrawSwitches{1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -905,6 +905,42 @@ TEST_F(DrawTest, ATitleWiderThanThePaneIsShortenedOverThePlot)
     draw();
     const CRect gain = canvas.box(kText, 0, 0, kW - 1, kTop - 1);
     EXPECT_NEAR((gain.left + gain.right) / 2.0, (kLeft + kRight) / 2.0, 2.0);
+}
+
+// A title breaks between words only: into as few lines as the margin holds, evened out, and a
+// title longer than that ends after its last whole word that fits with "...".
+TEST(TitleLines, BreakBetweenWordsAndShortenByWholeWords)
+{
+    // Six units a character, blanks included.
+    const auto measure = [](const CString& text) { return 6 * text.GetLength(); };
+    const CString oscillator = "Oscillator ramp and Internal compensator output vs time";
+    const struct {
+        CString title;
+        int room, maxLines;
+        std::vector<CString> lines;
+    } cases[] = {
+        {"Gain", 100, 2, {"Gain"}},
+        {"", 100, 2, {}},
+        // 336 units in two lines of at most 250: the break that evens them out (28 and 26
+        // characters), not the first line filled as far as it goes.
+        {oscillator, 250, 2, {"Oscillator ramp and Internal", "compensator output vs time"}},
+        {oscillator, 250, 1, {"Oscillator ramp and Internal..."}},
+        {oscillator, 130, 2, {"Oscillator ramp and", "Internal..."}},
+        // The blanks inside a line are the title's own.
+        {"Line current vs time    (THD=0.183 %)", 300, 1, {"Line current vs time    (THD=0.183 %)"}},
+        {"Line current vs time    (THD=0.183 %)", 150, 1, {"Line current vs time..."}},
+        // A word wider than the room is never cut: the title ends before it, and the line before
+        // gives way to the "..." where both do not fit.
+        {"Supercalifragilistic", 60, 2, {}},
+        {"ab cd efghijklmnop", 36, 2, {"ab..."}},
+        {"ab cdefghijklmnop", 36, 1, {"ab..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.c_str() + std::string(" in ") + std::to_string(c.room));
+        const std::vector<CString> lines = orvand_draw::TitleLines(c.title, c.room, c.maxLines, measure);
+        EXPECT_EQ(lines, c.lines);
+        for (const CString& line : lines) EXPECT_LE(measure(line), c.room) << line.c_str();
+    }
 }
 
 // On a page of 288 dots per inch a screen pixel is 3 dots: the label of a dotted line keeps the

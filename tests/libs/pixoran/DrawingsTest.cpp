@@ -3,6 +3,7 @@
 // and is what the generator makes today.
 #include "libs/pixoran/Pixoran.h"
 #include "tests/TestOutput.h"
+#include "tests/helpers/SingleLineDiagramLook.h"
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/EnhMetaFile.h"
@@ -275,6 +276,60 @@ TEST(Drawings, ThePowerStageIsGroundedAndItsLineMeetsTheBridgeWithoutCrossings)
         EXPECT_LE(bottom - top, 3) << "ink from row " << top << " to " << bottom << " before the bridge";
     }
 }
+
+// The single-line diagrams (codes 101 to 104): the DC rails end at the load, and the red v_dc sense
+// wire goes round the load's right side to the control without crossing a rail.
+TEST(Drawings, TheSingleLineDiagramsSenseWireCrossesNoRailAndTheRailsEndAtTheLoad)
+{
+    for (int code = 101; code <= 104; ++code) {
+        SCOPED_TRACE(code);
+        Frame frame{};
+        const QImage image = RenderMetafile(GetEmfID(code), &frame);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(dv::testing::SingleLineDiagramFaults(image), std::vector<std::string>{});
+    }
+}
+
+#ifdef DV_MAKE_PICTURES
+// Every label of the picture library, as the generator reports it: wholly inside its picture (the
+// last row and column stay white), clear of every other label by a pixel, and readable: letters
+// at least 10 pixels high, lowered parts (the "o" of v_o) at least 9. Cut at an edge, run into
+// another name or a few pixels high, a name reads as something else or as nothing.
+TEST(Drawings, EveryLabelStandsWholeApartAndReadable)
+{
+    const std::string out = dv::testing::TestOutputFolder("labels");
+    const std::string report = out + "/labels.tsv";
+    const std::string command = std::string(DV_MAKE_PICTURES) + " '" + out + "' --labels '" + report + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QFile file(QString::fromStdString(report));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << report;
+    std::map<UINT, std::vector<std::string>> byPicture;
+    int count = 0;
+    while (!file.atEnd()) {
+        const QList<QByteArray> f = file.readLine().trimmed().split('\t');
+        ASSERT_EQ(f.size(), 11) << "a line of the report";
+        int v[10];
+        for (int i = 0; i < 10; ++i) v[i] = f[i].toInt();
+        const UINT id = static_cast<UINT>(v[0]);
+        const int width = v[1], height = v[2], left = v[3], top = v[4], right = v[5], bottom = v[6];
+        const std::string text = f[10].toStdString();
+        byPicture[id].push_back(text);
+        ++count;
+        SCOPED_TRACE(std::to_string(id) + " \"" + text + "\"");
+        EXPECT_TRUE(left >= 0 && top >= 0 && right <= width - 1 && bottom <= height - 1)
+            << "ink " << left << "," << top << " to " << right << "," << bottom << " in " << width << " x " << height;
+        if (v[9] >= 0 && static_cast<size_t>(v[9]) < byPicture[id].size())
+            ADD_FAILURE() << "runs into \"" << byPicture[id][static_cast<size_t>(v[9])] << "\"";
+        EXPECT_GE(v[7], 10) << "letters";
+        if (v[8] != 0) {
+            EXPECT_GE(v[8], 9) << "lowered letters";
+        }
+    }
+    // Every picture of the library that has names reports them.
+    EXPECT_GT(count, 3000);
+    EXPECT_GT(byPicture.size(), 300u);
+}
+#endif
 
 TEST(Drawings, EveryBitmapALookupReachesFillsTheSharedPicture)
 {

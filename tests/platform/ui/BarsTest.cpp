@@ -1,6 +1,7 @@
 // Toolbars, the status bar and the layout of bars around a window's left-over child.
 #include "platform/base/StringTable.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/StatusBar.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -229,6 +231,85 @@ TEST(RepositionBars, BarsAlongTheEdgesAndTheRestForTheLeftOverWindow)
     host.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &border);
     EXPECT_EQ(placed(pane), CRect(3, 4, 395, 300 - statusSize.cy - 6));
     host.DestroyWindow();
+}
+
+// A bar of CBRS_SIZE_DYNAMIC (a main window's toolbars) that its parent is too narrow for puts
+// its buttons in more rows instead of cutting one at the parent's edge: a group between separators
+// moves down whole where the row has no room for it; the window below moves down with the bar.
+TEST(RepositionBars, ADynamicToolBarBreaksIntoRowsWhereItsParentIsNarrow)
+{
+    RegisterStrip(kBar, 4);
+    // The buttons 100, 101 | 102 | | 103: 23 wide, separators 8, borders 2; rows 21 high.
+    const struct {
+        int width;
+        std::vector<CRect> rects; // the buttons', in the bar's client coordinates
+    } cases[] = {
+        {300, {CRect(2, 2, 25, 23), CRect(25, 2, 48, 23), CRect(56, 2, 79, 23), CRect(95, 2, 118, 23)}},
+        // 79 would end past the row's end at 78: 102 starts the second row with its group.
+        {80, {CRect(2, 2, 25, 23), CRect(25, 2, 48, 23), CRect(2, 23, 25, 44), CRect(41, 23, 64, 44)}},
+        // One button a row, the empty group between the two separators kept with 102.
+        {40, {CRect(2, 2, 25, 23), CRect(2, 23, 25, 44), CRect(2, 44, 25, 65), CRect(2, 65, 25, 86)}},
+    };
+    const int buttons[] = {0, 1, 3, 6};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CBarHost host;
+        ASSERT_TRUE(host.Make(c.width, 300));
+        CToolBar bar;
+        ASSERT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+        ASSERT_TRUE(bar.LoadToolBar(kBar));
+        CWnd pane;
+        ASSERT_TRUE(pane.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host,
+                                AFX_IDW_PANE_FIRST));
+        host.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+        int bottom = 0;
+        for (size_t k = 0; k < std::size(buttons); ++k) {
+            CRect r;
+            bar.GetItemRect(buttons[k], &r);
+            EXPECT_EQ(r, c.rects[k]) << "button " << buttons[k];
+            EXPECT_LE(r.right, c.width - 2) << "button " << buttons[k] << " past the bar's end";
+            bottom = std::max<int>(bottom, r.bottom);
+        }
+        CRect barRect, paneRect;
+        bar.GetWindowRect(&barRect);
+        pane.GetWindowRect(&paneRect);
+        host.ScreenToClient(&barRect);
+        host.ScreenToClient(&paneRect);
+        EXPECT_EQ(barRect, CRect(0, 0, c.width, bottom + 2));
+        EXPECT_EQ(paneRect.top, bottom + 2) << "the window below the bar";
+        // The last button answers a click where it is drawn.
+        Click(bar, c.rects.back().CenterPoint());
+        EXPECT_EQ(host.commands, std::vector<UINT>{103});
+        host.DestroyWindow();
+    }
+}
+
+// A tool window standing over a main window's right part (SetCoverLimit) ends the main window's
+// dynamic bars' rows where it begins: a button under it could not be clicked.
+TEST(RepositionBars, AMainWindowsDynamicBarsEndWhereAToolWindowCoversIt)
+{
+    RegisterStrip(kBar, 4);
+    CToolBar bar;
+    // A frame deletes itself when its window goes.
+    auto* main = new CMDIFrameWnd;
+    CMDIFrameWnd& frame = *main;
+    ASSERT_TRUE(frame.Create(nullptr, "bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+    ASSERT_TRUE(bar.LoadToolBar(kBar));
+    frame.RecalcLayout();
+    CRect last;
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last.top, 2) << "one row while nothing covers the window";
+    // Covered from 80 pixels right of the client area's left edge on: two rows, as in a bar 80 wide.
+    CPoint origin(0, 0);
+    frame.ClientToScreen(&origin);
+    frame.SetCoverLimit(origin.x + 80);
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last, CRect(41, 23, 64, 44));
+    frame.SetCoverLimit(std::numeric_limits<int>::max());
+    bar.GetItemRect(6, &last);
+    EXPECT_EQ(last.top, 2) << "back in one row once uncovered";
+    frame.DestroyWindow();
 }
 
 TEST(StatusBar, FixedPanesKeepTheirWidthsAndTheMessagePaneTakesTheRest)

@@ -2,18 +2,20 @@
 // worked out by hand from the template's dialog units at 6 x 13 pixels per 4 x 8 units (rounded
 // to the nearest pixel):
 //   label guide 10, 23, 95 x 8   ->  15, 37 to 158, 50   (row pitch 37, label 143 x 13)
-//   edit guide 110, 20, 40 x 14  -> 165, 33 to 225, 55   (edit 60 x 22, 150 right and 4 up of its label)
-//   column pitch = 225 + 15 = 240
+//   edit guide 110, 20, 52 x 14  -> 165, 33 to 243, 55   (edit 78 x 22, 150 right and 4 up of its label)
+//   column pitch = 243 + 15 = 258
 //   Help 384, 267, 50 x 14       -> 576, 434 to 651, 457
 //   OK 492, 267, 50 x 14         -> 738, 434 to 813, 457
 //   picture 10, 10               ->  15, 16;  control 2033 top 16
 #include "shell/dialogkit/InputDialog.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "shell/dialogkit/ConfigureInputDlg.h"
 #include "shell/dialogkit/PictureControls.h"
 #include "tests/TestOutput.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/ClientDC.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtBridge.h"
@@ -35,7 +37,7 @@
 
 namespace {
 
-constexpr int kRowPitch = 37, kColumnPitch = 240, kHelpTop = 434;
+constexpr int kRowPitch = 37, kColumnPitch = 258, kHelpTop = 434;
 
 CRect Shifted(CRect r, CPoint by)
 {
@@ -290,13 +292,13 @@ struct GridCase {
 };
 
 // Five value rows. By rows with 4 rows a column: the last row starts one pitch above Help, so
-// the first at 434 - 4 x 37 = 286, and the fifth opens a second column 240 to the right. By
+// the first at 434 - 4 x 37 = 286, and the fifth opens a second column 258 to the right. By
 // columns with 2 columns: 3 rows a column from 434 - 3 x 37 = 323. A fixed layout: one column
 // from 16 + 37 = 53 down. The template is wider than any of these grids, so the window keeps its
 // template size when it first shows and the rows stand exactly where the guides put them.
 const GridCase kGrids[] = {
-    {"by rows, 4 rows", true, 4, 1, false, {{15, 286}, {15, 323}, {15, 360}, {15, 397}, {255, 286}}},
-    {"by columns, 2 columns", false, 4, 2, false, {{15, 323}, {15, 360}, {15, 397}, {255, 323}, {255, 360}}},
+    {"by rows, 4 rows", true, 4, 1, false, {{15, 286}, {15, 323}, {15, 360}, {15, 397}, {273, 286}}},
+    {"by columns, 2 columns", false, 4, 2, false, {{15, 323}, {15, 360}, {15, 397}, {273, 323}, {273, 360}}},
     {"fixed layout", true, 4, 1, true, {{15, 53}, {15, 90}, {15, 127}, {15, 164}, {15, 201}}},
 };
 
@@ -315,10 +317,33 @@ TEST_F(InputDialog, LaysTheRowsOutInTheGrid)
             SCOPED_TRACE(i);
             const CPoint at = c.labels[i];
             EXPECT_EQ(dlg.Rect(5000 + 2 * i), CRect(at.x, at.y, at.x + 143, at.y + 13));
-            EXPECT_EQ(dlg.Rect(5001 + 2 * i), CRect(at.x + 150, at.y - 4, at.x + 210, at.y + 18));
+            EXPECT_EQ(dlg.Rect(5001 + 2 * i), CRect(at.x + 150, at.y - 4, at.x + 228, at.y + 18));
             EXPECT_TRUE(dv::test::IsVisible(dlg, 5000 + 2 * i));
         }
     }
+}
+
+// A value as the program writes it at its widest (sign, three digits, point, three decimals, a
+// blank and the prefix) shows whole in its box with room beside it: the block windows' Kp and Ti
+// filled their boxes to the edge.
+TEST_F(InputDialog, TheWidestValueShowsInItsBoxWithRoomToSpare)
+{
+    TestElement e = TestElement::WithValues(1);
+    CTestInputDialog dlg(&e);
+    ASSERT_TRUE(dlg.Create(TRUE));
+    CWnd* edit = dlg.GetDlgItem(5001);
+    ASSERT_NE(edit, nullptr);
+    const CString value = NumbToElect(-192.134e-6, true);
+    ASSERT_EQ(value, "-192.134 u");
+    CClientDC dc(edit);
+    CFont* old = dc.SelectObject(edit->GetFont());
+    const int text = static_cast<int>(dc.GetTextExtent(value).cx);
+    const int average = static_cast<int>(dc.GetTextExtent("0").cx);
+    dc.SelectObject(old);
+    CRect client;
+    edit->GetClientRect(&client);
+    // The box's own margins take a few pixels a side; two more digits' room is left over.
+    EXPECT_GE(client.Width() - text, 8 + 2 * average) << "text " << text << " in a box of " << client.Width();
 }
 
 TEST_F(InputDialog, AFixedSizeDialogMayCountItsCellsFromThePictures)
@@ -330,7 +355,7 @@ TEST_F(InputDialog, AFixedSizeDialogMayCountItsCellsFromThePictures)
     };
     // Three rows, 4 rows a column. Counted as 2 cells in a fixed-size dialog: 2 rows a column from
     // 434 - 2 x 37 = 360, the third row in the second column. Otherwise 3 rows from 323.
-    const Case cases[] = {{true, 2, {255, 360}}, {true, 0, {15, 397}}, {false, 2, {15, 397}}};
+    const Case cases[] = {{true, 2, {273, 360}}, {true, 0, {15, 397}}, {false, 2, {15, 397}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fixedSize) + " " + std::to_string(c.pictureCount));
         Counted e;
@@ -349,14 +374,14 @@ TEST_F(InputDialog, TheMinimumWidthCoversASecondColumn)
     TestElement e = TestElement::WithValues(5);
     CTestInputDialog dlg(&e);
     ASSERT_TRUE(dlg.Create(TRUE));
-    // Fifth edit box right 255 + 150 + 60 = 465, first label left 15: 465 - 15 + 40.
-    EXPECT_EQ(dlg.GetMinWidth(), 490);
+    // Fifth edit box right 273 + 150 + 78 = 501, first label left 15: 501 - 15 + 40.
+    EXPECT_EQ(dlg.GetMinWidth(), 526);
     // Help bottom 457, first row top 286: 457 - 286 + 30, plus the frame.
     CRect window, client;
     dlg.GetWindowRect(&window);
     dlg.GetClientRect(&client);
     EXPECT_EQ(dlg.GetMinHeight(), 201 + window.Height() - client.Height());
-    EXPECT_GE(window.Width(), 490);
+    EXPECT_GE(window.Width(), 526);
     // The picture reaches 10 pixels above the first row.
     CRect area;
     dlg.GetAreaRect(&area);
@@ -380,7 +405,7 @@ TEST_F(InputDialog, OptionsAndCheckBoxesFollowTheValuesInTheGrid)
     EXPECT_EQ(dlg.Rect(5002), CRect(15, yc, 15 + 210, yc + 13)) << "option label: guide width, label height";
     EXPECT_EQ(dlg.Rect(5003).TopLeft(), CPoint(15, yc + 13));
     EXPECT_EQ(dlg.Rect(5003).Width(), 210);
-    EXPECT_EQ(dlg.Rect(5006), CRect(15, 397, 15 + 210, 397 + 13)) << "check box: cell width, label height";
+    EXPECT_EQ(dlg.Rect(5006), CRect(15, 397, 15 + 228, 397 + 13)) << "check box: cell width, label height";
     EXPECT_TRUE(dv::test::IsVisible(dlg, 5003));
     EXPECT_FALSE(dv::test::IsVisible(dlg, 5005)) << "an option not listed is hidden";
     EXPECT_FALSE(dv::test::IsVisible(dlg, 5004));

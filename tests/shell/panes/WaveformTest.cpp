@@ -248,6 +248,8 @@ TEST_F(PaneFixture, ASmallWindowScrollsItsWaveformsInsteadOfFlatteningThem)
     // the stack; before, each plot was a few pixels high.
     MakeBuck();
     Open(700, 500);
+    // The vertical scroll bar the first painting brings narrows the pane, which paints again.
+    Paint();
     CRect client;
     TopRight()->GetClientRect(&client);
     constexpr int kStackedPlot = 50, kMargins = 25 + 30;
@@ -257,9 +259,13 @@ TEST_F(PaneFixture, ASmallWindowScrollsItsWaveformsInsteadOfFlatteningThem)
         const CGrafi& g = doc->m_outerRecord.m_graphs[static_cast<size_t>(CDocDat::kGraphWaveform1 + k)];
         ASSERT_TRUE(g.IsPaintEnable());
         EXPECT_GE(g.m_plotBottom - g.m_plotTop, kStackedPlot);
-        EXPECT_GE(g.m_plotRight - g.m_plotLeft, g.GetClientAreaMinSize().cx);
+        // Across, the graphs take the pane's width (no sideways scrolling, which cut every
+        // graph's title) and keep a plot of at least half a graph's minimum width.
+        EXPECT_EQ(g.m_plotRight + 5, client.Width()) << "the graph does not take the pane's width";
+        EXPECT_GE(g.m_plotRight - g.m_plotLeft, g.GetClientAreaMinSize().cx / 2);
     }
     EXPECT_GE(TopRight()->GetTotalSize().cy, 3 * (kStackedPlot + kMargins));
+    EXPECT_LE(TopRight()->GetTotalSize().cx, client.Width()) << "the column scrolls sideways";
     // The bottom pane's two graphs likewise.
     const CGrafi& lower = doc->m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
     if (lower.IsPaintEnable()) {
