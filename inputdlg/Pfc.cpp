@@ -243,6 +243,8 @@ BOOL CPfc::OnInitDialog()
     for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
     m_modified = 0;
     UpdateData(FALSE);
+    // OK compares its data with these.
+    m_changes.Opened(Image());
     // A new design starts at the multiplier: every level below it waits for it.
     GetDlgItem(m_multiplier.IsEmpty() ? IDC_MULTIPLIER_COMBO : IDC_PLANT_COMBO)->SetFocus();
 
