@@ -44,6 +44,7 @@ const dv::DialogTemplate kTemplate = {
         LTEXT(".", CPfc::IDC_ORIGIN, 0, 0, 4, 8),
         LTEXT("Plant", IDC_STATIC, 119, 2, 60, 8),
         COMBOBOX(CPfc::IDC_PLANT_COMBO, 119, 12, 130, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        LTEXT("Choose the multiplier first (below)", CPfc::IDC_PLANT_HINT, 254, 14, 160, 8),
         PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68, kPictureButton),
         LTEXT("Inner loop sensor", CPfc::IDC_INNER_SENSOR_LABEL, 100, 90, 70, 8),
         COMBOBOX(CPfc::IDC_INNER_SENSOR_COMBO, 100, 100, 80, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),

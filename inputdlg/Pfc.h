@@ -38,6 +38,7 @@ public:
         IDC_MULTIPLIER_COMBO = 1503,
         IDC_MULTIPLIER_LABEL = 1505,
         IDC_MULTIPLIER_BUTTON = 1286,
+        IDC_PLANT_HINT = 1506,
         IDC_INNER_SENSOR_COMBO = 1111,
         IDC_INNER_SENSOR_LABEL = 1564,
         IDC_INNER_SENSOR_BUTTON = 1116,
@@ -180,6 +181,8 @@ public:
     bool EditMultiplier(bool changed);
     bool EditPlant(bool changed);
     bool EditSensor(Element which, bool changed);
+    // The sensor selected in the combo with the values a new sensor starts with, no dialog shown.
+    void TakeDefaultSensor(Element which);
     bool EditCompensator(Element which, bool changed);
 
     // ---- The equation elements (PfcEquations.cpp): edited in the equation editor ----
