@@ -47,9 +47,9 @@ const dv::MenuTemplate kArrangementMenu = {
     CInputDialog::IDR_ARRANGEMENT_MENU,
     {
         POPUP("", {
-                      MENUITEM("Fix rows", CInputDialog::ID_FIX_ROWS),
-                      MENUITEM("Fix columns", CInputDialog::ID_FIX_COLUMNS),
-                      MENUITEM("Configure ...", CInputDialog::ID_CONFIGURE_INPUT),
+                      MENUITEM("Fix &rows", CInputDialog::ID_FIX_ROWS),
+                      MENUITEM("Fix &columns", CInputDialog::ID_FIX_COLUMNS),
+                      MENUITEM("C&onfigure ...", CInputDialog::ID_CONFIGURE_INPUT),
                   }),
     },
 };
@@ -298,8 +298,9 @@ void CInputDialog::ShowLayoutMenu(CPoint point)
     CMenu* popup = m_menu.GetSubMenu(0);
     if (!popup) return;
     CString rows, columns;
-    rows.Format("%s %d rows", m_byRows ? "Showing" : "Show", m_rowCount);
-    columns.Format("%s %d columns", m_byRows ? "Show" : "Showing", m_columnCount);
+    // Each with its own underlined letter, as in the table.
+    rows.Format("%s %d &rows", m_byRows ? "Showing" : "Show", m_rowCount);
+    columns.Format("%s %d &columns", m_byRows ? "Show" : "Showing", m_columnCount);
     popup->ModifyMenu(ID_FIX_ROWS, MF_BYCOMMAND | MF_STRING, ID_FIX_ROWS, rows);
     popup->ModifyMenu(ID_FIX_COLUMNS, MF_BYCOMMAND | MF_STRING, ID_FIX_COLUMNS, columns);
     popup->CheckMenuItem(ID_FIX_ROWS, MF_BYCOMMAND | (m_byRows ? MF_CHECKED : MF_UNCHECKED));
