@@ -12,6 +12,8 @@
 #include "shell/dialogkit/ConfigureInputDlg.h"
 #include "shell/dialogkit/PictureControls.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace dv::rc;
@@ -151,6 +153,7 @@ void CInputDialog::DoDataExchange(CDataExchange* dx)
 
 void CInputDialog::LoadValues()
 {
+    const ShowingValues showing(m_showingValues);
     m_values = m_element ? m_element->GetInputValues() : std::vector<double>();
     for (size_t i = 0; i < m_values.size() && i < m_valueTexts.size(); ++i)
         m_valueTexts[i] = NumbToElect(m_values[i], true);
@@ -222,6 +225,7 @@ void CInputDialog::SetPicture(UINT id)
 
 void CInputDialog::Refresh()
 {
+    const ShowingValues showing(m_showingValues);
     UpdatePicture();
     ArrangeControls();
     LoadValues();
@@ -247,6 +251,8 @@ void CInputDialog::Refresh()
 
 void CInputDialog::UpdatePicture() {}
 
+void CInputDialog::OnInputEdited() {}
+
 void CInputDialog::OnComboChanged(int) {}
 
 int CInputDialog::GetFallbackSelection(CComboBox*, int selection) { return selection; }
@@ -266,9 +272,14 @@ BOOL CInputDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (code == CBN_SELCHANGE) {
+    if (code == EN_CHANGE) {
+        const auto edited = std::find_if(m_edits.begin(), m_edits.end(),
+                                         [id](const auto& edit) { return edit->GetDlgCtrlID() == id; });
+        if (edited != m_edits.end() && m_showingValues == 0) OnInputEdited();
+    } else if (code == CBN_SELCHANGE) {
         for (auto& [key, list] : m_optionLists) {
             if (list->GetDlgCtrlID() != id) continue;
+            OnInputEdited();
             UpdateData(TRUE);
             OnComboChanged(key);
             Refresh();
@@ -277,6 +288,7 @@ BOOL CInputDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     } else if (code == BN_CLICKED) {
         for (auto& [key, box] : m_checkBoxes) {
             if (box->GetDlgCtrlID() != id) continue;
+            OnInputEdited();
             UpdateData(TRUE);
             OnCheckChanged(key);
             Refresh();
