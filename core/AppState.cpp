@@ -86,6 +86,19 @@ void SetStatusGM(double value) { state().statusGM = value; }
 double GetStatusAtt() { return state().statusAtt; }
 void SetStatusAtt(double value) { state().statusAtt = value; }
 
+StatusFiguresKept::StatusFiguresKept()
+    : m_fc(GetStatusFc()), m_phM(GetStatusPhM()), m_gm(GetStatusGM()), m_att(GetStatusAtt())
+{
+}
+
+StatusFiguresKept::~StatusFiguresKept()
+{
+    SetStatusFc(m_fc);
+    SetStatusPhM(m_phM);
+    SetStatusGM(m_gm);
+    SetStatusAtt(m_att);
+}
+
 int GetInteractiveStart() { return state().interactiveStart; }
 void SetInteractiveStart(int value) { state().interactiveStart = value; }
 

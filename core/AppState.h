@@ -49,6 +49,19 @@ void SetStatusGM(double value);
 double GetStatusAtt();
 void SetStatusAtt(double value);
 
+// The status bar's four figures kept while loop records that are not the design on view are
+// copied or designed (a design point's setters tell the status bar): put back when this goes.
+class StatusFiguresKept {
+public:
+    StatusFiguresKept();
+    ~StatusFiguresKept();
+    StatusFiguresKept(const StatusFiguresKept&) = delete;
+    StatusFiguresKept& operator=(const StatusFiguresKept&) = delete;
+
+private:
+    double m_fc, m_phM, m_gm, m_att;
+};
+
 int GetInteractiveStart();
 void SetInteractiveStart(int value);
 

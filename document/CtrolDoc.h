@@ -38,6 +38,7 @@ struct DoubleLoopInput;
 struct PeakInput;
 struct PfcInput;
 struct DigitalControlInput;
+enum class InputChange;
 
 // A table of type ids and the names the input dialogs show for them, in display order.
 struct DocNameTable {
@@ -873,6 +874,9 @@ private:
     void RefreshAfterDesign();
     // Asks the reset question when the record holds a design; false when the user declines.
     bool ConfirmReset(const CDocDat& record);
+    // OK of a data-input dialog with the data it opened with: the design stays as it is, and no
+    // question is asked (a document without a design stores the data all the same).
+    bool KeepsDesign(InputChange change) const;
     // Middle steps of the design file that run both ways, and the type-24 rebuild of old files.
     void RebuildOldClosedLoopPlant();
     void AfterRecordsTransferred(bool loading);

@@ -2,6 +2,7 @@
 // refresh that follows every successful design.
 #include "document/CtrolDoc.h"
 #include "document/CtrolDocWindows.h"
+#include "document/DesignInputs.h"
 
 #include "core/AppState.h"
 #include "plants/Plant.h"
@@ -51,6 +52,12 @@ bool CCtrolDoc::ConfirmReset(const CDocDat& record)
 {
     if (!HoldsDesign(record)) return true;
     return AfxMessageBox(kResetQuestion, MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+bool CCtrolDoc::KeepsDesign(InputChange change) const
+{
+    // With no design to keep, the data of an untouched dialog are stored all the same.
+    return change == InputChange::kNone && HoldsDesign(m_outerRecord);
 }
 
 void CCtrolDoc::SaveVariables() { m_savedVariables = m_outerRecord.m_values.sourceVariables; }

@@ -48,6 +48,8 @@ void CCtrolDoc::CopyLoopRecord(CDocDat& target, const CDocDat& source)
 
 void CCtrolDoc::SaveRecordsForCancel()
 {
+    // The copies are no design on view: the status bar keeps telling the one that is.
+    const StatusFiguresKept status;
     CopyLoopRecord(m_savedOuterRecord, m_outerRecord);
     CopyLoopRecord(m_savedInnerRecord, m_innerRecord);
     m_savedDesignType = m_designType;
@@ -62,6 +64,8 @@ void CCtrolDoc::RestoreRecordsAfterCancel()
     m_methodBoxLoop = m_savedMethodBoxLoop;
     CopyLoopRecord(m_outerRecord, m_savedOuterRecord);
     CopyLoopRecord(m_innerRecord, m_savedInnerRecord);
+    // The copies told the status bar the inner loop's figures; it tells the active loop's.
+    UpdateStatusBar(TRUE);
     // Shown again, not recalculated.
     MakeInputReport();
     MakeOutputReport();
@@ -122,6 +126,12 @@ void CCtrolDoc::FillSingleLoopInput(SingleLoopInput& input, int code, int equati
 
 void CCtrolDoc::ApplySingleLoopInput(const SingleLoopInput& input)
 {
+    if (KeepsDesign(input.change)) return;
+    // The dialog's "Start calculations" designed these very data into the document.
+    if (input.change == InputChange::kStored) {
+        FinishDesignFlow();
+        return;
+    }
     m_designType = kDesignSingleLoop;
     SetInputDataSL(*input.plant, input.sensor, input.compensator, input.modulator, input.fc, input.fmax, input.fmin,
                    input.phM, input.phMmin, input.digital);
@@ -176,11 +186,12 @@ void CCtrolDoc::ApplyDoubleLoopInput(int result, const DoubleLoopInput& input)
     double outerFc = 0;
     ElectToNumb(input.innerFc, innerFc);
     ElectToNumb(input.outerFc, outerFc);
-    if (result != IDOK) return;
+    if (result != IDOK || KeepsDesign(input.change)) return;
     m_designType = kDesignDoubleLoop;
-    SetInputDataDL(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator, input.outerSensor,
-                   input.outerModulator, input.outerCompensator, innerFc, input.innerPhM, outerFc, input.outerPhM,
-                   input.fmax, input.fmin, input.phMmin, TRUE, TRUE);
+    if (input.change == InputChange::kNew)
+        SetInputDataDL(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator,
+                       input.outerSensor, input.outerModulator, input.outerCompensator, innerFc, input.innerPhM,
+                       outerFc, input.outerPhM, input.fmax, input.fmin, input.phMmin, TRUE, TRUE);
     RefreshAndFinishDesignFlow();
 }
 
@@ -223,6 +234,7 @@ void CCtrolDoc::FillPeakInput(PeakInput& input)
 
 void CCtrolDoc::ApplyPeakInput(const PeakInput& input)
 {
+    if (KeepsDesign(input.change)) return;
     m_designType = kDesignPeakCurrentMode;
     // The last operating value is the minimum phase margin, the design point's fifth value.
     SetInputDataPeak(*input.outerPlant, *input.innerPlant, input.currentSensor, input.pcmcModulator, input.pcmcSet,

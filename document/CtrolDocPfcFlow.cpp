@@ -36,13 +36,14 @@ void CCtrolDoc::ApplyPfcInput(int result, const PfcInput& input)
     ElectToNumb(input.innerPhM, innerPhM);
     ElectToNumb(input.outerFc, outerFc);
     ElectToNumb(input.outerPhM, outerPhM);
-    if (result != IDOK) return;
+    if (result != IDOK || KeepsDesign(input.change)) return;
     m_designType = kDesignPfc;
     // A declined question or a failed design leaves the records as the input operation left
     // them; the design is shown either way.
-    SetInputDataPFC(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator, input.outerSensor,
-                    input.outerModulator, input.outerCompensator, input.multiplier, innerFc, innerPhM, outerFc,
-                    outerPhM, fmax, fmin, input.phMmin, TRUE, TRUE);
+    if (input.change == InputChange::kNew)
+        SetInputDataPFC(*input.plant, input.innerSensor, input.innerModulator, input.innerCompensator,
+                        input.outerSensor, input.outerModulator, input.outerCompensator, input.multiplier, innerFc,
+                        innerPhM, outerFc, outerPhM, fmax, fmin, input.phMmin, TRUE, TRUE);
     RefreshAndFinishDesignFlow();
 }
 

@@ -13,6 +13,14 @@ class CCtrolDoc;
 class CDocDat;
 class CPlant;
 
+// What OK of a data-input dialog brings back beside its data: whether the document holds them
+// already. The question before earlier results are replaced is only asked for data it does not.
+enum class InputChange {
+    kNone,   // the data the dialog opened with, untouched: the document keeps its design as it is
+    kStored, // the data the dialog itself last stored and designed into the document, untouched since
+    kNew,    // data the document does not hold yet: it stores and designs them
+};
+
 // The single-loop dialog: the plant is a copy the dialog may replace (another class when the
 // user picks another plant); the sensor, compensator and modulator are copies too.
 struct SingleLoopInput {
@@ -34,6 +42,7 @@ struct SingleLoopInput {
     CString title;
     int presetKind = 99; // 99 a normal design; else the user-plant kind the design starts from
     int openMode = 0;    // handed through to the equation editor
+    InputChange change = InputChange::kNew;
 };
 
 // (The inputs holding plants are not copied: the plants are owned.)
@@ -65,6 +74,7 @@ struct DoubleLoopInput : DoubleLoopElements {
     CString outerFc;
     double outerPhM = 0;
     CString title;
+    InputChange change = InputChange::kNew;
 };
 
 // The peak-current-mode dialog. Its outer plant is the record's plant and its inner plant the
@@ -87,6 +97,7 @@ struct PeakInput {
     double fmax = 0;
     double fc = 0;
     double phM = 0;
+    InputChange change = InputChange::kNew;
 };
 
 // The PFC dialog: the inner record's plant and the outer record's, the seven elements, the range
@@ -105,6 +116,7 @@ struct PfcInput : DoubleLoopElements {
     CString outerFc;
     CString outerPhM;
     double phMmin = 0;
+    InputChange change = InputChange::kNew;
 };
 
 // The digital-control settings dialog: the design type, the "Calculate digital compensator" check

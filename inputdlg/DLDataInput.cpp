@@ -224,6 +224,9 @@ BOOL CDLDataInput::OnInitDialog()
 
     m_modified = 0;
     UpdateData(FALSE);
+    // OK compares its data with these, read back as the fields show them.
+    UpdateData(TRUE);
+    m_changes.Opened(Image());
     GetDlgItem(IDC_PHMMIN)->ShowWindow(SW_HIDE);
 
     // Centred on the work area's size alone.

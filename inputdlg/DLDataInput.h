@@ -10,6 +10,7 @@
 // DLDataInputEditors.cpp (the element editors), DLDataInputCalc.cpp (calculations, checks, OK,
 // Cancel, maps, painting).
 #include "core/MetaFunci.h"
+#include "inputdlg/DialogRecords.h"
 #include "inputdlg/SmallSolutionMap.h"
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
@@ -101,8 +102,10 @@ public:
     std::unique_ptr<CPlant> TakePlant();
     // The loops as the dialog's last calculation designed them (null before the first); the
     // document gets them on OK.
-    const CDocDat* CalculatedInner() const { return m_workingInner.get(); }
-    const CDocDat* CalculatedOuter() const { return m_workingOuter.get(); }
+    const CDocDat* CalculatedInner() const { return m_working.Inner(); }
+    const CDocDat* CalculatedOuter() const { return m_working.Outer(); }
+    // After OK: whether the document holds the data already.
+    InputChange Change() const { return m_change; }
 
     // ---- Set by the creator, read back after OK ----
     CCtrolDoc* m_pDoc = nullptr;
@@ -208,21 +211,21 @@ private:
     void SetOuterMapEnabled(bool enable);
     void AfterOuterCompensator(bool equation);
     void RefreshDocument();
-    // Runs a calculation of the loops on the dialog's working records: the document designs them
-    // (it builds the plant the closed inner loop presents to the outer one) and they are taken
-    // back at once, with the design type and the active loop, so that the design window shows the
-    // design as it was until OK. Answers the calculation's answer.
-    int OnWorkingRecords(const std::function<int()>& calculation);
+    // Runs a calculation of the loops on the dialog's working records, so that the design window
+    // shows the design as it was until OK. Answers the calculation's answer.
+    int OnWorkingRecords(const std::function<int()>& calculation) { return m_working.Run(*m_pDoc, calculation); }
+    // The dialog's data as the design file would store them.
+    InputImage Image() const;
     // The full map of loop 1 (inner) or 2 (outer); true when a point was confirmed.
     bool RunFullMap(int map);
     CBitmap& BitmapFor(int buttonId);
 
     std::unique_ptr<CPlant> m_plant;
     std::unique_ptr<CPlant> m_outerPlant;
-    // The loop records of the dialog's calculations, null until the first; the active loop they
-    // leave, handed to the document on OK.
-    std::unique_ptr<CDocDat> m_workingInner, m_workingOuter;
-    int m_workingActiveLoop = -1;
+    // The loop records of the dialog's calculations, handed to the document on OK.
+    WorkingRecords m_working;
+    InputChanges m_changes;
+    InputChange m_change = InputChange::kNew;
     CBitmap m_bitmaps[5];
     CBitmap m_startBitmap;
     int m_dpiX = 96, m_dpiY = 96;

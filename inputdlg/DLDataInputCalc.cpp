@@ -186,36 +186,13 @@ int CDLDataInput::CalculateOuterLoop(int calculateOuter)
     return result;
 }
 
-int CDLDataInput::OnWorkingRecords(const std::function<int()>& calculation)
+InputImage CDLDataInput::Image() const
 {
-    CCtrolDoc& doc = *m_pDoc;
-    CDocDat shownInner, shownOuter;
-    CCtrolDoc::CopyLoopRecord(shownInner, doc.m_innerRecord);
-    CCtrolDoc::CopyLoopRecord(shownOuter, doc.m_outerRecord);
-    const int shownType = doc.m_designType;
-    const int shownActiveLoop = doc.m_activeLoop;
-    // The design records tell the status bar what they compute; it keeps telling the design shown.
-    const double status[] = {GetStatusFc(), GetStatusPhM(), GetStatusGM(), GetStatusAtt()};
-    if (m_workingInner) {
-        CCtrolDoc::CopyLoopRecord(doc.m_innerRecord, *m_workingInner);
-        CCtrolDoc::CopyLoopRecord(doc.m_outerRecord, *m_workingOuter);
-    } else {
-        m_workingInner = std::make_unique<CDocDat>();
-        m_workingOuter = std::make_unique<CDocDat>();
-    }
-    const int result = calculation();
-    CCtrolDoc::CopyLoopRecord(*m_workingInner, doc.m_innerRecord);
-    CCtrolDoc::CopyLoopRecord(*m_workingOuter, doc.m_outerRecord);
-    m_workingActiveLoop = doc.m_activeLoop;
-    CCtrolDoc::CopyLoopRecord(doc.m_innerRecord, shownInner);
-    CCtrolDoc::CopyLoopRecord(doc.m_outerRecord, shownOuter);
-    doc.m_designType = shownType;
-    doc.m_activeLoop = shownActiveLoop;
-    SetStatusFc(status[0]);
-    SetStatusPhM(status[1]);
-    SetStatusGM(status[2]);
-    SetStatusAtt(status[3]);
-    return result;
+    InputImage image;
+    image.Add(*m_plant).Add(m_innerSensor).Add(m_innerCompensator).Add(m_innerModulator);
+    image.Add(m_outerSensor).Add(m_outerCompensator).Add(m_outerModulator);
+    image.Add(m_fmin).Add(m_fmax).Add(m_innerFc).Add(m_innerPhM).Add(m_outerFc).Add(m_outerPhM).Add(m_PhMmin);
+    return image;
 }
 
 void CDLDataInput::OpenOuterStage()
@@ -261,13 +238,13 @@ void CDLDataInput::OnStartCalculations()
     if (StoreDesign(1)) {
         m_modified = 0;
         m_pDoc->m_activeLoop = 1;
+        m_changes.Stored(Image());
     } else {
         m_pDoc->m_outerRecord.ResetContent();
+        m_changes.StoreRefused();
     }
     // The document holds the dialog's design now: the calculations go on from it.
-    m_workingInner.reset();
-    m_workingOuter.reset();
-    m_workingActiveLoop = -1;
+    m_working.Forget();
     RefreshDocument();
 }
 
@@ -292,13 +269,10 @@ void CDLDataInput::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     if (!ValidateInput()) return;
-    // The document designs both loops from the dialog's data; what the calculations chose to
-    // show, and the loop they left on view, go with it.
-    if (m_workingInner) {
-        m_pDoc->m_innerRecord.m_values.showLoop = m_workingInner->m_values.showLoop;
-        m_pDoc->m_outerRecord.m_values.showLoop = m_workingOuter->m_values.showLoop;
-        m_pDoc->m_activeLoop = m_workingActiveLoop;
-    }
+    // The document designs both loops from data it does not hold yet; what the calculations chose
+    // to show, and the loop they left on view, go with them.
+    m_change = m_changes.On(Image());
+    if (m_change == InputChange::kNew) m_working.HandOver(*m_pDoc);
     EndDialog(IDOK);
 }
 
@@ -346,9 +320,7 @@ bool CDLDataInput::BuildSmallMap(int map)
     if (!(map == 1 ? ComputeInnerMapData(kSmallMapPoints, sweep) : ComputeOuterMapData(kSmallMapPoints, sweep)))
         return false;
     // The minimum phase margin of the loops the dialog designed, else of the design shown.
-    const CDocDat* record = !m_workingInner          ? m_pDoc->GetActiveDocDat()
-                            : m_workingActiveLoop == 1 ? m_workingInner.get()
-                                                       : m_workingOuter.get();
+    const CDocDat* record = m_working.ActiveRecord(*m_pDoc);
     const double phMmin = record ? record->m_dat.PhMmin : m_PhMmin;
     const bool inner = map == 1;
     small.Build(sweep, inner ? m_innerCompensator.m_type : m_outerCompensator.m_type, phMmin,

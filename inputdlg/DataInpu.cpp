@@ -238,6 +238,9 @@ BOOL CDataInpu::OnInitDialog()
     UpdateMapValidity();
     UpdateSetButton();
     CenterWindow();
+    // OK compares its data with these, read back as the fields show them.
+    UpdateData(TRUE);
+    m_changes.Opened(Image());
 
     if (m_presetKind != kNormalDesign && !PlantDefined()) {
         m_pPlant.reset(CreatePlant(m_presetKind));

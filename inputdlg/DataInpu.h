@@ -10,6 +10,7 @@
 // pictures), DataInpuMap.cpp (the solution-map data, the small map, "Set...", painting) and
 // DataInpuStore.cpp (the checks, OK and "Start calculations").
 #include "core/MetaFunci.h"
+#include "inputdlg/DialogRecords.h"
 #include "inputdlg/SolutionMapData.h"
 #include "libs/orvand/Grafi.h"
 #include "platform/base/String.h"
@@ -77,6 +78,9 @@ public:
     // Whether the design point may be taken from the map now.
     bool IsSetEnabled() const { return m_setEnabled != 0; }
     bool IsMapValid() const { return m_mapValid != 0; }
+
+    // After OK: whether the document holds the data already.
+    InputChange Change() const { return m_change; }
 
     // The checks of OK and "Start calculations".
     bool ValidateInput();
@@ -177,6 +181,10 @@ protected:
     std::unique_ptr<CPlant> m_pPlant;
 
 private:
+    // The dialog's data as the design file would store them.
+    InputImage Image() const;
+    InputChanges m_changes;
+    InputChange m_change = InputChange::kNew;
     // The plant an editor confirmed becomes the copy; a table of more than three points gives the
     // frequency range.
     void TakeEditedPlant(const CPlant& edited);

@@ -78,10 +78,19 @@ void CDataInpu::OnOKButton()
     OnOK();
 }
 
+InputImage CDataInpu::Image() const
+{
+    InputImage image;
+    image.Add(*m_pPlant).Add(m_sensor).Add(m_compensator).Add(m_modulator);
+    image.Add(m_fc).Add(m_fmax).Add(m_fmin).Add(m_PhM).Add(m_PhMmin).Add(m_digital);
+    return image;
+}
+
 void CDataInpu::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     if (!ValidateInput()) return;
+    m_change = m_changes.On(Image());
     EndDialog(IDOK);
 }
 
@@ -113,8 +122,10 @@ void CDataInpu::OnStartCalculations()
                 m_pDoc->SetModifiedFlag(TRUE);
                 m_dataChanged = 0;
                 m_calculationPending = 1;
+                m_changes.Stored(Image());
             } else {
                 m_pDoc->m_designType = previousType;
+                m_changes.StoreRefused();
             }
         }
     }

@@ -210,6 +210,9 @@ BOOL CPeakCMCDataIn::OnInitDialog()
     GetDlgItem(IDC_PHM)->EnableWindow(FALSE);
     BuildSmallMap();
     UpdateMapValidity();
+    // OK compares its data with these, read back as the fields show them.
+    UpdateData(TRUE);
+    m_changes.Opened(Image());
 
     loop_editors::CentreOnWorkArea(*this);
 
@@ -601,7 +604,18 @@ void CPeakCMCDataIn::OnOKButton()
     m_secondPlant.reset(CreatePlant(PlantType()));
     *m_secondPlant = *m_plant;
     m_secondPlant->m_pcmc = m_pcmcSet;
+    if (!UpdateData(TRUE)) return;
+    m_change = m_changes.On(Image());
     CDialog::OnOK();
+}
+
+InputImage CPeakCMCDataIn::Image() const
+{
+    InputImage image;
+    image.Add(*m_plant).Add(m_currentSensor).Add(m_pcmcModulator).Add(m_sensor).Add(m_compensator).Add(m_modulator);
+    for (double value : m_values) image.Add(value);
+    image.Add(m_fc).Add(m_PhM).Add(m_fmin).Add(m_fmax);
+    return image;
 }
 
 // ---- Painting ----

@@ -55,6 +55,8 @@ public:
     CPlant& Plant() { return *m_plant; }
     std::unique_ptr<CPlant> TakePlant();
     std::unique_ptr<CPlant> TakeSecondPlant();
+    // After OK: whether the document holds the data already.
+    InputChange Change() const { return m_change; }
 
     // ---- Set by the creator, read back after OK ----
     CCtrolDoc* m_pDoc = nullptr;
@@ -119,6 +121,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The dialog's data as the design file would store them.
+    InputImage Image() const;
+    InputChanges m_changes;
+    InputChange m_change = InputChange::kNew;
     int PlantType() const;
     bool PlantLoaded() const;
     void SetInputState(int level);

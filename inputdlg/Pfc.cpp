@@ -44,6 +44,7 @@ const dv::DialogTemplate kTemplate = {
         LTEXT(".", CPfc::IDC_ORIGIN, 0, 0, 4, 8),
         LTEXT("Plant", IDC_STATIC, 119, 2, 60, 8),
         COMBOBOX(CPfc::IDC_PLANT_COMBO, 119, 12, 130, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        LTEXT("Choose the multiplier first (below)", CPfc::IDC_PLANT_HINT, 254, 14, 160, 8),
         PUSHBUTTON("Plant button", CPfc::IDC_PLANT_BUTTON, 119, 28, 153, 68, kPictureButton),
         LTEXT("Inner loop sensor", CPfc::IDC_INNER_SENSOR_LABEL, 100, 90, 70, 8),
         COMBOBOX(CPfc::IDC_INNER_SENSOR_COMBO, 100, 100, 80, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
@@ -243,6 +244,8 @@ BOOL CPfc::OnInitDialog()
     for (int e = 0; e < kElements; ++e) m_previousText[static_cast<size_t>(e)] = ComboText(static_cast<Element>(e));
     m_modified = 0;
     UpdateData(FALSE);
+    // OK compares its data with these.
+    m_changes.Opened(Image());
     // A new design starts at the multiplier: every level below it waits for it.
     GetDlgItem(m_multiplier.IsEmpty() ? IDC_MULTIPLIER_COMBO : IDC_PLANT_COMBO)->SetFocus();
 

@@ -4,14 +4,15 @@
 // fixed order, each element chosen from the PFC combination table under the ones above it:
 // multiplier, inner sensor (picked by the program, one per multiplier), plant, inner
 // compensator, inner design point, outer sensor, outer compensator, outer design point. A change
-// clears everything below it; ">" and the loop pushes store the data in the document while the
-// dialog stays open, and the caller puts the document's records back when the dialog is
-// cancelled.
+// clears everything below it. The loops are designed on the dialog's own records, so that the
+// design window keeps its design until OK; ">" stores the data in the document while the dialog
+// stays open, and the caller puts the document's records back when the dialog is cancelled.
 //
 // The code is spread by concern: Pfc.cpp (template, opening, placement, painting), PfcChain.cpp
 // (the refresh of the chain, the resets, the combos and the pictures) and PfcStore.cpp (the
 // checks and the pushes into the document).
 #include "core/MetaFunci.h"
+#include "inputdlg/DialogRecords.h"
 #include "inputdlg/PfcElements.h"
 #include "inputdlg/SmallSolutionMap.h"
 #include "platform/base/String.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
         IDC_MULTIPLIER_COMBO = 1503,
         IDC_MULTIPLIER_LABEL = 1505,
         IDC_MULTIPLIER_BUTTON = 1286,
+        IDC_PLANT_HINT = 1506,
         IDC_INNER_SENSOR_COMBO = 1111,
         IDC_INNER_SENSOR_LABEL = 1564,
         IDC_INNER_SENSOR_BUTTON = 1116,
@@ -93,13 +96,21 @@ public:
     void SetElementPicture(int type, int a, int b, int buttonId);
     void SetAllPictures();
 
-    // ---- The checks and the pushes into the document (PfcStore.cpp) ----
+    // ---- The checks, the loops' designs and the push into the document (PfcStore.cpp) ----
     bool CheckFrequencies(bool verbose);
     bool ValidateInput(bool verbose);
+    // Store the data into the document's records (the working ones while a design runs on them).
     bool StoreInnerLoop();
-    bool ApplyInnerLoop();
     bool StoreDesign(int full);
+    // Design the inner loop, or both loops (the outer one only when `full`), on the dialog's
+    // working records.
+    bool ApplyInnerLoop();
     bool ApplyOuterLoop(int full);
+    // The loops as the dialog's last design left them (null before the first).
+    const CDocDat* CalculatedInner() const { return m_working.Inner(); }
+    const CDocDat* CalculatedOuter() const { return m_working.Outer(); }
+    // After OK: whether the document holds the data already.
+    InputChange Change() const { return m_change; }
 
     // The element whose combo a control is, and its mirrored ids.
     const std::vector<int>& Ids(Element e) const { return m_ids[e]; }
@@ -170,6 +181,8 @@ public:
     bool EditMultiplier(bool changed);
     bool EditPlant(bool changed);
     bool EditSensor(Element which, bool changed);
+    // The sensor selected in the combo with the values a new sensor starts with, no dialog shown.
+    void TakeDefaultSensor(Element which);
     bool EditCompensator(Element which, bool changed);
 
     // ---- The equation elements (PfcEquations.cpp): edited in the equation editor ----
@@ -228,6 +241,13 @@ private:
     void SetMapRectangles();
     // Document refresh after a push: graphs, reports, windows, modified.
     void RefreshDocument();
+    // Runs a design on the working records (see WorkingRecords); answers its answer.
+    int OnWorkingRecords(const std::function<int()>& calculation);
+    // The dialog's data as the design file would store them.
+    InputImage Image() const;
+    WorkingRecords m_working;
+    InputChanges m_changes;
+    InputChange m_change = InputChange::kNew;
     bool Inform(const char* text);
     enum EquationElement { kEquationInnerCompensator, kEquationOuterCompensator, kEquationSensor };
     bool RunEquationElement(EquationElement which, int type, bool changed);

@@ -194,7 +194,9 @@ void CPfc::RefreshControls()
     // The inner design point is picked on the inner map, so the map opens with the compensator.
     mapLevel(innerCompensator, m_innerCompensator, m_innerMap, IDC_INNER_MAP_BUTTON, &CPfc::ResetInnerDesignPoint);
     elementLevel(kInnerCompensator, plant);
-    // The plant is no element record: closing its level empties the dialog's plant.
+    // The plant is no element record: closing its level empties the dialog's plant. Beside its
+    // closed combo the dialog says what opens it.
+    GetDlgItem(IDC_PLANT_HINT)->ShowWindow(innerSensor ? SW_HIDE : SW_SHOW);
     if (innerSensor) {
         EnableLevel(kPlant, true);
         if (static_cast<CComboBox*>(GetDlgItem(IDC_PLANT_COMBO))->GetCount() == 0) FillCombo(kPlant);

@@ -211,12 +211,25 @@ void CPfc::OnMultiplierSelChange()
     ResetBelow(kMultiplier);
     m_modified = 1;
     RefreshControls();
-    // Each multiplier has its one inner sensor: the program takes it and asks for its values.
+    // Each multiplier has its one inner sensor: the program takes it with the values a new sensor
+    // starts with. Its picture button opens its values when the user asks for them.
     auto* sensors = static_cast<CComboBox*>(GetDlgItem(IDC_INNER_SENSOR_COMBO));
     if (sensors->GetCount() == 1) {
         sensors->SetCurSel(0);
-        if (EditSensor(kInnerSensor, true)) AfterInnerSensor();
+        TakeDefaultSensor(kInnerSensor);
+        AfterInnerSensor();
     }
+}
+
+void CPfc::TakeDefaultSensor(Element which)
+{
+    const int type = SelectedId(which);
+    const auto rows = CPlanta::SensorDefaults(type, CPlanta::kPfc, m_pPlant->GetParamA(), 0);
+    RowTexts texts;
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (!rows[row].IsEmpty()) texts[CPlanta::kEditIds[row]] = rows[row];
+    StoreSensor(ElementOf(which), type, texts);
+    m_modified = 1;
 }
 
 void CPfc::OnPlantSelChange()

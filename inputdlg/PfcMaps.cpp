@@ -67,14 +67,20 @@ bool CPfc::ComputeOuterMapData(int n, LoopSweep& sweep)
     UpdateData(TRUE);
     double fmin = 0, fmax = 0;
     if (!ReadRange(m_fminText, m_fmaxText, fmin, fmax)) return false;
-    // The outer loop sees the closed inner loop through the multiplier: the document's equivalent
-    // plant of the outer record, nothing until the outer compensator was stored.
-    const CPlant* equivalent = m_pDoc ? m_pDoc->m_outerRecord.GetPlant() : nullptr;
-    sweep.Compute(n, fmin, fmax, m_outerCompensator.m_type, [&](double f) {
-        const std::complex<double> plant =
-            equivalent ? equivalent->Evaluate(0.0, 2.0 * std::numbers::pi * f) : std::complex<double>(0, 0);
-        return plant * At(m_outerSensor, f) * At(m_outerModulator, f);
-    });
+    // The outer loop sees the closed inner loop through the multiplier: the equivalent plant of the
+    // outer record the dialog designed (the design shown before any), evaluated with its inner
+    // loop; nothing until the outer compensator was stored.
+    const auto compute = [&] {
+        const CPlant* equivalent = m_pDoc ? m_pDoc->m_outerRecord.GetPlant() : nullptr;
+        sweep.Compute(n, fmin, fmax, m_outerCompensator.m_type, [&](double f) {
+            const std::complex<double> plant =
+                equivalent ? equivalent->Evaluate(0.0, 2.0 * std::numbers::pi * f) : std::complex<double>(0, 0);
+            return plant * At(m_outerSensor, f) * At(m_outerModulator, f);
+        });
+        return 1;
+    };
+    if (m_pDoc) OnWorkingRecords(compute);
+    else compute();
     return true;
 }
 
@@ -86,7 +92,8 @@ bool CPfc::BuildSmallMap(int loop)
     LoopSweep sweep;
     if (!(inner ? ComputeInnerMapData(kSmallMapPoints, sweep) : ComputeOuterMapData(kSmallMapPoints, sweep)))
         return false;
-    const CDocDat* record = m_pDoc ? m_pDoc->GetActiveDocDat() : nullptr;
+    // The minimum phase margin of the loops the dialog designed, else of the design shown.
+    const CDocDat* record = m_pDoc ? m_working.ActiveRecord(*m_pDoc) : nullptr;
     const double phMmin = record ? record->m_dat.PhMmin : m_PhMmin;
     map.Build(sweep, inner ? m_innerCompensator.m_type : m_outerCompensator.m_type, phMmin,
               inner ? 0.0 : Converted(m_innerFcText), m_pPlant->GetFsw(),

@@ -1,5 +1,5 @@
-// The PFC data input's checks and its pushes into the document: the inner loop alone, the whole
-// design (">" and the outer loop), and OK.
+// The PFC data input's checks, the designs of its loops on the dialog's own records (the inner loop
+// alone, or the whole design), the push of ">" into the document, and OK.
 #include "inputdlg/Pfc.h"
 
 #include "core/CompensatorKinds.h"
@@ -103,21 +103,29 @@ bool CPfc::StoreInnerLoop()
     return result != 0;
 }
 
+int CPfc::OnWorkingRecords(const std::function<int()>& calculation)
+{
+    if (!m_pDoc) return 0;
+    return m_working.Run(*m_pDoc, calculation);
+}
+
 bool CPfc::ApplyInnerLoop()
 {
     UpdateData(TRUE);
-    bool stored = false;
+    bool checked = false;
     if (m_pPlant->IsEmpty()) Inform("Plant should be loaded");
     else if (m_innerSensor.IsEmpty()) Inform("Internal sensor should be loaded");
     else if (m_innerCompensator.IsEmpty()) Inform("Internal regulator should be loaded");
-    else if (CheckFrequencies(true)) stored = StoreInnerLoop();
-    if (stored) {
-        m_modified = 0;
-        m_pDoc->m_activeLoop = 1;
-    } else {
+    else checked = CheckFrequencies(true);
+    const bool stored = OnWorkingRecords([this, checked] {
+        if (checked && StoreInnerLoop()) {
+            m_pDoc->m_activeLoop = 1;
+            return 1;
+        }
         m_pDoc->m_innerRecord.ResetContent();
-    }
-    RefreshDocument();
+        return 0;
+    }) != 0;
+    if (stored) m_modified = 0;
     return stored;
 }
 
@@ -151,14 +159,17 @@ bool CPfc::StoreDesign(int full)
 
 bool CPfc::ApplyOuterLoop(int full)
 {
-    if (ValidateInput(true) && StoreDesign(full)) {
-        m_modified = 0;
-        m_pDoc->SelectOuterLoop();
-        return true;
-    }
-    m_pDoc->m_outerRecord.ResetContent();
-    RefreshDocument();
-    return false;
+    const bool stored = OnWorkingRecords([this, full] {
+        if (ValidateInput(true) && StoreDesign(full)) {
+            m_pDoc->m_activeLoop = 0;
+            return 1;
+        }
+        // A refused design leaves no half-stored outer loop.
+        m_pDoc->m_outerRecord.ResetContent();
+        return 0;
+    }) != 0;
+    if (stored) m_modified = 0;
+    return stored;
 }
 
 void CPfc::OnApply()
@@ -167,23 +178,45 @@ void CPfc::OnApply()
         AfxMessageBox("Nothing to update.\nNo modified data found.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (ValidateInput(true) && StoreDesign(1)) {
+    // Data that are not whole are not stored: the design window keeps the design it shows.
+    if (!ValidateInput(true)) return;
+    if (StoreDesign(1)) {
         m_modified = 0;
         m_pDoc->m_activeLoop = 1;
+        m_changes.Stored(Image());
     } else {
         m_pDoc->m_outerRecord.ResetContent();
+        m_changes.StoreRefused();
     }
+    // The document holds the dialog's design now: the designs go on from it.
+    m_working.Forget();
     RefreshDocument();
+}
+
+InputImage CPfc::Image() const
+{
+    InputImage image;
+    image.Add(*m_pPlant).Add(m_multiplier).Add(m_innerSensor).Add(m_innerCompensator).Add(m_innerModulator);
+    image.Add(m_outerSensor).Add(m_outerCompensator).Add(m_outerModulator);
+    image.Add(m_fminText).Add(m_fmaxText).Add(m_innerFcText).Add(m_innerPhMText).Add(m_outerFcText).Add(m_outerPhMText);
+    image.Add(m_PhMmin);
+    return image;
 }
 
 void CPfc::OnOK()
 {
     UpdateData(TRUE);
+    // The data compared with those the document holds: the oscillator parts follow from them.
+    const InputImage image = Image();
     // The oscillator parts follow the inner compensator's ramp at the plant's frequency.
     const double fsw = m_pPlant->m_Fsw;
     CMetaFunci& c = m_innerCompensator;
     c.m_K5 = dv::pfc::OscillatorCt(fsw, c.m_K3, c.m_K1, c.m_K2);
     c.m_K6 = dv::pfc::OscillatorRset(fsw, c.m_K3);
     if (!ValidateInput(true)) return;
+    // The document designs both loops from data it does not hold yet; what the designs chose to
+    // show, and the loop they left on view, go with them.
+    m_change = m_changes.On(image);
+    if (m_change == InputChange::kNew && m_pDoc) m_working.HandOver(*m_pDoc);
     EndDialog(IDOK);
 }

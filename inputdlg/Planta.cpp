@@ -341,33 +341,53 @@ BOOL CPlanta::OnInitDialog()
     return TRUE;
 }
 
+std::array<CString, CPlanta::kRowCount> CPlanta::SensorDefaults(int type, int designType, double Vo, int plantType2)
+{
+    std::array<CString, kRowCount> texts;
+    switch (type) {
+    case 18: {
+        const double k = plantType2 == 81 ? 5.0 : 2.5;
+        texts[0] = G(Vo != 0 ? k / Vo : 0);
+        texts[1] = G(Vo);
+        texts[2] = G(k);
+        texts[3] = "1 K";
+        break;
+    }
+    case 50: {
+        const double k = designType == kPfc ? 7.5 : 2.5;
+        texts[0] = G(Vo != 0 ? k / Vo : 0);
+        texts[1] = G(Vo);
+        texts[2] = G(k);
+        texts[3] = designType == kPfc ? "20 K" : "500 G";
+        break;
+    }
+    case 20: texts[0] = "1"; break;
+    case 21:
+        texts[0] = kHallGain;
+        texts[1] = kHallPole;
+        break;
+    case 70: texts[0] = "0.25"; break;
+    case 73: texts[0] = "0.2"; break;
+    default: break;
+    }
+    return texts;
+}
+
 void CPlanta::SetDefaults()
 {
     m_lineFrequency = "50";
     switch (m_type) {
-    case 18: {
-        const double k = m_plantType2 == 81 ? 5.0 : 2.5;
-        m_texts[0] = G(m_Vo != 0 ? k / m_Vo : 0);
-        m_texts[1] = G(m_Vo);
-        m_texts[2] = G(k);
-        m_texts[3] = "1 K";
-        break;
-    }
-    case 50: {
-        const double k = m_designType == kPfc ? 7.5 : 2.5;
-        m_texts[0] = G(m_Vo != 0 ? k / m_Vo : 0);
-        m_texts[1] = G(m_Vo);
-        m_texts[2] = G(k);
-        m_texts[3] = m_designType == kPfc ? "20 K" : "500 G";
-        break;
-    }
-    case 20: m_texts[0] = "1"; break;
+    case 18:
+    case 50:
+    case 20:
     case 21:
-        m_texts[0] = "0.25";
-        m_texts[1] = "500 G";
+    case 70:
+    case 73: {
+        const std::array<CString, kRowCount> rows = SensorDefaults(m_type, m_designType, m_Vo, m_plantType2);
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (!rows[row].IsEmpty()) m_texts[row] = rows[row];
         break;
-    case 70: m_texts[0] = "0.25"; break;
-    case 73: m_texts[0] = "0.2"; break;
+    }
     case 61:
         m_texts[0] = "0.018";
         m_texts[1] = "0.011";

@@ -74,6 +74,14 @@ public:
     CString m_fswText, m_tswText;
     CString m_lineFrequency;
 
+    // The rows a new sensor of the type starts with (those of no other element); Vo is the plant's
+    // output voltage, plantType2 the peak-current-mode design's second plant type (0 without).
+    static std::array<CString, kRowCount> SensorDefaults(int type, int designType, double Vo, int plantType2);
+    // A Hall effect current sensor starts at 0.25 V/A with its pole at 200 kHz, the small-signal
+    // bandwidth closed-loop Hall current transducers are rated for.
+    static constexpr const char* kHallGain = "0.25";
+    static constexpr const char* kHallPole = "200 K";
+
     // The value checks of the element type: the first failure is shown and answers false.
     bool ValidateValues();
     // The modulator ramp at OK; passing writes Gmod into row 0.

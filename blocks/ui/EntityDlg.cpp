@@ -88,7 +88,7 @@ bool CEntityDlg::ApplyInputs(std::unique_ptr<CEntity> candidate)
     if (candidate->IsParamZero(candidate->GetEditGroup())) {
         candidate->Recalculate();
         if (const CString problem = candidate->GetDesignProblem(); !problem.IsEmpty()) {
-            AfxMessageBox(problem, MB_ICONINFORMATION);
+            AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }
@@ -99,7 +99,14 @@ bool CEntityDlg::ApplyInputs(std::unique_ptr<CEntity> candidate)
     // The model propagates and the windows redraw before this returns.
     m_entity->NotifyInputsChanged();
     RestoreWorkingCopy();
-    return AfterApply();
+    const bool applied = AfterApply();
+    if (applied) SetWindowText(m_entity->GetName() + kAppliedTitle);
+    return applied;
+}
+
+void CEntityDlg::OnInputEdited()
+{
+    if (m_entity) SetWindowText(m_entity->GetName());
 }
 
 void CEntityDlg::OnOK() { ApplyInputs(MakeCopyOfEntity()); }
@@ -138,6 +145,8 @@ HBRUSH CEntityDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 void CEntityDlg::Update(CSubject*, int eventId)
 {
     if (!entity_event::IsDialogRefreshEvent(eventId)) return;
+    // The window shows the block as the model left it: no edit of the user's.
+    const ShowingValues showing(m_showingValues);
     Refresh();
     AfterApply();
 }

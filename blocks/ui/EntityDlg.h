@@ -34,6 +34,10 @@ public:
     // Runs after values were applied, for the derived dialogs' own controls; answers whether all
     // went well.
     virtual bool AfterApply();
+    // Values applied by OK are said in the title ("<block> - values applied") until the user
+    // changes one.
+    static constexpr const char* kAppliedTitle = " - values applied";
+    void OnInputEdited() override;
     // The working copy takes the block's values (after the block changed outside the dialog).
     void RestoreWorkingCopy();
 

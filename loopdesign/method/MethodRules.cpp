@@ -88,24 +88,26 @@ void AdjustRange(double value, double& minimum, double& maximum)
     }
 }
 
-namespace {
-
-bool FrequencyText(const CString& text)
+CString FrequencyTextRefusal(const char* name, const CString& text)
 {
     double v = 0;
-    return ElectToNumb(text, v) && v > 0 && v <= 1e11;
+    if (ElectToNumb(text, v) && v > 0 && v <= 1e11) return "";
+    return CString("Please, enter an appropriate value for ") + name + " (above 0 Hz, up to 100 GHz)";
 }
 
-} // namespace
+CString PhaseMarginTextRefusal(const CString& text)
+{
+    double phM = 0;
+    if (ElectToNumb(text, phM) && phM >= 0 && phM <= 360) return "";
+    // "\xBA" is the degree sign in the code page the texts are kept in.
+    return "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)";
+}
 
 CString ValidateMethodTexts(int tab, const MethodTexts& t)
 {
     if (tab == 0 || tab == 1) {
-        if (!FrequencyText(t.fc)) return "Please, enter an appropriate value for cross frequency";
-        double phM = 0;
-        if (!ElectToNumb(t.phM, phM) || phM < 0 || phM > 360)
-            return "Please, enter an appropriate value for phase margin";
-        return "";
+        if (CString refusal = FrequencyTextRefusal("cross frequency", t.fc); !refusal.IsEmpty()) return refusal;
+        return PhaseMarginTextRefusal(t.phM);
     }
     if (tab == 2) {
         const struct {
@@ -113,7 +115,7 @@ CString ValidateMethodTexts(int tab, const MethodTexts& t)
             const char* name;
         } fields[] = {{t.fz1, "fz1"}, {t.fz2, "fz2"}, {t.fp1, "fp1"}, {t.fp2, "fp2"}, {t.fi, "fi"}};
         for (const auto& f : fields)
-            if (!FrequencyText(f.text)) return CString("Please, enter an appropriate value for ") + f.name;
+            if (CString refusal = FrequencyTextRefusal(f.name, f.text); !refusal.IsEmpty()) return refusal;
     }
     return "";
 }

@@ -62,8 +62,13 @@ struct MethodTexts {
     CString fz1, fz2, fp1, fp2, fi;
 };
 // The message of the first invalid text of the tab (0, 1: fc and PhM; 2: the five manual
-// frequencies), empty when all are valid or for any other tab.
+// frequencies), empty when all are valid or for any other tab. Each message names the field and
+// the range its value must lie in.
 CString ValidateMethodTexts(int tab, const MethodTexts& texts);
+// The message for one text: a frequency (named as the message names it) above 0 Hz and up to
+// 100 GHz, or a phase margin from 0 to 360 degrees; empty when it reads within its range.
+CString FrequencyTextRefusal(const char* name, const CString& text);
+CString PhaseMarginTextRefusal(const CString& text);
 // The manual frequencies a calculation takes: each within 0.00001 Hz .. 1 GHz.
 bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies);
 // The order of zeros and poles that has a solution: fz1 <= fz2 <= fp1 <= fp2 (fz1 fz2 fp1 fp2).

@@ -64,6 +64,13 @@ const MenuTemplate* FindMenuTemplate(UINT id)
     return it == MenuTemplates().end() ? nullptr : it->second;
 }
 
+std::vector<const MenuTemplate*> RegisteredMenuTemplates()
+{
+    std::vector<const MenuTemplate*> all;
+    for (const auto& [id, t] : MenuTemplates()) all.push_back(t);
+    return all;
+}
+
 MenuScripts::MenuScripts() : m_previous(g_menuScripts) { g_menuScripts = this; }
 MenuScripts::~MenuScripts() { g_menuScripts = m_previous; }
 MenuScripts* MenuScripts::Active() { return g_menuScripts; }

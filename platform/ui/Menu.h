@@ -30,6 +30,8 @@ struct MenuTemplate {
 
 void RegisterMenuTemplate(const MenuTemplate* menuTemplate);
 const MenuTemplate* FindMenuTemplate(UINT id);
+// Every menu table registered, by id.
+std::vector<const MenuTemplate*> RegisteredMenuTemplates();
 
 struct MenuTemplateRegistrar {
     explicit MenuTemplateRegistrar(const MenuTemplate& t) { RegisterMenuTemplate(&t); }

@@ -24,14 +24,16 @@ long long Covered(const QRect& a, const QRect& b)
 
 } // namespace
 
+QPoint InsideArea(const QRect& window, const QRect& work)
+{
+    return {std::clamp(window.x(), work.left(), std::max(work.left(), work.right() + 1 - window.width())),
+            std::clamp(window.y(), work.top(), std::max(work.top(), work.bottom() + 1 - window.height()))};
+}
+
 QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work)
 {
     if (!window.intersects(other)) return window.topLeft();
-    const auto inside = [&](QPoint p) {
-        p.setX(std::clamp(p.x(), work.left(), std::max(work.left(), work.right() + 1 - window.width())));
-        p.setY(std::clamp(p.y(), work.top(), std::max(work.top(), work.bottom() + 1 - window.height())));
-        return p;
-    };
+    const auto inside = [&](QPoint p) { return InsideArea(QRect(p, window.size()), work); };
     const QPoint places[] = {{other.left() - window.width(), window.top()},
                              {other.right() + 1, window.top()},
                              {window.left(), other.top() - window.height()},

@@ -19,6 +19,10 @@ void KeepClearOfModalDialog(CWnd& window);
 // was and shown as it was.
 void LendToDialog(CWnd& window, CWnd& dialog);
 
+// Where a window of frame `window` stands whole inside `work`, moved in by as little as it takes
+// (a window larger than `work` at its left and top edges).
+QPoint InsideArea(const QRect& window, const QRect& work);
+
 // Where a window of frame `window` goes so as to leave the frame `other` free, within `work`:
 // left of `other`, else right of it, else above or below it, at the window's own height or place
 // along that side; where none of these is clear, the one that covers least of `other`. A window

@@ -14,8 +14,14 @@
 //
 // An MDI child sits inside a sub-window that draws its title bar and border: the sub-window's
 // geometry is the child's window rectangle, the child's own widget its client side.
+//
+// A top-level window opens whole inside the work area of its screen: once it shows with its frame
+// known, a window that reaches past the work area (placed before its frame was known, or at a
+// place saved on a larger screen) is moved in, by as little as it takes.
 #include "platform/ui/WindowRect.h"
 
+#include "platform/base/Screen.h"
+#include "platform/ui/ModalWindow.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/WndInternal.h"
 
@@ -60,6 +66,8 @@ struct RectState {
     // kept inside, so that it is centred again with its real frame.
     std::optional<QRect> centreOn;
     QRect centreBounds;
+    // Shown and not yet seen whole inside the work area.
+    bool opening = false;
     bool Held() const { return heldPosition || heldSize; }
 };
 
@@ -177,6 +185,29 @@ void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, st
     w->setGeometry(QRect(at, client));
 }
 
+// A window just shown, once its frame is known (or there is none to wait for), is kept whole
+// inside the work area of the screen it is on.
+void KeepInsideWorkArea(WndLink& link)
+{
+    QWidget* w = link.widget;
+    RectState* state = StateOf(link);
+    if (!state || !state->opening || !w->isWindow() || !w->isVisible() || !IsNormal(w)) return;
+    QMargins frame = FrameMarginsOf(w);
+    // Without a window manager there is no frame to wait for.
+    if (frame.isNull() && !SeenFrames().empty()) return;
+    state->opening = false;
+    const QSize outerSize = state->heldSize ? *state->heldSize : w->size().grownBy(frame);
+    const QPoint at = state->heldPosition ? *state->heldPosition : w->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    const QRect outer(at, outerSize);
+    const QPoint centre = outer.center();
+    const CRect work = dv::Screen().WorkAreaAt(POINT{centre.x(), centre.y()});
+    const QPoint inside = InsideArea(outer, QRect(work.left, work.top, work.Width(), work.Height()));
+    if (inside == at) return;
+    // A window still held to a place is held to the one inside.
+    if (state->heldPosition) state->heldPosition = inside;
+    PlaceTopLevel(link, w, inside, state->heldSize, state->Held());
+}
+
 // Once a frame is known, or when the window comes back from maximised, the window is placed
 // again until its outer rectangle is the one held (a window manager restoring a window puts it
 // back where it first mapped it, and may do so after the window heard of its new state); a few
@@ -196,6 +227,7 @@ void FollowFrame(WndLink& link)
         state->heldPosition = CentredIn(*state->centreOn, outerSize, state->centreBounds);
         state->centreOn.reset();
     }
+    KeepInsideWorkArea(link);
     const QRect outer = w->geometry().marginsAdded(frame);
     const bool placed = (!state->heldPosition || outer.topLeft() == *state->heldPosition) &&
                         (!state->heldSize || outer.size() == *state->heldSize);
@@ -302,7 +334,9 @@ void NoteWindowEvent(WndLink& link, QEvent::Type type)
     NoteFrame(link, link.widget, FrameMarginsOf(link.widget));
     if (type == QEvent::WindowStateChange && IsNormal(link.widget))
         States()[&link].restoredUntil = Now() + kSettleMs;
+    if (type == QEvent::Show) States()[&link].opening = true;
     const RectState* state = StateOf(link);
+    if (state && !state->Held()) KeepInsideWorkArea(link);
     if (!state || !state->Held()) return;
     if (type == QEvent::Show || type == QEvent::WindowStateChange) {
         RectState& settling = States()[&link];

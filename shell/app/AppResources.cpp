@@ -38,8 +38,8 @@ std::vector<dv::MenuItemTemplate> FileItems()
 const dv::MenuTemplate kMainMenu = {
     IDR_MAINFRAME,
     {POPUP("&File", FileItems()),
-     POPUP("&Options", {MENUITEM("Check for Updates...", ID_CHECK_FOR_UPDATES)}),
-     POPUP("&Help", {MENUITEM("What is new in this version", ID_WHAT_IS_NEW), SEPARATOR(),
+     POPUP("&Options", {MENUITEM("&Check for Updates...", ID_CHECK_FOR_UPDATES)}),
+     POPUP("&Help", {MENUITEM("&What is new in this version", ID_WHAT_IS_NEW), SEPARATOR(),
                      MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
 
 // Shown while a design window is active. Besides the frame's commands, its items are the design
@@ -47,9 +47,9 @@ const dv::MenuTemplate kMainMenu = {
 // "\xBA" is the Windows-1252 degree sign the texts are kept in.
 std::vector<dv::MenuItemTemplate> PanePrintItems(UINT magnitude, UINT phase, UINT nyquist, UINT transients)
 {
-    return {MENUITEM("Transfer function magnitudes (dB)...", magnitude),
-            MENUITEM("Transfer functions phases (\xBA)...", phase), MENUITEM("Nyquist diagram...", nyquist),
-            MENUITEM("Transients...", transients)};
+    return {MENUITEM("Transfer function &magnitudes (dB)...", magnitude),
+            MENUITEM("Transfer functions &phases (\xBA)...", phase), MENUITEM("&Nyquist diagram...", nyquist),
+            MENUITEM("&Transients...", transients)};
 }
 
 std::vector<dv::MenuItemTemplate> TransientExportItems(UINT reference, UINT outputCurrent, UINT inputVoltage)
@@ -62,12 +62,12 @@ std::vector<dv::MenuItemTemplate> ExportItems()
 {
     std::vector<dv::MenuItemTemplate> transients = TransientExportItems(33009, 33010, 33011);
     transients.push_back(POPUP("&Inner loop", TransientExportItems(33013, 33014, 33015)));
-    return {MENUITEM("Transfer functions...", 33304),
-            MENUITEM("Waveforms...", 33119),
+    return {MENUITEM("Transfer &functions...", 33304),
+            MENUITEM("&Waveforms...", 33119),
             POPUP("Tr&ansient responses", std::move(transients)),
-            POPUP("&Digital transfer functions", {MENUITEM("Rz(f)    Digital compensator", 32975),
-                                                  MENUITEM("Tz(f)    Digital control to output", 32976),
-                                                  MENUITEM("CLz(f)   Digital reference to output", 32977)}),
+            POPUP("&Digital transfer functions", {MENUITEM("&Rz(f)    Digital compensator", 32975),
+                                                  MENUITEM("&Tz(f)    Digital control to output", 32976),
+                                                  MENUITEM("&CLz(f)   Digital reference to output", 32977)}),
             MENUITEM("Line &current...", 33028),
             MENUITEM("&Internal compensator output...", 33029),
             MENUITEM("&Global...\tCtrl+G", 33037),
@@ -75,7 +75,7 @@ std::vector<dv::MenuItemTemplate> ExportItems()
             POPUP("To &Zelt", {MENUITEM("&Schematic\tCtrl + Shift + S", 32955),
                                MENUITEM("&Parameters file\tCtrl + Shift + P", 32957),
                                MENUITEM("&Update parameters file\tCtrl + Shift + R", 32956)}),
-            MENUITEM("To SIMBA", 33328),
+            MENUITEM("To &SIMBA", 33328),
             MENUITEM("&to FPGA...\tShift+A", 33182)};
 }
 
@@ -89,12 +89,12 @@ std::vector<dv::MenuItemTemplate> DocumentFileItems()
     items.insert(after(ID_FILE_OPEN), MENUITEM("&Close", ID_FILE_CLOSE));
     items.insert(after(ID_OPEN_DEFAULT),
                  {SEPARATOR(), MENUITEM("&Save\tCtrl+S", ID_FILE_SAVE), MENUITEM("Save &As...", ID_FILE_SAVE_AS),
-                  SEPARATOR(), MENUITEM("Import (m&erge)...\tCtrl+E", 32847), POPUP("E&xport", ExportItems()),
+                  SEPARATOR(), MENUITEM("I&mport (merge)...\tCtrl+E", 32847), POPUP("&Export", ExportItems()),
                   POPUP("&Generate report", {MENUITEM("To &Notepad", 32981), MENUITEM("To t&xt file", 32982)}),
                   MENUITEM("Open &txt files...", 32983)});
     const auto setup = std::find_if(items.begin(), items.end(),
                                     [](const dv::MenuItemTemplate& i) { return i.id == ID_FILE_PRINT_SETUP; });
-    items.insert(setup, {POPUP("Print preview", PanePrintItems(32801, 32888, 32889, 32890)),
+    items.insert(setup, {POPUP("Print pre&view", PanePrintItems(32801, 32888, 32889, 32890)),
                          POPUP("&Print", PanePrintItems(32802, 32893, 32894, 32895))});
     return items;
 }
@@ -107,7 +107,7 @@ std::vector<dv::MenuItemTemplate> DesignItems()
                                                MENUITEM("&Peak Current Mode Control", ID_DESIGN_PEAK_CURRENT),
                                                MENUITEM("&Average current control...", ID_DESIGN_AVERAGE_CURRENT)}),
                    POPUP("&AC-DC converters", {MENUITEM("&PFC Boost converter...", ID_DESIGN_PFC_BOOST),
-                                               MENUITEM("Three-Phase PFC Boost Converter", ID_DESIGN_THREE_PHASE_PFC)})}),
+                                               MENUITEM("&Three-Phase PFC Boost Converter", ID_DESIGN_THREE_PHASE_PFC)})}),
             MENUITEM("Generic &control system...", ID_DESIGN_GENERIC_CONTROL),
             SEPARATOR(),
             MENUITEM("&Modify data...\tCtrl+D", 32926),
@@ -125,26 +125,26 @@ std::vector<dv::MenuItemTemplate> ViewItems()
                   {MENUITEM("&Plant transfer function, G(s)", 32787),
                    MENUITEM("&Sensor transfer function, K(s) ", 32788),
                    MENUITEM("Compensato&r transfer function, R(s)", 32789),
-                   MENUITEM("Sensor-Compensator transfer function, K(s)*R(s)", 32879),
+                   MENUITEM("Sensor-Compensator transfer function, &K(s)*R(s)", 32879),
                    MENUITEM("Control to output with&out compensator transfer function, A(s)", 32823),
                    MENUITEM("Control to output &with compensator transfer function, T(s)", 32820),
                    MENUITEM("Referen&ce-to-output transfer function, CL(s)", 32821), SEPARATOR(),
-                   MENUITEM("Digital compensator transfer function", 32965),
-                   MENUITEM("Digital control to output transfer function", 32966),
-                   MENUITEM("Digital reference-to-output transfer function", 32967)}),
-            POPUP("Additional transfer functions",
-                  {MENUITEM("Gvv(s)", 33041), MENUITEM("Gvi(s)", 33053), MENUITEM("GiLvi(s)", 33054),
-                   MENUITEM("GiLio(s)", 33055), MENUITEM("GiDvi(s)", 33056), MENUITEM("Gi2vi_ol(s)", 33283),
-                   MENUITEM("Zi_ol(s)", 33210), SEPARATOR(), MENUITEM("Gtvvi(s)", 33057), MENUITEM("Gtvio(s)", 33058),
-                   MENUITEM("Gtivi(s)", 33059), MENUITEM("Gtiio(s)", 33060), MENUITEM("Gi2vi_cl(s)", 33284),
-                   MENUITEM("Zi(s)", 33194)}),
+                   MENUITEM("&Digital compensator transfer function", 32965),
+                   MENUITEM("D&igital control to output transfer function", 32966),
+                   MENUITEM("Digital r&eference-to-output transfer function", 32967)}),
+            POPUP("&Additional transfer functions",
+                  {MENUITEM("&Gvv(s)", 33041), MENUITEM("G&vi(s)", 33053), MENUITEM("Gi&Lvi(s)", 33054),
+                   MENUITEM("GiLi&o(s)", 33055), MENUITEM("Gi&Dvi(s)", 33056), MENUITEM("Gi&2vi_ol(s)", 33283),
+                   MENUITEM("&Zi_ol(s)", 33210), SEPARATOR(), MENUITEM("G&tvvi(s)", 33057), MENUITEM("Gtvio(&s)", 33058),
+                   MENUITEM("Gtivi(s)", 33059), MENUITEM("Gtiio(s)", 33060), MENUITEM("Gi2vi_&cl(s)", 33284),
+                   MENUITEM("Z&i(s)", 33194)}),
             MENUITEM("I&mported generic transfer functions", 33158),
             POPUP("&Transients", {MENUITEM("Re&ference step transient", 32833),
                                   MENUITEM("&Output current step transient", 32832),
                                   MENUITEM("&Input voltage step transient", 32831)}),
             POPUP("&Loop", {MENUITEM("&Outer", 32872), MENUITEM("&Inner", 32873)}),
             SEPARATOR(),
-            MENUITEM("Waveforms ...", 33211),
+            MENUITEM("&Waveforms ...", 33211),
             MENUITEM("&Input data", 33017),
             MENUITEM("&Output data", 33018),
             MENUITEM("&Comments", 32985)};
@@ -156,26 +156,26 @@ const dv::MenuTemplate kDocumentMenu = {
      POPUP("&Design", DesignItems()),
      POPUP("&View", ViewItems()),
      POPUP("&Tools", {MENUITEM("&Equation editor...", 33157)}),
-     POPUP("&Options", {MENUITEM("Settings...", ID_SETTINGS), SEPARATOR(),
-                        MENUITEM("Check for Updates...", ID_CHECK_FOR_UPDATES)}),
+     POPUP("&Options", {MENUITEM("&Settings...", ID_SETTINGS), SEPARATOR(),
+                        MENUITEM("&Check for Updates...", ID_CHECK_FOR_UPDATES)}),
      POPUP("W&arehouse", {MENUITEM("&Update", 33176)}),
      POPUP("&Window", {MENUITEM("&New window", ID_WINDOW_NEW),
                        MENUITEM("&Maximize active window", ID_MAXIMIZE_ACTIVE_WINDOW), SEPARATOR(),
                        MENUITEM("&Cascade", ID_WINDOW_CASCADE), MENUITEM("&Tile horizontal", ID_WINDOW_TILE_HORZ),
                        MENUITEM("Tile &vertical", ID_TILE_VERTICAL), SEPARATOR(),
-                       MENUITEM("Split", ID_WINDOW_SPLIT), SEPARATOR(),
+                       MENUITEM("&Split", ID_WINDOW_SPLIT), SEPARATOR(),
                        MENUITEM("&Organize all", ID_ORGANIZE_ALL),
                        MENUITEM("Organize &automatically", ID_ORGANIZE_AUTOMATICALLY)}),
-     POPUP("&Help", {MENUITEM("What is new in this version", ID_WHAT_IS_NEW),
+     POPUP("&Help", {MENUITEM("&What is new in this version", ID_WHAT_IS_NEW),
                      MENUITEM("&Contents", ID_HELP_CONTENTS), SEPARATOR(),
                      MENUITEM("&About Dravoline", ID_APP_ABOUT)})}};
 
 // The drop-down of the main toolbar's simulator export button.
 const dv::MenuTemplate kSimulatorExportMenu = {
     IDR_SIMULATOR_EXPORTS,
-    {POPUP("Simulators", {POPUP("To Zelt", {MENUITEM("Schematic", 32955), MENUITEM("Parameters file", 32957),
-                                            SEPARATOR(), MENUITEM("Update parameters file", 32956)}),
-                          SEPARATOR(), POPUP("To SIMBA", {MENUITEM("Project", 33328)})})}};
+    {POPUP("Simulators", {POPUP("To &Zelt", {MENUITEM("&Schematic", 32955), MENUITEM("&Parameters file", 32957),
+                                            SEPARATOR(), MENUITEM("&Update parameters file", 32956)}),
+                          SEPARATOR(), POPUP("To &SIMBA", {MENUITEM("&Project", 33328)})})}};
 
 const dv::MenuTemplateRegistrar kRegisterMainMenu(kMainMenu);
 const dv::MenuTemplateRegistrar kRegisterDocumentMenu(kDocumentMenu);

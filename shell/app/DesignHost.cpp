@@ -150,8 +150,8 @@ UINT CDesignHost::TrackExportMenu(bool innerLoop)
 {
     CMenu menu;
     if (!menu.LoadMenu(IDR_CONTROLTYPE)) return 0;
-    CMenu* popup = innerLoop ? FindPopup(&menu, {"&File", "E&xport", "Tr&ansient responses", "&Inner loop"})
-                             : FindPopup(&menu, {"&File", "E&xport"});
+    CMenu* popup = innerLoop ? FindPopup(&menu, {"&File", "&Export", "Tr&ansient responses", "&Inner loop"})
+                             : FindPopup(&menu, {"&File", "&Export"});
     const UINT chosen = TrackAtMainToolBarButton(popup, kExportButton);
     menu.DestroyMenu();
     return chosen;

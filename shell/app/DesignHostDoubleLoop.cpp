@@ -41,6 +41,7 @@ int CDesignHost::RunDoubleLoopInput(DoubleLoopInput& input)
     input.fmin = dialog.m_fmin;
     input.fmax = dialog.m_fmax;
     input.phMmin = dialog.m_PhMmin;
+    input.change = dialog.Change();
     return answer;
 }
 
@@ -77,5 +78,6 @@ int CDesignHost::RunPeakInput(PeakInput& input)
     input.fmax = dialog.m_fmax;
     input.fmin = dialog.m_fmin;
     input.phM = dialog.m_PhM;
+    input.change = dialog.Change();
     return answer;
 }

@@ -35,5 +35,6 @@ int CDesignHost::RunSingleLoopInput(SingleLoopInput& input)
     input.phM = dialog.m_PhM;
     input.phMmin = dialog.m_PhMmin;
     input.digital = dialog.m_digital;
+    input.change = dialog.Change();
     return answer;
 }

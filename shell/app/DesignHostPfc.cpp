@@ -54,5 +54,6 @@ int CDesignHost::RunPfcInput(PfcInput& input)
     input.innerPhM = dialog.m_innerPhMText;
     input.outerFc = dialog.m_outerFcText;
     input.outerPhM = dialog.m_outerPhMText;
+    input.change = dialog.Change();
     return answer;
 }

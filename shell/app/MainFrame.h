@@ -14,6 +14,7 @@
 #include <memory>
 
 class CCmdUI;
+class CCtrolDoc;
 class CMDIChildWnd;
 class CMenu;
 
@@ -93,8 +94,8 @@ protected:
 private:
     void RunStartupSequence();
     // Reads a design file into the active document after a New; closes that document and tells
-    // the user when the file cannot be read.
-    void ReadDesignIntoNewDocument(const CString& path);
+    // the user when the file cannot be read. Answers the document, null when there is none.
+    CCtrolDoc* ReadDesignIntoNewDocument(const CString& path);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

@@ -1,5 +1,5 @@
 // The default design and the sample designs: read into a new document that keeps no file name,
-// so that a later Save never writes over the shipped file.
+// so that a later Save never writes over the shipped file; a sample's windows bear its name.
 #include "shell/app/MainFrame.h"
 
 #include "document/CtrolDoc.h"
@@ -67,16 +67,17 @@ void CMainFrame::OpenSampleDesigns()
         ShowNotFound("File", path);
         return;
     }
-    ReadDesignIntoNewDocument(path);
+    // Its windows name the sample, as they name a file opened; only no Save writes over it.
+    if (CCtrolDoc* doc = ReadDesignIntoNewDocument(path)) doc->SetTitle(name);
 }
 
-void CMainFrame::ReadDesignIntoNewDocument(const CString& path)
+CCtrolDoc* CMainFrame::ReadDesignIntoNewDocument(const CString& path)
 {
     // The design goes into the document the New makes, never into one the user had open before.
     CCtrolDoc* before = GetActiveCtrolDoc();
     NewDocumentThroughApp();
     CCtrolDoc* doc = GetActiveCtrolDoc();
-    if (!doc || doc == before) return;
+    if (!doc || doc == before) return nullptr;
 
     try {
         CFile file(path.c_str(), CFile::modeRead | CFile::typeBinary);
@@ -86,13 +87,14 @@ void CMainFrame::ReadDesignIntoNewDocument(const CString& path)
     } catch (const CReportedLoadError&) {
         // The reader has told the user already.
         doc->OnCloseDocument();
-        return;
+        return nullptr;
     } catch (const CException& e) {
         CString text;
         text.Format(dv::LoadString(AFX_IDP_FAILED_TO_OPEN_DOC).c_str(), path.c_str(), ReadFailureReason(e).c_str());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         doc->OnCloseDocument();
-        return;
+        return nullptr;
     }
     doc->UpdateAllWindows(nullptr, 0, nullptr);
+    return doc;
 }

@@ -12,6 +12,8 @@
 #include "shell/dialogkit/ConfigureInputDlg.h"
 #include "shell/dialogkit/PictureControls.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace dv::rc;
@@ -48,9 +50,9 @@ const dv::MenuTemplate kArrangementMenu = {
     CInputDialog::IDR_ARRANGEMENT_MENU,
     {
         POPUP("", {
-                      MENUITEM("Fix rows", CInputDialog::ID_FIX_ROWS),
-                      MENUITEM("Fix columns", CInputDialog::ID_FIX_COLUMNS),
-                      MENUITEM("Configure ...", CInputDialog::ID_CONFIGURE_INPUT),
+                      MENUITEM("Fix &rows", CInputDialog::ID_FIX_ROWS),
+                      MENUITEM("Fix &columns", CInputDialog::ID_FIX_COLUMNS),
+                      MENUITEM("C&onfigure ...", CInputDialog::ID_CONFIGURE_INPUT),
                   }),
     },
 };
@@ -152,6 +154,7 @@ void CInputDialog::DoDataExchange(CDataExchange* dx)
 
 void CInputDialog::LoadValues()
 {
+    const ShowingValues showing(m_showingValues);
     m_values = m_element ? m_element->GetInputValues() : std::vector<double>();
     for (size_t i = 0; i < m_values.size() && i < m_valueTexts.size(); ++i)
         m_valueTexts[i] = NumbToElect(m_values[i], true);
@@ -223,6 +226,7 @@ void CInputDialog::SetPicture(UINT id)
 
 void CInputDialog::Refresh()
 {
+    const ShowingValues showing(m_showingValues);
     UpdatePicture();
     ArrangeControls();
     LoadValues();
@@ -248,6 +252,8 @@ void CInputDialog::Refresh()
 
 void CInputDialog::UpdatePicture() {}
 
+void CInputDialog::OnInputEdited() {}
+
 void CInputDialog::OnComboChanged(int) {}
 
 int CInputDialog::GetFallbackSelection(CComboBox*, int selection) { return selection; }
@@ -267,9 +273,14 @@ BOOL CInputDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (code == CBN_SELCHANGE) {
+    if (code == EN_CHANGE) {
+        const auto edited = std::find_if(m_edits.begin(), m_edits.end(),
+                                         [id](const auto& edit) { return edit->GetDlgCtrlID() == id; });
+        if (edited != m_edits.end() && m_showingValues == 0) OnInputEdited();
+    } else if (code == CBN_SELCHANGE) {
         for (auto& [key, list] : m_optionLists) {
             if (list->GetDlgCtrlID() != id) continue;
+            OnInputEdited();
             UpdateData(TRUE);
             OnComboChanged(key);
             Refresh();
@@ -278,6 +289,7 @@ BOOL CInputDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     } else if (code == BN_CLICKED) {
         for (auto& [key, box] : m_checkBoxes) {
             if (box->GetDlgCtrlID() != id) continue;
+            OnInputEdited();
             UpdateData(TRUE);
             OnCheckChanged(key);
             Refresh();
@@ -299,8 +311,9 @@ void CInputDialog::ShowLayoutMenu(CPoint point)
     CMenu* popup = m_menu.GetSubMenu(0);
     if (!popup) return;
     CString rows, columns;
-    rows.Format("%s %d rows", m_byRows ? "Showing" : "Show", m_rowCount);
-    columns.Format("%s %d columns", m_byRows ? "Show" : "Showing", m_columnCount);
+    // Each with its own underlined letter, as in the table.
+    rows.Format("%s %d &rows", m_byRows ? "Showing" : "Show", m_rowCount);
+    columns.Format("%s %d &columns", m_byRows ? "Show" : "Showing", m_columnCount);
     popup->ModifyMenu(ID_FIX_ROWS, MF_BYCOMMAND | MF_STRING, ID_FIX_ROWS, rows);
     popup->ModifyMenu(ID_FIX_COLUMNS, MF_BYCOMMAND | MF_STRING, ID_FIX_COLUMNS, columns);
     popup->CheckMenuItem(ID_FIX_ROWS, MF_BYCOMMAND | (m_byRows ? MF_CHECKED : MF_UNCHECKED));

@@ -89,6 +89,9 @@ public:
     virtual void ShowLayoutMenu(CPoint point);
     // Moves OK, Cancel and Help by (dx, dy), each that the template has.
     virtual void OnSpecialItem(int dx, int dy);
+    // After the user changed a value, an option or a check of the dialog (never while the dialog
+    // itself shows the element's values); the base does nothing.
+    virtual void OnInputEdited();
 
     bool MoveControls(int dx, int dy) override;
     int GetAreaLeft() override;
@@ -117,6 +120,19 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CInputInterface* m_element; // not owned
+    // Above 0 while the dialog writes the element's values into its controls.
+    int m_showingValues = 0;
+    // Counts the dialog as showing the element's values while it lives.
+    class ShowingValues {
+    public:
+        explicit ShowingValues(int& count) : m_count(count) { ++m_count; }
+        ~ShowingValues() { --m_count; }
+        ShowingValues(const ShowingValues&) = delete;
+        ShowingValues& operator=(const ShowingValues&) = delete;
+
+    private:
+        int& m_count;
+    };
     CMenu m_menu;
     CWnd* m_labelGuide = nullptr; // the template's guides, not owned
     CWnd* m_editGuide = nullptr;

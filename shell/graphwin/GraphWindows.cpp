@@ -114,8 +114,8 @@ CWaveformsDlg::~CWaveformsDlg() = default;
 BOOL CWaveformsDlg::OnInitDialog()
 {
     m_graphMenu.CreatePopupMenu();
-    m_graphMenu.AppendMenu(MF_STRING, kSelectAll, "Select All");
-    m_graphMenu.AppendMenu(MF_STRING, kUnselectAll, "Unselect All");
+    m_graphMenu.AppendMenu(MF_STRING, kSelectAll, "Select &All");
+    m_graphMenu.AppendMenu(MF_STRING, kUnselectAll, "&Unselect All");
     m_graphMenu.AppendMenu(MF_SEPARATOR);
     CConverterGraphicsDlg::OnInitDialog();
     m_menuReady = true;
@@ -212,8 +212,8 @@ void CWaveformsDlg::OnGraphRightClick(int x, int y)
     CMenu menu;
     menu.CreatePopupMenu();
     // The document has no waveform export yet: the item is offered greyed.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, doc_cmd::kCmdExportWaveforms, "Export...");
-    menu.AppendMenu(MF_STRING, kCmdQuickHelpWaveforms, "Quick help...");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, doc_cmd::kCmdExportWaveforms, "&Export...");
+    menu.AppendMenu(MF_STRING, kCmdQuickHelpWaveforms, "&Quick help...");
     CPoint at(x, y);
     ClientToScreen(&at);
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this));

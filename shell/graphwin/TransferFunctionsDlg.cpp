@@ -379,11 +379,11 @@ void CTransferFunctionsDlg::OnGraphRightClick(int x, int y)
     CMenu menu;
     menu.CreatePopupMenu();
     // The document offers no export of these curves yet: its item is greyed.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, 33304, "Export...");
-    menu.AppendMenu(MF_STRING, 33313, "Import...");
-    menu.AppendMenu(MF_STRING, 33314, "Manage imports...");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 33304, "&Export...");
+    menu.AppendMenu(MF_STRING, 33313, "&Import...");
+    menu.AppendMenu(MF_STRING, 33314, "&Manage imports...");
     menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, 33285, "Quick help...");
+    menu.AppendMenu(MF_STRING, 33285, "&Quick help...");
     CPoint at(x, y);
     ClientToScreen(&at);
     switch (menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this)) {

@@ -43,8 +43,9 @@ public:
     std::map<int, bool> enabled;          // HasCurves; true when absent
     std::map<int, double> markers;        // HasMarkerLine / GetMarkerLine
 
-    // Design point.
+    // Design point; a design the block cannot reach says why.
     std::map<int, bool> paramZero;
+    CString designProblem;
     int designPointGroup = 2;
     std::vector<std::pair<double, double>> operatingPairs;
     std::vector<int> groupsSeenByCalculate;
@@ -89,6 +90,7 @@ public:
     }
     void NotifyTuningChanged() override { Notify(tuningEvents); }
     bool IsParamZero(int group) override { return paramZero[group]; }
+    CString GetDesignProblem() override { return designProblem; }
     int GetDesignPointGroup() override { return designPointGroup; }
     void SetOperatingPair(double x, double y) override { operatingPairs.emplace_back(x, y); }
     Complex ApplyTransfer(Complex s) override { return transfer ? transfer(s) : CEntity::ApplyTransfer(s); }
@@ -132,6 +134,8 @@ protected:
         if (const auto* same = dynamic_cast<const TestEntity*>(&other)) {
             frequency = same->frequency;
             gain = same->gain;
+            paramZero = same->paramZero;
+            designProblem = same->designProblem;
         }
     }
 };

@@ -354,6 +354,80 @@ TEST(Flows, PfcOkWithTheResetQuestionDeclinedStillFinishes)
     EXPECT_EQ(From(host.calls, "destroy"), kFlowTail);
 }
 
+// OK from a dialog whose data the document holds already: untouched since it opened, the design
+// stays as it is with no question and no refresh; stored by the dialog's own calculation, no
+// question and no second design, the flow finishes. A document without a design stores the data
+// of an untouched dialog all the same.
+TEST(Flows, DataTheDocumentHoldsAreNotAskedForNorDesignedAgain)
+{
+    const OrganizeOption option(0);
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<CCtrolDoc>()> make;
+        std::function<void(CCtrolDoc&)> run;
+    } flows[] = {
+        {"single loop", Type3Design, [](CCtrolDoc& d) { d.DesignSingleLoop(1, 0); }},
+        {"double loop", DoubleLoopDesign, [](CCtrolDoc& d) { d.DesignDoubleLoop(); }},
+        {"peak", PeakCurrentDesign, [](CCtrolDoc& d) { d.DesignPeakCurrentMode(); }},
+        {"pfc", PfcDesign, [](CCtrolDoc& d) { d.DesignPfc(); }},
+    };
+    for (const auto& flow : flows) {
+        for (InputChange change : {InputChange::kNone, InputChange::kStored}) {
+            SCOPED_TRACE(testing::Message() << flow.what << (change == InputChange::kNone ? " untouched" : " stored"));
+            // The peak-current-mode dialog stores nothing itself.
+            if (change == InputChange::kStored && std::string(flow.what) == "peak") continue;
+            dv::ScriptedMessageBoxes boxes;
+            dv::MessageBoxScope scope(&boxes);
+            auto doc = flow.make();
+            FlowHost& host = AttachFlowHost(*doc);
+            doc->SetModifiedFlag(FALSE);
+            const int type = doc->m_designType;
+            const Bytes before = RecordBytes(*doc);
+            // The design: both design points and compensators (the method box's flag and the
+            // curves shown are the flow's to set).
+            const auto design = [&] {
+                Bytes b;
+                for (CDocDat* r : {&doc->m_outerRecord, &doc->m_innerRecord}) {
+                    for (const Bytes& part : {store(r->m_dat), store(r->m_compensator)}) b.insert(b.end(), part.begin(), part.end());
+                }
+                return b;
+            };
+            const Bytes designBefore = design();
+            // The dialog answers OK with its data as the document filled them in.
+            const auto ok = [change](auto& in) {
+                in.change = change;
+                return IDOK;
+            };
+            host.singleLoop = [&](SingleLoopInput& in) { return ok(in); };
+            host.doubleLoop = [&](DoubleLoopInput& in) { return ok(in); };
+            host.peak = [&](PeakInput& in) { return ok(in); };
+            host.pfc = [&](PfcInput& in) { return ok(in); };
+            flow.run(*doc);
+            EXPECT_TRUE(boxes.log.empty()) << boxes.log[0].text;
+            EXPECT_EQ(design(), designBefore);
+            EXPECT_EQ(doc->m_designType, type);
+            if (change == InputChange::kNone) {
+                EXPECT_EQ(FirstDifference(RecordBytes(*doc), before), before.size());
+                EXPECT_FALSE(doc->IsModified());
+                EXPECT_EQ(host.calls, Calls{host.calls.front()});
+            } else {
+                EXPECT_TRUE(doc->IsModified());
+                EXPECT_EQ(From(host.calls, "destroy"), kFlowTail);
+            }
+        }
+    }
+    // Nothing to keep: the data are stored and designed.
+    auto doc = NewDoc(CCtrolDoc::kDesignNone);
+    FlowHost& host = AttachFlowHost(*doc);
+    host.singleLoop = [](SingleLoopInput& in) {
+        in.change = InputChange::kNone;
+        return AnswerBuckType3(in);
+    };
+    doc->OnSingleLoop();
+    EXPECT_EQ(doc->m_designType, CCtrolDoc::kDesignSingleLoop);
+    EXPECT_NEAR(std::abs(LoopGainAt(doc->m_outerRecord, 20000)), 1.0, 1e-6);
+}
+
 // ---- Peak current mode ----
 
 TEST(Flows, PeakCurrentModeCancelChangesNothingAndOkStores)

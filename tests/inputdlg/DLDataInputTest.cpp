@@ -202,10 +202,10 @@ TEST(DLDataInputTemplate, EveryControlOfTheDialog)
     for (int id : {1043, 1044, 1361, 1362}) EXPECT_TRUE(byId[id]->style & ES_READONLY) << id;
 }
 
-TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAreaSize)
+TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndInsideTheWorkArea)
 {
     dv::HeadlessScreen screen;
-    screen.workArea = CRect(900, 600, 2100, 1400); // its left and top play no part
+    screen.workArea = CRect(900, 600, 2100, 1400);
     dv::ScreenScope screenScope(&screen);
     ScriptedDL d;
     Prepare(d);
@@ -242,9 +242,10 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensOnTheFirstPlantAndIsCentredOnTheWorkAr
         EXPECT_EQ(d.m_innerMap.m_shown + d.m_outerMap.m_shown, 0);
         CRect r;
         dlg.GetWindowRect(&r);
-        // The frame's size is only final once the window is shown: a pixel or two either way.
-        EXPECT_NEAR(r.left, (1200 - r.Width()) / 2, 2);
-        EXPECT_NEAR(r.top, (800 - r.Height()) / 2, 2);
+        // Centred on the work area's size, (1200 - width) / 2 and (800 - height) / 2, it would
+        // stand left of and above this work area: it opens inside, at the work area's corner.
+        EXPECT_LT((1200 - r.Width()) / 2, 900);
+        EXPECT_EQ(r.TopLeft(), CPoint(900, 600));
         dv::test::Click(dlg, IDCANCEL);
     });
     EXPECT_EQ(d.DoModal(), IDCANCEL);

@@ -75,34 +75,50 @@ int RunPfc(CPfc& dialog, const std::function<void(CPfc&)>& script)
 const ScriptedPfc::Answer kMultiplier61 = {IDOK, {{1121, "0.1"}, {1122, "2m"}, {1123, "1"}, {1127, "1"}}};
 const ScriptedPfc::Answer kSensor = {IDOK, {{1121, "250m"}, {1122, "100k"}}};
 
+// A new design: the closed plant combo says the multiplier comes first; a confirmed multiplier
+// takes its one inner sensor with the values a new sensor starts with, no dialog shown (the Hall
+// sensor's pole at 200 kHz), and opens the plant. The sensor's button opens its values.
 TEST(PfcEdit, EachMultiplierTakesItsOwnInnerSensor)
 {
     struct Case {
         const char* multiplier;
         int id, sensor;
+        double tau; // of the sensor's pole, 0 without one
     };
-    for (const Case& c : {Case{"Multiplier", 61, 21}, Case{"UC3854A Multiplier", 62, 70}}) {
+    const double hallTau = 1 / (2 * std::numbers::pi * 200e3);
+    for (const Case& c : {Case{"Multiplier", 61, 21, hallTau}, Case{"UC3854A Multiplier", 62, 70, 0}}) {
         SCOPED_TRACE(c.id);
         CCtrolDoc doc;
         ScriptedPfc dialog;
         dialog.m_pDoc = &doc;
-        dialog.answers = {kMultiplier61, kSensor};
+        dialog.answers = {kMultiplier61};
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
-        bool plantOpen = false;
+        bool plantOpen = false, hintBefore = false, hintAfter = true;
         RunPfc(dialog, [&](CPfc& d) {
+            EXPECT_FALSE(dv::test::IsEnabled(d, CPfc::IDC_PLANT_COMBO));
+            hintBefore = dv::test::IsVisible(d, CPfc::IDC_PLANT_HINT);
             EXPECT_TRUE(dv::test::Choose(d, CPfc::IDC_MULTIPLIER_COMBO, CString(c.multiplier)));
             plantOpen = dv::test::IsEnabled(d, CPfc::IDC_PLANT_COMBO);
+            hintAfter = dv::test::IsVisible(d, CPfc::IDC_PLANT_HINT);
+            ASSERT_EQ(dialog.requests.size(), 1u);
+            // Asked for, the sensor's dialog shows the sensor's values.
+            dv::test::Click(d, CPfc::IDC_INNER_SENSOR_BUTTON);
         });
         EXPECT_TRUE(boxes.log.empty()); // nothing below was set: no question
+        EXPECT_TRUE(hintBefore);
+        EXPECT_FALSE(hintAfter);
         ASSERT_EQ(dialog.requests.size(), 2u);
         EXPECT_EQ(dialog.requests[0].type, c.id);
         EXPECT_TRUE(dialog.requests[0].setDefaults);
         EXPECT_EQ(dialog.requests[1].type, c.sensor);
         EXPECT_EQ(dialog.requests[1].loop, 1);
         EXPECT_EQ(dialog.requests[1].multiplier, c.id);
+        EXPECT_FALSE(dialog.requests[1].setDefaults);
         EXPECT_EQ(dialog.m_multiplier.m_type, c.id);
         EXPECT_EQ(dialog.m_innerSensor.m_type, c.sensor);
+        EXPECT_DOUBLE_EQ(dialog.m_innerSensor.m_sensorGain, 0.25);
+        EXPECT_NEAR(dialog.m_innerSensor.m_sensorTau, c.tau, c.tau * 1e-12);
         EXPECT_TRUE(plantOpen);
         EXPECT_EQ(dialog.m_modified, 1);
     }
@@ -143,8 +159,9 @@ TEST(PfcEdit, AChangeAsksWhenSomethingBelowIsSetAndNoPutsItBack)
         EXPECT_EQ(shown, CString(c.multiplierAfter == 61 ? "Multiplier" : "UC3854A Multiplier"));
         // After Yes the dependents are gone even when the dialog is then cancelled.
         EXPECT_EQ(dialog.m_innerFcText, CString(c.innerPointAfter ? "10k" : "0"));
-        // A confirmed multiplier goes on to its inner sensor's dialog (cancelled here).
-        EXPECT_EQ(dialog.requests.size(), c.answer == IDNO ? 0u : c.dialogResult == IDOK ? 2u : 1u);
+        // A confirmed multiplier takes its inner sensor without a dialog.
+        EXPECT_EQ(dialog.requests.size(), c.answer == IDNO ? 0u : 1u);
+        EXPECT_EQ(dialog.m_innerSensor.m_type, c.multiplierAfter == 62 ? 70 : 0);
     }
 }
 

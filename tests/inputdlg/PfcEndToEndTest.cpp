@@ -1,5 +1,5 @@
-// The PFC boost design from an empty document through every dialog it opens: the multiplier and
-// its Hall sensor, the plant, both compensators and sensors, both solution maps, and OK; and a
+// The PFC boost design from an empty document through every dialog it opens: the multiplier (its
+// Hall sensor taken as a new one starts, without a dialog), the plant, both compensators and sensors, both solution maps, and OK; and a
 // Cancel after ">" that gives the document back as it was.
 #include "core/NameTables.h"
 #include "document/CtrolDoc.h"
@@ -38,7 +38,6 @@ void Confirm(dv::ModalScripts& scripts, int idd)
 void BuildChain(CDialog& dlg, CCtrolDoc& doc, dv::ModalScripts& scripts)
 {
     Confirm(scripts, CPlanta::IDD); // the multiplier
-    Confirm(scripts, CPlanta::IDD); // its Hall sensor, chosen by the program
     EXPECT_TRUE(Choose(dlg, CPfc::IDC_MULTIPLIER_COMBO, doc.GetMultiplierComboName(61)));
     Confirm(scripts, CPlantDlg::IDD);
     EXPECT_TRUE(Choose(dlg, CPfc::IDC_PLANT_COMBO, GetPlantName(52)));
@@ -82,6 +81,9 @@ TEST(PfcEndToEnd, MultiplierHallSensorBoostAndTwoType2Loops)
     ASSERT_NE(outer.GetPlant(), nullptr);
     EXPECT_EQ(inner.GetPlant()->m_type, 52);
     EXPECT_EQ(inner.m_sensor.m_type, 21);
+    // The Hall sensor as a new one starts: 0.25 V/A, its pole at 200 kHz.
+    EXPECT_DOUBLE_EQ(inner.m_sensor.m_sensorGain, 0.25);
+    EXPECT_NEAR(inner.m_sensor.m_sensorTau * 2 * std::numbers::pi * 200e3, 1.0, 1e-12);
     EXPECT_EQ(outer.m_sensor.m_type, 50);
     EXPECT_NEAR(inner.m_dat.getFc(), 15e3, 1e-6);
     EXPECT_NEAR(outer.m_dat.getFc(), 10, 1e-9);

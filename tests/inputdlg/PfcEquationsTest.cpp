@@ -125,11 +125,12 @@ TEST(PfcEquations, AnInnerEquationCompensatorIsDesignedAtOnceWithoutAMap)
         EXPECT_FALSE(d.IsInnerMapClickable());
         EXPECT_FALSE(dv::test::IsEnabled(d, CPfc::IDC_INNER_MAP_BUTTON));
         EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString("0"));
-        // The inner loop is in the document already.
-        EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignPfc);
-        EXPECT_EQ(doc.m_activeLoop, 1);
+        // The inner loop is designed on the dialog's records; the document keeps its design until OK.
+        ASSERT_NE(d.CalculatedInner(), nullptr);
+        EXPECT_EQ(d.CalculatedInner()->m_compensator.m_type, 86);
         EXPECT_EQ(d.m_modified, 0);
-        EXPECT_EQ(doc.m_innerRecord.m_compensator.m_type, 86);
+        EXPECT_EQ(doc.m_designType, 0);
+        EXPECT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
         // Without a design point the outer level opens all the same.
         EXPECT_TRUE(dv::test::IsEnabled(d, CPfc::IDC_OUTER_SENSOR_COMBO));
     });

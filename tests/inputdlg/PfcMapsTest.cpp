@@ -259,17 +259,20 @@ TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
         d.m_modified = 1;
         scripts.Expect(CFrecPhas::IDD, [&](CDialog& map) { dv::test::Click(map, IDOK); });
         dv::test::Click(d, CPfc::IDC_INNER_MAP_BUTTON);
-        EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignPfc);
-        EXPECT_EQ(doc.m_activeLoop, 1);
+        // The inner loop is designed on the dialog's records: the design window keeps the design it
+        // shows until OK.
+        EXPECT_EQ(doc.m_designType, 0);
+        EXPECT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
         EXPECT_EQ(d.m_modified, 0);
-        EXPECT_NEAR(doc.m_innerRecord.m_dat.getFc(), 15e3, 1);
+        ASSERT_NE(d.CalculatedInner(), nullptr);
+        EXPECT_NEAR(d.CalculatedInner()->m_dat.getFc(), 15e3, 1);
         EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_FC), CString("15k"));
         EXPECT_EQ(dv::test::Text(d, CPfc::IDC_INNER_PHM), CString("45"));
         EXPECT_EQ(dv::test::Text(d, CPfc::IDC_OUTER_FC), CString("0"));
         EXPECT_TRUE(d.IsInnerMapShown());
         EXPECT_TRUE(d.Map(1).Graph().IsPaintEnable());
         // The loop gain is 1 at the picked frequency.
-        const CDocDat& inner = doc.m_innerRecord;
+        const CDocDat& inner = *d.CalculatedInner();
         const double w = 2 * std::numbers::pi * inner.m_dat.getFc();
         const std::complex<double> T = inner.GetPlant()->Evaluate(0, w) * inner.m_sensor.Evaluate(0, w) *
                                        inner.m_modulator.Evaluate(0, w) * inner.m_compensator.Evaluate(0, w);
@@ -277,15 +280,25 @@ TEST(PfcMaps, TheInnerPickDesignsTheInnerLoopAndResetsTheOuterPoint)
         // The outer stage opens below the designed inner loop.
         EXPECT_TRUE(dv::test::IsEnabled(d, CPfc::IDC_OUTER_SENSOR_COMBO));
 
-        // The outer map sweeps the document's equivalent plant (the closed inner loop through
-        // the multiplier) with the outer sensor and modulator, and shades above the inner
+        // The outer map sweeps the equivalent plant the dialog designed (the closed inner loop
+        // through the multiplier) with the outer sensor and modulator, and shades above the inner
         // crossover frequency.
         dv::inputdlgtest::PutOuterChainBack(d, doc);
         ASSERT_TRUE(d.ApplyOuterLoop(0));
-        const CPlant* equivalent = doc.m_outerRecord.GetPlant();
-        ASSERT_NE(equivalent, nullptr);
+        ASSERT_NE(d.CalculatedOuter(), nullptr);
+        ASSERT_NE(d.CalculatedOuter()->GetPlant(), nullptr);
+        EXPECT_TRUE(doc.m_outerRecord.GetPlant() == nullptr || doc.m_outerRecord.GetPlant()->IsEmpty());
         LoopSweep outer;
         ASSERT_TRUE(d.ComputeOuterMapData(50, outer));
+        // The equivalent plant is seen through the inner loop it was designed with: evaluated with
+        // the dialog's records in the document (a copy of it here), as the dialog evaluates it.
+        CCtrolDoc designed;
+        CCtrolDoc::CopyLoopRecord(designed.m_innerRecord, *d.CalculatedInner());
+        CCtrolDoc::CopyLoopRecord(designed.m_outerRecord, *d.CalculatedOuter());
+        designed.m_designType = CCtrolDoc::kDesignPfc;
+        CPlant* equivalent = designed.m_outerRecord.GetPlant();
+        equivalent->m_pDoc = &designed;
+        designed.m_innerRecord.GetPlant()->m_pDoc = &designed;
         for (size_t i = 0; i < outer.frequency.size(); i += 7) {
             const double wo = 2 * std::numbers::pi * outer.frequency[i];
             const double expected = std::abs(equivalent->Evaluate(0, wo)) * std::abs(d.m_outerSensor.Evaluate(0, wo));

@@ -454,7 +454,7 @@ TEST(Pfc, HostHandsTheAnswerBackOrLeavesTheInput)
 
 namespace {
 
-TEST(Pfc, PushesNameTheTextThatDoesNotReadAndARefusedOuterPushResetsTheOuterRecord)
+TEST(Pfc, DesignsNameTheTextThatDoesNotReadAndARefusedOuterDesignResetsTheOuterRecord)
 {
     // The inner loop designed at 15 kHz and 45 degrees and the outer loop stored: then one text at
     // a time does not read.
@@ -488,22 +488,24 @@ TEST(Pfc, PushesNameTheTextThatDoesNotReadAndARefusedOuterPushResetsTheOuterReco
         bool outerKept = false;
         dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) {
             ASSERT_TRUE(d.ApplyInnerLoop());
-            EXPECT_EQ(doc.m_activeLoop, 1);
             dv::inputdlgtest::PutOuterChainBack(d, doc);
             ASSERT_TRUE(d.ApplyOuterLoop(0));
-            ASSERT_NE(doc.m_outerRecord.GetPlant(), nullptr);
+            ASSERT_NE(d.CalculatedOuter(), nullptr);
+            ASSERT_NE(d.CalculatedOuter()->GetPlant(), nullptr);
             boxes.log.clear();
             d.SetDlgItemText(CPfc::IDC_INNER_PHM, c.innerPhM);
             d.SetDlgItemText(CPfc::IDC_OUTER_FC, c.outerFc);
             d.SetDlgItemText(CPfc::IDC_OUTER_PHM, c.outerPhM);
             stored = d.ApplyOuterLoop(c.full);
-            outerKept = !doc.m_outerRecord.m_compensator.IsEmpty();
+            outerKept = !d.CalculatedOuter()->m_compensator.IsEmpty();
         });
         EXPECT_TRUE(scripts.Problems().empty());
         EXPECT_EQ(dv::inputdlgtest::MessageTexts(boxes), c.messages);
         EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(outerKept, c.stored); // a refused push leaves no half-stored outer loop
-        EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignPfc);
+        EXPECT_EQ(outerKept, c.stored); // a refused design leaves no half-stored outer loop
+        // The designs ran on the dialog's records: the document is as it was.
+        EXPECT_EQ(doc.m_designType, 0);
+        EXPECT_TRUE(doc.m_outerRecord.m_compensator.IsEmpty());
     }
     // The inner push alone names its phase margin.
     CCtrolDoc doc;
@@ -515,10 +517,14 @@ TEST(Pfc, PushesNameTheTextThatDoesNotReadAndARefusedOuterPushResetsTheOuterReco
     dv::MessageBoxScope scope(&boxes);
     dv::ModalScripts scripts;
     bool stored = true;
-    dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) { stored = d.ApplyInnerLoop(); });
+    bool innerKept = true;
+    dv::inputdlgtest::RunPfcDialog(dialog, scripts, [&](CPfc& d) {
+        stored = d.ApplyInnerLoop();
+        innerKept = d.CalculatedInner() && !d.CalculatedInner()->m_compensator.IsEmpty();
+    });
     EXPECT_FALSE(stored);
     EXPECT_EQ(dv::inputdlgtest::MessageTexts(boxes), (std::vector<std::string>{"Phase margin format isn't correct"}));
-    EXPECT_TRUE(doc.m_innerRecord.m_compensator.IsEmpty());
+    EXPECT_FALSE(innerKept);
 }
 
 } // namespace

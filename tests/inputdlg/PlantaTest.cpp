@@ -94,7 +94,7 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
           {1125, "Vref(V)", "2.5", false},
           {1126, "Rb(Ohm)", "1 K", true}}},
         {20, 0, {{1120, "Gain (V/A)", "1", true}}},
-        {21, 0, {{1120, "Gain (V/A)", "0.25", true}, {1124, "fphall (Hz)", "500 G", true}}},
+        {21, 0, {{1120, "Gain (V/A)", "0.25", true}, {1124, "fphall (Hz)", "200 K", true}}},
         {4, 0,
          {{1124, "R11(ohms)", "10K", true},
           {1126, "Vp(V)", "3", true},

@@ -76,17 +76,17 @@ TEST(MethodRules, EditTextChecksInFieldOrder)
         const char* text;
         const char* message;
     } cases[] = {
-        {0, "fc", "abc", "Please, enter an appropriate value for cross frequency"},
-        {0, "fc", "0", "Please, enter an appropriate value for cross frequency"},
-        {1, "fc", "1.1e11", "Please, enter an appropriate value for cross frequency"},
+        {0, "fc", "abc", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, "fc", "0", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {1, "fc", "1.1e11", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
         {0, "fc", "100G", ""}, // 1e11 itself passes
-        {0, "phM", "361", "Please, enter an appropriate value for phase margin"},
-        {1, "phM", "-1", "Please, enter an appropriate value for phase margin"},
+        {0, "phM", "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
+        {1, "phM", "-1", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
         {0, "phM", "360", ""},
-        {2, "fz2", "-1", "Please, enter an appropriate value for fz2"},
-        {2, "fz1", "x", "Please, enter an appropriate value for fz1"},
-        {2, "fp1", "0", "Please, enter an appropriate value for fp1"},
-        {2, "fp2", "", "Please, enter an appropriate value for fp2"},
+        {2, "fz2", "-1", "Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"},
+        {2, "fz1", "x", "Please, enter an appropriate value for fz1 (above 0 Hz, up to 100 GHz)"},
+        {2, "fp1", "0", "Please, enter an appropriate value for fp1 (above 0 Hz, up to 100 GHz)"},
+        {2, "fp2", "", "Please, enter an appropriate value for fp2 (above 0 Hz, up to 100 GHz)"},
         {2, "fi", "1e11", ""}, // passes here, the 1 GHz range of the calculation refuses it
         {2, "fc", "abc", ""},  // the manual tab does not look at fc
         {3, "fc", "abc", ""},
@@ -103,7 +103,7 @@ TEST(MethodRules, EditTextChecksInFieldOrder)
     MethodTexts two = good;
     two.fp1 = "x";
     two.fz2 = "y";
-    EXPECT_EQ(ValidateMethodTexts(2, two), CString("Please, enter an appropriate value for fz2"));
+    EXPECT_EQ(ValidateMethodTexts(2, two), CString("Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"));
 }
 
 TEST(MethodRules, ManualFrequencyRangeAndOrder)

@@ -102,24 +102,31 @@ protected:
 constexpr const char* kDoubleLoopInput = "^DC-DC converter, average current control data input$";
 constexpr const char* kPfcInput = "^PFC Boost converter$";
 
-// The double-loop sample's carrier rises over the whole switching period (4 us at 250 kHz): OK
-// with nothing changed confirms it; the question whether to give up the earlier results is
-// answered Yes and the design window shows the design again.
-TEST_F(DesignFlowsScreen, TheDoubleLoopSampleConfirmsAsShipped)
+// "Modify data" on the double-loop and PFC samples, OK with nothing changed: the dialog takes its
+// own sample (the double-loop carrier rises over the whole switching period, 4 us at 250 kHz), no
+// question whether to give up the earlier results follows, and the design window keeps its design.
+TEST_F(DesignFlowsScreen, OkWithNothingChangedKeepsTheSampleWithoutAQuestion)
 {
-    ASSERT_TRUE(StartOn("Double loop buck (average current).tro")) << (session ? session->Log() : "");
-    ASSERT_FALSE(OpenDataInput(kDoubleLoopInput).isEmpty()) << session->Log();
-    Shot("flows-1-double-loop-sample");
-    session->Keys({"Return"});
-    EXPECT_TRUE(session->WaitUntilNoWindowTitled(kDoubleLoopInput)) << "the dialog refused its own sample";
-    if (session->WaitForWindowTitled("^Dravoline$", 5000)) {
-        Shot("flows-2-double-loop-question");
-        session->ActivateWindowTitled("^Dravoline$");
+    const struct {
+        const char* file;
+        const char* dialog;
+        const char* shot;
+    } samples[] = {
+        {"Double loop buck (average current).tro", kDoubleLoopInput, "flows-1-double-loop-sample"},
+        {"PFC boost.tro", kPfcInput, "flows-1-pfc-sample"},
+    };
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        ASSERT_TRUE(StartOn(sample.file)) << (session ? session->Log() : "");
+        ASSERT_FALSE(OpenDataInput(sample.dialog).isEmpty()) << session->Log();
+        Shot(sample.shot);
         session->Keys({"Return"});
+        EXPECT_TRUE(session->WaitUntilNoWindowTitled(sample.dialog)) << "the dialog refused its own sample";
+        EXPECT_FALSE(session->WaitForWindowTitled("^Dravoline$", 3000)) << "a question followed";
+        Shot(std::string(sample.shot) + "-kept");
+        EXPECT_EQ(session->MainWindowTitle(), std::string(sample.file) + " - Dravoline");
+        session.reset();
     }
-    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Dravoline$"));
-    Shot("flows-3-double-loop-confirmed");
-    EXPECT_EQ(session->MainWindowTitle(), "Double loop buck (average current).tro - Dravoline");
 }
 
 // From the initial dialog: the plant the double-loop dialog's combo shows is the one loaded, so

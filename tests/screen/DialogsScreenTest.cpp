@@ -1,7 +1,8 @@
 // The dialogs and tool windows of a design on the X server with its window manager, each looked
 // at in a grab of the whole screen kept in the test's folder: the method panel and the digital
 // settings wide enough for the title bar to show their captions, the transfer-function export
-// under its own title, the plant dialog standing over the dialog that opened it, the element
+// under its own title, the File menu's letters with the import window whole on the screen, the
+// plant dialog standing over the dialog that opened it, the element
 // dialogs with their pictures, and the three-phase windows with the program's icon, also when one
 // is closed and opened again.
 #include "tests/screen/ProgramFixture.h"
@@ -78,9 +79,31 @@ TEST_F(DialogsScreen, TitlesShowWholeAndTheExportKeepsItsTitle)
 
     // File > Export > Transfer functions...: the window has the dialog's own title.
     session->ActivateMainWindow();
-    session->Keys({"alt+f", "x", "Return"});
+    session->Keys({"alt+f", "e", "Return"});
     EXPECT_TRUE(session->WaitForWindowTitled("^Exporting transfer function\\.\\.\\.$")) << session->Log();
     Shot("dialogs-3-transfer-function-export");
+    session->Keys({"Escape"});
+}
+
+// The File menu's letters: Alt+F then E is Export (its first item, the transfer functions, opens
+// on Enter), Alt+F then M is Import (merge), whose window opens whole on the screen, frame and all.
+TEST_F(DialogsScreen, FileMenuLettersChooseExportAndImportWhoseWindowOpensWholeOnTheScreen)
+{
+    ASSERT_TRUE(Start("Buck (voltage mode).tro")) << (session ? session->Log() : "");
+    session->ActivateMainWindow();
+    session->Keys({"alt+f", "e", "Return"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Exporting transfer function\\.\\.\\.$")) << session->Log();
+    session->Keys({"Escape"});
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Exporting transfer function\\.\\.\\.$"));
+    session->ActivateMainWindow();
+    session->Keys({"alt+f", "m"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Functions to be merged$")) << session->Log();
+    QThread::msleep(500);
+    Shot("dialogs-9-import-window");
+    const QRect import = session->FrameRectTitled("^Functions to be merged$");
+    const QRect screen(0, 0, 1600, 1000);
+    EXPECT_TRUE(screen.contains(import)) << import.x() << "," << import.y() << " " << import.width() << "x"
+                                         << import.height();
     session->Keys({"Escape"});
 }
 

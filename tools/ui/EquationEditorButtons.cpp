@@ -125,7 +125,7 @@ void CEquationEditorDlg::OnGraphRightClick(int x, int y)
 {
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, ID_QUICK_HELP, "Quick help...");
+    menu.AppendMenu(MF_STRING, ID_QUICK_HELP, "&Quick help...");
     CPoint at(x, y);
     ClientToScreen(&at);
     if (menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this) == ID_QUICK_HELP) RunQuickHelp(kQuickHelpKind);

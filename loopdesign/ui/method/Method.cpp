@@ -137,6 +137,9 @@ double FourDigits(double k)
 BEGIN_MESSAGE_MAP(CMethod, CDialog)
     ON_BN_CLICKED(CMethod::IDC_APPLY, &CMethod::OnApply)
     ON_NOTIFY(TCN_SELCHANGE, CMethod::IDC_TABS, &CMethod::OnSelchangeTabs)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, CMethod::IDC_FZ1, CMethod::IDC_FI, &CMethod::OnFieldKillFocus)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, CMethod::IDC_FC, CMethod::IDC_PHM, &CMethod::OnFieldKillFocus)
+    ON_MESSAGE(CMethod::kRefocusField, &CMethod::OnRefocusField)
     ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_KPLUS_SLIDER, &CMethod::OnKplusSlider)
     ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_FC_SLIDER, &CMethod::OnFcSlider)
     ON_NOTIFY(NM_CUSTOMDRAW, CMethod::IDC_PHM_SLIDER, &CMethod::OnPhMSlider)
@@ -390,7 +393,38 @@ void CMethod::OnSelchangeTabs(NMHDR*, LRESULT* result)
         UpdateData(FALSE);
         m_method = v.designMethod = 2;
     }
-    OnApply();
+    // The tab designs with its method when its fields read; one that does not is said when it is
+    // left or applied, not by the change of tab, which touched no field.
+    const method::MethodTexts texts{m_fc, m_phM, m_fz1, m_fz2, m_fp1, m_fp2, m_fi};
+    if (method::ValidateMethodTexts(tab, texts).IsEmpty()) OnApply();
+}
+
+void CMethod::OnFieldKillFocus(UINT id)
+{
+    if (m_checkingField) return;
+    // Only a field left for another control of the panel: the panel going behind another window
+    // leaves the field as it is.
+    CWnd* focus = GetFocus();
+    if (!focus || focus == GetDlgItem(static_cast<int>(id)) || !IsChild(focus)) return;
+    CString text;
+    GetDlgItemText(static_cast<int>(id), text);
+    const char* const names[] = {"fz1", "fz2", "fp1", "fp2", "fi"};
+    const CString refusal = id == IDC_PHM  ? method::PhaseMarginTextRefusal(text)
+                            : id == IDC_FC ? method::FrequencyTextRefusal("cross frequency", text)
+                                           : method::FrequencyTextRefusal(names[id - IDC_FZ1], text);
+    if (refusal.IsEmpty()) return;
+    // The focus goes back once the change of focus under way is over; until then the fields
+    // it passes are not checked.
+    m_checkingField = true;
+    AfxMessageBox(refusal, MB_OK);
+    PostMessage(kRefocusField, id, 0);
+}
+
+LRESULT CMethod::OnRefocusField(WPARAM id, LPARAM)
+{
+    if (CWnd* field = GetDlgItem(static_cast<int>(id))) GotoDlgCtrl(field);
+    m_checkingField = false;
+    return 0;
 }
 
 void CMethod::RestoreRefusedValues()

@@ -110,6 +110,11 @@ protected:
 
     afx_msg void OnApply();
     afx_msg void OnSelchangeTabs(NMHDR* header, LRESULT* result);
+    // A frequency or phase-margin edit left for another control of the panel: a text that does
+    // not read within its range is said at once, and the edit takes the focus back.
+    afx_msg void OnFieldKillFocus(UINT id);
+    afx_msg LRESULT OnRefocusField(WPARAM id, LPARAM);
+    static constexpr UINT kRefocusField = WM_USER + 45;
     afx_msg void OnKplusSlider(NMHDR* header, LRESULT* result);
     afx_msg void OnFcSlider(NMHDR* header, LRESULT* result);
     afx_msg void OnPhMSlider(NMHDR* header, LRESULT* result);
@@ -124,6 +129,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool m_checkingField = false; // while a left field's refusal is shown
     void InitControls();
     void ShowTabControls(int tab);
     void ShowItem(int id, bool show);

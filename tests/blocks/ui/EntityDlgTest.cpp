@@ -106,6 +106,44 @@ TEST_F(BlockWindows, OkAppliesAndKeepsTheWindowOpenAndCancelGoesBackToTheLastOk)
     EXPECT_TRUE(dlg.IsWindowVisible());
 }
 
+// OK says in the title that the values were applied, until the user types a value; the block's
+// own refresh of the window is no change of the user's. A design point the block cannot reach is
+// refused with the warning icon of every other refusal, and nothing is applied.
+TEST_F(BlockWindows, TheTitleSaysTheValuesWereAppliedAndAnUnreachablePointWarns)
+{
+    MakeModel([](TestEntity& e) { e.inputEvents = {21}; });
+    CTestEntityDlg dlg(converter.get(), &Block());
+    ASSERT_TRUE(dlg.Create(TRUE));
+    const auto title = [&dlg] {
+        CString t;
+        dlg.GetWindowText(t);
+        return t;
+    };
+    EXPECT_EQ(title(), CString("Test Block"));
+    dv::test::SetText(dlg, kFrequencyEdit, "5 k");
+    EXPECT_EQ(title(), CString("Test Block"));
+    dv::test::Click(dlg, IDOK);
+    EXPECT_EQ(title(), CString("Test Block - values applied"));
+    Block().frequency = 6000; // the model's own change, shown by its refresh
+    Block().Notify(entity_event::kDialogRefreshFirst);
+    EXPECT_EQ(dv::test::Text(dlg, kFrequencyEdit), CString("6 k"));
+    EXPECT_EQ(title(), CString("Test Block - values applied"));
+    dv::test::SetText(dlg, kGainEdit, "4");
+    EXPECT_EQ(title(), CString("Test Block"));
+
+    Block().paramZero[0] = true;
+    Block().designProblem = "No controller reaches this point.";
+    boxes.log.clear();
+    Block().calls.clear();
+    dv::test::Click(dlg, IDOK);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString("No controller reaches this point."));
+    EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(Block().calls.empty());
+    EXPECT_EQ(Block().gain, 2.0);
+    EXPECT_EQ(title(), CString("Test Block"));
+}
+
 TEST_F(BlockWindows, ApplyInputsAnswersWhatAfterApplyAnswers)
 {
     for (bool answer : {true, false}) {

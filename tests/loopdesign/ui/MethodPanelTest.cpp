@@ -293,6 +293,56 @@ TEST_F(MethodPanel, KplusAndManualTabs)
     EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/type3-tab-manual.png")));
 }
 
+// A change of tab touches no field: a design point whose phase margin lies outside 0 to 360
+// degrees (as a design may leave it) shows on the K plus tab with no message and designs nothing;
+// Apply says the range. A field left for another with a text that does not read is said at once,
+// with its range, and takes the focus back; a good one passes silently.
+TEST_F(MethodPanel, AFieldIsCheckedWhenLeftOrAppliedNotOnATabChange)
+{
+    const CString kPhMRefusal = "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)";
+    Open(4, {}, false);
+    R().m_dat.setPhM(-12);
+    const auto frequencies = R().m_values.savedManualFreqs;
+    boxes.log.clear();
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 1));
+    EXPECT_TRUE(boxes.log.empty()) << boxes.log[0].text;
+    EXPECT_EQ(Text(M::IDC_PHM), CString("-12"));
+    EXPECT_EQ(R().m_values.savedManualFreqs, frequencies);
+    dv::test::Click(panel, M::IDC_APPLY);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, kPhMRefusal);
+
+    const struct {
+        int left, to;
+        const char* text;
+        CString refusal;
+    } fields[] = {
+        {M::IDC_PHM, M::IDC_FC, "400", kPhMRefusal},
+        {M::IDC_FC, M::IDC_PHM, "-5k", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {M::IDC_PHM, M::IDC_FC, "55", ""},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.text);
+        panel.SetDlgItemText(M::IDC_FC, "20k");
+        panel.SetDlgItemText(M::IDC_PHM, "60");
+        boxes.log.clear();
+        panel.SetForegroundWindow();
+        panel.GotoDlgCtrl(panel.GetDlgItem(f.left));
+        dv::test::ProcessEvents();
+        dv::test::SetText(panel, f.left, f.text);
+        panel.GotoDlgCtrl(panel.GetDlgItem(f.to));
+        dv::test::ProcessEvents();
+        if (f.refusal.IsEmpty()) {
+            EXPECT_TRUE(boxes.log.empty()) << boxes.log[0].text;
+            EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(f.to));
+            continue;
+        }
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(boxes.log[0].text, f.refusal);
+        EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(f.left));
+    }
+}
+
 TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
 {
     const char* const kRange = method::kTextFrequenciesOutOfRange;
@@ -302,11 +352,11 @@ TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
         const char* text;
         const char* message;
     } cases[] = {
-        {0, M::IDC_FC, "abc", "Please, enter an appropriate value for cross frequency"},
-        {0, M::IDC_FC, "0", "Please, enter an appropriate value for cross frequency"},
-        {0, M::IDC_FC, "1.1e11", "Please, enter an appropriate value for cross frequency"},
-        {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin"},
-        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2"},
+        {0, M::IDC_FC, "abc", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, M::IDC_FC, "0", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, M::IDC_FC, "1.1e11", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
+        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"},
         {2, M::IDC_FI, "1e11", kRange},
         {2, M::IDC_FZ1, "0.000009", kRange},
     };

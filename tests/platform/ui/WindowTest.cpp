@@ -1,3 +1,4 @@
+#include "platform/base/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
@@ -548,6 +549,43 @@ TEST(Window, SizingByTheUserGoesThroughWmSizing)
     EXPECT_EQ(r.Height(), 120);
     EXPECT_LE(dv::QtWidget(&wnd)->maximumWidth(), 800) << "WM_GETMINMAXINFO limits the size";
     wnd.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// A top-level window shows whole inside the work area (here 1366 x 768 less a 40 px panel below):
+// one placed reaching past an edge moves in by as little as it takes and keeps its size; one
+// larger than the work area stands at its top left corner; one inside stays where it was put.
+TEST(Window, ATopLevelWindowOpensWholeInsideTheWorkArea)
+{
+    dv::HeadlessScreen screen;
+    screen.workArea = CRect(0, 0, 1366, 728);
+    dv::ScreenScope scope(&screen);
+    const struct {
+        const char* name;
+        CRect placed, shown;
+    } cases[] = {
+        {"reaching below", CRect(900, 600, 1300, 800), CRect(900, 528, 1300, 728)},
+        {"reaching past the right and the top", CRect(1200, -30, 1500, 170), CRect(1066, 0, 1366, 200)},
+        {"larger", CRect(-50, -50, 1450, 850), CRect(0, 0, 1500, 900)},
+        {"inside", CRect(100, 100, 400, 300), CRect(100, 100, 400, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd window;
+        ASSERT_TRUE(
+            window.CreateEx(0, "Plain", "Window", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 10, 10), nullptr, 0));
+        window.MoveWindow(&c.placed);
+        window.ShowWindow(SW_SHOW);
+        dv::test::ProcessEvents();
+        QCoreApplication::processEvents();
+        CRect r;
+        window.GetWindowRect(&r);
+        EXPECT_EQ(r, c.shown);
+        window.DestroyWindow();
+    }
 }
 
 } // namespace

@@ -228,6 +228,16 @@ TEST_F(DefaultDesign, ASampleDesignIsChosenInTheExamplesFolder)
     auto* doc = dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetPathName(), "");
+    // The design window and the main window name the sample, as they name a file opened.
+    EXPECT_EQ(doc->GetTitle(), "buck.tro");
+    frame->OnIdleUpdateCmdUI();
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(title, "buck.tro - Dravoline");
+    CFrameWnd* child = frame->GetActiveFrame();
+    ASSERT_NE(child, nullptr);
+    child->GetWindowText(title);
+    EXPECT_EQ(title, "buck.tro");
 }
 
 using CommandLine = shelltest::ShellApp;

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(ZeltExportEndToEnd, SchematicExportReachesTheListeningSimulator)
 {
-    const UINT command = MenuCommand({"&File", "E&xport", "To &Zelt", "&Schematic\tCtrl + Shift + S"});
+    const UINT command = MenuCommand({"&File", "&Export", "To &Zelt", "&Schematic\tCtrl + Shift + S"});
     ASSERT_NE(command, 0u);
     Install(users.root + "/zelt");
     const std::string work = users.root + "/work";

@@ -591,11 +591,11 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     ASSERT_EQ(menus.ShownMenus().size(), 1u);
     const auto& items = menus.ShownMenus()[0].items;
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].text, CString("Showing 4 rows"));
+    EXPECT_EQ(items[0].text, CString("Showing 4 &rows"));
     EXPECT_TRUE(items[0].checked);
-    EXPECT_EQ(items[1].text, CString("Show 1 columns"));
+    EXPECT_EQ(items[1].text, CString("Show 1 &columns"));
     EXPECT_FALSE(items[1].checked);
-    EXPECT_EQ(items[2].text, CString("Configure ..."));
+    EXPECT_EQ(items[2].text, CString("C&onfigure ..."));
     EXPECT_FALSE(dlg.m_byRows);
     // By one column: all five rows in it, from 434 - 5 x 37 = 249.
     EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15, 249 + 4 * kRowPitch));
@@ -603,8 +603,8 @@ TEST_F(InputDialog, TheArrangementMenuFlipsAndConfigures)
     menus.Choose(CInputDialog::ID_FIX_ROWS); // now the unchecked one
     rightClick();
     ASSERT_EQ(menus.ShownMenus().size(), 2u);
-    EXPECT_EQ(menus.ShownMenus()[1].items[0].text, CString("Show 4 rows"));
-    EXPECT_EQ(menus.ShownMenus()[1].items[1].text, CString("Showing 1 columns"));
+    EXPECT_EQ(menus.ShownMenus()[1].items[0].text, CString("Show 4 &rows"));
+    EXPECT_EQ(menus.ShownMenus()[1].items[1].text, CString("Showing 1 &columns"));
     EXPECT_TRUE(menus.ShownMenus()[1].items[1].checked);
     EXPECT_TRUE(dlg.m_byRows);
     EXPECT_EQ(dlg.Rect(5008).TopLeft(), CPoint(15 + kColumnPitch, 286));

@@ -84,9 +84,9 @@ TEST_F(WaveformsWindow, PopupListsTheGraphsAfterTheFixedItems)
     ASSERT_EQ(m_menus.ShownMenus().size(), 1u);
     const auto& items = m_menus.ShownMenus()[0].items;
     ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(items[0].text, CString("Select All"));
+    EXPECT_EQ(items[0].text, CString("Select &All"));
     EXPECT_EQ(items[0].id, 500u);
-    EXPECT_EQ(items[1].text, CString("Unselect All"));
+    EXPECT_EQ(items[1].text, CString("&Unselect All"));
     EXPECT_EQ(items[1].id, 501u);
     EXPECT_TRUE(items[2].separator);
     const int ids[] = {2, 6, 9};
@@ -211,9 +211,9 @@ TEST_F(WaveformsWindow, RightClickOffersExportGreyedAndQuickHelp)
     ASSERT_EQ(m_menus.ShownMenus().size(), 1u);
     const auto& menu = m_menus.ShownMenus()[0];
     ASSERT_EQ(menu.items.size(), 2u);
-    EXPECT_EQ(menu.items[0].text, CString("Export..."));
+    EXPECT_EQ(menu.items[0].text, CString("&Export..."));
     EXPECT_FALSE(menu.items[0].enabled);
-    EXPECT_EQ(menu.items[1].text, CString("Quick help..."));
+    EXPECT_EQ(menu.items[1].text, CString("&Quick help..."));
     CPoint at(50, 60);
     m_dlg.ClientToScreen(&at);
     EXPECT_EQ(CPoint(menu.at), at);

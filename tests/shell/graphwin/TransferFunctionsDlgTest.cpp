@@ -313,7 +313,7 @@ TEST_F(Imports, RightClickMenu)
     for (const auto& i : menus.ShownMenus()[0].items)
         if (!i.separator) items.push_back({i.text.c_str(), i.enabled});
     EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>>{
-                         {"Export...", false}, {"Import...", true}, {"Manage imports...", true}, {"Quick help...", true}}));
+                         {"&Export...", false}, {"&Import...", true}, {"&Manage imports...", true}, {"&Quick help...", true}}));
     ASSERT_EQ(m_boxes.log.size(), 1u);
     EXPECT_EQ(m_boxes.log[0].text, CString("No external functions are found."));
 }

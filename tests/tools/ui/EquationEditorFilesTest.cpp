@@ -385,7 +385,7 @@ TEST_F(EditorFiles, GraphMenuOffersQuickHelp)
     editor.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM((area.left + area.right) / 2, area.top + 100));
     ASSERT_EQ(menus.ShownMenus().size(), 1u);
     ASSERT_EQ(menus.ShownMenus()[0].items.size(), 1u);
-    EXPECT_EQ(S(menus.ShownMenus()[0].items[0].text), "Quick help...");
+    EXPECT_EQ(S(menus.ShownMenus()[0].items[0].text), "&Quick help...");
     EXPECT_EQ(menus.ShownMenus()[0].items[0].id, UINT(E::ID_QUICK_HELP));
 }
 
