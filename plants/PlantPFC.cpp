@@ -6,6 +6,7 @@
 #include "plants/ParaTransfe.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
+#include "plants/PlantTiming.h"
 
 #include <cmath>
 #include <limits>
@@ -236,7 +237,6 @@ double CPlantPFC::FindLargestRippleInstant() const
 
 double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
-    const double T = 1.0 / m_Fsw;
     // The line current and the compensator outputs are those of a design: without its two loop
     // records there is nothing to draw.
     const bool design = record && otherRecord;
@@ -249,21 +249,21 @@ double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDoc
     case kCurveOuterCompensator:
         return design ? compensatorOutput(lineModel(*this, record, otherRecord), t) : 0.0;
     case kCurveRamp: {
+        // A falling sawtooth is reset at the end of the on-time: drawn for the duty cycle of the
+        // instant the inner compensator's curve shows.
         double Vp = 0, Vv = 0, tr = 0;
-        plant_context::Carrier(otherRecord, Vp, Vv, tr);
-        const double tau = T * (t / T - std::floor(t / T));
-        if (tau <= tr) return tr > 0 ? Vv + (Vp - Vv) * tau / tr : Vp;
-        return Vp - (tau - tr) * (Vp - Vv) / (T - tr);
+        const bool falling = plant_context::Carrier(otherRecord, Vp, Vv, tr) && !(tr > 0);
+        const double d = falling ? EvalLineDuty(FindLargestRippleInstant()) : 0.0;
+        return plant_timing::Carrier(otherRecord, m_Fsw, d, t);
     }
     case kCurveInnerCompensator: {
         if (!design) return 0.0;
         const LineModel m = lineModel(*this, record, otherRecord);
-        double Vp = 0, Vv = 0, tr = 0;
-        plant_context::Carrier(otherRecord, Vp, Vv, tr);
         const double ts = FindLargestRippleInstant();
         const double d = EvalLineDuty(ts);
         const double vin = std::fabs(m.Vpk * std::sin(m.wl * ts));
-        const double level = Vv + (Vp - Vv) * d / (tr * m_Fsw);
+        const double level =
+            plant_timing::Carrier(otherRecord, m_Fsw, d, plant_timing::CrossingTime(otherRecord, m_Fsw, d));
         // At d = 0 or 1 the inductor current has no ripple (no on- or no off-interval); the slopes
         // of the closed form are then 0/0.
         if (d <= 0 || d >= 1) return level;
