@@ -250,9 +250,9 @@ double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDoc
         return design ? compensatorOutput(lineModel(*this, record, otherRecord), t) : 0.0;
     case kCurveRamp: {
         // A falling sawtooth is reset at the end of the on-time: drawn for the duty cycle of the
-        // instant the inner compensator's curve shows.
+        // instant the inner compensator's curve shows (no carrier has no time to keep).
         double Vp = 0, Vv = 0, tr = 0;
-        const bool falling = plant_context::Carrier(otherRecord, Vp, Vv, tr) && !(tr > 0);
+        const bool falling = plant_context::Carrier(otherRecord, Vp, Vv, tr) && !(tr > 0) && Vp > Vv;
         const double d = falling ? EvalLineDuty(FindLargestRippleInstant()) : 0.0;
         return plant_timing::Carrier(otherRecord, m_Fsw, d, t);
     }
