@@ -469,7 +469,7 @@ public:
     // ---- PFC line-cycle model (design type 3) ----
     // Computes the line values of the design from the inner plant, the multiplier, the inner
     // current sensor and the outer loop at twice the line frequency, and stores them in the outer
-    // record (see PfcLineModel.h for the order). 1 on success; 0 with nothing stored.
+    // record (see plants/PfcLineModel.h for the order). 1 on success; 0 with nothing stored.
     int CalcPfcLineModel();
     // The line angle (degrees) picked on the PFC waveform pane becomes the inner plant's
     // operating point; other design types are left alone.

@@ -5,7 +5,7 @@
 #include "document/PanelStyle.h"
 
 #include "core/GraphicInterface.h"
-#include "document/PfcLineModel.h"
+#include "plants/PfcLineModel.h"
 #include "plants/Plant.h"
 
 #include <cmath>

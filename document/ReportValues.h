@@ -4,6 +4,7 @@
 #include "core/MetaFunci.h"
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
+#include "plants/PlantTiming.h"
 
 #include "libs/nimbrel/Nimbrel.h"
 
@@ -60,18 +61,14 @@ inline const CString& PlantSource(const CPlant& p) { return p.m_equation; }
 // kept in the outer plant's free slot C4.
 inline double EstimatedOutputVoltage(const CPlant& p) { return p.m_C4; }
 
-// The compensator output that holds duty cycle D on the carrier: Vv + (Vp − Vv)·P·D/tr with the
-// plant's modulation period P, the switching period 1/fsw or, for a bridge whose modulator works
-// at twice the switching frequency, half of it (0 when fsw is 0). A carrier without rise time is
-// a falling sawtooth, at Vp when the period starts and the switch turns on: the switch turns off
-// where it has fallen to Vp − (Vp − Vv)·D.
+// The compensator output that holds duty cycle D on the carrier (plant_timing::ControlLevel) of the
+// plant's modulation period: the switching period 1/fsw or, for a bridge whose modulator works at
+// twice the switching frequency, half of it (0 when fsw is 0).
 inline double SteadyControlVoltage(const CMetaFunci& c, const CPlant& plant)
 {
-    const double D = plant.GetParamC();
-    if (!(CarrierRiseTime(c) > 0)) return CarrierPeak(c) - (CarrierPeak(c) - CarrierValley(c)) * D;
     const double fsw = plant.m_Fsw;
     const double period = fsw == 0 ? 0.0 : plant.GetModulationPeriod(1 / fsw);
-    return CarrierValley(c) + (CarrierPeak(c) - CarrierValley(c)) * period * D / CarrierRiseTime(c);
+    return plant_timing::ControlLevel(CarrierPeak(c), CarrierValley(c), CarrierRiseTime(c), period, plant.GetParamC());
 }
 
 // The inner loop's sensed level: the inner sensor's gain times the inner plant's sensed current.

@@ -233,6 +233,3 @@ private:
 
 // The OK refusal when the rise time does not fit in the switching period.
 CString SwitchingPeriodMessage(double fsw, double tr);
-
-// The Fm of a modulator fed by a carrier from Vv to Vp with rise time tr at fsw.
-double CarrierModulatorGain(double fsw, double tr, double Vp, double Vv);

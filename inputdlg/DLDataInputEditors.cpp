@@ -11,6 +11,7 @@
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
+#include "plants/PlantTiming.h"
 
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
@@ -29,8 +30,6 @@ int IndexOf(const std::vector<int>& ids, int id)
 }
 
 } // namespace
-
-double CarrierModulatorGain(double fsw, double tr, double Vp, double Vv) { return fsw * tr / (Vp - Vv); }
 
 bool CDLDataInput::RunPlantDialog(CPlant& plant, bool fromDefaults)
 {
@@ -114,7 +113,7 @@ bool CDLDataInput::EditCompensator(int comboId, CMetaFunci& compensator, CMetaFu
             AfxMessageBox("Peak voltage (Vp) should be greater than valley voltage (Vv).", MB_ICONERROR);
             return false;
         }
-        Fm = CarrierModulatorGain(request.fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
+        Fm = plant_timing::CarrierGain(request.fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
     }
     SetGainModulator(modulator, Fm);
     // A classic compensator drives the loop through this modulator, not a user's one.

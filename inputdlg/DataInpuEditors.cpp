@@ -9,6 +9,7 @@
 #include "loopdesign/digital/ui/DigitalCompData.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "plants/PlantTiming.h"
 #include "plants/ui/PlantDlg.h"
 #include "plants/ui/PlantTxtDlg.h"
 
@@ -296,7 +297,7 @@ bool CDataInpu::ApplyCompensatorData(int id, const CompensatorData& data)
             AfxMessageBox("Peak voltage (Vp) should be greater than valley voltage (Vv).", MB_OK | MB_ICONERROR);
             return false;
         }
-        Gmod = m_pPlant->GetFsw() * data.tr / (data.Vp - data.Vv);
+        Gmod = plant_timing::CarrierGain(m_pPlant->GetFsw(), data.tr, data.Vp, data.Vv);
     }
     const double p[6] = {0, 0, Gmod, 0, 0, 1};
     m_modulator.SetParameters(23, 0, 6, p);

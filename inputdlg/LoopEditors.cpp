@@ -6,6 +6,7 @@
 #include "libs/pixoran/BmpPixs.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "plants/PlantTiming.h"
 
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
@@ -113,7 +114,7 @@ bool SetEquationModulator(const CMetaFunci& compensator, CMetaFunci& modulator, 
             AfxMessageBox("Peak voltage (Vp) should be greater than valley voltage (Vv).", MB_ICONERROR);
             return false;
         }
-        Fm = CarrierModulatorGain(fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
+        Fm = plant_timing::CarrierGain(fsw, compensator.m_K3, compensator.m_K1, compensator.m_K2);
     }
     SetGainModulator(modulator, Fm);
     return true;

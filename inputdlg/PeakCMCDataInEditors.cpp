@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "document/CtrolDoc.h"
 #include "inputdlg/EquationEditorRun.h"
+#include "plants/PlantTiming.h"
 #include "inputdlg/LoopEditors.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "libs/pixoran/BmpPixs.h"
@@ -116,7 +117,7 @@ bool CPeakCMCDataIn::EditCompensator(bool isNew)
         AfxMessageBox(kCarrierRefusal, MB_ICONERROR);
         return false;
     }
-    SetGainModulator(m_modulator, CarrierModulatorGain(request.fsw, m_compensator.m_K3, m_compensator.m_K1,
+    SetGainModulator(m_modulator, plant_timing::CarrierGain(request.fsw, m_compensator.m_K3, m_compensator.m_K1,
                                                        m_compensator.m_K2));
     m_compensator.m_X3 = false;
     m_compensator.m_type = request.type;

@@ -2,6 +2,7 @@
 #include "inputdlg/PfcFormulas.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "plants/PlantTiming.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,7 +40,7 @@ double FeedForwardFilterFrequency(double lineFrequency, double zeta, double ripp
 bool InnerModulatorGain(double fsw, double tr, double vp, double vv, double& gain)
 {
     if (vp - vv <= 0) return false;
-    gain = fsw * tr / (vp - vv);
+    gain = plant_timing::CarrierGain(fsw, tr, vp, vv);
     return true;
 }
 

@@ -34,8 +34,8 @@ double ResistiveMultiplierKb(double rmo, double rac, double previous);
 // allowed, a negative discriminant or a negative root (never NaN).
 double FeedForwardFilterFrequency(double lineFrequency, double zeta, double ripplePercent);
 
-// The inner loop's modulator gain Fsw x tr / (Vp - Vv); false (gain untouched) when the peak is
-// not above the valley.
+// The inner loop's modulator gain from its carrier (plant_timing::CarrierGain: Fsw x tr / (Vp - Vv),
+// 1 / (Vp - Vv) without a rise time); false (gain untouched) when the peak is not above the valley.
 bool InnerModulatorGain(double fsw, double tr, double vp, double vv, double& gain);
 
 // The oscillator timing capacitor 0.005 x (1/Fsw - tr) / (Vp - Vv); 0 when Fsw or Vp - Vv is 0,

@@ -5,6 +5,7 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
+#include "plants/PlantTiming.h"
 
 #include "platform/base/Services.h"
 
@@ -131,7 +132,7 @@ bool CPlanta::CheckModulatorRamp()
         AfxMessageBox(text);
         return false;
     }
-    m_texts[0] = NumbToElect(tr / (T * (Vp - Vv)), true);
+    m_texts[0] = NumbToElect(plant_timing::CarrierGain(1.0 / T, tr, Vp, Vv), true);
     UpdateData(FALSE);
     return true;
 }

@@ -42,7 +42,7 @@ void SolutionMapData::Compute(const CPlant& plant, const CMetaFunci& sensor, con
     const int type = compensator.m_type;
     if (IsDigitalCompensator(type)) {
         CDigitalCompAlgor digital;
-        digital.Fsamp = timing.Sampled() ? timing.fs : compensator.m_fs;
+        digital.Fsamp = timing.Sampled() ? timing.compensatorFs : compensator.m_fs;
         digital.m_dpwmType = static_cast<std::int32_t>(report_values::Digital(compensator, report_values::kDpwmType));
         digital.SolutionMapSweep(n, frequency.data(), magnitude.data(), phase.data(), lower.data(), upper.data(),
                                  third.data(), type);

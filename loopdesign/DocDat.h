@@ -143,6 +143,10 @@ public:
     // fixed-compensator state; the plant objects keep their dynamic class (use SetPlant first
     // where the class may change).
     CDocDat& operator=(const CDocDat& other);
+    // What a design computes and works with, copied from another record: the assignment without
+    // the plants and the drawn graphs, which a design leaves alone (it draws them only once it
+    // succeeds). A design refused afterwards puts the record back with it.
+    void CopyDesign(const CDocDat& other);
     ~CDocDat() override;
 
     // Clears the elements and the results; keeps the loop kind, design method, K plus, manual

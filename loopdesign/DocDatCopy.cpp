@@ -10,6 +10,14 @@ CDocDat& CDocDat::operator=(const CDocDat& other)
     // Into the existing plant objects: they keep their dynamic class.
     *m_plant = *other.m_plant;
     *m_secondPlant = *other.m_secondPlant;
+    CopyDesign(other);
+    m_graphs = other.m_graphs;
+    return *this;
+}
+
+void CDocDat::CopyDesign(const CDocDat& other)
+{
+    if (this == &other) return;
     m_values = other.m_values;
     m_A = other.m_A;
     m_currentSensor = other.m_currentSensor;
@@ -28,7 +36,5 @@ CDocDat& CDocDat::operator=(const CDocDat& other)
     m_refRamp = other.m_refRamp;
     m_dat = other.m_dat;
     m_ccc = other.m_ccc;
-    m_graphs = other.m_graphs;
     m_trafunci = other.m_trafunci;
-    return *this;
 }

@@ -532,7 +532,7 @@ void CDocDat::CalculateAttenuations()
     // A compensator sampling at the switching frequency or a whole fraction of it sees the ripple
     // as its own DC, where its integrator has no bound: no attenuation applies.
     const sampled_loop::Timing timing = SampleTiming();
-    const double images = timing.Sampled() ? fsw / timing.fs : 0.0;
+    const double images = timing.Sampled() ? fsw / timing.compensatorFs : 0.0;
     const bool onItsDc = images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images;
     m_dat.setAttenuationFsw(switching && !onItsDc
                                 ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))

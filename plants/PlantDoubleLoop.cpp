@@ -265,14 +265,14 @@ double CPlantDoubleLoop::GetStepStartLevel(int stepKind, CDocDat*, CDocDat* othe
 
 double CPlantDoubleLoop::EvalDiodeCurrentWave(double t) { return DiodeCurrentWave(t); }
 double CPlantDoubleLoop::EvalInductorCurrentWave(double t) { return plant_timing::InductorCurrent(*this, t); }
-double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
+double CPlantDoubleLoop::EvalCarrier(double t, CDocDat* record)
+{
+    return plant_timing::Carrier(record, m_Fsw, m_D, t);
+}
 
-// The compensator ripple shifted so that the modulating signal meets the carrier at the end of
-// the on-time.
 double CPlantDoubleLoop::EvalModulatingWave(double t, CDocDat* record)
 {
-    const double onTime = m_D / m_Fsw;
-    return GetModulatingRipple(t, record) + EvalCarrier(onTime, record) - GetModulatingRipple(onTime, record);
+    return plant_timing::ModulatingSignal(*this, record, t);
 }
 
 double CPlantDoubleLoop::EvalPwmWave(double t, CDocDat* record)

@@ -379,20 +379,19 @@ double CPlantDualActiveBridge::Ripple(double t, CDocDat* record) const
 // the modulating signal: the comparator's pulse is the phase shift dphi·Ts/2.
 double CPlantDualActiveBridge::GetCarrier(double t, CDocDat* record)
 {
-    return plant_timing::BridgeCarrier(record, m_Fsw, t);
+    return plant_timing::BridgeCarrier(record, m_Fsw, m_D, t);
 }
 
 double CPlantDualActiveBridge::GetModulatingSignal(double t, CDocDat* record)
 {
-    const double shift = m_D * 0.5 / m_Fsw;
-    double level = 0;
-    if (!plant_timing::BridgeRampLevel(record, shift, level)) return 0;
-    return level + Ripple(shift, record) - Ripple(t, record);
+    double at = 0, level = 0;
+    if (!plant_timing::BridgeCrossing(record, m_Fsw, m_D, at, level)) return 0;
+    return level + Ripple(at, record) - Ripple(t, record);
 }
 
 double CPlantDualActiveBridge::GetPwmOutput(double t, CDocDat* record)
 {
-    return plant_timing::BridgeGate(record, m_Fsw, t, GetModulatingSignal(t, record));
+    return plant_timing::BridgeGate(record, m_Fsw, m_D, t, GetModulatingSignal(t, record));
 }
 
 double CPlantDualActiveBridge::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat*)

@@ -6,6 +6,7 @@
 #include "plants/ParaTransfe.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
+#include "plants/PlantTiming.h"
 
 #include <cmath>
 #include <limits>
@@ -55,35 +56,34 @@ Complex horner(const CMetaFunci& e, int p, Complex s)
 
 // The outer compensator's output over the line cycle and the inner reference current it gives,
 // from the plant's own line values, the outer record (sensor, compensator, its output limit and the
-// multiplier) and the inner record (current sensor).
+// multiplier) and the inner record (current sensor). All 0 where the line model has no solution.
 struct LineModel {
-    double Vpk = 0, wl = 0, gain = 0; // gain: KB/(a²·Hi), reference current per volt of |vin|·Vea
+    double Vpk = 0, wl = 0, gain = 0; // gain: Km·KB/(a²·Hi), reference current per volt of |vin|·Vea
     double ripple = 0, phi = 0, level = 0, limit = 0;
 };
 
 LineModel lineModel(const CPlant& p, const CDocDat* outer, const CDocDat* inner)
 {
-    LineModel m;
-    m.Vpk = CPlantPFC::kCrestFactor * p.m_Vin;
-    m.wl = kTwoPi * p.m_fline;
-    const CMetaFunci* multiplier = plant_context::Multiplier(outer);
-    const double KB = multiplier ? multiplier->m_KB : 0.0;
-    const double a = multiplier && multiplier->m_feedForward != 0 ? multiplier->m_KFF * p.m_Vin : 1.0;
-    const double Hi = constantGain(plant_context::Sensor(inner));
-    m.gain = KB / (a * a * Hi);
-    const double Vm = m.Vpk * KB / (a * a);
+    PfcLineInputs in;
+    in.Vin = p.m_Vin, in.Vo = p.m_Vo, in.Po = p.m_Po, in.C = p.m_C, in.L = p.m_L, in.fsw = p.m_Fsw;
+    in.fl = p.m_fline;
+    if (const CMetaFunci* multiplier = plant_context::Multiplier(outer)) {
+        in.feedForward = multiplier->m_feedForward != 0;
+        in.kff = multiplier->m_KFF;
+        in.KB = multiplier->m_KB;
+        in.Km = multiplier->m_Km;
+    }
+    in.Hi = constantGain(plant_context::Sensor(inner));
     // Twice the line frequency: the output-voltage ripple the outer loop passes on.
-    const Complex s2(0.0, 2.0 * m.wl);
+    const Complex s2(0.0, 4.0 * kPi * p.m_fline);
     const Complex Cv = EvaluateOrZero(plant_context::Compensator(outer), s2);
-    const Complex KvCv = MulPlain(EvaluateOrZero(plant_context::Sensor(outer), s2), Cv);
-    m.ripple = std::abs(KvCv) * p.m_Po / (2.0 * m.wl * p.m_C * p.m_Vo);
-    m.phi = std::atan2(Cv.imag(), Cv.real());
-    // The level at which the fundamental of the line current carries Po.
-    const double Vm2 = Vm * Vm;
-    const double b = std::cos(m.phi + kPi / 2) * Vm2 * m.ripple;
-    const double half = Vm * m.ripple / 2, need = 2.0 * p.m_Po * Hi / m.Vpk;
-    const double c = half * half - need * need;
-    m.level = (std::sqrt(b * b - 4.0 * Vm2 * c) - b) / (2.0 * Vm2);
+    in.krMod = std::abs(MulPlain(EvaluateOrZero(plant_context::Sensor(outer), s2), Cv));
+    in.rArg = std::atan2(Cv.imag(), Cv.real()) * 180 / kPi;
+    LineModel m;
+    PfcLineValues v{};
+    if (!ComputePfcLineModel(in, v)) return m;
+    m.Vpk = v[kPfcOutVpk], m.wl = v[kPfcOutOmega], m.gain = v[kPfcOutGain];
+    m.ripple = v[kPfcOutRipple], m.phi = v[kPfcOutPhi], m.level = v[kPfcOutLevel];
     m.limit = plant_context::Compensator(outer) ? plant_context::Compensator(outer)->m_K4 : 0.0;
     return m;
 }
@@ -237,7 +237,6 @@ double CPlantPFC::FindLargestRippleInstant() const
 
 double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDocDat* otherRecord)
 {
-    const double T = 1.0 / m_Fsw;
     // The line current and the compensator outputs are those of a design: without its two loop
     // records there is nothing to draw.
     const bool design = record && otherRecord;
@@ -250,21 +249,21 @@ double CPlantPFC::GetTimingValue(int functionId, double t, CDocDat* record, CDoc
     case kCurveOuterCompensator:
         return design ? compensatorOutput(lineModel(*this, record, otherRecord), t) : 0.0;
     case kCurveRamp: {
+        // A falling sawtooth is reset at the end of the on-time: drawn for the duty cycle of the
+        // instant the inner compensator's curve shows (no carrier has no time to keep).
         double Vp = 0, Vv = 0, tr = 0;
-        plant_context::Carrier(otherRecord, Vp, Vv, tr);
-        const double tau = T * (t / T - std::floor(t / T));
-        if (tau <= tr) return tr > 0 ? Vv + (Vp - Vv) * tau / tr : Vp;
-        return Vp - (tau - tr) * (Vp - Vv) / (T - tr);
+        const bool falling = plant_context::Carrier(otherRecord, Vp, Vv, tr) && !(tr > 0) && Vp > Vv;
+        const double d = falling ? EvalLineDuty(FindLargestRippleInstant()) : 0.0;
+        return plant_timing::Carrier(otherRecord, m_Fsw, d, t);
     }
     case kCurveInnerCompensator: {
         if (!design) return 0.0;
         const LineModel m = lineModel(*this, record, otherRecord);
-        double Vp = 0, Vv = 0, tr = 0;
-        plant_context::Carrier(otherRecord, Vp, Vv, tr);
         const double ts = FindLargestRippleInstant();
         const double d = EvalLineDuty(ts);
         const double vin = std::fabs(m.Vpk * std::sin(m.wl * ts));
-        const double level = Vv + (Vp - Vv) * d / (tr * m_Fsw);
+        const double level =
+            plant_timing::Carrier(otherRecord, m_Fsw, d, plant_timing::CrossingTime(otherRecord, m_Fsw, d));
         // At d = 0 or 1 the inductor current has no ripple (no on- or no off-interval); the slopes
         // of the closed form are then 0/0.
         if (d <= 0 || d >= 1) return level;

@@ -9,6 +9,7 @@
 // (60), the line current (96), the outer compensator's output (101), the oscillator ramp (103) and
 // the inner compensator's output at the instant of largest switching ripple (104).
 #include "plants/Plant.h"
+#include "plants/PfcLineModel.h"
 
 class CParaTransfe;
 
@@ -27,7 +28,7 @@ public:
     static constexpr int kCurveInnerCompensator = 104;
     // The peak of the line voltage is Vin times this rounded √2 wherever the line cycle is drawn,
     // so that the plant's waveforms and the design's stored line values agree digit for digit.
-    static constexpr double kCrestFactor = 1.4142135624;
+    static constexpr double kCrestFactor = kPfcCrestFactor;
 
     // Outer-loop object: the multiplier path to the inner plant's output stage. Inner-loop object:
     // G(s) from the continuous-conduction set while the conduction mode is 0, else 0.

@@ -540,21 +540,21 @@ double CPlantPhaseShifted::CompensatedRipple(double t, CDocDat* record) const
 
 double CPlantPhaseShifted::GetCarrier(double t, CDocDat* record)
 {
-    return plant_timing::BridgeCarrier(record, m_Fsw, t);
+    return plant_timing::BridgeCarrier(record, m_Fsw, m_D, t);
 }
 
 double CPlantPhaseShifted::GetModulatingSignal(double t, CDocDat* record)
 {
-    const double Th = 0.5 / m_Fsw;
-    // Placed so that the steady carrier and modulating signal meet at t = D·Th.
-    double level = 0;
-    if (!plant_timing::BridgeRampLevel(record, m_D * Th, level)) return 0;
-    return level + CompensatedRipple(m_D * Th, record) - CompensatedRipple(t, record);
+    // Placed so that the steady carrier and modulating signal meet where they cross for D (at
+    // t = D·Th on a rising ramp).
+    double at = 0, level = 0;
+    if (!plant_timing::BridgeCrossing(record, m_Fsw, m_D, at, level)) return 0;
+    return level + CompensatedRipple(at, record) - CompensatedRipple(t, record);
 }
 
 double CPlantPhaseShifted::GetPwmOutput(double t, CDocDat* record)
 {
-    return plant_timing::BridgeGate(record, m_Fsw, t, GetModulatingSignal(t, record));
+    return plant_timing::BridgeGate(record, m_Fsw, m_D, t, GetModulatingSignal(t, record));
 }
 
 // --- Fixed answers ---------------------------------------------------------------------------------

@@ -163,14 +163,11 @@ double CPlantSingleLoop::GetCurrentWave(double t, CDocDat*)
     }
 }
 
-double CPlantSingleLoop::GetCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, t); }
+double CPlantSingleLoop::GetCarrier(double t, CDocDat* record) { return plant_timing::Carrier(record, m_Fsw, m_D, t); }
 
-// The compensator ripple shifted so that the modulating signal meets the carrier at the end of
-// the on-time.
 double CPlantSingleLoop::GetModulatingSignal(double t, CDocDat* record)
 {
-    const double onTime = m_D / m_Fsw;
-    return GetModulatingRipple(t, record) + GetCarrier(onTime, record) - GetModulatingRipple(onTime, record);
+    return plant_timing::ModulatingSignal(*this, record, t);
 }
 
 double CPlantSingleLoop::GetPwmOutput(double t, CDocDat* record)

@@ -91,7 +91,7 @@ Timing DigitalTiming(const CMetaFunci& compensator, const CPlant& plant)
     const double fs = p[7];
     if (!(fs > 0) || !std::isfinite(fs)) return t;
     t.kind = Timing::kEdges;
-    t.fs = fs;
+    t.fs = t.compensatorFs = fs;
     const double fsw = plant.GetFsw();
     const double Te = sanePositive(plant.GetModulationPeriod(fsw > 0 ? 1 / fsw : 0.0));
     const double D = std::clamp(plant.GetParamC(), 0.0, 1.0);
@@ -118,8 +118,21 @@ Timing DigitalTiming(const CMetaFunci& compensator, const CPlant& plant)
         break;
     }
     const double fe = 1 / Te;
-    t.start = LoadingPeriodStart(p[1], Te, t.edgeAt[0]) + (std::ceil(fs / fe) - 1) / fs;
-    if (fs < fe) {
+    t.compensatorFs = fs;
+    t.start = LoadingPeriodStart(p[1], Te, t.edgeAt[0]);
+    if (fs > fe) {
+        // Sampling faster than the modulation: each period loads one compare value, the last one
+        // ready by its first moved edge, and the compensator's other outputs are lost. The loop is
+        // sampled once a period. With samples in step with the periods that value is always the
+        // same time before the edge; otherwise on average half a sampling period more than the
+        // computation.
+        t.fs = fe;
+        const double n = fs / fe, Ts = 1 / fs, tsync = sanePositive(p[1]);
+        if (std::fabs(n - std::round(n)) <= 1e-9 * n)
+            t.start = Ts * std::ceil((tsync - t.edgeAt[0]) / Ts - 1e-9);
+        else
+            t.start = tsync + 0.5 * Ts - t.edgeAt[0];
+    } else if (fs < fe) {
         // Sampling slower than the modulation: each sample serves a whole number of periods, or,
         // where the periods do not divide the sampling period, on average half the difference
         // later.
@@ -142,7 +155,7 @@ Timing HeldTiming(double fs, double td)
     Timing t;
     if (!(fs > 0) || !std::isfinite(fs)) return t;
     t.kind = Timing::kHold;
-    t.fs = fs;
+    t.fs = t.compensatorFs = fs;
     t.start = sanePositive(td);
     return t;
 }
@@ -199,11 +212,53 @@ Continuous continuousLoop(const CPlant& plant, const CMetaFunci* sensor, const C
     };
 }
 
+// A compensator in z at w ≥ 0: it repeats itself every fs of its own and mirrors itself about fs/2,
+// where it is read.
+Complex compensatorAt(const CMetaFunci* compensator, double w, double fs)
+{
+    const double ws = kTwoPi * fs;
+    const double x = w - ws * std::floor(w / ws);
+    if (x <= 0.5 * ws) return plant_context::ValueAt(compensator, {0.0, x});
+    return std::conj(plant_context::ValueAt(compensator, {0.0, ws - x}));
+}
+
+// The sum over the images of a loop whose compensator runs faster than the loop is sampled, each
+// image through the compensator's response there (1 for every image without a compensator).
+Complex decimatedSum(const Timing& timing, double w, const Continuous& loop, const CMetaFunci* compensator)
+{
+    if (w < 0) return std::conj(decimatedSum(timing, -w, loop, compensator));
+    const double fs = timing.compensatorFs;
+    const double ratio = fs / timing.fs;
+    const long n = std::lround(ratio);
+    if (std::fabs(ratio - n) > 1e-9 * ratio) {
+        // Samples out of step with the periods: the images of the loop's rate, each through the
+        // compensator's response there.
+        if (!compensator) return Sampled(timing, w, loop);
+        return Sampled(timing, w, [&](const double* x, int count, Complex* out) {
+            loop(x, count, out);
+            for (int i = 0; i < count; ++i) out[i] = dv::MulPlain(out[i], compensatorAt(compensator, x[i], fs));
+        });
+    }
+    // n samples a period: the images of the loop's rate taken n apart are images of the
+    // compensator's rate, through which its response is one. Each of these n sums reaches as far
+    // up in frequency as the compensator's rate alone would, where the images' terms are small.
+    Timing own = timing;
+    own.fs = fs;
+    Complex sum(0.0, 0.0);
+    for (long p = 0; p < n; ++p) {
+        const double x = w + p * kTwoPi * timing.fs;
+        const Complex images = Sampled(own, x, loop);
+        sum += compensator ? dv::MulPlain(compensatorAt(compensator, std::fabs(x), fs), images) : images;
+    }
+    return sum;
+}
+
 } // namespace
 
 Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CMetaFunci* sensor,
                                const CMetaFunci* modulator, double w)
 {
+    if (timing.Decimated()) return decimatedSum(timing, w, continuousLoop(plant, sensor, modulator), nullptr);
     return Sampled(timing, w, continuousLoop(plant, sensor, modulator));
 }
 
@@ -214,14 +269,20 @@ Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const 
 
 Complex LoopGain(const Timing& timing, const CPlant& plant, const CDocDat* record, double w)
 {
-    const Complex R = plant_context::ValueAt(plant_context::Compensator(record), {0.0, w});
+    const CMetaFunci* compensator = plant_context::Compensator(record);
+    if (timing.Decimated()) {
+        const Continuous loop =
+            continuousLoop(plant, plant_context::Sensor(record), plant_context::Modulator(record));
+        return decimatedSum(timing, w, loop, compensator);
+    }
+    const Complex R = plant_context::ValueAt(compensator, {0.0, w});
     return dv::MulPlain(R, LoopWithoutCompensator(timing, plant, record, w));
 }
 
 Complex ReferenceToOutput(const Timing& timing, const CPlant& plant, const CDocDat* record, double w)
 {
     const Complex R = plant_context::ValueAt(plant_context::Compensator(record), {0.0, w});
-    const Complex T = dv::MulPlain(R, LoopWithoutCompensator(timing, plant, record, w));
+    const Complex T = LoopGain(timing, plant, record, w);
     const Complex Fm0 = plant_context::ValueAt(plant_context::Modulator(record), {0.0, 0.0});
     const Complex Gp = plant.Evaluate(0.0, w);
     const Complex n = dv::MulPlain(dv::MulPlain(dv::MulPlain(R, Gp), Fm0), timing.At(w));

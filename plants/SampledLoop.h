@@ -22,8 +22,14 @@ using Complex = std::complex<double>;
 struct Timing {
     enum Kind { kNone, kEdges, kHold };
     Kind kind = kNone;
-    double fs = 0;    // sampling frequency (Hz)
-    double start = 0; // from the sample to the modulation period the duty is loaded in, or to the hold (s)
+    // The rate the loop is sampled at (Hz): the compensator's sampling frequency, or the modulation
+    // frequency where the compensator samples faster and each modulation period loads only one of
+    // its outputs.
+    double fs = 0;
+    double compensatorFs = 0; // the compensator's own sampling frequency (Hz)
+    // From the sample to the start of the modulation period its duty cycle is loaded in (negative
+    // for a sample taken within that period, before its edges), or to the hold (s).
+    double start = 0;
     // The edges the duty cycle moves within that period (s from its start), with the share of the
     // duty each moves: one edge for trailing and leading edge and for a plain delay, two halves for
     // a triangular carrier.
@@ -36,6 +42,9 @@ struct Timing {
     double Te = 0; // modulation period (s)
 
     bool Sampled() const { return kind != kNone && fs > 0; }
+    // Whether the compensator runs faster than the loop's sampling: its outputs between the ones
+    // loaded are lost, and its response differs from one image of the loop to the next.
+    bool Decimated() const { return Sampled() && compensatorFs > fs * (1 + 1e-9); }
     // The response at angular frequency w (rad/s).
     Complex At(double w) const;
     // The delay the loop sees at low frequencies (the mean time from the sample to the switch).
@@ -60,17 +69,20 @@ double LoadingPeriodStart(double tsync, double Te, double firstEdge);
 
 // Continuous part of the loop over n angular frequencies (all ≥ 0): out[i] at w[i].
 using Continuous = std::function<void(const double* w, int n, Complex* out)>;
-// Σ over the images m of a(w + m·ωs)·timing(w + m·ωs), w ≥ 0; a is asked at frequencies ≥ 0 only
-// (a real system's response at −w is the conjugate of that at w).
+// Σ over the images m of a(w + m·ωs)·timing(w + m·ωs), ωs = 2π·timing.fs; a is asked at
+// frequencies ≥ 0 only (a real system's response at −w is the conjugate of that at w).
 Complex Sampled(const Timing& timing, double w, const Continuous& a);
 
 // The sampled loop without compensator of a record's loop: the sensor K and the power stage Gp at
-// each image, the modulator by its gain Fm(0) (its timing is the timing's).
+// each image, the modulator by its gain Fm(0) (its timing is the timing's). A compensator that runs
+// faster than the loop is sampled has a response of its own at each image; this loop takes it as
+// the one at w, which it is wherever the power stage's images are small.
 Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CDocDat* record, double w);
 // The same from the elements themselves (a null one counts as 0).
 Complex LoopWithoutCompensator(const Timing& timing, const CPlant& plant, const CMetaFunci* sensor,
                                const CMetaFunci* modulator, double w);
-// The sampled loop gain R(e^(jωTs))·LoopWithoutCompensator.
+// The sampled loop gain R(e^(jωTs))·LoopWithoutCompensator; for a compensator that runs faster
+// than the loop is sampled, the sum over the images of R, K, Gp and Fm(0) each at its image.
 Complex LoopGain(const Timing& timing, const CPlant& plant, const CDocDat* record, double w);
 // The power stage's output for a reference the compensator takes at its error sum:
 // R·Gp·Fm(0)·timing / (1 + loop gain), the output between samples included.

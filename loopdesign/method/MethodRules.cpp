@@ -32,6 +32,12 @@ CString CrossFrequencyAboveHalfFsw(double fc, double fsw)
            "Hz).\r\nThe previous design is kept.";
 }
 
+CString PickedPointRefusal(double fc, double phM)
+{
+    return "A correct solution cannot be generated for the point picked (fc = " + NumbToElect(fc) + "Hz, PhM = " +
+           NumbToElect(phM) + "\xBA).\r\nThe previous design is kept.";
+}
+
 bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
 bool IsPairedType2(int type) { return type == 17 || type == 34; }
 bool IsPiKind(int type) { return type == 30 || type == 36 || type == 39; }

@@ -91,6 +91,9 @@ extern const char* const kTextVoEstimate;
 // signal far outside the carrier. Empty when fc is below fsw / 2 (or fsw is not known), else the
 // warning of the map's status line, with the limit.
 CString CrossFrequencyAboveHalfFsw(double fc, double fsw);
+// A point picked on the map for which no correct solution comes out: the status line's refusal,
+// with the point, that keeps the previous design.
+CString PickedPointRefusal(double fc, double phM);
 // "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is
 // failing.", with " Manual method is recommended." for the kinds that have it.
 CString CrossFrequencyMessage(int type, double fc, double found);

@@ -320,11 +320,13 @@ TEST(BridgeAndDigitalTiming, DigitalPwmIsHighWhileTheSwitchIsOn)
     }
 }
 
-// The buck sample (12 V to 3.3 V) with a carrier without rise time: a falling sawtooth from Vp at
-// the start of each period to Vv at its end. The switch turns on at the start of the period, as
-// the inductor voltage pane shows, and off where the falling carrier meets the compensator output:
-// the PWM pane is on for D = Vo/Vin from each period's start, the modulating signal crosses the
-// carrier at D·T at Vp − (Vp − Vv)·D, and "Vcomp" is that level.
+// The buck sample (12 V to 3.3 V) with a carrier without rise time: a falling sawtooth from Vp to Vv
+// over the period, the switch on while the compensator output is above it (a modulator that
+// raises the duty cycle with the compensator output, as the loop takes it). The switch turns on at
+// the start of the period, as the inductor voltage pane shows, where the falling carrier passes
+// the compensator output, and off at the carrier's reset to Vp: the PWM pane is on for D = Vo/Vin
+// from each period's start, the modulating signal crosses the falling carrier there at
+// Vv + (Vp − Vv)·D, and "Vcomp" is that level.
 TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
 {
     auto doc = OpenSample("Buck (voltage mode).tro");
@@ -334,7 +336,7 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
     ramp.m_K3 = 0;
     const double Vp = ramp.m_K1, Vv = ramp.m_K2, T = 1 / p->m_Fsw;
     const double D = p->m_Vo / p->m_Vin;
-    const double level = Vp - (Vp - Vv) * D;
+    const double level = Vv + (Vp - Vv) * D;
     EXPECT_NEAR(ReportValue(doc->BuildInputReport(0), "Vcomp(V)  = "), level, 0.005);
 
     doc->RefreshGraphs();
@@ -344,15 +346,15 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
     ASSERT_TRUE(carrier && modulating);
     ASSERT_EQ(carrier->getnNumPoints(), modulating->getnNumPoints());
     const double grid = carrier->getx(1) - carrier->getx(0);
-    // Where the falling carrier passes below the modulating signal, away from the jump back to Vp.
+    // Where the falling carrier passes below the modulating signal, away from the jump back to Vp:
+    // at the start of each period.
     int crossings = 0;
     for (int i = 1; i < carrier->getnNumPoints(); ++i) {
         const double before = carrier->gety(i - 1) - modulating->gety(i - 1);
         const double after = carrier->gety(i) - modulating->gety(i);
         if (!(before >= 0 && after < 0)) continue;
         const double t = carrier->getx(i - 1) + grid * before / (before - after);
-        const double at = std::fmod(t, T);
-        EXPECT_NEAR(at, D * T, 0.01 * T) << t;
+        EXPECT_NEAR(std::remainder(t, T), 0, 0.01 * T) << t;
         const double value = modulating->gety(i - 1) +
                              (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / grid;
         EXPECT_NEAR(value, level, 0.02) << t;
@@ -369,7 +371,7 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
         EXPECT_NEAR(q.end - q.start, D * T, 0.03 * T) << q.start;
     }
     EXPECT_NEAR(OnFraction(*pwmGraph.getPtrFunci(0)), D, 0.03);
-    std::printf("  tr = 0: Vcomp %.4f V (Vp − (Vp − Vv)·D = %.4f V), PWM on for %.4f of the period (D = %.4f)\n",
+    std::printf("  tr = 0: Vcomp %.4f V (Vv + (Vp − Vv)·D = %.4f V), PWM on for %.4f of the period (D = %.4f)\n",
                 ReportValue(doc->BuildInputReport(0), "Vcomp(V)  = "), level, OnFraction(*pwmGraph.getPtrFunci(0)),
                 D);
 }

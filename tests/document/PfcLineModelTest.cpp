@@ -1,6 +1,6 @@
 // The PFC line-cycle model: its arithmetic against the line current integrated over a period, its
 // refusals, and the document operations that store, sample and move its operating point.
-#include "document/PfcLineModel.h"
+#include "plants/PfcLineModel.h"
 
 #include "document/CtrolDoc.h"
 #include "loopdesign/DocDat.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -232,47 +233,62 @@ TEST(PfcLineModel, SpectrumSamplesOneLinePeriod)
 }
 
 // A PFC design with the feed-forward on, its multiplier as the dialog stores it (KFF 0.018 with
-// the effective gain KFF·π/(2√2) beside it, KB 0.011, Km 1): the outer loop's plant and the line
-// waveforms work with one feed-forward voltage. The outer plant at 1 Hz is held against an
-// averaged model built on the drawn waveforms: the multiplier's gain ig/(Vea·vin) read off the
-// line current and Vea curves at the crest, Vpk²/2 of it the power per volt of Vea, which the
-// output capacitor and the resistive load R = Vo²/Po turn into ΔVo = ΔP/Vo/(s·C + 2/R). The line
-// current's fundamental, taken over a period of the drawn curve, delivers Po.
-TEST(PfcLineModel, FeedForwardOuterPlantAndLineWaveformsAgree)
+// the effective gain KFF·π/(2√2) beside it, KB 0.011), with Km 1 and 2, held against the averaged
+// PFC: the current loop makes Hi·iL the multiplier's output Km·KB·Vea·|vin|/a² (a = KFF·Vin), so
+// the line current is g·Vea·|vin| with g = Km·KB/(a²·Hi), it carries Po when Vea's level is
+// 2·Po/(g·Vpk²) (plus half its twice-line ripple's in-phase part, ΔVea·sin φ/2), and a change of
+// Vea changes the power by g·Vpk²/2 per volt, which the output capacitor and the resistive load
+// R = Vo²/Po turn into ΔVo = ΔP/Vo/(s·C + 2/R): the outer loop's plant. The drawn waveforms, the
+// stored level and the outer plant all follow Km.
+TEST(PfcLineModel, FeedForwardOuterPlantAndLineWaveformsAreTheAveragedPfc)
 {
-    CMetaFunci multiplier;
-    multiplier.m_type = 61, multiplier.m_KB = 0.011, multiplier.m_Km = 1.0, multiplier.m_feedForward = 1;
-    multiplier.m_KFF = 0.018, multiplier.m_V = 0.018 * kPi / (2 * std::sqrt(2.0));
-    std::unique_ptr<CCtrolDoc> doc = dv::testing::PfcDesignWithMultiplier(&multiplier);
-    CDocDat& outer = doc->m_outerRecord;
-    CDocDat& inner = doc->m_innerRecord;
-    CPlant& stage = *inner.GetPlant();
-    CPlant& outerPlant = *outer.GetPlant();
-    ASSERT_TRUE(outerPlant.m_outerLoop);
-    // The voltage compensator's output limit, as the PFC dialog sets it: Vea is drawn up to it.
-    outer.m_compensator.m_K4 = 6.0;
-    const double Vin = stage.GetParamB(), Vo = stage.GetParamA(), Po = stage.m_Po, C = stage.m_C;
-    const double fl = stage.m_fline, Vpk = kCrest * Vin, R = Vo * Vo / Po;
+    for (double Km : {1.0, 2.0}) {
+        SCOPED_TRACE(Km);
+        CMetaFunci multiplier;
+        multiplier.m_type = 61, multiplier.m_KB = 0.011, multiplier.m_Km = Km, multiplier.m_feedForward = 1;
+        multiplier.m_KFF = 0.018, multiplier.m_V = 0.018 * kPi / (2 * std::sqrt(2.0));
+        std::unique_ptr<CCtrolDoc> doc = dv::testing::PfcDesignWithMultiplier(&multiplier);
+        CDocDat& outer = doc->m_outerRecord;
+        CDocDat& inner = doc->m_innerRecord;
+        CPlant& stage = *inner.GetPlant();
+        CPlant& outerPlant = *outer.GetPlant();
+        ASSERT_TRUE(outerPlant.m_outerLoop);
+        // The voltage compensator's output limit, as the PFC dialog sets it: Vea is drawn up to it.
+        outer.m_compensator.m_K4 = 6.0;
+        const double Vin = stage.GetParamB(), Vo = stage.GetParamA(), Po = stage.m_Po, C = stage.m_C;
+        const double fl = stage.m_fline, Vpk = kCrest * Vin, R = Vo * Vo / Po, wl = 2 * kPi * fl;
+        const double a = 0.018 * Vin, Hi = 0.25;
+        const double g = Km * 0.011 / (a * a * Hi);
 
-    const double crest = 1 / (4 * fl);
-    const double ig = stage.GetTimingValue(96, crest, &outer, &inner);
-    const double vea = stage.GetTimingValue(101, crest, &outer, &inner);
-    ASSERT_GT(vea, 0);
-    const double dPdVea = ig / (vea * Vpk) * Vpk * Vpk / 2;
-    const std::complex<double> s(0, 2 * kPi);
-    const double model = 20 * std::log10(std::abs(dPdVea / Vo / (s * C + 2 / R)));
-    const double plant = 20 * std::log10(std::abs(outerPlant.EvaluateKind(18, s, &outer, &inner)));
-    EXPECT_NEAR(plant, model, 0.5);
+        // The outer sensor and compensator pass the output's twice-line ripple on to Vea.
+        const std::complex<double> s2(0, 2 * wl);
+        const std::complex<double> Cv = outer.m_compensator.Evaluate(0, s2.imag());
+        const double ripple = std::abs(outer.m_sensor.Evaluate(0, s2.imag()) * Cv) * Po / (2 * wl * C * Vo);
+        const double level = 2 * Po / (g * Vpk * Vpk) + ripple * std::sin(std::arg(Cv)) / 2;
+        EXPECT_NEAR(outer.m_values.pfcLine[DocDatValues::kPfcLevel], level, 0.01 * level);
 
-    constexpr int n = 4000;
-    double in = 0;
-    for (int k = 0; k < n; ++k) {
-        const double t = k / (n * fl);
-        in += 2 * stage.GetTimingValue(96, t, &outer, &inner) * std::sin(2 * kPi * fl * t) / n;
+        constexpr int n = 4000;
+        double in = 0, meanVea = 0, worst = 0;
+        for (int k = 0; k < n; ++k) {
+            const double t = k / (n * fl);
+            const double ig = stage.GetTimingValue(96, t, &outer, &inner);
+            const double vea = stage.GetTimingValue(101, t, &outer, &inner);
+            worst = std::max(worst, std::fabs(ig - g * vea * Vpk * std::sin(wl * t)));
+            in += 2 * ig * std::sin(wl * t) / n;
+            meanVea += vea / n;
+        }
+        EXPECT_LT(worst, 1e-12 * Po / Vpk) << "the drawn line current is not g·Vea·vin";
+        EXPECT_NEAR(Vpk * in / 2, Po, 0.01 * Po);
+        EXPECT_NEAR(meanVea, level, 0.01 * level);
+
+        const std::complex<double> s(0, 2 * kPi);
+        const double model = 20 * std::log10(std::abs(g * Vpk * Vpk / 2 / Vo / (s * C + 2 / R)));
+        const double plant = 20 * std::log10(std::abs(outerPlant.EvaluateKind(18, s, &outer, &inner)));
+        EXPECT_NEAR(plant, model, 0.5);
+        std::printf("  Km %g: Vea level %.4f V (averaged %.4f V); outer plant at 1 Hz %.3f dB, averaged %.3f dB; "
+                    "line power %.2f W of %g W\n",
+                    Km, outer.m_values.pfcLine[DocDatValues::kPfcLevel], level, plant, model, Vpk * in / 2, Po);
     }
-    EXPECT_NEAR(Vpk * in / 2, Po, 0.01 * Po);
-    std::printf("  outer plant at 1 Hz %.3f dB, averaged model %.3f dB; line power %.2f W of %g W\n", plant, model,
-                Vpk * in / 2, Po);
 }
 
 TEST(PfcLineModel, OperatingPointMovesOnlyThePfcPlant)

@@ -1,7 +1,7 @@
 // The panels of a PFC design: what waits for the line model, graph 3 from the design-data
 // waveforms, graph 4 with the operating-point markers, and the THD in the title of graph 7.
 #include "document/CtrolDoc.h"
-#include "document/PfcLineModel.h"
+#include "plants/PfcLineModel.h"
 #include "tests/document/GraphFixture.h"
 
 #include "plants/Plant.h"

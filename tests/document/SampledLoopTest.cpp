@@ -132,6 +132,46 @@ TEST(SampledLoop, LoopWithoutCompensatorIsTheHardwaresSampledLoop)
     }
 }
 
+// A compensator sampling faster than the switching: each modulation period loads the one compare
+// value last ready by its edge, and the samples in between are never used. The loop gain the
+// program works with, for two and four samples per period and each kind of edge, is the one a
+// run of that loop through time gives back at the duty cycle.
+TEST(SampledLoop, SamplingFasterThanSwitchingLoadsOneValuePerPeriod)
+{
+    DigitalSample s;
+    MakeDigitalSample(s);
+    const CPlant& plant = *s.r.GetPlant();
+    const double fsw = plant.m_Fsw, Te = 1 / fsw;
+    const double D = plant.m_Vo / plant.m_Vin;
+    const struct {
+        int perPeriod, type;
+        double tsync;
+    } cases[] = {{1, 0, 4e-6}, {2, 0, 4e-6}, {2, 0, 0.4e-6}, {2, 1, 0.4e-6}, {2, 2, 1.5e-6}, {4, 0, 4e-6},
+                 {4, 1, 2.2e-6}, {4, 2, 0.4e-6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.perPeriod) + " samples per period, DPWM type " + std::to_string(c.type) +
+                     ", tsync " + std::to_string(c.tsync));
+        double record[CDigitalCompCalc::kRecordSize];
+        std::copy_n(s.r.m_compensator.m_digitalParams, CDigitalCompCalc::kRecordSize, record);
+        record[1] = c.tsync;
+        record[7] = c.perPeriod * fsw;
+        record[11] = c.type;
+        ASSERT_TRUE(ApplyDigitalRecord(56, record, plant, s.r.m_compensator, s.r.m_modulator));
+        ASSERT_EQ(s.doc.CalcSingleLoop(0, 0), 1);
+        const double* p = s.r.m_compensator.m_digitalParams;
+        const double adc = (std::pow(2.0, p[6]) - 1) / (p[5] - p[4]);
+        const DpwmLoopRun run(Buck(plant), s.r.m_sensor.m_sensorGain, adc * p[2], CompensatorOf(s.r), Te,
+                              c.perPeriod, c.type, c.tsync, D);
+        for (double f : {500.0, 2e3, 1e4, 4e4, 8e4, 11e4, 12.4e4}) {
+            const C want = run.LoopGain(f, 6000, 4000);
+            C got, closed;
+            s.r.EvalLoopAndClosedLoop({0, 2 * kPi * f}, got, closed);
+            EXPECT_NEAR(20 * std::log10(std::abs(got / want)), 0, 0.03) << f;
+            EXPECT_NEAR(std::arg(got / want) * 180 / kPi, 0, 0.1) << f;
+        }
+    }
+}
+
 // Designs of the sample's loop: with the sample's own timing (the duty cycle of a sample a
 // modulation period later at the trailing edge), and with the computation done within the period
 // for each kind of edge. Every design the program accepts is stable in the hardware's loop and

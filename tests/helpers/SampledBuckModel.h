@@ -225,6 +225,89 @@ inline Drive DpwmDrive(int type, double tsync, double D, double Te)
     return drive;
 }
 
+// A digital PWM loop run through time, the compensator sampling `samples` times per modulation
+// period: each sample's output is ready tsync after it, and each period loads one compare value,
+// the last one ready by the period's first moved edge; the others are never used. The buck's
+// small-signal states step exactly from event to event (samples and edges of a period); a duty
+// cycle d moves each edge by d·Te·share, an impulse of that area into the inductor. Broken at the
+// duty cycle, the loop gain at f is what comes back for a sinusoid put in there: −(returned duty
+// cycle)/(injected one) at f.
+struct DpwmLoopRun {
+    Buck buck;
+    double K = 0, Fm = 0; // sensor gain; compensator output to duty cycle
+    Biquad R;
+    double Te = 0, tsync = 0;
+    int samples = 1;
+    std::vector<std::pair<double, double>> edges; // time in the period, share of the duty
+
+    DpwmLoopRun(const Buck& b, double sensor, double modulator, const Biquad& compensator, double period,
+                int perPeriod, int dpwmType, double computation, double D)
+        : buck(b), K(sensor), Fm(modulator), R(compensator), Te(period), tsync(computation), samples(perPeriod)
+    {
+        switch (dpwmType) {
+        case 0: edges = {{D * Te, 1}}; break;
+        case 1: edges = {{(1 - D) * Te, 1}}; break;
+        default: edges = {{0.5 * D * Te, 0.5}, {Te - 0.5 * D * Te, 0.5}}; break;
+        }
+    }
+
+    // The loop gain at f, from `periods` modulation periods after `settle` periods of start.
+    C LoopGain(double f, int settle, int periods) const
+    {
+        const double Ts = Te / samples;
+        // The events of one period in time order: samples (kind −1) and edges (their index).
+        std::vector<std::pair<double, int>> events;
+        for (int j = 0; j < samples; ++j) events.push_back({j * Ts, -1});
+        for (size_t i = 0; i < edges.size(); ++i) events.push_back({edges[i].first, static_cast<int>(i)});
+        std::sort(events.begin(), events.end());
+        std::vector<M2> step; // from each event to the next (the last to the next period's first)
+        for (size_t i = 0; i < events.size(); ++i) {
+            const double next = i + 1 < events.size() ? events[i + 1].first : Te + events.front().first;
+            step.push_back(Expm(buck.A, next - events[i].first));
+        }
+        V2 x{0, 0};
+        std::vector<double> u, e; // compensator output and input per sample
+        const auto output = [&](size_t n) {
+            double v = R.beta[0] * e[n];
+            if (n >= 1) v += R.beta[1] * e[n - 1] - R.alpha[0] * u[n - 1];
+            if (n >= 2) v += R.beta[2] * e[n - 2] - R.alpha[1] * u[n - 2];
+            return v;
+        };
+        const double w = 2 * kPi * f;
+        C injected = 0, returned = 0;
+        for (int k = 0; k < settle + periods; ++k) {
+            const double injection = std::sin(w * k * Te);
+            double back = 0;
+            for (size_t i = 0; i < events.size(); ++i) {
+                const int kind = events[i].second;
+                if (kind < 0) {
+                    e.push_back(-K * (buck.c[0] * x[0] + buck.c[1] * x[1]));
+                    u.push_back(0);
+                    u.back() = output(u.size() - 1);
+                } else {
+                    if (kind == 0) {
+                        // The compare value of this period: the last sample ready by its first
+                        // edge (taken by now, since tsync ≥ 0).
+                        const double edge = k * Te + edges.front().first;
+                        const long last = static_cast<long>(std::floor((edge - tsync) / Ts + 1e-9));
+                        if (last >= 0) back = Fm * u[static_cast<size_t>(last)];
+                    }
+                    const double area = injection * Te * edges[static_cast<size_t>(kind)].second;
+                    x[0] += buck.b[0] * area;
+                    x[1] += buck.b[1] * area;
+                }
+                x = Mul(step[i], x);
+            }
+            if (k >= settle) {
+                const C turn = std::polar(1.0, -w * k * Te);
+                injected += injection * turn;
+                returned += back * turn;
+            }
+        }
+        return -returned / injected;
+    }
+};
+
 // Margins on the unit circle up to fs/2, where the loop turns back mirrored: a loop negative
 // there meets the negative real axis at fs/2 itself.
 inline LoopMargins MarginsUpToHalf(const std::function<C(double)>& L, double fmin, double fs)

@@ -3,7 +3,9 @@
 #include "document/CtrolDoc.h"
 #include "inputdlg/Planta.h"
 #include "core/DigitalCompAlgor.h"
+#include "document/ReportValues.h"
 #include "loopdesign/digital/ui/DigitalCompData.h"
+#include "plants/PlantTiming.h"
 #include "plants/ui/PlantDlg.h"
 #include "tests/inputdlg/InputDlgFixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -110,6 +113,59 @@ TEST_F(DataInpuEditorsTest, CompensatorRampBecomesTheModulator)
     // Gmod = Fsw tr / (Vp - Vv) = 250 kHz x 3.2 us / 2 V.
     EXPECT_EQ(d.m_modulator.m_type, 23);
     EXPECT_NEAR(d.m_modulator.Evaluate(0, 0).real(), 0.4, 1e-12);
+}
+
+// The carrier the compensator dialog gives, run as the drawn comparator switches: over one period
+// on a fine grid the switch's state for a steady control voltage Vc, its duty the share of the
+// period it is on. The Vc whose duty is the plant's D is the steady control voltage the report
+// shows, the duty's slope there is the modulator gain the loop uses (with its sign: a positive
+// gain in a loop of negative feedback), and the switch is on while the inductor current rises. A
+// carrier without rise time (a falling sawtooth) is one such modulator too, never a gain of 0.
+TEST_F(DataInpuEditorsTest, TheDrawnComparatorGivesTheDutyAndTheLoopsModulatorGain)
+{
+    for (double tr : {0.0, 3.2e-6, 4e-6}) {
+        SCOPED_TRACE(tr);
+        CDataInpu d;
+        Prepare(d, 3);
+        CDataInpu::CompensatorData data;
+        data.Vp = 2.8, data.Vv = 1.0, data.tr = tr, data.R11 = 10e3, data.Vref = 2.5;
+        ASSERT_TRUE(d.ApplyCompensatorData(4, data));
+        const double Fm = d.m_modulator.Evaluate(0, 0).real();
+        const CPlant& plant = d.Plant();
+        const double fsw = plant.m_Fsw, T = 1 / fsw, D = plant.m_D;
+        CDocDat record;
+        record.m_compensator = d.m_compensator;
+        constexpr int n = 200000;
+        const auto on = [&](double Vc, int i) {
+            return plant_timing::PwmGate(&record, fsw, D, (i + 0.5) * T / n, Vc) > 0.5;
+        };
+        const auto duty = [&](double Vc) {
+            int count = 0;
+            for (int i = 0; i < n; ++i) count += on(Vc, i);
+            return static_cast<double>(count) / n;
+        };
+        // The control voltage that gives D, found by halving [Vv, Vp] whichever way the duty runs.
+        double lo = data.Vv, hi = data.Vp;
+        const bool rising = duty(hi) > duty(lo);
+        for (int k = 0; k < 40; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            ((duty(mid) < D) == rising ? lo : hi) = mid;
+        }
+        const double Vc = 0.5 * (lo + hi), dV = 0.02;
+        const double slope = (duty(Vc + dV) - duty(Vc - dV)) / (2 * dV);
+        std::printf("  tr %g s: Vc %.4f V for D %.4f, duty slope %.4f /V, loop's Fm %.4f /V\n", tr, Vc, D, slope, Fm);
+        EXPECT_GT(Fm, 0);
+        EXPECT_NEAR(slope, Fm, 2e-3 * Fm);
+        EXPECT_NEAR(report_values::SteadyControlVoltage(d.m_compensator, plant), Vc, 1e-4);
+        int apart = 0;
+        for (int i = 0; i < n; ++i) {
+            const double t = (i + 0.5) * T / n;
+            const bool currentRises = plant_timing::InductorCurrent(plant, t + 0.25 * T / n) >
+                                      plant_timing::InductorCurrent(plant, t - 0.25 * T / n);
+            apart += on(Vc, i) != currentRises;
+        }
+        EXPECT_LE(apart, 2) << "the switch is not on while the inductor current rises";
+    }
 }
 
 TEST_F(DataInpuEditorsTest, FlatRampIsRefusedAndTheModulatorKept)

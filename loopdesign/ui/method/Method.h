@@ -66,6 +66,8 @@ public:
     // ---- The calculation ----
     int Calculate(int showMessages);
     void RecalculateAndRefresh(int showMessages, int& result);
+    // SetSliderPositions without the sliders' own handlers answering the moves.
+    void SetSliderPositionsGuarded();
     bool ValidateInputs();
     bool CheckCrossFrequency(CString& message);
     void ShowResults(int result);

@@ -18,6 +18,26 @@ namespace {
 
 constexpr int kMapPoints = 100;
 
+// A loop record's design, kept to be put back when a point picked is refused: what a design
+// computes and works with, and the results of its design point, which a record's copy leaves.
+struct KeptDesign {
+    explicit KeptDesign(const CDocDat& r)
+        : gainMargin(r.m_dat.getGainMargin()), attenuation(r.m_dat.getAttenuationFsw()),
+          loopGain2fl(r.m_dat.getLoopGain2fl())
+    {
+        design.CopyDesign(r);
+    }
+    void PutBack(CDocDat& r) const
+    {
+        r.CopyDesign(design);
+        r.m_dat.setGainMargin(gainMargin);
+        r.m_dat.setAttenuationFsw(attenuation);
+        r.m_dat.setLoopGain2fl(loopGain2fl);
+    }
+    CDocDat design;
+    double gainMargin, attenuation, loopGain2fl;
+};
+
 } // namespace
 
 void CMethod::OnOpenMap() { OpenSolutionMap(); }
@@ -183,21 +203,48 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
             MarkDesignPoint();
             return false;
         }
+        // A point picked that no design meets (the map's shaded area) is refused as a typed one
+        // is: the design, its panes, the status bar and the panel stay as they were, and the
+        // map's status line says why. What a design changes is kept to be put back.
+        const bool doubleLoop =
+            m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc;
+        const KeptDesign keptOuter(m_doc.m_outerRecord), keptInner(m_doc.m_innerRecord);
+        const CString keptFc = m_fc, keptPhM = m_phM;
         m_record->m_dat.setFc(fc);
         m_record->m_dat.setPhM(phM);
         m_fc = NumbToElect(fc);
         m_phM = NumbToElect(phM);
         UpdateData(FALSE);
-        {
-            const int saved = m_sliderGuard;
-            m_sliderGuard = 1;
-            SetSliderPositions();
-            m_sliderGuard = saved;
+        SetSliderPositionsGuarded();
+        result = Calculate(0);
+        if (result == 0) {
+            keptOuter.PutBack(m_doc.m_outerRecord);
+            if (doubleLoop) keptInner.PutBack(m_doc.m_innerRecord);
+            m_fc = keptFc;
+            m_phM = keptPhM;
+            UpdateData(FALSE);
+            SetSliderPositionsGuarded();
+            ShowResults(m_record->m_values.noSolution ? 0 : 1);
+            if (showMessages) SetSolutionMapStatus(method::PickedPointRefusal(fc, phM));
+            m_doc.UpdateStatusBar(TRUE);
+            SyncKpTi();
+            MarkDesignPoint();
+            return true;
         }
-        RecalculateAndRefresh(showMessages, result);
+        UpdateData(FALSE);
+        if (showMessages) m_doc.UpdateAllWindows();
+        SyncKpTi();
     }
     MarkDesignPoint();
     return true;
+}
+
+void CMethod::SetSliderPositionsGuarded()
+{
+    const int saved = m_sliderGuard;
+    m_sliderGuard = 1;
+    SetSliderPositions();
+    m_sliderGuard = saved;
 }
 
 void CMethod::SetManualFrequency(int index, double value)

@@ -253,13 +253,14 @@ TEST_F(MethodPanel, ARefusedPointLeavesTheStatusBarOnTheLoopShown)
     EXPECT_NEAR(boxes.statusFcAtBox[0], shown.fc, 0.005 * shown.fc);
     std::printf("  refused 200 Hz: status fc %.6g Hz, PhM %.4f; loop shown %.6g Hz, %.4f\n", GetStatusFc(),
                 GetStatusPhM(), shown.fc, shown.phM);
-    // Picked on the map, the refused point leaves the panes saying there is no solution: no loop
-    // on screen, and nothing in the status bar.
+    // Picked on the map, the point is refused the same way: the loop stays on screen and the
+    // status bar tells it.
     int result = -1;
     panel.SetSolutionPoint(200, 60, 1, result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(R().m_values.noSolution, 1);
-    for (double v : {GetStatusFc(), GetStatusPhM(), GetStatusGM(), GetStatusAtt()}) EXPECT_EQ(v, kStatusNoValue);
+    EXPECT_EQ(R().m_values.noSolution, 0);
+    EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
+    EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
 }
 
 TEST_F(MethodPanel, KplusAndManualTabs)
@@ -640,31 +641,45 @@ TEST_F(MethodPanel, PickedPointsOnTheManualTabAreRefused)
 // A press on the map designs the picked point as the panel's texts hold it (rounded to the
 // digits they show); the red point then stands on that design point, not on the raw pick. The
 // map hands the press to the document, which hands it to its own panel: the program's host.
-using MethodPanelOfTheDocument = dv::testing::HostedType3Design;
+class MethodPanelOfTheDocument : public dv::testing::HostedType3Design {
+protected:
+    // The document's method panel and its map, opened by the panel's timer; false without either.
+    bool OpenPanelWithMap()
+    {
+        doc.ShowMethodBox(TRUE);
+        auto* box = static_cast<CMethodBox*>(doc.GetMethodPanel());
+        if (!box) return false;
+        panel = &box->Method();
+        panel->SendMessage(WM_TIMER, M::kMapTimer);
+        map = panel->GetSolutionMap();
+        return map != nullptr;
+    }
+    // A press and release of the left button on the map at a point of its plot.
+    void Press(double f, double phM)
+    {
+        CGrafi& plot = *map->GetPlot();
+        const CPoint press(plot.getXLunits(std::log10(f)), plot.getYLunits(phM));
+        map->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        map->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    }
+    CMethod* panel = nullptr;
+    CSolutionMapDlg* map = nullptr;
+};
 
 TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
 {
     CDocDat& r = doc.m_outerRecord;
-    doc.ShowMethodBox(TRUE);
-    auto* box = static_cast<CMethodBox*>(doc.GetMethodPanel());
-    ASSERT_NE(box, nullptr);
-    CMethod& panel = box->Method();
-    panel.SendMessage(WM_TIMER, M::kMapTimer);
-    CSolutionMapDlg* map = panel.GetSolutionMap();
-    ASSERT_NE(map, nullptr);
-    FeedMapOf(panel, 4);
-    CGrafi& plot = *map->GetPlot();
-    const CPoint press(plot.getXLunits(std::log10(12077.2266)), plot.getYLunits(45.0530035));
-    map->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-    map->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    ASSERT_TRUE(OpenPanelWithMap());
+    FeedMapOf(*panel, 4);
+    Press(12077.2266, 45.0530035);
     const double fc = r.m_dat.getFc(), phM = r.m_dat.getPhM();
     // The pixel under the press lies near 12 kHz and 45 degrees; the design point is what the
     // edits show.
     EXPECT_NEAR(fc, 12077, 12077 * 0.02);
     EXPECT_NEAR(phM, 45, 1);
     double shownFc = 0, shownPhM = 0;
-    ASSERT_TRUE(ElectToNumb(dv::test::Text(panel, M::IDC_FC), shownFc));
-    ASSERT_TRUE(ElectToNumb(dv::test::Text(panel, M::IDC_PHM), shownPhM));
+    ASSERT_TRUE(ElectToNumb(dv::test::Text(*panel, M::IDC_FC), shownFc));
+    ASSERT_TRUE(ElectToNumb(dv::test::Text(*panel, M::IDC_PHM), shownPhM));
     EXPECT_EQ(fc, shownFc);
     EXPECT_EQ(phM, shownPhM);
     double x = 0, y = 0;
@@ -676,6 +691,65 @@ TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
     ASSERT_EQ(map->GetPlot()->GetNumPuntos(), 1);
     EXPECT_EQ(map->GetPlot()->m_puntos[0].x, fc);
     EXPECT_EQ(map->GetPlot()->m_puntos[0].y, phM);
+    doc.ShowMethodBox(FALSE);
+    dv::test::ProcessEvents();
+}
+
+// Every point of every curve of a graph, to tell whether a pane was drawn again differently.
+std::vector<double> PointsOf(const CGrafi& graph)
+{
+    std::vector<double> points;
+    for (int k = 0; k < graph.getnNumFuncis(); ++k) {
+        const CFunci* c = graph.getPtrFunci(k);
+        for (int i = 0; i < c->getnNumPoints(); ++i) {
+            points.push_back(c->getx(i));
+            points.push_back(c->gety(i));
+        }
+    }
+    return points;
+}
+
+// A press in the map's shaded area, on the map the document fills for its design: the point
+// (200 Hz, 60 degrees, where a Type 3 would have to lag below the output filter) is refused as a
+// typed one is. The six panes keep the design's curves and no "no solution" of their own, the
+// status bar tells the loop on screen (its crossing found here on the loop gain), the panel keeps
+// the design point and its K, and the map's status line says why.
+TEST_F(MethodPanelOfTheDocument, APressInTheShadedAreaKeepsTheDesign)
+{
+    CDocDat& r = doc.m_outerRecord;
+    ASSERT_TRUE(OpenPanelWithMap());
+    r.m_values.bodePoints = 200;
+    r.m_values.showG = 1;
+    r.m_values.showLoop[DocDatValues::kShowT] = 1;
+    doc.RefreshGraphs();
+    std::vector<std::vector<double>> panes;
+    for (const CGrafi& g : r.m_graphs) panes.push_back(PointsOf(g));
+    for (int g : {CDocDat::kGraphBodeMagnitude, CDocDat::kGraphBodePhase, CDocDat::kGraphNyquist})
+        ASSERT_FALSE(panes[static_cast<size_t>(g)].empty()) << g;
+    const double k = r.m_values.kFactor;
+    const dv::testing::LoopMargins shown =
+        dv::testing::FindMarginsApart([&](double f) { return LoopGain(r, f); }, 10, 1e6);
+    ASSERT_TRUE(shown.crossing);
+    doc.UpdateStatusBar(TRUE);
+
+    Press(200, 60);
+    dv::test::ProcessEvents();
+
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_EQ(r.m_values.noSolution, 0);
+    for (size_t g = 0; g < panes.size(); ++g) EXPECT_TRUE(PointsOf(r.m_graphs[g]) == panes[g]) << "pane graph " << g;
+    EXPECT_EQ(r.m_dat.getFc(), 20000);
+    EXPECT_EQ(r.m_dat.getPhM(), 60);
+    EXPECT_EQ(r.m_values.kFactor, k);
+    EXPECT_EQ(dv::test::Text(*panel, M::IDC_FC), CString("20k"));
+    EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
+    EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
+    EXPECT_NE(GetStatusGM(), kStatusNoValue);
+    const CString status = map->GetStatusText();
+    EXPECT_EQ(status.Left(54), CString("A correct solution cannot be generated for the point p"));
+    EXPECT_NE(status.Find("The previous design is kept."), -1) << status.str();
+    std::printf("  map status: %s\n  status bar fc %.6g Hz, PhM %.4f (loop shown %.6g Hz, %.4f)\n", status.str().c_str(),
+                GetStatusFc(), GetStatusPhM(), shown.fc, shown.phM);
     doc.ShowMethodBox(FALSE);
     dv::test::ProcessEvents();
 }
@@ -771,20 +845,41 @@ TEST_F(MethodPanel, PiTuningWithKpAndTi)
     EXPECT_NEAR(std::abs(LoopGain(R(), R().m_dat.getFc())), 1.0, 0.05);
 }
 
-TEST_F(MethodPanel, AFailedRecalculationIsShown)
+// A point picked on the map that no design meets is refused with its reason in the map's status
+// line; the design, its results and the panel's fields stay; a point that works designs again.
+TEST_F(MethodPanel, APickedPointWithoutSolutionKeepsTheDesign)
 {
     Open(4);
+    const double k = R().m_values.kFactor;
+    const CString attenuation = Text(M::IDC_ATTENUATION);
+    ASSERT_NE(attenuation, CString(""));
+    const int fcSlider = SliderPos(M::IDC_FC_SLIDER), phMSlider = SliderPos(M::IDC_PHM_SLIDER);
     int result = -1;
     // No Type 3 reaches 175 degrees of margin.
     EXPECT_TRUE(panel.SetSolutionPoint(20000, 175, 1, result));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Status(), CString(method::kTextSolutionNotFound));
-    EXPECT_EQ(R().m_values.noSolution, 1);
-    EXPECT_EQ(Text(M::IDC_ATTENUATION), CString(""));
-    // A design that works again clears the flag.
-    EXPECT_TRUE(panel.SetSolutionPoint(20000, 60, 1, result));
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Status(), method::PickedPointRefusal(20000, 175));
+    EXPECT_EQ(panel.GetSolutionMap()->StatusColour(), method::kWarningRed);
     EXPECT_EQ(R().m_values.noSolution, 0);
+    EXPECT_EQ(R().m_dat.getFc(), 20000);
+    EXPECT_EQ(R().m_dat.getPhM(), 60);
+    EXPECT_EQ(R().m_values.kFactor, k);
+    EXPECT_EQ(Text(M::IDC_FC), CString("20k"));
+    EXPECT_EQ(Text(M::IDC_PHM), CString("60"));
+    EXPECT_EQ(Text(M::IDC_ATTENUATION), attenuation);
+    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), fcSlider);
+    EXPECT_EQ(SliderPos(M::IDC_PHM_SLIDER), phMSlider);
+    EXPECT_NEAR(PhaseMarginAt(R(), 20000), 60, 0.05);
+    double x = 0, y = 0;
+    panel.GetSolutionMap()->GetDesignPoint(x, y);
+    EXPECT_EQ(x, 20000);
+    EXPECT_EQ(y, 60);
+    EXPECT_TRUE(boxes.log.empty());
+    // A point that works designs, and the status line says nothing more.
+    EXPECT_TRUE(panel.SetSolutionPoint(15000, 50, 1, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(R().m_dat.getFc(), 15000);
+    EXPECT_NEAR(PhaseMarginAt(R(), 15000), 50, 0.05);
     EXPECT_EQ(Status(), CString(""));
 }
 

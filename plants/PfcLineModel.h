@@ -3,7 +3,7 @@
 // the outer compensator's output, the fundamental of the line current, its distortion and the
 // switching-ripple constants. The arithmetic is a pure function of the design's values, so that it
 // can be checked without a document; CCtrolDoc::CalcPfcLineModel gathers the inputs and stores the
-// result in the outer loop record.
+// result in the outer loop record, and the PFC plant draws its line waveforms from it.
 #include <array>
 
 struct PfcLineInputs {
@@ -17,6 +17,7 @@ struct PfcLineInputs {
     bool feedForward = false;
     double kff = 0;  // feed-forward ratio of the multiplier
     double KB = 0;   // multiplier gain
+    double Km = 1;   // multiplier constant, in series with KB
     double Hi = 0;   // current-sensor gain of the inner loop
     double krMod = 0; // |K·R| of the outer loop at twice the line frequency
     double rArg = 0;  // phase of the outer compensator at twice the line frequency (degrees)
