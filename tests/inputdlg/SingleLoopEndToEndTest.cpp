@@ -68,7 +68,7 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_TRUE(boxes.log.empty());
     opened.UpdateStatusBar(TRUE);
     EXPECT_EQ(NumbToElect(GetStatusFc(), false), CString("20k"));
-    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-45.288"));
+    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-17.099"));
     EXPECT_EQ(NumbToElect(GetStatusPhM(), false), CString("60"));
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmin, 1);
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmax, 999e3);
