@@ -185,6 +185,11 @@ public:
     // Whether the closed loop of a sampled loop is stable: its loop gain up to half the sampling
     // frequency encircles −1 no net number of times (true for a loop that is not sampled).
     bool IsSampledLoopStable();
+    // Whether the loop's closed loop is stable (`inner`, the inner loop's record when the outer
+    // loop of a double loop is asked, must be stable too): a sampled loop by its Nyquist count on
+    // the unit circle; a loop the plant writes as a ratio of polynomials by the poles of its closed
+    // loop; any other by its Nyquist count over the margins' range.
+    bool IsClosedLoopStable(CDocDat* inner);
 
     // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;

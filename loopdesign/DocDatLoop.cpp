@@ -5,6 +5,7 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
+#include "core/RationalStep.h"
 #include "core/StepSettling.h"
 #include "loopdesign/ClassicElements.h"
 #include "loopdesign/LoopCrossings.h"
@@ -251,6 +252,20 @@ bool CDocDat::IsSampledLoopStable()
     return loop_crossings::Find(T, f, loop_crossings::kPhaseLine).PassagesLeftOfMinusOne() == 0;
 }
 
+bool CDocDat::IsClosedLoopStable(CDocDat* inner)
+{
+    const DesignInnerScope scope(*this, inner);
+    if (inner && inner != this && !inner->IsClosedLoopStable(nullptr)) return false;
+    if (SampleTiming().Sampled()) return IsSampledLoopStable();
+    // The steps' ratios share the closed loop's denominator, 1 + T written over its poles.
+    dv::Polynomial num, den;
+    for (int kind = 0; kind <= 2; ++kind)
+        if (m_plant->GetStepRatio(kind, this, inner, num, den)) return dv::IsHurwitz(den);
+    // The loop without its compensator and the compensator have no poles in the right half-plane:
+    // the closed loop is stable when the curve passes left of −1 no net number of times.
+    return FindLoopCrossings(loop_crossings::kPhaseLine, kSweepPoints).PassagesLeftOfMinusOne() == 0;
+}
+
 int CDocDat::FindPhaseCrossover(int n)
 {
     const loop_crossings::Crossings crossings = FindLoopCrossings(loop_crossings::kPhaseLine, n);
@@ -288,6 +303,15 @@ void computeSteps(CDocDat& r, CDocDat* inner)
     const Step steps[] = {{0, v.refStepEnable, r.m_refStep, r.m_refStepShape},
                           {1, v.ioStepEnable, r.m_ioStep, r.m_ioStepShape},
                           {2, v.vinStepEnable, r.m_vinStep, r.m_vinStepShape}};
+    // A step taken from the frequency response is a response only of a stable loop: an unstable
+    // one has none (its enable flags stay as they are).
+    if (!r.IsClosedLoopStable(inner)) {
+        for (const Step& s : steps) {
+            s.response.Deallocate();
+            s.shape.Deallocate();
+        }
+        return;
+    }
     // A longer span starts from the transforms the shorter one formed last.
     StepSpanMemory memory;
     for (;;) {

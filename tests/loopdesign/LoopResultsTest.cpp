@@ -7,8 +7,6 @@
 #include "document/CtrolDoc.h"
 #include "platform/base/Services.h"
 #include "tests/loopdesign/DocDatTestPlant.h"
-#include "tests/helpers/IndependentMargins.h"
-#include "tests/helpers/SampledBuckModel.h"
 #include "tests/loopdesign/LoopDesignFixture.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +65,8 @@ TEST(LoopResults, TheGainMarginIsTheGainChangeNearestInstability)
     CDocDat d;
     VoltageModeBuckLoop(d, 4, 20000, 60);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    const Ccc& c = d.m_ccc;
-    const double R11 = d.m_compensator.m_R11;
-    const sampled::Buck buck(*d.GetPlant());
-    const double K = 2.5 / 3.3, Fm = 1 / 1.8;
-    const double tz1 = (c.R1 + R11) * c.C1, tz2 = c.R2 * c.C2, tp1 = c.R1 * c.C1;
-    const double tp2 = c.R2 * c.C2 * c.C3 / (c.C2 + c.C3), ti = R11 * (c.C2 + c.C3);
-    const RealPolynomial N = Times(Times({K * Fm, 0}, buck.DutyToOutputNumerator()), Times({1, tz1}, {1, tz2}));
-    const RealPolynomial D =
-        Times(Times(buck.DutyToOutputDenominator(), {0, ti}), Times({1, tp1}, {1, tp2}));
+    RealPolynomial N, D;
+    BuckType3LoopRatio(d, 2.5 / 3.3, 1 / 1.8, N, D);
     const auto T = [&](double f) { return ValueAt(N, {0, 2 * std::numbers::pi * f}) / ValueAt(D, {0, 2 * std::numbers::pi * f}); };
     for (double f : {300.0, 2500.0, 20e3, 300e3}) {
         EXPECT_NEAR(std::abs(LoopGainAt(d, f) / T(f) - 1.0), 0, 1e-9) << "the loop written apart, at " << f << " Hz";
