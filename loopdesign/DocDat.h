@@ -127,6 +127,8 @@ class CDocDat : public CObject {
     DECLARE_SERIAL(CDocDat)
 public:
     static constexpr int kGraphCount = 9;
+    // Points of the design's sweeps: the tabulated loop, the crossing searches.
+    static constexpr int kSweepPoints = 100;
     enum Graph {
         kGraphBodeMagnitude, kGraphBodePhase, kGraphNyquist, kGraphTransients, kGraphWaveform1,
         kGraphWaveform2, kGraphWaveform3, kGraphDesignWaveform1, kGraphDesignWaveform2
@@ -251,7 +253,7 @@ public:
     // margins' range (the design range; a sampled loop's up to half its sampling frequency),
     // searched from `points` log-spaced points; a sampled loop negative at half its sampling
     // frequency meets the negative real axis there too.
-    loop_crossings::Crossings FindLoopCrossings(int lines, int points);
+    loop_crossings::Crossings FindLoopCrossings(int lines, int points = kSweepPoints);
     // The 0 dB crossing of the loop gain with the smallest phase margin; `count` receives the
     // number of crossings found.
     int FindCrossFrequency(double& f, double& phaseMargin, int& count);
@@ -268,6 +270,9 @@ public:
     void CalculateMargins(CDocDat* inner);
     void UpdateTransients(CDocDat* inner);
     void CalculateAttenuations();
+    // 20·log10|K·R| at the switching frequency of the converter (the figure the status bar shows as
+    // Att), or the no-value marker where none applies.
+    double AttenuationAtFsw() const;
     // The switching frequency of the converter the loop acts on (Hz): its own plant's, or for an
     // outer loop around an inner loop design, the inner plant's; 0 without a plant.
     double SwitchingFrequency() const;

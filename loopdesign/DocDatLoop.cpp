@@ -22,8 +22,7 @@ using cplx = std::complex<double>;
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// Points of the design sweeps.
-constexpr int kSweepPoints = 100;
+constexpr int kSweepPoints = CDocDat::kSweepPoints;
 // Catalogue ids: the plant's own function, the sensor, the compensator and the loop gain.
 constexpr int kPlantFunction = 1;
 constexpr int kSensorCurve = 21;
@@ -368,26 +367,33 @@ double CDocDat::SwitchingFrequency() const
     return plant ? plant->m_Fsw : 0.0;
 }
 
-void CDocDat::CalculateAttenuations()
+namespace {
+// A figure that is not a number (no switching frequency, as an equation plant has none, or a gain
+// of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
+double figure(double db) { return std::isfinite(db) ? db : kNoValue; }
+} // namespace
+
+double CDocDat::AttenuationAtFsw() const
 {
     const CPlant* plant = attenuationPlant(*this);
     // The ripple the loop has to attenuate is at the plant's output frequency: twice the
     // switching frequency for a bridge.
     const double fsw = plant ? plant->GetFsw() : 0.0;
-    double fline = plant ? plant->m_fline : 0.0;
-    if (fline == 0) fline = 50;
-    // A figure that is not a number (no switching frequency, as an equation plant has none, or a
-    // gain of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
-    const auto figure = [](double db) { return std::isfinite(db) ? db : kNoValue; };
-    const bool switching = fsw > 0 && std::isfinite(fsw);
+    if (!(fsw > 0 && std::isfinite(fsw))) return kNoValue;
     // A compensator sampling at the switching frequency or a whole fraction of it sees the ripple
     // as its own DC, where its integrator has no bound: no attenuation applies.
     const sampled_loop::Timing timing = SampleTiming();
     const double images = timing.Sampled() ? fsw / timing.fs : 0.0;
-    const bool onItsDc = images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images;
-    m_dat.setAttenuationFsw(switching && !onItsDc
-                                ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
-                                : kNoValue);
+    if (images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images) return kNoValue;
+    return figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))));
+}
+
+void CDocDat::CalculateAttenuations()
+{
+    const CPlant* plant = attenuationPlant(*this);
+    double fline = plant ? plant->m_fline : 0.0;
+    if (fline == 0) fline = 50;
+    m_dat.setAttenuationFsw(AttenuationAtFsw());
     if (fline < 0) {
         m_dat.setLoopGain2fl(-1);
         return;

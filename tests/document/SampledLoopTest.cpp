@@ -337,3 +337,36 @@ TEST(SampledLoop, CrossingsBetweenTheSweepPointsAreFound)
     ASSERT_EQ(s.boxes.log.size(), 1u);
     EXPECT_EQ(std::string(s.boxes.log.front().text), kNoSolution);
 }
+
+// The sample's DPWM set to sample at half the switching frequency with 8 µs to compute, then a
+// design the new timing cannot meet: refused, it leaves the last compensator in the new loop on
+// screen. Every figure of the status bar is that loop's as its hardware runs it, from its sampled
+// model built apart; none is kept from the last design.
+TEST(SampledLoop, AfterARefusedDesignTheStatusBarShowsTheLoopOnScreen)
+{
+    DigitalSample s;
+    MakeDigitalSample(s);
+    s.doc.UpdateStatusBar(TRUE);
+    const double designed[] = {GetStatusFc(), GetStatusPhM(), GetStatusGM()};
+    const double fs = 125e3;
+    SetDpwm(s.r, 0, 8e-6, fs);
+    s.r.m_dat.setFc(40e3);
+    s.r.m_dat.setPhM(30);
+    ASSERT_EQ(s.doc.CalcSingleLoop(0, 1), 0);
+    s.doc.UpdateStatusBar(TRUE);
+
+    const SampledBuck model = ModelOf(s.r);
+    const Biquad R = CompensatorOf(s.r);
+    const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(R, f); }, 1, fs);
+    ASSERT_TRUE(m.crossing);
+    ASSERT_TRUE(m.phaseCrossover);
+    EXPECT_NEAR(GetStatusFc(), m.fc, 1e-3 * m.fc);
+    EXPECT_NEAR(GetStatusPhM(), m.phM, 0.05);
+    EXPECT_NEAR(GetStatusGM(), m.gm, 0.05);
+    // Sampled at a whole fraction of the switching frequency, the compensator takes the ripple for
+    // its own DC: no attenuation applies.
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
+    std::printf("  designed: fc %.6g Hz, PhM %.3f, GM %.3f dB; now: fc %.6g Hz, PhM %.3f, GM %.3f dB; apart %.6g Hz, "
+                "%.3f, %.3f dB\n",
+                designed[0], designed[1], designed[2], GetStatusFc(), GetStatusPhM(), GetStatusGM(), m.fc, m.phM, m.gm);
+}
