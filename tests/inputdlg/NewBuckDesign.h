@@ -20,10 +20,12 @@
 
 namespace dv::testing {
 
-// Designs into a new document through the real dialogs, scripted; `designed` sees the single-loop
-// dialog once the design is set, before its OK. An empty text when every dialog ran as a person
-// would see it, with no message; else what went wrong.
-inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
+// Designs into a new document through the real dialogs, scripted; `mapSet` sees the large solution
+// map once 20 kHz and 60° are set in it, before its OK; `designed` sees the single-loop dialog once
+// the design is set, before its OK. An empty text when every dialog ran as a person would see it,
+// with no message; else what went wrong.
+inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {},
+                                 const std::function<void(CDialog&)>& mapSet = {})
 {
     using dv::test::Choose;
     using dv::test::Click;
@@ -44,10 +46,11 @@ inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialo
         choose(dlg, CDataInpu::IDC_SENSOR_COMBO, "Voltage divider");
         scripts.Expect(CPlanta::IDD, [](CDialog& compensator) { Click(compensator, IDOK); });
         choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, "Type 3");
-        scripts.Expect(CFrecPhas::IDD, [](CDialog& map) {
+        scripts.Expect(CFrecPhas::IDD, [&mapSet](CDialog& map) {
             SetText(map, CFrecPhas::IDC_FC, "20k");
             SetText(map, CFrecPhas::IDC_PHM, "60");
             Click(map, CFrecPhas::IDC_UPDATE);
+            if (mapSet) mapSet(map);
             Click(map, IDOK);
         });
         Click(dlg, CDataInpu::IDC_SET);
