@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace loop_crossings {
@@ -15,44 +14,39 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kRadToDeg = 57.29577951308232;
-// An interval looked into is sampled at this many sub-steps, evenly in log f; the phase is
-// followed over each (the phase of a loop with a delay may turn by more than half a turn between
-// two sweep points, never between two sub-steps).
-constexpr int kSubSteps = 8;
+// An interval looked into is sampled at this many sub-steps, evenly in log f, and the phase is
+// followed over each: a sweep step of a loop with a delay turns the phase by tens of degrees near
+// half the sampling frequency, a sub-step by a quarter of that. A sub-step over which the curve
+// bends sharply (a resonance) is split again.
+constexpr int kSubSteps = 4;
 // How many times an interval is split again where the curve bends enough to reach the line:
-// 8³ parts of a sweep step.
+// 4³ parts of a sweep step.
 constexpr int kDeepest = 3;
 
+// The two lines by index: 0 dB for the magnitude, −180° + k·360° for the phase.
+constexpr int kG = 0, kP = 1;
+constexpr int kLineBits[2] = {kGainLine, kPhaseLine};
+
+// A point of the curve with, for each line searched, its value (dB, or the phase in degrees
+// followed from the sweep's first point), the side of the line it lies on (for the phase, the
+// index of the stretch between two lines) and its distance from the nearest line.
 struct Point {
     double f = 0;
     Complex t;
-    double m = 0; // dB
-    double p = 0; // degrees, followed from the sweep's first point
+    double v[2] = {0, 0};
+    double side[2] = {0, 0};
+    double dist[2] = {0, 0};
 };
-
-// Where a value stands against a line: for the magnitude 0 dB, for the phase −180° + k·360°.
-struct Line {
-    int which;
-    double (*value)(const Point&);
-    // The index of the stretch between two lines the value lies in (for 0 dB: below or above).
-    double (*side)(double);
-    // The distance from the nearest line.
-    double (*distance)(double);
-};
-
-double magnitudeOf(const Point& x) { return x.m; }
-double phaseOf(const Point& x) { return x.p; }
-double gainSide(double m) { return m >= 0 ? 1 : 0; }
-double gainDistance(double m) { return std::fabs(m); }
-double phaseSide(double p) { return std::floor((p + 180) / 360); }
-double phaseDistance(double p) { return std::fabs(std::remainder(p + 180, 360.0)); }
-
-constexpr Line kGain{kGainLine, magnitudeOf, gainSide, gainDistance};
-constexpr Line kPhase{kPhaseLine, phaseOf, phaseSide, phaseDistance};
 
 class Search {
 public:
-    Search(const LoopGainOnAxis& T, int lines, Crossings& out) : m_T(T), m_lines(lines), m_out(out) {}
+    Search(const LoopGainOnAxis& T, int lines, Crossings& out) : m_T(T), m_out(out)
+    {
+        for (int l : {kG, kP})
+            if (lines & kLineBits[l]) m_lines[m_count++] = l;
+        m_gain = (lines & kGainLine) != 0;
+        m_phase = (lines & kPhaseLine) != 0;
+    }
 
     // The sweep's points: the loop gain at each, its magnitude and its phase followed.
     std::vector<Point> Sweep(const std::vector<double>& f) const
@@ -62,35 +56,58 @@ public:
         std::vector<Complex> t(f.size());
         m_T(w.data(), static_cast<int>(w.size()), t.data());
         std::vector<Point> points(f.size());
-        for (size_t i = 0; i < f.size(); ++i) {
-            points[i] = {f[i], t[i], MagnitudeDb(t[i]), i == 0 ? AngleDeg(t[0]) : points[i - 1].p + TurnDeg(t[i - 1], t[i])};
-        }
+        for (size_t i = 0; i < f.size(); ++i)
+            points[i] = point(f[i], t[i], i == 0 ? AngleDeg(t[0]) : points[i - 1].v[kP] + TurnDeg(t[i - 1], t[i]));
         return points;
     }
 
-    // Sweep interval i: looked into where the curve crosses a line or comes within a step of it,
-    // the step being the largest change between neighbouring points about the interval (or twice
-    // the change of that change, where the curve bends sharply).
-    void SweepInterval(const std::vector<Point>& s, size_t i)
+    // The sweep's intervals, each looked into where the curve crosses a line or comes within a
+    // step of it, the step being the largest change between neighbouring points about the
+    // interval (or twice the change of that change, where the curve bends sharply).
+    void SweepIntervals(const std::vector<Point>& s)
     {
-        bool look = false;
-        for (const Line& line : {kGain, kPhase}) {
-            if (!(m_lines & line.which)) continue;
-            const auto v = [&](size_t k) { return line.value(s[k]); };
-            double slack = 0;
-            for (size_t k = i == 0 ? 0 : i - 1; k <= i + 1 && k + 1 < s.size(); ++k) slack = std::max(slack, std::fabs(v(k + 1) - v(k)));
-            for (size_t k = std::max<size_t>(i, 1); k <= i + 1 && k + 1 < s.size(); ++k)
-                slack = std::max(slack, 2 * std::fabs(v(k + 1) - 2 * v(k) + v(k - 1)));
-            look = look || crosses(line, s[i], s[i + 1]) ||
-                   std::min(line.distance(v(i)), line.distance(v(i + 1))) <= slack;
+        const size_t n = s.size();
+        std::vector<double> slack[2];
+        for (int j = 0; j < m_count; ++j) {
+            const int l = m_lines[j];
+            // |change| over each interval, then each interval's slack from its neighbours.
+            std::vector<double> d(n - 1);
+            for (size_t k = 0; k + 1 < n; ++k) d[k] = s[k + 1].v[l] - s[k].v[l];
+            std::vector<double>& out = slack[l];
+            out.assign(n - 1, 0.0);
+            for (size_t k = 0; k + 1 < n; ++k) {
+                double x = std::fabs(d[k]);
+                if (k > 0) x = std::max({x, std::fabs(d[k - 1]), 2 * std::fabs(d[k] - d[k - 1])});
+                if (k + 2 < n) x = std::max({x, std::fabs(d[k + 1]), 2 * std::fabs(d[k + 1] - d[k])});
+                out[k] = x;
+            }
         }
-        if (look) Split(s[i], s[i + 1], 1);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            bool look = false;
+            for (int j = 0; j < m_count && !look; ++j) {
+                const int l = m_lines[j];
+                look = s[i].side[l] != s[i + 1].side[l] || std::min(s[i].dist[l], s[i + 1].dist[l]) <= slack[l][i];
+            }
+            if (look) Split(s[i], s[i + 1], 1);
+        }
     }
 
 private:
-    static bool crosses(const Line& line, const Point& a, const Point& b)
+    Point point(double f, Complex t, double phase) const
     {
-        return line.side(line.value(a)) != line.side(line.value(b));
+        Point x;
+        x.f = f;
+        x.t = t;
+        x.v[kP] = phase;
+        x.side[kP] = std::floor((phase + 180) / 360);
+        const double past = phase + 180 - 360 * x.side[kP];
+        x.dist[kP] = std::min(past, 360 - past);
+        if (m_gain) {
+            x.v[kG] = MagnitudeDb(t);
+            x.side[kG] = x.v[kG] >= 0 ? 1 : 0;
+            x.dist[kG] = std::fabs(x.v[kG]);
+        }
+        return x;
     }
 
     Complex at(double f) const
@@ -113,16 +130,14 @@ private:
         for (int k = 1; k < kSubSteps; ++k) w[k - 1] = kTwoPi * a.f * std::pow(ratio, static_cast<double>(k) / kSubSteps);
         m_T(w.data(), kSubSteps - 1, t.data());
         s[0] = a;
-        for (int k = 1; k <= kSubSteps; ++k) {
-            const Complex tk = k < kSubSteps ? t[k - 1] : b.t;
-            const double fk = k < kSubSteps ? w[k - 1] / kTwoPi : b.f;
-            s[k] = {fk, tk, k < kSubSteps ? MagnitudeDb(tk) : b.m, s[k - 1].p + TurnDeg(s[k - 1].t, tk)};
-        }
+        for (int k = 1; k < kSubSteps; ++k)
+            s[k] = point(w[k - 1] / kTwoPi, t[k - 1], s[k - 1].v[kP] + TurnDeg(s[k - 1].t, t[k - 1]));
+        s[kSubSteps] = point(b.f, b.t, s[kSubSteps - 1].v[kP] + TurnDeg(s[kSubSteps - 1].t, b.t));
         for (int j = 0; j < kSubSteps; ++j) {
             bool deeper = false;
-            for (const Line& line : {kGain, kPhase}) {
-                if (!(m_lines & line.which)) continue;
-                const auto v = [&](int k) { return line.value(s[k]); };
+            for (int i = 0; i < m_count; ++i) {
+                const int l = m_lines[i];
+                const auto v = [&](int k) { return s[k].v[l]; };
                 double bend = 0;
                 if (j >= 1) bend = std::fabs(v(j + 1) - 2 * v(j) + v(j - 1));
                 if (j + 2 <= kSubSteps) bend = std::max(bend, std::fabs(v(j + 2) - 2 * v(j + 1) + v(j)));
@@ -130,35 +145,38 @@ private:
                 // one way across it: it crosses a line once at most, and only where its ends lie
                 // on two sides.
                 const bool oneWay = 2 * bend < std::fabs(v(j + 1) - v(j));
-                const bool near = std::min(line.distance(v(j)), line.distance(v(j + 1))) <= 2 * bend;
-                deeper = deeper || (!oneWay && (near || crosses(line, s[j], s[j + 1])));
+                const bool near = std::min(s[j].dist[l], s[j + 1].dist[l]) <= 2 * bend;
+                deeper = deeper || (!oneWay && (near || s[j].side[l] != s[j + 1].side[l]));
             }
             if (deeper && depth < kDeepest) {
                 Split(s[j], s[j + 1], depth + 1);
                 continue;
             }
-            if ((m_lines & kGainLine) && crosses(kGain, s[j], s[j + 1])) gainCrossing(s[j], s[j + 1]);
-            if ((m_lines & kPhaseLine) && crosses(kPhase, s[j], s[j + 1])) phaseCrossing(s[j], s[j + 1]);
+            if (m_gain && s[j].side[kG] != s[j + 1].side[kG]) gainCrossing(s[j], s[j + 1]);
+            if (m_phase && s[j].side[kP] != s[j + 1].side[kP]) phaseCrossing(s[j], s[j + 1]);
         }
     }
 
     void gainCrossing(const Point& a, const Point& b)
     {
-        const double x = RootBetween(a.f, b.f, a.m, b.m, [&](double f) { return MagnitudeDb(at(f)); });
-        m_out.gain.push_back({x, a.p + TurnDeg(a.t, at(x)) + 180});
+        const double x = RootBetween(a.f, b.f, a.v[kG], b.v[kG], [&](double f) { return MagnitudeDb(at(f)); });
+        m_out.gain.push_back({x, a.v[kP] + TurnDeg(a.t, at(x)) + 180});
     }
 
     void phaseCrossing(const Point& a, const Point& b)
     {
-        const double level = 360 * std::max(phaseSide(a.p), phaseSide(b.p)) - 180;
-        const double x = RootBetween(a.f, b.f, a.p - level, b.p - level,
-                                     [&](double f) { return a.p + TurnDeg(a.t, at(f)) - level; });
-        m_out.phase.push_back({x, -MagnitudeDb(at(x)), b.p < a.p ? 1 : -1});
+        const double level = 360 * std::max(a.side[kP], b.side[kP]) - 180;
+        const double pa = a.v[kP], pb = b.v[kP];
+        const double x = RootBetween(a.f, b.f, pa - level, pb - level,
+                                     [&](double f) { return pa + TurnDeg(a.t, at(f)) - level; });
+        m_out.phase.push_back({x, -MagnitudeDb(at(x)), pb < pa ? 1 : -1});
     }
 
     const LoopGainOnAxis& m_T;
-    int m_lines;
     Crossings& m_out;
+    int m_lines[2] = {0, 0};
+    int m_count = 0;
+    bool m_gain = false, m_phase = false;
 };
 
 } // namespace
@@ -209,8 +227,7 @@ Crossings Find(const LoopGainOnAxis& T, const std::vector<double>& f, int lines)
     Crossings out;
     if (f.size() < 2) return out;
     Search search(T, lines, out);
-    const std::vector<Point> points = search.Sweep(f);
-    for (size_t i = 0; i + 1 < points.size(); ++i) search.SweepInterval(points, i);
+    search.SweepIntervals(search.Sweep(f));
     return out;
 }
 
