@@ -11,7 +11,8 @@
 // program may do). It does the chain's work point for point: the 100-point table of the loop
 // without compensator that the design takes its phase's branch from, the 512-row reference step, the
 // 100-point sweeps of the phase crossover and of the 0 dB crossing with each crossing then found
-// between its sweep points, the attenuations at fsw and 2·fline, and the 300-point sweep of the
+// between its sweep points (by the chain's own search, loop_crossings::Find, given the loop gain
+// as plain code), the attenuations at fsw and 2·fline, and the 300-point sweep of the
 // loop gain and the closed loop in dB and unwrapped degrees.
 //
 // The step is taken the cheapest correct way for this loop, which is rational (StepByRecursion):
@@ -22,6 +23,7 @@
 // FFT and the running sum of the impulse response.
 #include "core/ComplexDivision.h"
 #include "core/PhaseAngle.h"
+#include "loopdesign/LoopCrossings.h"
 
 #include <algorithm>
 #include <array>
@@ -110,35 +112,6 @@ inline double interpolate(const std::vector<double>& x, const std::vector<double
     size_t i = 1;
     while (x[i] < v) ++i;
     return y[i - 1] + (y[i] - y[i - 1]) * (v - x[i - 1]) / (x[i] - x[i - 1]);
-}
-
-// The root of g between fa and fb (values ga and gb of opposite signs, or one of them 0), in
-// log f by regula falsi with the Illinois step, to a relative width of 1e-12.
-template <class G>
-double root(double fa, double fb, double ga, double gb, const G& g)
-{
-    if (ga == 0) return fa;
-    if (gb == 0) return fb;
-    double a = std::log(fa), b = std::log(fb);
-    int side = 0;
-    for (int i = 0; i < 100 && b - a > 1e-12; ++i) {
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (!(x > a && x < b)) x = 0.5 * (a + b);
-        const double gx = g(std::exp(x));
-        if (gx == 0) return std::exp(x);
-        if ((gx > 0) == (ga > 0)) {
-            a = x;
-            ga = gx;
-            if (side == -1) gb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            gb = gx;
-            if (side == 1) ga *= 0.5;
-            side = 1;
-        }
-    }
-    return std::exp(0.5 * (a + b));
 }
 
 // In-place inverse FFT, n a power of two, without the 1/n.
@@ -400,70 +373,28 @@ void Run(const Inputs& in, Results& out)
         }
     }
 
-    const auto T = [&](double f) { return mul(Rc(twoPi * f), A(twoPi * f)); };
-    const auto turn = [](cplx a, cplx b) { return deg(mul(b, std::conj(a))); };
+    // The loop gain over a sweep, point by point.
+    const loop_crossings::LoopGainOnAxis T = [&](const double* w, int n, cplx* t) {
+        for (int i = 0; i < n; ++i) t[i] = mul(Rc(w[i]), A(w[i]));
+    };
 
-    // Phase crossover on the design sweep; the gain margin there.
-    std::vector<double> q(nd);
-    for (size_t i = 0; i < nd; ++i) {
-        const double w = in.wDesign[i];
-        q[i] = deg(mul(Rc(w), A(w))) + 180;
-    }
-    unwrap(q);
-    // Each interval the sweep sees the phase pass -180° in: the crossing of the negative real axis
-    // found in eight sub-steps and the root between them.
-    out.phaseCrossover = 0;
-    out.gainMargin = 0;
-    int count = 0;
-    for (size_t j = 0; j + 1 < nd && count < 3; ++j) {
-        if (!(q[j] == 0 || (q[j] > 0) != (q[j + 1] > 0))) continue;
-        const double fa = in.fDesign[j], fb = in.fDesign[j + 1];
-        const auto h = [&](double f) { return deg(-T(f)); };
-        double x = 0, f0 = fa, h0 = h(fa);
-        for (int k = 1; k <= 8 && x == 0; ++k) {
-            const double f1 = fa * std::pow(fb / fa, k / 8.0), h1 = h(f1);
-            if ((h0 <= 0) != (h1 <= 0) && std::fabs(h1 - h0) < 180) x = root(f0, f1, h0, h1, h);
-            f0 = f1;
-            h0 = h1;
-        }
-        if (x == 0) x = fa + (fb - fa) * q[j] / (q[j] - q[j + 1]);
-        const double gm = -dB(T(x));
-        if (count == 0 || gm < out.gainMargin) {
-            out.phaseCrossover = x;
-            out.gainMargin = gm;
-        }
-        ++count;
-    }
+    // The crossings of -180° on the design sweep (the same search as the chain's: the sweep, the
+    // intervals within a step of the line sampled finer, each crossing found between them); the
+    // gain margin of the one nearest 0 dB.
+    const loop_crossings::Crossings phaseCrossings = loop_crossings::Find(T, in.fDesign, loop_crossings::kPhaseLine);
+    const loop_crossings::PhaseCrossing* nearest = phaseCrossings.NearestGainMargin();
+    out.phaseCrossover = nearest ? nearest->f : 0;
+    out.gainMargin = nearest ? nearest->gainMargin : 0;
     // The attenuation of K·R at the switching frequency, the loop gain at twice a 50 Hz line.
     out.attenuationFsw = dB(in.K * Rc(twoPi * in.Fsw));
     out.loopGain2fl = dB(mul(Rc(twoPi * 100), A(twoPi * 100)));
 
-    // The 0 dB crossing with the least phase margin on the design sweep.
-    for (size_t i = 0; i < nd; ++i) {
-        const double w = in.wDesign[i];
-        const cplx t = mul(Rc(w), A(w));
-        mag[i] = dB(t);
-        phase[i] = deg(t);
-    }
-    unwrap(phase);
-    // Each 0 dB crossing found between its sweep points, its phase followed there in eight steps.
-    out.crossings = 0;
-    for (size_t j = 0; j + 1 < nd && out.crossings < 4; ++j) {
-        if (!(mag[j] == 0 || (mag[j] > 0) != (mag[j + 1] > 0))) continue;
-        const double fa = in.fDesign[j];
-        const double fc = root(fa, in.fDesign[j + 1], mag[j], mag[j + 1], [&](double f) { return dB(T(f)); });
-        double pm = phase[j] + 180;
-        cplx previous = T(fa);
-        for (int k = 1; k <= 8; ++k) {
-            const cplx t = T(fa * std::pow(fc / fa, k / 8.0));
-            pm += turn(previous, t);
-            previous = t;
-        }
-        if (out.crossings == 0 || pm < out.phaseMargin) {
-            out.fCross = fc;
-            out.phaseMargin = pm;
-        }
-        ++out.crossings;
+    // The 0 dB crossings the same way; the one of least phase margin.
+    const loop_crossings::Crossings gainCrossings = loop_crossings::Find(T, in.fDesign, loop_crossings::kGainLine);
+    out.crossings = static_cast<int>(gainCrossings.gain.size());
+    if (const loop_crossings::GainCrossing* least = gainCrossings.LeastPhaseMargin()) {
+        out.fCross = least->f;
+        out.phaseMargin = least->phaseMargin;
     }
 
     // The Bode sweep of T = R·A and of the closed loop (1 + R)·A / ((1 + T)·K).

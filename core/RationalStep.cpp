@@ -290,6 +290,17 @@ bool rowsOf(int order, const double* alpha, const double* beta, double final, in
 
 } // namespace
 
+bool IsHurwitz(const Polynomial& p)
+{
+    const int n = trueDegree(p);
+    if (n <= 0) return n == 0 && std::isfinite(p.c[0]);
+    for (int k = 0; k <= n; ++k)
+        if (!std::isfinite(p.c[static_cast<size_t>(k)])) return false;
+    std::array<double, kMax + 1> alpha{};
+    for (int k = 0; k <= n; ++k) alpha[static_cast<size_t>(k)] = p.c[static_cast<size_t>(k)] / p.c[static_cast<size_t>(n)];
+    return hurwitz(alpha.data(), n);
+}
+
 bool StepResponseOfRatio(const Polynomial& num, const Polynomial& den, double dt, int rows, double* y, int stride)
 {
     if (rows < 1 || !(dt > 0) || !std::isfinite(dt) || num.degree < 0 || den.degree < 0) return false;

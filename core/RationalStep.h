@@ -28,6 +28,10 @@ Polynomial operator*(const Polynomial& a, const Polynomial& b);
 Polynomial operator+(const Polynomial& a, const Polynomial& b);
 Polynomial operator*(double k, const Polynomial& a);
 
+// Whether every root of p lies in the open left half plane (the Routh test): false for the zero
+// polynomial, true for a constant.
+bool IsHurwitz(const Polynomial& p);
+
 // The unit step response of num/den at t = k·dt into y[k·stride] for k = 1 .. rows − 1 (y[0],
 // where no time has passed, is 0). False, with y not to be used, when the ratio is not proper, its
 // denominator is not of degree 1 or more or has a root in the closed right half plane (the loop

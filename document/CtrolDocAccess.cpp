@@ -243,14 +243,14 @@ CDocumentView* CCtrolDoc::GetWaveformExtraView() { return PaneAt(GetViews(), 5, 
 
 void CCtrolDoc::UpdateStatusBar(BOOL show)
 {
-    const CDocDat* active = GetActiveDocDat();
-    if (!show || !active || active->m_compensator.IsEmpty()) {
+    const auto showNothing = [] {
         SetStatusFc(kStatusNoValue);
         SetStatusPhM(kStatusNoValue);
         SetStatusGM(kStatusNoValue);
         SetStatusAtt(kStatusNoValue);
-        return;
-    }
+    };
+    const CDocDat* active = GetActiveDocDat();
+    if (!show || !active || active->m_compensator.IsEmpty()) return showNothing();
     CDocDat* record = nullptr;
     if (m_designType == kDesignSingleLoop || m_designType == kDesignPeakCurrentMode) {
         record = &m_outerRecord;
@@ -259,31 +259,28 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     } else {
         return;
     }
-    const CDat& point = record->m_dat;
     const DocDatValues& v = record->m_values;
+    const CPlant* plant = record->GetPlant();
+    const bool loop = plant && !plant->IsEmpty() && !record->m_sensor.IsEmpty() && !record->m_modulator.IsEmpty();
     // The status bar tells what the loop on screen does, never what was asked of a design: the
-    // panes of a design without solution show no loop, and a design that was refused leaves the
-    // loop of the last one on screen, whose crossing is not the point refused.
-    if (v.noSolution != 0) {
-        SetStatusFc(kStatusNoValue);
-        SetStatusPhM(kStatusNoValue);
-        SetStatusGM(kStatusNoValue);
-        SetStatusAtt(kStatusNoValue);
-        return;
+    // panes of a design without solution show no loop (nor does a record without its elements),
+    // and a design that was refused leaves the loop of the last one on screen, whose crossing is
+    // not the point refused.
+    if (v.noSolution != 0 || !loop) return showNothing();
+    // Every figure from the loop on screen, found afresh, never kept from the last design (a
+    // refused design or a changed setting leaves another loop on screen): the 0 dB crossing of least
+    // margin and the phase there, nothing when it never crosses; the gain margin of the phase
+    // crossing nearest 0 dB, unbounded when the phase never reaches -180 degrees; the ripple gain
+    // at the switching frequency.
+    double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
+    const loop_crossings::Crossings crossings = record->FindLoopCrossings(loop_crossings::kBothLines);
+    if (const loop_crossings::GainCrossing* least = crossings.LeastPhaseMargin()) {
+        fc = least->f;
+        phM = least->phaseMargin;
     }
-    // The 0 dB crossing of the loop gain (the one of least margin) and the phase there, nothing
-    // when it never crosses, and an unbounded gain margin when its phase never reaches -180
-    // degrees.
-    double fc = kStatusNoValue, phM = kStatusNoValue, gm = point.getGainMargin();
-    double f = 0, margin = 0;
-    int count = 0;
-    if (record->FindCrossFrequency(f, margin, count)) {
-        fc = f;
-        phM = margin;
-    }
-    if (gm == kStatusNoValue && v.calculated == 1 && v.phaseCrossover < 0) gm = kStatusUnbounded;
+    if (const loop_crossings::PhaseCrossing* nearest = crossings.NearestGainMargin()) gm = nearest->gainMargin;
     SetStatusFc(fc);
     SetStatusPhM(phM);
     SetStatusGM(gm);
-    SetStatusAtt(point.getAttenuationFsw());
+    SetStatusAtt(record->AttenuationAtFsw());
 }

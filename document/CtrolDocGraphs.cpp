@@ -23,9 +23,18 @@ void CCtrolDoc::RefreshGraphs()
     if (!active->GetPlant() || active->GetPlant()->IsEmpty()) v.showG = 0;
     if (active->m_sensor.IsEmpty()) v.showK = 0;
     if (active->m_compensator.IsEmpty()) v.showLoop[DocDatValues::kShowR] = 0;
-    if (!HasRows(active->m_refStep)) v.refStepEnable = 0;
-    if (!HasRows(active->m_vinStep)) v.vinStepEnable = 0;
-    if (!HasRows(active->m_ioStep)) v.ioStepEnable = 0;
+    // A step asked for has no rows when it could not be computed, or when the loop's closed loop
+    // is unstable: that one stays asked for, and is drawn again once the loop settles.
+    const bool missing = (v.refStepEnable && !HasRows(active->m_refStep)) ||
+                         (v.vinStepEnable && !HasRows(active->m_vinStep)) ||
+                         (v.ioStepEnable && !HasRows(active->m_ioStep));
+    const bool doubleLoop = m_designType == kDesignDoubleLoop || m_designType == kDesignPfc;
+    if (!missing || active->m_compensator.IsEmpty() || !active->GetPlant() || active->GetPlant()->IsEmpty() ||
+        active->IsClosedLoopStable(doubleLoop && active != &m_innerRecord ? &m_innerRecord : nullptr)) {
+        if (!HasRows(active->m_refStep)) v.refStepEnable = 0;
+        if (!HasRows(active->m_vinStep)) v.vinStepEnable = 0;
+        if (!HasRows(active->m_ioStep)) v.ioStepEnable = 0;
+    }
     if (!HasRows(active->m_refRamp)) v.rampEnable = 0;
 
     const int bodePoints = v.bodePoints;

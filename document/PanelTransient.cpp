@@ -14,6 +14,8 @@ namespace {
 constexpr int kTransientSamples = 300;
 // The drawn step reaches 8 % of the plotted span before the first and after the last sample.
 constexpr double kStepOverhang = 0.08;
+// The title of the pane of a loop whose closed loop is unstable.
+constexpr const char* kUnstableTitle = "Transients: the loop is unstable, no step response";
 
 struct Response {
     const CMatrix* rows;
@@ -84,6 +86,16 @@ int CCtrolDoc::BuildTransientPanel()
     DocDatValues& v = d.m_values;
     const CPlant* plant = d.GetPlant();
     const CString axisTitle = TransientAxisTitle(plant);
+    // A step taken from the frequency response is a response only of a stable loop: an unstable
+    // one gets no curve, and the pane says why.
+    const bool asked = v.refStepEnable != 0 || v.ioStepEnable != 0 || v.vinStepEnable != 0;
+    const bool doubleLoop = m_designType == kDesignDoubleLoop || m_designType == kDesignPfc;
+    if (asked && plant && !plant->IsEmpty() && !d.m_compensator.IsEmpty() &&
+        !d.IsClosedLoopStable(doubleLoop ? &m_innerRecord : nullptr)) {
+        ApplyPanelStyle(graph, panel_style::kTransient, CString(kUnstableTitle), CString("Time(s)"), 0, axisTitle);
+        graph.setEnablePaint(1);
+        return 1;
+    }
     // In the order the series are drawn.
     Response responses[4] = {
         {&d.m_vinStep, &d.m_vinStepShape, StepSeriesName("AudioSus", axisTitle), 0xFF00FF, 0xFFA0FF,

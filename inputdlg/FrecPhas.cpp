@@ -3,6 +3,7 @@
 #include "core/CompensatorKinds.h"
 #include "libs/common/HelpTopics.h"
 #include "core/NumericHelpers.h"
+#include "core/PhaseAngle.h"
 #include "inputdlg/EstimateAttenuationAtFsw.h"
 #include "inputdlg/SolutionMapData.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/PaintDC.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -214,6 +216,7 @@ void CFrecPhas::SetSweep(const SolutionMapData& data)
     m_third = data.third.data();
     m_phase = data.phase.data();
     m_magnitude = data.magnitude.data();
+    m_loopAt = data.loopAt;
 }
 
 double CFrecPhas::LimitAt(const double* values, double f) const
@@ -265,6 +268,12 @@ bool CFrecPhas::EstimateAt(double f, double p, double& attenuation) const
     double magnitude = 0;
     double phase = 0;
     if (!InterpolateLoopAt(f, magnitude, phase)) return false;
+    if (m_loopAt) {
+        const std::complex<double> a = m_loopAt(f);
+        const double own = dv::Atan2(a.imag(), a.real()) * 180.0 / std::numbers::pi;
+        magnitude = std::abs(a);
+        phase = own + 360.0 * std::round((phase - own) / 360.0);
+    }
     attenuation = EstimateAttenuationAtFsw(f, p, m_Fsw, magnitude, phase, m_sensorDbAtFsw, m_R11, m_compensatorType);
     return true;
 }

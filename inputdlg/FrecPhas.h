@@ -12,6 +12,9 @@
 #include "platform/ui/Brush.h"
 #include "platform/ui/Dialog.h"
 
+#include <complex>
+#include <functional>
+
 class CCtrolDoc;
 struct SolutionMapData;
 
@@ -84,6 +87,9 @@ public:
     const double* m_third = nullptr;
     const double* m_phase = nullptr;
     const double* m_magnitude = nullptr;
+    // The uncompensated loop at f (Hz) itself, when the caller has it: the estimate then takes it
+    // at the point, as the design does, on the branch of the sweep's phase.
+    std::function<std::complex<double>(double)> m_loopAt;
     double m_PhMmin = 0.0;       // degrees
     double m_Fsw = 150000.0;     // Hz
     double m_sensorDbAtFsw = 0.0; // the sensor's |K| at Fsw, dB

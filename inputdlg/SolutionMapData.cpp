@@ -26,14 +26,16 @@ void SolutionMapData::Compute(const CPlant& plant, const CMetaFunci& sensor, con
     // its map ends at half the sampling frequency.
     const sampled_loop::Timing timing = sampled_loop::DigitalTiming(compensator, plant);
     if (timing.Sampled() && 0.5 * timing.fs > fmin) fmax = std::min(fmax, 0.5 * timing.fs);
+    loopAt = [&plant, &sensor, &modulator, timing](double f) {
+        const double w = 2.0 * std::numbers::pi * f;
+        return timing.Sampled() ? sampled_loop::LoopWithoutCompensator(timing, plant, &sensor, &modulator, w)
+                                : plant.Evaluate(0.0, w) * sensor.Evaluate(0.0, w) * modulator.Evaluate(0.0, w);
+    };
     const double l0 = std::log10(fmin);
     const double step = (std::log10(fmax) - l0) / (n - 1);
     for (int i = 0; i < n; ++i) {
         const double f = std::pow(10.0, l0 + i * step);
-        const double w = 2.0 * std::numbers::pi * f;
-        const std::complex<double> a =
-            timing.Sampled() ? sampled_loop::LoopWithoutCompensator(timing, plant, &sensor, &modulator, w)
-                             : plant.Evaluate(0.0, w) * sensor.Evaluate(0.0, w) * modulator.Evaluate(0.0, w);
+        const std::complex<double> a = loopAt(f);
         frequency[i] = f;
         phase[i] = std::atan2(a.imag(), a.real()) * 180.0 / std::numbers::pi;
         magnitude[i] = std::abs(a);

@@ -1,6 +1,8 @@
 #pragma once
 // The sweep behind a solution map: for every frequency the lowest and the highest phase margin
 // the chosen compensator can reach there, from the uncompensated loop plant x sensor x modulator.
+#include <complex>
+#include <functional>
 #include <vector>
 
 class CMetaFunci;
@@ -14,6 +16,10 @@ struct SolutionMapData {
     std::vector<double> third;     // digital compensators only
     std::vector<double> phase;     // degrees, unwrapped
     std::vector<double> magnitude; // linear
+    // The uncompensated loop at f (Hz) itself, as the design takes it at its cross frequency (the
+    // sweep's straight lines between points are off by tenths of a degree near a resonance);
+    // empty before Compute. It reads the elements Compute was given, which must outlive its use.
+    std::function<std::complex<double>(double)> loopAt;
 
     // Fills the sweep for 0 < fmin < fmax: analog compensators by their closed-form range, the
     // digital ones (56, 57, 87) by the digital sweep at their sampling frequency and DPWM kind.

@@ -17,6 +17,7 @@
 #include "loopdesign/Ccc.h"
 #include "loopdesign/Dat.h"
 #include "loopdesign/FunMer.h"
+#include "loopdesign/LoopCrossings.h"
 #include "plants/SampledLoop.h"
 #include "plants/Trafunci.h"
 #include "powerstage/Losses.h"
@@ -126,6 +127,8 @@ class CDocDat : public CObject {
     DECLARE_SERIAL(CDocDat)
 public:
     static constexpr int kGraphCount = 9;
+    // Points of the design's sweeps: the tabulated loop, the crossing searches.
+    static constexpr int kSweepPoints = 100;
     enum Graph {
         kGraphBodeMagnitude, kGraphBodePhase, kGraphNyquist, kGraphTransients, kGraphWaveform1,
         kGraphWaveform2, kGraphWaveform3, kGraphDesignWaveform1, kGraphDesignWaveform2
@@ -187,7 +190,12 @@ public:
     double LoopTopFrequency() const;
     // Whether the closed loop of a sampled loop is stable: its loop gain up to half the sampling
     // frequency encircles −1 no net number of times (true for a loop that is not sampled).
-    bool IsSampledLoopStable() const;
+    bool IsSampledLoopStable();
+    // Whether the loop's closed loop is stable (`inner`, the inner loop's record when the outer
+    // loop of a double loop is asked, must be stable too): a sampled loop by its Nyquist count on
+    // the unit circle; a loop the plant writes as a ratio of polynomials by the poles of its closed
+    // loop; any other by its Nyquist count over the margins' range.
+    bool IsClosedLoopStable(CDocDat* inner);
 
     // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;
@@ -245,13 +253,19 @@ public:
     // A(s) at 100 log-spaced points of the design range into m_A (type 51); 0 when an element is
     // missing or the range is not increasing.
     int TabulateLoopWithoutCompensator();
-    // The 0 dB crossing of the loop gain with the smallest phase margin on 100 points of the
-    // design range; `count` receives the number of crossings found (at most 4).
+    // Every crossing of the loop gain, of the lines asked for (loop_crossings::Lines), over the
+    // margins' range (the design range; a sampled loop's up to half its sampling frequency),
+    // searched from `points` log-spaced points; a sampled loop negative at half its sampling
+    // frequency meets the negative real axis there too.
+    loop_crossings::Crossings FindLoopCrossings(int lines, int points = kSweepPoints);
+    // The 0 dB crossing of the loop gain with the smallest phase margin; `count` receives the
+    // number of crossings found.
     int FindCrossFrequency(double& f, double& phaseMargin, int& count);
     // Moves fc and PhM to the crossing FindCrossFrequency finds; 0 and unchanged without one.
     int UpdateDesignPoint();
-    // The phase crossover of the loop gain on n points of the design range, kept in
-    // m_values.phaseCrossover; with several, the one of the smallest gain margin.
+    // The phase crossover of the loop gain searched from n points of the margins' range, kept in
+    // m_values.phaseCrossover; with several, the one nearest 0 dB (the smallest change of gain,
+    // up or down, that makes the loop unstable).
     int FindPhaseCrossover(int n);
     // Step responses, then (CalculateTransients only) gain margin, attenuations and the
     // calculated flag. A PFC plant gets no step responses from CalculateTransients.
@@ -260,6 +274,9 @@ public:
     void CalculateMargins(CDocDat* inner);
     void UpdateTransients(CDocDat* inner);
     void CalculateAttenuations();
+    // 20·log10|K·R| at the switching frequency of the converter (the figure the status bar shows as
+    // Att), or the no-value marker where none applies.
+    double AttenuationAtFsw() const;
     // The switching frequency of the converter the loop acts on (Hz): its own plant's, or for an
     // outer loop around an inner loop design, the inner plant's; 0 without a plant.
     double SwitchingFrequency() const;

@@ -5,9 +5,10 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
-#include "core/PhaseAngle.h"
+#include "core/RationalStep.h"
 #include "core/StepSettling.h"
 #include "loopdesign/ClassicElements.h"
+#include "loopdesign/LoopCrossings.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
@@ -21,9 +22,7 @@ using cplx = std::complex<double>;
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kRadToDeg = 57.29577951308232;
-// Points of the design sweeps.
-constexpr int kSweepPoints = 100;
+constexpr int kSweepPoints = CDocDat::kSweepPoints;
 // Catalogue ids: the plant's own function, the sensor, the compensator and the loop gain.
 constexpr int kPlantFunction = 1;
 constexpr int kSensorCurve = 21;
@@ -38,17 +37,8 @@ constexpr double kNoValue = -51235.895;
 cplx at(const CMetaFunci& e, double f) { return e.EvaluateElement({0.0, kTwoPi * f}); }
 
 double db(double magnitude) { return 20 * std::log10(magnitude); }
-// The magnitude of z in dB from |z|² where the square neither overflows nor underflows (no square
-// root and none of hypot's scaling), from |z| elsewhere. 10·log10 as (10/ln 10)·ln: the natural
-// logarithm is the faster of the two and as accurate.
-double dbOf(cplx z)
-{
-    constexpr double kTenOverLn10 = 4.342944819032518;
-    const double n = z.real() * z.real() + z.imag() * z.imag();
-    if (n > 1e-290 && n < 1e290) return kTenOverLn10 * std::log(n);
-    return db(std::hypot(z.real(), z.imag()));
-}
-double argDeg(cplx z) { return dv::Atan2(z.imag(), z.real()) * kRadToDeg; }
+double dbOf(cplx z) { return loop_crossings::MagnitudeDb(z); }
+double argDeg(cplx z) { return loop_crossings::AngleDeg(z); }
 
 // n log-spaced frequencies from fmin to fmax; false when the range is not positive and increasing
 // or n is below 2.
@@ -86,100 +76,11 @@ std::vector<double> angular(const std::vector<double>& f)
 }
 
 // The loop gain of the record's plant over a sweep, as EvaluateKind gives it point by point.
-std::vector<cplx> loopGainOverSweep(CPlant& plant, const std::vector<double>& f, const LoopDesignContext& context)
+loop_crossings::LoopGainOnAxis loopGainOf(CPlant& plant, const LoopDesignContext& context)
 {
-    const std::vector<double> w = angular(f);
-    std::vector<cplx> t(f.size());
-    plant.EvaluateKindOnAxis(CPlant::kLoopGain, w.data(), static_cast<int>(w.size()), t.data(), context.outer,
-                             context.inner);
-    return t;
-}
-
-// The loop gain at one frequency.
-cplx loopGainAt(CPlant& plant, double f, const LoopDesignContext& context)
-{
-    const double w = kTwoPi * f;
-    cplx t;
-    plant.EvaluateKindOnAxis(CPlant::kLoopGain, &w, 1, &t, context.outer, context.inner);
-    return t;
-}
-
-// The angle from a to b in degrees, in (−180, 180].
-double turnDeg(cplx a, cplx b) { return argDeg(dv::MulPlain(b, std::conj(a))); }
-
-// Sub-steps a sweep interval is split into where the phase is followed across it: the phase of a
-// loop with a delay may turn by more than half a turn between two sweep points.
-constexpr int kSubSteps = 8;
-
-// The root of g between fa and fb (g(fa) and g(fb) of opposite signs or one of them 0), found in
-// log f by regula falsi with the Illinois step, to a relative width of 1e-12.
-template <class G>
-double rootBetween(double fa, double fb, double ga, double gb, const G& g)
-{
-    if (ga == 0) return fa;
-    if (gb == 0) return fb;
-    double a = std::log(fa), b = std::log(fb);
-    int side = 0;
-    for (int i = 0; i < 100 && b - a > 1e-12; ++i) {
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (!(x > a && x < b)) x = 0.5 * (a + b);
-        const double gx = g(std::exp(x));
-        if (gx == 0) return std::exp(x);
-        if ((gx > 0) == (ga > 0)) {
-            a = x;
-            ga = gx;
-            if (side == -1) gb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            gb = gx;
-            if (side == 1) ga *= 0.5;
-            side = 1;
-        }
-    }
-    return std::exp(0.5 * (a + b));
-}
-
-// The 0 dB crossing of the loop gain between two sweep points whose magnitudes have opposite signs
-// in dB.
-double refineCrossing(CPlant& plant, const LoopDesignContext& context, double fa, double fb, double ma, double mb)
-{
-    return rootBetween(fa, fb, ma, mb, [&](double f) { return dbOf(loopGainAt(plant, f, context)); });
-}
-
-// The phase in degrees of the loop gain at f, followed from sweep point fa where it is pa
-// (unwrapped) and the gain is ta.
-double phaseFrom(CPlant& plant, const LoopDesignContext& context, double fa, double pa, cplx ta, double f)
-{
-    // Every sub-step is needed: the loop gain at all of them at once.
-    double w[kSubSteps];
-    cplx t[kSubSteps];
-    for (int k = 1; k <= kSubSteps; ++k) w[k - 1] = kTwoPi * (fa * std::pow(f / fa, static_cast<double>(k) / kSubSteps));
-    plant.EvaluateKindOnAxis(CPlant::kLoopGain, w, kSubSteps, t, context.outer, context.inner);
-    double phase = pa;
-    cplx previous = ta;
-    for (const cplx& next : t) {
-        phase += turnDeg(previous, next);
-        previous = next;
-    }
-    return phase;
-}
-
-// The frequency between two sweep points where the loop gain's phase reaches −180° modulo 360
-// (the gain crosses the negative real axis), or 0 when it does not between them. The angle of
-// −T crosses 0 there without a jump.
-double refinePhaseCrossover(CPlant& plant, const LoopDesignContext& context, double fa, double fb)
-{
-    const auto g = [&](double f) { return argDeg(-loopGainAt(plant, f, context)); };
-    double f0 = fa, g0 = g(fa);
-    for (int k = 1; k <= kSubSteps; ++k) {
-        const double f1 = fa * std::pow(fb / fa, static_cast<double>(k) / kSubSteps);
-        const double g1 = g(f1);
-        if ((g0 <= 0) != (g1 <= 0) && std::fabs(g1 - g0) < 180) return rootBetween(f0, f1, g0, g1, g);
-        f0 = f1;
-        g0 = g1;
-    }
-    return 0;
+    return [&plant, outer = context.outer, inner = context.inner](const double* w, int n, cplx* out) {
+        plant.EvaluateKindOnAxis(CPlant::kLoopGain, w, n, out, outer, inner);
+    };
 }
 
 // Where the margins are searched up to: the design point's maximum frequency, or for a sampled loop
@@ -277,40 +178,38 @@ int CDocDat::TabulateLoopWithoutCompensator()
     return 1;
 }
 
+loop_crossings::Crossings CDocDat::FindLoopCrossings(int lines, int points)
+{
+    std::vector<double> f;
+    if (!sweep(m_dat.fmin, marginTop(*this), points, f)) return {};
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
+    const loop_crossings::LoopGainOnAxis T = loopGainOf(*m_plant, context);
+    loop_crossings::Crossings crossings = loop_crossings::Find(T, f, lines);
+    // A sampled loop is real at half its sampling frequency, where its curve turns back mirrored:
+    // negative there, it meets the negative real axis at the sweep's very end (unless the search
+    // found it there already).
+    const sampled_loop::Timing timing = SampleTiming();
+    const double half = 0.5 * timing.fs;
+    if ((lines & loop_crossings::kPhaseLine) && timing.Sampled() &&
+        (crossings.phase.empty() || crossings.phase.back().f < half * (1 - 1e-9))) {
+        cplx end;
+        const double w = kTwoPi * half;
+        T(&w, 1, &end);
+        // At the end the curve meets its mirror image: it passes the axis once, not twice.
+        if (end.real() < 0 && std::fabs(end.imag()) <= 1e-9 * std::fabs(end.real()))
+            crossings.phase.push_back({half, -dbOf(end), 0});
+    }
+    return crossings;
+}
+
 int CDocDat::FindCrossFrequency(double& fCross, double& phaseMargin, int& count)
 {
-    count = 0;
-    std::vector<double> f;
-    if (!sweep(m_dat.fmin, marginTop(*this), kSweepPoints, f)) return 0;
-    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
-    std::vector<double> m(kSweepPoints), p(kSweepPoints);
-    // One loop-gain evaluation per point gives both the magnitude and the phase.
-    const std::vector<cplx> t = loopGainOverSweep(*m_plant, f, context);
-    for (int i = 0; i < kSweepPoints; ++i) {
-        m[i] = dbOf(t[i]);
-        p[i] = dv::Atan2(t[i].imag(), t[i].real()) * 180.0 / std::numbers::pi;
-    }
-    UnwrapPhase(p);
-    // The sweep finds the intervals the magnitude crosses 0 dB in; each crossing is then found on
-    // the loop gain itself, and its phase margin is the phase there (followed from the interval's
-    // first point, on the branch the sweep unwrapped) plus 180°.
-    int best = -1;
-    double bestF = 0, bestPm = 0;
-    for (int j = 0; j + 1 < kSweepPoints && count < 4; ++j) {
-        const double b = m[j], a = m[j + 1];
-        if (!(b == 0 || (b > 0 && a < 0) || (b < 0 && a > 0))) continue;
-        const double fc = refineCrossing(*m_plant, context, f[j], f[j + 1], b, a);
-        const double pm = phaseFrom(*m_plant, context, f[j], p[j], t[j], fc) + 180;
-        if (best < 0 || pm < bestPm) {
-            best = count;
-            bestF = fc;
-            bestPm = pm;
-        }
-        ++count;
-    }
-    if (count == 0) return 0;
-    fCross = bestF;
-    phaseMargin = bestPm;
+    const loop_crossings::Crossings crossings = FindLoopCrossings(loop_crossings::kGainLine, kSweepPoints);
+    count = static_cast<int>(crossings.gain.size());
+    const loop_crossings::GainCrossing* least = crossings.LeastPhaseMargin();
+    if (!least) return 0;
+    fCross = least->f;
+    phaseMargin = least->phaseMargin;
     return 1;
 }
 
@@ -330,106 +229,48 @@ double CDocDat::LoopTopFrequency() const
     return timing.Sampled() ? std::min(m_dat.fmax, 0.5 * timing.fs) : m_dat.fmax;
 }
 
-bool CDocDat::IsSampledLoopStable() const
+bool CDocDat::IsSampledLoopStable()
 {
     const sampled_loop::Timing timing = SampleTiming();
     if (!timing.Sampled()) return true;
     const double half = 0.5 * timing.fs;
-    const auto T = [&](double f) { return sampled_loop::LoopGain(timing, *m_plant, this, kTwoPi * f); };
     // Nyquist on the unit circle: the loop's curve up to fs/2 and its mirror image back. Each
     // passage of the negative real axis left of −1 below fs/2 is made twice, once each way round
     // the mirror, in the same sense; one at fs/2 itself once. Below the sweep the integrator
     // keeps the loop near −90°; the detour round its pole at z = 1 passes through the right
     // half-plane.
-    const cplx end = T(half);
+    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
+    const loop_crossings::LoopGainOnAxis T = loopGainOf(*m_plant, context);
+    cplx end;
+    const double wHalf = kTwoPi * half;
+    T(&wHalf, 1, &end);
     if (end.real() < -1 && std::fabs(end.imag()) <= 1e-9 * std::fabs(end.real())) return false;
     const double bottom = std::min(m_dat.fmin > 0 ? m_dat.fmin : 1.0, 1e-3 * half);
-    constexpr int kPoints = 600;
     std::vector<double> f;
-    if (!sweep(bottom, half, kPoints, f)) return true;
-    int encirclements = 0;
-    cplx previous = T(f[0]);
-    double phase = argDeg(previous);
-    for (int i = 1; i < kPoints; ++i) {
-        const cplx t = T(f[static_cast<size_t>(i)]);
-        const double next = phase + turnDeg(previous, t);
-        // Levels −180° + k·360° passed between the two points, each located on the curve.
-        const double k0 = std::floor((phase + 180) / 360), k1 = std::floor((next + 180) / 360);
-        if (k0 != k1) {
-            const double level = 360 * std::max(k0, k1) - 180;
-            const double fa = f[static_cast<size_t>(i) - 1], fb = f[static_cast<size_t>(i)];
-            const cplx from = previous;
-            const double phaseFrom = phase;
-            const auto g = [&](double x) { return phaseFrom + turnDeg(from, T(x)) - level; };
-            const double x = rootBetween(fa, fb, g(fa), g(fb), g);
-            if (std::abs(T(x)) > 1) encirclements += next < phase ? 1 : -1;
-        }
-        previous = t;
-        phase = next;
-    }
-    return encirclements == 0;
+    if (!sweep(bottom, half, kSweepPoints, f)) return true;
+    return loop_crossings::Find(T, f, loop_crossings::kPhaseLine).PassagesLeftOfMinusOne() == 0;
+}
+
+bool CDocDat::IsClosedLoopStable(CDocDat* inner)
+{
+    const DesignInnerScope scope(*this, inner);
+    if (inner && inner != this && !inner->IsClosedLoopStable(nullptr)) return false;
+    if (SampleTiming().Sampled()) return IsSampledLoopStable();
+    // The steps' ratios share the closed loop's denominator, 1 + T written over its poles.
+    dv::Polynomial num, den;
+    for (int kind = 0; kind <= 2; ++kind)
+        if (m_plant->GetStepRatio(kind, this, inner, num, den)) return dv::IsHurwitz(den);
+    // The loop without its compensator and the compensator have no poles in the right half-plane:
+    // the closed loop is stable when the curve passes left of −1 no net number of times.
+    return FindLoopCrossings(loop_crossings::kPhaseLine, kSweepPoints).PassagesLeftOfMinusOne() == 0;
 }
 
 int CDocDat::FindPhaseCrossover(int n)
 {
-    std::vector<double> f;
-    if (!sweep(m_dat.fmin, marginTop(*this), n, f)) {
-        m_values.phaseCrossover = 0;
-        return 0;
-    }
-    const LoopDesignContext context = GetLoopDesignContext(*this, m_designInner);
-    // The loop gain's phase as GetArgDeg gives it, over the whole sweep at once.
-    const std::vector<cplx> t = loopGainOverSweep(*m_plant, f, context);
-    std::vector<double> q(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const cplx v = t[static_cast<size_t>(i)];
-        q[static_cast<size_t>(i)] = dv::Atan2(v.imag(), v.real()) * 180.0 / std::numbers::pi + 180;
-    }
-    UnwrapPhase(q);
-    // The sweep finds the intervals where the phase passes −180°; the crossing is then found on the
-    // loop gain itself (where it meets the negative real axis), and its gain margin there.
-    int count = 0;
-    int best = -1;
-    double bestF = 0, bestGm = 0;
-    bool lastInterval = false;
-    for (int j = 0; j + 1 < n && count < 3; ++j) {
-        const double b = q[static_cast<size_t>(j)], a = q[static_cast<size_t>(j) + 1];
-        if (!(b == 0 || (b > 0 && a < 0) || (b < 0 && a > 0))) continue;
-        const double fa = f[static_cast<size_t>(j)], fb = f[static_cast<size_t>(j) + 1];
-        double x = refinePhaseCrossover(*m_plant, context, fa, fb);
-        // A passage the unwrapping made, with no crossing of the axis in it: where the sweep saw it.
-        if (x == 0) x = a != b ? (0 - a) * (fb - fa) / (a - b) + fb : 0.5 * (fa + fb);
-        const double gm = -dbOf(loopGainAt(*m_plant, x, context));
-        if (best < 0 || gm < bestGm) {
-            best = count;
-            bestF = x;
-            bestGm = gm;
-        }
-        ++count;
-        lastInterval = j + 2 == n;
-    }
-    // A sampled loop is real at half its sampling frequency, where its curve turns back mirrored:
-    // negative there, it meets the negative real axis at the sweep's very end.
-    const sampled_loop::Timing timing = SampleTiming();
-    const double half = 0.5 * timing.fs;
-    if (timing.Sampled() && count < 3 && !lastInterval) {
-        const cplx end = loopGainAt(*m_plant, half, context);
-        if (end.real() < 0 && std::fabs(end.imag()) <= 1e-9 * std::fabs(end.real())) {
-            const double gm = -dbOf(end);
-            if (best < 0 || gm < bestGm) {
-                best = count;
-                bestF = half;
-                bestGm = gm;
-            }
-            ++count;
-        }
-    }
-    if (count == 0) {
-        m_values.phaseCrossover = 0;
-        return 0;
-    }
-    m_values.phaseCrossover = bestF;
-    return 1;
+    const loop_crossings::Crossings crossings = FindLoopCrossings(loop_crossings::kPhaseLine, n);
+    const loop_crossings::PhaseCrossing* nearest = crossings.NearestGainMargin();
+    m_values.phaseCrossover = nearest ? nearest->f : 0;
+    return nearest ? 1 : 0;
 }
 
 namespace {
@@ -461,6 +302,15 @@ void computeSteps(CDocDat& r, CDocDat* inner)
     const Step steps[] = {{0, v.refStepEnable, r.m_refStep, r.m_refStepShape},
                           {1, v.ioStepEnable, r.m_ioStep, r.m_ioStepShape},
                           {2, v.vinStepEnable, r.m_vinStep, r.m_vinStepShape}};
+    // A step taken from the frequency response is a response only of a stable loop: an unstable
+    // one has none (its enable flags stay as they are).
+    if (!r.IsClosedLoopStable(inner)) {
+        for (const Step& s : steps) {
+            s.response.Deallocate();
+            s.shape.Deallocate();
+        }
+        return;
+    }
     // A longer span starts from the transforms the shorter one formed last.
     StepSpanMemory memory;
     for (;;) {
@@ -517,26 +367,33 @@ double CDocDat::SwitchingFrequency() const
     return plant ? plant->m_Fsw : 0.0;
 }
 
-void CDocDat::CalculateAttenuations()
+namespace {
+// A figure that is not a number (no switching frequency, as an equation plant has none, or a gain
+// of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
+double figure(double db) { return std::isfinite(db) ? db : kNoValue; }
+} // namespace
+
+double CDocDat::AttenuationAtFsw() const
 {
     const CPlant* plant = attenuationPlant(*this);
     // The ripple the loop has to attenuate is at the plant's output frequency: twice the
     // switching frequency for a bridge.
     const double fsw = plant ? plant->GetFsw() : 0.0;
-    double fline = plant ? plant->m_fline : 0.0;
-    if (fline == 0) fline = 50;
-    // A figure that is not a number (no switching frequency, as an equation plant has none, or a
-    // gain of 0 or without bound there) does not apply: it is left empty, not shown as infinite.
-    const auto figure = [](double db) { return std::isfinite(db) ? db : kNoValue; };
-    const bool switching = fsw > 0 && std::isfinite(fsw);
+    if (!(fsw > 0 && std::isfinite(fsw))) return kNoValue;
     // A compensator sampling at the switching frequency or a whole fraction of it sees the ripple
     // as its own DC, where its integrator has no bound: no attenuation applies.
     const sampled_loop::Timing timing = SampleTiming();
     const double images = timing.Sampled() ? fsw / timing.compensatorFs : 0.0;
-    const bool onItsDc = images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images;
-    m_dat.setAttenuationFsw(switching && !onItsDc
-                                ? figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))))
-                                : kNoValue);
+    if (images >= 1 && std::fabs(images - std::round(images)) <= 1e-9 * images) return kNoValue;
+    return figure(db(std::abs(dv::MulPlain(at(m_sensor, fsw), at(m_compensator, fsw)))));
+}
+
+void CDocDat::CalculateAttenuations()
+{
+    const CPlant* plant = attenuationPlant(*this);
+    double fline = plant ? plant->m_fline : 0.0;
+    if (fline == 0) fline = 50;
+    m_dat.setAttenuationFsw(AttenuationAtFsw());
     if (fline < 0) {
         m_dat.setLoopGain2fl(-1);
         return;

@@ -73,6 +73,9 @@ void CBCView::DrawPane(CDC* memory, const CRect& client)
     CCtrolDoc* doc = GetCtrolDoc();
     if (!graph || !record || !graph->IsPaintEnable() || record->m_values.noSolution) return;
     if (doc->m_designType != CCtrolDoc::kDesignSingleLoop && doc->m_designType != CCtrolDoc::kDesignDoubleLoop) return;
+    // The block tells the responses' span and sampling: a pane without responses (an unstable
+    // loop has none) has nothing for it to tell.
+    if (graph->getnNumFuncis() == 0) return;
     if (doc->m_outerRecord.m_values.showTransientParams) DrawTransientInfo(memory, *graph, doc->m_outerRecord.m_values);
 }
 

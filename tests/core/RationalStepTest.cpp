@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -126,3 +128,48 @@ TEST(RationalStep, PolynomialArithmetic)
 }
 
 } // namespace
+
+namespace {
+
+// The polynomial with the given roots (conjugate pairs given once, as a + jb with b > 0), times k.
+Polynomial withRoots(const std::vector<std::complex<double>>& roots, double k)
+{
+    Polynomial p = Polynomial::Constant(k);
+    p.degree = 0;
+    for (const std::complex<double>& r : roots) {
+        if (r.imag() == 0) p = poly({-r.real(), 1}) * p;
+        else p = poly({std::norm(r), -2 * r.real(), 1}) * p;
+    }
+    return p;
+}
+
+} // namespace
+
+// Stable means every root strictly in the left half plane, whatever the spread of the roots'
+// sizes (a loop's closed-loop poles lie decades apart) and the scale of the coefficients.
+TEST(RationalStep, HurwitzTestOfClosedLoopPolynomials)
+{
+    using R = std::complex<double>;
+    const struct {
+        const char* name;
+        std::vector<R> roots;
+        bool stable;
+    } cases[] = {
+        {"two real poles", {R(-1), R(-2)}, true},
+        {"one pole right", {R(1), R(-2)}, false},
+        {"poles on the axis", {R(0, 3)}, false},
+        {"a pole at 0", {R(0), R(-5)}, false},
+        {"a loop's five poles, 1e2 to 1e6", {R(-1e2), R(-3e4, 2e5), R(-8e5), R(-2e6, 1e6)}, true},
+        {"the same with a lightly damped pair just right", {R(-1e2), R(3e2, 2e5), R(-8e5), R(-2e6, 1e6)}, false},
+        {"a resonance just left", {R(-1e2), R(-3e2, 2e5), R(-8e5)}, true},
+    };
+    for (const auto& c : cases) {
+        for (double k : {1.0, -3e-12, 7e9}) {
+            SCOPED_TRACE(std::string(c.name) + ", scaled by " + std::to_string(k));
+            EXPECT_EQ(dv::IsHurwitz(withRoots(c.roots, k)), c.stable);
+        }
+    }
+    EXPECT_TRUE(dv::IsHurwitz(poly({4})));
+    EXPECT_FALSE(dv::IsHurwitz(poly({0, 0})));
+    EXPECT_FALSE(dv::IsHurwitz(poly({1, std::numeric_limits<double>::quiet_NaN()})));
+}

@@ -187,35 +187,45 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
 {
     auto doc = std::make_unique<CCtrolDoc>();
     doc->m_designType = 2;
-    doc->m_outerRecord.m_compensator.m_type = 4;
-    doc->m_innerRecord.m_compensator.m_type = 17;
-    doc->m_outerRecord.m_dat.setFc(1000.0);
-    doc->m_outerRecord.m_dat.setPhM(60.0);
-    doc->m_outerRecord.m_dat.setGainMargin(12.0);
-    doc->m_outerRecord.m_dat.setAttenuationFsw(-30.0);
-    doc->m_innerRecord.m_dat.setFc(20000.0);
-    doc->m_innerRecord.m_dat.setPhM(45.0);
-    doc->m_innerRecord.m_dat.setGainMargin(8.0);
-    doc->m_innerRecord.m_dat.setAttenuationFsw(-20.0);
+    CDocDat& outer = doc->m_outerRecord;
+    CDocDat& inner = doc->m_innerRecord;
+    // Records that hold no loop (no plant): the points stored in them are not shown as met, nor
+    // the figures stored with them.
+    outer.m_compensator.m_type = 4;
+    inner.m_compensator.m_type = 17;
+    outer.m_dat.setFc(1000.0);
+    outer.m_dat.setGainMargin(12.0);
+    outer.m_dat.setAttenuationFsw(-30.0);
+    inner.m_dat.setFc(20000.0);
+    inner.m_dat.setGainMargin(8.0);
+    inner.m_dat.setAttenuationFsw(-20.0);
+    for (int loop : {0, 1}) {
+        doc->m_activeLoop = loop;
+        doc->UpdateStatusBar(TRUE);
+        EXPECT_EQ(GetStatusFc(), kStatusNoValue) << loop;
+        EXPECT_EQ(GetStatusPhM(), kStatusNoValue) << loop;
+        EXPECT_EQ(GetStatusGM(), kStatusNoValue) << loop;
+        EXPECT_EQ(GetStatusAtt(), kStatusNoValue) << loop;
+    }
 
-    // The records hold no loop that crosses 0 dB: the points stored in them are not shown as met.
+    // Designed loops: each shows its own crossing and its own attenuation at the switching
+    // frequency (the outer loop's compensator attenuates the switching ripple too).
+    dv::testing::VoltageModeBuckLoop(outer, 4, 20000, 60);
+    ASSERT_EQ(outer.CalculateRegulator(0, 0, nullptr), 1);
+    dv::testing::CurrentBuckLoop(inner, 17, 10000, 60);
+    ASSERT_EQ(inner.CalculateRegulator(0, 0, nullptr), 1);
     doc->m_activeLoop = 1;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
-    EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
-    EXPECT_EQ(GetStatusGM(), 8.0);
-    EXPECT_EQ(GetStatusAtt(), -20.0);
-
-    // The outer loop's compensator attenuates the switching ripple too: its Att is shown.
+    EXPECT_NEAR(GetStatusFc(), 10000, 0.005 * 10000);
+    EXPECT_NEAR(GetStatusAtt(), inner.m_dat.getAttenuationFsw(), 1e-9);
     doc->m_activeLoop = 0;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusFc(), kStatusNoValue);
-    EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
-    EXPECT_EQ(GetStatusGM(), 12.0);
-    EXPECT_EQ(GetStatusAtt(), -30.0);
+    EXPECT_NEAR(GetStatusFc(), 20000, 0.005 * 20000);
+    EXPECT_NEAR(GetStatusAtt(), outer.m_dat.getAttenuationFsw(), 1e-9);
+    EXPECT_NE(inner.m_dat.getAttenuationFsw(), outer.m_dat.getAttenuationFsw());
     doc->m_designType = 3;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusAtt(), -30.0);
+    EXPECT_NEAR(GetStatusFc(), 20000, 0.005 * 20000);
     doc->m_designType = 2;
 
     // An active loop that is neither 0 nor 1 has no record: every pane is emptied.
@@ -227,12 +237,13 @@ TEST(CtrolDocAccess, StatusBarFollowsTheActiveLoop)
     doc->m_designType = 1;
     doc->m_activeLoop = 0;
     doc->UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusAtt(), -30.0);
+    EXPECT_NEAR(GetStatusFc(), 20000, 0.005 * 20000);
     doc->UpdateStatusBar(FALSE);
     EXPECT_EQ(GetStatusFc(), kStatusNoValue);
     EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
     doc->UpdateStatusBar(TRUE);
-    doc->m_outerRecord.m_compensator.m_type = 0;
+    outer.m_compensator.m_type = 0;
+    outer.m_compensator.Clear();
     doc->UpdateStatusBar(TRUE);
     EXPECT_EQ(GetStatusPhM(), kStatusNoValue);
 }

@@ -34,7 +34,7 @@ SampledBuck ModelOf(const CDocDat& r)
     const CPlant& plant = *r.GetPlant();
     const double* p = r.m_compensator.m_digitalParams;
     const double fs = p[7], Te = 1 / plant.m_Fsw;
-    const Drive drive = DpwmDrive(static_cast<int>(p[11]), p[1], plant.m_Vo / plant.m_Vin, Te);
+    const Drive drive = DpwmDrive(static_cast<int>(p[11]), p[1], plant.m_Vo / plant.m_Vin, Te, fs);
     const double adc = (std::pow(2.0, p[6]) - 1) / (p[5] - p[4]);
     return SampledBuck(Buck(plant), fs, drive, r.m_sensor.m_sensorGain, adc * p[2]);
 }
@@ -74,13 +74,15 @@ void MakeDigitalSample(DigitalSample& s)
         }
 }
 
-// The same hardware with another DPWM type and computation time, as the dialog would apply them.
-void SetDpwm(CDocDat& r, int type, double tsync)
+// The same hardware with another DPWM type and computation time (and sampling frequency), as the
+// dialog would apply them.
+void SetDpwm(CDocDat& r, int type, double tsync, double fs = 0)
 {
     double record[CDigitalCompCalc::kRecordSize];
     std::copy_n(r.m_compensator.m_digitalParams, CDigitalCompCalc::kRecordSize, record);
     record[1] = tsync;
     record[11] = type;
+    if (fs > 0) record[7] = fs;
     ASSERT_TRUE(ApplyDigitalRecord(56, record, *r.GetPlant(), r.m_compensator, r.m_modulator));
 }
 
@@ -330,4 +332,81 @@ TEST(SampledLoop, AnAnalogModulatorBehindAHoldSeesTheHold)
         EXPECT_NEAR(r.GetTzModdB(f), 20 * std::log10(std::abs(want)), 0.01) << f;
         EXPECT_NEAR(std::remainder(r.GetTzArg(f) - std::arg(want) * 180 / kPi, 360), 0, 0.05) << f;
     }
+}
+
+// Sampled at 125 kHz, half the switching frequency, with the duty cycle computed 8 µs after its
+// sample, the PI that meets 200 Hz and 100° lets the output filter's resonance lift |T| back above
+// 0 dB for a few tens of hertz near 2.25 kHz, between two points of the design sweep: two more
+// crossings, with less margin. The status bar shows the crossing of least margin of the hardware's
+// loop swept densely, and the design asked for 200 Hz and 100° is refused there: its loop keeps
+// nothing like 100°.
+TEST(SampledLoop, CrossingsBetweenTheSweepPointsAreFound)
+{
+    DigitalSample s;
+    MakeDigitalSample(s);
+    const double fs = 125e3;
+    SetDpwm(s.r, 0, 8e-6, fs);
+    const SampledBuck model = ModelOf(s.r);
+    double b1 = 0, b2 = 0;
+    ASSERT_TRUE(PiAt(model, kDigitalSampleFc, kDigitalSamplePhM, b1, b2));
+    const Biquad R(0, b1, b2, 0, 1, -1);
+    const LoopMargins dense = MarginsUpToHalf([&](double f) { return model.Loop(R, f); }, 1, fs);
+    ASSERT_EQ(dense.crossings.size(), 3u);
+    for (const auto& c : dense.crossings) std::printf("  apart: 0 dB at %.6g Hz, PhM %.3f\n", c.f, c.margin);
+    ASSERT_LT(dense.phM, 80);
+    ASSERT_GT(dense.fc, 2000);
+
+    // That PI in the record, as a design would leave it.
+    CDigitalCompAlgor& c = s.r.m_compensator.m_digitalComp;
+    c.b0 = 0, c.b1 = b1, c.b2 = b2, c.a0 = 0, c.a1 = 1, c.a2 = -1;
+    const C at = s.r.GetPlant()->EvaluateKind(CPlant::kLoopGain, {0, 2 * kPi * 2250}, &s.r, nullptr);
+    ASSERT_NEAR(std::abs(at / model.Loop(R, 2250) - 1.0), 0, 1e-3);
+    double f = 0, pm = 0;
+    int count = 0;
+    ASSERT_EQ(s.r.FindCrossFrequency(f, pm, count), 1);
+    EXPECT_EQ(count, 3);
+    s.doc.UpdateStatusBar(TRUE);
+    EXPECT_NEAR(GetStatusFc(), dense.fc, 1e-3 * dense.fc);
+    EXPECT_NEAR(GetStatusPhM(), dense.phM, 0.05);
+    std::printf("  status fc %.6g Hz, PhM %.3f\n", GetStatusFc(), GetStatusPhM());
+
+    s.boxes.log.clear();
+    s.r.m_dat.setFc(kDigitalSampleFc);
+    s.r.m_dat.setPhM(kDigitalSamplePhM);
+    EXPECT_EQ(s.doc.CalcSingleLoop(0, 1), 0);
+    ASSERT_EQ(s.boxes.log.size(), 1u);
+    EXPECT_EQ(std::string(s.boxes.log.front().text), kNoSolution);
+}
+
+// The sample's DPWM set to sample at half the switching frequency with 8 µs to compute, then a
+// design the new timing cannot meet: refused, it leaves the last compensator in the new loop on
+// screen. Every figure of the status bar is that loop's as its hardware runs it, from its sampled
+// model built apart; none is kept from the last design.
+TEST(SampledLoop, AfterARefusedDesignTheStatusBarShowsTheLoopOnScreen)
+{
+    DigitalSample s;
+    MakeDigitalSample(s);
+    s.doc.UpdateStatusBar(TRUE);
+    const double designed[] = {GetStatusFc(), GetStatusPhM(), GetStatusGM()};
+    const double fs = 125e3;
+    SetDpwm(s.r, 0, 8e-6, fs);
+    s.r.m_dat.setFc(40e3);
+    s.r.m_dat.setPhM(30);
+    ASSERT_EQ(s.doc.CalcSingleLoop(0, 1), 0);
+    s.doc.UpdateStatusBar(TRUE);
+
+    const SampledBuck model = ModelOf(s.r);
+    const Biquad R = CompensatorOf(s.r);
+    const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(R, f); }, 1, fs);
+    ASSERT_TRUE(m.crossing);
+    ASSERT_TRUE(m.phaseCrossover);
+    EXPECT_NEAR(GetStatusFc(), m.fc, 1e-3 * m.fc);
+    EXPECT_NEAR(GetStatusPhM(), m.phM, 0.05);
+    EXPECT_NEAR(GetStatusGM(), m.gm, 0.05);
+    // Sampled at a whole fraction of the switching frequency, the compensator takes the ripple for
+    // its own DC: no attenuation applies.
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
+    std::printf("  designed: fc %.6g Hz, PhM %.3f, GM %.3f dB; now: fc %.6g Hz, PhM %.3f, GM %.3f dB; apart %.6g Hz, "
+                "%.3f, %.3f dB\n",
+                designed[0], designed[1], designed[2], GetStatusFc(), GetStatusPhM(), GetStatusGM(), m.fc, m.phM, m.gm);
 }

@@ -1,14 +1,23 @@
 // The transient panel: which responses are drawn, how many points, the drawn steps, the names
-// (in the unit of the quantity shown), colours and the title pieces.
+// (in the unit of the quantity shown), colours and the title pieces; no step for an unstable loop.
 #include "document/CtrolDoc.h"
 #include "tests/TestData.h"
 #include "tests/document/GraphFixture.h"
+#include "tests/document/SampleDesigns.h"
+
+#include "core/AppState.h"
 
 #include "plants/Plant.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
+#include <string>
 
 namespace {
 
@@ -188,6 +197,62 @@ TEST(TransientPanel, SensedCurrentStepsAreNamedForTheirQuantity)
     ASSERT_NE(ref, nullptr);
     const double load = p.m_Vo / p.m_R;
     EXPECT_NEAR(ref->gety(0), load, 0.01 * load);
+}
+
+} // namespace
+
+namespace {
+
+// The README's buck (the sample made by its flow) on the Manual tab with its Type 3's integrator
+// frequency fi moved, zeros and poles kept: the loop's gain moves with fi. The loop is
+// conditionally stable: cut by more than 17.1 dB (fi below 3.6 kHz) and by less than 45.3 dB (fi
+// above 138 Hz), its closed loop has poles in the right half-plane. Each closed loop is written
+// apart as a ratio of polynomials and its poles found: where one lies right, the pane draws no
+// step (a response taken from the frequency response of an unstable loop would settle all the
+// same) and says why; where none does, the pane draws the steps.
+TEST(TransientPanel, AnUnstableLoopDrawsNoSettledStep)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    for (const dv::testing::SampleDesign& sample : dv::testing::SampleDesigns())
+        if (std::string(sample.file) == "examples/Buck (voltage mode).tro")
+            sample.run(doc, dv::testing::RecordHost<dv::testing::FlowHost>(doc));
+    CDocDat& d = doc.m_outerRecord;
+    ASSERT_EQ(d.m_compensator.m_type, 4);
+    const std::array<double, 5> designed = d.m_values.manualFreqs;
+    d.m_values.designMethod = 2;
+    int unstable = 0, stable = 0;
+    for (double fi : {designed[4], 1000.0, 100.0}) {
+        SCOPED_TRACE("fi " + std::to_string(fi));
+        d.m_values.manualFreqs = designed;
+        d.m_values.manualFreqs[4] = fi;
+        ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
+        dv::testing::RealPolynomial N, D;
+        dv::testing::BuckType3LoopRatio(d, 2.5 / 3.3, 1 / 1.8, N, D);
+        const double scale = 2 * std::numbers::pi * 1e4;
+        double right = -1e300;
+        for (const std::complex<double>& p : dv::testing::ClosedLoopPoles(N, D, 1, scale))
+            right = std::max(right, p.real());
+        doc.UpdateStatusBar(TRUE);
+        std::printf("  fi %g Hz: rightmost closed-loop pole %.6g rad/s; status fc %.6g Hz, PhM %.2f, GM %.2f dB\n", fi,
+                    right, GetStatusFc(), GetStatusPhM(), GetStatusGM());
+        ASSERT_EQ(doc.BuildTransientPanel(), 1);
+        const CGrafi& g = Transients(doc);
+        if (right > 0) {
+            ++unstable;
+            EXPECT_EQ(g.getnNumFuncis(), 0);
+            EXPECT_EQ(g.getTitle(), CString("Transients: the loop is unstable, no step response"));
+            EXPECT_EQ(d.m_values.refStepEnable, 1); // still asked for, when the loop is stable again
+            EXPECT_EQ(d.m_refStep.GetRowCount(), 0);
+        } else {
+            ++stable;
+            EXPECT_GT(g.getnNumFuncis(), 0);
+            EXPECT_EQ(g.getTitle().Find("unstable"), -1);
+        }
+    }
+    EXPECT_EQ(unstable, 1);
+    EXPECT_EQ(stable, 2);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // logarithmic grid, its phase followed point to point from the first point's angle in
 // (−180°, 180°], every 0 dB crossing and every passage of the phase through −180° (modulo 360°)
 // located by bisection on T itself. The phase margin is the phase at the crossing plus 180°; the
-// one of least margin is kept, and the passage of least gain margin.
+// one of least margin is kept. The gain margin is −20·log10|T| at a passage; the one kept is the
+// passage nearest 0 dB, the smallest change of gain, up or down, that puts the curve on −1. Every
+// crossing is listed, and the passages left of −1 are counted by their sense (clockwise +1).
+#include <algorithm>
 #include <cmath>
 #include <complex>
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -19,6 +21,11 @@ struct LoopMargins {
     double fc = 0, phM = 0;
     bool phaseCrossover = false;
     double fpc = 0, gm = 0;
+    struct Crossing {
+        double f, margin; // Hz; the phase margin (degrees) or the gain margin (dB) there
+    };
+    std::vector<Crossing> crossings, phaseCrossovers;
+    int passagesLeftOfMinusOne = 0;
 };
 
 // The sign change of g between frequencies a and b, by bisection in log f.
@@ -56,14 +63,21 @@ inline LoopMargins FindMarginsApart(const std::function<std::complex<double>(dou
         if ((dB(t[i]) < 0) != (dB(t[i + 1]) < 0)) {
             const double x = bisect(i, [&](double y) { return dB(T(y)); });
             const double pm = phase(x) + 180;
-            if (!out.crossing || pm < out.phM) out = {true, x, pm, out.phaseCrossover, out.fpc, out.gm};
+            out.crossings.push_back({x, pm});
+            if (!out.crossing || pm < out.phM) {
+                out.crossing = true;
+                out.fc = x;
+                out.phM = pm;
+            }
         }
         const double k0 = std::floor((p[i] + 180) / 360), k1 = std::floor((p[i + 1] + 180) / 360);
         if (k0 != k1) {
             const double level = 360 * std::max(k0, k1) - 180;
             const double x = bisect(i, [&](double y) { return phase(y) - level; });
             const double gm = -dB(T(x));
-            if (!out.phaseCrossover || gm < out.gm) {
+            out.phaseCrossovers.push_back({x, gm});
+            if (gm < 0) out.passagesLeftOfMinusOne += p[i + 1] < p[i] ? 1 : -1;
+            if (!out.phaseCrossover || std::fabs(gm) < std::fabs(out.gm)) {
                 out.phaseCrossover = true;
                 out.fpc = x;
                 out.gm = gm;
@@ -159,6 +173,114 @@ inline EveryMargin FindEveryMarginApart(const std::function<std::complex<double>
             }
         }
     }
+    return out;
+}
+
+// ---- Loops that are ratios of polynomials -----------------------------------------------------
+
+// A real polynomial in ascending powers of its variable: c[k] multiplies x^k.
+using RealPolynomial = std::vector<double>;
+
+inline RealPolynomial Times(const RealPolynomial& a, const RealPolynomial& b)
+{
+    RealPolynomial c(a.size() + b.size() - 1, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+    return c;
+}
+
+// a + k·b.
+inline RealPolynomial PlusTimes(const RealPolynomial& a, double k, const RealPolynomial& b)
+{
+    RealPolynomial c(std::max(a.size(), b.size()), 0.0);
+    for (size_t i = 0; i < a.size(); ++i) c[i] += a[i];
+    for (size_t i = 0; i < b.size(); ++i) c[i] += k * b[i];
+    return c;
+}
+
+inline std::complex<double> ValueAt(const RealPolynomial& p, std::complex<double> x)
+{
+    std::complex<double> v = 0;
+    for (size_t i = p.size(); i-- > 0;) v = v * x + p[i];
+    return v;
+}
+
+// Every root of p, by the Durand–Kerner iteration on p in x/scale (scale puts the roots near the
+// unit circle), polished by Newton's steps on p itself.
+inline std::vector<std::complex<double>> RootsOf(RealPolynomial p, double scale = 1)
+{
+    using C = std::complex<double>;
+    while (!p.empty() && p.back() == 0) p.pop_back();
+    const int n = static_cast<int>(p.size()) - 1;
+    if (n < 1) return {};
+    RealPolynomial q(p.size());
+    for (int k = 0; k <= n; ++k) q[k] = p[k] * std::pow(scale, k) / (p[n] * std::pow(scale, n));
+    std::vector<C> z(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) z[k] = std::pow(C(0.4, 0.9), k);
+    for (int it = 0; it < 2000; ++it) {
+        double moved = 0;
+        for (int k = 0; k < n; ++k) {
+            C d = 1;
+            for (int j = 0; j < n; ++j)
+                if (j != k) d *= z[k] - z[j];
+            const C step = ValueAt(q, z[k]) / d;
+            z[k] -= step;
+            moved = std::max(moved, std::abs(step) / std::max(1.0, std::abs(z[k])));
+        }
+        if (moved < 1e-15) break;
+    }
+    RealPolynomial dp(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k) dp[k - 1] = k * p[k];
+    for (C& r : z) {
+        r *= scale;
+        for (int it = 0; it < 3; ++it) {
+            const C d = ValueAt(dp, r);
+            if (d != C(0)) r -= ValueAt(p, r) / d;
+        }
+    }
+    return z;
+}
+
+// The closed-loop poles of the loop gain k·N(s)/D(s): the roots of D(s) + k·N(s).
+inline std::vector<std::complex<double>> ClosedLoopPoles(const RealPolynomial& N, const RealPolynomial& D, double k,
+                                                         double scale)
+{
+    return RootsOf(PlusTimes(D, k, N), scale);
+}
+
+// The largest real part of the closed-loop poles of k·N/D, over `scale`: negative for a stable
+// closed loop.
+inline double RightmostPole(const RealPolynomial& N, const RealPolynomial& D, double k, double scale)
+{
+    double right = -1e300;
+    for (const std::complex<double>& p : ClosedLoopPoles(N, D, k, scale)) right = std::max(right, p.real() / scale);
+    return right;
+}
+
+// The frequencies (Hz, in [fmin, fmax]) where N(jω)/D(jω) meets the negative real axis: the
+// positive real roots of Im N(jω)·D(−jω) where its real part is negative.
+inline std::vector<double> NegativeRealAxisCrossings(const RealPolynomial& N, const RealPolynomial& D, double fmin,
+                                                     double fmax)
+{
+    using C = std::complex<double>;
+    const auto inJw = [](const RealPolynomial& p, int sign) {
+        std::vector<C> c(p.size());
+        for (size_t k = 0; k < p.size(); ++k) c[k] = p[k] * std::pow(C(0, sign), static_cast<int>(k));
+        return c;
+    };
+    const std::vector<C> n = inJw(N, 1), d = inJw(D, -1);
+    RealPolynomial im(n.size() + d.size() - 1, 0.0);
+    for (size_t i = 0; i < n.size(); ++i)
+        for (size_t j = 0; j < d.size(); ++j) im[i + j] += (n[i] * d[j]).imag();
+    std::vector<double> out;
+    const double scale = 2 * std::numbers::pi * std::sqrt(fmin * fmax);
+    for (const C& r : RootsOf(im, scale)) {
+        if (std::fabs(r.imag()) > 1e-6 * std::abs(r) || !(r.real() > 0)) continue;
+        const double f = r.real() / (2 * std::numbers::pi);
+        const C t = ValueAt(N, C(0, r.real())) / ValueAt(D, C(0, r.real()));
+        if (f >= fmin && f <= fmax && t.real() < 0) out.push_back(f);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -86,6 +86,16 @@ struct Buck {
         b = {p.m_Vin / p.m_L, 0};
         c = {a * p.m_Rc, a};
     }
+    // The averaged power stage from duty cycle to output voltage, c·(s·I − A)⁻¹·b, as a ratio of
+    // polynomials in s (b has no second part).
+    RealPolynomial DutyToOutputNumerator() const
+    {
+        return {(c[1] * A[1][0] - c[0] * A[1][1]) * b[0], c[0] * b[0]};
+    }
+    RealPolynomial DutyToOutputDenominator() const
+    {
+        return {A[0][0] * A[1][1] - A[0][1] * A[1][0], -(A[0][0] + A[1][1]), 1};
+    }
 };
 
 // What a sample does to the power stage: the duty cycle it sets acts as impulses of the given
@@ -209,8 +219,10 @@ struct SampledBuck {
 // The drive of a digital PWM as the dialog's settings describe it: the compare value loaded at
 // the start of the first modulation period whose moved edge comes after the computation (tsync
 // after the sample), then the trailing edge moved at D·Te, the leading edge at (1 − D)·Te, or
-// both edges of a triangle (gate high about the period's ends) by half the duty each.
-inline Drive DpwmDrive(int type, double tsync, double D, double Te)
+// both edges of a triangle (gate high about the period's ends) by half the duty each. Sampled at
+// fs, a whole fraction of the modulation frequency, the value stays for every modulation period
+// of its sampling period (fs = 0: one period).
+inline Drive DpwmDrive(int type, double tsync, double D, double Te, double fs = 0)
 {
     std::vector<std::pair<double, double>> edges;
     switch (type) {
@@ -220,8 +232,10 @@ inline Drive DpwmDrive(int type, double tsync, double D, double Te)
     }
     double start = 0;
     while (start + edges.front().first < tsync) start += Te;
+    const int periods = fs > 0 ? std::max(1, static_cast<int>(std::lround(1 / (fs * Te)))) : 1;
     Drive drive;
-    for (auto& [t, area] : edges) drive.impulses.push_back({start + t, area});
+    for (int k = 0; k < periods; ++k)
+        for (auto& [t, area] : edges) drive.impulses.push_back({start + k * Te + t, area});
     return drive;
 }
 
@@ -314,10 +328,14 @@ inline LoopMargins MarginsUpToHalf(const std::function<C(double)>& L, double fmi
 {
     LoopMargins m = FindMarginsApart(L, fmin, 0.5 * fs * (1 - 1e-9));
     const C end = L(0.5 * fs);
-    if (end.real() < 0 && (!m.phaseCrossover || -20 * std::log10(std::abs(end)) < m.gm)) {
-        m.phaseCrossover = true;
-        m.fpc = 0.5 * fs;
-        m.gm = -20 * std::log10(std::abs(end));
+    if (end.real() < 0) {
+        const double gm = -20 * std::log10(std::abs(end));
+        m.phaseCrossovers.push_back({0.5 * fs, gm});
+        if (!m.phaseCrossover || std::fabs(gm) < std::fabs(m.gm)) {
+            m.phaseCrossover = true;
+            m.fpc = 0.5 * fs;
+            m.gm = gm;
+        }
     }
     return m;
 }

@@ -21,10 +21,12 @@
 namespace dv::testing {
 
 // Designs through the real dialogs, scripted, into a document that has its host (a design
-// window's document, as File > New makes it); `designed` sees the single-loop dialog once the
-// design is set, before its OK. An empty text when every dialog ran as a person would see it,
-// with no message; else what went wrong.
-inline std::string DesignBuckThroughDialogs(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
+// window's document, as File > New makes it); `mapSet` sees the large solution map once 20 kHz and
+// 60° are set in it, before its OK; `designed` sees the single-loop dialog once the design is set,
+// before its OK. An empty text when every dialog ran as a person would see it, with no message;
+// else what went wrong.
+inline std::string DesignBuckThroughDialogs(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {},
+                                            const std::function<void(CDialog&)>& mapSet = {})
 {
     using dv::test::Choose;
     using dv::test::Click;
@@ -43,10 +45,11 @@ inline std::string DesignBuckThroughDialogs(CCtrolDoc& doc, const std::function<
         choose(dlg, CDataInpu::IDC_SENSOR_COMBO, "Voltage divider");
         scripts.Expect(CPlanta::IDD, [](CDialog& compensator) { Click(compensator, IDOK); });
         choose(dlg, CDataInpu::IDC_COMPENSATOR_COMBO, "Type 3");
-        scripts.Expect(CFrecPhas::IDD, [](CDialog& map) {
+        scripts.Expect(CFrecPhas::IDD, [&mapSet](CDialog& map) {
             SetText(map, CFrecPhas::IDC_FC, "20k");
             SetText(map, CFrecPhas::IDC_PHM, "60");
             Click(map, CFrecPhas::IDC_UPDATE);
+            if (mapSet) mapSet(map);
             Click(map, IDOK);
         });
         Click(dlg, CDataInpu::IDC_SET);
@@ -62,11 +65,12 @@ inline std::string DesignBuckThroughDialogs(CCtrolDoc& doc, const std::function<
 }
 
 // The same into a new document of its own, with the program's host but no window.
-inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {})
+inline std::string DesignNewBuck(CCtrolDoc& doc, const std::function<void(CDialog&)>& designed = {},
+                                 const std::function<void(CDialog&)>& mapSet = {})
 {
     doc.SetHost(std::make_unique<CDesignHost>(doc));
     if (!doc.OnNewDocument()) return "no new document";
-    return DesignBuckThroughDialogs(doc, designed);
+    return DesignBuckThroughDialogs(doc, designed, mapSet);
 }
 
 } // namespace dv::testing

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,9 +37,10 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     auto owned = std::make_unique<CCtrolDoc>();
     CCtrolDoc& doc = *owned;
     const std::string out = dv::testing::TestOutputFolder("inputdlg");
-    const std::string problem = dv::testing::DesignNewBuck(doc, [&](CDialog& dlg) {
-        EXPECT_TRUE(dv::SavePng(&dlg, CString((out + "/single-loop-designed.png").c_str())));
-    });
+    CString mapAttenuation;
+    const std::string problem = dv::testing::DesignNewBuck(
+        doc, [&](CDialog& dlg) { EXPECT_TRUE(dv::SavePng(&dlg, CString((out + "/single-loop-designed.png").c_str()))); },
+        [&](CDialog& map) { mapAttenuation = dv::test::Text(map, CFrecPhas::IDC_ATTENUATION); });
     ASSERT_EQ(problem, "");
     const CDocDat& r = doc.m_outerRecord;
     ASSERT_NE(r.GetPlant(), nullptr);
@@ -51,6 +55,25 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     // The K factor of the Type 3 at 20 kHz and 60 degrees on this loop, from the phase of A there
     // (tests/data/loopdesign/loop_reference.py).
     EXPECT_NEAR(r.m_dat.KLastK, 2.88099803884, 1e-9);
+
+    // The ripple gain K·R at the switching frequency, from the Type 3's components and the
+    // divider's gain: what the map estimated for the point before the design, and what the status
+    // bar shows of the design.
+    {
+        const Ccc& c = r.m_ccc;
+        const double R11 = r.m_compensator.m_R11;
+        const std::complex<double> s(0, 2 * M_PI * r.GetPlant()->m_Fsw);
+        const std::complex<double> type3 = (1.0 + s * (c.R1 + R11) * c.C1) * (1.0 + s * c.R2 * c.C2) /
+                                           (s * R11 * (c.C2 + c.C3) * (1.0 + s * c.R1 * c.C1) *
+                                            (1.0 + s * c.R2 * c.C2 * c.C3 / (c.C2 + c.C3)));
+        const double att = 20 * std::log10(std::abs(r.m_sensor.m_sensorGain * type3));
+        doc.UpdateStatusBar(TRUE);
+        EXPECT_NEAR(GetStatusAtt(), att, 1e-6);
+        EXPECT_EQ(mapAttenuation, NumbToElect(att));
+        EXPECT_EQ(NumbToElect(GetStatusAtt(), false), NumbToElect(att, false));
+        std::printf("  Att: map %s, status %s, from the components %.4f dB\n", mapAttenuation.str().c_str(),
+                    NumbToElect(GetStatusAtt(), false).str().c_str(), att);
+    }
 
     // The shipped starting design is this one, byte for byte, as the program saves it.
     const std::string made = out + "/Default.tro";
@@ -68,7 +91,7 @@ TEST(SingleLoopEndToEnd, BuckWithDividerAndType3)
     EXPECT_TRUE(boxes.log.empty());
     opened.UpdateStatusBar(TRUE);
     EXPECT_EQ(NumbToElect(GetStatusFc(), false), CString("20k"));
-    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-45.288"));
+    EXPECT_EQ(NumbToElect(GetStatusGM(), false), CString("-17.099"));
     EXPECT_EQ(NumbToElect(GetStatusPhM(), false), CString("60"));
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmin, 1);
     EXPECT_EQ(opened.m_outerRecord.m_dat.fmax, 999e3);

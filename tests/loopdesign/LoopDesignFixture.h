@@ -1,6 +1,7 @@
 #pragma once
 // Loop records built on the real buck plants, for the compensator-design tests and the benchmark.
 #include "tests/helpers/IndependentMargins.h"
+#include "tests/helpers/SampledBuckModel.h"
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -116,6 +117,21 @@ inline std::complex<double> LoopGainAt(const CDocDat& d, double f)
 inline LoopMargins MarginsApart(const CDocDat& d)
 {
     return FindMarginsApart([&](double f) { return LoopGainAt(d, f); }, d.m_dat.fmin, d.m_dat.fmax);
+}
+
+// The loop gain of a voltage-mode buck with a voltage divider of gain K, a modulator of gain Fm and
+// the record's Type 3 as a ratio of polynomials N/D in s, written apart: the averaged power stage
+// from its state equations, the Type 3 from the designed components (zeros (R1 + R11)·C1 and
+// R2·C2, poles R1·C1 and R2·(C2 ∥ C3), integrator R11·(C2 + C3)).
+inline void BuckType3LoopRatio(const CDocDat& d, double K, double Fm, RealPolynomial& N, RealPolynomial& D)
+{
+    const Ccc& c = d.m_ccc;
+    const double R11 = d.m_compensator.m_R11;
+    const sampled::Buck buck(*d.GetPlant());
+    const double tz1 = (c.R1 + R11) * c.C1, tz2 = c.R2 * c.C2, tp1 = c.R1 * c.C1;
+    const double tp2 = c.R2 * c.C2 * c.C3 / (c.C2 + c.C3), ti = R11 * (c.C2 + c.C3);
+    N = Times(Times({K * Fm}, buck.DutyToOutputNumerator()), Times({1, tz1}, {1, tz2}));
+    D = Times(Times(buck.DutyToOutputDenominator(), {0, ti}), Times({1, tp1}, {1, tp2}));
 }
 
 } // namespace dv::testing

@@ -13,7 +13,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -51,19 +54,54 @@ TEST(LoopResults, MarginsOfTheDelayedCurrentLoopMatchTheReference)
     EXPECT_NEAR(f, 10000, 0.005 * 10000);
 }
 
-TEST(LoopResults, SeveralPhaseCrossoversKeepTheSmallestGainMargin)
+// The buck's Type 3 loop at 20 kHz and 60° is conditionally stable: its phase dips below −180°
+// between two passages, both below fc where |T| > 1. Its gain margin is the smallest change of
+// gain, up or down, that puts a closed-loop pole on the imaginary axis: found here from the loop
+// written as a ratio of polynomials (the averaged power stage from its state equations, the Type 3
+// from the components designed), the exact passages as roots of Im T(jω) and the gain by the
+// closed loop's poles over a range of gains.
+TEST(LoopResults, TheGainMarginIsTheGainChangeNearestInstability)
 {
     CDocDat d;
     VoltageModeBuckLoop(d, 4, 20000, 60);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
-    // Reference: with its double zero at fc/K and double pole at fc·K, the Type 3 loop crosses
-    // −180° at 2514.63390465 Hz (gain margin −45.2882633084 dB) and at 5777.83539731 Hz
-    // (−17.0986602971 dB). The lower one is kept. The 100-point sweep (12 % steps) only brackets
-    // the crossing: read off its straight line it would lie at 2560.56 Hz with −44.27 dB.
-    const double fpc = d.m_values.phaseCrossover;
-    EXPECT_NEAR(fpc, 2514.63390465, 0.0005 * 2514.63390465);
-    EXPECT_NEAR(d.m_values.gainMargin, -45.2882633084, 0.05);
-    EXPECT_NEAR(d.m_dat.getGainMargin(), -45.2882633084, 0.05);
+    RealPolynomial N, D;
+    BuckType3LoopRatio(d, 2.5 / 3.3, 1 / 1.8, N, D);
+    const auto T = [&](double f) { return ValueAt(N, {0, 2 * std::numbers::pi * f}) / ValueAt(D, {0, 2 * std::numbers::pi * f}); };
+    for (double f : {300.0, 2500.0, 20e3, 300e3}) {
+        EXPECT_NEAR(std::abs(LoopGainAt(d, f) / T(f) - 1.0), 0, 1e-9) << "the loop written apart, at " << f << " Hz";
+    }
+
+    const std::vector<double> passages = NegativeRealAxisCrossings(N, D, d.m_dat.fmin, d.m_dat.fmax);
+    ASSERT_EQ(passages.size(), 2u);
+    const double gm[2] = {-20 * std::log10(std::abs(T(passages[0]))), -20 * std::log10(std::abs(T(passages[1])))};
+    std::printf("  passages of -180 deg at %.6g Hz (%.4f dB) and %.6g Hz (%.4f dB)\n", passages[0], gm[0], passages[1],
+                gm[1]);
+    ASSERT_LT(gm[1], 0);
+    ASSERT_LT(gm[0], gm[1]);
+
+    // The closed loop's poles with the loop's gain changed by x dB: stable as designed; the first
+    // change that makes it unstable, down and up, found to 0.001 dB.
+    const double scale = 2 * std::numbers::pi * 20e3;
+    const auto stable = [&](double x) { return RightmostPole(N, D, std::pow(10.0, x / 20), scale) < 0; };
+    ASSERT_TRUE(stable(0));
+    const auto firstUnstable = [&](double direction) {
+        double a = 0, b = 0;
+        while (std::fabs(b) < 120 && stable(b)) a = b, b += direction * 0.25;
+        if (stable(b)) return 0.0; // none within 120 dB
+        while (std::fabs(b - a) > 1e-3) (stable(0.5 * (a + b)) ? a : b) = 0.5 * (a + b);
+        return 0.5 * (a + b);
+    };
+    const double down = firstUnstable(-1), up = firstUnstable(+1);
+    std::printf("  closed loop unstable from %.4f dB down%s\n", down, up == 0 ? ", never up" : "");
+    ASSERT_LT(down, 0);
+    EXPECT_EQ(up, 0);
+    // The cut that unsettles the loop is the passage nearest 0 dB.
+    EXPECT_NEAR(down, gm[1], 0.01);
+
+    EXPECT_NEAR(d.m_values.phaseCrossover, passages[1], 1e-6 * passages[1]);
+    EXPECT_NEAR(d.m_values.gainMargin, down, 0.01);
+    EXPECT_NEAR(d.m_dat.getGainMargin(), down, 0.01);
 }
 
 // A plant whose loop gain the test draws: magnitude 10·(1 − 4·(log10 f − 3.5)²) dB, crossing

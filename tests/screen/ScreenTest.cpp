@@ -327,6 +327,59 @@ TEST_F(ScreenTest, TheSamplesReadOutsOnScreen)
     }
 }
 
+// The README's buck as its sample ships: a conditionally stable loop whose phase passes -180
+// degrees twice below its crossing; the status bar shows the gain margin of the passage nearest
+// 0 dB (-17.099 dB, at 5.78 kHz). On the method panel's Manual tab the integrator frequency cut to
+// 1 kHz (28 dB less gain) makes its closed loop unstable: the step pane draws no curve (its title
+// says why) while the other panes draw theirs, and the status bar shows the negative phase margin.
+TEST_F(ScreenTest, TheBucksGainMarginAndAnUnstableLoopsStepPane)
+{
+    const std::string sample = dv::screentest::Sample("Buck (voltage mode).tro");
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    session = std::make_unique<Session>(home, std::vector<std::string>{sample});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ExpectScreen("margins-1-buck", 1, "GM(dB) = -17.099");
+
+    // Dialog units of the panel's template (8-point font at 96 dots per inch: 6 x 13 pixels to
+    // 4 x 8 units): the Manual tab, the fi edit, Apply.
+    const auto click = [&](int xUnits, int yUnits) {
+        const QRect client = session->RaiseWindowTitled("^ Method$");
+        dv::screentest::ClickAt(client.left() + xUnits * 6 / 4, client.top() + yUnits * 13 / 8);
+    };
+    click(55, 8);
+    QThread::msleep(500);
+    click(52, 107);
+    session->Keys({"ctrl+a"});
+    session->Type("1k");
+    click(30, 289);
+
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    std::vector<int> pixels;
+    bool status = false;
+    do {
+        QThread::msleep(300);
+        shot = Screen().Grab();
+        const auto windows = FindDesignWindows(shot, session->MainWindowRect());
+        pixels.clear();
+        if (!windows.empty())
+            for (const QRect& pane : windows[0]) pixels.push_back(CurvePixels(shot, pane));
+        const QRect main = session->MainWindowRect();
+        status = FindText(shot, TextInk("fc(Hz) = 3.769k"), QRect(main.left(), main.bottom() - 40, main.width(), 41))
+                     .has_value();
+        if (status && pixels.size() == 6 && pixels[4] < 10) break;
+    } while (clock.elapsed() < kPatienceMs);
+    const std::string png = Folder() + "/margins-2-manual-fi-1k.png";
+    shot.save(QString::fromStdString(png));
+    std::cout << "screenshot margins-2-manual-fi-1k: " << png << "\n";
+    EXPECT_TRUE(status) << "the status bar lacks the unstable loop's crossing; see " << png;
+    ASSERT_EQ(pixels.size(), 6u) << "no design window showing whole; see " << png;
+    for (int pane : {0, 1, 2, 3, 5}) EXPECT_GE(pixels[static_cast<size_t>(pane)], 40) << "pane " << pane << "; see " << png;
+    EXPECT_LT(pixels[4], 10) << "the step pane draws a response; see " << png;
+}
+
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kPlainTemplate)
 DV_REGISTER_DIALOG_TEMPLATE(dv::windowrecttest::kResizableTemplate)
 

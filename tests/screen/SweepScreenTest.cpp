@@ -90,13 +90,13 @@ protected:
 TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
 {
     // The buck designed by the K factor for 20 kHz and 60 degrees: the cross-frequency row opens
-    // at 20 k with the range 10 k .. 30 k (50 % either side), the thumb half way (position 5000
-    // of 10000, the top being the maximum).
+    // at 20k with the range 10 k .. 30 k (50 % either side), the thumb half way (position 5000
+    // of 10000, the top being the maximum); opening runs no step.
     const std::string path = dv::testing::WriteBuckDesignFile(dv::screentest::OutputFolder() + "/sweep-buck.tro");
     OpenSweep(path);
     ASSERT_NE(slider, nullptr);
     const int valueId = kValueId;
-    ASSERT_EQ(dv::test::Text(*sweep, valueId), CString("20 k"));
+    ASSERT_EQ(dv::test::Text(*sweep, valueId), CString("20k"));
 
     const auto fcPane = [&] { return FcPane(); };
     // After each step: the field as worked by hand, the design point the panes draw at the same

@@ -27,7 +27,7 @@ struct F {
     F()
     {
         session.RebuildRows();
-        session.lastPosition = -1; // as the window opens
+        session.lastPosition = session.sliderPosition; // as the window opens
     }
     CDat& Dat() { return doc->m_outerRecord.m_dat; }
 };
@@ -40,14 +40,19 @@ TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
     EXPECT_EQ(f.session.rows[0], (sweep::RowTexts{"20k", "10k", "30k"}));
     EXPECT_EQ(f.session.rows[1], (sweep::RowTexts{"60", "30", "90"}));
     EXPECT_EQ(f.session.sliderPosition, 5000);
-    // The first paint reports the middle position: a step on the cross frequency, the design
-    // point itself, designs the loop for the 20 k and 60 degrees the rows show (a kept
-    // compensator would move the design point to its own crossing, 20.05 kHz and 59.98 degrees).
-    EXPECT_TRUE(f.session.SliderAt(5000));
-    EXPECT_EQ(f.session.rows[0].value, "20 k");
-    EXPECT_EQ(f.Dat().getFc(), 20000);
+    // The first paint reports the middle position, the one the window remembered as it opened: no
+    // step.
+    EXPECT_FALSE(f.session.SliderAt(5000));
+    EXPECT_EQ(f.session.rows[0].value, "20k");
+    // A step on the cross frequency, the design point itself, designs the loop for the value the
+    // row shows (a kept compensator would move the design point to its own crossing, 20.05 kHz and
+    // 59.98 degrees).
+    EXPECT_TRUE(f.session.SliderAt(2500));
+    EXPECT_EQ(f.session.rows[0].value, "25 k");
+    EXPECT_EQ(f.Dat().getFc(), 25000);
     EXPECT_EQ(f.Dat().getPhM(), 60);
-    EXPECT_FALSE(f.session.SliderAt(5000)); // a position already seen
+    EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(f.doc->m_outerRecord, 25000)), 1.0, 1e-9);
+    EXPECT_FALSE(f.session.SliderAt(2500)); // a position already seen
 }
 
 struct LStep {

@@ -190,8 +190,9 @@ BOOL CAdjusPar::OnInitDialog()
     RebuildRows();
     GetDlgItem(IDC_VARIATION_LABEL)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_VARIATION)->ShowWindow(SW_HIDE);
-    // The first paint reports the slider's position: it runs one step at the value shown.
-    m_session->lastPosition = -1;
+    // The first paint reports the slider's position, the one RebuildRows remembered: opening the
+    // window is no step, and the design stays as it was (a step at the value shown would design
+    // the loop again for the rounded text of its design point).
     if (m_structure == 1) {
         GetDlgItem(IDC_CALCULATE_INNER)->EnableWindow(FALSE);
     } else if (m_structure == 2) {

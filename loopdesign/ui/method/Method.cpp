@@ -330,6 +330,11 @@ double CMethod::Parse(const CString& text) const
     return value;
 }
 
+double CMethod::FieldValue(const CString& text, double shown) const
+{
+    return text == NumbToElect(shown) ? shown : Parse(text);
+}
+
 void CMethod::ShowTabControls(int tab)
 {
     for (int id : kTabControls) ShowItem(id, false);

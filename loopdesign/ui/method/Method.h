@@ -159,6 +159,10 @@ private:
     int CompensatorType() const;
     int SelectedTab() const;
     double Parse(const CString& text) const;
+    // The value a field stands for: `shown`, the value it was filled with, while it shows that
+    // value's text unchanged (a field shows a value to a few digits; read back, the rounded text
+    // would move the design without any change made), else its text read.
+    double FieldValue(const CString& text, double shown) const;
 
     // Makes (when needed) and shows the equation editor, and widens the panel to hold it.
     void OpenEquationEditor();

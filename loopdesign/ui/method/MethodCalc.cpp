@@ -33,12 +33,12 @@ int CMethod::Calculate(int showMessages)
     const int type = CompensatorType();
     switch (m_method) {
     case 0:
-        if (!m_record->m_own.fixedCompensator) dat.setFc(Parse(m_fc));
-        if (method::ReadsPhaseMarginOnK(type)) dat.setPhM(Parse(m_phM));
+        if (!m_record->m_own.fixedCompensator) dat.setFc(FieldValue(m_fc, dat.getFc()));
+        if (method::ReadsPhaseMarginOnK(type)) dat.setPhM(FieldValue(m_phM, dat.getPhM()));
         break;
     case 1:
-        dat.setPhM(Parse(m_phM));
-        dat.setFc(Parse(m_fc));
+        dat.setPhM(FieldValue(m_phM, dat.getPhM()));
+        dat.setFc(FieldValue(m_fc, dat.getFc()));
         break;
     case 2: {
         if (method::IsPairedType2(type)) {
@@ -47,7 +47,9 @@ int CMethod::Calculate(int showMessages)
             m_fp2 = m_fp1;
             UpdateData(FALSE);
         }
-        const std::array<double, 5> f{Parse(m_fz1), Parse(m_fz2), Parse(m_fp1), Parse(m_fp2), Parse(m_fi)};
+        const auto& m = v.manualFreqs;
+        const std::array<double, 5> f{FieldValue(m_fz1, m[0]), FieldValue(m_fz2, m[1]), FieldValue(m_fp1, m[2]),
+                                      FieldValue(m_fp2, m[3]), FieldValue(m_fi, m[4])};
         if (!method::ManualFrequenciesInRange(f)) {
             if (showMessages) AfxMessageBox(method::kTextFrequenciesOutOfRange, MB_OK);
             // The design is unchanged, and so is its no-solution flag: clearing it here would

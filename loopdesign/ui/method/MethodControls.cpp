@@ -98,7 +98,7 @@ void CMethod::SetSliderPositions()
 {
     if (!m_record) return;
     const CDat& dat = m_record->m_dat;
-    SetTrackedPosition(m_fcSlider, m_fcSliderPos, method::FcSliderPosition(Parse(m_fc), dat.fmin, dat.fmax));
+    SetTrackedPosition(m_fcSlider, m_fcSliderPos, method::FcSliderPosition(FieldValue(m_fc, dat.getFc()), dat.fmin, dat.fmax));
     SetTrackedPosition(m_phMSlider, m_phMSliderPos, method::PhMSliderPosition(dat.getPhM()));
     SetTrackedPosition(m_KplusSlider, m_KplusSliderPos, static_cast<int>(m_record->m_values.kPlus * 100));
 }

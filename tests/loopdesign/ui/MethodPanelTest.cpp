@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -412,15 +413,21 @@ TEST_F(MethodPanel, SlidersRedesign)
     Open(4);
     ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_FC_SLIDER, 5000));
     dv::test::ProcessEvents();
+    // Half way along the logarithmic 10 Hz .. 1 MHz, shown to the edit's digits.
     EXPECT_EQ(Text(M::IDC_FC), CString("3.162k"));
-    // The calculation re-reads the edit.
-    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 3162);
-    EXPECT_NEAR(std::abs(LoopGain(R(), 3162)), 1.0, 1e-6);
-    // A later Apply re-reads the edit (3162 Hz) and sets the thumb to 4999, which starts nothing.
+    const double half = std::pow(10.0, 3.5);
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), half);
+    EXPECT_NEAR(std::abs(LoopGain(R(), half)), 1.0, 1e-6);
+    // A later Apply with the edit as it was designs the same point, and leaves the thumb.
     dv::test::Click(panel, M::IDC_APPLY);
     dv::test::ProcessEvents();
-    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 4999);
-    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 3162);
+    EXPECT_EQ(SliderPos(M::IDC_FC_SLIDER), 5000);
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), half);
+    // A value typed is designed as typed.
+    Apply("3.162k", "60");
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), half);
+    Apply("3.16k", "60");
+    EXPECT_DOUBLE_EQ(R().m_dat.getFc(), 3160);
 
     Apply("20k", "50");
     ASSERT_TRUE(dv::test::MoveSlider(panel, M::IDC_PHM_SLIDER, 1667));
@@ -673,15 +680,12 @@ TEST_F(MethodPanelOfTheDocument, APressOnTheMapMarksTheDesignPoint)
     FeedMapOf(*panel, 4);
     Press(12077.2266, 45.0530035);
     const double fc = r.m_dat.getFc(), phM = r.m_dat.getPhM();
-    // The pixel under the press lies near 12 kHz and 45 degrees; the design point is what the
+    // The pixel under the press lies near 12 kHz and 45 degrees; it is the design point, which the
     // edits show.
     EXPECT_NEAR(fc, 12077, 12077 * 0.02);
     EXPECT_NEAR(phM, 45, 1);
-    double shownFc = 0, shownPhM = 0;
-    ASSERT_TRUE(ElectToNumb(dv::test::Text(*panel, M::IDC_FC), shownFc));
-    ASSERT_TRUE(ElectToNumb(dv::test::Text(*panel, M::IDC_PHM), shownPhM));
-    EXPECT_EQ(fc, shownFc);
-    EXPECT_EQ(phM, shownPhM);
+    EXPECT_EQ(dv::test::Text(*panel, M::IDC_FC), NumbToElect(fc));
+    EXPECT_EQ(dv::test::Text(*panel, M::IDC_PHM), NumbToElect(phM));
     double x = 0, y = 0;
     map->GetDesignPoint(x, y);
     EXPECT_EQ(x, fc);
@@ -1137,6 +1141,43 @@ TEST_F(MethodPanel, ARefusedValueGoesBackWhenItsTabIsLeft)
     double shown = 0;
     ASSERT_TRUE(ElectToNumb(Text(M::IDC_KPLUS), shown));
     EXPECT_NEAR(shown, kPlus, 5e-4);
+}
+
+} // namespace
+
+namespace {
+
+// A design point with more digits than its fields show, as a click on the map or a slider leaves
+// it: switching to the Manual tab designs the loop from the frequencies of the last design, and
+// back on the K tab (or Apply there with nothing typed) from the point of the last K design. Read
+// back from the rounded texts the fields show, each would move the loop; the status bar's figures
+// stay those of the one loop.
+TEST_F(MethodPanel, SwitchingTabsWithNothingTypedLeavesTheLoopAsItWas)
+{
+    Open(4, {}, false, 19345.6789, 61.2345);
+    const auto status = [&] {
+        doc.UpdateStatusBar(TRUE);
+        return std::array<double, 3>{GetStatusFc(), GetStatusPhM(), GetStatusGM()};
+    };
+    const std::array<double, 3> designed = status();
+    ASSERT_NEAR(designed[0], 19345.6789, 0.01);
+    const auto expectTheSame = [&](const char* when) {
+        const std::array<double, 3> now = status();
+        EXPECT_NEAR(now[0], designed[0], 1e-9 * designed[0]) << when;
+        EXPECT_NEAR(now[1], designed[1], 1e-7) << when;
+        EXPECT_NEAR(now[2], designed[2], 1e-7) << when;
+    };
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    ASSERT_EQ(R().m_values.designMethod, 2);
+    expectTheSame("on the Manual tab");
+    dv::test::Click(panel, M::IDC_APPLY);
+    expectTheSame("Apply on the Manual tab");
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 0));
+    ASSERT_EQ(R().m_values.designMethod, 0);
+    expectTheSame("back on the K tab");
+    dv::test::Click(panel, M::IDC_APPLY);
+    expectTheSame("Apply on the K tab");
+    EXPECT_TRUE(boxes.log.empty());
 }
 
 } // namespace

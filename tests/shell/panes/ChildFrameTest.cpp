@@ -289,6 +289,7 @@ TEST_F(ChildFrameTest, FocusEmptiesTheStatusValuesAndTheTimerFillsThemFromTheDes
     CDat& point = doc->m_outerRecord.m_dat;
     point.setFc(20000.0);
     point.setPhM(60.0);
+    // Figures stored with the point from elsewhere: the status bar reads the loop's own.
     point.setGainMargin(-12.5);
     point.setAttenuationFsw(31.25);
 
@@ -305,8 +306,8 @@ TEST_F(ChildFrameTest, FocusEmptiesTheStatusValuesAndTheTimerFillsThemFromTheDes
     frame->SendMessage(WM_TIMER, CChildFrame::kStatusTimerId, 0);
     EXPECT_NEAR(GetStatusFc(), 20000.0, 1.0);
     EXPECT_NEAR(GetStatusPhM(), 60.0, 0.01);
-    EXPECT_EQ(GetStatusGM(), -12.5);
-    EXPECT_EQ(GetStatusAtt(), 31.25);
+    EXPECT_NEAR(GetStatusGM(), designed.m_dat.getGainMargin(), 1e-9);
+    EXPECT_NEAR(GetStatusAtt(), designed.m_dat.getAttenuationFsw(), 1e-9);
     // Another timer of the window leaves the values alone.
     SetStatusFc(7.0);
     frame->SendMessage(WM_TIMER, 5, 0);

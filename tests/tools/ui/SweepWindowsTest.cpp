@@ -11,6 +11,7 @@
 #include "tests/document/DesignFixtures.h"
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
+#include "core/AppState.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
 
@@ -84,10 +85,8 @@ TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
     EXPECT_EQ(S(dv::test::Text(*w, 1200)), "30");
     EXPECT_EQ(SliderPos(*w), 5000);
     EXPECT_FALSE(dv::test::IsVisible(*w, 1193));
-    // The first paint ran the step at the middle. The cross frequency is the design point itself:
-    // the loop is designed for the 20 k the field shows (a kept compensator would leave the design
-    // point at its own crossing, 20.05 kHz, beside the 20 k of the field).
-    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "20 k");
+    // No step at the first paint: the design is the one the window opened on.
+    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "20k");
     EXPECT_EQ(doc->m_outerRecord.m_dat.getFc(), 20000);
     EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(doc->m_outerRecord, 20000)), 1.0, 1e-9);
     const char* const tabs[] = {"general", "plant", "sensor", "compensator"};
@@ -131,6 +130,33 @@ TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
     // The compensator is designed anew for the swept design point: the loop crosses 0 dB there.
     const double fc = doc->m_outerRecord.m_dat.getFc();
     EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(doc->m_outerRecord, fc)), 1.0, 1e-9);
+}
+
+// A design point with more digits than the row shows (as a click on the solution map leaves it):
+// opening the window moves nothing, neither the design nor the status bar's figures. A step at the
+// slider's first position would design the loop again for the row's rounded text.
+TEST(AdjusPar, OpeningLeavesTheDesignAsItWas)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    CDocDat& r = doc->m_outerRecord;
+    r.m_dat.setFc(19345.6789);
+    r.m_dat.setPhM(61.2345);
+    ASSERT_EQ(doc->CalcSingleLoop(0, 1), 1);
+    doc->UpdateStatusBar(TRUE);
+    const double status[] = {GetStatusFc(), GetStatusPhM(), GetStatusGM()};
+    const dv::testing::Bytes before = dv::testing::store(r);
+    doc->m_paramSweepActive = 1;
+    CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
+    dv::RenderWindow(w);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "19.346k");
+    EXPECT_EQ(dv::testing::store(r), before);
+    doc->UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusFc(), status[0]);
+    EXPECT_EQ(GetStatusPhM(), status[1]);
+    EXPECT_EQ(GetStatusGM(), status[2]);
+    dv::test::Click(*w, IDCANCEL);
 }
 
 TEST(AdjusPar, CancelPutsTheRecordsBack)
