@@ -2,6 +2,7 @@
 // at a crossover, and the crossover search that the pairs of gains run), and one sensor curve.
 // And the cascade of one Sweep step of the voltage compensator through the power-stage models.
 #include "blocks/Converter.h"
+#include "blocks/Unifilar.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/EntityFactory.h"
@@ -65,12 +66,18 @@ void BM_DigitalSensorCurve300Points(benchmark::State& state)
 }
 BENCHMARK(BM_DigitalSensorCurve300Points)->Unit(benchmark::kMicrosecond);
 
-// One Sweep slider step of the voltage compensator's crossover in a default converter: the design
-// at the new Fc, then the converter refreshes its 300-point Bode set (the power-stage models and
-// both compensators) and the solution maps. Goal: at most 16 ms.
+// One Sweep slider step of the voltage compensator's crossover in a default converter (argument 0)
+// and in a digital one with the damped LCL filter, whose sampled current loop takes the most work
+// (argument 1): the design at the new Fc, then the converter refreshes its 300-point Bode set (the
+// power-stage models and both compensators) and the solution maps. Goal: at most 16 ms.
 void BM_VoltageCrossoverStepThroughTheCascade(benchmark::State& state)
 {
     CConverter converter{CreateEntity};
+    if (state.range(0) == 1) {
+        auto& diagram = dynamic_cast<CUnifilar&>(*converter.GetEntity(0));
+        diagram.SetMainFilter(CUnifilar::kFilterLCLPassive);
+        diagram.SetDigital(true);
+    }
     converter.FillBodeSet(300, 1.0, 999000.0);
     converter.FillSolutionMaps();
     auto& voltage = dynamic_cast<CCompensatorVoltage&>(*converter.GetEntity(12));
@@ -85,6 +92,6 @@ void BM_VoltageCrossoverStepThroughTheCascade(benchmark::State& state)
         benchmark::DoNotOptimize(converter.GetBodeSet().getNumGraphics());
     }
 }
-BENCHMARK(BM_VoltageCrossoverStepThroughTheCascade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoltageCrossoverStepThroughTheCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

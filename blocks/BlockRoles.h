@@ -26,6 +26,8 @@ public:
     virtual ~CUpdateTechniqueRole();
     // The loop's delay in seconds (0 in an analog design).
     virtual double GetDelay() = 0;
+    // The period at which the digital loop samples and updates the duty (0 in an analog design).
+    virtual double GetUpdatePeriod() = 0;
     virtual bool IsSingleUpdate() const = 0;
     virtual bool IsDoubleUpdate() const = 0;
 };

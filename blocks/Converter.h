@@ -219,6 +219,10 @@ public:
     // --- Typed queries of the sensors, compensators and modulator ---------------------------------
     std::complex<double> GetCurrentSensorResponse(std::complex<double> s);
     double GetCurrentSensorDelay();
+    double GetCurrentUpdatePeriod();
+    // Where the curves of the power-stage models end: half the sampling frequency of a digital
+    // current loop, whose sampled path only repeats above it; no limit in an analog design.
+    double GetSampledModelTopFrequency();
     double GetCurrentSensorNs();
     bool IsSingleUpdate();
     bool IsDoubleUpdate();

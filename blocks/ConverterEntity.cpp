@@ -35,6 +35,11 @@ bool CConverterEntity::HasCurves(int functionId)
 
 bool CConverterEntity::IsCompensatorLike() { return true; }
 
+double CConverterEntity::GetCurveTopFrequency(int)
+{
+    return GetOwner() ? GetOwner()->GetSampledModelTopFrequency() : CEntity::GetCurveTopFrequency(0);
+}
+
 void CConverterEntity::BeginEvaluation()
 {
     if (GetOwner()) GetOwner()->CalcVoltageLoopOperatingPoint();

@@ -24,6 +24,8 @@ public:
     bool HasCurves(int functionId) override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     bool IsCompensatorLike() override;
+    // Half the sampling frequency in a digital design (CConverter::GetSampledModelTopFrequency).
+    double GetCurveTopFrequency(int functionId) override;
     void SetEvaluationPoint(Complex s) override;
     void BeginEvaluation() override;
 

@@ -18,6 +18,7 @@ struct ThreePhaseLoopElements {
     Response currentCompensator;  // Ci(s)
     Response voltageCompensator;  // Cv(s)
     double currentSensorDelay = 0.0; // Td (s)
+    double updatePeriod = 0.0;       // T of the digital current loop (s); 0 in an analog design
     double carrierPeak = 10.0;       // Vp: the modulator's analog peak or digital count
     double kes = 1.0;                // gain of the grid voltage sensor
     bool pllAlignD = true;

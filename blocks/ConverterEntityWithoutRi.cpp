@@ -84,10 +84,42 @@ CGraphicInterface::Complex CConverterEntityWithoutRi::EvaluateCurve(int function
 
 bool CConverterEntityWithoutRi::IsCompensatorLike() { return true; }
 
+double CConverterEntityWithoutRi::GetCurveTopFrequency(int)
+{
+    return GetOwner() ? GetOwner()->GetSampledModelTopFrequency() : CEntity::GetCurveTopFrequency(0);
+}
+
 void CConverterEntityWithoutRi::BeginEvaluation()
 {
     m_in = Inputs();
+    const double T = m_in.loop.updatePeriod;
+    if (T <= 0.0) {
+        m_sampled = SampledFilter();
+    } else {
+        const FilterCircuit circuit = CircuitOf(m_in);
+        if (!m_sampled.Valid() || m_sampled.Period() != T || !(m_sampled.Circuit() == circuit))
+            m_sampled = SampledFilter(circuit, T);
+    }
     SetOperatingPoint(GridPower());
+}
+
+FilterCircuit CConverterEntityWithoutRi::CircuitOf(const ThreePhaseInputs& in)
+{
+    FilterCircuit c;
+    c.kind = in.filterL ? FilterCircuit::kL : in.filterLCLPassive ? FilterCircuit::kLCLPassive : FilterCircuit::kLCL;
+    c.L = in.L;
+    c.RL = in.RL;
+    c.L1 = in.L1;
+    c.RL1 = in.RL1;
+    c.L2 = in.L2;
+    c.RL2 = in.RL2;
+    c.Cf = in.Cf;
+    c.Rcf = in.Rcf;
+    if (in.filterLCLPassive) {
+        c.Rd = in.Rd;
+        c.Cd = in.Cd;
+    }
+    return c;
 }
 
 double CConverterEntityWithoutRi::GridPower()

@@ -12,6 +12,7 @@
 #include "blocks/ConverterEntityInputs.h"
 #include "blocks/Entity.h"
 #include "blocks/FixedMatrix.h"
+#include "blocks/SampledFilter.h"
 #include "core/MatrixT.h"
 
 #include <array>
@@ -29,9 +30,11 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     bool IsCompensatorLike() override;
+    // Half the sampling frequency in a digital design (CConverter::GetSampledModelTopFrequency).
+    double GetCurveTopFrequency(int functionId) override;
     // The matrices at s.
     void SetEvaluationPoint(Complex s) override;
-    // The operating point.
+    // The operating point, and a digital loop's sampled filter.
     void BeginEvaluation() override;
 
     // The current plant at s from the last matrices.
@@ -96,17 +99,24 @@ protected:
     // The power the grid gives at the operating point: Po, and the filter's losses too with a
     // constant-power load.
     virtual double GridPower();
+    // The modulator's path at s, Dly: a digital loop's is its filter's sampled path over the
+    // continuous one (SampledFilter::HoldAndDelay), an analog loop's e^(-s·Td), Td = 0.
+    virtual Complex ModulatorPath(Complex s);
     // The operating point for that power, and the power it then delivers to the DC link.
     void SetOperatingPoint(double power);
     double DcLinkPower() const;
 
 private:
     ThreePhaseInputs Inputs();
+    // The filter the inputs draw, one axis.
+    static three_phase::FilterCircuit CircuitOf(const ThreePhaseInputs& in);
     // The two halves of the matrices at s, by filter.
     void CalcMatricesL(const ThreePhaseInputs& in, Complex s, const Matrix& hiDq);
     void CalcMatricesLCL(const ThreePhaseInputs& in, const three_phase::Fixed22& hiDq);
 
     ThreePhaseInputs m_in;
+    // A digital loop's filter behind its hold, kept while the filter and the period stay.
+    three_phase::SampledFilter m_sampled;
     Matrix m_hiDq;
     three_phase::Fixed22 m_hiDqFixed;
     Complex m_hv;

@@ -48,6 +48,11 @@ CGraphicInterface::Complex CConverterEntityWithoutRv::GetUncompensatedLoop(Compl
 
 bool CConverterEntityWithoutRv::IsCompensatorLike() { return true; }
 
+double CConverterEntityWithoutRv::GetCurveTopFrequency(int)
+{
+    return GetOwner() ? GetOwner()->GetSampledModelTopFrequency() : CEntity::GetCurveTopFrequency(0);
+}
+
 CConverterEntityWithoutRv::Matrix CConverterEntityWithoutRv::GetCiDq(Complex s)
 {
     return CiDq(GetOwner() ? ReadThreePhaseInputs(*GetOwner()) : ThreePhaseInputs{}, s);

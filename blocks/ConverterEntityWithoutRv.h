@@ -21,6 +21,8 @@ public:
     std::vector<int> GetCurveIds() override;
     Complex EvaluateCurve(int functionId, Complex s) override;
     bool IsCompensatorLike() override;
+    // Half the sampling frequency in a digital design (CConverter::GetSampledModelTopFrequency).
+    double GetCurveTopFrequency(int functionId) override;
     void SetEvaluationPoint(Complex s) override;
     void BeginEvaluation() override;
 

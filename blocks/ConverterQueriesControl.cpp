@@ -4,6 +4,8 @@
 
 #include "blocks/BlockRoles.h"
 
+#include <limits>
+
 namespace {
 
 CSensorRole* CurrentSensor(CConverter& c) { return c.GetTypedBlocks().currentSensor; }
@@ -21,6 +23,16 @@ double CConverter::GetCurrentSensorDelay()
 {
     CUpdateTechniqueRole* b = UpdateTechnique(*this);
     return b ? b->GetDelay() : 0.0;
+}
+double CConverter::GetCurrentUpdatePeriod()
+{
+    CUpdateTechniqueRole* b = UpdateTechnique(*this);
+    return b ? b->GetUpdatePeriod() : 0.0;
+}
+double CConverter::GetSampledModelTopFrequency()
+{
+    const double T = GetCurrentUpdatePeriod();
+    return T > 0.0 ? 0.5 / T : std::numeric_limits<double>::infinity();
 }
 double CConverter::GetCurrentSensorNs()
 {

@@ -220,6 +220,7 @@ ThreePhaseLoopElements ReadLoopElements(CConverter& c)
     e.currentCompensator = [&c](Complex s) { return c.GetCurrentCompensatorResponse(s); };
     e.voltageCompensator = [&c](Complex s) { return c.GetVoltageCompensatorResponse(s); };
     e.currentSensorDelay = c.GetCurrentSensorDelay();
+    e.updatePeriod = c.GetCurrentUpdatePeriod();
     e.carrierPeak = c.GetCarrierPeak();
     e.kes = c.GetKes();
     e.pllAlignD = c.IsPLLAlignD();

@@ -13,8 +13,7 @@ using namespace three_phase;
 void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
 {
     const ThreePhaseInputs& in = m_in;
-    const Complex x = -s * in.loop.currentSensorDelay;
-    m_Dly = std::exp(x.real()) * Complex(std::cos(x.imag()), std::sin(x.imag()));
+    m_Dly = ModulatorPath(s);
     m_ZL1 = s * in.L1 + in.RL1;
     m_ZL2 = s * in.L2 + in.RL2;
     m_ZCf = 1.0 / (s * in.Cf);
@@ -41,6 +40,17 @@ void CConverterEntityWithoutRi::SetEvaluationPoint(Complex s)
         CalcMatricesL(in, s, m_hiDq);
     else
         CalcMatricesLCL(in, m_hiDqFixed);
+}
+
+// A digital loop's modulator path is the filter's sampled path over its continuous one: that takes
+// the hold and the period of computation exactly, where a fixed delay of one and a half periods
+// would misplace an LCL filter's resonance near half the sampling frequency. An analog loop's has
+// no delay (Td = 0).
+Complex CConverterEntityWithoutRi::ModulatorPath(Complex s)
+{
+    if (m_sampled.Valid()) return m_sampled.HoldAndDelay(s);
+    const Complex x = -s * m_in.loop.currentSensorDelay;
+    return std::exp(x.real()) * Complex(std::cos(x.imag()), std::sin(x.imag()));
 }
 
 const Fixed22& CConverterEntityWithoutRi::GetLclPlantMatrix()

@@ -1,5 +1,7 @@
 #include "core/RationalStep.h"
 
+#include "core/MatrixExponential.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -92,26 +94,8 @@ bool hurwitz(const double* alpha, int n)
     return lower[0] > 0;
 }
 
-// Square matrices of the loop's order n, fixed at compile time so that every loop over them can be
-// unrolled and the matrices stay small.
 template <int n>
-struct Square {
-    double a[n][n];
-};
-
-template <int n>
-void multiply(const Square<n>& x, const Square<n>& y, Square<n>& z)
-{
-    for (int i = 0; i < n; ++i) {
-        double row[n] = {};
-        for (int k = 0; k < n; ++k) {
-            const double xik = x.a[i][k];
-#pragma GCC unroll 12
-            for (int j = 0; j < n; ++j) row[j] += xik * y.a[k][j];
-        }
-        for (int j = 0; j < n; ++j) z.a[i][j] = row[j];
-    }
-}
+using Square = SquareMatrix<n>;
 
 // Scales the rows and columns of A by powers of two, D⁻¹·A·D, until each row and its column have
 // comparable norms (the companion matrix of a loop with poles decades apart has entries many
@@ -154,75 +138,6 @@ void balance(Square<n>& A, double (&d)[n])
     }
 }
 
-// e^A by the (6, 6) Padé approximant of A/2^s with ‖A/2^s‖∞ ≤ 1/2, squared s times. False when
-// the result is not finite.
-template <int n>
-bool exponential(Square<n> A, Square<n>& E)
-{
-    double norm = 0;
-    for (int i = 0; i < n; ++i) {
-        double sum = 0;
-        for (int j = 0; j < n; ++j) sum += std::fabs(A.a[i][j]);
-        norm = std::max(norm, sum);
-    }
-    if (!std::isfinite(norm)) return false;
-    int squarings = 0;
-    if (norm > 0.5) squarings = static_cast<int>(std::ceil(std::log2(norm / 0.5)));
-    const double shrink = std::ldexp(1.0, -squarings);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) A.a[i][j] *= shrink;
-
-    // P = Σ c_k·A^k, Q = Σ (−1)^k·c_k·A^k.
-    constexpr int q = 6;
-    Square<n> power{}, P{}, Q{}, next;
-    for (int i = 0; i < n; ++i) power.a[i][i] = P.a[i][i] = Q.a[i][i] = 1;
-    double c = 1;
-    for (int k = 1; k <= q; ++k) {
-        c *= static_cast<double>(q - k + 1) / (k * (2 * q - k + 1));
-        multiply(power, A, next);
-        power = next;
-        const double sign = k % 2 ? -1 : 1;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                const double v = c * power.a[i][j];
-                P.a[i][j] += v;
-                Q.a[i][j] += sign * v;
-            }
-    }
-    // Q·E = P by Gaussian elimination with partial pivoting.
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int i = col + 1; i < n; ++i)
-            if (std::fabs(Q.a[i][col]) > std::fabs(Q.a[pivot][col])) pivot = i;
-        if (Q.a[pivot][col] == 0) return false;
-        for (int j = 0; j < n; ++j) {
-            std::swap(Q.a[col][j], Q.a[pivot][j]);
-            std::swap(P.a[col][j], P.a[pivot][j]);
-        }
-        for (int i = col + 1; i < n; ++i) {
-            const double f = Q.a[i][col] / Q.a[col][col];
-            if (f == 0) continue;
-            for (int j = col; j < n; ++j) Q.a[i][j] -= f * Q.a[col][j];
-            for (int j = 0; j < n; ++j) P.a[i][j] -= f * P.a[col][j];
-        }
-    }
-    for (int col = n - 1; col >= 0; --col)
-        for (int j = 0; j < n; ++j) {
-            double v = P.a[col][j];
-            for (int k = col + 1; k < n; ++k) v -= Q.a[col][k] * P.a[k][j];
-            P.a[col][j] = v / Q.a[col][col];
-        }
-    for (int i = 0; i < squarings; ++i) {
-        multiply(P, P, next);
-        P = next;
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (!std::isfinite(P.a[i][j])) return false;
-    E = P;
-    return true;
-}
-
 // The rows of the step of the monic system of order n (α, β as StepResponseOfRatio forms them):
 // x' = A·x + B·u, y = C·x in the controllable canonical form (B the last unit vector), whose final
 // state is (1/α_0, 0, …, 0). In the balanced coordinates x̃ = D⁻¹·x, C̃ = C·D and the distance
@@ -240,7 +155,7 @@ bool rowsOfOrder(const double* alpha, const double* beta, double final, int coun
     double d[n];
     balance(A, d);
     Square<n> phi;
-    if (!exponential(A, phi)) return false;
+    if (!MatrixExponential(A, phi)) return false;
 
     // O[j] = C̃·Φ^j for the rows of a block, and Φ^kBlock.
     double O[kBlock][n];
@@ -253,7 +168,7 @@ bool rowsOfOrder(const double* alpha, const double* beta, double final, int coun
         }
     Square<n> leap = phi, next;
     for (int p = 1; p < kBlock; p *= 2) {
-        multiply(leap, leap, next);
+        Multiply(leap, leap, next);
         leap = next;
     }
     double z[n] = {};

@@ -291,6 +291,17 @@ LoopAnalysis AnalyseOnPath(const LoopPath& path, const ControllerFunction& K, co
             a.gmFrequency = x.f;
         }
     }
+    // A sampled loop's response repeats about half its sampling frequency, where it is real: its
+    // path crosses the real axis there, through the conjugate of its last value, and on the
+    // negative side that is a passage of its own (the phase may touch -180 degrees there without
+    // passing it).
+    if (std::isfinite(path.Shape().fTop) && !p.empty() && p.back().kind == LoopPath::kAxis && L.back().real() < 0.0) {
+        const double db = Db(Complex(L.back().real(), 0.0));
+        if (std::fabs(db) < std::fabs(a.GM)) {
+            a.GM = std::fabs(db);
+            a.gmFrequency = p.back().f;
+        }
+    }
     if (!a.Stable()) a.GM = -a.GM;
     if (!a.crossings.empty()) {
         a.m_first = {a.crossings.front().f, a.crossings.front().PhM};

@@ -62,7 +62,8 @@ struct LoopAnalysis {
     int unstablePoles = 0;               // closed-loop poles in the right half-plane
     // The gain margin in dB: the passage of the phase through -180 degrees nearest 0 dB, that is the
     // least change of gain, up or down, that moves the loop through -1. Positive for a stable loop,
-    // negative for an unstable one; infinite without such a passage.
+    // negative for an unstable one; infinite without such a passage. A sampled loop's value at the
+    // top, real, counts as a passage where it is negative.
     double GM = kNoLimit;
     double gmFrequency = 0.0;
 

@@ -58,7 +58,8 @@ CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
 // whole-loop analysis of LoopMargins.h below fTop): the passage of the loop's phase through -180
 // degrees (modulo 360) nearest 0 dB, that is the least change of gain, up or down, that moves the
 // loop through -1; positive when the closed loop is stable, negative when not. Infinite
-// (unbounded) when the phase never passes -180 degrees.
+// (unbounded) when the phase never passes -180 degrees. A finite fTop is half the sampling frequency
+// of a sampled loop, whose value there is real: negative, it is a passage too.
 double GainMargin(const LoopFunction& loop, double fTop = kNoLimit);
 
 // The crossover, the phase margin and the gain margin ("unbounded" when infinite) on one line.

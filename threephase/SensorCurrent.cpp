@@ -72,6 +72,22 @@ double CSensorCurrent::GetDelay()
     return GetDelayAt(1.0 / GetOwner()->GetFsw());
 }
 
+double CSensorCurrent::GetUpdatePeriodAt(double Ts) const
+{
+    switch (m_modulating) {
+    case kSingleUpdate: return Ts;
+    case kDoubleUpdate: return Ts * 0.5;
+    default: return Ts / m_fields.Ns;
+    }
+}
+
+double CSensorCurrent::GetUpdatePeriod()
+{
+    if (!IsDigitalDesign())
+        return 0.0;
+    return GetUpdatePeriodAt(1.0 / GetOwner()->GetFsw());
+}
+
 CString CSensorCurrent::GetName() { return "Current Sensor"; }
 
 int CSensorCurrent::GetHelpId() { return 49; }

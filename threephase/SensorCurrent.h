@@ -22,9 +22,14 @@ public:
     std::vector<CString> GetModulatingChoices() const;
 
     // One and a half update periods of the digital loop (0 in an analog design), at a given
-    // switching period and at the design's.
+    // switching period and at the design's: the loop's lag as a time. The current-loop model takes
+    // the sampled path from the update period itself.
     double GetDelayAt(double Ts) const;
     double GetDelay() final;
+    // The update period of the digital loop: the switching period Ts with single update, Ts/2 with
+    // double update, Ts/Ns with multisampling (0 in an analog design).
+    double GetUpdatePeriodAt(double Ts) const;
+    double GetUpdatePeriod() final;
 
     CString GetName() override;
     void Serialize(CArchive& ar) override;

@@ -181,13 +181,8 @@ void MarginBounds(const Loop& loop, double f, double& low, double& high)
 double GainMargin(const Values& v, const Loop& loop)
 {
     const auto L = [&](Complex s) { return OpenLoop(v, loop.G, loop.digital, loop.Ts, s, loop.qsg); };
-    if (!loop.digital) return pidesign::GainMargin(L);
-    const double below = pidesign::GainMargin(L, 0.5 / loop.Ts);
-    const Complex half = L(Complex(0.0, kPi / loop.Ts));
-    if (!(half.real() < 0.0)) return below;
-    const double atHalf = -20.0 * std::log10(std::abs(half.real()));
-    // The passage nearest 0 dB: the least change of gain that moves a pole across the unit circle.
-    return std::fabs(atHalf) < std::fabs(below) ? atHalf : below;
+    // Sampled, up to half the sampling frequency, where the loop is real and may pass -180 degrees.
+    return pidesign::GainMargin(L, loop.digital ? 0.5 / loop.Ts : pidesign::kNoLimit);
 }
 
 double SharedLagCrossover(const Loop& loop, double PhM, double below)

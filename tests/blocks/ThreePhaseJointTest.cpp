@@ -6,6 +6,8 @@
 #include "core/GraphicInterface.h"
 #include "core/GraphicsSetData.h"
 #include "tests/blocks/ThreePhaseFixture.h"
+#include "tests/threephase/AveragedDqModel.h"
+#include "tests/threephase/StageOfConverter.h"
 #include "threephase/CompensatorCurrent.h"
 #include "threephase/CompensatorVoltage.h"
 #include "threephase/EMIFilter.h"
@@ -55,12 +57,43 @@ void ExpectCrossingAsDesigned(CCompensatorBlock& block, const std::string& what)
     EXPECT_NEAR(360.0 * (turns - std::round(turns)), 0.0, 1e-9) << what;
 }
 
+// The digital PI Kz·(z − Rz)/(z − 1) that crosses 0 dB at Fc with the margin PhM on the converter's
+// circuit sampled exactly (AveragedDqModel.h), the other compensator as the converter has it: the
+// loop broken at the block's output with its own PI in place gives the circuit's share, over which
+// the two real equations of the crossing give Kz and Kz·(1 − Rz). Ti and Kp are those whose
+// backward-Euler form that is, Ti = T·Rz/(1 − Rz), Kp = Kz·Rz.
+std::vector<Expected> DigitalPiOnTheCircuit(CConverter& c, int type)
+{
+    auto& current = CurrentCompensator(c);
+    auto& voltage = VoltageCompensator(c);
+    current.Calculate();
+    voltage.Calculate();
+    const double T = 1.0 / 40000.0;
+    const Fields& i = current.GetFields();
+    const Fields& v = voltage.GetFields();
+    const Fields& mine = type == 10 ? i : v;
+    const dq_model::SampledLoop model(StageOf(c, dq_model::Load::kResistive, true), {i.Kz, i.Rz}, {v.Kz, v.Rz}, T);
+    const dq_model::Linear open = model.At(type == 10 ? dq_model::Break::kCurrentD : dq_model::Break::kVoltage);
+    const std::complex<double> z = std::exp(At(mine.Fc) * T);
+    const std::complex<double> circuit = open.LoopAt(z) / (mine.Kz * (z - mine.Rz) / (z - 1.0));
+    const std::complex<double> wanted = std::polar(1.0, (mine.PhM - 180.0) * std::numbers::pi / 180.0) / circuit;
+    const std::complex<double> q = 1.0 / (z - 1.0);
+    const double b = wanted.imag() / q.imag(), Kz = wanted.real() - b * q.real(), Rz = 1.0 - b / Kz;
+    // The program's model parts from the sampled circuit by thousandths of a dB and hundredths of a
+    // degree there (its sensors' lag taken at s, not sampled): the gains agree within 1e-3 of their
+    // size, Rz within 1e-4 (the last digits below are twice that).
+    const double Ti = T * Rz / (1.0 - Rz);
+    return {{"Kz", &Fields::Kz, Kz, 2e-3 * Kz}, {"Rz", &Fields::Rz, Rz, 2e-4}, {"Ti", &Fields::Ti, Ti, 2e-3 * Ti},
+            {"Kp", &Fields::Kp, Kz * Rz, 2e-3 * Kz * Rz}};
+}
+
 struct DesignCase {
     const char* what;
     std::function<void(CConverter&)> set;
     int type; // 10 current, 12 voltage compensator
     std::vector<Expected> expected;
     bool crossesAsDesigned;
+    bool onTheSampledCircuit = false; // expected: DigitalPiOnTheCircuit
 };
 
 TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
@@ -80,18 +113,8 @@ TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
         {"voltage, analog PI", [](CConverter&) {}, 12,
          {{"Kp", &Fields::Kp, 0.4803012894, 1e-10}, {"Ti", &Fields::Ti, 9.5619441569e-4, 1e-14}},
          true},
-        {"current, digital PI", digital, 10,
-         {{"Kz", &Fields::Kz, 2.736873918, 1e-9},
-          {"Rz", &Fields::Rz, 0.924364722908, 1e-12},
-          {"Ti", &Fields::Ti, 3.0553359439e-4, 1e-14},
-          {"Kp", &Fields::Kp, 2.529869701, 1e-9}},
-         true},
-        {"voltage, digital PI", digital, 12,
-         {{"Kz", &Fields::Kz, 0.4851270512, 1e-10},
-          {"Rz", &Fields::Rz, 0.974643675316, 1e-12},
-          {"Ti", &Fields::Ti, 9.6094730551e-4, 1e-14},
-          {"Kp", &Fields::Kp, 0.4728260122, 1e-10}},
-         true},
+        {"current, digital PI", digital, 10, {}, true, true},
+        {"voltage, digital PI", digital, 12, {}, true, true},
         {"current, analog P-resonant", resonant, 10,
          {{"Kp", &Fields::Kp, 2.27483449, 1e-8}, {"Ki", &Fields::Ki, 11803.64606, 1e-5}},
          true},
@@ -109,7 +132,7 @@ TEST(ThreePhaseJoint, CompensatorsOfTheDefaultDesign)
         k.set(*c);
         auto& block = dynamic_cast<CCompensatorBlock&>(*c->GetEntity(k.type));
         block.Calculate();
-        ExpectFields(block, k.expected, k.what);
+        ExpectFields(block, k.onTheSampledCircuit ? DigitalPiOnTheCircuit(*c, k.type) : k.expected, k.what);
         if (k.crossesAsDesigned) ExpectCrossingAsDesigned(block, k.what);
     }
 }

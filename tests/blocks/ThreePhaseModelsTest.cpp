@@ -37,14 +37,17 @@ double Db(Complex h) { return 20.0 * std::log10(std::abs(h)); }
 double Degrees(Complex h) { return std::atan2(h.imag(), h.real()) * 180.0 / std::numbers::pi; }
 
 // The current-loop model at the point where the grid gives Po and the filter's losses come out of
-// the load's power: case B's reference values (a constant-power load) are those of that point.
-// TheConstantPowerLoadBalancesWithTheLosses checks the point the program takes.
+// the load's power, with the modulator's path a delay of one and a half sampling periods: case B's
+// reference values (a digital design with a constant-power load) are those of that point and that
+// path. TheConstantPowerLoadBalancesWithTheLosses checks the point the program takes, and
+// tests/threephase the sampled path it takes.
 class LosslessCurrentLoop : public CConverterEntityWithoutRi {
 public:
     using CConverterEntityWithoutRi::CConverterEntityWithoutRi;
 
 protected:
     double GridPower() override { return GetInputs().Po; }
+    Complex ModulatorPath(Complex s) override { return std::exp(-s * 1.5 * GetInputs().loop.updatePeriod); }
 };
 
 std::unique_ptr<CConverter> MakeReferenceCase(Case which)

@@ -165,6 +165,68 @@ TEST_F(DefaultDesign, DigitalCurrentDesignsAreStableOnTheSampledModel)
     }
 }
 
+// What a digital current loop's controller drives: one axis of the filter behind a zero-order hold,
+// its voltage applied one sample after the current was sampled. Under alpha-beta control the
+// uncompensated loop is that path alone (ideal sensors, the DC voltage sensed as it is), written
+// here from the circuit: L1 (R_L1) from the converter to the node b, L2 (R_L2) from b to the grid
+// (a short), Cf behind Rcf from b to the neutral and, damped, Cd behind Rd beside it; the states
+// i1, i2, vCf (, vCd) taken from sample to sample exactly, x[k+1] = Φ·x[k] + Γ·u[k] with
+// [[Φ, Γ], [0, 1]] = exp([[A, b], [0, 0]]·T), and G(z) = (z·I − Φ)⁻¹·Γ read at i2, over z. The
+// L filter's is (1 − a)/R_L/(z·(z − a)), a = e^(−R_L·T/L). Near the LCL filter's resonance
+// (17.6 kHz, just under half the sampling frequency) the hold reshapes it most.
+TEST_F(DefaultDesign, TheSampledPlantIsTheFilterBehindAHoldOneSampleLate)
+{
+    const auto& v = converter.GetTypedBlocks().powerStage->GetValues();
+    Diagram(converter).SetControl(CUnifilar::kControlAlphaBetaPI);
+    Diagram(converter).SetDigital(true);
+    CurrentSensor(converter).SetModulatingTechnique(CSensorCurrent::kSingleUpdate);
+    const auto lclAt = [&](bool damped, Complex z) {
+        const size_t n = damped ? 4 : 3;
+        // The rates at x with the converter's voltage u; the node's voltage from its currents.
+        const auto rates = [&](const std::vector<double>& x, double u) {
+            const double i1 = x[0], i2 = x[1], vcf = x[2], vcd = damped ? x[3] : 0.0;
+            const double vb = damped ? (i1 - i2 + vcf / v.Rcf + vcd / v.Rd) / (1 / v.Rcf + 1 / v.Rd) : vcf + v.Rcf * (i1 - i2);
+            std::vector<double> r{(u - v.RL1 * i1 - vb) / v.L1, (vb - v.RL2 * i2) / v.L2, (vb - vcf) / v.Rcf / v.Cf};
+            if (damped) r.push_back((vb - vcd) / v.Rd / v.Cd);
+            return r;
+        };
+        dq_model::Mat aug = dq_model::Zeros(n + 1, n + 1);
+        for (size_t j = 0; j <= n; ++j) {
+            std::vector<double> x(n, 0.0);
+            if (j < n) x[j] = 1;
+            const std::vector<double> r = rates(x, j == n ? 1.0 : 0.0);
+            for (size_t i = 0; i < n; ++i) aug[i][j] = r[i] * T;
+        }
+        const dq_model::Mat e = dq_model::Expm(aug);
+        dq_model::Mat phi = dq_model::Zeros(n, n);
+        dq_model::Vec gamma(n), out(n, 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) phi[i][j] = e[i][j];
+            gamma[i] = e[i][n];
+        }
+        out[1] = 1;
+        return dq_model::Transfer(phi, gamma, out, 0.0, z) / z;
+    };
+    const struct {
+        int filter;
+        const char* what;
+    } filters[] = {{CUnifilar::kFilterL, "L"}, {CUnifilar::kFilterLCL, "LCL"}, {CUnifilar::kFilterLCLPassive, "LCL, damped"}};
+    for (const auto& k : filters) {
+        Diagram(converter).SetMainFilter(k.filter);
+        for (double f : {50.0, 1000.0, 5000.0, 10000.0, 15000.0, 17000.0, 17500.0, 17700.0, 18500.0, 19900.0}) {
+            SCOPED_TRACE(testing::Message() << k.what << " at " << f << " Hz");
+            const Complex s(0, 2 * kPi * f), z = std::exp(s * T);
+            const double a = std::exp(-RL * T / L);
+            const Complex filter = k.filter == CUnifilar::kFilterL ? (1 - a) / RL / (z * (z - a))
+                                                                   : lclAt(k.filter == CUnifilar::kFilterLCLPassive, z);
+            const Complex expected = filter / (1.0 + s / (2 * kPi * 1e9));
+            const Complex loop = converter.EvalUncompensatedCurrentLoop(s);
+            EXPECT_NEAR(std::abs(loop / expected - 1.0), 0.0, 1e-10) << 20 * std::log10(std::abs(loop / expected)) << " dB, "
+                                                                     << std::arg(loop / expected) * 180 / kPi << " deg";
+        }
+    }
+}
+
 // Points no PI reaches: the filter lags by 90 degrees at 1 kHz, so a PI gives 0 to 90 degrees of
 // margin there; sampled, 1.5 samples of delay lag by 13.5 degrees more and a zero in [0, 1) leaves
 // the PI lagging by at least 4.5 less than 90, so at most 76.5 degrees. The voltage loop lags by
@@ -535,14 +597,15 @@ TEST_F(DefaultDesign, GainsThatDoNotHoldOnTheQsgLoopAreToldAtTheSwitch)
 }
 
 // A sampled loop's curves end below half its sampling frequency (20 kHz at 40 kHz with single
-// update): above it the response only repeats what lies below. Back in analog mode they run over
-// the whole sweep again.
+// update): above it the response only repeats what lies below. So do the power-stage models'
+// (the plants, the loops without compensator, the closed loop's responses), whose modulator path
+// is the sampled one. Back in analog mode they run over the whole sweep again.
 TEST_F(DefaultDesign, SampledLoopCurvesStopAtHalfTheSamplingFrequency)
 {
     const auto lastFrequencies = [&] {
         std::vector<double> last;
         CGraphicsSetData& set = converter.GetBodeSet();
-        for (int id : {32, 34, 35}) {
+        for (int id : {9, 10, 11, 12, 13, 14, 15, 16, 17, 32, 34, 35}) {
             const int c = set.FindFunction(0, id);
             EXPECT_GE(c, 0) << id;
             last.push_back(c >= 0 && !set.getXptr(0, c)->empty() ? set.getXptr(0, c)->back() : 0.0);
@@ -567,7 +630,7 @@ TEST_F(DefaultDesign, SampledLoopCurvesStopAtHalfTheSamplingFrequency)
 // The current compensator's PI under dq control with the L filter, the LCL filter and the LCL
 // filter with passive damping, its P-resonant controller under alpha-beta control with the L
 // filter, and the voltage compensator's PI with a resistive and a constant-power load; each analog
-// and sampled at 40 kHz with single update, ideal sensors. For every point of a grid of 10
+// and sampled at 40 kHz with single update, ideal sensors. For every point of a grid of 10 to 13
 // crossovers and 17 margins (5 to 165 degrees) the block designs or refuses, and a model written
 // here from the circuit says what it should: the averaged dq model of AveragedDqModel.h for the
 // PIs (sampled: the circuit discretised exactly over a period with the duty held and applied one
@@ -590,11 +653,12 @@ struct SweepKind {
 };
 
 const std::vector<double> kCurrentFcs{200, 300, 500, 700, 1000, 1500, 2000, 3000, 5000, 7000};
-// Sampled, up to 3 kHz: the program's sampled plant is the analog one behind 1.5 periods of delay,
-// which parts from the exact sampled circuit by about 0.2 dB at an eighth of the sampling frequency
-// (a margin 1.3 to 2.2 degrees off at 5 kHz).
-const std::vector<double> kSampledCurrentFcs{200, 300, 400, 500, 700, 1000, 1300, 1700, 2200, 3000};
+// Sampled at 40 kHz, over the same range, denser where the sampling counts: past about 6.7 kHz the
+// filter's quarter turn and one and a half periods of lag leave a digital PI no margin at all.
+const std::vector<double> kSampledCurrentFcs{200, 300, 500, 1000, 2000, 3000, 4000, 5000, 6000, 7000};
 const std::vector<double> kResonantFcs{10, 20, 30, 40, 70, 150, 300, 700, 1500, 3000};
+// The sampled P-resonant controller up to where its lag leaves no margin either.
+const std::vector<double> kSampledResonantFcs{10, 20, 30, 40, 70, 150, 300, 700, 1500, 3000, 4000, 5000, 6000};
 const std::vector<double> kVoltageFcs{3, 5, 10, 20, 40, 80, 150, 300, 500, 800};
 
 const SweepKind kSweepKinds[] = {
@@ -609,7 +673,7 @@ const SweepKind kSweepKinds[] = {
     {"AnalogResonantL", 10, CUnifilar::kFilterL, CUnifilar::kControlAlphaBetaPR, CUnifilar::kLoadR, false,
      kResonantFcs},
     {"SampledResonantL", 10, CUnifilar::kFilterL, CUnifilar::kControlAlphaBetaPR, CUnifilar::kLoadR, true,
-     kResonantFcs},
+     kSampledResonantFcs},
     {"AnalogVoltageResistor", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, false, kVoltageFcs},
     {"SampledVoltageResistor", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadR, true, kVoltageFcs},
     {"AnalogVoltageConstantPower", 12, CUnifilar::kFilterL, CUnifilar::kControlDq, CUnifilar::kLoadCPL, false,
@@ -737,11 +801,18 @@ KindModel ModelOf(const SweepKind& k, const dq_model::Stage& st, Gains g, const 
     return m;
 }
 
-// The margins of a model's loop over its whole range.
+// The margins of a model's loop over its whole range. A sampled loop is real at half its sampling
+// frequency, where its Nyquist curve meets its mirror image: a negative value there is a passage of
+// the negative real axis too.
 dv::testing::EveryMargin MarginsOf(const SweepKind& k, const KindModel& m, double T, double w0)
 {
     const std::vector<double> poles = Resonant(k) ? std::vector<double>{w0 / (2 * kPi)} : std::vector<double>{};
-    return dv::testing::FindEveryMarginApart(m.loop, 0.01, k.digital ? 0.4999 / T : 1e8, 3000, poles);
+    dv::testing::EveryMargin e = dv::testing::FindEveryMarginApart(m.loop, 0.01, k.digital ? 0.4999 / T : 1e8, 3000, poles);
+    if (k.digital && m.loop(0.5 / T).real() < 0) {
+        e.passageF.push_back(0.5 / T);
+        e.passageDb.push_back(20 * std::log10(std::abs(m.loop(0.5 / T))));
+    }
+    return e;
 }
 
 // A number the status shows after `label`, up to `end` (or the line's end); nullopt without it.
@@ -870,3 +941,4 @@ TEST_P(CompensatorSweep, AcceptedDesignsAreStableWithTheirMarginsRefusedOnesUnre
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, CompensatorSweep, ::testing::ValuesIn(kSweepKinds),
                          [](const ::testing::TestParamInfo<SweepKind>& info) { return std::string(info.param.name); });
+

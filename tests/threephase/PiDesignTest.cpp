@@ -264,8 +264,18 @@ TEST(PiDesignMargins, GainMarginAtThePhaseCrossover)
     const double w1 = kTwoPi * 1000.0, K = 0.5 * w1;
     const LoopFunction third = [&](Complex s) { return K / (s * (1.0 + s / w1) * (1.0 + s / w1)); };
     EXPECT_NEAR(GainMargin(third), -20.0 * std::log10(K / (2.0 * w1)), 0.02);
-    // Searched below 500 Hz only, it never reaches -180 degrees.
-    EXPECT_TRUE(std::isinf(GainMargin(third, 500.0)));
+    // Sampled at T, the loop K·T/(z − 1) lags by 90 degrees and half a sample: it reaches -180 degrees
+    // only at half the sampling frequency, where it is real, -K·T/2. With a sample of lead,
+    // K·T·z/(z − 1) stands at 0 degrees there and never reaches -180.
+    const double T = 1e-4;
+    const auto sampled = [&](bool lead) {
+        return LoopFunction([=](Complex s) {
+            const Complex z = std::exp(s * T);
+            return K * T * (lead ? z : 1.0) / (z - 1.0);
+        });
+    };
+    EXPECT_NEAR(GainMargin(sampled(false), 0.5 / T), -20.0 * std::log10(K * T / 2.0), 1e-9);
+    EXPECT_TRUE(std::isinf(GainMargin(sampled(true), 0.5 / T)));
     EXPECT_TRUE(std::isinf(GainMargin([](Complex s) { return Complex(100.0) / s; })));
 }
 
