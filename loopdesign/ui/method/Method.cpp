@@ -477,7 +477,7 @@ void CMethod::Recalculate()
     UpdateData(TRUE);
     if (!ValidateInputs() || TypedCrossFrequencyRefused()) return;
     m_record->m_values.kPlus = m_Kplus;
-    Calculate(1);
+    CalculateTypedPoint();
     SetSliderPositions();
     UpdateData(FALSE);
 }

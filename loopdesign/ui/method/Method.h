@@ -65,6 +65,9 @@ public:
 
     // ---- The calculation ----
     int Calculate(int showMessages);
+    // Calculate for a point the user typed: a refused design leaves the records as they were.
+    int CalculateTypedPoint();
+    bool DesignsTwoLoops() const;
     void RecalculateAndRefresh(int showMessages, int& result);
     // SetSliderPositions without the sliders' own handlers answering the moves.
     void SetSliderPositionsGuarded();

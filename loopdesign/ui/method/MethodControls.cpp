@@ -50,7 +50,7 @@ void CMethod::OnApply()
     if (!m_editKpTi) {
         if (UpdateData(TRUE) && ValidateInputs() && !TypedCrossFrequencyRefused()) {
             m_record->m_values.kPlus = m_Kplus;
-            Calculate(1);
+            CalculateTypedPoint();
             SetSliderPositions();
             UpdateData(FALSE);
         }

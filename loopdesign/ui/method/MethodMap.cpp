@@ -206,8 +206,7 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
         // A point picked that no design meets (the map's shaded area) is refused as a typed one
         // is: the design, its panes, the status bar and the panel stay as they were, and the
         // map's status line says why. What a design changes is kept to be put back.
-        const bool doubleLoop =
-            m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc;
+        const bool doubleLoop = DesignsTwoLoops();
         const KeptDesign keptOuter(m_doc.m_outerRecord), keptInner(m_doc.m_innerRecord);
         const CString keptFc = m_fc, keptPhM = m_phM;
         m_record->m_dat.setFc(fc);
@@ -237,6 +236,28 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
     }
     MarkDesignPoint();
     return true;
+}
+
+int CMethod::CalculateTypedPoint()
+{
+    if (!m_record) return 0;
+    // The fields keep what was typed, for the user to correct; the design, its panes and the
+    // status bar stay those of the last design, as after a point picked on the map.
+    const bool doubleLoop = DesignsTwoLoops();
+    const KeptDesign keptOuter(m_doc.m_outerRecord), keptInner(m_doc.m_innerRecord);
+    const int result = Calculate(1);
+    if (result == 0) {
+        keptOuter.PutBack(m_doc.m_outerRecord);
+        if (doubleLoop) keptInner.PutBack(m_doc.m_innerRecord);
+        ShowResults(m_record->m_values.noSolution ? 0 : 1);
+        m_doc.UpdateStatusBar(TRUE);
+    }
+    return result;
+}
+
+bool CMethod::DesignsTwoLoops() const
+{
+    return m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc;
 }
 
 void CMethod::SetSliderPositionsGuarded()

@@ -246,7 +246,9 @@ TEST_F(MethodPanel, ARefusedPointLeavesTheStatusBarOnTheLoopShown)
     ASSERT_TRUE(shown.crossing);
     Apply("200", "60");
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(R().m_dat.getFc(), 200); // the point asked stays in the panel's fields
+    // The point asked stays in the panel's fields, the record keeps the design's.
+    EXPECT_EQ(dv::test::Text(panel, M::IDC_FC), CString("200"));
+    EXPECT_EQ(R().m_dat.getFc(), 20000);
     EXPECT_NEAR(GetStatusFc(), shown.fc, 0.005 * shown.fc);
     EXPECT_NEAR(GetStatusPhM(), shown.phM, 0.05);
     // Nor does it read the refused point while the refusal is up.
@@ -754,6 +756,37 @@ TEST_F(MethodPanelOfTheDocument, APressInTheShadedAreaKeepsTheDesign)
     EXPECT_NE(status.Find("The previous design is kept."), -1) << status.str();
     std::printf("  map status: %s\n  status bar fc %.6g Hz, PhM %.4f (loop shown %.6g Hz, %.4f)\n", status.str().c_str(),
                 GetStatusFc(), GetStatusPhM(), shown.fc, shown.phM);
+    doc.ShowMethodBox(FALSE);
+    dv::test::ProcessEvents();
+}
+
+// The same point typed and applied is refused with a box; the record keeps the design it had (its
+// point, its K and its components, which a failed sizing leaves half written), and the field
+// keeps what was typed for the user to correct.
+TEST_F(MethodPanelOfTheDocument, ATypedPointNoDesignMeetsLeavesTheRecordAsItWas)
+{
+    CDocDat& r = doc.m_outerRecord;
+    ASSERT_TRUE(OpenPanelWithMap());
+    const double k = r.m_values.kFactor;
+    const auto components = [&r] {
+        const Ccc& c = r.m_ccc;
+        return std::vector<double>{c.C1, c.C2, c.C3, c.R1, c.R2, c.fz1, c.fp1, c.fi};
+    };
+    const std::vector<double> componentsBefore = components();
+    const std::vector<double> loopBefore{std::abs(LoopGain(r, 2000)), std::abs(LoopGain(r, 20000))};
+    dv::test::SetText(*panel, M::IDC_FC, "200");
+    dv::test::SetText(*panel, M::IDC_PHM, "60");
+    dv::test::Click(*panel, M::IDC_APPLY);
+    dv::test::ProcessEvents();
+
+    EXPECT_FALSE(boxes.log.empty());
+    EXPECT_EQ(r.m_dat.getFc(), 20000);
+    EXPECT_EQ(r.m_dat.getPhM(), 60);
+    EXPECT_EQ(r.m_values.kFactor, k);
+    EXPECT_TRUE(components() == componentsBefore);
+    EXPECT_EQ(std::abs(LoopGain(r, 2000)), loopBefore[0]);
+    EXPECT_EQ(std::abs(LoopGain(r, 20000)), loopBefore[1]);
+    EXPECT_EQ(dv::test::Text(*panel, M::IDC_FC), CString("200"));
     doc.ShowMethodBox(FALSE);
     dv::test::ProcessEvents();
 }
