@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -651,6 +652,9 @@ struct SweepKind {
     bool digital;
     std::vector<double> fcs;
 };
+
+// Named in the test's listing by its kind rather than by its bytes.
+void PrintTo(const SweepKind& kind, std::ostream* os) { *os << kind.name; }
 
 const std::vector<double> kCurrentFcs{200, 300, 500, 700, 1000, 1500, 2000, 3000, 5000, 7000};
 // Sampled at 40 kHz, over the same range, denser where the sampling counts: past about 6.7 kHz the
