@@ -277,8 +277,16 @@ void CDigitalCompAlgor::SolutionMapSweep(int n, const double* F, const double* M
             for (long steps = 0; theta < kPi && steps <= n; ++steps) {
                 // A margin that no zero in [0, 1] gives ends the band like a zero outside the
                 // unit circle does.
-                if (!DesignAt(type, F[i], theta, P[i], M[i], d, K))
-                    return std::max(thetaS, theta - step) * 180 / kPi;
+                const bool designed = DesignAt(type, F[i], theta, P[i], M[i], d, K);
+                // The lower limit itself puts the zero on the origin, the most lag the compensator
+                // has, where rounding alone decides whether the zero lands a hair inside or outside
+                // [0, 1]; that says nothing of the band above it. The band's designs are tried from
+                // a step above.
+                if (steps == 0) {
+                    theta += step;
+                    continue;
+                }
+                if (!designed) return std::max(thetaS, theta - step) * 180 / kPi;
                 if (d != 0) {
                     sigma = -std::log(std::fabs(d)) / (2 * kPi);
                     omega = d > 0 ? 0.0 : -0.5;

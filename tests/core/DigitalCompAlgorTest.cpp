@@ -274,7 +274,9 @@ const double kP[10] = {-33.83406752597979, -48.27749258638151, -62.0728224008770
 TEST(DigitalCompAlgor, SolutionMapSweepMatchesAReferenceWalk)
 {
     // Lower limits in closed form: arg(z/(z − 1)) = θ/2 − 90°, so lower = 180·F/Fsamp + 90 + P.
-    // Upper and conditional limits from a separate python3 walk of the same rule.
+    // Upper and conditional limits from a separate python3 walk of the same rule. The walk does not
+    // judge the lower limit itself, where the zero sits on the origin: at 20 kHz it lands exactly on
+    // 0, which a walk that took it for a zero outside the unit circle ended at, leaving no band.
     struct Case {
         int type;
         double upper[10];
@@ -284,11 +286,11 @@ TEST(DigitalCompAlgor, SolutionMapSweepMatchesAReferenceWalk)
         {56,
          {138.84197749134003, 118.81023271422683, 112.85728843729662, 90.50645034088312,
           87.0203539240458, 85.23020813859164, 84.79794644115162, 85.64037995180921,
-          69.58812502774751, 22.45937224364468},
+          69.58812502774751, 74.97291482909647},
          {}},
         {57,
          {138.84197749134003, 180.0, 180.0, 180.0, 180.0, 161.0460416277183, 180.0, 180.0,
-          143.1960416759158, 22.45937224364468},
+          143.1960416759158, 127.48645741454825},
          {}},
     };
     for (const Case& c : cases) {

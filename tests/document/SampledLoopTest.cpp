@@ -410,3 +410,32 @@ TEST(SampledLoop, AfterARefusedDesignTheStatusBarShowsTheLoopOnScreen)
                 "%.3f, %.3f dB\n",
                 designed[0], designed[1], designed[2], GetStatusFc(), GetStatusPhM(), GetStatusGM(), m.fc, m.phM, m.gm);
 }
+
+// The solution map of the digital sample, column by column below the output filter's resonance: each
+// offers the band of margins the design gives there, up to the margin where a second crossing
+// appears, and the design agrees at its top (accepted half a degree below, refused two above; tried
+// on every fifth column). The
+// lowest margin of each band puts the PI's zero on the origin, where rounding alone decided whether
+// a column had a band at all: every few columns had none.
+TEST(SampledLoop, TheMapOffersTheBandTheDesignGivesBelowTheResonance)
+{
+    DigitalSample s;
+    MakeDigitalSample(s);
+    constexpr int n = 100;
+    std::vector<double> f(n), low(n), high(n), conditional(n);
+    ASSERT_EQ(s.doc.CalcRegulatorResponse(n, f.data(), low.data(), high.data(), conditional.data(), 56), 1);
+    const auto designs = [&](double fc, double phM) {
+        s.r.m_dat.setFc(fc);
+        s.r.m_dat.setPhM(phM);
+        return s.r.CalculateRegulator(0, 0, nullptr) == 1;
+    };
+    int columns = 0;
+    for (int i = 1; i < n && f[i] < 480; ++i, ++columns) {
+        SCOPED_TRACE(std::to_string(f[i]) + " Hz");
+        ASSERT_GT(high[i] - low[i], 1.0) << "no band";
+        if (i % 5 != 0) continue;
+        EXPECT_TRUE(designs(f[i], high[i] - 0.5));
+        EXPECT_FALSE(designs(f[i], high[i] + 2));
+    }
+    EXPECT_GE(columns, 40);
+}
