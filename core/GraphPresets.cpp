@@ -131,7 +131,9 @@ int AddFunctionFMax(int g, int points, CGraphicsSetData& set)
 
 int AddFunctionF2(int g, int points, CGraphicsSetData& set)
 {
-    return set.AddFunction(g, kCurveF2, "f2", 0x00A0FA, kSquares, points);
+    // The highest phase margin a design reaches whose loop stays conditionally stable (digital
+    // compensators).
+    return set.AddFunction(g, kCurveF2, "Cond. stable PhM", 0x00A0FA, kSquares, points);
 }
 
 int AddFunctionReferenceStep(int points, CGraphicsSetData& set)

@@ -96,7 +96,7 @@ const CurveCase kCurves[] = {
     {"AddFunctionNyquist", AddFunctionNyquist, 117, "", 0xDEA133, 21, 0, 0},
     {"AddFunctionFMin", AddFunctionFMin, 118, "Lowest PhM", 0x00F000, 21, 2, 0xD2D2FF},
     {"AddFunctionFMax", AddFunctionFMax, 119, "Highest PhM", 0xF00000, 21, 1, 0xD2D2FF},
-    {"AddFunctionF2", AddFunctionF2, 120, "f2", 0x00A0FA, 11, 0, 0},
+    {"AddFunctionF2", AddFunctionF2, 120, "Cond. stable PhM", 0x00A0FA, 11, 0, 0},
 };
 
 TEST(GraphPresets, FixedCurvesGoToTheGraphAsked)
