@@ -38,6 +38,23 @@ struct KeptDesign {
     double gainMargin, attenuation, loopGain2fl;
 };
 
+// The designs of the records a panel's calculation can change: the outer one, and the inner one
+// of a double loop.
+struct KeptDesigns {
+    KeptDesigns(CCtrolDoc& d, bool twoLoops)
+        : doc(d), both(twoLoops), outer(d.m_outerRecord), inner(d.m_innerRecord)
+    {
+    }
+    void PutBack() const
+    {
+        outer.PutBack(doc.m_outerRecord);
+        if (both) inner.PutBack(doc.m_innerRecord);
+    }
+    CCtrolDoc& doc;
+    bool both;
+    KeptDesign outer, inner;
+};
+
 } // namespace
 
 void CMethod::OnOpenMap() { OpenSolutionMap(); }
@@ -206,8 +223,7 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
         // A point picked that no design meets (the map's shaded area) is refused as a typed one
         // is: the design, its panes, the status bar and the panel stay as they were, and the
         // map's status line says why. What a design changes is kept to be put back.
-        const bool doubleLoop = DesignsTwoLoops();
-        const KeptDesign keptOuter(m_doc.m_outerRecord), keptInner(m_doc.m_innerRecord);
+        const KeptDesigns kept(m_doc, DesignsTwoLoops());
         const CString keptFc = m_fc, keptPhM = m_phM;
         m_record->m_dat.setFc(fc);
         m_record->m_dat.setPhM(phM);
@@ -217,8 +233,7 @@ bool CMethod::SetSolutionPoint(double fc, double phM, int showMessages, int& res
         SetSliderPositionsGuarded();
         result = Calculate(0);
         if (result == 0) {
-            keptOuter.PutBack(m_doc.m_outerRecord);
-            if (doubleLoop) keptInner.PutBack(m_doc.m_innerRecord);
+            kept.PutBack();
             m_fc = keptFc;
             m_phM = keptPhM;
             UpdateData(FALSE);
@@ -243,12 +258,10 @@ int CMethod::CalculateTypedPoint()
     if (!m_record) return 0;
     // The fields keep what was typed, for the user to correct; the design, its panes and the
     // status bar stay those of the last design, as after a point picked on the map.
-    const bool doubleLoop = DesignsTwoLoops();
-    const KeptDesign keptOuter(m_doc.m_outerRecord), keptInner(m_doc.m_innerRecord);
+    const KeptDesigns kept(m_doc, DesignsTwoLoops());
     const int result = Calculate(1);
     if (result == 0) {
-        keptOuter.PutBack(m_doc.m_outerRecord);
-        if (doubleLoop) keptInner.PutBack(m_doc.m_innerRecord);
+        kept.PutBack();
         ShowResults(m_record->m_values.noSolution ? 0 : 1);
         m_doc.UpdateStatusBar(TRUE);
     }
