@@ -110,9 +110,17 @@ double MarginOfPhase(double phaseDeg)
 
 LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape, const LoopOnAxis& onAxis) : m_shape(shape)
 {
+    // A value that is not a finite number leaves its point out and marks the path: no analysis
+    // on it describes the loop (a zero, where the loop has a zero on the axis, is only left out).
+    const auto usable = [this](Complex v, Complex s) {
+        if (Usable(v)) return true;
+        if (!(std::isfinite(v.real()) && std::isfinite(v.imag())) && m_nonFiniteHz < 0.0)
+            m_nonFiniteHz = std::abs(s) / kTwoPi;
+        return false;
+    };
     const auto add = [&](Complex s, double f, Kind kind) {
         const Complex v = factor(s);
-        if (Usable(v)) m_points.push_back({s, v, f, kind});
+        if (usable(v, s)) m_points.push_back({s, v, f, kind});
     };
     // The half circle round the origin, from -j*w to +j*w through the right half-plane; its last
     // point is the first of the axis.
@@ -143,14 +151,14 @@ LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape, const Loo
         if (depth >= kMostHalvings || m_points.size() >= kMostPoints || SmallStep(lo.value, hi.value)) return;
         const double fm = std::sqrt(lo.f * hi.f);
         const Complex v = factor(AtHz(fm));
-        if (!Usable(v)) return;
+        if (!usable(v, AtHz(fm))) return;
         const Point mid{AtHz(fm), v, fm, kAxis};
         split(lo, mid, depth + 1);
         m_points.push_back(mid);
         split(mid, hi, depth + 1);
     };
     const auto axisValue = [&](double f, Complex v) {
-        if (!Usable(v)) return;
+        if (!usable(v, AtHz(f))) return;
         const Point point{AtHz(f), v, f, kAxis};
         if (!m_points.empty() && m_points.back().kind == kAxis) {
             const Point lo = m_points.back();
@@ -202,7 +210,7 @@ LoopPath::LoopPath(const LoopFunction& factor, const LoopShape& shape, const Loo
                     more = false;
                     break;
                 }
-                if (Usable(values[j])) m_points.push_back({AtHz(stretch[j]), values[j], stretch[j], kAxis});
+                if (usable(values[j], AtHz(stretch[j]))) m_points.push_back({AtHz(stretch[j]), values[j], stretch[j], kAxis});
             }
         }
     }
@@ -428,6 +436,12 @@ int Encirclements(const LoopPath& path, const std::vector<Complex>& L)
     return n;
 }
 
+bool AllFinite(const LoopPath& path, const std::vector<Complex>& L)
+{
+    return path.Finite() && L.size() == path.Points().size() &&
+           std::all_of(L.begin(), L.end(), [](Complex x) { return std::isfinite(x.real()) && std::isfinite(x.imag()); });
+}
+
 } // namespace
 
 int UnstablePolesOnPath(const LoopPath& path, const std::vector<Complex>& loopValues)
@@ -449,6 +463,7 @@ LoopAnalysis AnalyseValues(const LoopPath& path, const std::vector<Complex>& L, 
 {
     const std::vector<LoopPath::Point>& p = path.Points();
     LoopAnalysis a;
+    a.finite = AllFinite(path, L);
     a.unstablePoles = UnstablePolesOnPath(path, L);
     // The crossings and the passages through -180 degrees on the axis, the phase followed from the
     // start of the path: the principal angle and the whole turns made, counted where the loop
@@ -550,6 +565,7 @@ LoopAnalysis CountAndCrossings(const LoopPath& path, const std::vector<Complex>&
 {
     const std::vector<LoopPath::Point>& p = path.Points();
     LoopAnalysis a;
+    a.finite = AllFinite(path, L);
     a.unstablePoles = UnstablePolesOnPath(path, L);
     double turns = 0.0; // as AnalyseValues follows the phase
     for (size_t i = 0; i + 1 < L.size(); ++i) {

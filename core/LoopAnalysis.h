@@ -80,6 +80,10 @@ public:
     };
     const std::vector<Point>& Points() const { return m_points; }
     const LoopShape& Shape() const { return m_shape; }
+    // Whether the factor had a finite value wherever the path went; if not, the distance from the
+    // origin (Hz) of the first point where it had none. Such points are left out of the path.
+    bool Finite() const { return m_nonFiniteHz < 0.0; }
+    double NonFiniteHz() const { return m_nonFiniteHz; }
 
 private:
     // Whether the axis points from `first` on end with a decade on a falling asymptote.
@@ -87,6 +91,7 @@ private:
 
     std::vector<Point> m_points;
     LoopShape m_shape;
+    double m_nonFiniteHz = -1.0;
 };
 
 // A crossing of 0 dB on the axis and the phase margin there: from the phase followed from the
@@ -117,8 +122,11 @@ struct LoopAnalysis {
     // False for an analog loop still at or above 0 dB where its path ends (1 GHz, or where it is
     // known up to): a crossing may lie beyond.
     bool followedToItsEnd = true;
+    // False when the loop had no finite value somewhere on its path: nothing above describes it,
+    // and it is not called stable.
+    bool finite = true;
 
-    bool Stable() const { return unstablePoles == 0; }
+    bool Stable() const { return finite && unstablePoles == 0; }
     // The first crossing, or {1 Hz, the margin there} when the loop never crosses 0 dB.
     CrossoverPoint First() const { return m_first; }
     // The crossing of least followed margin, with its margin as an angle; First when there is

@@ -336,6 +336,9 @@ public:
     // The record of the active loop: for double loops (types 2 and 3) the outer record for loop 0,
     // the inner record for loop 1 and null for any other value; the outer record otherwise.
     CDocDat* GetActiveDocDat();
+    // Refuses a file being read whose design has a loop with no finite value somewhere (a corrupt
+    // record): the reason is said and CReportedLoadError thrown before anything analyses it.
+    void RefuseNonFiniteLoops();
     // What the loop calculations of this design's records read of it.
     LoopDesignContext GetLoopDesignContext();
     CPlant* GetPlant();

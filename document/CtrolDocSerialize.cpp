@@ -201,6 +201,7 @@ void CCtrolDoc::AfterRecordsTransferred(bool loading)
     // of the unchanged design writes, so that two saves in a row would not give the same bytes.
     const CPlant* inner = m_innerRecord.GetPlant();
     if (loading && inner && !inner->IsEmpty()) {
+        RefuseNonFiniteLoops();
         RefreshGraphs();
         MakeInputReport();
         MakeOutputReport();
@@ -235,9 +236,27 @@ void CCtrolDoc::FixOldCurrentSensorReference()
     // them again from the checked plant, or the next save would store curves of the old models.
     const CPlant* inner = m_innerRecord.GetPlant();
     if (inner && !inner->IsEmpty()) {
+        RefuseNonFiniteLoops();
         RefreshGraphs();
         MakeInputReport();
         MakeOutputReport();
         UpdateReportWindows();
+    }
+}
+
+void CCtrolDoc::RefuseNonFiniteLoops()
+{
+    // The loops the design window analyses: the active one and, under the outer loop of a double
+    // loop, the inner one it closes.
+    CDocDat* active = GetActiveDocDat();
+    const bool doubleLoop = m_designType == kDesignDoubleLoop || m_designType == kDesignPfc;
+    const CDocDat* const records[] = {doubleLoop ? &m_innerRecord : nullptr, active};
+    for (const CDocDat* record : records) {
+        if (!record) continue;
+        const CString why = record->NonFiniteLoop(&record->m_compensator);
+        if (why.IsEmpty()) continue;
+        AfxMessageBox("The design in this file cannot be analysed: " + why + ".", MB_ICONEXCLAMATION);
+        // Refused as a whole, as a file of the wrong format is: nothing of it is kept.
+        throw CReportedLoadError();
     }
 }

@@ -198,10 +198,12 @@ public:
     // loop's unstable poles, every 0 dB crossing, the gain margin nearest 0 dB; an analog loop up
     // to where it has fallen away on its asymptote, a sampled one up to half its sampling
     // frequency. The same answer, without a new analysis, while the loop is the same.
-    const loop_analysis::LoopAnalysis& AnalyseLoop() const;
+    loop_analysis::LoopAnalysis AnalyseLoop() const;
     // The path of the loop without compensator A on which the analysis multiplies the compensator
-    // in, and a design's candidates are tried (the same path while A is the same).
-    const loop_analysis::LoopPath& UncompensatedPath() const;
+    // in, and a design's candidates are tried (the same path while A is the same). Whoever holds
+    // it keeps it: a path made again for a changed loop is a new one.
+    struct UncompensatedLoop;
+    std::shared_ptr<const UncompensatedLoop> UncompensatedPath() const;
     // What the analysis needs of the loop besides its response: the top of a sampled loop, the
     // open-loop unstable poles (the inner loop's unstable closed-loop poles seen by the outer
     // loop of a double loop, those of the current loop inside a peak-current-mode plant), how far
@@ -213,10 +215,15 @@ public:
     // The loop with a candidate compensator in place of the record's, at the points of the path of
     // A (UncompensatedPath), and what a design's acceptance reads of it (CountAndCrossings): the
     // design and the solution map judge a point by the same numbers.
-    std::vector<std::complex<double>> LoopValuesOnPath(const CMetaFunci& compensator) const;
+    std::vector<std::complex<double>> LoopValuesOnPath(const UncompensatedLoop& loop,
+                                                       const CMetaFunci& compensator) const;
     // The loop with that compensator as a function of s, the same loop the path's values are of.
     loop_analysis::LoopFunction LoopFunctionOf(const CMetaFunci& compensator) const;
     loop_analysis::LoopAnalysis CountAndCrossingsOf(const CMetaFunci& compensator) const;
+    // Why the record's loop cannot be analysed: the element (plant, sensor, modulator, or
+    // `compensator` when given, looked at on a few frequencies) that has no finite value somewhere
+    // on the loop's path, and where; empty when the loop is finite (or has no plant or sensor yet).
+    CString NonFiniteLoop(const CMetaFunci* compensator) const;
     // Why a design for the point (fc, PhM) is refused, from its loop's analysis: empty when the
     // loop is stable, followed to its end, crosses 0 dB at fc (within 0.5 %) with the margin PhM
     // (within half a degree) and nowhere with less (the phase followed from the origin, half a

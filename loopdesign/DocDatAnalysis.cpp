@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using cplx = std::complex<double>;
@@ -40,10 +41,20 @@ cplx DigitalAt(const CDigitalCompAlgor& c, double fs, cplx s)
     return (c.b0 * z2 + c.b1 * z + c.b2) / (c.a0 * z2 + c.a1 * z + c.a2);
 }
 
+// Keys are compared bit for bit: a value that is not a number is the same key as itself, so a
+// loop with such a value is not made again at every look.
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 bool SameShape(const LoopShape& a, const LoopShape& b)
 {
-    return a.fTop == b.fTop && a.fHigh == b.fHigh && a.fEnd == b.fEnd && a.axisPoles == b.axisPoles &&
-           a.gridStride == b.gridStride;
+    return SameBits(a.fTop, b.fTop) && SameBits(a.fHigh, b.fHigh) && SameBits(a.fEnd, b.fEnd) &&
+           SameBits(a.axisPoles, b.axisPoles) && a.gridStride == b.gridStride;
 }
 
 // The closed-loop poles of the current loop inside a peak-current-mode plant in continuous
@@ -80,15 +91,24 @@ cplx SumOfParts(const loop_analysis::ControllerFunction& R, const std::vector<sa
 
 } // namespace
 
-struct CDocDat::AnalysisCache {
-    LoopShape shape;
+// The path of the loop without compensator and what the analysis keeps of it, made once for a
+// loop and never changed: the cache and every analysis running on it share it, so that a path
+// made again for a changed loop never takes away the one an analysis is reading.
+struct CDocDat::UncompensatedLoop {
+    LoopShape shape;        // as asked, without the open-loop unstable poles
     std::vector<cplx> aKey; // A at the probes
-    std::unique_ptr<LoopPath> path;
+    LoopPath path;
     // A loop whose compensator runs faster than it is sampled: at each point of the path, its
     // parts (sampled_loop::DecimatedParts) up the axis at the point's distance from the origin.
     std::vector<std::vector<sampled_loop::Part>> parts;
-    std::vector<cplx> tKey; // the whole loop at the probes
-    bool analysed = false;
+};
+
+struct CDocDat::AnalysisCache {
+    std::shared_ptr<const UncompensatedLoop> loop;
+    // The last analysis of the whole loop, the path it was made on and the whole loop at the
+    // probes.
+    std::shared_ptr<const UncompensatedLoop> analysedOn;
+    std::vector<cplx> tKey;
     LoopAnalysis analysis;
 };
 
@@ -122,7 +142,7 @@ loop_analysis::ControllerFunction CDocDat::CompensatorFunction(const CMetaFunci&
     return [&compensator](cplx s) { return compensator.EvaluateElement(s); };
 }
 
-const LoopPath& CDocDat::UncompensatedPath() const
+std::shared_ptr<const CDocDat::UncompensatedLoop> CDocDat::UncompensatedPath() const
 {
     if (!m_analysisCache) m_analysisCache = std::make_shared<AnalysisCache>();
     AnalysisCache& c = *m_analysisCache;
@@ -131,10 +151,7 @@ const LoopPath& CDocDat::UncompensatedPath() const
     std::vector<cplx> a(kProbes.size());
     EvalLoopWithoutCompensatorOnAxis(w.data(), static_cast<int>(w.size()), a.data());
     const LoopShape shape = AnalysisShape();
-    if (c.path && a == c.aKey && SameShape(shape, c.shape)) return *c.path;
-    c.shape = shape;
-    c.aKey = a;
-    c.analysed = false;
+    if (c.loop && SameBits(a, c.loop->aKey) && SameShape(shape, c.loop->shape)) return c.loop;
     LoopShape full = shape;
     // The inner loop's unstable closed-loop poles are poles of the outer loop's A; so are those of
     // the current loop a peak-current-mode plant closes. Neither changes while A does not.
@@ -145,33 +162,31 @@ const LoopPath& CDocDat::UncompensatedPath() const
     } else if (m_plant->IsPCMC()) {
         full.openLoopUnstable = CurrentLoopUnstablePoles(m_pcmcSet);
     }
-    c.shape.openLoopUnstable = full.openLoopUnstable;
-    c.path = std::make_unique<LoopPath>([this](cplx s) { return EvalLoopWithoutCompensator(s); }, full,
-                                        [this](const double* x, int n, cplx* out) {
-                                            EvalLoopWithoutCompensatorOnAxis(x, n, out);
-                                        });
-    c.parts.clear();
+    auto made = std::make_shared<UncompensatedLoop>(UncompensatedLoop{
+        shape, std::move(a),
+        LoopPath([this](cplx s) { return EvalLoopWithoutCompensator(s); }, full,
+                 [this](const double* x, int n, cplx* out) { EvalLoopWithoutCompensatorOnAxis(x, n, out); }),
+        {}});
     if (const sampled_loop::Timing t = SampleTiming(); t.Decimated())
-        for (const LoopPath::Point& p : c.path->Points())
-            c.parts.push_back(sampled_loop::DecimatedParts(t, *m_plant, this, std::abs(p.s)));
-    return *c.path;
+        for (const LoopPath::Point& p : made->path.Points())
+            made->parts.push_back(sampled_loop::DecimatedParts(t, *m_plant, this, std::abs(p.s)));
+    c.loop = made;
+    return made;
 }
 
-std::vector<cplx> CDocDat::LoopValuesOnPath(const CMetaFunci& compensator) const
+std::vector<cplx> CDocDat::LoopValuesOnPath(const UncompensatedLoop& loop, const CMetaFunci& compensator) const
 {
-    const LoopPath& path = UncompensatedPath();
-    const std::vector<LoopPath::Point>& points = path.Points();
+    const std::vector<LoopPath::Point>& points = loop.path.Points();
     const loop_analysis::ControllerFunction R = CompensatorFunction(compensator);
     std::vector<cplx> values(points.size());
-    const std::vector<std::vector<sampled_loop::Part>>& parts = m_analysisCache->parts;
-    if (parts.empty()) {
+    if (loop.parts.empty()) {
         for (size_t i = 0; i < points.size(); ++i) values[i] = points[i].value * R(points[i].s);
         return values;
     }
     // Each part through the compensator at its own frequency; off the axis, near the origin, the
     // loop is the compensator at the point times what it leaves of the loop as far up the axis.
     for (size_t i = 0; i < points.size(); ++i) {
-        const cplx sum = SumOfParts(R, parts[i]);
+        const cplx sum = SumOfParts(R, loop.parts[i]);
         const cplx s = points[i].s;
         values[i] = s.real() == 0 ? sum : R(s) * sum / R({0.0, std::abs(s)});
     }
@@ -195,22 +210,63 @@ loop_analysis::LoopFunction CDocDat::LoopFunctionOf(const CMetaFunci& compensato
 
 LoopAnalysis CDocDat::CountAndCrossingsOf(const CMetaFunci& compensator) const
 {
+    const std::shared_ptr<const UncompensatedLoop> loop = UncompensatedPath();
     const loop_analysis::LoopFunction T = LoopFunctionOf(compensator);
-    return loop_analysis::CountAndCrossings(UncompensatedPath(), LoopValuesOnPath(compensator), &T);
+    return loop_analysis::CountAndCrossings(loop->path, LoopValuesOnPath(*loop, compensator), &T);
 }
 
-const LoopAnalysis& CDocDat::AnalyseLoop() const
+LoopAnalysis CDocDat::AnalyseLoop() const
 {
-    const LoopPath& path = UncompensatedPath();
+    const std::shared_ptr<const UncompensatedLoop> loop = UncompensatedPath();
     AnalysisCache& c = *m_analysisCache;
     const loop_analysis::LoopFunction T = LoopFunctionOf(m_compensator);
     std::vector<cplx> t(kProbes.size());
     for (size_t i = 0; i < t.size(); ++i) t[i] = T({0.0, kTwoPi * kProbes[i]});
-    if (c.analysed && t == c.tKey) return c.analysis;
-    c.tKey = t;
-    c.analysis = loop_analysis::AnalyseValues(path, LoopValuesOnPath(m_compensator), &T);
-    c.analysed = true;
-    return c.analysis;
+    if (c.analysedOn == loop && SameBits(t, c.tKey)) return c.analysis;
+    LoopAnalysis analysis = loop_analysis::AnalyseValues(loop->path, LoopValuesOnPath(*loop, m_compensator), &T);
+    c.analysedOn = loop;
+    c.tKey = std::move(t);
+    c.analysis = analysis;
+    return analysis;
+}
+
+namespace {
+
+bool IsFinite(cplx x) { return std::isfinite(x.real()) && std::isfinite(x.imag()); }
+
+CString NotFiniteAt(const char* what, double f)
+{
+    return CString(what) + " has no finite value at " + NumbToElect(f) + "Hz";
+}
+
+} // namespace
+
+CString CDocDat::NonFiniteLoop(const CMetaFunci* compensator) const
+{
+    if (!m_plant || m_plant->IsEmpty() || m_sensor.IsEmpty()) return CString();
+    const std::shared_ptr<const UncompensatedLoop> loop = UncompensatedPath();
+    double f = loop->path.Finite() ? -1.0 : loop->path.NonFiniteHz();
+    for (size_t i = 0; f < 0.0 && i < kProbes.size(); ++i)
+        if (!IsFinite(loop->aKey[i])) f = kProbes[i];
+    if (f >= 0.0) {
+        // The element that gives no number there, or the product of finite ones that overflows.
+        const cplx s(0.0, kTwoPi * std::max(f, 1e-3));
+        if (m_plant->IsPCMC()) {
+            if (!std::isfinite(PcmcModulatorGain())) return NotFiniteAt("the modulator", f);
+            if (!IsFinite(m_sensor.EvaluateElement(s))) return NotFiniteAt("the sensor", f);
+            return NotFiniteAt("the plant", f);
+        }
+        if (!IsFinite(m_sensor.EvaluateElement(s))) return NotFiniteAt("the sensor", f);
+        if (!IsFinite(m_modulator.EvaluateElement(s))) return NotFiniteAt("the modulator", f);
+        if (!IsFinite(m_plant->Evaluate(s.real(), s.imag()))) return NotFiniteAt("the plant", f);
+        return NotFiniteAt("the loop without its compensator", f);
+    }
+    // A compensator's coefficients are few: one that is not a number shows at the probes.
+    if (!compensator || compensator->IsEmpty()) return CString();
+    const loop_analysis::ControllerFunction R = CompensatorFunction(*compensator);
+    for (double probe : kProbes)
+        if (!IsFinite(R({0.0, kTwoPi * probe}))) return NotFiniteAt("the compensator", probe);
+    return CString();
 }
 
 bool CDocDat::MeetsPoint(const LoopAnalysis& a, double fc, double PhM)
@@ -230,6 +286,7 @@ bool CDocDat::MeetsPoint(const LoopAnalysis& a, double fc, double PhM)
 CString CDocDat::DesignPointRefusal(const LoopAnalysis& a, double fc, double PhM)
 {
     if (MeetsPoint(a, fc, PhM)) return CString();
+    if (!a.finite) return "the loop with the compensator designed has no finite value somewhere";
     CString why;
     if (!a.Stable()) {
         why.Format("the closed loop has %d unstable pole%s", a.unstablePoles, a.unstablePoles == 1 ? "" : "s");

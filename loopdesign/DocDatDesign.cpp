@@ -229,6 +229,15 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
     };
 
     m_designRefusal = CString();
+    // A loop with no finite value somewhere is neither designed nor analysed: nothing of the
+    // record changes. A compensator that stays as it is (neither designed from the point nor
+    // made from its given values or frequencies) is looked at too.
+    const bool compensatorKept = mode != 0 || (!DesignsFromPoint() && digital != 0);
+    if (const CString why = NonFiniteLoop(compensatorKept ? &m_compensator : nullptr); !why.IsEmpty()) {
+        m_designRefusal = why;
+        DesignRefused(showMessages, why);
+        return fail();
+    }
     if (mode != 0) {
         if (mode == 1) UpdateDesignPoint();
     } else if (DesignsFromPoint()) {

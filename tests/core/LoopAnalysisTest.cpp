@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -316,4 +317,49 @@ TEST(WholeLoop, APeakGrazingZeroDbBetweenThePathsPointsCrossesIt)
             EXPECT_TRUE(a.Stable());
         }
     }
+}
+
+// A loop that has no finite value somewhere is not described by its analysis and not called
+// stable: an integrator with no number above 3 kHz, one whose value overflows at low frequency,
+// and the same integrator with a compensator that gives no number; the first point without a
+// value is told. A loop that is zero at a point (a zero on the axis) stays finite.
+TEST(WholeLoop, ALoopWithoutAFiniteValueSomewhereIsNotCalledStable)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        LoopFunction factor;
+        ControllerFunction K;
+        double from, to; // Hz: where the first value is missing
+    };
+    const Case cases[] = {
+        {"NaN above 3 kHz", [&](Complex s) { return std::abs(s) > kTwoPi * 3e3 ? Complex(nan, 0) : 100.0 / s; }, {},
+         3e3, 3.1e3},
+        {"infinite below 1 Hz", [&](Complex s) { return std::abs(s) < kTwoPi ? Complex(INFINITY, 0) : 100.0 / s; },
+         {}, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoopPath path(c.factor, {});
+        EXPECT_FALSE(path.Finite());
+        EXPECT_GE(path.NonFiniteHz(), c.from);
+        EXPECT_LE(path.NonFiniteHz(), c.to);
+        const LoopAnalysis a = AnalyseOnPath(path, {}, &c.factor);
+        EXPECT_FALSE(a.finite);
+        EXPECT_FALSE(a.Stable());
+        EXPECT_FALSE(CountAndCrossings(path, std::vector<Complex>(path.Points().size(), 1.0)).finite);
+    }
+    const LoopFunction integrator = [](Complex s) { return 100.0 / s; };
+    const LoopPath path(integrator, {});
+    EXPECT_TRUE(path.Finite());
+    EXPECT_TRUE(AnalyseOnPath(path, {}).Stable());
+    const LoopAnalysis spoilt = AnalyseOnPath(path, [&](Complex s) { return std::abs(s) > kTwoPi * 1e4 ? Complex(nan, nan) : Complex(1.0); });
+    EXPECT_FALSE(spoilt.finite);
+    EXPECT_FALSE(spoilt.Stable());
+    // A zero on the axis at 1 Hz, a point of the path, where the loop is exactly 0.
+    const LoopFunction withZero = [](Complex s) { return 100.0 * (s - Complex(0, kTwoPi)) / (s * s); };
+    EXPECT_EQ(withZero(Complex(0, kTwoPi * GridFrequency(0))), Complex(0.0));
+    const LoopPath zero(withZero, {});
+    EXPECT_TRUE(zero.Finite());
+    EXPECT_TRUE(AnalyseOnPath(zero, {}).finite);
 }

@@ -213,3 +213,24 @@ TEST(TroFile, TruncatedFileRaisesAnArchiveError)
 }
 
 } // namespace
+
+// A design file whose plant record holds values that give the loop no finite value (found by
+// fuzzing the readers; its first byte is the fuzz target's reader selector): the load is refused
+// with one message naming the element, before anything analyses the loop.
+TEST(TroFile, ADesignWhoseLoopIsNotFiniteIsRefusedNamingWhat)
+{
+    const std::string path = dv::testing::TestDataPath("fuzz/fuzz_document_readers/tro_nan_loop");
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    Bytes file(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(file.empty());
+    file.erase(file.begin());
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    auto doc = std::make_unique<CCtrolDoc>();
+    EXPECT_THROW(dv::testing::load(*doc, file), CReportedLoadError);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    const std::string text = boxes.log[0].text.c_str();
+    EXPECT_EQ(text.rfind("The design in this file cannot be analysed: the ", 0), 0u) << text;
+    EXPECT_NE(text.find(" has no finite value at "), std::string::npos) << text;
+}

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 #include <complex>
 #include <numbers>
 #include <vector>
@@ -163,4 +166,58 @@ TEST(DesignAcceptance, AManualDesignIsKeptAndItsStabilityTold)
     }
     EXPECT_GT(stable, 0);
     EXPECT_GT(unstable, 0);
+}
+
+// A loop with no finite value somewhere (a record read from a corrupt file, a sweep step that
+// leaves an element without a number): the analysis, asked again and again, keeps to one path
+// and never calls such a loop stable; a design is refused before anything of it is analysed,
+// naming the element, and the record keeps its compensator.
+TEST(DesignAcceptance, ALoopWithNoFiniteValueIsRefusedNamingTheElement)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(CDocDat&)> spoil;
+    };
+    const Case cases[] = {
+        {"the plant",
+         [&](CDocDat& d) {
+             *d.GetPlant()->GetInputPtrs()[kL] = nan;
+             d.GetPlant()->BuildModels(0);
+         }},
+        {"the sensor", [&](CDocDat& d) { SetDivider(d.m_sensor, nan, 3.3); }},
+        {"the modulator", [&](CDocDat& d) { SetGain(d.m_modulator, std::numeric_limits<double>::infinity()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocDat d;
+        VoltageModeBuckLoop(d, 4, 20000, 60);
+        ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+        const C before = d.m_compensator.Evaluate(0, 2 * kPi * 3e3);
+        c.spoil(d);
+        for (int look = 0; look < 3; ++look) {
+            const loop_analysis::LoopAnalysis a = d.AnalyseLoop();
+            EXPECT_FALSE(a.finite);
+            EXPECT_FALSE(a.Stable());
+        }
+        EXPECT_FALSE(d.IsClosedLoopStable(nullptr));
+        EXPECT_EQ(d.CalculateRegulator(0, 0, nullptr), 0);
+        const std::string why = d.DesignRefusal().c_str();
+        EXPECT_EQ(why.rfind(std::string(c.name) + " has no finite value at ", 0), 0u) << why;
+        EXPECT_EQ(d.m_compensator.Evaluate(0, 2 * kPi * 3e3), before);
+    }
+}
+
+// A compensator with no finite value, kept as it is (a recalculation without a new design): the
+// refusal names it.
+TEST(DesignAcceptance, AKeptCompensatorWithNoFiniteValueIsNamed)
+{
+    CDocDat d;
+    VoltageModeBuckLoop(d, 4, 20000, 60);
+    ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
+    EXPECT_TRUE(d.NonFiniteLoop(&d.m_compensator).IsEmpty());
+    CMetaFunci spoilt = d.m_compensator;
+    SetGain(spoilt, std::numeric_limits<double>::quiet_NaN());
+    const std::string why = d.NonFiniteLoop(&spoilt).c_str();
+    EXPECT_EQ(why.rfind("the compensator has no finite value at ", 0), 0u) << why;
 }
