@@ -59,8 +59,12 @@ std::complex<double> CTrafunci0::GetSamplingGain(std::complex<double> s) const
 {
     if (m_mode != 0) return {1.0, 0.0};
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    const double dr = 1 + s.real() / wp;
-    const double di = s.imag() / wp;
+    constexpr double pi = 3.141592653589793;
+    // d = 1 + s·ωp/ωn² + s²/ωn², with s² = σ² − ω² + 2j·σ·ω.
+    const double wn2 = (pi * Fsw) * (pi * Fsw);
+    const double sr = s.real(), si = s.imag();
+    const double dr = 1 + (sr * wp + sr * sr - si * si) / wn2;
+    const double di = (si * wp + 2 * sr * si) / wn2;
     if (!std::isfinite(dr) || !std::isfinite(di) || (dr == 0 && di == 0)) return {nan, nan};
     // 1/d scaled by the larger part of d.
     if (std::fabs(dr) > std::fabs(di)) {
@@ -73,6 +77,22 @@ std::complex<double> CTrafunci0::GetSamplingGain(std::complex<double> s) const
     const double f = di + r * dr;
     if (!std::isfinite(f) || f == 0) return {nan, nan};
     return {r / f, -1 / f};
+}
+
+// At DC the sampled loop keeps the sensed peak where the averaged law puts it: the ramp's term
+// Se·Ts·d there is the steady duty cycle's change with the voltages, d = (vo − Gvv·vin)/Gvd.
+double CTrafunci0::SampledOutputGain() const
+{
+    const double fmGvd = Fm * m_fun[0].getValue(0, 0).real();
+    if (fmGvd == 0 || !std::isfinite(fmGvd)) return std::numeric_limits<double>::quiet_NaN();
+    return kf + 1 / fmGvd;
+}
+
+double CTrafunci0::SampledInputGain() const
+{
+    const double fmGvd = Fm * m_fun[0].getValue(0, 0).real();
+    if (fmGvd == 0 || !std::isfinite(fmGvd)) return std::numeric_limits<double>::quiet_NaN();
+    return V31 - m_fun[1].getValue(0, 0).real() / fmGvd;
 }
 
 void CTrafunci0::Serialize(CArchive& ar)

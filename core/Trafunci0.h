@@ -31,9 +31,22 @@ public:
     // Marks the set invalid; functions and parameters stay as they are.
     void ResetContent();
 
-    // He(s) = 1 / (1 + s/ωp), the sampling gain of the current loop in continuous conduction;
-    // exactly 1 in any other mode. A singular point (ωp = 0, a non-finite divisor) gives NaN.
+    // The sampling gain of the current loop in continuous conduction, the double pole at half the
+    // switching frequency that the sampled-data model of current-programmed control gives:
+    // He(s) = 1 / (1 + s/(ωn·Qp) + s²/ωn²), ωn = π·Fsw. The set's ωp holds its damping,
+    // ωp = ωn/Qp (Qp = 1/(π·(mc·D′ − ½))): 0 or negative when the ramp is too small for the duty
+    // cycle and the current loop oscillates at Fsw/2. Exactly 1 in any other mode. A singular
+    // point (no switching frequency, a non-finite or zero divisor) gives NaN.
     std::complex<double> GetSamplingGain(std::complex<double> s) const;
+
+    // The feedback of the output and the input voltage in the law the sampled current loop holds
+    // in continuous conduction, Ri·x/He + kv·vo + kg·vin = vc: kf and V31, the sensed ripple's
+    // dependence on the voltages, plus the ramp's share at the steady duty cycle, Se·Ts·∂D/∂vo
+    // and Se·Ts·∂D/∂vin (Se·Ts = 1/Fm), the duty cycle's change read from the power stage's own
+    // gains at s = 0 (member 0 Gvd, member 1 Gvv). NaN without a modulator gain or a duty-cycle
+    // gain.
+    double SampledOutputGain() const;
+    double SampledInputGain() const;
 
     bool IsValid() const { return m_functionsValid == 1 && m_parametersValid == 1; }
 
@@ -52,7 +65,7 @@ public:
     double V31;        // the plant's peak-current-mode value 31
     double kf;         // feedback gain
     double u;          // sampling factor
-    double wp;         // sampling pole frequency (rad/s)
+    double wp;         // damping of the sampling gain's double pole, ωn/Qp (rad/s)
     double slopeRatio; // Vin·S / Lm, or 1 without Lm
     double ramp;       // the plant's ripple value
     double P94;        // the plant's model value 94

@@ -9,6 +9,7 @@
 #include "loopdesign/SolutionMapBands.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
+#include "plants/Trafunci0Plant.h"
 
 #include <algorithm>
 #include <array>
@@ -59,19 +60,18 @@ bool SameShape(const LoopShape& a, const LoopShape& b)
 
 // The closed-loop poles of the current loop inside a peak-current-mode plant in continuous
 // conduction that lie in the right half-plane: they are open-loop poles of the voltage loop. The
-// current loop's return ratio is Fm·He(s)·(kf·F0 + S·F2), He = 1/(1 + s/ωp) with its pole in the
-// right half-plane for a negative ωp.
+// sampled current loop holds the sensed current at He·(vc − kv·vo − kg·vin), He the double pole at
+// half the switching frequency; its return ratio (pcmc_set::CurrentLoopRatio) has He's poles as
+// its own, in the left half-plane while the ramp is large enough for the duty cycle. A ramp too
+// small (mc·D′ ≤ ½, the damping ωp at or below 0) leaves the pair at Fsw/2 on or right of the
+// axis: the current loop oscillates there, whatever the voltage loop does.
 int CurrentLoopUnstablePoles(const CTrafunci0& set)
 {
     if (set.m_mode != 0 || !set.IsValid()) return 0;
-    const loop_analysis::LoopFunction ratio = [&set](cplx s) {
-        const cplx F0 = set.m_fun[0].getValue(s.real(), s.imag());
-        const cplx F2 = set.m_fun[2].getValue(s.real(), s.imag());
-        return set.Fm * set.GetSamplingGain(s) * (set.kf * F0 + set.S * F2);
-    };
-    LoopShape shape;
-    shape.openLoopUnstable = set.wp < 0 ? 1 : 0;
-    return loop_analysis::AnalyseWholeLoop(ratio, shape).unstablePoles;
+    if (!(set.wp > 0)) return 2;
+    const loop_analysis::LoopFunction ratio = pcmc_set::CurrentLoopRatio(set);
+    if (!ratio) return 0;
+    return loop_analysis::AnalyseWholeLoop(ratio).unstablePoles;
 }
 
 // The loop of a compensator that runs faster than the loop is sampled: each part through the

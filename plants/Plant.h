@@ -40,6 +40,9 @@ class CParaTransfe;
 class CTrafunci;
 class CTrafunci0;
 struct PiecewiseCurrent;
+namespace pcmc_law {
+struct Law;
+}
 
 class CPlant : public CMetaFunci, public CInputInterface, public CGraphicInterface {
 public:
@@ -133,8 +136,14 @@ public:
     virtual double GetRippleValue(double a, double b, const CTrafunci0& set) const;
     // (b − a)/(a + c); the set is not read.
     virtual double GetRelativeValue(double a, double b, double c, const CTrafunci0& set) const;
-    // The peak-current-mode control-to-output response at s.
+    // The peak-current-mode control-to-output response at s: the set's law (GetPcmcLaw with the
+    // set's sensing gain) closed on the power stage; Fm·Gvd outside continuous conduction.
     virtual Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const;
+    // The current-programmed modulator's law at s for a sensing gain Rs (V/A at the sensing
+    // resistor): the sampled-data law in continuous conduction, the averaged modulator W = Fm with
+    // the set's kf and V31 otherwise; the sensed current is the set's member-2 current, at the
+    // resistor as Rs times it.
+    virtual pcmc_law::Law GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const;
     // Fills the peak-current-mode set of the plant; 0 in the base. Also known as FillTrafunci0.
     virtual int GetPcmcCode(CTrafunci0& set);
     // The outer-loop function of a double-loop plant, x being the inner closed loop at s.

@@ -5,6 +5,7 @@
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
 #include "plants/DcDcPlant.h"
+#include "plants/PcmcLaw.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
 #include "plants/Trafunci.h"
@@ -42,18 +43,6 @@ double dcmDuty(const CTrafunci0& set)
     return std::sqrt(2.0 * set.L * set.Fsw / (M * set.R * (M - 1.0)));
 }
 
-// W = k2·He: the modulator gain through the current loop's sampling gain (1 outside continuous
-// conduction).
-Complex modulatorPath(const CTrafunci0& set, Complex s) { return set.Fm * set.GetSamplingGain(s); }
-
-// The loop denominators: with the sensed current (gain Nt·ka) in continuous conduction, with the
-// output feedback k4 only otherwise.
-Complex loopDenominator(const CTrafunci0& set, Complex s, Complex W)
-{
-    const Complex Gvd = SetMember(set, kSetGvd, s);
-    if (set.m_mode != 0) return 1.0 + set.kf * MulPlain(W, Gvd);
-    return 1.0 + MulPlain(W, set.kf * Gvd + set.Nt * set.S * SetMember(set, kSetGxd, s));
-}
 } // namespace
 
 std::vector<CString> CPlantForwardPCMC::GetInputNames()
@@ -157,35 +146,27 @@ bool CPlantForwardPCMC::GetResetRatioFromDuty(double x, double& out) const
     return true;
 }
 
-Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
+// The comparator sees the output inductor current reflected by Nt; outside continuous conduction
+// the modulator holds no current term, only the output feedback kf and the ramp's V31.
+pcmc_law::Law CPlantForwardPCMC::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const
 {
-    const Complex W = modulatorPath(set, s);
-    return QuotientOrZero(MulPlain(SetMember(set, kSetGvd, s), W), loopDenominator(set, s, W));
+    if (set.m_mode == 0) return pcmc_law::Sampled(set, s, set.Nt * Rs);
+    return pcmc_law::Averaged(set.Fm, 0.0, set.kf, set.V31);
 }
 
-// Gvv + Gvd·Dv, Dv being the duty cycle's response to the input voltage through the output
-// feedback k4, the ramp's dependence k3 and (continuous conduction) the sensed current Nt·ka·Gxvi.
-Complex CPlantForwardPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
+Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 {
-    const Complex W = modulatorPath(set, s);
-    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
-    const Complex d = loopDenominator(set, s, W);
-    if (set.m_mode != 0) return QuotientOrZero(Gvv - set.V31 * MulPlain(W, Gvd), d);
-    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
-    const double k = set.Nt * set.S;
-    const Complex n = Gvv + MulPlain(W, k * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
-    return QuotientOrZero(n, d);
+    const pcmc_law::Ratio r =
+        pcmc_law::ControlToOutput(GetPcmcLaw(s, set, set.S), SetMember(set, kSetGvd, s), SetMember(set, kSetGxd, s));
+    return QuotientOrZero(r.num, r.den);
 }
 
 Complex CPlantForwardPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex W = modulatorPath(set, s);
-    const Complex Zo = SetMember(set, kSetZo, s);
-    const Complex d = loopDenominator(set, s, W);
-    if (set.m_mode != 0) return QuotientOrZero(Zo, d);
-    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
-    const Complex n = Zo + set.Nt * set.S * MulPlain(W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
-    return QuotientOrZero(n, d);
+    const pcmc_law::Ratio r =
+        pcmc_law::OutputImpedance(GetPcmcLaw(s, set, set.S), SetMember(set, kSetZo, s), SetMember(set, kSetGvd, s),
+                                  SetMember(set, kSetGxd, s), SetMember(set, kSetGxio, s));
+    return QuotientOrZero(r.num, r.den);
 }
 
 // The output inductor current reflected to the primary and scaled to the sensed-current signal.

@@ -38,8 +38,9 @@ public:
     double GetCompensationSlope(double Vin, double Nt, double a, double L, double Vo, int flag) const override;
     bool GetPrimaryOnSlope(double Vin, double Nt, double a, double L, double Vo, double Lm, double& out) const override;
     bool GetResetRatioFromDuty(double x, double& out) const override;
+    pcmc_law::Law GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const override;
+    // Through the forward's own law in both conduction modes.
     Complex EvalPcmcFunc(Complex s, const CTrafunci0& set) const override;
-    Complex EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const override;
     Complex EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const override;
 
     // Timing diagram: the sensed switch current and the reflected inductor-current signal (95).

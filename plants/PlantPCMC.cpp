@@ -4,6 +4,7 @@
 
 #include "core/ComplexDivision.h"
 #include "core/NumericHelpers.h"
+#include "plants/PcmcLaw.h"
 #include "plants/PlantContext.h"
 #include "plants/PlantLoopContext.h"
 #include "plants/PlantTiming.h"
@@ -23,10 +24,6 @@ constexpr int kCurveAudio = 2;
 constexpr int kCurveZo = 3;
 constexpr int kGraphModulator = 25;
 
-// W(s) = k2·He(s), the modulator gain through the sampling gain of the current loop; He is 1
-// outside continuous conduction.
-Complex modulatorPath(const CTrafunci0& set, Complex s) { return set.Fm * set.GetSamplingGain(s); }
-
 // The loop around the current-programmed stage at s: R·K·Gp·X.
 struct PcmcLoop {
     Complex K, R, X;
@@ -44,16 +41,6 @@ PcmcLoop pcmcLoop(const CPlantPCMC& plant, Complex s, const CDocDat* record)
 }
 
 } // namespace
-
-CPlantPCMC::DutyResponse CPlantPCMC::DutyFromVin(Complex Gvd, Complex Gvv, Complex Gxvi, Complex Gxd, Complex W,
-                                                  double k3, double k4, double Gi, Complex loop)
-{
-    // The duty cycle answers the input voltage through the output (k4 and the voltage loop), the
-    // sensed current (Gi) and the ramp's own dependence on Vin (k3).
-    const Complex n = MulPlain(W, MulPlain(Gvv, k4 + loop) + Gi * Gxvi + k3);
-    const Complex d = 1.0 + MulPlain(W, MulPlain(Gvd, k4 + loop) + Gi * Gxd);
-    return {QuotientOrZero(-n, d), d};
-}
 
 Complex CPlantPCMC::Evaluate(double re, double im) const { return EvalPcmcFunc({re, im}, m_pcmc); }
 bool CPlantPCMC::IsPCMC() const { return true; }
@@ -102,35 +89,33 @@ Complex CPlantPCMC::EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const
 {
     const Complex Zo = SetMember(set, kSetZo, s);
     if (set.m_mode != 0) return Zo;
-    const Complex Gvd = SetMember(set, kSetGvd, s), Gxd = SetMember(set, kSetGxd, s), Gxio = SetMember(set, kSetGxio, s);
-    const Complex W = modulatorPath(set, s);
-    const Complex n = Zo + MulPlain(set.S * W, MulPlain(Zo, Gxd) - MulPlain(Gvd, Gxio));
-    const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
-    return QuotientOrZero(n, d);
+    const pcmc_law::Ratio r = pcmc_law::OutputImpedance(GetPcmcLaw(s, set, set.S), Zo, SetMember(set, kSetGvd, s),
+                                                         SetMember(set, kSetGxd, s), SetMember(set, kSetGxio, s));
+    return QuotientOrZero(r.num, r.den);
 }
 
 // The output voltage's response to the input voltage with the current loop closed in the
 // modulator and the voltage loop open: Gvv + Gvd·Dv, Dv being the duty cycle's response with the
-// set's own current-sense gain. With He = 1 outside continuous conduction.
+// set's own current-sense gain.
 Complex CPlantPCMC::EvalPcmcVinFunction(Complex s, const CTrafunci0& set) const
 {
-    const Complex Gvd = SetMember(set, kSetGvd, s), Gvv = SetMember(set, kSetGvv, s);
-    const Complex Gxd = SetMember(set, kSetGxd, s), Gxvi = SetMember(set, kSetGxvi, s);
-    const Complex W = modulatorPath(set, s);
-    const Complex n = Gvv + MulPlain(W, set.S * (MulPlain(Gvv, Gxd) - MulPlain(Gvd, Gxvi)) - set.V31 * Gvd);
-    const Complex d = 1.0 + MulPlain(W, set.kf * Gvd + set.S * Gxd);
-    return QuotientOrZero(n, d);
+    const pcmc_law::Ratio r =
+        pcmc_law::InputToOutput(GetPcmcLaw(s, set, set.S), SetMember(set, kSetGvv, s), SetMember(set, kSetGvd, s),
+                                SetMember(set, kSetGxd, s), SetMember(set, kSetGxvi, s));
+    return QuotientOrZero(r.num, r.den);
 }
 
+// The plant's own functions with the loop record's current-sense gain Gi and its voltage loop
+// Gp·K·R closed.
 Complex CPlantPCMC::CalcDutyFromVin(Complex s, CDocDat* record) const
 {
     const PcmcLoop l = pcmcLoop(*this, s, record);
     const double re = s.real(), im = s.imag();
     const Complex loop = MulPlain(l.K, l.R) * l.values.Gp;
-    return DutyFromVin(m_CFunS0.getValue(re, im), m_CFunS1.getValue(re, im), m_CFunS3.getValue(re, im),
-                       m_CFunS5.getValue(re, im), modulatorPath(m_pcmc, s), m_pcmc.V31, m_pcmc.kf, l.values.Gi,
-                       loop)
-        .Dv;
+    const pcmc_law::Law law = pcmc_law::WithVoltageLoop(GetPcmcLaw(s, m_pcmc, l.values.Gi), loop);
+    const pcmc_law::Ratio r = pcmc_law::DutyFromInput(law, m_CFunS0.getValue(re, im), m_CFunS1.getValue(re, im),
+                                                      m_CFunS5.getValue(re, im), m_CFunS3.getValue(re, im));
+    return QuotientOrZero(r.num, r.den);
 }
 
 Complex CPlantPCMC::CalcClosedLoopZi(Complex s, CDocDat* record)

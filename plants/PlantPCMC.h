@@ -68,20 +68,11 @@ public:
     virtual Complex EvalPcmcZoFunction(Complex s, const CTrafunci0& set) const;
     virtual double EvalSensedCurrentWave(double t, CDocDat* record);
 
-    // The duty cycle's response to the input voltage of a current-programmed stage: Dv with the
-    // denominator it was formed with. W = k2·He, k3 the ramp's dependence on Vin, k4 the feedback
-    // gain, Gi the current-sense gain and loop = Gp·K·R the voltage loop (0 with that loop open).
-    struct DutyResponse {
-        Complex Dv;
-        Complex denominator;
-    };
-    static DutyResponse DutyFromVin(Complex Gvd, Complex Gvv, Complex Gxvi, Complex Gxd, Complex W, double k3,
-                                    double k4, double Gi, Complex loop);
-
     // The control voltage at t.
     double EvalControlWave(double t, CDocDat* record);
-    // The duty cycle's response to the input voltage with both loops closed (Dv); a null record
-    // leaves the voltage loop open.
+    // The duty cycle's response to the input voltage with both loops closed (Dv), by the plant's
+    // law with the record's current-sense gain Gi; a null record leaves the voltage loop open and
+    // the current unsensed.
     Complex CalcDutyFromVin(Complex s, CDocDat* record) const;
     Complex CalcClosedLoopZi(Complex s, CDocDat* record);
 

@@ -7,6 +7,7 @@
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
 #include "core/Trafunci0.h"
+#include "plants/PcmcLaw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,12 @@ Complex CPlant::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
     const Complex F0 = set.m_fun[0].getValue(s.real(), s.imag());
     if (set.m_mode != 0) return set.Fm * F0;
     const Complex F2 = set.m_fun[2].getValue(s.real(), s.imag());
-    const Complex G = set.Fm * set.GetSamplingGain(s);
-    const Complex loop = dv::MulPlain(G, set.kf * F0 + set.S * F2);
-    return dv::DivideScaled(dv::MulPlain(G, F0), Complex(1.0, 0.0) + loop);
+    const pcmc_law::Ratio G = pcmc_law::ControlToOutput(GetPcmcLaw(s, set, set.S), F0, F2);
+    return dv::DivideScaled(G.num, G.den);
+}
+
+pcmc_law::Law CPlant::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const
+{
+    if (set.m_mode == 0) return pcmc_law::Sampled(set, s, Rs);
+    return pcmc_law::Averaged(set.Fm, Rs, set.kf, set.V31);
 }

@@ -2,6 +2,7 @@
 // the current-loop parameters of the plant class of the set's type.
 #include "plants/Trafunci0Plant.h"
 
+#include "plants/PcmcLaw.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "plants/Trafunci.h"
@@ -31,7 +32,8 @@ int CalcPcmcParameters(CTrafunci0& set, double p1, double p2, double p3, double 
     set.kf = plant->GetOutputFeedbackGain(set.S, p4, set);
     set.u = plant->GetRelativeValue(p4, p3, p2, set);
     set.m_parametersValid = 1;
-    // The sampling pole of the current loop, Fsw·π²/2 at u = 0, closing to 0 as u reaches 1.
+    // The damping of the sampled current loop's double pole at Fsw/2, ωn/Qp = π²·Fsw·(mc·D′ − ½):
+    // Fsw·π²/2 at u = 0, falling to 0 as u reaches 1, where the loop starts to oscillate.
     constexpr double kHalfPiSquared = 4.934802200544679;
     set.wp = (2 / (set.u + 1) - 1) * set.Fsw * kHalfPiSquared;
     return 1;
@@ -65,6 +67,18 @@ int SetLoopData(CTrafunci0& set, int plantType, int mode, double vin, double vo,
     set.m_mode = mode;
     if (plant == nullptr || !plant->GetPcmcCode(set)) return 0;
     return CalcPcmcParameters(set, p1, p2, p3, p4);
+}
+
+std::function<std::complex<double>(std::complex<double>)> CurrentLoopRatio(const CTrafunci0& set)
+{
+    std::shared_ptr<const CPlant> plant(CreatePlant(set.m_plantType));
+    if (!plant) return {};
+    return [plant, set](std::complex<double> s) {
+        const pcmc_law::Law law = plant->GetPcmcLaw(s, set, set.S);
+        const std::complex<double> Gvd = set.m_fun[0].getValue(s.real(), s.imag());
+        const std::complex<double> Gxd = set.m_fun[2].getValue(s.real(), s.imag());
+        return law.output * Gvd / (law.duty + law.sensed * Gxd);
+    };
 }
 
 } // namespace pcmc_set

@@ -4,6 +4,9 @@
 // the plant classes, and so live with them.
 #include "core/Trafunci0.h"
 
+#include <complex>
+#include <functional>
+
 class CPlant;
 enum class PowerStageFamily;
 
@@ -30,5 +33,12 @@ int SetLoopData(CTrafunci0& set, int plantType, int mode, double Vin, double Vo,
                 double C, double Rc, double L, double RL, double I, double D, double Vref, double Po,
                 double Nt, double Rar, double fc, double unused, double p1, double p2, double p3,
                 double p4, double Lm, double Io, double P94, CPlant* plant);
+
+// The return ratio of the current loop that the set's law closes around the power stage: the
+// output voltage's feedback over the sensed current's way, output·Gvd / (duty + sensed·Gxd), by
+// the law of the plant class of the set's type (CPlant::GetPcmcLaw with the set's sensing gain).
+// The loop's determinant is 1 + ratio, so the control-to-output function's poles are its zeros.
+// An empty function for a type the factory does not know.
+std::function<std::complex<double>(std::complex<double>)> CurrentLoopRatio(const CTrafunci0& set);
 
 } // namespace pcmc_set

@@ -123,25 +123,42 @@ TEST(Trafunci0, ResetContentOnlyDropsTheFlags)
     EXPECT_STREQ(fresh.GetRuntimeClass()->m_lpszClassName, "CTrafunci0");
 }
 
+// He(s) = 1/(1 + s·ωp/ωn² + s²/ωn²), ωn = π·Fsw: here ωn = 1e5 rad/s and ωp = 2e5 (Qp = ½, a
+// double real pole at −ωn).
 TEST(Trafunci0, SamplingGain)
 {
+    constexpr double pi = 3.141592653589793;
     CTrafunci0 t;
     t.m_mode = 0;
+    t.Fsw = 1e5 / pi;
     t.wp = 2e5;
-    // 1/(1 + s/ωp) at s = j·1e5: 1/(1 + 0.5j) = (0.8, −0.4).
+    // At ωn: 1/(2j) = (0, −0.5).
     std::complex<double> h = t.GetSamplingGain({0, 1e5});
-    EXPECT_NEAR(h.real(), 0.8, 1e-15);
-    EXPECT_NEAR(h.imag(), -0.4, 1e-15);
-    // Imaginary part dominating: 1/(1 + 4j) = (1/17, −4/17).
-    h = t.GetSamplingGain({0, 8e5});
-    EXPECT_NEAR(h.real(), 1.0 / 17, 1e-15);
-    EXPECT_NEAR(h.imag(), -4.0 / 17, 1e-15);
-    // d = 0 at s = −ωp.
-    h = t.GetSamplingGain({-2e5, 0});
+    EXPECT_NEAR(h.real(), 0.0, 1e-15);
+    EXPECT_NEAR(h.imag(), -0.5, 1e-15);
+    // At ωn/2: 1/(0.75 + 1j) = (0.48, −0.64).
+    h = t.GetSamplingGain({0, 5e4});
+    EXPECT_NEAR(h.real(), 0.48, 1e-15);
+    EXPECT_NEAR(h.imag(), -0.64, 1e-15);
+    // Off the axis, s = −5e4 + j·5e4: s·ωp/ωn² = −1 + j, s²/ωn² = −0.5j, d = 0.5j.
+    h = t.GetSamplingGain({-5e4, 5e4});
+    EXPECT_NEAR(h.real(), 0.0, 1e-14);
+    EXPECT_NEAR(h.imag(), -2.0, 1e-14);
+    // The double pole itself, d = 0.
+    h = t.GetSamplingGain({-1e5, 0});
     EXPECT_TRUE(std::isnan(h.real()) && std::isnan(h.imag()));
 
-    // ωp = 0 (u = 1): every evaluation is NaN in both parts.
+    // ωp = 0, the current loop at the edge of oscillating: the poles on the axis at ωn, NaN there
+    // only.
     t.wp = 0;
+    h = t.GetSamplingGain({0, 1e5});
+    EXPECT_TRUE(std::isnan(h.real()) && std::isnan(h.imag()));
+    h = t.GetSamplingGain({0, 5e4});
+    EXPECT_NEAR(h.real(), 1 / 0.75, 1e-14);
+    EXPECT_NEAR(h.imag(), 0.0, 1e-15);
+    // Without a switching frequency every evaluation is NaN.
+    t.Fsw = 0;
+    t.wp = 2e5;
     for (double w : {0.0, 1.0, 1e6}) {
         h = t.GetSamplingGain({0, w});
         EXPECT_TRUE(std::isnan(h.real()) && std::isnan(h.imag())) << w;

@@ -12,13 +12,14 @@
 // the input network and the feedback network each with its capacitor voltages as states, the
 // op-amp ideal (its inverting input a virtual ground, or the reference of an inner loop's command).
 //
-// Peak current mode closes the current loop inside the modulator: the averaged current-programmed
-// model, in which the comparator's turn-off sets the peak of the sensed current to the control
-// voltage less the compensating ramp, the average current lying below the peak by the ripple's
-// part that the on- and off-slopes set (their dependence on the output voltage feeds it back), and
-// the current loop's sampling at the switching frequency as one pole: the sampled-data model's
-// double pole at half the switching frequency, ωn = π·fs with Qp = 1/(π·(mc·D′ − ½)), reduced to a
-// pole at ωn/Qp.
+// Peak current mode closes the current loop inside the modulator: the sampled-data model of
+// current-programmed control, in which the comparator holds the sensed current at
+// Ri·iL = He·(vc − kv·vo), He = 1/(1 + s/(ωn·Qp) + s²/ωn²) the sampled current loop's double pole at
+// half the switching frequency (ωn = π·fs, Qp = 1/(π·(mc·D′ − ½))), and kv the output's feedback
+// that keeps the peak where the averaged law puts it at DC: the turn-off sets the peak of the
+// sensed current to the control voltage less the compensating ramp, the average current lying
+// below the peak by the ripple's part that the on- and off-slopes set (their dependence on the
+// output voltage), and the ramp's height at the turn-off moving with the steady duty cycle.
 //
 // Digital loops are sampled exactly: the stage and its sensor between events are the continuous
 // state equations stepped by their matrix exponential; a sample reads the sensed value, the
@@ -30,6 +31,7 @@
 //
 // The closed loops' poles are the eigenvalues of their state matrices; the loop gains for the
 // margins are the same blocks' responses multiplied at each frequency.
+#include "tests/helpers/IndependentMargins.h"
 #include "tests/helpers/StateSpace.h"
 
 #include <algorithm>
@@ -443,6 +445,51 @@ inline Diagram::Block CompensatorBlock(const Compensator& k)
     b.C = {Vec(n)};
     for (size_t i = 0; i < n; ++i) b.C[0][i] = -k.c[i];
     b.D = {{-k.d, k.d + (k.opAmp ? 1.0 : 0.0)}};
+    return b;
+}
+
+// ---- Transfer functions --------------------------------------------------------------------------
+
+// The stage's characteristic polynomial det(s·I − A), and the numerator of an output's response to
+// the duty cycle over it: c·adj(s·I − A)·b + e·det(s·I − A).
+inline RealPolynomial StagePoles(const Stage& s)
+{
+    const Mat& A = s.A;
+    return {A[0][0] * A[1][1] - A[0][1] * A[1][0], -(A[0][0] + A[1][1]), 1};
+}
+inline RealPolynomial StageNumerator(const Stage& s, const Output& y)
+{
+    const Mat& A = s.A;
+    const Vec &b = s.b, &c = y.c;
+    const RealPolynomial adj{c[0] * (A[0][1] * b[1] - A[1][1] * b[0]) + c[1] * (A[1][0] * b[0] - A[0][0] * b[1]),
+                             c[0] * b[0] + c[1] * b[1]};
+    return PlusTimes(adj, y.e, StagePoles(s));
+}
+
+// A proper transfer function num/den (den of higher degree) as a block in controllable canonical
+// form: one input, one output. The form is taken in σ = s/w0, w0 the geometric mean of the
+// denominator's roots, so that its coefficients stay of one order whatever the time scale.
+inline Diagram::Block TransferBlock(RealPolynomial num, RealPolynomial den)
+{
+    while (den.size() > 1 && den.back() == 0) den.pop_back();
+    const size_t n = den.size() - 1;
+    const double w0 = std::pow(std::abs(den[0] / den[n]), 1.0 / static_cast<double>(n));
+    num.resize(n, 0.0);
+    for (size_t j = 0; j <= n; ++j) {
+        const double scale = std::pow(w0, static_cast<double>(j));
+        den[j] *= scale;
+        if (j < n) num[j] *= scale;
+    }
+    const double lead = den[n];
+    Diagram::Block b;
+    b.A = Zeros(n, n);
+    for (size_t i = 0; i + 1 < n; ++i) b.A[i][i + 1] = w0;
+    for (size_t j = 0; j < n; ++j) b.A[n - 1][j] = -w0 * den[j] / lead;
+    b.B = Zeros(n, 1);
+    b.B[n - 1][0] = w0;
+    b.C = {Vec(n)};
+    for (size_t j = 0; j < n; ++j) b.C[0][j] = num[j] / lead;
+    b.D = {{0}};
     return b;
 }
 

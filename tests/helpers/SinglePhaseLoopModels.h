@@ -67,11 +67,12 @@ private:
     double Fm_;
 };
 
-// The current loop of peak current mode, closed in the modulator: the duty cycle
-// d = Fm·He·(vc − Ri·iL − kf·vo), Fm = 1/(Se·Ts), He a pole at wp; the voltage loop's
-// compensator reaches vc through the gain Gp.
+// The current loop of peak current mode, closed in the modulator: the sampled current loop holds
+// the sensed current at Ri·iL = He·(vc − kv·vo), He = 1/(1 + s·wp/wn² + s²/wn²) its double pole at
+// wn = π·fs, its damping wp = wn/Qp; the voltage loop's compensator reaches vc through the gain Gp.
+// Fm and kf are the averaged modulator's gain and output feedback that kv starts from.
 struct PeakCurrentModulator {
-    double Fm = 0, Ri = 0, kf = 0, wp = 0, Gp = 1;
+    double Fm = 0, Ri = 0, kf = 0, kv = 0, wn = 0, wp = 0, Gp = 1;
 };
 
 // The modulator of a stage whose sensed inductor current rises by m1 and falls by m2 (A/s, as
@@ -80,25 +81,28 @@ struct PeakCurrentModulator {
 // over the period the inductor current averages ip − (m1·d² + m2·d′²)·Ts/2 below the peak, so that
 // Ri·⟨iL⟩ = vc − Se·Ts·d − Ri·(m1·d² + m2·d′²)·Ts/2. At the operating point m1·D = m2·D′: the duty
 // cycle's own terms cancel and the slopes' dependence on vo is the feedback kf =
-// Ri·(D²·∂m1/∂vo + D′²·∂m2/∂vo)·Ts/2. A current ramp of the primary's magnetizing current (Sm, V/s
-// at the comparator) adds to the compensating ramp.
+// Ri·(D²·∂m1/∂vo + D′²·∂m2/∂vo)·Ts/2. The sampled loop holds the current without the duty cycle's
+// term: at DC the ramp's Se·Ts·d is the steady duty cycle's change with vo, dDdvo (V⁻¹), so
+// kv = kf + Se·Ts·dDdvo. A current ramp of the primary's magnetizing current (Sm, V/s at the
+// comparator) adds to the compensating ramp.
 inline PeakCurrentModulator PeakCurrentOf(double D, double fs, double Ri, double Se, double m1, double m2,
-                                          double dm1dvo, double dm2dvo, double Gp, double Sm = 0)
+                                          double dm1dvo, double dm2dvo, double dDdvo, double Gp, double Sm = 0)
 {
     PeakCurrentModulator p;
     const double Ts = 1 / fs, Dp = 1 - D, ramp = Se + Sm;
     p.Fm = 1 / (ramp * Ts);
     p.Ri = Ri;
     p.kf = Ri * (D * D * dm1dvo + Dp * Dp * dm2dvo) * Ts / 2;
-    // The perturbation of the sensed current's valley shrinks by α = (m2 − ma)/(m1 + ma) each
-    // period (ma the ramp in amperes per second); (1 − α)/(1 + α) = 2·(mc·D′ − ½).
-    const double ma = ramp / Ri;
-    const double alpha = (m2 - ma) / (m1 + ma);
-    p.wp = (1 - alpha) / (1 + alpha) * kPi * kPi * fs / 2;
+    p.kv = p.kf + ramp * Ts * dDdvo;
+    // mc = 1 + Se/Sn with Sn = Ri·m1 the sensed on-slope; the sensed current's own volt-seconds,
+    // m1·D = m2·D′, give D′ = m1/(m1 + m2).
+    const double mc = 1 + ramp / (Ri * m1);
+    const double Qp = 1 / (kPi * (mc * m1 / (m1 + m2) - 0.5));
+    p.wn = kPi * fs;
+    p.wp = p.wn / Qp;
     p.Gp = Gp;
     return p;
 }
-
 // The sensed current's slopes of a stage in continuous conduction, in amperes per second of the
 // stage's inductor current (the flyback's magnetizing current on the primary), and how they change
 // with vo; `scale` is the sensed current per inductor current (the forward's reflection to the
@@ -129,7 +133,10 @@ inline PeakCurrentModulator PeakCurrentOf(const StageValues& v, double fs, doubl
                                           double Lm = 0)
 {
     const SensedSlopes s = SensedSlopesOf(v, Lm);
-    return PeakCurrentOf(v.D, fs, Ri * s.scale, Se, s.m1, s.m2, s.dm1, s.dm2, Gp, Ri * s.magnetizing);
+    // The steady duty cycle's change with vo: the averaged stage's own d-to-vo gain at DC.
+    const Stage stage = AveragedStage(v);
+    const double dDdvo = 1 / stage.At(stage.vo, 0.0).real();
+    return PeakCurrentOf(v.D, fs, Ri * s.scale, Se, s.m1, s.m2, s.dm1, s.dm2, dDdvo, Gp, Ri * s.magnetizing);
 }
 
 class PeakCurrentLoop : public AnalogLoop {
@@ -138,28 +145,26 @@ public:
         : stage_(stage), sensor_(sensor), m_(m)
     {
     }
-    // The control voltage's way to the output: Fm·He·Gvd/(1 + Fm·He·(kf·Gvd + Ri·GiLd)).
+    // The control voltage's way to the output: He·Gvd/(Ri·GiLd + He·kv·Gvd).
     Complex ControlToOutput(Complex s) const
     {
-        const Complex W = m_.Fm / (1.0 + s / m_.wp);
+        const Complex He = 1.0 / (1.0 + s * m_.wp / (m_.wn * m_.wn) + s * s / (m_.wn * m_.wn));
         const Complex Gvd = stage_.At(stage_.vo, s), Gid = stage_.At(stage_.iL, s);
-        return W * Gvd / (1.0 + W * (m_.kf * Gvd + m_.Ri * Gid));
+        return He * Gvd / (m_.Ri * Gid + He * m_.kv * Gvd);
     }
     Complex WithoutCompensator(Complex s) const override { return sensor_.At(s) * m_.Gp * ControlToOutput(s); }
+    // The stage with its current held is the rational function nv/(Ri·ni/He + kv·nv), nv and ni the
+    // numerators of Gvd and GiLd over the stage's poles, 1/He a polynomial: one block of it.
     Mat ClosedLoop(const Compensator& k) const override
     {
+        const RealPolynomial nv = StageNumerator(stage_, stage_.vo), ni = StageNumerator(stage_, stage_.iL);
+        const RealPolynomial invHe{1, m_.wp / (m_.wn * m_.wn), 1 / (m_.wn * m_.wn)};
+        const RealPolynomial den = PlusTimes(Times({m_.Ri}, Times(ni, invHe)), m_.kv, nv);
         Diagram d;
-        const int st = d.Add(StageBlock(stage_)), se = d.Add(SensorBlock(sensor_)), co = d.Add(CompensatorBlock(k));
-        // The comparator's input vc − Ri·iL − kf·vo through He, then Fm.
-        const int he = d.Add({{{-m_.wp}}, {{m_.wp, m_.wp, m_.wp}}, {{1}}, {{0, 0, 0}}});
-        const int fm = d.AddGain(m_.Fm);
-        d.Wire(se, 0, st, kVo, 1);
+        const int g = d.Add(TransferBlock(nv, den)), se = d.Add(SensorBlock(sensor_)), co = d.Add(CompensatorBlock(k));
+        d.Wire(se, 0, g, 0, 1);
         d.Wire(co, 0, se, 0, 1);
-        d.Wire(he, 0, co, 0, m_.Gp);
-        d.Wire(he, 1, st, kIL, -m_.Ri);
-        d.Wire(he, 2, st, kVo, -m_.kf);
-        d.Wire(fm, 0, he, 0, 1);
-        d.Wire(st, 0, fm, 0, 1);
+        d.Wire(g, 0, co, 0, m_.Gp);
         return d.ClosedLoop();
     }
 

@@ -88,13 +88,16 @@ TEST(SinglePhaseCircuitModels, NetworksAreTheirImpedanceRatios)
 
 TEST(SinglePhaseCircuitModels, PeakCurrentModulatorHasTheTextbookGains)
 {
-    // A buck's current loop: Fm = 1/(Se·Ts), kf = Ri·(1 − 2D)·Ts/(2L), and the sampling pole at
-    // π²·fs·(mc·D′ − ½) with mc = 1 + Se/(Ri·m1).
+    // A buck's current loop: Fm = 1/(Se·Ts), kf = Ri·(1 − 2D)·Ts/(2L), the sampled loop's output
+    // feedback kv = Ri·Ts·(mc·D′ − ½)/L (the textbook DC gain (R/Ri)/(1 + R·Ts·(mc·D′ − ½)/L)),
+    // and the double pole at π·fs damped by ωn/Qp = π²·fs·(mc·D′ − ½), mc = 1 + Se/(Ri·m1).
     const double Vin = 12, Vo = 3.3, L = 30e-6, fs = 250e3, D = Vo / Vin, Ri = 0.25, Se = 40e3;
-    const PeakCurrentModulator m = PeakCurrentOf(D, fs, Ri, Se, (Vin - Vo) / L, Vo / L, -1 / L, 1 / L, 1);
+    const PeakCurrentModulator m = PeakCurrentOf(D, fs, Ri, Se, (Vin - Vo) / L, Vo / L, -1 / L, 1 / L, 1 / Vin, 1);
     EXPECT_NEAR(m.Fm, fs / Se, 1e-12 * fs / Se);
     EXPECT_NEAR(m.kf, Ri * (1 - 2 * D) / (2 * L * fs), 1e-12);
     const double mc = 1 + Se / (Ri * (Vin - Vo) / L);
+    EXPECT_NEAR(m.kv, Ri * (mc * (1 - D) - 0.5) / (L * fs), 1e-12);
+    EXPECT_NEAR(m.wn, kPi * fs, 1e-9);
     EXPECT_NEAR(m.wp, kPi * kPi * fs * (mc * (1 - D) - 0.5), 1e-6 * m.wp);
 }
 
@@ -119,7 +122,7 @@ TEST(SinglePhaseCircuitModels, ClosedLoopPolesAreTheRootsOfOnePlusT)
     check(SingleLoop(st, kIL, hall, 1 / 1.8), k2, "sensed current");
     const StageValues buck{Topology::kBuck, 12, 3.3, 0.275, 0.7576, 30e-6, 1e-9, 160e-6, 0.05, 1, 1 / 4.356};
     const Stage sb = AveragedStage(buck);
-    check(PeakCurrentLoop(sb, divider, PeakCurrentOf(0.275, 250e3, 0.25, 40e3, 290e3, 110e3, -1 / 30e-6, 1 / 30e-6, 1)),
+    check(PeakCurrentLoop(sb, divider, PeakCurrentOf(0.275, 250e3, 0.25, 40e3, 290e3, 110e3, -1 / 30e-6, 1 / 30e-6, 1 / 12.0, 1)),
           k2, "peak current mode");
     check(PfcVoltageLoop(0.5, 400, 300, 450e-6, 0.01, 300.0 / (400 * 400), divider, 1), k2, "PFC voltage loop");
     // Both loops of a double loop: the whole converter's poles are the roots of

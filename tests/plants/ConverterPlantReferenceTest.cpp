@@ -3,8 +3,9 @@
 // ratios solved numerically; G(s), Gvv and Zo in continuous conduction against state-space
 // averaging with RL, Rc and a resistive load; G(s) in discontinuous conduction against the
 // reduced-order averaged-switch model with its ESR zero; G(s) under peak current mode against the
-// current-programmed model with the sampling gain; the output-voltage waveform against the output
-// network's steady state integrated numerically. The references were computed once by
+// sampled-data model of current-programmed control (the double pole at half the switching
+// frequency); the output-voltage waveform against the output network's steady state integrated
+// numerically. The references were computed once by
 // tests/data/plants/converter_reference.py (which states every model) and are written below with
 // the inputs that produced them.
 #include "plants/Plant.h"
@@ -190,8 +191,8 @@ struct PcmcCase {
 
 // clang-format off
 const PcmcCase kPeakCurrent[] = {
-    {80, {24.0, 0.05, 2.2e-05, 0.02, 0.00022, 10.0, 200000.0, 5.0}, 0.1, 30000.0, {{10.0, {18.85350832691906, -0.49457659609575233}}, {100.0, {17.644223800333382, -4.626236206361927}}, {1000.0, {2.4830633420504626, -6.201979440532542}}, {10000.0, {0.16259372329842328, -0.7230372428054126}}, {100000.0, {0.04096330372122649, -0.20484736414150653}}}},
-    {81, {12.0, 0.04, 4.7e-05, 0.03, 0.0001, 60.0, 100000.0, 30.0}, 0.05, 20000.0, {{10.0, {48.5679915064232, -1.9641116784100787}}, {100.0, {41.98670459041167, -17.075573369368154}}, {1000.0, {1.2908296160522679, -12.111457146568714}}, {10000.0, {-1.73670251167674, -0.93723784492172}}, {50000.0, {-0.8077588529057573, 0.747867890812603}}}},
+    {80, {24.0, 0.05, 2.2e-05, 0.02, 0.00022, 10.0, 200000.0, 5.0}, 0.1, 30000.0, {{10.0, {18.853572605744535, -0.49421930271913245}}, {100.0, {17.649579267301995, -4.625394458745641}}, {1000.0, {2.443592051755124, -6.243529672869323}}, {10000.0, {0.09584026274215, -0.7328258687430464}}, {100000.0, {-0.03985273426668165, -0.11168375702852364}}}},
+    {81, {12.0, 0.04, 4.7e-05, 0.03, 0.0001, 60.0, 100000.0, 30.0}, 0.05, 20000.0, {{10.0, {48.56895486952739, -1.950509683076966}}, {100.0, {42.0608175145096, -16.982356683399768}}, {1000.0, {1.3889552468183821, -12.167537529447866}}, {10000.0, {-1.7130314856584616, -1.0585829031468048}}, {50000.0, {-1.044578527247453, 0.8026460841895742}}}},
 };
 // clang-format on
 

@@ -612,9 +612,12 @@ TEST(FlybackForwardPlant, ForwardCurrentLoopParameters)
 }
 
 // The line-to-output function with the current loop closed in the modulator is Gvv + Gvd·Dv, Dv
-// being the duty cycle's answer to the input voltage: through the output feedback k4, the ramp's
-// dependence k3 and, in continuous conduction, the sensed current with the gain Nt·ka; W = k2·He.
-// Checked at a few frequencies in and out of continuous conduction.
+// being the duty cycle's answer to the input voltage. In continuous conduction the sampled current
+// loop holds the reflected current at Nt·ka·iL = He·(vc − kv·vo − kg·vin), He the double pole at
+// Fsw/2 with the set's damping ωp, kv and kg the output feedback k4 and the ramp's dependence k3
+// plus the whole ramp's share 1/Fm times the steady duty cycle's change (d = (vo − Gvv(0)·vin)/
+// Gvd(0)); outside it the modulator d = k2·(vc − k4·vo − k3·vin) senses no current. Checked at a
+// few frequencies in and out of continuous conduction.
 TEST(FlybackForwardPlant, ForwardLineToOutputIsGvvPlusGvdTimesDv)
 {
     for (const double Po : {280.0, 10.0}) {
@@ -632,11 +635,18 @@ TEST(FlybackForwardPlant, ForwardLineToOutputIsGvvPlusGvdTimesDv)
             SCOPED_TRACE(f);
             const Complex s(0.0, kTwoPi * f);
             auto fn = [&](int k) { return set.m_fun[k].getValue(s.real(), s.imag()); };
+            auto fn0 = [&](int k) { return set.m_fun[k].getValue(0, 0).real(); };
             const Complex Gvd = fn(0), Gvv = fn(1), Gxd = fn(2), Gxvi = fn(4);
-            const Complex W = set.Fm * set.GetSamplingGain(s);
-            const double k = set.Nt * set.S;
-            const Complex Dv = ccm ? -W * (set.kf * Gvv + k * Gxvi + set.V31) / (1.0 + W * (set.kf * Gvd + k * Gxd))
-                                   : -W * (set.kf * Gvv + set.V31) / (1.0 + W * set.kf * Gvd);
+            Complex Dv;
+            if (ccm) {
+                const double wn = kTwoPi / 2 * set.Fsw, k = set.Nt * set.S;
+                const Complex He = 1.0 / (1.0 + s * set.wp / (wn * wn) + s * s / (wn * wn));
+                const double Gvd0 = fn0(0), Gvv0 = fn0(1);
+                const double kv = set.kf + 1 / (set.Fm * Gvd0), kg = set.V31 - Gvv0 / (set.Fm * Gvd0);
+                Dv = -(k * Gxvi + He * (kv * Gvv + kg)) / (k * Gxd + He * kv * Gvd);
+            } else {
+                Dv = -set.Fm * (set.kf * Gvv + set.V31) / (1.0 + set.Fm * set.kf * Gvd);
+            }
             const Complex want = Gvv + Gvd * Dv;
             const Complex got = pcmc->EvalPcmcVinFunction(s, set);
             EXPECT_LE(std::abs(got - want), 1e-12 * std::abs(want)) << got << " vs " << want;

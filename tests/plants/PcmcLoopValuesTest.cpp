@@ -103,7 +103,9 @@ TEST(PcmcLoopValues, SensedCurrentWaveformFollowsTheInductorCurrent)
 }
 
 // The duty-cycle response to the input voltage carries the sensed-current terms Gi·Gxvi and
-// Gi·Gxd with Gi = Rs; the voltage loop is open here (a compensator without gain).
+// Gi·Gxd with Gi = Rs; the voltage loop is open here (a compensator without gain). In continuous
+// conduction the sampled current loop holds Gi·iL = He·(vc − kv·vo − kg·vin), He the double pole at
+// Fsw/2 (damping ωp), kv = kf + 1/(Fm·Gvd(0)), kg = V31 − Gvv(0)/(Fm·Gvd(0)).
 TEST(PcmcLoopValues, DutyFromVinCarriesTheCurrentSenseGain)
 {
     CDocDat record;
@@ -117,8 +119,12 @@ TEST(PcmcLoopValues, DutyFromVinCarriesTheCurrentSenseGain)
     const Complex Gvd = f(plant->m_CFunS0), Gvv = f(plant->m_CFunS1);
     const Complex Gxvi = f(plant->m_CFunS3), Gxd = f(plant->m_CFunS5);
     const CTrafunci0& set = plant->m_pcmc;
-    const Complex W = set.Fm * set.GetSamplingGain(s);
-    const Complex want = -W * (Gvv * set.kf + kRs * Gxvi + set.V31) / (1.0 + W * (Gvd * set.kf + kRs * Gxd));
+    ASSERT_EQ(set.m_mode, 0);
+    const double wn = 3.141592653589793 * set.Fsw;
+    const Complex He = 1.0 / (1.0 + s * set.wp / (wn * wn) + s * s / (wn * wn));
+    const double Gvd0 = plant->m_CFunS0.getValue(0, 0).real(), Gvv0 = plant->m_CFunS1.getValue(0, 0).real();
+    const double kv = set.kf + 1 / (set.Fm * Gvd0), kg = set.V31 - Gvv0 / (set.Fm * Gvd0);
+    const Complex want = -(kRs * Gxvi + He * (kv * Gvv + kg)) / (kRs * Gxd + He * kv * Gvd);
     const Complex got = pcmc.CalcDutyFromVin(s, &record);
     EXPECT_LE(std::abs(got - want), 1e-9 * std::abs(want)) << got << " vs " << want;
     // Without the current sensor the response is a different one.

@@ -1,7 +1,7 @@
 // The peak-current-mode plants against the current-programmed model written from their circuits
-// (tests/helpers/SinglePhaseLoopModels.h): the modulator's gains and the corner of the current
-// loop's sampling gain from the sensed current's real slopes, and the control-to-output response
-// of the stage with the current loop closed on the current the comparator sees.
+// (tests/helpers/SinglePhaseLoopModels.h): the modulator's gains and the damping of the sampled
+// current loop's double pole from the sensed current's real slopes, and the control-to-output
+// response of the stage with the current loop closed on the current the comparator sees.
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "tests/helpers/SinglePhaseLoopModels.h"
@@ -88,9 +88,9 @@ const Point kPoints[] = {
     {84, 200, NAN, NAN, 50e-3, 0.05, "forward, D 0.64, next to no ramp"},
 };
 
-// The sampled current loop's perturbation ratio α = (m2 − ma)/(m1 + ma) sets the corner,
-// (1 − α)/(1 + α)·π²·fs/2, going through 0 where the loop starts to oscillate at half the
-// switching frequency (α = 1).
+// The sampled current loop's perturbation ratio α = (m2 − ma)/(m1 + ma) sets the damping of its
+// double pole, (1 − α)/(1 + α)·π²·fs/2 = ωn/Qp, Qp = 1/(π·(mc·D′ − ½)), going through 0 where the
+// loop starts to oscillate at half the switching frequency (α = 1, mc·D′ = ½).
 TEST(PeakCurrentPlants, SamplingCornerFollowsTheSensedCurrentsRealSlopes)
 {
     for (const Point& at : kPoints) {

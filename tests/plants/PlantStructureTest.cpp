@@ -436,8 +436,11 @@ TEST(PlantPeakCurrentMode, SensedSlopes)
 }
 
 // The line-to-output function of the current-programmed stage is Gvv + Gvd·Dv, Dv the duty
-// cycle's answer to Vin with the voltage loop open and the set's own sense gain, in continuous
-// conduction (with the sampling gain) and outside it (He = 1).
+// cycle's answer to Vin with the voltage loop open and the set's own sense gain. In continuous
+// conduction the sampled current loop holds Rs·iL = He·(vc − kv·vo − kg·vin), He the double pole
+// at Fsw/2 (damping ωp), kv and kg the averaged gains kf and V31 plus the ramp's share Se·Ts = 1/Fm
+// times the steady duty cycle's change, d = (vo − Gvv(0)·vin)/Gvd(0); outside it the averaged
+// modulator d = Fm·(vc − Rs·iL − kf·vo − V31·vin).
 TEST(PlantPeakCurrentMode, LineToOutputIsGvvPlusGvdTimesDv)
 {
     struct Case {
@@ -465,8 +468,16 @@ TEST(PlantPeakCurrentMode, LineToOutputIsGvvPlusGvdTimesDv)
         for (double f : {50.0, 3000.0, 40000.0}) {
             const Complex s = at(f);
             auto m = [&](int k) { return set.m_fun[k].getValue(s.real(), s.imag()); };
-            const Complex W = set.Fm * set.GetSamplingGain(s);
-            const Complex Dv = CPlantPCMC::DutyFromVin(m(0), m(1), m(4), m(2), W, set.V31, set.kf, set.S, 0.0).Dv;
+            Complex Dv;
+            if (c.mode == 0) {
+                const double wn = kTwoPi / 2 * c.Fsw;
+                const Complex He = 1.0 / (1.0 + s * set.wp / (wn * wn) + s * s / (wn * wn));
+                const double Gvd0 = set.m_fun[0].getValue(0, 0).real(), Gvv0 = set.m_fun[1].getValue(0, 0).real();
+                const double kv = set.kf + 1 / (set.Fm * Gvd0), kg = set.V31 - Gvv0 / (set.Fm * Gvd0);
+                Dv = -(set.S * m(4) + He * (kv * m(1) + kg)) / (set.S * m(2) + He * kv * m(0));
+            } else {
+                Dv = -set.Fm * (set.kf * m(1) + set.S * m(4) + set.V31) / (1.0 + set.Fm * (set.kf * m(0) + set.S * m(2)));
+            }
             expectNear(pcmc->EvalPcmcVinFunction(s, set), m(1) + m(0) * Dv, 1e-12);
         }
         if (c.mode != 0) {

@@ -98,8 +98,9 @@ TEST(PcmcSetFill, CurrentLoopParametersAndTheSamplingPole)
         EXPECT_EQ(t.V31, 0.0);
         EXPECT_EQ(t.m_parametersValid, 1);
         EXPECT_EQ(t.m_functionsValid, 0);
-        if (c.u == 1.0) {
-            const cplx h = t.GetSamplingGain({0, kTwoPi * 1e3});
+        if (c.u == 1.0 && c.mode == 0) {
+            // ωp = 0: the sampling gain's double pole undamped, on the axis at Fsw/2.
+            const cplx h = t.GetSamplingGain({0, kTwoPi * 50e3});
             EXPECT_TRUE(std::isnan(h.real()) && std::isnan(h.imag()));
         }
     }

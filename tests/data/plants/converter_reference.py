@@ -17,11 +17,15 @@ Everything here is computed from textbook converter models, independently of the
   G(s) = G0·(1 + s·Rc·C)/(1 + s·C·(Rc + Req)) with Req = r2 ∥ R. With Rc = 0 this is the
   textbook pole (2−M)/((1−M)RC) (buck), (2M−1)/((M−1)RC) (boost), 2/(RC) (buck-boost) and the DC
   gains 2Vo(1−M)/(D(2−M)), 2Vo(M−1)/(D(2M−1)), Vo/D.
-* Peak current mode: the current-programmed model Fm·He·Gvd/(1 + Fm·He·Rs·(Gid + Fv·Gvd)),
-  Fm = 1/(Se·Ts), Fv = (1−2D)·Ts/(2L) (buck), D'²·Ts/(2L) (boost), with the first-order sampling
-  gain He = 1/(1 + s/ωp), ωp = (2/(u+1) − 1)·Fsw·π²/2, u = (Sf − Se)/(Sn + Se) from the sensed
-  on-slope Sn and off-slope Sf: (Vin − Vo)·Rs/L and Vo·Rs/L (buck), Vin·Rs/L and (Vo − Vin)·Rs/L
-  (boost).
+* Peak current mode: the sampled-data model of current-programmed control. The comparator holds
+  the sensed current at Rs·iL = He·(vc − kv·vo), He = 1/(1 + s/(ωn·Qp) + s²/ωn²) the sampled
+  current loop's double pole at half the switching frequency, ωn = π·Fsw,
+  Qp = 1/(π·(mc·D' − 1/2)), mc = 1 + Se/Sn, D' = Sn/(Sn + Sf) the sensed current's own
+  volt-second balance, from the sensed on-slope Sn and off-slope Sf: (Vin − Vo)·Rs/L and Vo·Rs/L
+  (buck), Vin·Rs/L and (Vo − Vin)·Rs/L (boost). kv keeps the peak where the averaged law puts it
+  at DC: Rs·Fv, Fv = (1−2D)·Ts/(2L) (buck), D'²·Ts/(2L) (boost) the average's distance below the
+  peak changing with vo, plus the ramp's Se·Ts times the steady duty cycle's change with vo,
+  1/Gvd(0). So G = He·Gvd/(Rs·Gid + He·kv·Gvd).
 * Output-voltage waveform: the periodic steady state of the output network R ∥ (Rc + 1/(sC))
   driven by the piecewise-linear current, integrated numerically over one period (no truncated
   harmonic sum: it would ring at the diode current's jumps).
@@ -247,16 +251,17 @@ def main():
             Sn = Rs * p['Vin'] / p['L']
             Sf = Rs * (p['Vo'] - p['Vin']) / p['L']
             Fv = (1 - D) ** 2 * Ts / (2 * p['L'])
-        u = (Sf - Se) / (Sn + Se)
-        wp = (2 / (u + 1) - 1) * p['Fsw'] * math.pi ** 2 / 2
-        Fm = 1 / (Se * Ts)
+        mc = 1 + Se / Sn
+        Qp = 1 / (math.pi * (mc * Sn / (Sn + Sf) - 0.5))
+        wn = math.pi * p['Fsw']
+        kv = Rs * Fv + Se * Ts / H(0, 'd', 'vo').real
         rows = []
         for f in freqs + [p['Fsw'] / 2]:
             s = 1j * TWO_PI * f
-            He = 1 / (1 + s / wp)
+            He = 1 / (1 + s / (wn * Qp) + (s / wn) ** 2)
             Gvd = H(s, 'd', 'vo')
             Gid = H(s, 'd', 'iL')
-            G = Fm * He * Gvd / (1 + Fm * He * Rs * (Gid + Fv * Gvd))
+            G = He * Gvd / (Rs * Gid + He * kv * Gvd)
             rows.append('{' + fmt(f) + ', ' + cplx(G) + '}')
         print(f'{{{tid}, {inputs(p)}, {fmt(Rs)}, {fmt(Se)}, {{' + ', '.join(rows) + '}},')
 
