@@ -19,6 +19,9 @@ constexpr double kStatusNoValue = -51235.895;
 // A status value equal to this marker (a gain margin of a loop whose phase never reaches −180°)
 // shows that the value has no bound.
 constexpr double kStatusUnbounded = std::numeric_limits<double>::infinity();
+// A gain-margin status equal to this marker (the loop's closed loop is unstable) shows that the
+// figure does not apply.
+constexpr double kStatusUnstableLoop = -std::numeric_limits<double>::infinity();
 
 // "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Linux x86_64)", the last naming the system and
 // machine the program runs on (GetPlatformText).

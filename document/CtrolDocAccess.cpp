@@ -272,7 +272,7 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     // changed setting leaves another loop on screen), from its whole-loop analysis: the 0 dB
     // crossing of least margin (the phase followed up from 0 Hz) and the phase margin there,
     // nothing when it never crosses; the gain margin of the phase crossing nearest 0 dB, unbounded
-    // when the phase never reaches -180 degrees; the ripple gain at the switching frequency.
+    // when the phase never reaches -180 degrees, not applying to an unstable loop; the ripple gain at the switching frequency.
     double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
     const loop_analysis::LoopAnalysis& a = record->AnalyseLoop();
     if (!a.crossings.empty()) {
@@ -280,6 +280,8 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
         phM = a.Least().PhM;
     }
     if (std::isfinite(a.gmLevelDb)) gm = -a.gmLevelDb;
+    // The gain margin of a loop that is unstable does not apply.
+    if (!a.Stable()) gm = kStatusUnstableLoop;
     SetStatusFc(fc);
     SetStatusPhM(phM);
     SetStatusGM(gm);

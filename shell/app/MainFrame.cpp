@@ -147,8 +147,11 @@ void CMainFrame::OnUpdateStatusGM(CCmdUI* item)
 {
     item->Enable();
     const double gm = GetStatusGM();
-    // A loop whose phase never reaches -180 degrees can take any gain.
-    item->SetText(gm == kStatusUnbounded ? "GM(dB) = unbounded" : StatusPaneText("GM(dB) = ", gm).c_str());
+    // A stable loop whose phase never reaches -180 degrees can take any gain; the gain margin of an
+    // unstable one does not apply.
+    if (gm == kStatusUnbounded) item->SetText((CString("GM(dB) = ") + figure_names::kGainMarginUnbounded).c_str());
+    else if (gm == kStatusUnstableLoop) item->SetText((CString("GM(dB) = ") + figure_names::kGainMarginUnstable).c_str());
+    else item->SetText(StatusPaneText("GM(dB) = ", gm).c_str());
 }
 
 void CMainFrame::OnUpdateStatusAtt(CCmdUI* item)

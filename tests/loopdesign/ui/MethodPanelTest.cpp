@@ -1279,5 +1279,11 @@ TEST_F(MethodPanel, AManualDesignIsSaidUnstableByItsClosedLoop)
         }
         EXPECT_EQ(magnitudeAt180 > 1.0, c.unstable) << magnitudeAt180;
         EXPECT_EQ(Status().Find("Unestable system") >= 0, c.unstable) << Status().c_str();
+        // The gain margin of the unstable one does not apply, in the status bar and the report.
+        doc.UpdateStatusBar(TRUE);
+        EXPECT_EQ(GetStatusGM() == kStatusUnstableLoop, c.unstable) << GetStatusGM();
+        doc.MakeOutputReport();
+        const CString& report = R().m_values.resultsReport;
+        EXPECT_EQ(report.Find("        GM  ( dB ) = n/a (unstable)\r\n") >= 0, c.unstable) << report.c_str();
     }
 }

@@ -142,6 +142,8 @@ const StatusCase kStatusCases[] = {
     {4, -51235.895, ""},
     // A gain margin without bound says so; nothing shows a value that is not a number.
     {3, kStatusUnbounded, "GM(dB) = unbounded"},
+    // That of a loop whose closed loop is unstable does not apply.
+    {3, kStatusUnstableLoop, "GM(dB) = n/a (unstable)"},
     {3, std::numeric_limits<double>::quiet_NaN(), ""},
     {4, -std::numeric_limits<double>::infinity(), ""},
     {1, std::numeric_limits<double>::infinity(), ""},
