@@ -475,9 +475,10 @@ void CMethod::OnFieldKillFocus(UINT id)
     CString text;
     GetDlgItemText(static_cast<int>(id), text);
     const char* const names[] = {"fz1", "fz2", "fp1", "fp2", "fi"};
+    const double fsw = m_record ? m_record->SwitchingFrequency() : 0;
     const CString refusal = id == IDC_PHM  ? method::PhaseMarginTextRefusal(text)
-                            : id == IDC_FC ? method::FrequencyTextRefusal("cross frequency", text)
-                                           : method::FrequencyTextRefusal(names[id - IDC_FZ1], text);
+                            : id == IDC_FC ? method::CrossFrequencyTextRefusal(text, fsw)
+                                           : method::ManualFrequencyTextRefusal(names[id - IDC_FZ1], text);
     if (refusal.IsEmpty()) return;
     // The focus goes back once the change of focus under way is over; until then the fields
     // it passes are not checked.
@@ -514,9 +515,13 @@ void CMethod::RestoreRefusedValues()
         member = NumbToElect(good);
         SetDlgItemText(id, member);
     };
-    const auto badFrequency = [this](const CString& text) {
+    const auto badFrequency = [](const CString& text) {
         double f = 0;
         return !ElectToNumb(text, f) || !method::FrequencyInRange(f);
+    };
+    const auto badManualFrequency = [](const CString& text) {
+        double f = 0;
+        return !ElectToNumb(text, f) || !method::ManualFrequencyInRange(f);
     };
     CString fc, phM;
     GetDlgItemText(IDC_FC, fc);
@@ -529,7 +534,7 @@ void CMethod::RestoreRefusedValues()
     for (size_t i = 0; i < 5; ++i) {
         CString text;
         GetDlgItemText(ids[i], text);
-        restoreText(ids[i], *members[i], m_record->m_values.savedManualFreqs[i], badFrequency(text));
+        restoreText(ids[i], *members[i], m_record->m_values.savedManualFreqs[i], badManualFrequency(text));
     }
 }
 

@@ -167,7 +167,7 @@ void CMethod::RefreshDocument()
 bool CMethod::ValidateInputs()
 {
     const method::MethodTexts texts{m_fc, m_phM, m_fz1, m_fz2, m_fp1, m_fp2, m_fi};
-    const CString message = method::ValidateMethodTexts(SelectedTab(), texts);
+    const CString message = method::ValidateMethodTexts(SelectedTab(), texts, m_record ? m_record->SwitchingFrequency() : 0);
     if (message.IsEmpty()) return true;
     AfxMessageBox(message, MB_OK);
     return false;

@@ -356,7 +356,8 @@ TEST_F(MethodPanel, AFieldIsCheckedWhenLeft)
         CString refusal;
     } fields[] = {
         {M::IDC_PHM, M::IDC_FC, "400", kPhMRefusal},
-        {M::IDC_FC, M::IDC_PHM, "-5k", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {M::IDC_FC, M::IDC_PHM, "-5k",
+         "Please, enter an appropriate value for cross frequency (above 0 Hz, below half the switching frequency: 125kHz)"},
         {M::IDC_PHM, M::IDC_FC, "55", ""},
     };
     for (const auto& f : fields) {
@@ -383,20 +384,24 @@ TEST_F(MethodPanel, AFieldIsCheckedWhenLeft)
 
 TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
 {
-    const char* const kRange = method::kTextFrequenciesOutOfRange;
+    // The buck switches at 250 kHz: no cross frequency reaches half of it, and the messages say so.
+    const char* const kFcRange =
+        "Please, enter an appropriate value for cross frequency (above 0 Hz, below half the switching frequency: 125kHz)";
     struct Case {
         int tab;
         int id;
         const char* text;
         const char* message;
     } cases[] = {
-        {0, M::IDC_FC, "abc", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, M::IDC_FC, "0", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, M::IDC_FC, "1.1e11", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, M::IDC_FC, "abc", kFcRange},
+        {0, M::IDC_FC, "0", kFcRange},
+        {0, M::IDC_FC, "1.1e11", kFcRange},
         {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
-        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"},
-        {2, M::IDC_FI, "1e11", kRange},
-        {2, M::IDC_FZ1, "0.000009", kRange},
+        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"},
+        // One range for a manual frequency, the calculation's, in every message about it.
+        {2, M::IDC_FI, "1e15", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FI, "100G", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FZ1, "0.000009", "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
     };
     Open(4, {}, false);
     for (const Case& c : cases) {
