@@ -852,6 +852,39 @@ TEST_F(MethodPanelOfTheDocument, ASweepGivesTheMapBackOnlyWhenItWasOpen)
     }
 }
 
+// The shipped average-current sample, its panel on the inner loop: an inner point the inner loop
+// takes but the outer loop, designed again at 2 kHz and 60 degrees through it, does not is refused
+// with that loop's reason, picked on the map or typed.
+TEST_F(MethodPanelOfTheDocument, AnInnerPointTheOuterLoopRefusesNamesTheOuterLoop)
+{
+    const std::string file = dv::testing::TestDataPath() + "/../../data/examples/Double loop buck (average current).tro";
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    ASSERT_EQ(doc.m_designType, CCtrolDoc::kDesignDoubleLoop);
+    doc.ToggleInnerMethodBox();
+    ASSERT_TRUE(OpenPanelWithMap());
+    ASSERT_EQ(panel->GetRecord(), &doc.m_innerRecord);
+    const double fc = doc.m_innerRecord.m_dat.getFc();
+    const CString why = "the outer loop, designed again at 2kHz/60\xBA with this inner loop, has 2 unstable "
+                        "closed-loop poles";
+    int result = -1;
+    boxes.log.clear();
+    EXPECT_TRUE(panel->SetSolutionPoint(3000, 45, 1, result));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_NE(map->GetStatusText().Find(": " + why + ".\r\nThe previous design is kept."), -1) << map->GetStatusText().c_str();
+    EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), fc);
+
+    dv::test::SetText(*panel, M::IDC_FC, "3k");
+    dv::test::SetText(*panel, M::IDC_PHM, "45");
+    dv::test::Click(*panel, M::IDC_APPLY);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_NE(boxes.log[0].text.Find(why), -1) << boxes.log[0].text.c_str();
+    EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), fc);
+    doc.ShowMethodBox(FALSE);
+    dv::test::ProcessEvents();
+}
+
 TEST_F(MethodPanel, ExitClearsTheFlag)
 {
     Open(4);
