@@ -51,6 +51,10 @@ double GetStatusGM();
 void SetStatusGM(double value);
 double GetStatusAtt();
 void SetStatusAtt(double value);
+// A warning about the loop the figures are of, which the status bar shows in red where it says it
+// is ready (a loop that crosses 0 dB beyond half the switching frequency); empty for none.
+CString GetStatusNote();
+void SetStatusNote(const CString& note);
 
 // The status bar's four figures kept while loop records that are not the design on view are
 // copied or designed (a design point's setters tell the status bar): put back when this goes.

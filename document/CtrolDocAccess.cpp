@@ -2,6 +2,7 @@
 #include "document/CtrolDoc.h"
 
 #include "core/AppState.h"
+#include "loopdesign/CrossingLimit.h"
 #include "plants/Plant.h"
 
 #include <cmath>
@@ -249,6 +250,7 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
         SetStatusPhM(kStatusNoValue);
         SetStatusGM(kStatusNoValue);
         SetStatusAtt(kStatusNoValue);
+        SetStatusNote(CString());
     };
     const CDocDat* active = GetActiveDocDat();
     if (!show || !active || active->m_compensator.IsEmpty()) return showNothing();
@@ -286,4 +288,6 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     SetStatusPhM(phM);
     SetStatusGM(gm);
     SetStatusAtt(record->AttenuationAtFsw());
+    // A loop kept as it was placed may cross where its averaged model no longer holds.
+    SetStatusNote(CrossingLimitNote(*record));
 }

@@ -25,11 +25,28 @@ const char* const kTextZeroCross = "The input current has zero-cross distorsion 
 const char* const kTextVoEstimate = "The estimated Vo differs from the specified one in more than 10%. A compensator "
                                     "with a higher gain at low frequency is recommended.";
 
+namespace {
+
+// The words of the limit, with the limit.
+CString HalfFrequencyLimit(double frequency, bool sampled)
+{
+    return CString("Cross frequency should be less than half the ") + (sampled ? "sampling" : "switching") +
+           " frequency (" + NumbToElect(frequency / 2) + "Hz)";
+}
+
+} // namespace
+
 CString CrossFrequencyAboveHalfFsw(double fc, double fsw)
 {
     if (!(fsw > 0) || fc < fsw / 2) return CString();
-    return "Cross frequency should be less than half the switching frequency (" + NumbToElect(fsw / 2) +
-           "Hz).\r\nThe previous design is kept.";
+    return HalfFrequencyLimit(fsw, false) + ".\r\nThe previous design is kept.";
+}
+
+CString CrossingAboveHalfNote(double crossing, double frequency, bool sampled)
+{
+    const CString where = crossing > 0 ? "the loop crosses 0 dB at " + NumbToElect(crossing) + "Hz"
+                                       : CString("the loop is still above 0 dB there");
+    return HalfFrequencyLimit(frequency, sampled) + ": " + where + ".";
 }
 
 CString PickedPointRefusal(double fc, double phM, const CString& why)

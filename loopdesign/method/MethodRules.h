@@ -103,6 +103,11 @@ extern const char* const kTextVoEstimate;
 // signal far outside the carrier. Empty when fc is below fsw / 2 (or fsw is not known), else the
 // warning of the map's status line, with the limit.
 CString CrossFrequencyAboveHalfFsw(double fc, double fsw);
+// A loop kept as it is (placed by hand, or given) that crosses 0 dB at or above half the switching
+// frequency, or half the sampling frequency `frequency` of a sampled loop: the same limit in the
+// same words, and where the loop crosses (a crossing of 0: a sampled loop still above 0 dB at the
+// end of its curves, half its sampling frequency).
+CString CrossingAboveHalfNote(double crossing, double frequency, bool sampled);
 // A point picked on the map for which no correct solution comes out: the status line's refusal,
 // with the point and why (`why` empty: no reason given), that keeps the previous design.
 CString PickedPointRefusal(double fc, double phM, const CString& why = CString());

@@ -1186,6 +1186,62 @@ TEST_F(MethodPanel, ACrossFrequencyAboveHalfTheSwitchingFrequencyKeepsTheLastDes
     EXPECT_EQ(R().m_dat.getFc(), 30000);
 }
 
+// A hand-placed design is kept wherever its loop crosses 0 dB; where it crosses at or above half
+// the 250 kHz the buck switches at, the panel and the status bar say so in red, in the words the K
+// tab refuses such a cross frequency with, and the map's status line says it too. The crossings
+// are found here on T = R·A evaluated from the elements, apart from the program's analysis.
+TEST_F(MethodPanel, AManualLoopCrossingAboveHalfTheSwitchingFrequencyIsKeptAndToldInRed)
+{
+    Open(4);
+    ASSERT_EQ(R().SwitchingFrequency(), 250000);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    const int ids[] = {M::IDC_FZ1, M::IDC_FZ2, M::IDC_FP1, M::IDC_FP2, M::IDC_FI};
+    const char* const head = "Cross frequency should be less than half the switching frequency (125kHz): the loop "
+                             "crosses 0 dB at ";
+    for (const char* fi : {"800", "200k", "5M", "1G"}) {
+        SCOPED_TRACE(fi);
+        const char* typed[] = {"6.942k", "6.942k", "57.62k", "57.62k", fi};
+        for (int i = 0; i < 5; ++i) dv::test::SetText(panel, ids[i], typed[i]);
+        boxes.log.clear();
+        dv::test::Click(panel, M::IDC_APPLY);
+        EXPECT_TRUE(boxes.log.empty());
+        double fiValue = 0;
+        ASSERT_TRUE(ElectToNumb(fi, fiValue));
+        EXPECT_EQ(R().m_values.manualFreqs[4], fiValue) << "the design is kept";
+        EXPECT_EQ(R().m_values.noSolution, 0);
+        const dv::testing::EveryMargin every =
+            dv::testing::FindEveryMarginApart([&](double f) { return LoopGain(R(), f); }, 1, 1e9, 20000);
+        ASSERT_FALSE(every.crossingF.empty());
+        const double highest = *std::max_element(every.crossingF.begin(), every.crossingF.end());
+        const bool above = highest >= 125000;
+        const CString note = panel.GetCrossingNote();
+        doc.UpdateStatusBar(TRUE);
+        EXPECT_EQ(GetStatusNote(), note);
+        EXPECT_EQ(dv::test::IsVisible(panel, M::IDC_CROSSING_NOTE), above);
+        if (!above) {
+            EXPECT_TRUE(note.IsEmpty()) << note.c_str();
+            EXPECT_EQ(Status().Find("half the switching frequency"), -1) << Status().c_str();
+            continue;
+        }
+        ASSERT_EQ(note.Find(head), 0) << note.c_str();
+        double shown = 0;
+        ASSERT_TRUE(ElectToNumb(note.Mid(CString(head).GetLength()).SpanExcluding("H"), shown)) << note.c_str();
+        EXPECT_NEAR(shown, highest, 0.005 * highest) << note.c_str();
+        EXPECT_EQ(dv::test::Text(panel, M::IDC_CROSSING_NOTE), note);
+        EXPECT_EQ(panel.EditColour(M::IDC_CROSSING_NOTE), static_cast<long>(method::kWarningRed));
+        EXPECT_NE(Status().Find(note), -1) << Status().c_str();
+        EXPECT_EQ(method::StatusLineColour(Status(), 0), method::kWarningRed);
+        std::printf("  fi %s: %s\n", fi, note.c_str());
+    }
+    EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/manual-above-half-fsw.png")));
+    // Back below the limit, the note goes.
+    const char* typed[] = {"1k", "2k", "20k", "50k", "800"};
+    for (int i = 0; i < 5; ++i) dv::test::SetText(panel, ids[i], typed[i]);
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_TRUE(panel.GetCrossingNote().IsEmpty());
+    EXPECT_FALSE(dv::test::IsVisible(panel, M::IDC_CROSSING_NOTE));
+}
+
 // A design point changed behind the panel's back (a restored record) is not overwritten by the
 // old positions of the fc and PhM sliders when they repaint; a real move still counts.
 TEST_F(MethodPanel, ARepaintOfTheFcAndPhMSlidersIsNoMove)
