@@ -13,6 +13,7 @@ struct AppState {
     double statusPhM = 0.0;
     double statusGM = 0.0;
     double statusAtt = 0.0;
+    CString statusNote;
     int interactiveStart = 0;
     int zeltTfKind = 0;
     int zeltRequestCount = 0;
@@ -85,6 +86,8 @@ double GetStatusGM() { return state().statusGM; }
 void SetStatusGM(double value) { state().statusGM = value; }
 double GetStatusAtt() { return state().statusAtt; }
 void SetStatusAtt(double value) { state().statusAtt = value; }
+CString GetStatusNote() { return state().statusNote; }
+void SetStatusNote(const CString& note) { state().statusNote = note; }
 
 StatusFiguresKept::StatusFiguresKept()
     : m_fc(GetStatusFc()), m_phM(GetStatusPhM()), m_gm(GetStatusGM()), m_att(GetStatusAtt())

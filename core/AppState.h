@@ -19,6 +19,9 @@ constexpr double kStatusNoValue = -51235.895;
 // A status value equal to this marker (a gain margin of a loop whose phase never reaches −180°)
 // shows that the value has no bound.
 constexpr double kStatusUnbounded = std::numeric_limits<double>::infinity();
+// A gain-margin status equal to this marker (the loop's closed loop is unstable) shows that the
+// figure does not apply.
+constexpr double kStatusUnstableLoop = -std::numeric_limits<double>::infinity();
 
 // "2024.1.0", "2024.1" and "Dravoline 2024.1.0 (Linux x86_64)", the last naming the system and
 // machine the program runs on (GetPlatformText).
@@ -48,6 +51,10 @@ double GetStatusGM();
 void SetStatusGM(double value);
 double GetStatusAtt();
 void SetStatusAtt(double value);
+// A warning about the loop the figures are of, which the status bar shows in red where it says it
+// is ready (a loop that crosses 0 dB beyond half the switching frequency); empty for none.
+CString GetStatusNote();
+void SetStatusNote(const CString& note);
 
 // The status bar's four figures kept while loop records that are not the design on view are
 // copied or designed (a design point's setters tell the status bar): put back when this goes.

@@ -14,4 +14,11 @@ constexpr const char* kRippleGainAt2fl = "Ripple gain K\xB7R at 2fl (dB)";
 // Where a figure is one of a row of short ones (the status bar, a report's results).
 constexpr const char* kRippleGain = "Ripple gain(dB)";
 
+// The gain margin where it is no number. A stable loop whose phase never reaches -180 degrees
+// takes any gain: its margin has no bound. The gain margin of a loop whose closed loop is unstable
+// does not apply (it tells how far the gain of a stable loop may move before it turns unstable);
+// "unbounded" there would read as "any gain is safe".
+constexpr const char* kGainMarginUnbounded = "unbounded";
+constexpr const char* kGainMarginUnstable = "n/a (unstable)";
+
 } // namespace figure_names

@@ -2,6 +2,7 @@
 #include "document/CtrolDoc.h"
 
 #include "core/AppState.h"
+#include "loopdesign/CrossingLimit.h"
 #include "plants/Plant.h"
 
 #include <cmath>
@@ -249,6 +250,7 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
         SetStatusPhM(kStatusNoValue);
         SetStatusGM(kStatusNoValue);
         SetStatusAtt(kStatusNoValue);
+        SetStatusNote(CString());
     };
     const CDocDat* active = GetActiveDocDat();
     if (!show || !active || active->m_compensator.IsEmpty()) return showNothing();
@@ -272,7 +274,7 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     // changed setting leaves another loop on screen), from its whole-loop analysis: the 0 dB
     // crossing of least margin (the phase followed up from 0 Hz) and the phase margin there,
     // nothing when it never crosses; the gain margin of the phase crossing nearest 0 dB, unbounded
-    // when the phase never reaches -180 degrees; the ripple gain at the switching frequency.
+    // when the phase never reaches -180 degrees, not applying to an unstable loop; the ripple gain at the switching frequency.
     double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
     const loop_analysis::LoopAnalysis& a = record->AnalyseLoop();
     if (!a.crossings.empty()) {
@@ -280,8 +282,12 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
         phM = a.Least().PhM;
     }
     if (std::isfinite(a.gmLevelDb)) gm = -a.gmLevelDb;
+    // The gain margin of a loop that is unstable does not apply.
+    if (!a.Stable()) gm = kStatusUnstableLoop;
     SetStatusFc(fc);
     SetStatusPhM(phM);
     SetStatusGM(gm);
     SetStatusAtt(record->AttenuationAtFsw());
+    // A loop kept as it was placed may cross where its averaged model no longer holds.
+    SetStatusNote(CrossingLimitNote(*record));
 }

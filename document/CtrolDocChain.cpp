@@ -254,7 +254,11 @@ int CCtrolDoc::CalcDoubleLoop(int outerMode, int innerMode, int showMessages, in
         SetModifiedFlag();
     }
     m_outerRecord.TabulateLoopWithoutCompensator();
-    if (!m_outerRecord.CalculateRegulator(outerMode, showMessages, &m_innerRecord)) return RefusedDesign(*this);
+    if (!m_outerRecord.CalculateRegulator(outerMode, showMessages, &m_innerRecord)) {
+        // The inner loop's point is refused for the outer loop's reason, which names that loop.
+        if (innerFirst == 1) m_innerRecord.SetDesignRefusal(m_outerRecord.DesignRefusal());
+        return RefusedDesign(*this);
+    }
     if (m_designType == kDesignPfc && !CalcPfcLineModel()) return RefusedDesign(*this);
     SetModifiedFlag();
     RefreshAfterDesign();

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/CompensatorKinds.h"
+#include "core/FigureNames.h"
 #include "core/NumericHelpers.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
@@ -405,13 +406,18 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
         r.G("    Phase margin (\xBA) = %g", point.getPhM());
         r.Line();
     }
-    if (v.phaseCrossover > 0) {
+    // The gain margin of a loop whose closed loop is unstable does not apply.
+    const CPlant* plant = record->GetPlant();
+    const bool doubleLoop = m_designType == kDesignDoubleLoop || m_designType == kDesignPfc;
+    const bool unstable = plant && !plant->IsEmpty() && !record->m_sensor.IsEmpty() &&
+                          !record->m_modulator.IsEmpty() && !record->IsClosedLoopStable(doubleLoop && record != &m_innerRecord ? &m_innerRecord : nullptr);
+    if (v.phaseCrossover > 0)
         r.S("        PhF ( Hz ) = %s", v.phaseCrossover);
-        r.G("        GM  ( dB ) = %g", v.gainMargin);
-    } else {
+    else
         r.Line("        PhF ( Hz ) = out of frequency range under study");
-        r.Line("        GM  ( dB ) = ...");
-    }
+    if (unstable) r.Line(CString("        GM  ( dB ) = ") + figure_names::kGainMarginUnstable);
+    else if (v.phaseCrossover > 0) r.G("        GM  ( dB ) = %g", v.gainMargin);
+    else r.Line("        GM  ( dB ) = ...");
     // An attenuation that does not apply (no switching frequency) is left empty.
     const double attenuation = point.getAttenuationFsw();
     if (attenuation != kStatusNoValue && std::isfinite(attenuation))

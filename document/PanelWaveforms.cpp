@@ -8,7 +8,10 @@
 #include "plants/PfcLineModel.h"
 #include "plants/Plant.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,52 @@ int FillPanel(CCtrolDoc& doc, const WaveformPanel& p, CGrafi& graph)
     CopyFirstGraphOfSet(graph, set, *p.style, p.titleSuffix);
     return set.getNumGraphics() > 0 ? set.getNumFunctions(0) : 0;
 }
+
+// The analog modulator's curves: the carrier and the modulating signal it is compared with.
+constexpr int kCarrierCurve = 90;
+constexpr int kModulatingCurve = 91;
+
+// Whether the modulating signal drawn in the carrier's graph leaves the carrier's range. The panes
+// draw the steady state of a switching period of duty D, in which the signal meets the carrier once;
+// a signal that swings past the carrier's valley or peak drives the modulator into saturation, and
+// the circuit then runs at no such steady state: the duty, the PWM and the waveforms drawn from D
+// are not what it does. False when the graph holds no carrier and modulating signal.
+bool ModulatorSaturates(const CGrafi& graph, const CurveMap& map)
+{
+    if (map.size() != 1) return false;
+    const std::vector<int>& ids = map.begin()->second;
+    const auto carrierAt = std::find(ids.begin(), ids.end(), kCarrierCurve);
+    const auto modulatingAt = std::find(ids.begin(), ids.end(), kModulatingCurve);
+    if (carrierAt == ids.end() || modulatingAt == ids.end()) return false;
+    const int carrierIndex = static_cast<int>(carrierAt - ids.begin());
+    const int modulatingIndex = static_cast<int>(modulatingAt - ids.begin());
+    if (std::max(carrierIndex, modulatingIndex) >= graph.getnNumFuncis()) return false;
+    const CFunci* carrier = graph.getPtrFunci(carrierIndex);
+    const CFunci* modulating = graph.getPtrFunci(modulatingIndex);
+    if (carrier->getnNumPoints() < 2 || modulating->getnNumPoints() < 1) return false;
+    double valley = carrier->gety(0), peak = valley;
+    for (int i = 1; i < carrier->getnNumPoints(); ++i) {
+        valley = std::min(valley, carrier->gety(i));
+        peak = std::max(peak, carrier->gety(i));
+    }
+    // A signal that only touches the ends (rounding) stays inside.
+    const double slack = 1e-9 * std::max(peak - valley, 1e-12);
+    for (int i = 0; i < modulating->getnNumPoints(); ++i) {
+        const double y = modulating->gety(i);
+        if (!(y >= valley - slack && y <= peak + slack)) return true;
+    }
+    return false;
+}
+
+// The titles of the modulator's panes of a saturated modulator: the warning first, so that a pane
+// too narrow for the whole title still shows it.
+CString SaturatedCarrierTitle(const CString& title)
+{
+    CString rest = title;
+    if (!rest.IsEmpty()) rest.SetAt(0, static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0]))));
+    return "The modulator saturates: " + rest;
+}
+CString SaturatedPwmTitle(const CString& title) { return title + ": the modulator saturates"; }
 
 bool LineDataMissing(const CCtrolDoc& doc)
 {
@@ -131,8 +180,9 @@ int CCtrolDoc::BuildDesignPanelA()
     // The line current's distortion goes with its panel; the model keeps it as a ratio.
     if (pfc) suffix.Format("     (THD=%.3g %%)", 100.0 * m_outerRecord.m_values.pfcLine[kPfcOutThd]);
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
-    FillPanel(*this, {7, plant ? plant->GetAnalogDesignGraphs1() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, suffix},
-              graph);
+    const CurveMap map = plant ? plant->GetAnalogDesignGraphs1() : CurveMap();
+    FillPanel(*this, {7, map, Fill::WithDesign, &panel_style::kDesignAnalog, suffix}, graph);
+    if (ModulatorSaturates(graph, map)) graph.setTitle(SaturatedCarrierTitle(graph.getTitle()));
     Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
@@ -147,6 +197,9 @@ int CCtrolDoc::BuildDesignPanelB()
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
     FillPanel(*this, {8, plant ? plant->GetAnalogDesignGraphs2() : CurveMap(), Fill::WithDesign, &panel_style::kDesignAnalog, CString()},
               graph);
+    // The PWM is the comparison of the two signals of the panel above, built just before it.
+    if (plant && ModulatorSaturates(m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1], plant->GetAnalogDesignGraphs1()))
+        graph.setTitle(SaturatedPwmTitle(graph.getTitle()));
     Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;

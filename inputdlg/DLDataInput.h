@@ -148,6 +148,10 @@ public:
     void OpenOuterStage();
     bool ValidateInput();
     bool CheckFrequencies();
+    // Whether the first `count` elements of the chain (plant, inner sensor, inner compensator,
+    // outer sensor, outer compensator) are loaded; the first missing one is asked for.
+    static constexpr size_t kPlantOnly = 1, kInnerElements = 3, kAllElements = 5;
+    bool ElementsLoaded(size_t count);
 
     // ---- Maps ----
     bool ComputeInnerMapData(int n, LoopSweep& sweep);

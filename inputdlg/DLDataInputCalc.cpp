@@ -20,6 +20,7 @@
 #include "platform/ui/Pen.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -90,7 +91,7 @@ bool CDLDataInput::CheckFrequencies()
     return false;
 }
 
-bool CDLDataInput::ValidateInput()
+bool CDLDataInput::ElementsLoaded(size_t count)
 {
     const struct {
         bool loaded;
@@ -102,35 +103,23 @@ bool CDLDataInput::ValidateInput()
         {!m_outerSensor.IsEmpty(), "External sensor should be loaded"},
         {!m_outerCompensator.IsEmpty(), "External regulator should be loaded"},
     };
-    for (const auto& link : chain) {
-        if (!link.loaded) {
-            AfxMessageBox(link.message, MB_ICONINFORMATION);
+    for (size_t i = 0; i < count && i < std::size(chain); ++i) {
+        if (!chain[i].loaded) {
+            AfxMessageBox(chain[i].message, MB_ICONINFORMATION);
             return false;
         }
     }
-    return CheckFrequencies();
+    return true;
 }
+
+bool CDLDataInput::ValidateInput() { return ElementsLoaded(kAllElements) && CheckFrequencies(); }
 
 // ---- Calculations ----
 
 int CDLDataInput::CalculateInnerLoop()
 {
     UpdateData(TRUE);
-    const struct {
-        bool loaded;
-        const char* message;
-    } chain[] = {
-        {PlantLoaded(), "Plant should be loaded"},
-        {!m_innerSensor.IsEmpty(), "Internal sensor should be loaded"},
-        {!m_innerCompensator.IsEmpty(), "Internal regulator should be loaded"},
-    };
-    for (const auto& link : chain) {
-        if (!link.loaded) {
-            AfxMessageBox(link.message, MB_ICONINFORMATION);
-            return 0;
-        }
-    }
-    if (!CheckFrequencies()) return 0;
+    if (!ElementsLoaded(kInnerElements) || !CheckFrequencies()) return 0;
     UpdateData(TRUE);
     const int result = OnWorkingRecords([this] {
         m_pDoc->m_designType = kDesignType;
@@ -252,6 +241,8 @@ void CDLDataInput::OnStartCalculations()
 
 void CDLDataInput::OnOKButton()
 {
+    // An empty dialog is asked for its plant first, not for the switching frequency it would bring.
+    if (!ElementsLoaded(kPlantOnly)) return;
     const double fsw = m_plant->GetFsw();
     const double tr = m_innerCompensator.m_K3;
     if (fsw == 0) {

@@ -65,6 +65,11 @@ bool CDataInpu::ValidateInput()
 
 void CDataInpu::OnOKButton()
 {
+    // An empty dialog is asked for its plant, not for the switching frequency the plant brings.
+    if (!PlantDefined()) {
+        AfxMessageBox("Plant should be loaded", MB_ICONINFORMATION);
+        return;
+    }
     const double fsw = m_pPlant->GetFsw();
     if (fsw == 0) {
         AfxMessageBox("Switching frequency should be greater than zero");

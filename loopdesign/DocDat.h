@@ -228,8 +228,10 @@ public:
     // loop is stable, followed to its end, crosses 0 dB at fc (within 0.5 %) with the margin PhM
     // (within half a degree) and nowhere with less (the phase followed from the origin, half a
     // degree's tolerance): the crossing of least margin it shows is then that one, or one of the
-    // same margin.
-    static CString DesignPointRefusal(const loop_analysis::LoopAnalysis& a, double fc, double PhM);
+    // same margin. `loop` names the loop that fails where there are two ("the outer loop, ...");
+    // without a name the reason speaks of "the loop" and "the closed loop".
+    static CString DesignPointRefusal(const loop_analysis::LoopAnalysis& a, double fc, double PhM,
+                                      const CString& loop = CString());
     static bool MeetsPoint(const loop_analysis::LoopAnalysis& a, double fc, double PhM);
     // Whether a design from the record's design point would be accepted (true for a compensator
     // given or placed by hand); the record itself is not changed.
@@ -244,6 +246,9 @@ public:
     void SolutionMapBands(const std::vector<double>& f, std::vector<double>& lower, std::vector<double>& upper);
     // The reason the last design from a design point was refused; empty after one accepted.
     const CString& DesignRefusal() const { return m_designRefusal; }
+    // The reason given by another record's design: an inner loop's point, accepted by the inner
+    // loop, is refused when the outer loop designed again through it is.
+    void SetDesignRefusal(const CString& why) { m_designRefusal = why; }
 
     // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;

@@ -283,21 +283,25 @@ bool CDocDat::MeetsPoint(const LoopAnalysis& a, double fc, double PhM)
     });
 }
 
-CString CDocDat::DesignPointRefusal(const LoopAnalysis& a, double fc, double PhM)
+CString CDocDat::DesignPointRefusal(const LoopAnalysis& a, double fc, double PhM, const CString& loop)
 {
     if (MeetsPoint(a, fc, PhM)) return CString();
-    if (!a.finite) return "the loop with the compensator designed has no finite value somewhere";
+    // The loop of a design that is the only one is "the loop"; a loop named says which one fails.
+    const CString subject = loop.IsEmpty() ? CString("the loop") : loop;
+    if (!a.finite) return subject + " has no finite value somewhere";
     CString why;
     if (!a.Stable()) {
-        why.Format("the closed loop has %d unstable pole%s", a.unstablePoles, a.unstablePoles == 1 ? "" : "s");
+        const char* plural = a.unstablePoles == 1 ? "" : "s";
+        if (loop.IsEmpty()) why.Format("the closed loop has %d unstable pole%s", a.unstablePoles, plural);
+        else why.Format("%s has %d unstable closed-loop pole%s", loop.c_str(), a.unstablePoles, plural);
         return why;
     }
-    if (!a.followedToItsEnd) return "the loop is still above 0 dB where it is known up to";
-    if (a.crossings.empty()) return "the loop does not cross 0 dB";
+    if (!a.followedToItsEnd) return subject + " is still above 0 dB where it is known up to";
+    if (a.crossings.empty()) return subject + " does not cross 0 dB";
     const loop_analysis::CrossoverPoint least = a.Least();
     if (std::fabs(least.Fc / fc - 1) > kFcTolerance)
-        return "the loop crosses 0 dB at " + NumbToElect(least.Fc) + "Hz with PhM = " + NumbToElect(least.PhM) + "\xBA";
-    return "the loop does not cross 0 dB at " + NumbToElect(fc) + "Hz with PhM = " + NumbToElect(PhM) + "\xBA";
+        return subject + " crosses 0 dB at " + NumbToElect(least.Fc) + "Hz with PhM = " + NumbToElect(least.PhM) + "\xBA";
+    return subject + " does not cross 0 dB at " + NumbToElect(fc) + "Hz with PhM = " + NumbToElect(PhM) + "\xBA";
 }
 
 bool CDocDat::HasSolutionMap() const

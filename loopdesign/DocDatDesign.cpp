@@ -5,6 +5,7 @@
 #include "core/CompensatorKinds.h"
 #include "core/NumericHelpers.h"
 #include "core/PhaseAngle.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
@@ -62,6 +63,14 @@ void continuousFromDigital(CMetaFunci& element, const CDigitalCompAlgor& d)
             a[2 + i] = den[i];
         }
     }
+}
+
+// The outer loop of a double loop, in a refusal: it is designed again at its own point through the
+// inner loop just designed (or the one it has), and what fails may be it rather than the inner loop
+// whose point was asked.
+CString OuterLoopName(double fc, double PhM)
+{
+    return "the outer loop, designed again at " + NumbToElect(fc) + "Hz/" + NumbToElect(PhM) + "\xBA with this inner loop,";
 }
 
 // A design the loop refuses, said with its reason.
@@ -256,7 +265,8 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
         if (designed == kRegulatorFailed) return regulatorFailed();
         // An equation compensator is what its equation says, whatever the point.
         if (type != 85 && type != 86 && type != 87)
-            m_designRefusal = DesignPointRefusal(CountAndCrossingsOf(m_compensator), fc, PhM);
+            m_designRefusal = DesignPointRefusal(CountAndCrossingsOf(m_compensator), fc, PhM,
+                                                 inner ? OuterLoopName(fc, PhM) : CString());
         if (!m_designRefusal.IsEmpty()) {
             const CString why = m_designRefusal;
             kept.PutBack(*this);

@@ -68,6 +68,9 @@ public:
     // 0 dB (below half the sampling frequency of a sampled loop), positive when the loop is
     // stable, negative when not; infinite without a passage.
     double GetGainMargin();
+    // Whether the closed loop with the block's gains is stable; a block outside a converter has no
+    // loop that says otherwise.
+    bool IsLoopStable() { return !GetOwner() || GetLoopAnalysis().Stable(); }
     // K(s) and L(s) = Lu(s)*K(s) on a loop.
     Complex EvaluateOn(const Loop& loop, Complex s) const;
     Complex Evaluate(Complex s) final { return EvaluateOn(GetLoopSettings(), s); }

@@ -1,6 +1,8 @@
 // CCompensatorBlock: the short and the detailed report both compensators write alike.
 #include "threephase/CompensatorBlock.h"
 
+#include "core/FigureNames.h"
+
 #include "libs/nimbrel/Nimbrel.h"
 
 #include <cmath>
@@ -20,11 +22,13 @@ const char* const kLabelRz = "\tRz\t\t\t\t  = ";
 
 CString Line(const CString& label, double value) { return label + NumbToElect(value, true) + "\r\n"; }
 
-// The gain margin's line: "unbounded" when the loop's phase never reaches -180 degrees.
-CString GainMarginLine(const CString& loop, double gm)
+// The gain margin's line: not applying when the closed loop is unstable, unbounded when the
+// loop's phase never reaches -180 degrees.
+CString GainMarginLine(const CString& loop, double gm, bool stable)
 {
     const CString label = "\t" + loop + " Loop Gain Margin (dB)\t  = ";
-    if (std::isinf(gm)) return label + "unbounded\r\n";
+    if (!stable) return label + figure_names::kGainMarginUnstable + "\r\n";
+    if (std::isinf(gm)) return label + figure_names::kGainMarginUnbounded + "\r\n";
     return Line(label, gm);
 }
 
@@ -54,7 +58,7 @@ CString CCompensatorBlock::GetReport()
         r += Line(kLabelKz, f.Kz) + Line(kLabelRz, f.Rz);
         break;
     }
-    return r + GainMarginLine(loop, GetGainMargin()) +
+    return r + GainMarginLine(loop, GetGainMargin(), IsLoopStable()) +
            pidesign::ReportLines(m_problem.IsEmpty() ? CString() : GetLoopStatus());
 }
 
@@ -88,7 +92,7 @@ CString CCompensatorBlock::GetReportDetails()
         const CString gains = Line(kLabelKp, f.Kp) + Line(kLabelTi, f.Ti);
         r += group == kGroupPhMFc ? gains : group == kGroupKpTi ? phm + fc : phm + fc + gains;
     }
-    r += GainMarginLine(loop, GetGainMargin());
+    r += GainMarginLine(loop, GetGainMargin(), IsLoopStable());
     const CString v = digital ? "z" : "s";
     const pidesign::Coefficients& c = f.coefficients;
     r += "\r\n";

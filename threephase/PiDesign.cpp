@@ -1,5 +1,6 @@
 #include "threephase/PiDesign.h"
 
+#include "core/FigureNames.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "threephase/LoopMargins.h"
 
@@ -113,17 +114,20 @@ double GainMargin(const LoopFunction& loop, double fTop)
     return AnalyseWholeLoop(loop, shape).GM;
 }
 
-CString MarginFigures(double Fc, double PhM, double GM)
+CString MarginFigures(double Fc, double PhM, double GM, bool stable)
 {
-    return "fc(Hz) = " + NumbToElect(Fc, false) + "    PhM(\xBA) = " + NumbToElect(PhM, false) +
-           "    GM(dB) = " + (std::isinf(GM) ? CString("unbounded") : NumbToElect(GM, false));
+    CString gm;
+    if (!stable) gm = figure_names::kGainMarginUnstable;
+    else if (std::isinf(GM)) gm = figure_names::kGainMarginUnbounded;
+    else gm = NumbToElect(GM, false);
+    return "fc(Hz) = " + NumbToElect(Fc, false) + "    PhM(\xBA) = " + NumbToElect(PhM, false) + "    GM(dB) = " + gm;
 }
 
 CString MarginStatus(double Fc, double PhM, double GM)
 {
     if (!(PhM > 0.0))
-        return "Unestable system, phase margin should be greater than zero\r\n" + MarginFigures(Fc, PhM, GM);
-    return "OK    " + MarginFigures(Fc, PhM, GM);
+        return "Unestable system, phase margin should be greater than zero\r\n" + MarginFigures(Fc, PhM, GM, false);
+    return "OK    " + MarginFigures(Fc, PhM, GM, true);
 }
 
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM)
@@ -133,7 +137,7 @@ CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM
 
 CString KeptGainsStatus(const CString& problem, double Fc, double PhM, double GM, bool stable)
 {
-    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM) + (stable ? "." : ": unstable.");
+    return problem + "\r\nThey give " + MarginFigures(Fc, PhM, GM, stable) + (stable ? "." : ": unstable.");
 }
 
 CString ReportLines(const CString& text)

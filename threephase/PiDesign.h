@@ -51,8 +51,10 @@ CrossoverPoint AnalyseLoop(const LoopFunction& loop, double fTop = kNoLimit);
 // of a sampled loop, whose value there is real: negative, it is a passage too.
 double GainMargin(const LoopFunction& loop, double fTop = kNoLimit);
 
-// The crossover, the phase margin and the gain margin ("unbounded" when infinite) on one line.
-CString MarginFigures(double Fc, double PhM, double GM);
+// The crossover, the phase margin and the gain margin on one line: the gain margin of a loop
+// whose closed loop is not stable reads as not applying, an infinite one of a stable loop as
+// unbounded (core/FigureNames.h).
+CString MarginFigures(double Fc, double PhM, double GM, bool stable);
 // The status line of a loop that stands: "OK" and its figures, or, for a margin of 0 or less, the
 // unstable system's text and the figures below it.
 CString MarginStatus(double Fc, double PhM, double GM);

@@ -25,11 +25,28 @@ const char* const kTextZeroCross = "The input current has zero-cross distorsion 
 const char* const kTextVoEstimate = "The estimated Vo differs from the specified one in more than 10%. A compensator "
                                     "with a higher gain at low frequency is recommended.";
 
+namespace {
+
+// The words of the limit, with the limit.
+CString HalfFrequencyLimit(double frequency, bool sampled)
+{
+    return CString("Cross frequency should be less than half the ") + (sampled ? "sampling" : "switching") +
+           " frequency (" + NumbToElect(frequency / 2) + "Hz)";
+}
+
+} // namespace
+
 CString CrossFrequencyAboveHalfFsw(double fc, double fsw)
 {
     if (!(fsw > 0) || fc < fsw / 2) return CString();
-    return "Cross frequency should be less than half the switching frequency (" + NumbToElect(fsw / 2) +
-           "Hz).\r\nThe previous design is kept.";
+    return HalfFrequencyLimit(fsw, false) + ".\r\nThe previous design is kept.";
+}
+
+CString CrossingAboveHalfNote(double crossing, double frequency, bool sampled)
+{
+    const CString where = crossing > 0 ? "the loop crosses 0 dB at " + NumbToElect(crossing) + "Hz"
+                                       : CString("the loop is still above 0 dB there");
+    return HalfFrequencyLimit(frequency, sampled) + ": " + where + ".";
 }
 
 CString PickedPointRefusal(double fc, double phM, const CString& why)
@@ -103,13 +120,27 @@ void AdjustRange(double value, double& minimum, double& maximum)
 }
 
 bool FrequencyInRange(double f) { return f > 0 && f <= 1e11; }
+bool ManualFrequencyInRange(double f) { return f >= 0.00001 && f <= 1e9; }
 bool PhaseMarginInRange(double degrees) { return degrees >= 0 && degrees <= 360; }
 
-CString FrequencyTextRefusal(const char* name, const CString& text)
+CString CrossFrequencyRange(double fsw)
+{
+    if (!(fsw > 0)) return "above 0 Hz, up to 100 GHz";
+    return "above 0 Hz, below half the switching frequency: " + NumbToElect(fsw / 2) + "Hz";
+}
+
+CString CrossFrequencyTextRefusal(const CString& text, double fsw)
 {
     double v = 0;
     if (ElectToNumb(text, v) && FrequencyInRange(v)) return "";
-    return CString("Please, enter an appropriate value for ") + name + " (above 0 Hz, up to 100 GHz)";
+    return "Please, enter an appropriate value for cross frequency (" + CrossFrequencyRange(fsw) + ")";
+}
+
+CString ManualFrequencyTextRefusal(const char* name, const CString& text)
+{
+    double v = 0;
+    if (ElectToNumb(text, v) && ManualFrequencyInRange(v)) return "";
+    return CString("Please, enter an appropriate value for ") + name + " (from 0.00001 Hz to 1 GHz)";
 }
 
 CString PhaseMarginTextRefusal(const CString& text)
@@ -120,10 +151,10 @@ CString PhaseMarginTextRefusal(const CString& text)
     return "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)";
 }
 
-CString ValidateMethodTexts(int tab, const MethodTexts& t)
+CString ValidateMethodTexts(int tab, const MethodTexts& t, double fsw)
 {
     if (tab == 0 || tab == 1) {
-        if (CString refusal = FrequencyTextRefusal("cross frequency", t.fc); !refusal.IsEmpty()) return refusal;
+        if (CString refusal = CrossFrequencyTextRefusal(t.fc, fsw); !refusal.IsEmpty()) return refusal;
         return PhaseMarginTextRefusal(t.phM);
     }
     if (tab == 2) {
@@ -132,15 +163,14 @@ CString ValidateMethodTexts(int tab, const MethodTexts& t)
             const char* name;
         } fields[] = {{t.fz1, "fz1"}, {t.fz2, "fz2"}, {t.fp1, "fp1"}, {t.fp2, "fp2"}, {t.fi, "fi"}};
         for (const auto& f : fields)
-            if (CString refusal = FrequencyTextRefusal(f.name, f.text); !refusal.IsEmpty()) return refusal;
+            if (CString refusal = ManualFrequencyTextRefusal(f.name, f.text); !refusal.IsEmpty()) return refusal;
     }
     return "";
 }
 
 bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies)
 {
-    return std::all_of(frequencies.begin(), frequencies.end(),
-                       [](double f) { return f >= 0.00001 && f <= 1e9; });
+    return std::all_of(frequencies.begin(), frequencies.end(), ManualFrequencyInRange);
 }
 
 bool ManualOrderHasSolution(const std::array<double, 4>& f)

@@ -63,15 +63,23 @@ struct MethodTexts {
 };
 // The message of the first invalid text of the tab (0, 1: fc and PhM; 2: the five manual
 // frequencies), empty when all are valid or for any other tab. Each message names the field and
-// the range its value must lie in.
-CString ValidateMethodTexts(int tab, const MethodTexts& texts);
-// The ranges of the fields: a frequency above 0 Hz and up to 100 GHz, a phase margin from 0 to 360
-// degrees.
+// the one range its value must lie in, the range every other message about that field gives:
+// `fsw` is the switching frequency of the loop (0 when not known), half of which no cross
+// frequency reaches.
+CString ValidateMethodTexts(int tab, const MethodTexts& texts, double fsw);
+// The ranges of the fields: a cross frequency above 0 Hz and up to 100 GHz (and below half the
+// switching frequency, which the panel checks apart), a manual zero, pole or integrator frequency
+// from 0.00001 Hz to 1 GHz, a phase margin from 0 to 360 degrees.
 bool FrequencyInRange(double f);
+bool ManualFrequencyInRange(double f);
 bool PhaseMarginInRange(double degrees);
-// The message for one text: a frequency (named as the message names it) or a phase margin, empty
-// when it reads within its range.
-CString FrequencyTextRefusal(const char* name, const CString& text);
+// The range a cross frequency's messages give: below half of a known switching frequency, else up
+// to 100 GHz.
+CString CrossFrequencyRange(double fsw);
+// The message for one text, empty when it reads within its range: a cross frequency, a manual
+// frequency (named as the message names it), a phase margin.
+CString CrossFrequencyTextRefusal(const CString& text, double fsw);
+CString ManualFrequencyTextRefusal(const char* name, const CString& text);
 CString PhaseMarginTextRefusal(const CString& text);
 // The manual frequencies a calculation takes: each within 0.00001 Hz .. 1 GHz.
 bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies);
@@ -95,6 +103,11 @@ extern const char* const kTextVoEstimate;
 // signal far outside the carrier. Empty when fc is below fsw / 2 (or fsw is not known), else the
 // warning of the map's status line, with the limit.
 CString CrossFrequencyAboveHalfFsw(double fc, double fsw);
+// A loop kept as it is (placed by hand, or given) that crosses 0 dB at or above half the switching
+// frequency, or half the sampling frequency `frequency` of a sampled loop: the same limit in the
+// same words, and where the loop crosses (a crossing of 0: a sampled loop still above 0 dB at the
+// end of its curves, half its sampling frequency).
+CString CrossingAboveHalfNote(double crossing, double frequency, bool sampled);
 // A point picked on the map for which no correct solution comes out: the status line's refusal,
 // with the point and why (`why` empty: no reason given), that keeps the previous design.
 CString PickedPointRefusal(double fc, double phM, const CString& why = CString());

@@ -124,9 +124,25 @@ BOOL CStatusBar::SetPaneText(int index, LPCTSTR text, BOOL update)
     Pane& p = m_panes[static_cast<size_t>(index)];
     if (p.text == value) return TRUE;
     p.text = value;
+    p.background = kNoPaneColour;
     InvalidatePane(index);
     if (update && m_hWnd) UpdateWindow();
     return TRUE;
+}
+
+void CStatusBar::SetPaneBackground(int index, COLORREF colour)
+{
+    if (index < 0 || index >= static_cast<int>(m_panes.size())) return;
+    Pane& p = m_panes[static_cast<size_t>(index)];
+    if (p.background == colour) return;
+    p.background = colour;
+    InvalidatePane(index);
+}
+
+COLORREF CStatusBar::GetPaneBackground(int index) const
+{
+    return index < 0 || index >= static_cast<int>(m_panes.size()) ? kNoPaneColour
+                                                                   : m_panes[static_cast<size_t>(index)].background;
 }
 
 CString CStatusBar::GetPaneText(int index) const
@@ -227,6 +243,11 @@ void CStatusBar::OnPaint()
             else dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         }
         if (p.style & SBPS_DISABLED) continue; // a lock key that is off shows nothing
+        if (p.background != kNoPaneColour && !p.text.IsEmpty()) {
+            CRect inside = r;
+            inside.DeflateRect((p.style & SBPS_NOBORDERS) ? 0 : 1, (p.style & SBPS_NOBORDERS) ? 0 : 1);
+            dc.FillSolidRect(&inside, p.background);
+        }
         CRect text = r;
         text.DeflateRect((p.style & SBPS_NOBORDERS) ? 1 : kPaneBorder / 2, 2);
         dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

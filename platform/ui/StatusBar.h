@@ -41,7 +41,13 @@ public:
     void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
     UINT GetPaneStyle(int index) const;
     void SetPaneStyle(int index, UINT style);
+    // A new text takes the bar's own background back: a colour goes with the text it was set for
+    // (a command's prompt that replaces a warning is not shown in the warning's colour).
     BOOL SetPaneText(int index, LPCTSTR text, BOOL update = TRUE);
+    // The background of the pane's text until its text changes; kNoPaneColour: the bar's face.
+    static constexpr COLORREF kNoPaneColour = 0xFFFFFFFF;
+    void SetPaneBackground(int index, COLORREF colour);
+    COLORREF GetPaneBackground(int index) const;
     CString GetPaneText(int index) const;
     void GetPaneText(int index, CString& text) const { text = GetPaneText(index); }
     UINT GetItemID(int index) const;
@@ -68,6 +74,7 @@ private:
         UINT style = 0;
         int width = 0;
         CString text;
+        COLORREF background = kNoPaneColour;
     };
     void Layout(std::vector<CRect>& rects, int clientWidth) const;
     int TextHeight() const;

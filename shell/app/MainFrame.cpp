@@ -7,11 +7,13 @@
 #include "libs/common/HelpTopics.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/method/MethodRules.h"
 #include "shell/app/AppResources.h"
 #include "shell/app/CtrolApp.h"
 #include "shell/app/ShellWindows.h"
 
 #include "platform/base/FrameworkIds.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
@@ -135,6 +137,30 @@ void CMainFrame::OnUpdateStatusFc(CCmdUI* item)
 {
     item->Enable();
     item->SetText(StatusPaneText("fc(Hz) = ", GetStatusFc()).c_str());
+    // The note goes with the figures of the loop it is about.
+    ShowStatusNote();
+}
+
+void CMainFrame::ShowStatusNote()
+{
+    if (!m_wndStatusBar.m_hWnd || m_wndStatusBar.GetCount() == 0) return;
+    const CString note = GetStatusNote();
+    // The crossing the note is about is the figure of the fc pane, red with it (the message pane
+    // may be too narrow for the whole note beside the panels).
+    m_wndStatusBar.SetPaneBackground(m_wndStatusBar.CommandToIndex(ID_INDICATOR_FC),
+                                     note.IsEmpty() ? CStatusBar::kNoPaneColour : method::kWarningRed);
+    const CString shown = m_wndStatusBar.GetPaneText(0);
+    const CString ready = dv::LoadString(AFX_IDS_IDLEMESSAGE);
+    const bool resting = shown.IsEmpty() || shown == ready || (!m_shownNote.IsEmpty() && shown == m_shownNote);
+    if (!resting) return;
+    if (note.IsEmpty()) {
+        if (!m_shownNote.IsEmpty() && shown == m_shownNote) m_wndStatusBar.SetPaneText(0, ready);
+        m_shownNote.Empty();
+        return;
+    }
+    m_wndStatusBar.SetPaneText(0, note);
+    m_wndStatusBar.SetPaneBackground(0, method::kWarningRed);
+    m_shownNote = note;
 }
 
 void CMainFrame::OnUpdateStatusPhM(CCmdUI* item)
@@ -147,8 +173,11 @@ void CMainFrame::OnUpdateStatusGM(CCmdUI* item)
 {
     item->Enable();
     const double gm = GetStatusGM();
-    // A loop whose phase never reaches -180 degrees can take any gain.
-    item->SetText(gm == kStatusUnbounded ? "GM(dB) = unbounded" : StatusPaneText("GM(dB) = ", gm).c_str());
+    // A stable loop whose phase never reaches -180 degrees can take any gain; the gain margin of an
+    // unstable one does not apply.
+    if (gm == kStatusUnbounded) item->SetText((CString("GM(dB) = ") + figure_names::kGainMarginUnbounded).c_str());
+    else if (gm == kStatusUnstableLoop) item->SetText((CString("GM(dB) = ") + figure_names::kGainMarginUnstable).c_str());
+    else item->SetText(StatusPaneText("GM(dB) = ", gm).c_str());
 }
 
 void CMainFrame::OnUpdateStatusAtt(CCmdUI* item)

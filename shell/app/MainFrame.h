@@ -97,6 +97,10 @@ protected:
 
 private:
     void RunStartupSequence();
+    // The status note (GetStatusNote) in red in the message pane, where the bar says it is ready
+    // or shows the note before; a command's prompt keeps the pane until the bar is ready again.
+    void ShowStatusNote();
+    CString m_shownNote;
     // Reads a design file into the active document after a New; closes that document and tells
     // the user when the file cannot be read. Answers the document, null when there is none.
     CCtrolDoc* ReadDesignIntoNewDocument(const CString& path);

@@ -164,10 +164,13 @@ void CInputDialog::LoadValues()
 bool CInputDialog::ReadValues()
 {
     // Only the rows that have an edit box can be read (an element that shows more values than it
-    // stores has no box for the rest).
+    // stores has no box for the rest). A disabled box shows a result of the element, not an
+    // input: it keeps the value last loaded, whatever its text (an unstable loop's settling
+    // time reads "inf", which would otherwise hold up every later OK).
     const size_t m = std::min(m_values.size(), m_valueTexts.size());
     std::pair<int, int> error{0, 0};
     for (size_t i = 0; i < m; ++i) {
+        if (!IsInputEdit(i)) continue;
         double value = 0.0;
         if (!ElectToNumb(m_valueTexts[i], value)) {
             error = {1, static_cast<int>(i)};
@@ -187,6 +190,13 @@ bool CInputDialog::ReadValues()
     ShowInputError(&error, InputName(error.second));
     FocusEdit(error.second);
     return false;
+}
+
+bool CInputDialog::IsInputEdit(size_t index) const
+{
+    if (index >= m_edits.size() || !m_edits[index]) return true;
+    const CEdit& edit = *m_edits[index];
+    return !edit.m_hWnd || edit.IsWindowEnabled();
 }
 
 bool CInputDialog::CheckInput(CInputInterface* element)

@@ -50,9 +50,10 @@ public:
     // Shows the element's visible values in the edit boxes, in engineering notation with a blank
     // before the prefix ("4.7 k").
     void LoadValues();
-    // Parses the edit texts (exchanged from the controls by the caller) into GetValues(). A text
-    // that is no number, or a negative value in an enabled edit box, shows its message, puts the
-    // focus on that edit box and answers false; values parsed before it stay.
+    // Parses the texts of the enabled edit boxes (exchanged from the controls by the caller) into
+    // GetValues(); a disabled box shows a result and keeps the value last loaded. A text that is
+    // no number, or a negative value, shows its message, puts the focus on that edit box and
+    // answers false; values parsed before it stay.
     bool ReadValues();
     // Asks the element's own check; a refusal shows its message, focuses the row it names and
     // answers false.
@@ -157,6 +158,8 @@ protected:
     std::map<int, std::unique_ptr<CButton>> m_checkBoxes;   // by check key
 
 private:
+    // Whether the edit box of row `index` takes input: enabled, or not made yet.
+    bool IsInputEdit(size_t index) const;
     void CreateGeneratedControls();
     void ArrangeControls();
     // The next free cell of the grid, in client pixels.

@@ -567,6 +567,36 @@ TEST_F(DLDataInputTest, AnEquationCompensatorGetsAModulatorAndSharesTheSamplingP
     EXPECT_EQ(scripts.Remaining(), 0u);
 }
 
+// OK asks an empty dialog for its plant, and only then for the plant's switching frequency; the
+// elements after it are asked for in the chain's order once the switching period holds.
+TEST_F(DLDataInputTest, OkAsksAnEmptyDialogForItsPlantFirst)
+{
+    struct Case {
+        bool plant;
+        double fsw;
+        const char* message;
+    } cases[] = {
+        {false, 0, "Plant should be loaded"},
+        {true, 0, "Switching frequency should be greater than zero"},
+        {true, 250e3, "Internal sensor should be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedDL d;
+        Prepare(d);
+        if (c.plant) d.SetInnerPlant(*DefaultPlant(40));
+        d.Plant().m_Fsw = c.fsw;
+        boxes.log.clear();
+        scripts.Expect(D::IDD, [&](CDialog& dlg) {
+            dv::test::Click(dlg, IDOK);
+            dv::test::Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(d.DoModal(), IDCANCEL);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(std::string(boxes.log[0].text), c.message);
+    }
+}
+
 TEST_F(DLDataInputTest, ChecksOfTheRangeTheChainAndTheSwitchingPeriod)
 {
     ScriptedDL d;

@@ -623,13 +623,16 @@ TEST_F(DataInpuTest, AFrequencyThatDoesNotReadIsRefusedOnceAndSetOpensNoMap)
     }
 }
 
+// OK checks the switching period first; an empty dialog is asked for its plant before that, not for
+// the switching frequency the plant would bring.
 TEST_F(DataInpuTest, OkChecksTheSwitchingPeriodFirst)
 {
     const struct {
-        double fsw;
+        double fsw; // negative: no plant
         double tr;
         std::string message;
     } cases[] = {
+        {-1, 100e-9, "Plant should be loaded"},
         {0, 100e-9, "Switching frequency should be greater than zero"},
         {250e3, 5e-6,
          "The period of the switching signal (Tsw = 1/fsw) should be greater or equal than the rising time (tr)\r\n\r\n"
@@ -639,8 +642,13 @@ TEST_F(DataInpuTest, OkChecksTheSwitchingPeriodFirst)
     };
     for (const auto& c : cases) {
         ScriptedDataInpu d;
-        FillBuck(d, doc);
-        d.PlantCopy().m_Fsw = c.fsw;
+        if (c.fsw < 0) {
+            d.m_pDoc = &doc;
+            ASSERT_EQ(d.PlantCopy().m_type, 0);
+        } else {
+            FillBuck(d, doc);
+            d.PlantCopy().m_Fsw = c.fsw;
+        }
         d.m_compensator.m_K3 = c.tr;
         boxes.log.clear();
         scripts.Add([&](CDialog& dlg) {

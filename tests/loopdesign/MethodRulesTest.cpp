@@ -3,9 +3,12 @@
 // estimates against values worked out apart.
 #include "loopdesign/method/MethodRules.h"
 
+#include "libs/nimbrel/Nimbrel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -67,29 +70,44 @@ TEST(MethodRules, KpAndTiRanges)
     EXPECT_EQ(RangeSliderPosition(3, 3, 3), 0);
 }
 
+// Each field has one range, and every message about it gives that range: the manual frequencies
+// that of the calculation (0.00001 Hz to 1 GHz), the cross frequency below half a known switching
+// frequency (the panel refuses a design from there on).
 TEST(MethodRules, EditTextChecksInFieldOrder)
 {
     const MethodTexts good{"15k", "50", "1k", "2k", "20k", "50k", "800"};
+    const char* const kFc = "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)";
+    const char* const kFcBelowHalfFsw =
+        "Please, enter an appropriate value for cross frequency (above 0 Hz, below half the switching frequency: "
+        "125kHz)";
     struct Case {
         int tab;
         const char* field;
         const char* text;
+        double fsw;
         const char* message;
     } cases[] = {
-        {0, "fc", "abc", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, "fc", "0", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {1, "fc", "1.1e11", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, "fc", "100G", ""}, // 1e11 itself passes
-        {0, "phM", "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
-        {1, "phM", "-1", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
-        {0, "phM", "360", ""},
-        {2, "fz2", "-1", "Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"},
-        {2, "fz1", "x", "Please, enter an appropriate value for fz1 (above 0 Hz, up to 100 GHz)"},
-        {2, "fp1", "0", "Please, enter an appropriate value for fp1 (above 0 Hz, up to 100 GHz)"},
-        {2, "fp2", "", "Please, enter an appropriate value for fp2 (above 0 Hz, up to 100 GHz)"},
-        {2, "fi", "1e11", ""}, // passes here, the 1 GHz range of the calculation refuses it
-        {2, "fc", "abc", ""},  // the manual tab does not look at fc
-        {3, "fc", "abc", ""},
+        {0, "fc", "abc", 0, kFc},
+        {0, "fc", "0", 0, kFc},
+        {1, "fc", "1.1e11", 0, kFc},
+        {0, "fc", "100G", 0, ""}, // 1e11 itself passes
+        {0, "fc", "1e15", 250e3, kFcBelowHalfFsw},
+        {1, "fc", "-1", 250e3, kFcBelowHalfFsw},
+        {0, "phM", "361", 0, "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
+        {1, "phM", "-1", 0, "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
+        {0, "phM", "360", 0, ""},
+        {2, "fz2", "-1", 0, "Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fz1", "x", 0, "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fp1", "0", 0, "Please, enter an appropriate value for fp1 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fp2", "", 0, "Please, enter an appropriate value for fp2 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fz1", "0.000009", 0, "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fz1", "0.00001", 0, ""},
+        // The range the calculation takes, whatever the switching frequency: 1e15 and 100G alike.
+        {2, "fi", "1e15", 250e3, "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, "fi", "100G", 250e3, "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, "fi", "1G", 250e3, ""},
+        {2, "fc", "abc", 0, ""}, // the manual tab does not look at fc
+        {3, "fc", "abc", 0, ""},
     };
     for (const Case& c : cases) {
         MethodTexts t = good;
@@ -97,13 +115,19 @@ TEST(MethodRules, EditTextChecksInFieldOrder)
         CString* slot = field == "fc" ? &t.fc : field == "phM" ? &t.phM : field == "fz1" ? &t.fz1
                       : field == "fz2" ? &t.fz2 : field == "fp1" ? &t.fp1 : field == "fp2" ? &t.fp2 : &t.fi;
         *slot = c.text;
-        EXPECT_EQ(ValidateMethodTexts(c.tab, t), CString(c.message)) << c.tab << " " << c.field << " " << c.text;
+        EXPECT_EQ(ValidateMethodTexts(c.tab, t, c.fsw), CString(c.message)) << c.tab << " " << c.field << " " << c.text;
+        // A text the check passes is one the calculation takes.
+        if (c.tab == 2 && field != "fc" && std::string(c.message).empty()) {
+            double f = 0;
+            ASSERT_TRUE(ElectToNumb(*slot, f));
+            EXPECT_TRUE(ManualFrequenciesInRange({f, 1, 1, 1, 1})) << c.text;
+        }
     }
     // With two bad fields the first in order is named.
     MethodTexts two = good;
     two.fp1 = "x";
     two.fz2 = "y";
-    EXPECT_EQ(ValidateMethodTexts(2, two), CString("Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"));
+    EXPECT_EQ(ValidateMethodTexts(2, two, 0), CString("Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"));
 }
 
 TEST(MethodRules, ManualFrequencyRangeAndOrder)

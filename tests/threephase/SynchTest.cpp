@@ -456,6 +456,8 @@ TEST_F(PLL, AnUnstableLoopIsSaidInItsStatusAndReportAlsoReopened)
         EXPECT_EQ(block.GetLoopStatus().Find("Unestable system: "), 0) << block.GetLoopStatus().c_str();
         const CString report = block.GetReport();
         EXPECT_NE(report.Find("\tUnestable system: "), -1) << report.c_str();
+        // Its gain margin does not apply (no bound would read as any gain being safe).
+        EXPECT_NE(report.Find("GM(dB) = n/a (unstable)"), -1) << report.c_str();
         EXPECT_FALSE(block.IsLoopStable());
     };
     saysUnstable(pll);

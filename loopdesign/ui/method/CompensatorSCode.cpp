@@ -132,10 +132,14 @@ bool CCompensatorSCode::Recompile()
         m_fcText = NumbToElect(dat.getFc());
         m_phMText = NumbToElect(dat.getPhM());
         m_attText = method::FigureText(dat.getAttenuationFsw());
-        // A designed loop whose phase never reaches -180 degrees has a gain margin without bound.
+        // A designed loop whose phase never reaches -180 degrees has a gain margin without bound;
+        // the gain margin of one whose closed loop is unstable does not apply.
         const DocDatValues& v = record->m_values;
         const bool unbounded = dat.getGainMargin() == method::kNoValue && v.calculated == 1 && v.phaseCrossover < 0;
-        m_mgText = unbounded ? CString("unbounded") : method::FigureText(dat.getGainMargin());
+        const bool unstable = v.calculated == 1 && record->GetPlant() && !record->AnalyseLoop().Stable();
+        if (unstable) m_mgText = figure_names::kGainMarginUnstable;
+        else if (unbounded) m_mgText = figure_names::kGainMarginUnbounded;
+        else m_mgText = method::FigureText(dat.getGainMargin());
     }
     UpdateData(FALSE);
     return true;

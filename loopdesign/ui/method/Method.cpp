@@ -83,6 +83,8 @@ const dv::DialogTemplate kTemplate = {
         dv::rc::EDITTEXT(M::IDC_FI, 42, 101, kEdit, 12, ES_AUTOHSCROLL),
         // 20 log10 |K R| at the switching frequency: a gain, whose positive values amplify the
         // ripple; "Attenuation" made a red +16.9 dB read as a good figure.
+        // In the rows the PI kinds' Kp and Ti take, which the kinds with a Manual tab leave free.
+        dv::rc::EDITTEXT(M::IDC_CROSSING_NOTE, 4, 122, kColumn - 4, 56, ES_MULTILINE | ES_READONLY),
         dv::rc::LTEXT(figure_names::kRippleGainAtFsw, M::IDC_ATTENUATION_LABEL, 4, 196, kColumn - 3, 8),
         dv::rc::EDITTEXT(M::IDC_ATTENUATION, 4, 206, kColumn - 4, 12, kReadOnly),
         dv::rc::LTEXT("Loop gain (2fl) (dB)", M::IDC_LOOP_GAIN_LABEL, 4, 222, kColumn - 3, 8),
@@ -205,6 +207,7 @@ BOOL CMethod::OnInitDialog()
     if (m_mapBitmap.GetSafeHandle())
         static_cast<CButton*>(GetDlgItem(IDC_MAP))->SetBitmap(static_cast<HBITMAP>(m_mapBitmap));
     ShowItem(IDOK, false);
+    ShowItem(IDC_CROSSING_NOTE, false);
     if (m_tips.Create(this)) {
         for (int id : {IDC_ATTENUATION_LABEL, IDC_ATTENUATION}) m_tips.AddTool(GetDlgItem(id), kRippleGainTip);
         m_tips.SetMaxTipWidth(300);
@@ -475,9 +478,10 @@ void CMethod::OnFieldKillFocus(UINT id)
     CString text;
     GetDlgItemText(static_cast<int>(id), text);
     const char* const names[] = {"fz1", "fz2", "fp1", "fp2", "fi"};
+    const double fsw = m_record ? m_record->SwitchingFrequency() : 0;
     const CString refusal = id == IDC_PHM  ? method::PhaseMarginTextRefusal(text)
-                            : id == IDC_FC ? method::FrequencyTextRefusal("cross frequency", text)
-                                           : method::FrequencyTextRefusal(names[id - IDC_FZ1], text);
+                            : id == IDC_FC ? method::CrossFrequencyTextRefusal(text, fsw)
+                                           : method::ManualFrequencyTextRefusal(names[id - IDC_FZ1], text);
     if (refusal.IsEmpty()) return;
     // The focus goes back once the change of focus under way is over; until then the fields
     // it passes are not checked.
@@ -514,9 +518,13 @@ void CMethod::RestoreRefusedValues()
         member = NumbToElect(good);
         SetDlgItemText(id, member);
     };
-    const auto badFrequency = [this](const CString& text) {
+    const auto badFrequency = [](const CString& text) {
         double f = 0;
         return !ElectToNumb(text, f) || !method::FrequencyInRange(f);
+    };
+    const auto badManualFrequency = [](const CString& text) {
+        double f = 0;
+        return !ElectToNumb(text, f) || !method::ManualFrequencyInRange(f);
     };
     CString fc, phM;
     GetDlgItemText(IDC_FC, fc);
@@ -529,7 +537,7 @@ void CMethod::RestoreRefusedValues()
     for (size_t i = 0; i < 5; ++i) {
         CString text;
         GetDlgItemText(ids[i], text);
-        restoreText(ids[i], *members[i], m_record->m_values.savedManualFreqs[i], badFrequency(text));
+        restoreText(ids[i], *members[i], m_record->m_values.savedManualFreqs[i], badManualFrequency(text));
     }
 }
 

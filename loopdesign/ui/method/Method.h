@@ -44,6 +44,9 @@ public:
         IDC_KP_LABEL = 1292, IDC_TI_LABEL = 1293, IDC_ATTENUATION_LABEL = 1364, IDC_LOOP_GAIN = 1390,
         IDC_LOOP_GAIN_LABEL = 1391, IDC_MAP = 1496, IDC_VO = 1534, IDC_VO_LABEL = 1535,
         IDC_KP_RANGE = 2029, IDC_TI_RANGE = 2030, IDC_EDIT_KP_TI = 2031,
+        // Below the fields of the K, K plus and Manual tabs: in red, a loop that crosses 0 dB at or
+        // above half the switching frequency (CrossingLimitNote); hidden otherwise.
+        IDC_CROSSING_NOTE = 2032,
     };
     explicit CMethod(CCtrolDoc& doc);
     ~CMethod() override;
@@ -78,6 +81,10 @@ public:
     bool ValidateInputs();
     bool CheckCrossFrequency(CString& message);
     void ShowResults(int result);
+    // The note of a loop that crosses 0 dB at or above half the switching (or sampling) frequency,
+    // for the compensators with a Manual tab; the text shown, empty when hidden.
+    void ShowCrossingNote();
+    CString GetCrossingNote() const { return m_crossingNote; }
     // The estimate of a PFC design with a single-pole voltage compensator; `message` is the
     // accumulated warning text, or "not" to keep the warning back.
     int EstimateOutputVoltage(CString& message);
@@ -138,6 +145,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CString m_crossingNote;
     bool m_checkingField = false; // while a left field's refusal is shown
     bool m_switchingTab = false;  // while a change of tab hides and shows the fields
     void InitControls();

@@ -6,6 +6,7 @@
 #include "document/CtrolDoc.h"
 #include "libs/common/PathHelpers.h"
 #include "document/ReportValues.h"
+#include "loopdesign/CrossingLimit.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
@@ -89,6 +90,11 @@ int CMethod::Calculate(int showMessages)
                 accumulated = status + kCrLf;
             }
         }
+        // A loop kept as it was placed may cross where its averaged model no longer holds.
+        if (const CString note = CrossingLimitNote(*m_record); !note.IsEmpty()) {
+            status += (status.IsEmpty() ? "" : kCrLf) + note;
+            accumulated += note + kCrLf;
+        }
         SetSolutionMapStatus(status);
     }
 
@@ -167,7 +173,7 @@ void CMethod::RefreshDocument()
 bool CMethod::ValidateInputs()
 {
     const method::MethodTexts texts{m_fc, m_phM, m_fz1, m_fz2, m_fp1, m_fp2, m_fi};
-    const CString message = method::ValidateMethodTexts(SelectedTab(), texts);
+    const CString message = method::ValidateMethodTexts(SelectedTab(), texts, m_record ? m_record->SwitchingFrequency() : 0);
     if (message.IsEmpty()) return true;
     AfxMessageBox(message, MB_OK);
     return false;
@@ -200,12 +206,25 @@ void CMethod::ShowResults(int result)
         dat.setAttenuationFsw(method::kNoValue);
         dat.setGainMargin(method::kNoValue);
         dat.setLoopGain2fl(method::kNoValue);
+        ShowCrossingNote();
         return;
     }
     UpdateData(TRUE);
     m_attenuation = method::FigureText(dat.getAttenuationFsw());
     m_loopGain = method::FigureText(dat.getLoopGain2fl());
     UpdateData(FALSE);
+    ShowCrossingNote();
+}
+
+void CMethod::ShowCrossingNote()
+{
+    // Only a loop on screen is told about; the kinds without a Manual tab keep those rows for Kp
+    // and Ti, and the status bar tells it for them.
+    const bool shown = m_record && m_record->m_values.noSolution == 0 && method::HasKMethods(CompensatorType());
+    m_crossingNote = shown ? CrossingLimitNote(*m_record) : CString();
+    if (!GetSafeHwnd()) return;
+    SetDlgItemText(IDC_CROSSING_NOTE, m_crossingNote);
+    ShowItem(IDC_CROSSING_NOTE, !m_crossingNote.IsEmpty());
 }
 
 int CMethod::EstimateOutputVoltage(CString& message)

@@ -283,6 +283,7 @@ void CMethod::OnEditKpTi()
 
 long CMethod::EditColour(int id) const
 {
+    if (id == IDC_CROSSING_NOTE) return static_cast<long>(method::kWarningRed);
     if (id != IDC_ATTENUATION && id != IDC_PHM) return -1;
     // The colour follows the text the edit shows (typed or written by the panel), not the member
     // it is read into at the next exchange.

@@ -133,6 +133,23 @@ TEST_F(EquationCompensator, TrackbarRewritesTheLineAndRedesignsTheLoop)
     EXPECT_EQ(R().m_dat.getFc(), fcBefore);
 }
 
+// A compensator of gain -2 (the sign of the loop turned) closes a loop with a real closed-loop pole
+// in the right half-plane: on the real axis 1 - 2·A(σ) is below 0 near σ = 0, where A is the
+// plant's DC gain (about 5), and near 1 far up, where A has fallen away. Its gain margin does not
+// apply, and the editor says so rather than "unbounded".
+TEST_F(EquationCompensator, TheGainMarginOfAnUnstableLoopDoesNotApply)
+{
+    Open(86, kPi);
+    dv::test::SetText(*editor, C::IDC_CODE, "K = 2\r\n\r\nreturn -K");
+    ASSERT_TRUE(editor->Recompile());
+    const auto characteristic = [&](double sigma) {
+        return 1.0 - 2.0 * R().EvalLoopWithoutCompensator({sigma, 0.0}).real();
+    };
+    ASSERT_LT(characteristic(1e-3), 0.0);
+    ASSERT_GT(characteristic(1e8), 0.0);
+    EXPECT_EQ(S(dv::test::Text(*editor, C::IDC_MG)), "n/a (unstable)");
+}
+
 TEST_F(EquationCompensator, EquationInZShowsItsSamplingPeriod)
 {
     Open(87, kInZ, 5e-6);

@@ -356,7 +356,8 @@ TEST_F(MethodPanel, AFieldIsCheckedWhenLeft)
         CString refusal;
     } fields[] = {
         {M::IDC_PHM, M::IDC_FC, "400", kPhMRefusal},
-        {M::IDC_FC, M::IDC_PHM, "-5k", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {M::IDC_FC, M::IDC_PHM, "-5k",
+         "Please, enter an appropriate value for cross frequency (above 0 Hz, below half the switching frequency: 125kHz)"},
         {M::IDC_PHM, M::IDC_FC, "55", ""},
     };
     for (const auto& f : fields) {
@@ -383,20 +384,24 @@ TEST_F(MethodPanel, AFieldIsCheckedWhenLeft)
 
 TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
 {
-    const char* const kRange = method::kTextFrequenciesOutOfRange;
+    // The buck switches at 250 kHz: no cross frequency reaches half of it, and the messages say so.
+    const char* const kFcRange =
+        "Please, enter an appropriate value for cross frequency (above 0 Hz, below half the switching frequency: 125kHz)";
     struct Case {
         int tab;
         int id;
         const char* text;
         const char* message;
     } cases[] = {
-        {0, M::IDC_FC, "abc", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, M::IDC_FC, "0", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
-        {0, M::IDC_FC, "1.1e11", "Please, enter an appropriate value for cross frequency (above 0 Hz, up to 100 GHz)"},
+        {0, M::IDC_FC, "abc", kFcRange},
+        {0, M::IDC_FC, "0", kFcRange},
+        {0, M::IDC_FC, "1.1e11", kFcRange},
         {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
-        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (above 0 Hz, up to 100 GHz)"},
-        {2, M::IDC_FI, "1e11", kRange},
-        {2, M::IDC_FZ1, "0.000009", kRange},
+        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"},
+        // One range for a manual frequency, the calculation's, in every message about it.
+        {2, M::IDC_FI, "1e15", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FI, "100G", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FZ1, "0.000009", "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
     };
     Open(4, {}, false);
     for (const Case& c : cases) {
@@ -847,6 +852,39 @@ TEST_F(MethodPanelOfTheDocument, ASweepGivesTheMapBackOnlyWhenItWasOpen)
     }
 }
 
+// The shipped average-current sample, its panel on the inner loop: an inner point the inner loop
+// takes but the outer loop, designed again at 2 kHz and 60 degrees through it, does not is refused
+// with that loop's reason, picked on the map or typed.
+TEST_F(MethodPanelOfTheDocument, AnInnerPointTheOuterLoopRefusesNamesTheOuterLoop)
+{
+    const std::string file = dv::testing::TestDataPath() + "/../../data/examples/Double loop buck (average current).tro";
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    ASSERT_EQ(doc.m_designType, CCtrolDoc::kDesignDoubleLoop);
+    doc.ToggleInnerMethodBox();
+    ASSERT_TRUE(OpenPanelWithMap());
+    ASSERT_EQ(panel->GetRecord(), &doc.m_innerRecord);
+    const double fc = doc.m_innerRecord.m_dat.getFc();
+    const CString why = "the outer loop, designed again at 2kHz/60\xBA with this inner loop, has 2 unstable "
+                        "closed-loop poles";
+    int result = -1;
+    boxes.log.clear();
+    EXPECT_TRUE(panel->SetSolutionPoint(3000, 45, 1, result));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_NE(map->GetStatusText().Find(": " + why + ".\r\nThe previous design is kept."), -1) << map->GetStatusText().c_str();
+    EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), fc);
+
+    dv::test::SetText(*panel, M::IDC_FC, "3k");
+    dv::test::SetText(*panel, M::IDC_PHM, "45");
+    dv::test::Click(*panel, M::IDC_APPLY);
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_NE(boxes.log[0].text.Find(why), -1) << boxes.log[0].text.c_str();
+    EXPECT_EQ(doc.m_innerRecord.m_dat.getFc(), fc);
+    doc.ShowMethodBox(FALSE);
+    dv::test::ProcessEvents();
+}
+
 TEST_F(MethodPanel, ExitClearsTheFlag)
 {
     Open(4);
@@ -1148,6 +1186,62 @@ TEST_F(MethodPanel, ACrossFrequencyAboveHalfTheSwitchingFrequencyKeepsTheLastDes
     EXPECT_EQ(R().m_dat.getFc(), 30000);
 }
 
+// A hand-placed design is kept wherever its loop crosses 0 dB; where it crosses at or above half
+// the 250 kHz the buck switches at, the panel and the status bar say so in red, in the words the K
+// tab refuses such a cross frequency with, and the map's status line says it too. The crossings
+// are found here on T = R·A evaluated from the elements, apart from the program's analysis.
+TEST_F(MethodPanel, AManualLoopCrossingAboveHalfTheSwitchingFrequencyIsKeptAndToldInRed)
+{
+    Open(4);
+    ASSERT_EQ(R().SwitchingFrequency(), 250000);
+    ASSERT_TRUE(dv::test::SelectTab(panel, M::IDC_TABS, 2));
+    const int ids[] = {M::IDC_FZ1, M::IDC_FZ2, M::IDC_FP1, M::IDC_FP2, M::IDC_FI};
+    const char* const head = "Cross frequency should be less than half the switching frequency (125kHz): the loop "
+                             "crosses 0 dB at ";
+    for (const char* fi : {"800", "200k", "5M", "1G"}) {
+        SCOPED_TRACE(fi);
+        const char* typed[] = {"6.942k", "6.942k", "57.62k", "57.62k", fi};
+        for (int i = 0; i < 5; ++i) dv::test::SetText(panel, ids[i], typed[i]);
+        boxes.log.clear();
+        dv::test::Click(panel, M::IDC_APPLY);
+        EXPECT_TRUE(boxes.log.empty());
+        double fiValue = 0;
+        ASSERT_TRUE(ElectToNumb(fi, fiValue));
+        EXPECT_EQ(R().m_values.manualFreqs[4], fiValue) << "the design is kept";
+        EXPECT_EQ(R().m_values.noSolution, 0);
+        const dv::testing::EveryMargin every =
+            dv::testing::FindEveryMarginApart([&](double f) { return LoopGain(R(), f); }, 1, 1e9, 20000);
+        ASSERT_FALSE(every.crossingF.empty());
+        const double highest = *std::max_element(every.crossingF.begin(), every.crossingF.end());
+        const bool above = highest >= 125000;
+        const CString note = panel.GetCrossingNote();
+        doc.UpdateStatusBar(TRUE);
+        EXPECT_EQ(GetStatusNote(), note);
+        EXPECT_EQ(dv::test::IsVisible(panel, M::IDC_CROSSING_NOTE), above);
+        if (!above) {
+            EXPECT_TRUE(note.IsEmpty()) << note.c_str();
+            EXPECT_EQ(Status().Find("half the switching frequency"), -1) << Status().c_str();
+            continue;
+        }
+        ASSERT_EQ(note.Find(head), 0) << note.c_str();
+        double shown = 0;
+        ASSERT_TRUE(ElectToNumb(note.Mid(CString(head).GetLength()).SpanExcluding("H"), shown)) << note.c_str();
+        EXPECT_NEAR(shown, highest, 0.005 * highest) << note.c_str();
+        EXPECT_EQ(dv::test::Text(panel, M::IDC_CROSSING_NOTE), note);
+        EXPECT_EQ(panel.EditColour(M::IDC_CROSSING_NOTE), static_cast<long>(method::kWarningRed));
+        EXPECT_NE(Status().Find(note), -1) << Status().c_str();
+        EXPECT_EQ(method::StatusLineColour(Status(), 0), method::kWarningRed);
+        std::printf("  fi %s: %s\n", fi, note.c_str());
+    }
+    EXPECT_TRUE(dv::SavePng(&panel, CString(dv::testing::TestOutputFolder("method") + "/manual-above-half-fsw.png")));
+    // Back below the limit, the note goes.
+    const char* typed[] = {"1k", "2k", "20k", "50k", "800"};
+    for (int i = 0; i < 5; ++i) dv::test::SetText(panel, ids[i], typed[i]);
+    dv::test::Click(panel, M::IDC_APPLY);
+    EXPECT_TRUE(panel.GetCrossingNote().IsEmpty());
+    EXPECT_FALSE(dv::test::IsVisible(panel, M::IDC_CROSSING_NOTE));
+}
+
 // A design point changed behind the panel's back (a restored record) is not overwritten by the
 // old positions of the fc and PhM sliders when they repaint; a real move still counts.
 TEST_F(MethodPanel, ARepaintOfTheFcAndPhMSlidersIsNoMove)
@@ -1279,5 +1373,11 @@ TEST_F(MethodPanel, AManualDesignIsSaidUnstableByItsClosedLoop)
         }
         EXPECT_EQ(magnitudeAt180 > 1.0, c.unstable) << magnitudeAt180;
         EXPECT_EQ(Status().Find("Unestable system") >= 0, c.unstable) << Status().c_str();
+        // The gain margin of the unstable one does not apply, in the status bar and the report.
+        doc.UpdateStatusBar(TRUE);
+        EXPECT_EQ(GetStatusGM() == kStatusUnstableLoop, c.unstable) << GetStatusGM();
+        doc.MakeOutputReport();
+        const CString& report = R().m_values.resultsReport;
+        EXPECT_EQ(report.Find("        GM  ( dB ) = n/a (unstable)\r\n") >= 0, c.unstable) << report.c_str();
     }
 }

@@ -347,6 +347,34 @@ TEST(StatusBar, FixedPanesKeepTheirWidthsAndTheMessagePaneTakesTheRest)
     host.DestroyWindow();
 }
 
+// A pane's background goes with the text it was set for: the same text keeps it, another text
+// (a prompt replacing a warning) shows on the bar's own face; it is drawn behind the text.
+TEST(StatusBar, APaneColourGoesWithItsText)
+{
+    CBarHost host;
+    ASSERT_TRUE(host.Make(500, 200));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&host));
+    const UINT ids[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(ids, 1));
+    host.RepositionBars(0, 0xFFFF, 0);
+    EXPECT_EQ(status.GetPaneBackground(0), CStatusBar::kNoPaneColour);
+    status.SetPaneText(0, "warning");
+    status.SetPaneBackground(0, RGB(255, 0, 0));
+    status.SetPaneText(0, "warning");
+    EXPECT_EQ(status.GetPaneBackground(0), RGB(255, 0, 0));
+    const QImage red = dv::RenderWindow(&status);
+    CRect pane;
+    status.GetItemRect(0, &pane);
+    EXPECT_EQ(red.pixelColor(pane.right - 20, pane.CenterPoint().y), QColor(255, 0, 0));
+    status.SetPaneText(0, "prompt");
+    EXPECT_EQ(status.GetPaneBackground(0), CStatusBar::kNoPaneColour);
+    const QImage face = dv::RenderWindow(&status);
+    EXPECT_NE(face.pixelColor(pane.right - 20, pane.CenterPoint().y), QColor(255, 0, 0));
+    EXPECT_EQ(status.GetPaneBackground(5), CStatusBar::kNoPaneColour) << "no such pane";
+    host.DestroyWindow();
+}
+
 // The status values of a design window: each pane is as wide as its string in the bar's font
 // (the dialog font, "MS Shell Dlg" at 11 pixels, which is Liberation Sans), measured here by Qt.
 const dv::StringResource kIndicatorStrings[] = {

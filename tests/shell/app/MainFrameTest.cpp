@@ -5,6 +5,7 @@
 #include "tests/TestOutput.h"
 
 #include "shell/app/AppResources.h"
+#include "loopdesign/method/MethodRules.h"
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdUI.h"
@@ -142,6 +143,8 @@ const StatusCase kStatusCases[] = {
     {4, -51235.895, ""},
     // A gain margin without bound says so; nothing shows a value that is not a number.
     {3, kStatusUnbounded, "GM(dB) = unbounded"},
+    // That of a loop whose closed loop is unstable does not apply.
+    {3, kStatusUnstableLoop, "GM(dB) = n/a (unstable)"},
     {3, std::numeric_limits<double>::quiet_NaN(), ""},
     {4, -std::numeric_limits<double>::infinity(), ""},
     {1, std::numeric_limits<double>::infinity(), ""},
@@ -167,6 +170,45 @@ TEST_F(MainFrameLook, StatusPanesShowTheirValuesAndTheMarkerEmptiesThem)
     frame->OnIdleUpdateCmdUI();
     const std::string picture = dv::testing::TestOutputFolder("shell") + "/status-fc.png";
     EXPECT_TRUE(dv::SavePng(&frame->StatusBar(), CString(picture.c_str())));
+}
+
+// A warning about the loop on view (GetStatusNote) stands in red where the bar says it is ready; a
+// command's prompt takes the pane in the bar's own colours, and once the bar is ready again the
+// warning comes back until there is none.
+TEST_F(MainFrameLook, TheStatusNoteShowsInRedWhereTheBarIsReady)
+{
+    ASSERT_TRUE(Start());
+    CStatusBar& bar = frame->StatusBar();
+    frame->OnIdleUpdateCmdUI(); // the bar at rest: "Ready"
+    ASSERT_EQ(bar.GetPaneText(0), CString("Ready"));
+    const CString note = "Cross frequency should be less than half the switching frequency (125kHz): the loop "
+                         "crosses 0 dB at 973.6kHz.";
+    SetStatusNote(note);
+    SetStatusFc(973.6e3);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(bar.GetPaneText(0), note);
+    EXPECT_EQ(bar.GetPaneBackground(0), method::kWarningRed);
+    // The crossing it is about, in the fc pane, is red with it.
+    const int fc = bar.CommandToIndex(ID_INDICATOR_FC);
+    EXPECT_EQ(bar.GetPaneBackground(fc), method::kWarningRed);
+    const std::string picture = dv::testing::TestOutputFolder("shell") + "/status-note.png";
+    EXPECT_TRUE(dv::SavePng(&bar, CString(picture.c_str())));
+
+    dv::ShowMessageString(frame, ID_FILE_OPEN);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(bar.GetPaneText(0), CString("Open a design file"));
+    EXPECT_EQ(bar.GetPaneBackground(0), CStatusBar::kNoPaneColour);
+
+    dv::ShowMessageString(frame, AFX_IDS_IDLEMESSAGE);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(bar.GetPaneText(0), note);
+    EXPECT_EQ(bar.GetPaneBackground(0), method::kWarningRed);
+
+    SetStatusNote(CString());
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(bar.GetPaneText(0), CString("Ready"));
+    EXPECT_EQ(bar.GetPaneBackground(0), CStatusBar::kNoPaneColour);
+    EXPECT_EQ(bar.GetPaneBackground(fc), CStatusBar::kNoPaneColour);
 }
 
 TEST_F(MainFrameLook, TheContextToolbarsTakeTurnsAndTheMainToolbarStays)

@@ -519,7 +519,11 @@ const ReadCase kReads[] = {
     // A refusal names the row's label.
     {"abc", false, "Format is not correct.\n\nField: V1 (V)", 2},
     {"-1", false, "Value cannot be negative.\n\nField: V1 (V)", -1},
-    {"-1", true, nullptr, -1},
+    // A disabled box shows a result of the element: its text is not read, whatever it holds, and
+    // the value loaded stays.
+    {"-1", true, nullptr, 2},
+    {"inf", true, nullptr, 2},
+    {"abc", true, nullptr, 2},
 };
 
 TEST_F(InputDialog, ReadsTheTypedValues)

@@ -15,6 +15,8 @@
 
 #include "loopdesign/method/MethodRules.h"
 
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
 #include "platform/base/Screen.h"
 #include "platform/base/Services.h"
 #include "platform/ui/ComboBox.h"
@@ -216,6 +218,61 @@ TEST_F(BlockWindows, PLLStatusLineSaysWhatTheLoopDoesAndWhichValuesTheGainsHold)
     EXPECT_EQ(dlg->GetStatusText().Find("Unestable system: "), 0) << dlg->GetStatusText().c_str();
     EXPECT_EQ(dlg->StatusColour(), method::kUnstableColour);
     EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-unstable.png")));
+}
+
+// Gains typed in "Kp and Ti" are applied on OK whatever loop they make: ts and the damping ratio
+// are results, shown but never read back, so an unstable loop's "inf" in ts holds up no later OK.
+// The window, the block's report and a copy read back from a file say the loop is unstable, and
+// its gain margin reads as not applying.
+TEST_F(BlockWindows, PLLTypedGainsApplyWhateverLoopTheyMake)
+{
+    auto dlg = Open<CSynchDlg>(6);
+    ASSERT_TRUE(dlg);
+    auto& pll = *dynamic_cast<CSynch*>(converter.GetEntity(6));
+    diagram.SetSynch(CUnifilar::kSynchQSG);
+    ASSERT_TRUE(dv::test::Choose(*dlg, kGroupList, 2));
+    struct Typed {
+        const char* kp;
+        const char* ti;
+        double Kp, Ti;
+    };
+    // Each pair after the first is typed into a window whose loop is unstable.
+    for (const Typed& t : {Typed{"662 m", "581.7 u", 0.662, 581.7e-6}, Typed{"700 m", "581.7 u", 0.7, 581.7e-6},
+                           Typed{"662 m", "600 u", 0.662, 600e-6}}) {
+        SCOPED_TRACE(t.kp);
+        dv::test::SetText(*dlg, Edit(4), t.kp);
+        dv::test::SetText(*dlg, Edit(5), t.ti);
+        ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
+        EXPECT_TRUE(boxes.log.empty()) << (boxes.log.empty() ? "" : boxes.log.back().text.c_str());
+        EXPECT_DOUBLE_EQ(pll.GetValues().Kp, t.Kp);
+        EXPECT_DOUBLE_EQ(pll.GetValues().Ti, t.Ti);
+        EXPECT_FALSE(pll.IsLoopStable());
+        const CString status = dlg->GetStatusText();
+        EXPECT_EQ(status.Find("Unestable system: "), 0) << status.c_str();
+        EXPECT_NE(status.Find("GM(dB) = n/a (unstable)"), -1) << status.c_str();
+        EXPECT_EQ(status.Find("unbounded"), -1) << status.c_str();
+        boxes.log.clear();
+    }
+    const CString report = pll.GetReport();
+    EXPECT_NE(report.Find("Unestable system: "), -1) << report.c_str();
+    EXPECT_NE(report.Find("GM(dB) = n/a (unstable)"), -1) << report.c_str();
+
+    // The design written to a file and read back into a design of its own.
+    CConverter reopened{CreateEntity};
+    {
+        CMemFile file;
+        CArchive out(&file, CArchive::store);
+        converter.Serialize(out);
+        out.Close();
+        file.SeekToBegin();
+        CArchive in(&file, CArchive::load);
+        reopened.Serialize(in);
+    }
+    auto& back = *dynamic_cast<CSynch*>(reopened.GetEntity(6));
+    EXPECT_DOUBLE_EQ(back.GetValues().Kp, 0.662);
+    EXPECT_FALSE(back.IsLoopStable());
+    EXPECT_EQ(back.GetLoopStatus().Find("Unestable system: "), 0) << back.GetLoopStatus().c_str();
+    EXPECT_NE(back.GetReport().Find("GM(dB) = n/a (unstable)"), -1) << back.GetReport().c_str();
 }
 
 TEST_F(BlockWindows, PLLWindowGoesWithTheSynchronisation)
