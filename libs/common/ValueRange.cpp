@@ -47,10 +47,16 @@ FieldReading ReadField(const CString& text, const ValueRange& range, double& val
     return range.Contains(read) ? FieldReading::kOk : FieldReading::kOutOfRange;
 }
 
+CString FieldAndRange(const CString& field, const ValueRange& range)
+{
+    // The field named as every refusal of the program names it (NameTheField).
+    const CString named = NameTheField("", field);
+    return (named.IsEmpty() ? named : named.Mid(2) + "\n") + "Range: " + range.Describe();
+}
+
 CString RangeRefusal(const CString& reason, const CString& field, const ValueRange& range)
 {
-    const CString named = NameTheField(reason, field);
-    return named + (named == reason ? "\n\n" : "\n") + "Range: " + range.Describe();
+    return reason + "\n\n" + FieldAndRange(field, range);
 }
 
 CString CheckField(const CString& field, const CString& text, const ValueRange& range, double& value)

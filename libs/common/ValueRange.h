@@ -32,6 +32,9 @@ enum class FieldReading { kOk, kNotANumber, kOutOfRange };
 // number.
 FieldReading ReadField(const CString& text, const ValueRange& range, double& value);
 
+// The lines that name a field and its range: "Field: Vr" and "Range: above 0 V, up to 100 kV" (the
+// first left out for a field without a name).
+CString FieldAndRange(const CString& field, const ValueRange& range);
 // A refusal as the user reads it: the reason, then the field named and the range its values lie in.
 CString RangeRefusal(const CString& reason, const CString& field, const ValueRange& range);
 
