@@ -165,16 +165,19 @@ TEST(CEditor_Rich, RecolouringFormatsTheTextKeepsTheSelectionAndWaitsForAChange)
         << "Cancel leaves the caller's text";
 }
 
-// The colouring runs on its timer while the user types: Return pressed after it makes a new line
-// (it never reaches the default button, OK) and every key typed after it lands in the text.
+// The editor opens with the focus in the text, after its last character, so that the first keys
+// typed land there. The colouring runs on its timer while the user types: Return pressed after it
+// makes a new line (it never reaches the default button, OK) and every key typed after it lands
+// in the text.
 TEST(CEditor_Rich, ReturnAfterARecolouringMakesANewLineAndNoKeyIsLost)
 {
     EnsureGui();
     CEditor_Rich dlg;
     dlg.m_title = "Equation editor";
+    dlg.m_text = "// model";
     bool openAfterReturn = false;
     const INT_PTR answer = RunEditor(dlg, [&] {
-        dlg.m_editor.SetFocus();
+        Keyboard(dlg, "\n");
         for (const char* line : {"wz = 2*PI*1k", "x1 = 3 // s", "return wz*s"}) {
             Keyboard(dlg, line);
             dlg.SendMessage(WM_TIMER, CEditor_Rich::kRecolourTimer, 0);
@@ -185,7 +188,7 @@ TEST(CEditor_Rich, ReturnAfterARecolouringMakesANewLineAndNoKeyIsLost)
     });
     EXPECT_TRUE(openAfterReturn) << "Return closed the editor";
     EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(dlg.m_text, CString("wz = 2*PI*1k\r\nx1 = 3 // s\r\nreturn wz*s\r\n"));
+    EXPECT_EQ(dlg.m_text, CString("// model\r\nwz = 2*PI*1k\r\nx1 = 3 // s\r\nreturn wz*s\r\n"));
 }
 
 TEST(CEditor_Rich, TypedEquationComesBackWithCrLfAndCompiles)
