@@ -14,8 +14,6 @@
 #include "powerstage/DesignWizardRules.h"
 #include "powerstage/LossInputs.h"
 
-#include "platform/base/CLocale.h"
-
 #include <functional>
 
 namespace {
@@ -80,43 +78,53 @@ bool CCtrolDoc::RunCompleteDesignOnce()
 
     DesignWizardRun run;
     run.snubberText = FormatG(m_wizardStartValue);
-    if (!usingValues && Host().RunDesignWizard(run) != IDOK) {
-        // Nothing was designed: the document stays what it was, and a new document keeps every
-        // new-design command.
-        m_designType = previousType;
-        return false;
-    }
-    m_wizardStartValue = dv::CAtof(run.snubberText.c_str());
-    design.m_SnubCoef = m_wizardStartValue;
-    m_completeDesignDone = 1;
+    for (;;) {
+        m_designType = kDesignSingleLoop;
+        if (!usingValues && Host().RunDesignWizard(run) != IDOK) {
+            // Nothing was designed: the document stays what it was, and a new document keeps every
+            // new-design command.
+            m_designType = previousType;
+            m_completeDesignDone = previousDone;
+            record = previousRecord;
+            return false;
+        }
+        // The wizard reads the coefficient in engineering notation and refuses it outside its
+        // range; a text it did not judge (no flyback) that does not read keeps the coefficient.
+        double coefficient = 0;
+        if (design_wizard::CheckSnubber(run.snubberText, coefficient).IsEmpty()) m_wizardStartValue = coefficient;
+        design.m_SnubCoef = m_wizardStartValue;
+        m_completeDesignDone = 1;
 
-    if (usingValues) {
-        TakeCompleteDesignRecord();
-    } else {
-        const design_wizard::Values& v = run.values;
-        record.values[kVinMin] = v.vinMin;
-        record.values[kVinMax] = v.vinMax;
-        record.values[kVoCtrl] = v.vo;
-        record.values[kPoMin] = v.poMin;
-        record.values[kPoMax] = v.poMax;
-        record.values[kVoRip] = v.ripple;
-        design.m_VinMin = v.vinMin;
-        design.m_VinMax = v.vinMax;
-        design.m_Vo = v.vo;
-        design.m_PoMin = v.poMin;
-        design.m_PoMax = v.poMax;
-        design.m_Ripple = v.ripple;
-        design.m_Topology = run.topology;
-        design.m_Mode = 0;
-    }
-    design.m_Selector.SetParallelCapsQuestion(Host().GetParallelCapsQuestion());
-    if (!design.Calculate()) {
+        if (usingValues) {
+            TakeCompleteDesignRecord();
+        } else {
+            const design_wizard::Values& v = run.values;
+            record.values[kVinMin] = v.vinMin;
+            record.values[kVinMax] = v.vinMax;
+            record.values[kVoCtrl] = v.vo;
+            record.values[kPoMin] = v.poMin;
+            record.values[kPoMax] = v.poMax;
+            record.values[kVoRip] = v.ripple;
+            design.m_VinMin = v.vinMin;
+            design.m_VinMax = v.vinMax;
+            design.m_Vo = v.vo;
+            design.m_PoMin = v.poMin;
+            design.m_PoMax = v.poMax;
+            design.m_Ripple = v.ripple;
+            design.m_Topology = run.topology;
+            design.m_Mode = 0;
+        }
+        design.m_Selector.SetParallelCapsQuestion(Host().GetParallelCapsQuestion());
+        if (design.Calculate()) break;
         // The calculation said why; a document that held no design gets its commands back.
         if (previousType == kDesignNone) {
             m_designType = previousType;
             m_completeDesignDone = previousDone;
         }
-        return false;
+        if (usingValues) return false;
+        // The requirements typed stay: the wizard opens again on them, to be mended.
+        record = previousRecord;
+        run.reopen = true;
     }
 
     // The design holds its MOSFET and main diode now: the first candidates of a design from the

@@ -19,6 +19,7 @@ inline constexpr int kForward = 32;
 
 // The requirements as typed.
 struct Texts {
+    bool operator==(const Texts&) const = default;
     CString vinMin, vinMax, vo, poMin, poMax, ripple;
 };
 
@@ -28,9 +29,19 @@ struct Values {
     double vinMin = 0, vinMax = 0, vo = 0, poMin = 0, poMax = 0, ripple = 0;
 };
 
+// The six edits in the order of Texts, and the snubber coefficient's.
+enum TextField { kVinMinText, kVinMaxText, kVoText, kPoMinText, kPoMaxText, kRippleText, kSnubberText };
+// The field's label in the wizard ("Vo (V)"), by which refusals name it.
+const char* FieldLabel(int field);
+
 // The first thing wrong with the texts (the message shown), or empty when every text reads and
-// every value lies in its range; `values` is written only then.
-CString CheckRequirements(const Texts& texts, Values& values);
+// every value lies in its range; `values` is written only then. A value outside its range is
+// named with its label and the range; `field` (when given) receives the text to put right.
+CString CheckRequirements(const Texts& texts, Values& values, int* field = nullptr);
+
+// The flyback's snubber coefficient as typed: empty when it reads within its range (`value` then
+// holds it), else the refusal naming it and its range.
+CString CheckSnubber(const CString& text, double& value);
 
 // The voltage rule of the chosen topology: a boost whose minimum input is above the output, or a
 // buck whose output is above the maximum input, is refused with its message; empty otherwise.
@@ -57,4 +68,11 @@ struct DesignWizardRun {
     design_wizard::Values values;
     int topology = design_wizard::kBuck;
     bool optimize = true;
+    // What was typed, kept with the answer. When the design asked for could not be made, the
+    // document runs the wizard again with `reopen` set: it opens on these instead of its defaults,
+    // so that nothing typed is lost.
+    bool reopen = false;
+    design_wizard::Texts texts;
+    bool isolation = false;
+    CString topologyName;
 };

@@ -1,5 +1,6 @@
 #include "powerstage/ModifyDataValues.h"
 
+#include "libs/common/FieldRanges.h"
 #include "libs/nimbrel/Nimbrel.h"
 
 namespace modify_data {
@@ -18,28 +19,45 @@ constexpr const char* kNames[kValueCount] = {"Vin_min", "Vin_ctrl", "Vin_loss", 
                                              "Po_ctrl", "Po_loss",  "Po_max",   "Vo_rip",  "Vo_ctrl",
                                              "L",       "C",        "fsw"};
 
-// What each value is called when it is not positive.
-constexpr const char* kPositive[kValueCount] = {
-    "Minimum input voltage should be greater than zero",
-    "Input voltage for control calculations should be greater than zero",
-    "Input voltage for losses calculations should be greater than zero",
-    "Maximum input voltage should be greater than zero",
-    "Minimum output power should be greater than zero",
-    "Output power for control calculations should be greater than zero",
-    "Output power for losses calculations should be greater than zero",
-    "Maximum output power should be greater than zero",
-    "Output voltage ripple should be greater than zero",
-    "Output voltage should be greater than zero",
-    "Inductance value should be greater than zero",
-    "Capacitor value should be greater than zero",
-    "Switching frequency should be greater than zero",
+// What each value is called in its messages; "<what> should be greater than zero" when it is not
+// positive.
+constexpr const char* kWhat[kValueCount] = {
+    "Minimum input voltage",
+    "Input voltage for control calculations",
+    "Input voltage for losses calculations",
+    "Maximum input voltage",
+    "Minimum output power",
+    "Output power for control calculations",
+    "Output power for losses calculations",
+    "Maximum output power",
+    "Output voltage ripple",
+    "Output voltage",
+    "Inductance value",
+    "Capacitor value",
+    "Switching frequency",
 };
 
+// The field of each value as a refusal names it, with the unit of its group's title.
+constexpr const char* kFields[kValueCount] = {"Vin_min (V)", "Vin_ctrl (V)", "Vin_loss (V)", "Vin_max (V)",
+                                              "Po_min (W)",  "Po_ctrl (W)",  "Po_loss (W)",  "Po_max (W)",
+                                              "Vo_rip (%)",  "Vo_ctrl (V)",  "L (H)",        "C (F)",
+                                              "fsw (Hz)"};
+
+// The range of each value as shown (the ripple in percent), the same as in the wizard.
+const dv::ValueRange& RangeOf(int i)
+{
+    namespace r = dv::ranges;
+    switch (i) {
+    case kPoMin: case kPoCtrl: case kPoLoss: case kPoMax: return r::kPower;
+    case kVoRip: return r::kRipplePercent;
+    case kL: return r::kInductance;
+    case kC: return r::kCapacitance;
+    case kFsw: return r::kSwitchingFrequency;
+    default: return r::kVoltage;
+    }
+}
+
 Refusal Refuse(const char* text, int focus = 0) { return {CString(text) + kFixIt, focus}; }
-
-} // namespace
-
-namespace {
 
 // The output-voltage ripple is kept as a fraction of the output voltage; its edit, labelled
 // "rip (%)", shows and reads it in percent.
@@ -58,7 +76,8 @@ std::optional<Refusal> ParseValues(const Texts& texts, Values& values)
 {
     for (int i = 0; i < kValueCount; ++i) {
         double shown = 0;
-        if (!ElectToNumb(texts[i], shown)) return Refusal{CString(kNames[i]) + " format error", 0};
+        if (!ElectToNumb(texts[i], shown))
+            return Refusal{dv::RangeRefusal(CString(kNames[i]) + " format error", kFields[i], RangeOf(i)), kValueEdits[i]};
         values[i] = shown / ShownScale(i);
     }
     return std::nullopt;
@@ -67,8 +86,11 @@ std::optional<Refusal> ParseValues(const Texts& texts, Values& values)
 std::optional<Refusal> CheckValues(const Values& v)
 {
     for (int i = 0; i < kValueCount; ++i) {
+        const double shown = v[i] * ShownScale(i);
+        if (RangeOf(i).Contains(shown)) continue;
         // Written so that NaN is refused with the rest.
-        if (!(v[i] > 0)) return Refuse(kPositive[i], kValueEdits[i]);
+        const CString reason = CString(kWhat[i]) + (v[i] > 0 ? " is out of range" : " should be greater than zero") + kFixIt;
+        return Refusal{dv::RangeRefusal(reason, kFields[i], RangeOf(i)), kValueEdits[i]};
     }
     if (v[kVinMin] >= v[kVinMax]) return Refuse("Maximum input voltage should be greater than the minimum one");
     if (v[kVinMin] > v[kVinCtrl])

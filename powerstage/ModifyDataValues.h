@@ -83,11 +83,14 @@ struct Refusal {
 Texts ValueTexts(const Values& values);
 
 // Reads the texts in engineering notation, in value order (the ripple's percent back into a
-// fraction); the first that does not read gives "<name> format error" (values before it are
-// already stored in `values`).
+// fraction); the first that does not read gives "<name> format error", with its field and range,
+// and the focus on its edit (values before it are already stored in `values`).
 std::optional<Refusal> ParseValues(const Texts& texts, Values& values);
 
-// The range checks; the first failure wins.
+// The range checks; the first failure wins. Each value lies in the range of its quantity (the
+// wizard's for the voltages, powers and ripple): one not above zero keeps its own message, one
+// beyond the range is "out of range"; both name the field and the range, and put the focus on it.
+// Then the input voltages must be in order.
 std::optional<Refusal> CheckValues(const Values& values);
 
 // Plant type ids of the topologies the complete design builds.

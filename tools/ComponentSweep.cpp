@@ -1,6 +1,7 @@
 #include "tools/ComponentSweep.h"
 
 #include "document/CtrolDoc.h"
+#include "libs/common/FieldRanges.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
 
@@ -65,14 +66,40 @@ void FillComponents(const Ccc& components, int type, double share, ComponentText
     }
 }
 
-int CheckComponents(int type, const ComponentTexts& texts)
+CString ComponentLabel(int component)
 {
-    for (int k : TypeOrder(type)) {
-        double x = 0;
-        if (ElectToNumb(texts[static_cast<size_t>(k)].value, x) && x <= 0) return k;
-    }
-    return -1;
+    static const char* const kLabels[kComponentCount] = {"R1 (Ohms)", "C1 (F)", "R2 (Ohms)", "C2 (F)", "C3 (F)"};
+    return kLabels[component];
 }
+
+const dv::ValueRange& ComponentRange(int component)
+{
+    return component == kR1 || component == kR2 ? dv::ranges::kCompensatorResistance : dv::ranges::kCompensatorCapacitance;
+}
+
+ComponentProblem CheckComponentTexts(int type, const ComponentTexts& texts)
+{
+    static const char* const kColumns[3] = {"Value", "Minimum", "Maximum"};
+    for (int k : TypeOrder(type)) {
+        const RangeTexts& t = texts[static_cast<size_t>(k)];
+        const CString* column[3] = {&t.value, &t.minimum, &t.maximum};
+        const dv::ValueRange& range = ComponentRange(k);
+        for (int c = 0; c < 3; ++c) {
+            double x = 0;
+            const dv::FieldReading reading = dv::ReadField(*column[c], range, x);
+            if (reading == dv::FieldReading::kOk) continue;
+            const CString field = ComponentLabel(k) + ", " + kColumns[c];
+            CString reason;
+            if (reading == dv::FieldReading::kNotANumber) reason = field + " format isn't correct.\nFix the problem and try again.";
+            else if (!(x > 0)) reason = ComponentRefusal(k);
+            else reason = field + " is out of range.\nFix the problem and try again.";
+            return {k, c, dv::RangeRefusal(reason, field, range)};
+        }
+    }
+    return {};
+}
+
+int CheckComponents(int type, const ComponentTexts& texts) { return CheckComponentTexts(type, texts).component; }
 
 CString ComponentRefusal(int component)
 {
@@ -105,9 +132,9 @@ void RecomputeCompensator(CDocDat& record, CDocDat* inner, int type, const Compo
 bool RecalculateComponents(CCtrolDoc& doc, CDocDat& record, CDocDat* inner, int type, const ComponentTexts& texts,
                            bool silent)
 {
-    const int refused = CheckComponents(type, texts);
-    if (refused >= 0) {
-        if (!silent) AfxMessageBox(ComponentRefusal(refused), MB_OK);
+    const ComponentProblem problem = CheckComponentTexts(type, texts);
+    if (problem.component >= 0) {
+        if (!silent) AfxMessageBox(problem.message, MB_OK);
         return false;
     }
     RecomputeCompensator(record, inner, type, texts);

@@ -5,6 +5,7 @@
 // the design point moves to where the changed loop crosses 0 dB).
 #include "tools/SweepMaps.h"
 
+#include "libs/common/ValueRange.h"
 #include "platform/base/String.h"
 
 #include <array>
@@ -31,10 +32,23 @@ int FirstComponent(int compensatorType);
 // minimum (1 − d)·x, maximum (1 + d)·x. Types the sweep does not rebuild leave the texts alone.
 void FillComponents(const Ccc& components, int compensatorType, double share, ComponentTexts& texts);
 
-// The first shown component whose text reads as 0 or less, in the type's order; -1 when none.
+// What is wrong with the components' texts before a recalculation: the first shown component (in
+// the type's order) with a text that is no number or lies outside the component's range, the text
+// (0 value, 1 minimum, 2 maximum) and the message, which names the component, the text and the
+// range. A value of 0 or less keeps its own reason ("R2 should be greater than zero").
+struct ComponentProblem {
+    int component = -1;
+    int column = 0;
+    CString message;
+};
+ComponentProblem CheckComponentTexts(int compensatorType, const ComponentTexts& texts);
+// The component of CheckComponentTexts; -1 when every text reads within its range.
 int CheckComponents(int compensatorType, const ComponentTexts& texts);
 // "R1 should be greater than zero", ...
 CString ComponentRefusal(int component);
+// The label of a component's row ("R1 (Ohms)") and the range of its values.
+CString ComponentLabel(int component);
+const dv::ValueRange& ComponentRange(int component);
 
 // The typed components into the record's component set (texts that do not parse keep the stored
 // value), the zero, pole and integrator frequencies of the Type 3 and Type 2 from them, the

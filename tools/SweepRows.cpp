@@ -1,5 +1,6 @@
 #include "tools/SweepRows.h"
 
+#include "libs/common/FieldRanges.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
@@ -175,12 +176,21 @@ double ReadRow(const SweepContext& c, CDocDat& record, int row, bool& present)
     }
 }
 
-void FillRow(RowTexts& texts, double x, double variation)
+void FillRow(RowTexts& texts, double x, double variation, const dv::ValueRange* range)
 {
+    double minimum = std::max(0.0, x - x * variation / 100), maximum = x + x * variation / 100;
+    // A quantity near an end of its range sweeps up to that end, not past it, so that the range
+    // proposed can be applied as it stands.
+    if (range && range->Contains(x)) {
+        if (!range->Contains(minimum)) minimum = range->lowIncluded ? range->low : x;
+        if (!range->Contains(maximum)) maximum = range->high;
+    }
     texts.value = NumbToElect(x, false);
-    texts.minimum = NumbToElect(std::max(0.0, x - x * variation / 100), false);
-    texts.maximum = NumbToElect(x + x * variation / 100, false);
+    texts.minimum = NumbToElect(minimum, false);
+    texts.maximum = NumbToElect(maximum, false);
 }
+
+const char* const kColumnNames[3] = {"Value", "Minimum", "Maximum"};
 
 // The record's sensed-current resistance and compensating ramp of peak current mode.
 double PcmcRs(const CDocDat& r) { return r.m_values.pcmcValues[17]; }
@@ -347,32 +357,89 @@ void FillRows(const SweepContext& context, CDocDat& record, double variation, Ro
             const CPlant& p = *record.GetPlant();
             const int kind = GetOutputKind(context.plantType);
             if (kind == kOutputVoltageResistive) {
-                FillRow(texts, p.m_R, variation);
+                FillRow(texts, p.m_R, variation, nullptr);
             } else if (HasLoadRow(kind)) {
                 const double Vo = p.GetParamA();
                 if (p.m_Po == 0) texts = {};
-                else FillRow(texts, Vo * Vo / p.m_Po, variation);
+                else FillRow(texts, Vo * Vo / p.m_Po, variation, nullptr);
             }
             continue;
         }
         bool present = false;
         const double x = ReadRow(context, record, i, present);
-        if (present) FillRow(texts, x, variation);
+        if (present) FillRow(texts, x, variation, RowRange(context, i));
     }
+}
+
+const dv::ValueRange* RowRange(const SweepContext& c, int row)
+{
+    namespace r = dv::ranges;
+    if (row < 0 || row >= kRowCount || Label(c, row).IsEmpty()) return nullptr;
+    switch (c.tab) {
+    case kTabGeneral: return row == 0 ? &r::kCrossFrequency : &r::kPhaseMargin;
+    case kTabPlant: {
+        const int kind = GetOutputKind(c.plantType);
+        switch (PlantQuantity(c.plantType, row)) {
+        case Quantity::Vin: return &r::kVoltage;
+        case Quantity::RL:
+        case Quantity::Rc: return &r::kParasiticResistance;
+        case Quantity::L:
+        case Quantity::Lm:
+        case Quantity::Llk: return &r::kInductance;
+        case Quantity::C: return &r::kCapacitance;
+        case Quantity::Output6:
+            return kind == kOutputInductorCurrent || kind == kOutputCurrent ? &r::kCurrent : &r::kVoltage;
+        case Quantity::Output8: return c.plantType == 7 ? &r::kVoltage : &r::kPower;
+        case Quantity::Nt:
+        case Quantity::Nt3: return &r::kTurnsRatio;
+        case Quantity::Fsw: return &r::kSwitchingFrequency;
+        case Quantity::Coss: return &r::kSwitchCapacitance;
+        case Quantity::Load7:
+        case Quantity::None: return nullptr;
+        }
+        return nullptr;
+    }
+    case kTabSensor: return row == 0 ? &r::kGain : &r::kPoleFrequency;
+    case kTabCompensator:
+        if (c.peakCurrent) return row == 0 ? &r::kRampSlope : &r::kGain;
+        return row == 0 ? &r::kGain : row == 1 ? &r::kCompensatorResistance : &r::kReferenceVoltage;
+    default: return nullptr;
+    }
+}
+
+RowProblem CheckRow(const SweepContext& context, const RowGrid& rows, int row)
+{
+    const dv::ValueRange* range = RowRange(context, row);
+    if (!range) return {};
+    const RowTexts& t = rows[static_cast<size_t>(row)];
+    const CString label = Label(context, row);
+    const CString* texts[3] = {&t.value, &t.minimum, &t.maximum};
+    double read[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const dv::FieldReading reading = dv::ReadField(*texts[k], *range, read[k]);
+        if (reading == dv::FieldReading::kOk) continue;
+        RowProblem problem;
+        problem.check = context.tab == kTabGeneral && row == 0 && k == 0 && reading == dv::FieldReading::kOutOfRange &&
+                                !(read[k] > 0)
+                            ? kRowZeroCrossFrequency
+                            : kRowBad;
+        problem.column = k;
+        problem.detail = dv::FieldAndRange(label + ", " + kColumnNames[k], *range);
+        return problem;
+    }
+    // The design point may be typed outside the range its slider sweeps; a swept quantity stands
+    // between its minimum and maximum.
+    if (context.tab == kTabGeneral || (read[1] <= read[0] && read[0] <= read[2])) return {};
+    RowProblem problem;
+    problem.check = kRowBad;
+    problem.detail = "Field: " + label + ", Value\nRange: from its Minimum, " + t.minimum + ", to its Maximum, " +
+                     t.maximum;
+    return problem;
 }
 
 RowCheck CheckSelectedRow(const SweepContext& context, const RowGrid& rows, int row)
 {
-    if (row < 0 || row >= kRowCount || Label(context, row).IsEmpty()) return kRowOk;
-    const RowTexts& t = rows[static_cast<size_t>(row)];
-    double value = 0, minimum = 0, maximum = 0;
-    if (context.tab == kTabGeneral) {
-        if (!Parse(t.value, value)) return kRowBad;
-        if (row == 0 && !(value > 0)) return kRowZeroCrossFrequency;
-        return kRowOk;
-    }
-    if (!Parse(t.value, value) || !Parse(t.minimum, minimum) || !Parse(t.maximum, maximum)) return kRowBad;
-    return (minimum <= value && value <= maximum) ? kRowOk : kRowBad;
+    return CheckRow(context, rows, row).check;
 }
 
 int WriteSelectedRow(const SweepContext& context, CDocDat& record, RowGrid& rows, int row)

@@ -3,6 +3,7 @@
 // compensator of the loop being modified, which of the twelve rows exist, what they are called,
 // where their values are read from and where a swept value is written (with what has to be
 // recomputed after it). Plain code on a loop record and the row texts; the window shows them.
+#include "libs/common/ValueRange.h"
 #include "platform/base/String.h"
 
 #include <array>
@@ -56,13 +57,26 @@ struct RowTexts {
 using RowGrid = std::array<RowTexts, kRowCount>;
 
 // The rows' texts from the record: the value in engineering notation, the range from
-// max(0, x − x·v/100) to x + x·v/100 with v the variation in percent. Rows the context lacks are
-// left as they are.
+// max(0, x − x·v/100) to x + x·v/100 with v the variation in percent, kept inside the row's own
+// range when the value lies in it. Rows the context lacks are left as they are.
 void FillRows(const SweepContext& context, CDocDat& record, double variation, RowGrid& rows);
 
+// The range of the quantity a row holds (its value, minimum and maximum alike); null for a row the
+// context lacks and for the hidden load-resistance row.
+const dv::ValueRange* RowRange(const SweepContext& context, int row);
+
 enum RowCheck { kRowOk = 0, kRowBad = 1, kRowZeroCrossFrequency = 2 };
-// The selected row's texts parse and minimum <= value <= maximum; General-data rows parse their
-// value alone and the cross frequency must be above 0. A row the context lacks passes.
+// What is wrong with a row: the check, the text to put right (0 value, 1 minimum, 2 maximum), and
+// the lines that name it and the range it must lie in (empty when the row passes).
+struct RowProblem {
+    RowCheck check = kRowOk;
+    int column = 0;
+    CString detail;
+};
+// Each of the selected row's texts reads as a number within the row's range, and minimum <= value
+// <= maximum; on the General-data tab the value need not lie between the two, and a cross
+// frequency of 0 or less is its own refusal. A row the context lacks passes.
+RowProblem CheckRow(const SweepContext& context, const RowGrid& rows, int row);
 RowCheck CheckSelectedRow(const SweepContext& context, const RowGrid& rows, int row);
 
 // Writes the selected row's value into the record and runs the tab's follow-up. 0 when a text

@@ -152,6 +152,17 @@ void ParamSweepSession::RefreshDocument()
     m_doc.UpdateAllWindows(nullptr, 0, nullptr);
 }
 
+bool ParamSweepSession::CheckRowOrSay(const SweepContext& c)
+{
+    const RowProblem problem = CheckRow(c, rows, selectedRow);
+    if (problem.check == kRowOk) return true;
+    if (problem.check == kRowZeroCrossFrequency) AfxMessageBox(kZeroCrossFrequency, MB_OK);
+    // The data refused, then which text of the row and the range it must lie in.
+    AfxMessageBox(CString(kIncorrectData) + "\n\n" + problem.detail, MB_OK);
+    refusedColumn = problem.column;
+    return false;
+}
+
 void ParamSweepSession::ClearStatusValues()
 {
     m_doc.m_outerRecord.m_dat.setAttenuationFsw(kStatusNoValue);
@@ -162,10 +173,8 @@ int ParamSweepSession::Apply(bool showMessages, bool resyncSlider)
 {
     SweepContext c;
     const bool hasContext = Context(c);
-    const RowCheck check = hasContext ? CheckSelectedRow(c, rows, selectedRow) : kRowOk;
-    if (check != kRowOk) {
-        if (check == kRowZeroCrossFrequency) AfxMessageBox(kZeroCrossFrequency, MB_OK);
-        AfxMessageBox(kIncorrectData, MB_OK);
+    refusedColumn = -1;
+    if (hasContext && !CheckRowOrSay(c)) {
         sliderEnabled = true;
         ClearStatusValues();
         return 0;
@@ -210,10 +219,8 @@ bool ParamSweepSession::Ok()
     }
     m_doc.m_activeLoop = 0;
     SweepContext c;
-    if (Context(c) && CheckSelectedRow(c, rows, selectedRow) != kRowOk) {
-        AfxMessageBox(kIncorrectData, MB_OK);
-        return false;
-    }
+    refusedColumn = -1;
+    if (Context(c) && !CheckRowOrSay(c)) return false;
     int answer = IDYES;
     if (const auto text = ConfirmCloseText(m_structure, calculateOuter, calculateInner))
         answer = AfxMessageBox(*text, MB_YESNOCANCEL | MB_ICONQUESTION);

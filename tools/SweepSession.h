@@ -57,6 +57,9 @@ public:
     int sliderPosition = 5000;
     int lastPosition = -1;
     bool sliderEnabled = true;
+    // The text of the selected row that the last refusal named (0 value, 1 minimum, 2 maximum);
+    // -1 after a check that passed.
+    int refusedColumn = -1;
 
     // The slider at the selected row's value (a row the context lacks: 50 in 0..100); nothing
     // moves when a text does not parse.
@@ -81,6 +84,8 @@ public:
     void ShowLoop(int loop);
 
 private:
+    // The selected row checked; a refusal is said (naming the text and its range) and false.
+    bool CheckRowOrSay(const SweepContext& c);
     void ClearStatusValues();
     void RefreshDocument();
     bool ParseRow(int row, double& value, double& minimum, double& maximum) const;

@@ -6,6 +6,7 @@
 // it, so a field is never forgotten by one of them.
 //
 // A record checks nothing. In a diode or a MOSFET, -1 stands for a value that is not given.
+#include "libs/common/ValueRange.h"
 #include "libs/zurorezor/ZurorezorApi.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Object.h"
@@ -138,15 +139,40 @@ enum Kind { kConductors = 0, kCapacitors = 1, kDiodes = 2, kMosfets = 3, kCores 
 constexpr int kKindCount = 6;
 
 // One value of a record: its member, its short name, the power of ten from the stored unit to the
-// unit the dialogs and text files show (3: m shown as mm), and the description the device dialog
-// shows.
+// unit the dialogs and text files show (3: m shown as mm), the description the device dialog
+// shows, and the range a value typed into that dialog must lie in (in the unit shown).
 template <class Rec>
 struct Field {
     double Rec::*member;
     const char* name;
     int shownPow10;
     const char* description;
+    dv::ValueRange range;
 };
+
+// The ranges of the typed values, wide enough for every part a power stage is built with: a value
+// outside them is a typing error (a sign, a missing prefix, 1e308). Ratings and sizes must be
+// above 0; switching figures and parasitics may be 0.
+namespace typed {
+inline constexpr dv::ValueRange kRatedVoltage{0, 100e3, false, "V"};
+inline constexpr dv::ValueRange kRatedCurrent{0, 10e3, false, "A"};
+inline constexpr dv::ValueRange kCapacitance{0, 100, false, "F"};
+inline constexpr dv::ValueRange kResistance{0, 1e3, true, "Ohms"};
+inline constexpr dv::ValueRange kDriveVoltage{0, 100, true, "V"};
+inline constexpr dv::ValueRange kForwardVoltage{0, 1e3, true, "V"};
+inline constexpr dv::ValueRange kTime{0, 1e-3, true, "s"};
+inline constexpr dv::ValueRange kCharge{0, 1e-3, true, "C"};
+inline constexpr dv::ValueRange kStrands{1, 10e3, true, ""};
+inline constexpr dv::ValueRange kDiameter{0, 100, false, "mm", false};
+inline constexpr dv::ValueRange kArea{0, 1e6, false, "mm2", false};
+inline constexpr dv::ValueRange kLength{0, 1e4, false, "mm", false};
+inline constexpr dv::ValueRange kCoreFactor{0, 1e3, false, "1/mm", false};
+inline constexpr dv::ValueRange kVolume{0, 1e9, false, "mm3", false};
+inline constexpr dv::ValueRange kFluxDensity{0, 10, false, "T"};
+inline constexpr dv::ValueRange kPermeability{0, 1e6, false, ""};
+inline constexpr dv::ValueRange kSteinmetzCoefficient{0, 1e9, false, ""};
+inline constexpr dv::ValueRange kSteinmetzExponent{0, 10, false, ""};
+} // namespace typed
 
 template <class Rec>
 struct DeviceTraits;
@@ -155,9 +181,9 @@ template <>
 struct DeviceTraits<CConductor> {
     static constexpr int kind = kConductors;
     static constexpr std::array<Field<CConductor>, 3> fields{{
-        {&CConductor::n_c, "n_c", 0, "Number of strands"},
-        {&CConductor::D, "D", 3, "Strand conductor diameter (mm)"},
-        {&CConductor::D_ext, "D_ext", 3, "Wire diameter (mm)"},
+        {&CConductor::n_c, "n_c", 0, "Number of strands", typed::kStrands},
+        {&CConductor::D, "D", 3, "Strand conductor diameter (mm)", typed::kDiameter},
+        {&CConductor::D_ext, "D_ext", 3, "Wire diameter (mm)", typed::kDiameter},
     }};
     static constexpr std::array<int, 3> shownOrder{0, 1, 2};
 };
@@ -166,10 +192,10 @@ template <>
 struct DeviceTraits<CCapacitor> {
     static constexpr int kind = kCapacitors;
     static constexpr std::array<Field<CCapacitor>, 4> fields{{
-        {&CCapacitor::Vr, "Vr", 0, "Maximum rated voltage (V)"},
-        {&CCapacitor::Cr, "Cr", 0, "Rated capacitance (F)"},
-        {&CCapacitor::Ir, "Ir", 0, "Maximum rated current (A)"},
-        {&CCapacitor::ESR, "ESR", 0, "Equivalent series resistance (Ohms)"},
+        {&CCapacitor::Vr, "Vr", 0, "Maximum rated voltage (V)", typed::kRatedVoltage},
+        {&CCapacitor::Cr, "Cr", 0, "Rated capacitance (F)", typed::kCapacitance},
+        {&CCapacitor::Ir, "Ir", 0, "Maximum rated current (A)", typed::kRatedCurrent},
+        {&CCapacitor::ESR, "ESR", 0, "Equivalent series resistance (Ohms)", typed::kResistance},
     }};
     static constexpr std::array<int, 4> shownOrder{0, 1, 2, 3};
 };
@@ -178,14 +204,14 @@ template <>
 struct DeviceTraits<CDiode> {
     static constexpr int kind = kDiodes;
     static constexpr std::array<Field<CDiode>, 8> fields{{
-        {&CDiode::VFo, "VFo", 0, "Forward voltage (V) (125\xBA" "C)"},
-        {&CDiode::Rd, "Rd", 0, "On resistance (Ohms) (125\xBA" "C)"},
-        {&CDiode::VFp, "VFp", 0, "Peak forward voltage (V)"},
-        {&CDiode::tfr, "tfr", 0, "Forward recovery time (s)"},
-        {&CDiode::Qrr, "Qrr", 0, "Reverse recovery charge (C) (125\xBA" "C)"},
-        {&CDiode::trr, "trr", 0, "Reverse recovery time (s) (125\xBA" "C)"},
-        {&CDiode::Ifav, "Ifav", 0, "Average rectified forward current (A)"},
-        {&CDiode::Vrrm, "Vrrm", 0, "Peak repetitive reverse voltage (V)"},
+        {&CDiode::VFo, "VFo", 0, "Forward voltage (V) (125\xBA" "C)", typed::kDriveVoltage},
+        {&CDiode::Rd, "Rd", 0, "On resistance (Ohms) (125\xBA" "C)", typed::kResistance},
+        {&CDiode::VFp, "VFp", 0, "Peak forward voltage (V)", typed::kForwardVoltage},
+        {&CDiode::tfr, "tfr", 0, "Forward recovery time (s)", typed::kTime},
+        {&CDiode::Qrr, "Qrr", 0, "Reverse recovery charge (C) (125\xBA" "C)", typed::kCharge},
+        {&CDiode::trr, "trr", 0, "Reverse recovery time (s) (125\xBA" "C)", typed::kTime},
+        {&CDiode::Ifav, "Ifav", 0, "Average rectified forward current (A)", typed::kRatedCurrent},
+        {&CDiode::Vrrm, "Vrrm", 0, "Peak repetitive reverse voltage (V)", typed::kRatedVoltage},
     }};
     static constexpr std::array<int, 8> shownOrder{0, 1, 2, 3, 4, 5, 6, 7};
 };
@@ -194,17 +220,17 @@ template <>
 struct DeviceTraits<CMosfet> {
     static constexpr int kind = kMosfets;
     static constexpr std::array<Field<CMosfet>, 11> fields{{
-        {&CMosfet::Rds_on, "Rds_on", 0, "Static drain to source on resistance (Ohms)"},
-        {&CMosfet::Qg, "Qg", 0, "Total G charge (C)"},
-        {&CMosfet::Qgs, "Qgs", 0, "Gate to source charge (C)"},
-        {&CMosfet::Qgd, "Qgd", 0, "Gate to drain (Miller) charge (C)"},
-        {&CMosfet::Vplateau, "Vplateau", 0, "Voltage of the Miller area (V)"},
-        {&CMosfet::Rdriver, "Rdriver", 0, "Driver resistance (Ohms)"},
-        {&CMosfet::RG_int, "RG_int", 0, "Internal gate resistance (Ohms)"},
-        {&CMosfet::RG_ext, "RG_ext", 0, "External gate resistor (Ohms)"},
-        {&CMosfet::Vdd, "Vdd", 0, "Driver voltage supply (V)"},
-        {&CMosfet::Vdss, "Vdss", 0, "Drain to source voltage (V)"},
-        {&CMosfet::Id, "Id", 0, "Drain current (A)"},
+        {&CMosfet::Rds_on, "Rds_on", 0, "Static drain to source on resistance (Ohms)", typed::kResistance},
+        {&CMosfet::Qg, "Qg", 0, "Total G charge (C)", typed::kCharge},
+        {&CMosfet::Qgs, "Qgs", 0, "Gate to source charge (C)", typed::kCharge},
+        {&CMosfet::Qgd, "Qgd", 0, "Gate to drain (Miller) charge (C)", typed::kCharge},
+        {&CMosfet::Vplateau, "Vplateau", 0, "Voltage of the Miller area (V)", typed::kDriveVoltage},
+        {&CMosfet::Rdriver, "Rdriver", 0, "Driver resistance (Ohms)", typed::kResistance},
+        {&CMosfet::RG_int, "RG_int", 0, "Internal gate resistance (Ohms)", typed::kResistance},
+        {&CMosfet::RG_ext, "RG_ext", 0, "External gate resistor (Ohms)", typed::kResistance},
+        {&CMosfet::Vdd, "Vdd", 0, "Driver voltage supply (V)", typed::kDriveVoltage},
+        {&CMosfet::Vdss, "Vdss", 0, "Drain to source voltage (V)", typed::kRatedVoltage},
+        {&CMosfet::Id, "Id", 0, "Drain current (A)", typed::kRatedCurrent},
     }};
     // The ratings come first on screen and in text files; the record keeps them last.
     static constexpr std::array<int, 11> shownOrder{9, 10, 0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -214,13 +240,13 @@ template <>
 struct DeviceTraits<CCore> {
     static constexpr int kind = kCores;
     static constexpr std::array<Field<CCore>, 7> fields{{
-        {&CCore::Ae, "Ae", 6, "Effective area (mm2)"},
-        {&CCore::Wa, "Wa", 6, "Window area (mm2)"},
-        {&CCore::le, "le", 3, "Effective length (mm)"},
-        {&CCore::Cf, "Cf", -3, "Core factor (1/mm)"},
-        {&CCore::Ve, "Ve", 9, "Effective volume (mm3)"},
-        {&CCore::lm, "lm", 3, "Average turn length (mm)"},
-        {&CCore::lw, "lw", 3, "Window height (mm)"},
+        {&CCore::Ae, "Ae", 6, "Effective area (mm2)", typed::kArea},
+        {&CCore::Wa, "Wa", 6, "Window area (mm2)", typed::kArea},
+        {&CCore::le, "le", 3, "Effective length (mm)", typed::kLength},
+        {&CCore::Cf, "Cf", -3, "Core factor (1/mm)", typed::kCoreFactor},
+        {&CCore::Ve, "Ve", 9, "Effective volume (mm3)", typed::kVolume},
+        {&CCore::lm, "lm", 3, "Average turn length (mm)", typed::kLength},
+        {&CCore::lw, "lw", 3, "Window height (mm)", typed::kLength},
     }};
     static constexpr std::array<int, 7> shownOrder{0, 1, 2, 3, 4, 5, 6};
 };
@@ -229,11 +255,11 @@ template <>
 struct DeviceTraits<CFerromag> {
     static constexpr int kind = kMaterials;
     static constexpr std::array<Field<CFerromag>, 5> fields{{
-        {&CFerromag::Bsat, "Bsat", 0, "Saturation flux density (Teslas)"},
-        {&CFerromag::muini, "muini", 0, "Initial permeability"},
-        {&CFerromag::Kc, "Kc", 0, "Kc - Steinmetz parameter"},
-        {&CFerromag::alfa, "alfa", 0, "alfa - Steinmetz parameter"},
-        {&CFerromag::beta, "beta", 0, "beta - Steinmetz parameter"},
+        {&CFerromag::Bsat, "Bsat", 0, "Saturation flux density (Teslas)", typed::kFluxDensity},
+        {&CFerromag::muini, "muini", 0, "Initial permeability", typed::kPermeability},
+        {&CFerromag::Kc, "Kc", 0, "Kc - Steinmetz parameter", typed::kSteinmetzCoefficient},
+        {&CFerromag::alfa, "alfa", 0, "alfa - Steinmetz parameter", typed::kSteinmetzExponent},
+        {&CFerromag::beta, "beta", 0, "beta - Steinmetz parameter", typed::kSteinmetzExponent},
     }};
     static constexpr std::array<int, 5> shownOrder{0, 1, 2, 3, 4};
 };

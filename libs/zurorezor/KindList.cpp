@@ -1,5 +1,6 @@
 #include "libs/zurorezor/KindList.h"
 
+#include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/CLocale.h"
 
 #include <cmath>
@@ -35,11 +36,16 @@ constexpr double kNotGiven = -1;
 // A typed value box holds nothing but blanks.
 bool blank(const CString& text) { return text.str().find_first_not_of(" \t") == std::string::npos; }
 
-// The whole text is one finite number in the C locale (blanks around it allowed).
-bool wholeNumber(const CString& text)
+// A typed value in the shown unit to the stored one. A plain decimal number is rescaled as text,
+// so that "0.511" mm is stored as the double nearest to 0.000511 m, as the text tables store it;
+// a number with an engineering suffix ("470u") is read as the rest of the program reads it.
+template <class Rec>
+double fromTyped(const CString& text, size_t k)
 {
     double value = 0;
-    return dv::ParseWholeReal(text.c_str(), value);
+    if (dv::ParseWholeReal(text.c_str(), value)) return FromShownText<Rec>(text.c_str(), k);
+    if (ElectToNumb(text, value)) return ScaleByPow10(value, -DeviceTraits<Rec>::fields[k].shownPow10);
+    return FromShownText<Rec>(text.c_str(), k);
 }
 
 template <class List>
@@ -54,6 +60,7 @@ public:
     int ValueCount() const override { return static_cast<int>(kFieldCount<Rec>); }
     const char* ValueName(int c) const override { return field(c).name; }
     const char* ValueDescription(int c) const override { return field(c).description; }
+    const dv::ValueRange& ValueRange(int c) const override { return field(c).range; }
     CString Name(int i) const override { return m_list.Get(i)->Name; }
     std::vector<CString> Cells(int i) const override
     {
@@ -112,7 +119,7 @@ private:
         for (size_t c = 0; c < kFieldCount<Rec>; ++c) {
             const size_t k = static_cast<size_t>(Traits::shownOrder[c]);
             const CString text = c < values.size() ? values[c] : CString();
-            Value(r, k) = mayBeNotGiven<Rec>(k) && blank(text) ? kNotGiven : FromShownText<Rec>(text.c_str(), k);
+            Value(r, k) = mayBeNotGiven<Rec>(k) && blank(text) ? kNotGiven : fromTyped<Rec>(text, k);
         }
     }
     List& m_list;
@@ -174,16 +181,22 @@ TypedDeviceProblem CheckTypedDevice(const KindList& list, const CString& name, c
     }
     for (int c = 0; c < list.ValueCount(); ++c) {
         const CString text = static_cast<size_t>(c) < values.size() ? values[static_cast<size_t>(c)] : CString();
-        if (blank(text) && list.MayBeNotGiven(c)) continue;
+        const bool optional = list.MayBeNotGiven(c);
+        if (blank(text) && optional) continue;
+        const CString name = list.ValueName(c);
+        const dv::ValueRange& range = list.ValueRange(c);
+        double value = 0;
+        const dv::FieldReading reading = dv::ReadField(text, range, value);
+        if (reading == dv::FieldReading::kOk) continue;
+        // Datasheet tables write a value they do not give as -1, and so may the user.
+        if (optional && reading == dv::FieldReading::kOutOfRange && value == kNotGiven) continue;
+        CString reason;
+        if (blank(text)) reason = "Please, define " + name + " for the " + words.lower;
+        else if (reading == dv::FieldReading::kNotANumber) reason = name + " format isn't correct.\nFix the problem and try again.";
+        else reason = name + " is out of range.\nFix the problem and try again.";
         problem.field = c;
-        if (blank(text)) {
-            problem.message = CString("Please, define ") + list.ValueName(c) + " for the " + words.lower;
-            return problem;
-        }
-        if (!wholeNumber(text)) {
-            problem.message = CString(list.ValueName(c)) + " format isn't correct.\nFix the problem and try again.";
-            return problem;
-        }
+        problem.message = dv::RangeRefusal(reason, name, range) + (optional ? ", or empty when not given" : "");
+        return problem;
     }
     problem.field = -1;
     return problem;

@@ -35,6 +35,8 @@ public:
     // The short name and the description of value column c (shown order).
     virtual const char* ValueName(int c) const = 0;
     virtual const char* ValueDescription(int c) const = 0;
+    // The range a value typed into column c must lie in, in the unit shown.
+    virtual const dv::ValueRange& ValueRange(int c) const = 0;
     virtual CString Name(int i) const = 0;
     // True for a value column that may be left "not given" (-1): the switching and conduction
     // figures and the ratings of a diode, everything but the ratings of a MOSFET.
@@ -45,9 +47,10 @@ public:
     // The values of record i as the device dialog shows them for editing ("%g", shown unit; a value
     // not given as an empty box, so that OK keeps it not given).
     virtual std::vector<CString> ValueTexts(int i) const = 0;
-    // A record from typed texts (shown unit to stored; an empty box of a column that may be not
-    // given becomes -1): appended, or written over record i. Checked beforehand with
-    // CheckTypedDevice; a text it would refuse is read as atof reads it.
+    // A record from typed texts (engineering notation in the shown unit, to the stored unit; an
+    // empty box of a column that may be not given becomes -1): appended, or written over record i.
+    // Checked beforehand with CheckTypedDevice; a text that is no number there is read as atof
+    // reads it.
     virtual void Append(const CString& name, const std::vector<CString>& values) = 0;
     virtual void Write(int i, const CString& name, const std::vector<CString>& values) = 0;
     // Keeps the records whose `keep` entry is true, in order.
@@ -59,9 +62,10 @@ public:
 
 // What is wrong with a device typed into the device form, in the order the form shows it: the
 // name must be given and, for a device being added (`newName`), not be used by another record
-// already; every value must be a finite number in the C locale with nothing after it, and may be
-// left empty only where the column may be not given. `field` is the row to put right: -1 the
-// name, 0.. the value rows; an empty `message` when nothing is wrong.
+// already; every value must be a number in engineering notation ("470u") within its column's
+// range, and may be left empty (or typed as -1) only where the column may be not given. A refused
+// value's message names the column and its range. `field` is the row to put right: -1 the name,
+// 0.. the value rows; an empty `message` when nothing is wrong.
 struct TypedDeviceProblem {
     int field = -1;
     CString message;

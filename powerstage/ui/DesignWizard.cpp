@@ -95,39 +95,80 @@ void CDesignWizard::DoDataExchange(CDataExchange* dx)
 
 BOOL CDesignWizard::OnInitDialog()
 {
-    m_strVinMin = "50";
-    m_strVinMax = "55";
-    m_strVo = "40";
-    m_strPoMin = "90";
-    m_strPoMax = "100";
-    m_strRipple = "5.0";
-    m_Isolation = 0;
-    m_Optimize = 1;
-    m_strConverter = "Buck";
+    if (!m_reopen) {
+        m_strVinMin = "50";
+        m_strVinMax = "55";
+        m_strVo = "40";
+        m_strPoMin = "90";
+        m_strPoMax = "100";
+        m_strRipple = "5.0";
+        m_Isolation = 0;
+        m_Optimize = 1;
+        m_reopenTopology = "Buck";
+    }
+    m_strConverter = m_reopenTopology;
     CDialog::OnInitDialog();
-    m_TopologyBox.AddString("Buck");
-    m_TopologyBox.AddString("BuckBoost");
-    m_TopologyBox.SelectString(-1, "Buck");
-    GetDlgItem(IDC_SNUBBER)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_SNUBBER_LABEL)->ShowWindow(SW_HIDE);
+    if (m_reopen) {
+        // Opened again on what was typed: the list offers what suits it, with the choice made.
+        design_wizard::Values values;
+        design_wizard::CheckRequirements({m_strVinMin, m_strVinMax, m_strVo, m_strPoMin, m_strPoMax, m_strRipple}, values);
+        for (const CString& name : design_wizard::OfferTopologies(values, m_Isolation != 0).names)
+            m_TopologyBox.AddString(name);
+    } else {
+        m_TopologyBox.AddString("Buck");
+        m_TopologyBox.AddString("BuckBoost");
+    }
+    m_TopologyBox.SelectString(-1, m_reopenTopology);
+    ShowTopology(m_reopenTopology);
     GetDlgItem(IDC_RECOMMEND)->ShowWindow(SW_HIDE);
     GotoDlgCtrl(GetDlgItem(IDOK));
     m_ready = true;
     return FALSE; // the focus is set
 }
 
+void CDesignWizard::Reopen(const design_wizard::Texts& texts, bool isolation, bool optimize, const CString& topology)
+{
+    m_reopen = true;
+    m_strVinMin = texts.vinMin;
+    m_strVinMax = texts.vinMax;
+    m_strVo = texts.vo;
+    m_strPoMin = texts.poMin;
+    m_strPoMax = texts.poMax;
+    m_strRipple = texts.ripple;
+    m_Isolation = isolation ? 1 : 0;
+    m_Optimize = optimize ? 1 : 0;
+    m_reopenTopology = topology;
+}
+
 int CDesignWizard::CheckValues(int report)
 {
     design_wizard::Texts texts{m_strVinMin, m_strVinMax, m_strVo, m_strPoMin, m_strPoMax, m_strRipple};
     design_wizard::Values values;
-    CString refusal = design_wizard::CheckRequirements(texts, values);
+    int field = -1;
+    CString refusal = design_wizard::CheckRequirements(texts, values, &field);
+    CString topology;
     if (refusal.IsEmpty() && report) {
-        CString topology;
         m_TopologyBox.GetWindowText(topology);
         refusal = design_wizard::CheckTopology(topology, values);
     }
+    // The snubber coefficient counts for the flyback only, the one topology that shows it.
+    if (refusal.IsEmpty() && report && topology == "Flyback") {
+        double coefficient = 0;
+        refusal = design_wizard::CheckSnubber(m_strSnubber, coefficient);
+        if (!refusal.IsEmpty()) field = design_wizard::kSnubberText;
+    }
     if (!refusal.IsEmpty()) {
-        if (report) AfxMessageBox(refusal, MB_OK);
+        if (report) {
+            AfxMessageBox(refusal, MB_OK);
+            // The text to mend gets the focus, selected; every text stays as typed.
+            static const int kEdits[] = {IDC_VIN_MIN, IDC_VIN_MAX, IDC_VO, IDC_PO_MIN, IDC_PO_MAX, IDC_RIPPLE, IDC_SNUBBER};
+            if (field >= 0 && field <= design_wizard::kSnubberText) {
+                if (CWnd* edit = GetDlgItem(kEdits[field])) {
+                    edit->SetFocus();
+                    edit->SendMessage(EM_SETSEL, 0, -1);
+                }
+            }
+        }
         return 0;
     }
     m_VinMin = values.vinMin;

@@ -4,6 +4,8 @@
 // "Optimize efficiency", the flyback snubber coefficient and the topology) before the complete
 // design runs. While the voltages are typed it offers only the topologies that suit them. It
 // computes nothing beyond reading and checking (powerstage/DesignWizardRules.h).
+#include "powerstage/DesignWizardRules.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -49,9 +51,14 @@ public:
     CString m_strConverter;
     CString m_strSnubber; // set by the caller before DoModal, read after OK
 
+    // Opens on what was typed the last time (the texts, the two choices and the topology) instead
+    // of the defaults: the design asked for could not be made. Before DoModal.
+    void Reopen(const design_wizard::Texts& texts, bool isolation, bool optimize, const CString& topology);
+
     // Reads and checks every value; 1 when valid (the six values stored), else 0. With `report`
-    // the first refusal is shown in a message box; without it nothing is shown and the topology
-    // rule is not judged.
+    // the first refusal is shown in a message box with the focus on the text to mend, and the
+    // topology rule and a flyback's snubber coefficient are judged too; without it nothing is
+    // shown.
     int CheckValues(int report);
     // Offers the topologies that suit the values typed (nothing changes while they do not read).
     void RefreshTopologies();
@@ -73,4 +80,6 @@ private:
     // refresh (its reading of the controls must not start another one).
     bool m_ready = false;
     bool m_refreshing = false;
+    bool m_reopen = false;
+    CString m_reopenTopology;
 };

@@ -68,6 +68,7 @@ public:
     afx_msg void OnNewSpecifications();
     // The range checks of the read values; false (after the message box and the focus) on a refusal.
     bool CheckValues();
+    void Refuse(const modify_data::Refusal& refusal);
 
     // Paints a figure of the drawn tabs as the dialog does, picture aside: its texts in the tabs'
     // fonts, then its bars, pie sectors and legend squares.

@@ -56,13 +56,22 @@ void CModifyData::OnBrowseDiode()
 
 void CModifyData::OnBrowseCapacitor() { Browse(kCapacitorKind, m_strCapacitor); }
 
+// The refusal said; the edit it names takes the focus with its text selected, as typed.
+void CModifyData::Refuse(const modify_data::Refusal& refusal)
+{
+    AfxMessageBox(refusal.message, MB_OK);
+    if (!refusal.focus) return;
+    if (CWnd* edit = GetDlgItem(refusal.focus)) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, -1);
+    }
+}
+
 bool CModifyData::CheckValues()
 {
     const auto refusal = modify_data::CheckValues(m_values);
     if (!refusal) return true;
-    AfxMessageBox(refusal->message, MB_OK);
-    if (refusal->focus)
-        if (CWnd* edit = GetDlgItem(refusal->focus)) edit->SetFocus();
+    Refuse(*refusal);
     return false;
 }
 
@@ -71,7 +80,7 @@ void CModifyData::OnRecalculate()
     m_bNewDesign = 1;
     UpdateData(TRUE);
     if (const auto refusal = ParseValues(m_texts, m_values)) {
-        AfxMessageBox(refusal->message, MB_OK);
+        Refuse(*refusal);
         return;
     }
     m_bUsing = 1;

@@ -11,12 +11,17 @@ int CDesignHost::RunDesignWizard(DesignWizardRun& run)
 {
     CDesignWizard dialog;
     dialog.m_strSnubber = run.snubberText;
+    if (run.reopen) dialog.Reopen(run.texts, run.isolation, run.optimize, run.topologyName);
     const int answer = static_cast<int>(dialog.DoModal());
     if (answer != IDOK) return answer;
     run.snubberText = dialog.m_strSnubber;
     run.values = {dialog.m_VinMin, dialog.m_VinMax, dialog.m_Vo, dialog.m_PoMin, dialog.m_PoMax, dialog.m_Ripple};
     run.topology = dialog.m_Topology;
     run.optimize = dialog.m_bOptimize;
+    run.texts = {dialog.m_strVinMin, dialog.m_strVinMax, dialog.m_strVo, dialog.m_strPoMin, dialog.m_strPoMax,
+                 dialog.m_strRipple};
+    run.isolation = dialog.m_Isolation != 0;
+    run.topologyName = dialog.m_strConverter;
     return answer;
 }
 

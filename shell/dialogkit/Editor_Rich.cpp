@@ -118,7 +118,14 @@ BOOL CEditor_Rich::OnInitDialog()
     cf.dwEffects = 0; // automatic colour off: black whatever the desktop's text colour
     m_editor.SetDefaultCharFormat(cf);
     m_editor.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(10, 0));
-    return TRUE;
+    // The window is opened to type into: the keys go to the text from the first one, after its
+    // last character, never to the key pad (the first control of the window).
+    CRECManager positions;
+    positions.m_pControl = &m_editor;
+    const long end = positions.GetTextLength();
+    m_editor.SetSel(end, end);
+    m_editor.SetFocus();
+    return FALSE; // the focus is set
 }
 
 void CEditor_Rich::ResizeEditor(const RECT& window)

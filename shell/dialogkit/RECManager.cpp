@@ -125,7 +125,11 @@ void CRECManager::Recolor(bool& modified)
 {
     if (!modified || !m_pControl) return;
     CRichEditCtrl& control = *m_pControl;
-    control.ShowWindow(SW_HIDE);
+    // The control stops painting while its characters are formatted one run after another, so
+    // that the colours do not flicker. It is not hidden for that: a hidden control gives its focus
+    // away, and the keys typed next (Return above all, which would then press the dialog's
+    // default button) would go to another control.
+    control.SetRedraw(FALSE);
     CHARRANGE kept;
     control.GetSel(kept);
     control.HideSelection(TRUE);
@@ -149,8 +153,8 @@ void CRECManager::Recolor(bool& modified)
     }
 
     control.SetSel(kept);
-    control.SetFocus();
     modified = false;
     control.HideSelection(FALSE);
-    control.ShowWindow(SW_SHOW);
+    control.SetRedraw(TRUE);
+    control.Invalidate();
 }

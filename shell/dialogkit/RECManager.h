@@ -31,8 +31,8 @@ public:
     // The formatting rectangle: inset by these from the control's edges.
     void SetMargins(int left, int right, int top, int bottom);
     // Recolours the whole equation text when `modified` is set, and clears it; keeps the user's
-    // selection. Without a control the flag stays as it is, so that a later call with a control
-    // still colours.
+    // selection and the focus where they were. Without a control the flag stays as it is, so that
+    // a later call with a control still colours.
     void Recolor(bool& modified);
     // Character positions of the text, where a line break counts once.
     int GetTextLength() const;

@@ -220,13 +220,35 @@ TEST(CompleteDesign, ACancelledWizardLeavesANewDocumentAsItWas)
     EXPECT_TRUE(s.enabled(doc_cmd::kCmdSingleLoop));
 }
 
+// A design the database cannot make: the selector says why and the wizard opens again on what was
+// typed (the texts, the isolation, the topology and "Optimize efficiency"), so that nothing is
+// lost; cancelled there, a new document stays as it was.
 TEST(CompleteDesign, AFailedDesignShowsWhyAndLeavesANewDocumentAsItWas)
 {
     Scene s;
     s.doc->m_completeDesign.m_Selector.m_MosfetLst.ResetContent();
+    const design_wizard::Texts typed{"40", "60", "24", "40", "60", "5"};
+    std::vector<DesignWizardRun> runs;
+    s.host->wizard = [&](DesignWizardRun& run) {
+        runs.push_back(run);
+        if (runs.size() > 1) return IDCANCEL;
+        ReferenceBuck(run, false);
+        run.texts = typed;
+        run.isolation = false;
+        run.topologyName = "Buck";
+        return IDOK;
+    };
     s.doc->CompleteDesign();
     EXPECT_EQ(s.boxes.log.size(), 1u); // the selector's reason
-    EXPECT_EQ(Only(s.host->calls, kDialogsAndPosts), Calls{"wizard"});
+    EXPECT_EQ(Only(s.host->calls, kDialogsAndPosts), (Calls{"wizard", "wizard"}));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_FALSE(runs[0].reopen);
+    EXPECT_TRUE(runs[1].reopen);
+    EXPECT_EQ(runs[1].texts, typed);
+    EXPECT_EQ(runs[1].topologyName, "Buck");
+    EXPECT_FALSE(runs[1].optimize);
+    EXPECT_EQ(runs[1].snubberText, "1.5");
+    EXPECT_EQ(s.doc->m_completeDesignResults, CCtrolDoc().m_completeDesignResults);
     EXPECT_EQ(s.doc->m_designType, CCtrolDoc::kDesignNone);
     EXPECT_EQ(s.doc->m_completeDesignDone, 0);
     EXPECT_EQ(s.doc->m_outerRecord.GetPlant()->m_type, CCtrolDoc().m_outerRecord.GetPlant()->m_type);

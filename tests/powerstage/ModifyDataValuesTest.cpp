@@ -50,10 +50,26 @@ TEST(ModifyDataValues, TheRippleShowsAndReadsInPercentAsItsLabelSays)
     }
 }
 
+// The field of each value as the refusals name it, its range and its edit.
+struct FieldOf {
+    const char* name;
+    const char* field;
+    const char* range;
+    int edit;
+};
+const FieldOf kFields[kValueCount] = {
+    {"Vin_min", "Vin_min (V)", "above 0 V, up to 10 kV", 1183},   {"Vin_ctrl", "Vin_ctrl (V)", "above 0 V, up to 10 kV", 1184},
+    {"Vin_loss", "Vin_loss (V)", "above 0 V, up to 10 kV", 1185}, {"Vin_max", "Vin_max (V)", "above 0 V, up to 10 kV", 1186},
+    {"Po_min", "Po_min (W)", "above 0 W, up to 1 MW", 1187},      {"Po_ctrl", "Po_ctrl (W)", "above 0 W, up to 1 MW", 1188},
+    {"Po_loss", "Po_loss (W)", "above 0 W, up to 1 MW", 1189},    {"Po_max", "Po_max (W)", "above 0 W, up to 1 MW", 1190},
+    {"Vo_rip", "Vo_rip (%)", "above 0 %, up to 100 %", 1829},     {"Vo_ctrl", "Vo_ctrl (V)", "above 0 V, up to 10 kV", 1830},
+    {"L", "L (H)", "above 0 H, up to 10 H", 1510},                {"C", "C (F)", "above 0 F, up to 1 F", 1511},
+    {"fsw", "fsw (Hz)", "above 0 Hz, up to 100 MHz", 1828},
+};
+std::string FieldLines(int i) { return std::string("\n\nField: ") + kFields[i].field + "\nRange: " + kFields[i].range; }
+
 TEST(ModifyDataValues, TheFirstTextThatDoesNotReadNamesItsValue)
 {
-    const char* names[kValueCount] = {"Vin_min", "Vin_ctrl", "Vin_loss", "Vin_max", "Po_min", "Po_ctrl", "Po_loss",
-                                      "Po_max",  "Vo_rip",   "Vo_ctrl",  "L",       "C",      "fsw"};
     for (int i = 0; i < kValueCount; ++i) {
         Texts texts = ReferenceTexts();
         texts[i] = "abc";
@@ -61,8 +77,37 @@ TEST(ModifyDataValues, TheFirstTextThatDoesNotReadNamesItsValue)
         Values v{};
         const auto refusal = ParseValues(texts, v);
         ASSERT_TRUE(refusal) << i;
-        EXPECT_EQ(std::string(refusal->message), std::string(names[i]) + " format error");
-        EXPECT_EQ(refusal->focus, 0);
+        EXPECT_EQ(std::string(refusal->message), std::string(kFields[i].name) + " format error" + FieldLines(i));
+        EXPECT_EQ(refusal->focus, kFields[i].edit);
+    }
+}
+
+// A value beyond its quantity's range (1e308, a missing prefix, a ripple over 100 %) is refused
+// like one that is not positive: named with its range, the focus on its edit.
+TEST(ModifyDataValues, EachValueMustLieInItsRange)
+{
+    const struct {
+        Value value;
+        double bad;
+        const char* what;
+    } cases[] = {
+        {kVinMin, 20e3, "Minimum input voltage"},
+        {kVinMax, 1e308, "Maximum input voltage"},
+        {kPoLoss, 2e6, "Output power for losses calculations"},
+        {kVoRip, 1.5, "Output voltage ripple"},
+        {kVoCtrl, 1e308, "Output voltage"},
+        {kL, 96, "Inductance value"},
+        {kC, 22, "Capacitor value"},
+        {kFsw, 200e9, "Switching frequency"},
+    };
+    for (const auto& c : cases) {
+        Values v = Reference();
+        v[c.value] = c.bad;
+        const auto refusal = CheckValues(v);
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(std::string(refusal->message),
+                  std::string(c.what) + " is out of range.\nPlease, fix the problem and try again" + FieldLines(c.value));
+        EXPECT_EQ(refusal->focus, kFields[c.value].edit);
     }
 }
 
@@ -97,7 +142,7 @@ TEST(ModifyDataValues, EachValueMustBePositiveAndItsEditTakesTheFocus)
             const auto refusal = CheckValues(v);
             ASSERT_TRUE(refusal) << c.message;
             EXPECT_EQ(std::string(refusal->message),
-                      std::string(c.message) + ".\nPlease, fix the problem and try again");
+                      std::string(c.message) + ".\nPlease, fix the problem and try again" + FieldLines(c.value));
             EXPECT_EQ(refusal->focus, c.focus);
         }
     }

@@ -100,7 +100,8 @@ TEST(ComponentSweep, ComponentOfZeroStopsTheRecalculation)
         dv::MessageBoxScope scope(&boxes);
         EXPECT_FALSE(RecalculateComponents(*o.doc, o.Record(), nullptr, 4, o.texts, false));
         ASSERT_EQ(boxes.log.size(), 1u);
-        EXPECT_EQ(boxes.log[0].text, "R2 should be greater than zero");
+        EXPECT_EQ(boxes.log[0].text,
+                  "R2 should be greater than zero\n\nField: R2 (Ohms), Value\nRange: above 0 Ohms, up to 1 GOhms");
         // A slider step: nothing shown.
         EXPECT_FALSE(RecalculateComponents(*o.doc, o.Record(), nullptr, 4, o.texts, true));
         EXPECT_EQ(boxes.log.size(), 1u);
@@ -110,6 +111,50 @@ TEST(ComponentSweep, ComponentOfZeroStopsTheRecalculation)
     o.texts[kC1].value = "-1n";
     EXPECT_EQ(CheckComponents(4, o.texts), kC1);
     EXPECT_EQ(CheckComponents(17, o.texts), kR2); // a Type 2 has no C1
+}
+
+// Every text of every shown component is refused before a recalculation when it is no number or
+// lies outside the component's range, naming the component, the text and the range; components
+// the type does not show are not looked at. Engineering suffixes read.
+TEST(ComponentSweep, TextsOutsideTheirRangesAreRefusedNamingFieldAndRange)
+{
+    const char* const kOhms = "Range: above 0 Ohms, up to 1 GOhms";
+    const char* const kFarads = "Range: above 0 F, up to 1 F";
+    struct Case {
+        int type;
+        int component, column;
+        const char* typed;
+        std::string message; // empty: accepted
+    };
+    const Case cases[] = {
+        {4, kR1, 2, "abc", std::string("R1 (Ohms), Maximum format isn't correct.\nFix the problem and try again.\n\n"
+                                       "Field: R1 (Ohms), Maximum\n") + kOhms},
+        {4, kR1, 1, "-1k", std::string("R1 should be greater than zero\n\nField: R1 (Ohms), Minimum\n") + kOhms},
+        {4, kC1, 0, "1e308", std::string("C1 (F), Value is out of range.\nFix the problem and try again.\n\n"
+                                         "Field: C1 (F), Value\n") + kFarads},
+        {4, kC2, 2, "2", std::string("C2 (F), Maximum is out of range.\nFix the problem and try again.\n\n"
+                                     "Field: C2 (F), Maximum\n") + kFarads},
+        {17, kC3, 0, "0", std::string("C3 should be greater than zero\n\nField: C3 (F), Value\n") + kFarads},
+        {30, kR2, 1, "", std::string("R2 (Ohms), Minimum format isn't correct.\nFix the problem and try again.\n\n"
+                                     "Field: R2 (Ohms), Minimum\n") + kOhms},
+        {30, kR1, 0, "abc", ""}, // a PI analog shows no R1
+        {31, kR2, 2, "2.2 M", ""},
+    };
+    for (const Case& c : cases) {
+        ComponentTexts texts;
+        texts.fill({"10k", "8k", "12k"});
+        for (int k : {kC1, kC2, kC3}) texts[static_cast<size_t>(k)] = {"1n", "800p", "1.2n"};
+        CString* column[3] = {&texts[static_cast<size_t>(c.component)].value,
+                              &texts[static_cast<size_t>(c.component)].minimum,
+                              &texts[static_cast<size_t>(c.component)].maximum};
+        *column[c.column] = c.typed;
+        const ComponentProblem problem = CheckComponentTexts(c.type, texts);
+        EXPECT_EQ(problem.message.str(), c.message) << c.typed;
+        EXPECT_EQ(problem.component, c.message.empty() ? -1 : c.component) << c.typed;
+        if (!c.message.empty()) {
+            EXPECT_EQ(problem.column, c.column) << c.typed;
+        }
+    }
 }
 
 TEST(ComponentSweep, RowsAndFirstComponentByType)

@@ -142,20 +142,37 @@ TEST(ParamSweepSession, AManualDesignCrossesWhereTheSweptFieldSays)
     }
 }
 
+// Every text of every kind of row is refused when it is no number or lies outside the row's range
+// (or, for a swept quantity, outside its minimum and maximum): the message names the row, the text
+// and the range; nothing is written, the texts stay as typed.
 TEST(ParamSweepSession, RefusedDataWriteNothing)
 {
+    const CString incorrect = CString(ParamSweepSession::kIncorrectData) + "\n\nField: ";
     struct Case {
         int tab, row;
-        const char* value;
+        sweep::RowTexts typed;
         std::vector<CString> boxes;
+        int column; // the text the refusal names
     };
     const Case cases[] = {
-        {sweep::kTabGeneral, 0, "0", {ParamSweepSession::kZeroCrossFrequency, ParamSweepSession::kIncorrectData}},
-        {sweep::kTabPlant, 2, "50u", {ParamSweepSession::kIncorrectData}},
-        {sweep::kTabPlant, 2, "3x", {ParamSweepSession::kIncorrectData}},
+        {sweep::kTabGeneral, 0, {"0", "10k", "30k"},
+         {ParamSweepSession::kZeroCrossFrequency, incorrect + "Cross frec.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
+        {sweep::kTabGeneral, 0, {"1e308", "10k", "30k"}, {incorrect + "Cross frec.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
+        {sweep::kTabGeneral, 1, {"60", "30", "400"}, {incorrect + "PhM(\xBA), Maximum\nRange: from 0 \xBA to 360 \xBA"}, 2},
+        {sweep::kTabPlant, 0, {"0", "0", "18"}, {incorrect + "Vin(V), Value\nRange: above 0 V, up to 10 kV"}, 0},
+        {sweep::kTabPlant, 0, {"12", "-5", "18"}, {incorrect + "Vin(V), Minimum\nRange: above 0 V, up to 10 kV"}, 1},
+        {sweep::kTabPlant, 1, {"-1m", "0", "1"}, {incorrect + "RL(Ohms), Value\nRange: from 0 Ohms to 1 kOhms"}, 0},
+        {sweep::kTabPlant, 2, {"50u", "15u", "45u"}, {incorrect + "L(H), Value\nRange: from its Minimum, 15u, to its Maximum, 45u"}, 0},
+        {sweep::kTabPlant, 2, {"3x", "15u", "45u"}, {incorrect + "L(H), Value\nRange: above 0 H, up to 10 H"}, 0},
+        {sweep::kTabPlant, 4, {"100u", "50u", "abc"}, {incorrect + "C(F), Maximum\nRange: above 0 F, up to 1 F"}, 2},
+        {sweep::kTabPlant, 7, {"1e308", "1", "1e308"}, {incorrect + "Po(W), Value\nRange: above 0 W, up to 1 MW"}, 0},
+        {sweep::kTabPlant, 9, {"0", "0", "200k"}, {incorrect + "Fsw(Hz), Value\nRange: above 0 Hz, up to 100 MHz"}, 0},
+        {sweep::kTabSensor, 0, {"0", "0", "1"}, {incorrect + "Gain, Value\nRange: above 0, up to 1k"}, 0},
+        {sweep::kTabCompensator, 0, {"0.5", "0.25", "1e308"}, {incorrect + "Gmod, Maximum\nRange: above 0, up to 1k"}, 2},
+        {sweep::kTabCompensator, 1, {"0", "0", "20k"}, {incorrect + "R11, Value\nRange: above 0 Ohms, up to 1 GOhms"}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.boxes.back().str());
         F f;
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
@@ -170,16 +187,36 @@ TEST(ParamSweepSession, RefusedDataWriteNothing)
         f.Dat().setGainMargin(1);
         f.session.RowEdited();
         EXPECT_FALSE(f.session.sliderEnabled);
-        f.session.rows[static_cast<size_t>(c.row)].value = c.value;
+        f.session.rows[static_cast<size_t>(c.row)] = c.typed;
         EXPECT_EQ(f.session.Apply(true, true), 0);
         std::vector<CString> texts;
         for (const auto& e : boxes.log) texts.push_back(e.text);
         EXPECT_EQ(texts, c.boxes);
+        EXPECT_EQ(f.session.refusedColumn, c.column);
+        EXPECT_EQ(f.session.rows[static_cast<size_t>(c.row)], c.typed) << "the texts stay as typed";
         EXPECT_TRUE(f.session.sliderEnabled);
         EXPECT_EQ(f.Dat().getAttenuationFsw(), kStatusNoValue);
         EXPECT_EQ(f.Dat().getGainMargin(), kStatusNoValue);
         EXPECT_EQ(dv::testing::store(f.doc->m_outerRecord), before);
     }
+}
+
+// A quantity near an end of its range is offered a sweep up to that end, which applies as it
+// stands; texts in engineering notation are taken.
+TEST(ParamSweepSession, OfferedRangesStayInsideTheQuantitysRange)
+{
+    F f;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    f.session.SetTab(sweep::kTabPlant);
+    f.session.RebuildRows();
+    f.session.SelectRow(0);
+    f.session.rows[0] = {"8k", "4k", "9.5 k"};
+    ASSERT_EQ(f.session.Apply(false, true), 1);
+    EXPECT_EQ(f.doc->m_outerRecord.GetPlant()->GetParamB(), 8000);
+    f.session.RebuildRows();
+    EXPECT_EQ(f.session.rows[0], (sweep::RowTexts{"8k", "4k", "10k"})) << "8k + 50 % stops at 10 kV";
+    EXPECT_TRUE(boxes.log.empty());
 }
 
 TEST(ParamSweepSession, StepWithoutSolutionIsShownAndUndoneInTheRow)

@@ -210,8 +210,10 @@ TEST(SweepRows, CheckOfTheSelectedRow)
     RowGrid rows;
     rows[0] = {"0", "x", "y"};
     EXPECT_EQ(CheckSelectedRow(general, rows, 0), kRowZeroCrossFrequency);
-    rows[0] = {"20 k", "x", "y"}; // general data read only their value
+    rows[0] = {"20 k", "1k", "5k"}; // the design point may lie outside the range its slider sweeps
     EXPECT_EQ(CheckSelectedRow(general, rows, 0), kRowOk);
+    rows[0] = {"20 k", "x", "y"}; // but the range must read
+    EXPECT_EQ(CheckSelectedRow(general, rows, 0), kRowBad);
     rows[2] = {"50u", "15u", "45u"};
     EXPECT_EQ(CheckSelectedRow(plant, rows, 2), kRowBad);
     rows[2] = {"45u", "15u", "45u"};

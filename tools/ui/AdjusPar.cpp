@@ -265,6 +265,19 @@ void CAdjusPar::OnApply()
     m_session->Apply(true, true);
     m_session->lastPosition = m_session->sliderPosition;
     ShowState();
+    FocusRefusedText();
+}
+
+// A refused row keeps what was typed; the focus goes to the text the refusal named.
+void CAdjusPar::FocusRefusedText()
+{
+    const int column = m_session->refusedColumn;
+    const int row = m_session->selectedRow;
+    if (column < 0 || row < 0 || row >= sweep::kRowCount) return;
+    if (CWnd* edit = GetDlgItem(kRowIds[row][column + 1])) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, -1);
+    }
 }
 
 void CAdjusPar::OnSelectRow(UINT id)
@@ -325,8 +338,12 @@ void CAdjusPar::OnHelp() { OpenHelpTopic(kHelpTopic); }
 void CAdjusPar::OnOK()
 {
     ReadControls();
-    if (m_session->Ok()) DestroyWindow();
-    else ShowState();
+    if (m_session->Ok()) {
+        DestroyWindow();
+        return;
+    }
+    ShowState();
+    FocusRefusedText();
 }
 
 void CAdjusPar::OnCancel()

@@ -69,6 +69,7 @@ private:
     void ShowRows();
     void EnableRowEdits(int row);
     void ShowState();
+    void FocusRefusedText();
     // The slider at a position not yet taken: one step of the sweep there.
     void SliderStep();
     void ReadControls();

@@ -88,6 +88,7 @@ BEGIN_MESSAGE_MAP(CModiRegPar, CDialog)
     ON_BN_CLICKED(CModiRegPar::IDC_HELP_BUTTON, &CModiRegPar::OnHelp)
     ON_BN_CLICKED(CModiRegPar::IDC_INNER_LOOP, &CModiRegPar::OnInnerLoop)
     ON_BN_CLICKED(CModiRegPar::IDC_OUTER_LOOP, &CModiRegPar::OnOuterLoop)
+    ON_CONTROL_RANGE(EN_CHANGE, 1297, 1317, &CModiRegPar::OnComponentEdit)
 END_MESSAGE_MAP()
 
 void CModiRegPar::SetDocument(CCtrolDoc* doc, int designType, int loop)
@@ -187,8 +188,34 @@ void CModiRegPar::SetupForCompensator()
         CheckDlgButton(IDC_INNER_LOOP, m_loop == 1 ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(IDC_OUTER_LOOP, m_loop == 0 ? BST_CHECKED : BST_UNCHECKED);
     }
-    UpdateData(FALSE);
+    ShowTexts();
+    m_slider.EnableWindow(TRUE);
     Invalidate();
+}
+
+void CModiRegPar::ShowTexts()
+{
+    m_showing = true;
+    UpdateData(FALSE);
+    m_showing = false;
+}
+
+// A typed text takes effect through "GO", which checks it: until then the slider waits, so that
+// it never sweeps a range that does not read.
+void CModiRegPar::OnComponentEdit(UINT)
+{
+    if (!m_showing && m_slider.GetSafeHwnd()) m_slider.EnableWindow(FALSE);
+}
+
+// The focus on the text a refusal named, selected, with what was typed kept.
+void CModiRegPar::FocusRefusedText()
+{
+    const sweep::ComponentProblem problem = sweep::CheckComponentTexts(m_compensatorType, m_texts);
+    if (problem.component < 0) return;
+    if (CWnd* edit = GetDlgItem(kComponentIds[problem.component][problem.column + 1])) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, -1);
+    }
 }
 
 void CModiRegPar::SyncSlider()
@@ -215,7 +242,7 @@ void CModiRegPar::OnSliderCustomDraw(NMHDR*, LRESULT* result)
         if (ElectToNumb(t.minimum, minimum) && ElectToNumb(t.maximum, maximum))
             t.value = NumbToElect(sweep::ComponentValueFromPosition(minimum, maximum, position), false);
     }
-    UpdateData(FALSE);
+    ShowTexts();
     m_silent = true;
     Recalculate();
 }
@@ -224,18 +251,20 @@ void CModiRegPar::OnGo()
 {
     UpdateData(TRUE);
     sweep::WidenRanges(m_texts.data(), sweep::kComponentCount);
-    UpdateData(FALSE);
+    ShowTexts();
     SyncSlider();
     m_silent = false;
-    Recalculate();
+    if (Recalculate()) m_slider.EnableWindow(TRUE);
+    else FocusRefusedText();
 }
 
 void CModiRegPar::OnRangeChange()
 {
     UpdateData(TRUE);
     sweep::ApplyRangePercent(m_texts.data(), sweep::kComponentCount, sweep::RangeShare(m_rangeIndex));
-    UpdateData(FALSE);
+    ShowTexts();
     SyncSlider();
+    if (sweep::CheckComponents(m_compensatorType, m_texts) < 0) m_slider.EnableWindow(TRUE);
 }
 
 void CModiRegPar::OnSelectComponent()
@@ -256,10 +285,10 @@ void CModiRegPar::OnOuterLoop()
     SetupForCompensator();
 }
 
-void CModiRegPar::Recalculate()
+bool CModiRegPar::Recalculate()
 {
-    if (CDocDat* record = GetLoopRecord())
-        sweep::RecalculateComponents(*m_doc, *record, InnerContext(), m_compensatorType, m_texts, m_silent);
+    CDocDat* record = GetLoopRecord();
+    return record && sweep::RecalculateComponents(*m_doc, *record, InnerContext(), m_compensatorType, m_texts, m_silent);
 }
 
 void CModiRegPar::OnHelp() { OpenHelpTopic(kHelpTopic); }

@@ -70,12 +70,18 @@ protected:
     afx_msg void OnHelp();
     afx_msg void OnInnerLoop();
     afx_msg void OnOuterLoop();
+    afx_msg void OnComponentEdit(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
     void SetupForCompensator();
     void SyncSlider();
-    void Recalculate();
+    // The step on the swept record; false when the components' texts were refused.
+    bool Recalculate();
+    // The texts into the edits, without counting as typing.
+    void ShowTexts();
+    void FocusRefusedText();
+    bool m_showing = false;
     CDocDat* InnerContext() const;
 
     CCtrolDoc* m_doc = nullptr;

@@ -1,3 +1,4 @@
+#include "libs/zurorezor/KindList.h"
 #include "libs/zurorezor/SeleAlgor.h"
 #include "libs/zurorezor/TextTables.h"
 #include "libs/zurorezor/ZurorezorFile.h"
@@ -187,5 +188,24 @@ TEST(ZuroStarterDatabase, EachFerriteServesTheBandItsNameStates)
         CString msg;
         ASSERT_EQ(s.SelectCoreMaterial(&msg), 1) << msg.str();
         EXPECT_EQ(s.m_MaterialName, c.material) << c.fsw;
+    }
+}
+
+// Every shipped device opened for Modify and confirmed unchanged passes the form's checks: the
+// ranges of the typed values hold every part of the starter database.
+TEST(ZuroStarterDatabase, EveryDeviceFitsTheRangesOfTheForm)
+{
+    Starter s;
+    CString error;
+    ASSERT_TRUE(zuro::ImportStarterTables(s.tables().c_str(), s.lists(), &error)) << error.str();
+    const std::unique_ptr<zuro::KindList> views[] = {zuro::ViewOf(s.conductors), zuro::ViewOf(s.capacitors),
+                                                     zuro::ViewOf(s.diodes),     zuro::ViewOf(s.mosfets),
+                                                     zuro::ViewOf(s.cores),      zuro::ViewOf(s.materials)};
+    for (const auto& view : views) {
+        ASSERT_GT(view->Count(), 0);
+        for (int i = 0; i < view->Count(); ++i) {
+            const zuro::TypedDeviceProblem problem = zuro::CheckTypedDevice(*view, view->Name(i), view->ValueTexts(i), false);
+            EXPECT_TRUE(problem.ok()) << view->Name(i).str() << ": " << problem.message.str();
+        }
     }
 }

@@ -170,14 +170,30 @@ TEST(DesignWizard, OkRefusesWithTheFirstProblemAndStaysOpen)
 {
     struct Case {
         std::function<void(CDialog&)> type;
-        const char* message;
+        std::string message;
+        int focus = 0; // the edit the refusal puts the focus on (0: not looked at)
     } cases[] = {
         {[](CDialog& d) { dv::test::SetText(d, W::IDC_RIPPLE, "0"); },
-         "Ripple is out of range \n(should be greater than 0 and less or equals to 100).\nFix the problem and try again."},
+         "Ripple is out of range \n(should be greater than 0 and less or equals to 100).\nFix the problem and try again."
+         "\n\nField: Vo_Ripple (%)\nRange: above 0 %, up to 100 %",
+         W::IDC_RIPPLE},
         {[](CDialog& d) { dv::test::SetText(d, W::IDC_VIN_MIN, "55"); },
-         "Maximum input voltage should be greater than minimum imput voltage.\nFix the problem and try again."},
+         "Maximum input voltage should be greater than minimum imput voltage.\nFix the problem and try again."
+         "\n\nField: Vin_max (V)",
+         W::IDC_VIN_MAX},
         {[](CDialog& d) { dv::test::SetText(d, W::IDC_PO_MAX, "1e"); },
-         "Maximum power format isn't correct.\nFix the problem and try again."},
+         "Maximum power format isn't correct.\nFix the problem and try again.\n\nField: Po_max (W)\nRange: above 0 W, up to 1 MW",
+         W::IDC_PO_MAX},
+        {[](CDialog& d) { dv::test::SetText(d, W::IDC_VO, "1e308"); },
+         "Output voltage is out of range.\nFix the problem and try again.\n\nField: Vo (V)\nRange: above 0 V, up to 10 kV",
+         W::IDC_VO},
+        {[](CDialog& d) {
+             dv::test::Tick(d, W::IDC_ISOLATION, true);
+             dv::test::Choose(d, W::IDC_TOPOLOGY, "Flyback");
+             dv::test::SetText(d, W::IDC_SNUBBER, "0.5");
+         },
+         "Snubber coeff. is out of range.\nFix the problem and try again.\n\nField: Snubber coeff.\nRange: above 1, up to 10",
+         W::IDC_SNUBBER},
         // The list keeps "Buck" while a power does not read; Vo then rises above the input.
         {[](CDialog& d) {
              dv::test::SetText(d, W::IDC_PO_MIN, "x");
@@ -197,10 +213,14 @@ TEST(DesignWizard, OkRefusesWithTheFirstProblemAndStaysOpen)
         SCOPED_TRACE(c.message);
         Scene scene;
         W dlg;
+        dlg.m_strSnubber = "1.5";
         scene.scripts.Expect(W::IDD, [&](CDialog& d) {
             c.type(d);
             dv::test::Click(d, IDOK);
             EXPECT_FALSE(d.IsEnded());
+            if (c.focus) {
+                EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(c.focus));
+            }
             dv::test::Click(d, IDCANCEL);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -160,7 +160,10 @@ TEST(ModifyData, RecalculateStoresOnlyWhatPassesTheChecks)
     };
     const std::vector<Case> cases = {
         {{{IDC_VIN_MAX, "10k"}}, "", 0},
-        {{{IDC_VIN_MAX, "abc"}}, "Vin_max format error", 0},
+        {{{IDC_VIN_MAX, "abc"}}, "Vin_max format error\n\nField: Vin_max (V)\nRange: above 0 V, up to 10 kV", IDC_VIN_MAX},
+        {{{IDC_VO_CTRL, "1e308"}},
+         "Output voltage is out of range.\nPlease, fix the problem and try again\n\nField: Vo_ctrl (V)\nRange: above 0 V, up to 10 kV",
+         IDC_VO_CTRL},
         {{{IDC_VIN_MIN, "50"}, {IDC_VIN_CTRL, "48"}, {IDC_VIN_LOSS, "55"}},
          "Input voltage for control calculations should be greater than or equals to the minimum input voltage.\n"
          "Please, fix the problem and try again",
@@ -169,7 +172,9 @@ TEST(ModifyData, RecalculateStoresOnlyWhatPassesTheChecks)
          "Input voltage for losses calculations should be smaller than or equals to the maximum input voltage.\n"
          "Please, fix the problem and try again",
          0},
-        {{{IDC_L, "0"}}, "Inductance value should be greater than zero.\nPlease, fix the problem and try again", IDC_L},
+        {{{IDC_L, "0"}},
+         "Inductance value should be greater than zero.\nPlease, fix the problem and try again\n\nField: L (H)\nRange: above 0 H, up to 10 H",
+         IDC_L},
         {{{IDC_VO_CTRL, "45"}}, buck, 0},
         {{{IDC_L, "120u"}, {IDC_CAPACITOR, "C47u35V"}, {IDC_CAP_COUNT, "2"}}, "", 0},
     };

@@ -98,6 +98,45 @@ TEST(CompleteDesignEndToEnd, TheReferenceBuckTypedIntoTheWizardIsDesigned)
     EXPECT_TRUE(Enabled(doc, doc_cmd::kCmdModifyCompleteDesign));
 }
 
+// An output voltage of 1e308 is refused in the open wizard naming the field and its range, with the
+// focus on it and every text kept. Mended to 3 kV (in range, but beyond every part of the
+// database), the design fails with the selector's reason and the wizard opens again on what was
+// typed, not on its defaults.
+TEST(CompleteDesignEndToEnd, RefusedOrImpossibleRequirementsStayInTheWizard)
+{
+    Program p;
+    CCtrolDoc& doc = p.doc;
+    dv::testing::FillDesignDatabase(doc.m_completeDesign.m_Selector);
+    const std::pair<int, const char*> typed[] = {{W::IDC_PO_MAX, "60"}, {W::IDC_PO_MIN, "40"}, {W::IDC_VIN_MAX, "5k"},
+                                                 {W::IDC_VIN_MIN, "4k"}, {W::IDC_VO, "1e308"},  {W::IDC_RIPPLE, "2"}};
+    p.scripts.Expect(W::IDD, [&](CDialog& d) {
+        for (const auto& [id, text] : typed) dv::test::SetText(d, id, text);
+        dv::test::Click(d, IDOK);
+        ASSERT_FALSE(d.IsEnded());
+        ASSERT_EQ(p.boxes.log.size(), 1u);
+        EXPECT_EQ(p.boxes.log[0].text, "Output voltage is out of range.\nFix the problem and try again.\n\n"
+                                       "Field: Vo (V)\nRange: above 0 V, up to 10 kV");
+        for (const auto& [id, text] : typed) EXPECT_EQ(dv::test::Text(d, id), text) << id;
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(W::IDC_VO));
+        dv::test::SetText(d, W::IDC_VO, "3k");
+        EXPECT_EQ(dv::test::Text(d, W::IDC_CONVERTER), "Buck");
+        dv::test::Click(d, IDOK);
+    });
+    p.scripts.Expect(W::IDD, [&](CDialog& d) {
+        for (const auto& [id, text] : typed) EXPECT_EQ(dv::test::Text(d, id), id == W::IDC_VO ? "3k" : text) << id;
+        EXPECT_EQ(dv::test::Text(d, W::IDC_CONVERTER), "Buck");
+        EXPECT_TRUE(dv::SavePng(&d, (dv::testing::TestOutputFolder("complete-design") + "/wizard-reopened.png").c_str()));
+        dv::test::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(doc.OnCmdMsg(doc_cmd::kCmdCompleteDesign, CN_COMMAND, nullptr, nullptr), TRUE);
+    EXPECT_EQ(p.scripts.Remaining(), 0u);
+    for (const std::string& problem : p.scripts.Problems()) ADD_FAILURE() << problem;
+    ASSERT_EQ(p.boxes.log.size(), 2u);
+    EXPECT_FALSE(p.boxes.log[1].text.IsEmpty()) << "the selector's reason";
+    EXPECT_EQ(doc.m_designType, CCtrolDoc::kDesignNone);
+    EXPECT_TRUE(Enabled(doc, doc_cmd::kCmdCompleteDesign));
+}
+
 TEST(CompleteDesignEndToEnd, ACancelledWizardLeavesEveryNewDesignCommand)
 {
     Program p;

@@ -44,6 +44,23 @@ void Type(CEditor_Rich& dlg, const std::string& text)
     }
 }
 
+// Types text as a keyboard does: each key goes to the widget that has the dialog's focus (the
+// dialog itself when no control has it), "\n" is Return.
+void Keyboard(CEditor_Rich& dlg, const std::string& text)
+{
+    QWidget* window = dv::test::Control(dlg, CEditor_Rich::IDC_EDITOR)->window();
+    for (char c : text) {
+        const bool enter = c == '\n';
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                        enter ? QString("\r") : QString(QChar(c)));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                          enter ? QString("\r") : QString(QChar(c)));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 CHARFORMAT FormatAt(CRichEditCtrl& rich, long p)
 {
     rich.SetSel(p, p + 1);
@@ -146,6 +163,32 @@ TEST(CEditor_Rich, RecolouringFormatsTheTextKeepsTheSelectionAndWaitsForAChange)
     });
     EXPECT_EQ(dlg.m_text, CString("a=2*s+1 // s here\r\nb=sqrt(s1)+sz+s_1+z2+S\r\nreturn a/b*z\r\ns"))
         << "Cancel leaves the caller's text";
+}
+
+// The editor opens with the focus in the text, after its last character, so that the first keys
+// typed land there. The colouring runs on its timer while the user types: Return pressed after it
+// makes a new line (it never reaches the default button, OK) and every key typed after it lands
+// in the text.
+TEST(CEditor_Rich, ReturnAfterARecolouringMakesANewLineAndNoKeyIsLost)
+{
+    EnsureGui();
+    CEditor_Rich dlg;
+    dlg.m_title = "Equation editor";
+    dlg.m_text = "// model";
+    bool openAfterReturn = false;
+    const INT_PTR answer = RunEditor(dlg, [&] {
+        Keyboard(dlg, "\n");
+        for (const char* line : {"wz = 2*PI*1k", "x1 = 3 // s", "return wz*s"}) {
+            Keyboard(dlg, line);
+            dlg.SendMessage(WM_TIMER, CEditor_Rich::kRecolourTimer, 0);
+            Keyboard(dlg, "\n");
+        }
+        openAfterReturn = dlg.IsWindowVisible() != FALSE;
+        dv::test::Click(dlg, IDOK);
+    });
+    EXPECT_TRUE(openAfterReturn) << "Return closed the editor";
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(dlg.m_text, CString("// model\r\nwz = 2*PI*1k\r\nx1 = 3 // s\r\nreturn wz*s\r\n"));
 }
 
 TEST(CEditor_Rich, TypedEquationComesBackWithCrLfAndCompiles)

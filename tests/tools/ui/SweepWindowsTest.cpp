@@ -159,6 +159,32 @@ TEST(AdjusPar, OpeningLeavesTheDesignAsItWas)
     dv::test::Click(*w, IDCANCEL);
 }
 
+// An input voltage of 0 applied: the refusal names the row, the text and the range; the row keeps
+// what was typed with the focus on it, and the design is untouched.
+TEST(AdjusPar, ApplyRefusesAValueOutsideItsRangeNamingIt)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    doc->m_paramSweepActive = 1;
+    CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
+    const double vin = doc->m_outerRecord.GetPlant()->GetParamB();
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    dv::test::SelectTab(*w, CAdjusPar::IDC_TABS, 1);
+    EXPECT_EQ(S(dv::test::Text(*w, 1191)), "Vin(V)");
+    dv::test::SetText(*w, 1199, "0");
+    dv::test::SetText(*w, 1183, "0");
+    dv::test::Click(*w, CAdjusPar::IDC_APPLY);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(S(boxes.log[0].text), "Incorrect data detected.\nPlease, fix the problem and try again.\n\n"
+                                    "Field: Vin(V), Value\nRange: above 0 V, up to 10 kV");
+    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "0");
+    EXPECT_EQ(S(dv::test::Text(*w, 1199)), "0");
+    EXPECT_EQ(CWnd::GetFocus(), w->GetDlgItem(1183));
+    EXPECT_EQ(doc->m_outerRecord.GetPlant()->GetParamB(), vin);
+    dv::test::Click(*w, IDCANCEL);
+}
+
 TEST(AdjusPar, CancelPutsTheRecordsBack)
 {
     dv::dialogkittest::EnsureGui();
@@ -222,12 +248,47 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     dv::test::SetText(*w, 1302, "0");
     dv::test::Click(*w, CModiRegPar::IDC_GO);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(S(boxes.log[0].text), "R2 should be greater than zero");
+    EXPECT_EQ(S(boxes.log[0].text),
+              "R2 should be greater than zero\n\nField: R2 (Ohms), Value\nRange: above 0 Ohms, up to 1 GOhms");
 
     dv::test::Choose(*w, CModiRegPar::IDC_RANGE, "50 %");
     dv::test::Click(*w, IDCANCEL);
     EXPECT_EQ(doc->m_regulatorSweepActive, 0);
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+}
+
+// A maximum that is no number: typing greys the slider, "GO" refuses naming the component, the text
+// and its range, keeps what was typed with the focus on it, and changes nothing; mended, "GO" takes
+// it and the slider sweeps again.
+TEST(ModiRegPar, ATextThatIsNoValueIsRefusedByGoAndTheSliderWaits)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    doc->m_regulatorSweepActive = 1;
+    CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    EXPECT_TRUE(dv::test::IsEnabled(*w, CModiRegPar::IDC_SLIDER));
+    dv::test::SetText(*w, 1299, "abc"); // R1's maximum
+    EXPECT_FALSE(dv::test::IsEnabled(*w, CModiRegPar::IDC_SLIDER));
+    dv::test::Click(*w, CModiRegPar::IDC_GO);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(S(boxes.log[0].text), "R1 (Ohms), Maximum format isn't correct.\nFix the problem and try again.\n\n"
+                                    "Field: R1 (Ohms), Maximum\nRange: above 0 Ohms, up to 1 GOhms");
+    EXPECT_EQ(S(dv::test::Text(*w, 1299)), "abc");
+    EXPECT_EQ(CWnd::GetFocus(), w->GetDlgItem(1299));
+    EXPECT_FALSE(dv::test::IsEnabled(*w, CModiRegPar::IDC_SLIDER));
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+    dv::test::SetText(*w, 1299, "2k");
+    dv::test::Click(*w, CModiRegPar::IDC_GO);
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_TRUE(dv::test::IsEnabled(*w, CModiRegPar::IDC_SLIDER));
+    dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(S(dv::test::Text(*w, 1297)), "2k");
+    EXPECT_DOUBLE_EQ(doc->m_outerRecord.m_ccc.R1, 2000);
+    dv::test::Click(*w, IDCANCEL);
 }
 
 // The window hides its OK after opening; Enter still answers for it: the swept compensator is

@@ -147,6 +147,14 @@ TEST(DevicesDlg, AddConvertsTypedUnitsAndRefusesUsedOrEmptyNamesInTheOpenForm)
     EXPECT_EQ(dlg.m_Changed, 1);
 }
 
+// A refusal of the form: its reason, then the value named and the range it lies in.
+std::string refusal(const std::string& reason, const char* name, const char* range)
+{
+    return reason + "\n\nField: " + name + "\nRange: " + range;
+}
+// The reason of a value that is no number.
+std::string badFormat(const char* name) { return std::string(name) + " format isn't correct.\nFix the problem and try again."; }
+
 // Every value typed into the form is a number, named when it is not; an empty box is refused
 // where the value is needed and stored as "not given" (-1) where it may be.
 TEST(DevicesDlg, AddAndModifyRefuseValuesThatAreNotNumbers)
@@ -155,18 +163,20 @@ TEST(DevicesDlg, AddAndModifyRefuseValuesThatAreNotNumbers)
         int kind;
         std::vector<const char*> typed;
         int focusRow;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {zuro::kMosfets, {"abc", "20"}, 0, "Vdss format isn't correct.\nFix the problem and try again."},
-        {zuro::kMosfets, {"650", ""}, 1, "Please, define Id for the mosfet"},
-        {zuro::kMosfets, {"650", "20", "0.1", "4.7u"}, 3, "Qg format isn't correct.\nFix the problem and try again."},
-        {zuro::kCapacitors, {"35", "1e999", "1", "0.1"}, 1, "Cr format isn't correct.\nFix the problem and try again."},
-        {zuro::kCapacitors, {"35", "4.7e-4", "1"}, 3, "Please, define ESR for the capacitor"},
-        {zuro::kConductors, {"1", "0.5 mm", "0.6"}, 1, "D format isn't correct.\nFix the problem and try again."},
-        {zuro::kCores, {"52", "nan", "1", "1", "1", "1", "1"}, 1, "Wa format isn't correct.\nFix the problem and try again."},
-        {zuro::kMaterials, {"0.38", "2300", "80000", "1.3", ""}, 4, "Please, define beta for the core material"},
-        {zuro::kDiodes, {"0.9", "x"}, 1, "Rd format isn't correct.\nFix the problem and try again."},
+        {zuro::kMosfets, {"abc", "20"}, 0, refusal(badFormat("Vdss"), "Vdss", "above 0 V, up to 100 kV")},
+        {zuro::kMosfets, {"650", ""}, 1, refusal("Please, define Id for the mosfet", "Id", "above 0 A, up to 10 kA")},
+        {zuro::kMosfets, {"650", "20", "0.1", "4.7 uu"}, 3,
+         refusal(badFormat("Qg"), "Qg", "from 0 C to 1 mC, or empty when not given")},
+        {zuro::kCapacitors, {"35", "1e999", "1", "0.1"}, 1, refusal(badFormat("Cr"), "Cr", "above 0 F, up to 100 F")},
+        {zuro::kCapacitors, {"35", "4.7e-4", "1"}, 3, refusal("Please, define ESR for the capacitor", "ESR", "from 0 Ohms to 1 kOhms")},
+        {zuro::kConductors, {"1", "0.5 mm", "0.6"}, 1, refusal(badFormat("D"), "D", "above 0 mm, up to 100 mm")},
+        {zuro::kCores, {"52", "nan", "1", "1", "1", "1", "1"}, 1,
+         refusal(badFormat("Wa"), "Wa", "above 0 mm2, up to 1e+06 mm2")},
+        {zuro::kMaterials, {"0.38", "2300", "80000", "1.3", ""}, 4, refusal("Please, define beta for the core material", "beta", "above 0, up to 10")},
+        {zuro::kDiodes, {"0.9", "x"}, 1, refusal(badFormat("Rd"), "Rd", "from 0 Ohms to 1 kOhms, or empty when not given")},
     };
     for (const Case& c : cases) {
         UiScene scene("add-refused");
@@ -196,8 +206,55 @@ TEST(DevicesDlg, AddAndModifyRefuseValuesThatAreNotNumbers)
     scene.scripts.Expect(CDeviceDlg::IDD, typeRefused("C1", {"ten", "1e-06", "1", "0.1"}, 0));
     dlg.DoModal();
     EXPECT_TRUE(scene.scripts.Problems().empty());
-    EXPECT_EQ(scene.texts(), std::vector<std::string>{"Vr format isn't correct.\nFix the problem and try again."});
+    EXPECT_EQ(scene.texts(), std::vector<std::string>{refusal(badFormat("Vr"), "Vr",
+                                                              "above 0 V, up to 100 kV")});
     EXPECT_EQ(dlg.m_CapacitorLst.getCapacitorPtr(0)->Vr, 10);
+}
+
+// Adding a capacitor: a negative voltage rating, no capacitance and a current of 1e308 are refused
+// one after the other in the open form, each naming its value and range, with every box keeping
+// what was typed and the focus on the value to mend; a capacitance typed with its suffix is taken.
+TEST(DevicesDlg, AddCapacitorRefusesValuesOutsideTheirRangesAndTakesSuffixes)
+{
+    UiScene scene("add-capacitor");
+    CDevicesDlg dlg;
+    dlg.m_Kind = zuro::kCapacitors;
+    scene.scripts.Expect(Ids::IDD, [](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_ADD);
+        dv::test::Click(d, IDOK);
+    });
+    scene.scripts.Expect(CDeviceDlg::IDD, [](CDialog& d) {
+        const std::vector<const char*> typed = {"-25", "0", "1e308", "46m"};
+        dv::test::SetText(d, CDeviceDlg::IDC_NAME, "Al_470u_35V");
+        for (size_t r = 0; r < typed.size(); ++r) dv::test::SetText(d, CDeviceDlg::EditId(static_cast<int>(r)), typed[r]);
+        const struct {
+            int row;
+            const char* mended;
+        } steps[] = {{0, "35"}, {1, "470u"}, {2, "1.37"}};
+        for (const auto& step : steps) {
+            dv::test::Click(d, IDOK);
+            ASSERT_FALSE(d.IsEnded()) << step.row;
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(CDeviceDlg::EditId(step.row))) << step.row;
+            for (int r = step.row; r < 4; ++r)
+                EXPECT_EQ(dv::test::Text(d, CDeviceDlg::EditId(r)), typed[static_cast<size_t>(r)]) << "kept " << r;
+            dv::test::SetText(d, CDeviceDlg::EditId(step.row), step.mended);
+        }
+        dv::test::Click(d, IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{
+                                 refusal("Vr is out of range.\nFix the problem and try again.", "Vr", "above 0 V, up to 100 kV"),
+                                 refusal("Cr is out of range.\nFix the problem and try again.", "Cr", "above 0 F, up to 100 F"),
+                                 refusal("Ir is out of range.\nFix the problem and try again.", "Ir", "above 0 A, up to 10 kA"),
+                             }));
+    ASSERT_EQ(dlg.m_CapacitorLst.GetCount(), 1);
+    const CCapacitor& c = *dlg.m_CapacitorLst.getCapacitorPtr(0);
+    EXPECT_EQ(c.Vr, 35);
+    EXPECT_DOUBLE_EQ(c.Cr, 470e-6);
+    EXPECT_DOUBLE_EQ(c.Ir, 1.37);
+    EXPECT_DOUBLE_EQ(c.ESR, 0.046);
 }
 
 // The MOSFET with nothing but its ratings typed keeps its other values "not given", shows them
