@@ -608,6 +608,8 @@ public:
     struct CommandState {
         bool enabled = true;
         int check = -1; // 0 or 1 for a command its rule ticks; -1 for one it never ticks
+        // Why a greyed command is greyed, shown as its item's tip; empty where its rule says nothing.
+        CString why;
     };
     // The rule of a command as written, waiting or not; false for a command without a rule. The
     // rule of "Re&ference step transient" switches the reference step off on a plant without it.

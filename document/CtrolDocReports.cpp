@@ -345,7 +345,9 @@ CString CCtrolDoc::BuildInputReport(int loop)
         }
     }
 
-    if (compensator.m_digital != 0) {
+    // A digital flag left from before the compensator became another kind (an equation) stands
+    // for nothing: no digital section.
+    if (RunsAsDigitalVersion(compensator)) {
         r.Line();
         r.Line("    Digital control parameters");
         r.Rule();
@@ -378,7 +380,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
         r.Line();
         r.Append(compensator.DigitalCoefsReport2());
         r.Line();
-    } else if (compensator.m_digital != 0) {
+    } else if (RunsAsDigitalVersion(compensator)) {
         r.Line("    Compensator (Digital):");
         r.Rule();
         r.Line();

@@ -1,10 +1,12 @@
 // Design > Digital control on an analog design: the converter runs the compensator's digital version
 // (its coefficients rounded to the word length, the accumulated delay, the hold in front of the
 // analog modulator), and the status bar and the report give that loop's crossing, margins and
-// stability, held against that loop built apart (tests/helpers/HeldDigitalLoopModel.h).
+// stability, held against that loop built apart (tests/helpers/HeldDigitalLoopModel.h). The
+// report's digital sections belong to a compensator that runs digitally, not to a flag left over.
 #include "tests/document/SampleDesigns.h"
 
 #include "core/AppState.h"
+#include "document/CommandIds.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "tests/helpers/HeldDigitalLoopModel.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 using namespace dv::testing;
 using namespace dv::testing::sampled;
+using namespace doc_cmd;
 
 struct BuckBoostDesign {
     dv::ScriptedMessageBoxes boxes;
@@ -104,4 +107,93 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
     EXPECT_NEAR(GetStatusFc(), designFc, 0.005 * designFc);
     EXPECT_NEAR(GetStatusPhM(), 60, 0.5);
     EXPECT_EQ(std::string(d.doc.GetOutputReport().c_str()).find("Loop as it runs digitally"), std::string::npos);
+}
+
+// Digital control on, then the compensator changed to an equation in Modify data (whose dialog keeps
+// the digital flag across a change of kind): an equation has no digital version, so the report has
+// no digital section (neither the settings nor coefficients that would all be 0), and Design >
+// Digital control is neither ticked nor offered, nor are the digital curves and the digital sweep.
+TEST(DigitalControlLoop, AnEquationCompensatorHasNoDigitalSection)
+{
+    BuckBoostDesign d;
+    d.DigitalControl(true, "100k", 12, "10u");
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(d.doc.GetCommandState(kCmdDigitalControl, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.check, 1);
+    std::string report = std::string(d.doc.GetInputReport().c_str()) + d.doc.GetOutputReport().c_str();
+    EXPECT_NE(report.find("Digital control parameters"), std::string::npos) << "the analog design run digitally";
+    EXPECT_NE(report.find("Compensator (Digital):"), std::string::npos);
+
+    d.host.singleLoop = [](SingleLoopInput& in) {
+        const int digital = in.compensator.m_digital;
+        SetCompensatorType(in.compensator, 86, 10000, 2.5);
+        in.compensator.m_equation = "k = 2000\r\nreturn k/s";
+        in.compensator.m_digital = digital;
+        return IDOK;
+    };
+    d.doc.ModifyData();
+    ASSERT_EQ(d.r.m_compensator.m_type, 86);
+    ASSERT_EQ(d.r.m_compensator.m_digital, 1) << "the flag the dialog kept";
+    d.doc.MakeInputReport();
+    d.doc.MakeOutputReport();
+    report = std::string(d.doc.GetInputReport().c_str()) + d.doc.GetOutputReport().c_str();
+    EXPECT_EQ(report.find("Digital control parameters"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Compensator (Digital):"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Loop as it runs digitally"), std::string::npos) << report;
+    EXPECT_NE(report.find("Compensator (Analog):"), std::string::npos) << report;
+
+    for (const UINT id : {kCmdDigitalControl, kCmdSweepDigitalFactors, kCmdShowDigitalR, kCmdShowDigitalT,
+                          kCmdShowDigitalCL, kCmdExportDigitalT}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(d.doc.GetCommandState(id, state));
+        EXPECT_FALSE(state.enabled);
+        if (id == kCmdDigitalControl) {
+            EXPECT_EQ(state.check, 0) << "not ticked";
+            EXPECT_EQ(std::string(state.why.c_str()), "An equation compensator (Equation) has no digital version");
+        }
+    }
+}
+
+// The "Buck (PI digital)" sample offers none of the four sweep kinds: each greyed command says why,
+// for its item's tip. The analog sample offers them but the digital factors, which wait for Design
+// > Digital control, and says so.
+TEST(DigitalControlLoop, GreyedCommandsSayWhy)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    for (const SampleDesign& sample : SampleDesigns())
+        if (std::string(sample.file) == "examples/Buck (PI digital).tro") sample.run(doc, RecordHost<FlowHost>(doc));
+    ASSERT_EQ(doc.m_outerRecord.m_compensator.m_type, 56);
+    const struct {
+        UINT id;
+        const char* why;
+    } cases[] = {
+        {kCmdSweepInputParameters, "Not with a digital compensator (PI digital): it is designed in z, from the design point"},
+        {kCmdSweepCompensator, "Not with a digital compensator (PI digital): it is designed in z, from the design point"},
+        {kCmdSweepDigitalFactors, "The compensator (PI digital) is digital itself: its sampling and word length are its "
+                                  "own digital settings (Design > Modify data)"},
+        {kCmdSweepSourceCode, "Needs a plant or a sensor given by an equation: its variables are swept"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        CCtrolDoc::CommandState state;
+        ASSERT_TRUE(doc.GetCommandState(k.id, state));
+        EXPECT_FALSE(state.enabled);
+        EXPECT_EQ(std::string(state.why.c_str()), k.why);
+    }
+    // The analog buck: the sweeps of its inputs and components are offered, the digital factors wait
+    // for Design > Digital control.
+    BuckBoostDesign analog;
+    for (const UINT id : {kCmdSweepInputParameters, kCmdSweepCompensator, kCmdDigitalControl}) {
+        CCtrolDoc::CommandState state;
+        ASSERT_TRUE(analog.doc.GetCommandState(id, state));
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(analog.doc.GetCommandState(kCmdSweepDigitalFactors, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(std::string(state.why.c_str()),
+              "Needs Design > Digital control on: the factors swept are those of the compensator's digital version");
 }
