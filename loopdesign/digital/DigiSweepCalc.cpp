@@ -210,9 +210,14 @@ CString LoopFigures(const CDocDat& record)
         text += "no 0 dB crossing";
     } else {
         const loop_analysis::CrossoverPoint least = a.Least();
-        text += "fc = " + NumbToElect(least.Fc) + "Hz, PhM = " + NumbToElect(least.PhM) + "\xBA";
+        CString phM;
+        phM.Format("%.4g", least.PhM);
+        text += "fc = " + NumbToElect(least.Fc) + "Hz, PhM = " + phM + "\xBA";
     }
-    text += std::isfinite(a.gmLevelDb) ? ", GM = " + NumbToElect(-a.gmLevelDb) + " dB" : CString(", GM unbounded");
+    // Decibels and degrees as plain numbers: a prefix ("834m dB") reads badly on them.
+    CString gm;
+    if (std::isfinite(a.gmLevelDb)) gm.Format(", GM = %.4g dB", -a.gmLevelDb);
+    text += std::isfinite(a.gmLevelDb) ? gm : CString(", GM unbounded");
     text += a.Stable() ? ", stable" : ", unstable";
     return text;
 }
