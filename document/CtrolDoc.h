@@ -611,6 +611,8 @@ public:
     struct CommandState {
         bool enabled = true;
         int check = -1; // 0 or 1 for a command its rule ticks; -1 for one it never ticks
+        // Why a greyed command is greyed, shown as its item's tip; empty where its rule says nothing.
+        CString why;
     };
     // The rule of a command as written, waiting or not; false for a command without a rule. The
     // rule of "Re&ference step transient" switches the reference step off on a plant without it.
@@ -761,6 +763,14 @@ public:
     // False after the "not available" message: the command ends with nothing changed.
     bool FillDigitalControlInput(DigitalControlInput& input);
     void ApplyDigitalControlInput(const DigitalControlInput& input);
+    // The switching frequency the digital control's sampling frequencies are whole ratios of: the
+    // plant's for a single loop, the inner plant's (the converter's) for both loops of a double
+    // loop; 0 for other designs.
+    double DigitalControlSwitchingFrequency() const;
+    // The method box's status line tells whether the loop as it runs digitally is unstable, as it
+    // tells an unstable analog loop: a line of its own, put in, changed or taken out as the digital
+    // settings of the record change; the rest of the status is kept.
+    void TellDigitalLoopStability(CDocDat& record);
     // "Reset all": both records back to empty, the design type kept; nothing is asked.
     void ResetAll();
     // What a flow saves before its dialog may store data, and puts back (and shows) on Cancel.

@@ -276,7 +276,7 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     // nothing when it never crosses; the gain margin of the phase crossing nearest 0 dB, unbounded
     // when the phase never reaches -180 degrees, not applying to an unstable loop; the ripple gain at the switching frequency.
     double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
-    const loop_analysis::LoopAnalysis& a = record->AnalyseLoop();
+    const loop_analysis::LoopAnalysis& a = record->AnalyseRunningLoop();
     if (!a.crossings.empty()) {
         fc = a.Least().Fc;
         phM = a.Least().PhM;

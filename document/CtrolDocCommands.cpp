@@ -4,6 +4,7 @@
 #include "document/CtrolDoc.h"
 #include "document/LoopOnView.h"
 
+#include "core/CompensatorKinds.h"
 #include "loopdesign/DocDat.h"
 #include "plants/Plant.h"
 
@@ -207,9 +208,12 @@ const CommandRow* FindCommand(UINT id)
 bool IsRuled(UINT id) { return std::find(std::begin(kRuled), std::end(kRuled), id) != std::end(kRuled); }
 
 // ---- Terms of the rules ----
+const char* const kNeedsDesign = "Needs a design: a plant and a compensator";
 bool Loaded(const CMetaFunci& f) { return !f.IsEmpty(); }
 bool PlantLoaded(const CDocDat& r) { return r.GetPlant() && !r.GetPlant()->IsEmpty(); }
-bool Digital(const CMetaFunci& f) { return f.m_digital != 0; }
+// The compensator runs as its digital version: a digital flag left on a compensator that became an
+// equation (or a digital PI) stands for nothing, and no digital command offers it.
+bool Digital(const CMetaFunci& f) { return RunsAsDigitalVersion(f); }
 bool HasPoints(const CMatrix& m) { return m.GetRowCount() > 0; }
 bool OneOf(int value, std::initializer_list<int> values)
 {
@@ -302,6 +306,7 @@ void CCtrolDoc::OnUpdateCommand(dv::CommandItem* item)
     }
     item->Enable(state.enabled ? TRUE : FALSE);
     if (state.check >= 0) item->SetCheck(state.check);
+    item->SetTip(state.enabled ? "" : state.why.c_str());
 }
 
 bool CCtrolDoc::GetCommandState(UINT id, CommandState& state)
@@ -350,6 +355,15 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
                Loaded(r.m_compensator);
     };
     const int outerCompensator = outer.m_compensator.m_type;
+    // Why a compensator offers no digital version to run.
+    auto noDigitalVersion = [this](const CMetaFunci& c) -> CString {
+        if (!Loaded(c)) return kNeedsDesign;
+        const CString name = GetRegulatorComboName(c.m_type);
+        if (IsEquationCompensator(c.m_type)) return "An equation compensator (" + name + ") has no digital version";
+        return "The compensator (" + name +
+               ") is digital itself: its sampling and word length are its own digital settings (Design > Modify "
+               "data)";
+    };
 
     for (const AdditionalRule& rule : kAdditional) {
         if (rule.id != id) continue;
@@ -418,6 +432,14 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdSweepCompensator:
         state.enabled = outerPlant && noSweep && outer.m_values.noSolution == 0 &&
                         !OneOf(outerCompensator, {56, 57, 87}) && (id != kCmdSweepCompensator || outerCompensator != 39);
+        if (!outerPlant) state.why = kNeedsDesign;
+        else if (!noSweep) state.why = "A parametric sweep is open: one sweep at a time";
+        else if (outer.m_values.noSolution != 0) state.why = "The design has no solution to sweep";
+        else if (OneOf(outerCompensator, {56, 57, 87}))
+            state.why = "Not with a digital compensator (" + GetRegulatorComboName(outerCompensator) +
+                        "): it is designed in z, from the design point";
+        else if (id == kCmdSweepCompensator && outerCompensator == 39)
+            state.why = "The compensator (" + GetRegulatorComboName(outerCompensator) + ") has no components to sweep";
         return true;
     case kCmdOuterLoop:
         state.enabled = HasInnerLoop() != 0;
@@ -441,10 +463,20 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
                         (!m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
         return true;
     case kCmdDigitalControl:
+        // An equation has no digital version: greyed, and not ticked for a flag left from before
+        // the compensator became one.
         state.enabled = Loaded(outer.m_compensator) && !OneOf(outerCompensator, {86, 87});
-        state.check = Tick(Digital(outer.m_compensator));
+        state.check = Tick(outer.m_compensator.m_digital != 0 && !IsEquationCompensator(outerCompensator));
+        if (!state.enabled) state.why = noDigitalVersion(outer.m_compensator);
         return true;
-    case kCmdSweepDigitalFactors: state.enabled = withDigital(outer); return true;
+    case kCmdSweepDigitalFactors:
+        state.enabled = withDigital(outer);
+        if (!state.enabled)
+            state.why = Loaded(outer.m_compensator) && HasDigitalVersionKind(outerCompensator)
+                            ? CString("Needs Design > Digital control on: the factors swept are those of the "
+                                      "compensator's digital version")
+                            : noDigitalVersion(outer.m_compensator);
+        return true;
     case kCmdExportDigitalR: state.enabled = active && withDigital(*active); return true;
     case kCmdExportDigitalT:
     case kCmdExportDigitalCL: state.enabled = active && withAll(*active); return true;
@@ -492,6 +524,8 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         // The sweep edits an equation text: the equation plants' or the equation sensor's.
         state.enabled = type == kDesignSingleLoop && ((outerPlant && OneOf(plant->m_type, {16, 26, 27})) ||
                                                       (Loaded(outer.m_sensor) && outer.m_sensor.m_type == 85));
+        state.why = type == kDesignSingleLoop ? "Needs a plant or a sensor given by an equation: its variables are swept"
+                                              : "Only for a single-loop design whose plant or sensor is an equation";
         return true;
     case kCmdWaveformsWindow: {
         const CPlant* p = active ? active->GetPlant() : nullptr;

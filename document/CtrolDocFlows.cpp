@@ -349,7 +349,7 @@ bool CCtrolDoc::FillDigitalControlInput(DigitalControlInput& input)
     switch (m_designType) {
     case kDesignSingleLoop:
     case kDesignPeakCurrentMode: {
-        const double fsw = SwitchingFrequency(m_outerRecord);
+        const double fsw = DigitalControlSwitchingFrequency();
         PresetGroup(input.outer, m_outerRecord.m_compensator, fsw);
         input.switchingFrequency = fsw;
         break;
@@ -360,8 +360,7 @@ bool CCtrolDoc::FillDigitalControlInput(DigitalControlInput& input)
             AfxMessageBox(kMultiplierNotAvailable, MB_OK);
             return false;
         }
-        // Both loops run at the converter's switching frequency.
-        const double fsw = SwitchingFrequency(m_innerRecord);
+        const double fsw = DigitalControlSwitchingFrequency();
         PresetGroup(input.outer, m_outerRecord.m_compensator, fsw);
         PresetGroup(input.inner, m_innerRecord.m_compensator, fsw);
         input.switchingFrequency = fsw;
@@ -370,6 +369,18 @@ bool CCtrolDoc::FillDigitalControlInput(DigitalControlInput& input)
     default: break;
     }
     return true;
+}
+
+double CCtrolDoc::DigitalControlSwitchingFrequency() const
+{
+    switch (m_designType) {
+    case kDesignSingleLoop:
+    case kDesignPeakCurrentMode: return SwitchingFrequency(m_outerRecord);
+    // Both loops run at the converter's switching frequency.
+    case kDesignDoubleLoop:
+    case kDesignPfc: return SwitchingFrequency(m_innerRecord);
+    default: return 0;
+    }
 }
 
 void CCtrolDoc::ApplyDigitalControlInput(const DigitalControlInput& input)
@@ -397,6 +408,8 @@ void CCtrolDoc::ApplyDigitalControlInput(const DigitalControlInput& input)
     }
     default: break;
     }
+    TellDigitalLoopStability(m_outerRecord);
+    if (HasInnerLoop()) TellDigitalLoopStability(m_innerRecord);
     MakeOutputReport();
     MakeInputReport();
     RefreshGraphs();

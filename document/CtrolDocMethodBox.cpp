@@ -10,6 +10,7 @@
 
 #include "core/AppState.h"
 #include "core/NumericHelpers.h"
+#include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "platform/base/Services.h"
 
@@ -60,6 +61,26 @@ void CCtrolDoc::ShowMethodBox(BOOL show, bool withMap)
     // anything is painted: the design window makes room for both at once rather than for the
     // box first and for the map a moment later, its panes drawn twice.
     if (made && withMap) m_methodPanel->OpenSolutionMap();
+}
+
+void CCtrolDoc::TellDigitalLoopStability(CDocDat& record)
+{
+    CString status;
+    if (record.RunsDigitalVersion() && !record.AnalyseDigitalVersion().Stable())
+        status = method::DigitalUnstableText(record.AnalyseDigitalVersion().unstablePoles);
+    const CString old = record.m_values.solutionMapStatus;
+    int at = 0;
+    for (CString line = old.Tokenize("\r\n", at); at >= 0; line = old.Tokenize("\r\n", at)) {
+        if (method::IsDigitalUnstableLine(line)) continue;
+        if (!status.IsEmpty()) status += "\r\n";
+        status += line;
+    }
+    if (status == old) return;
+    record.m_values.solutionMapStatus = status;
+    const CDocDat& shown = m_methodBoxLoop == 1 ? m_innerRecord : m_outerRecord;
+    // A copy: the panel stores the text back into the record it came from.
+    if (m_methodPanel && m_outerRecord.m_values.methodBoxFlag != 0 && &shown == &record)
+        m_methodPanel->SetSolutionMapStatus(CString(status));
 }
 
 void CCtrolDoc::SetDesignMethod(int method)

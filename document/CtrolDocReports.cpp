@@ -76,6 +76,41 @@ CString NameValueLine(const CString& name, const CString& value)
     return line;
 }
 
+
+// The loop a design run digitally runs (its digital version Tz) as the results report gives it: its
+// 0 dB crossing of least margin with the phase margin there, its gain margin at the passage of
+// -180 degrees nearest 0 dB, and whether its closed loop is stable.
+CString RunningLoopText(const CDocDat& record)
+{
+    const loop_analysis::LoopAnalysis& a = record.AnalyseRunningLoop();
+    ReportText r;
+    r.Line("    Loop as it runs digitally, Tz (rounded coefficients, delay, hold):");
+    r.Rule();
+    r.Line();
+    if (a.crossings.empty()) {
+        r.Line("        fc  ( Hz ) = no 0 dB crossing");
+    } else {
+        r.S("        fc  ( Hz ) = %s", a.Least().Fc);
+        r.G("        PhM (\xBA ) = %g", a.Least().PhM);
+    }
+    if (std::isfinite(a.gmLevelDb)) {
+        r.S("        PhF ( Hz ) = %s", a.gmFrequency);
+        r.G("        GM  ( dB ) = %g", -a.gmLevelDb);
+    } else {
+        r.Line(a.Stable() ? "        GM  ( dB ) = unbounded" : "        GM  ( dB ) = not applying");
+    }
+    if (a.Stable()) {
+        r.Line("        Closed loop: stable");
+    } else {
+        CString line;
+        line.Format("        Closed loop: UNSTABLE, %d pole%s outside the unit circle", a.unstablePoles,
+                    a.unstablePoles == 1 ? "" : "s");
+        r.Line(line);
+    }
+    r.Line();
+    return r.Text();
+}
+
 } // namespace
 
 void CCtrolDoc::MakeOutputReport() { BuildResultsReport(GetActiveDocDat()); }
@@ -311,7 +346,9 @@ CString CCtrolDoc::BuildInputReport(int loop)
         }
     }
 
-    if (compensator.m_digital != 0) {
+    // A digital flag left from before the compensator became another kind (an equation) stands
+    // for nothing: no digital section.
+    if (RunsAsDigitalVersion(compensator)) {
         r.Line();
         r.Line("    Digital control parameters");
         r.Rule();
@@ -344,7 +381,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
         r.Line();
         r.Append(compensator.DigitalCoefsReport2());
         r.Line();
-    } else if (compensator.m_digital != 0) {
+    } else if (RunsAsDigitalVersion(compensator)) {
         r.Line("    Compensator (Digital):");
         r.Rule();
         r.Line();
@@ -398,7 +435,9 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     }
 
     const CDat& point = record->m_dat;
-    r.Line("    Loop performance parameters:");
+    // A design run digitally tells the analog loop it was designed as apart from the loop it runs.
+    const bool runsDigitally = record->RunsDigitalVersion();
+    r.Line(runsDigitally ? "    Loop performance parameters of the analog loop T(s):" : "    Loop performance parameters:");
     r.Rule();
     r.Line();
     if (IsEquationCompensator(type)) {
@@ -425,6 +464,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     else
         r.Line("        Ripple gain ( dB ) =");
     r.Line();
+    if (runsDigitally) r.Append(RunningLoopText(*record));
     if (IsPfcSinglePole()) {
         const CPlant* outerPlant = m_outerRecord.GetPlant();
         r.G("       Voest( V  ) = %g", outerPlant ? rv::EstimatedOutputVoltage(*outerPlant) : 0.0);

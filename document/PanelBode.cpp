@@ -2,6 +2,7 @@
 #include "document/CtrolDoc.h"
 #include "document/PanelStyle.h"
 
+#include "core/CompensatorKinds.h"
 #include "core/GraphicInterface.h"
 #include "core/NumericHelpers.h"
 #include "loopdesign/ClassicElements.h"
@@ -98,13 +99,16 @@ std::array<bool, kCurveCount> ShownCurves(const CDocDat& d)
     s[cG] = v.showG && plant;
     s[cK] = v.showK && sensor;
     s[cR] = loop(V::kShowR) && comp;
-    s[cRz] = loop(V::kShowDigitalR) && comp;
+    // The digital curves of a compensator that runs digitally, as its digital version or by design;
+    // a digital flag left on a compensator that became an equation draws nothing.
+    const bool digital = comp && (RunsAsDigitalVersion(d.m_compensator) || IsDigitalCompensator(d.m_compensator.m_type));
+    s[cRz] = loop(V::kShowDigitalR) && digital;
     s[cKR] = loop(V::kShowKR) && sensor && comp;
     s[cA] = loop(V::kShowA) && comp;
     s[cT] = loop(V::kShowT) && comp;
-    s[cTz] = loop(V::kShowDigitalT) && comp;
+    s[cTz] = loop(V::kShowDigitalT) && digital;
     s[cCL] = loop(V::kShowCL) && comp;
-    s[cCLz] = loop(V::kShowDigitalCL) && comp;
+    s[cCLz] = loop(V::kShowDigitalCL) && digital;
     s[cGvvOl] = more(V::kShowGvv);
     s[cZoOl] = more(V::kShowGvi);
     s[cGiLviOl] = more(V::kShowGiLvi) && HasNumerator(d, 4);

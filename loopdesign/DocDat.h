@@ -250,6 +250,20 @@ public:
     // loop, is refused when the outer loop designed again through it is.
     void SetDesignRefusal(const CString& why) { m_designRefusal = why; }
 
+    // ---- The loop that runs (DocDatDigitalLoop.cpp) ----
+    // Whether the loop runs as the digital version of its analog compensator (Design > Digital
+    // control on a compensator kind that has one, a sampling frequency, the loop's elements): what
+    // the converter then does is the sampled loop Tz, not the analog T it was designed as.
+    bool RunsDigitalVersion() const;
+    // That loop Tz analysed whole as AnalyseLoop analyses T: the compensator's quantised
+    // coefficients at z = e^(s/fs), the loop seen through the hold after the accumulated delay, up
+    // to half the sampling frequency; a compensator whose rounded poles left the unit circle is an
+    // unstable part of the open loop. The same answer, without a new analysis, while Tz is the same.
+    const loop_analysis::LoopAnalysis& AnalyseDigitalVersion() const;
+    // The loop that runs analysed: the digital version's when the loop runs one, else AnalyseLoop.
+    // The status bar, the reports and the digital sweep tell this loop.
+    const loop_analysis::LoopAnalysis& AnalyseRunningLoop() const;
+
     // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;
     // The closed loop from reference to output.
@@ -384,6 +398,13 @@ private:
     // (DocDatAnalysis.cpp); never copied.
     struct AnalysisCache;
     mutable std::shared_ptr<AnalysisCache> m_analysisCache;
+    // The analysis of the digital version's loop, kept while Tz is the same
+    // (DocDatDigitalLoop.cpp); never copied.
+    struct DigitalVersionCache;
+    mutable std::shared_ptr<DigitalVersionCache> m_digitalVersionCache;
+    // The loop without compensator seen through the hold in front of the analog modulator of a
+    // digital version, at w (rad/s).
+    std::complex<double> heldLoopWithoutCompensator(double w) const;
     CString m_designRefusal;
 
     std::unique_ptr<CPlant> m_plant;

@@ -102,10 +102,7 @@ cplx CDocDat::EvalDigitalLoopGain(double f) const
     const sampled_loop::Timing held = sampled_loop::HeldTiming(m_compensator.m_fs, m_compensator.m_td);
     if (!held.Sampled())
         return dv::MulPlain(m_compensator.getQuantizedResponseWithDelay(f), EvalLoopWithoutCompensator({0.0, w}));
-    const cplx a = sampled_loop::Sampled(held, w, [this](const double* x, int n, cplx* out) {
-        EvalLoopWithoutCompensatorOnAxis(x, n, out);
-    });
-    return dv::MulPlain(m_compensator.getQuantizedResponse(f), a);
+    return dv::MulPlain(m_compensator.getQuantizedResponse(f), heldLoopWithoutCompensator(w));
 }
 
 cplx CDocDat::EvalDigitalClosedLoop(double f) const

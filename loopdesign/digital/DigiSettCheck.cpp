@@ -9,14 +9,26 @@ CString CheckOne(const CString& text, double fsw, const char* prefix)
 {
     double fs = 0;
     if (!ElectToNumb(text, fs)) return "Sampling frequency format isn't correct";
-    if (IsMultipleOrSubmultiple(fs, fsw)) return CString();
     CString message;
-    message.Format("%s frequency (%g Hz) must be multiple or submultiple of the switching frequency (%g Hz)",
-                   prefix, fs, fsw);
-    return message;
+    if (!IsMultipleOrSubmultiple(fs, fsw)) {
+        message.Format("%s frequency (%g Hz) must be multiple or submultiple of the switching frequency (%g Hz)",
+                       prefix, fs, fsw);
+        return message;
+    }
+    if (!IsSamplingFrequencyInRange(fs, fsw)) return SamplingRangeRefusal(prefix, fs, fsw);
+    return CString();
 }
 
 } // namespace
+
+CString SamplingRangeRefusal(const char* prefix, double fs, double fsw)
+{
+    CString message;
+    message.Format("%s frequency (%g Hz) must be between %g Hz and %g Hz, from a hundredth to a hundred times the "
+                   "switching frequency (%g Hz)",
+                   prefix, fs, fsw / kSamplingRatioLimit, fsw * kSamplingRatioLimit, fsw);
+    return message;
+}
 
 CString CheckDigitalSettings(int designType, const CString& outerFs, const CString& innerFs, double fsw,
                              bool* innerRefused)

@@ -2,8 +2,11 @@
 
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
+#include "loopdesign/digital/DigiSettCheck.h"
+#include "loopdesign/digital/DigitalCompCalc.h"
 
 #include <cmath>
+#include <vector>
 
 namespace digisweep {
 
@@ -66,7 +69,7 @@ bool SliderPosition(const Texts& texts, int factor, int& position)
     return true;
 }
 
-bool ValueAtPosition(const Texts& texts, int factor, int position, double& value)
+bool ValueAtPosition(const Texts& texts, int factor, int position, double& value, double fsw)
 {
     const int first = FirstText(factor);
     double lo = 0, hi = 0;
@@ -74,7 +77,61 @@ bool ValueAtPosition(const Texts& texts, int factor, int position, double& value
     const double x = double(position) / kSliderRange;
     value = factor == kBits ? std::trunc(lo + 0.5 + (hi - lo) * x)
                             : std::pow(10.0, std::log10(lo) + (std::log10(hi) - std::log10(lo)) * x);
-    return std::isfinite(value) && (factor == kBits || value > 0);
+    if (!std::isfinite(value) || (factor != kBits && !(value > 0))) return false;
+    if (factor == kSamplingFrequency && fsw > 0) return NearestWholeRatio(value, lo, hi, fsw, value);
+    return true;
+}
+
+bool NearestWholeRatio(double f, double lo, double hi, double fsw, double& value)
+{
+    if (!(f > 0) || !(fsw > 0) || !std::isfinite(fsw)) return false;
+    bool found = false;
+    double best = 0;
+    const int most = static_cast<int>(kSamplingRatioLimit);
+    for (int n = 1; n <= most; ++n) {
+        for (const double ratio : {fsw * n, fsw / n}) {
+            // The value as its text will hold it: fsw/3 written with three decimals is no longer
+            // a third of fsw, and the settings would refuse it.
+            double written = 0;
+            if (!Read(NumbToElect(ratio), written) || !IsMultipleOrSubmultiple(written, fsw) ||
+                !IsSamplingFrequencyInRange(written, fsw))
+                continue;
+            if (written < lo * (1 - 1e-12) || written > hi * (1 + 1e-12)) continue;
+            const double distance = std::fabs(std::log(written / f));
+            if (!found || distance < best) {
+                best = distance;
+                value = written;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+CString CheckSamplingFrequency(const Texts& texts, double fsw, int& text)
+{
+    text = kFs;
+    if (!(fsw > 0) || !std::isfinite(fsw)) return CString();
+    const struct {
+        int text;
+        const char* prefix;
+    } kEach[] = {{kFs, "Sampling"}, {kFsMin, "Minimum sampling"}, {kFsMax, "Maximum sampling"}};
+    for (const auto& e : kEach) {
+        double x = 0;
+        // A text that does not read is mended to its default, as ever.
+        if (!Read(texts[e.text], x)) continue;
+        text = e.text;
+        if (e.text == kFs && !IsMultipleOrSubmultiple(x, fsw)) {
+            CString message;
+            message.Format("Sampling frequency (%g Hz) must be multiple or submultiple of the switching frequency "
+                           "(%g Hz)",
+                           x, fsw);
+            return message;
+        }
+        if (!IsSamplingFrequencyInRange(x, fsw)) return SamplingRangeRefusal(e.prefix, x, fsw);
+    }
+    text = kFs;
+    return CString();
 }
 
 void ValidateRanges(Texts& t)
@@ -112,19 +169,56 @@ void ValidateRanges(Texts& t)
     if (value > maximum) t[kBitsMax] = NumbToElect(2 * value);
 }
 
-CString Warnings(double limitCycleIndex, double gainMargin)
+CString Warnings(double limitCycleIndex, double gainMargin, int unstablePoles)
 {
-    CString text = kNoWarnings;
-    bool first = false;
-    if (limitCycleIndex >= 1) {
-        text = CString("[1] Limit cycling oscillations can occur due to the integral gain.") + kReference;
-        first = true;
+    std::vector<CString> warnings;
+    if (unstablePoles > 0) {
+        CString unstable;
+        unstable.Format("The loop as it runs is unstable: %d pole%s of its closed loop outside the unit circle.",
+                        unstablePoles, unstablePoles == 1 ? "" : "s");
+        warnings.push_back(unstable);
     }
-    if (gainMargin != kNoGainMargin && gainMargin < kGainMarginLimit) {
-        if (first) text += "\r\n\r\n[2] Limit cycling oscillations can occur due to gain margin.";
-        else text = "[1] Limit cycling oscillations can occur due to gain margin.";
-        text += kReference;
+    if (limitCycleIndex >= 1)
+        warnings.push_back(CString("Limit cycling oscillations can occur due to the integral gain.") + kReference);
+    // An unstable loop does not settle into a limit cycle: its gain margin (negative) warns of
+    // nothing more than its instability does.
+    if (unstablePoles <= 0 && gainMargin != kNoGainMargin && gainMargin < kGainMarginLimit)
+        warnings.push_back(CString("Limit cycling oscillations can occur due to gain margin.") + kReference);
+    if (warnings.empty()) return kNoWarnings;
+    CString text;
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        CString number;
+        number.Format("[%d] ", static_cast<int>(i + 1));
+        if (i > 0) text += "\r\n\r\n";
+        text += number + warnings[i];
     }
+    return text;
+}
+
+CString LoopWarnings(const CDocDat& record)
+{
+    const loop_analysis::LoopAnalysis& a = record.AnalyseRunningLoop();
+    const double gm = std::isfinite(a.gmLevelDb) ? -a.gmLevelDb : kNoGainMargin;
+    return Warnings(record.m_values.limitCycleIndex, gm, a.unstablePoles);
+}
+
+CString LoopFigures(const CDocDat& record)
+{
+    const loop_analysis::LoopAnalysis& a = record.AnalyseRunningLoop();
+    CString text = record.RunsDigitalVersion() ? "Loop as it runs, Tz: " : "Loop: ";
+    if (a.crossings.empty()) {
+        text += "no 0 dB crossing";
+    } else {
+        const loop_analysis::CrossoverPoint least = a.Least();
+        CString phM;
+        phM.Format("%.4g", least.PhM);
+        text += "fc = " + NumbToElect(least.Fc) + "Hz, PhM = " + phM + "\xBA";
+    }
+    // Decibels and degrees as plain numbers: a prefix ("834m dB") reads badly on them.
+    CString gm;
+    if (std::isfinite(a.gmLevelDb)) gm.Format(", GM = %.4g dB", -a.gmLevelDb);
+    text += std::isfinite(a.gmLevelDb) ? gm : CString(", GM unbounded");
+    text += a.Stable() ? ", stable" : ", unstable";
     return text;
 }
 

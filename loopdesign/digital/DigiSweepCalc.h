@@ -30,12 +30,29 @@ int FirstText(int factor);
 // linear for the bits. False (and position 0) when a text is unreadable or the position is not a
 // finite number (equal ends, or an end or value not positive on a logarithmic factor).
 bool SliderPosition(const Texts& texts, int factor, int& position);
-// The factor's value at a trackbar position; false when it is not a finite number.
-bool ValueAtPosition(const Texts& texts, int factor, int position, double& value);
+// The factor's value at a trackbar position; false when it is not a finite number. With the
+// switching frequency fsw (> 0) the sampling frequency keeps to the ratios the digital control
+// settings take: the whole multiple or submultiple of fsw nearest the position, within the
+// minimum and maximum, whose text reads back as that ratio (false when there is none).
+bool ValueAtPosition(const Texts& texts, int factor, int position, double& value, double fsw = 0);
+// The whole multiple or submultiple of fsw nearest f (on a logarithmic scale) within [lo, hi] and the
+// range a controller samples at, written as the sweep writes it; false when none is.
+bool NearestWholeRatio(double f, double lo, double hi, double fsw, double& value);
+// The refusal of the sampling frequency's value, minimum or maximum (the first of them refused):
+// each that reads as a number must lie in the range a controller samples at, and the value must be
+// a whole multiple or submultiple of fsw, as the digital control settings ask. `text` receives
+// which of the three (kFs, kFsMin or kFsMax). Empty when they pass or fsw is not known.
+CString CheckSamplingFrequency(const Texts& texts, double fsw, int& text);
 // Repairs unreadable texts and ranges that do not hold their value; never fails.
 void ValidateRanges(Texts& texts);
-// The warnings for a loop's limit-cycle index and gain margin (dB).
-CString Warnings(double limitCycleIndex, double gainMargin);
+// The warnings for a loop's limit-cycle index and gain margin (dB), after the warning that its
+// closed loop is unstable when it has unstable poles.
+CString Warnings(double limitCycleIndex, double gainMargin, int unstablePoles = 0);
+// The warnings of the loop as it runs (CDocDat::AnalyseRunningLoop): its stability and gain
+// margin, and the record's limit-cycle index.
+CString LoopWarnings(const CDocDat& record);
+// The crossing, phase margin, gain margin and stability of the loop as it runs, on one line.
+CString LoopFigures(const CDocDat& record);
 // The texts of a loop's compensator (engineering notation without a blank).
 Texts LoadTexts(const CDocDat& record);
 // Writes the texts into the record; a text that does not read as a number leaves its value.

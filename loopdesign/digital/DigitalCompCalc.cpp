@@ -249,8 +249,10 @@ CString CDigitalCompCalc::ValidateInputs(int type)
     if (s.Nbits < 1) return Refusal("Nbits should be greater than %d .", 1);
     if (s.Nbits > 64) return Refusal("Nbits should not be greater than %d.", 64);
     if (!ElectToNumb(m_FsampText, s.Fsamp)) return Refusal("Fsamp format isn't correct.");
-    if (s.Fsamp < fsw / 100) return Refusal("fsamp should be greater than %g Hz .", fsw / 100);
-    if (s.Fsamp > 100 * fsw) return Refusal("fsamp should not be greater than %g Hz.", 100 * fsw);
+    if (s.Fsamp < fsw / kSamplingRatioLimit)
+        return Refusal("fsamp should be greater than %g Hz .", fsw / kSamplingRatioLimit);
+    if (s.Fsamp > kSamplingRatioLimit * fsw)
+        return Refusal("fsamp should not be greater than %g Hz.", kSamplingRatioLimit * fsw);
     if (m_showVref && !ElectToNumb(m_VrefDigitalText, s.Vref_Digital)) return Refusal("Vref_digital format isn't correct.");
     if (!m_hideDuty) {
         if (!ElectToNumb(m_DutyText, m_D)) return Refusal("Duty cycle format is not correct");
@@ -292,4 +294,9 @@ bool IsMultipleOrSubmultiple(double fs, double fsw)
     if (!(fs > 0) || !(fsw > 0) || !std::isfinite(fs) || !std::isfinite(fsw)) return false;
     const double r = std::max(fs, fsw) / std::min(fs, fsw);
     return r == std::trunc(r);
+}
+
+bool IsSamplingFrequencyInRange(double fs, double fsw)
+{
+    return fsw > 0 && std::isfinite(fsw) && fs >= fsw / kSamplingRatioLimit && fs <= kSamplingRatioLimit * fsw;
 }

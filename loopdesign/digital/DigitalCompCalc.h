@@ -105,3 +105,9 @@ bool ApplyDigitalRecord(int id, const double (&record)[CDigitalCompCalc::kRecord
 // Settings of the digital control of a loop: whether a sampling frequency fs suits the switching
 // frequency fsw (one must be a whole multiple of the other; both must be positive).
 bool IsMultipleOrSubmultiple(double fs, double fsw);
+// The sampling frequencies a controller samples a converter switching at fsw with: from a hundredth
+// to a hundred times fsw. Outside, the loop either sees the switching ripple as its own signal or
+// samples faster than any converter of the switching's edges computes; a ratio that is whole in
+// floating point (every value above 2^53 is) says nothing there.
+constexpr double kSamplingRatioLimit = 100;
+bool IsSamplingFrequencyInRange(double fs, double fsw);

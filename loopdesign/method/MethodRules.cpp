@@ -63,6 +63,20 @@ CString UnstableSystemText(double phM, int unstablePoles)
     return "Unestable system: " + poles;
 }
 
+namespace {
+const char* const kDigitalUnstableHead = "Unstable as it runs digitally: ";
+}
+
+CString DigitalUnstableText(int unstablePoles)
+{
+    CString text;
+    text.Format("%s%d pole%s of the closed loop outside the unit circle (Design > Digital control)",
+                kDigitalUnstableHead, unstablePoles, unstablePoles == 1 ? "" : "s");
+    return text;
+}
+
+bool IsDigitalUnstableLine(const CString& line) { return line.Find(kDigitalUnstableHead) == 0; }
+
 bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
 bool IsPairedType2(int type) { return type == 17 || type == 34; }
 bool IsPiKind(int type) { return type == 30 || type == 36 || type == 39; }
@@ -201,7 +215,7 @@ COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
     // "OK" alone, or followed by the figures of the loop that is fine.
     if (text.IsEmpty() || text == "OK" || text.Left(3) == "OK ") return buttonFace;
     const CString head = text.Left(9);
-    if (head == "Unestable") return kUnstableColour;
+    if (head == "Unestable" || IsDigitalUnstableLine(text)) return kUnstableColour;
     if (head == "Voltage d") return kDividerColour;
     return kWarningRed;
 }

@@ -114,6 +114,12 @@ CString PickedPointRefusal(double fc, double phM, const CString& why = CString()
 // The status line of a loop whose closed loop is unstable: the unstable system's text for a
 // margin of 0 or less, and in any case how many of the closed loop's poles are unstable.
 CString UnstableSystemText(double phM, int unstablePoles);
+// The status line of a design run digitally (Design > Digital control) whose loop as it runs is
+// unstable though the analog loop it was designed as is not: how many of its closed loop's poles lie
+// outside the unit circle. Shown in the unstable colour.
+CString DigitalUnstableText(int unstablePoles);
+// Whether a line of a status text is that one.
+bool IsDigitalUnstableLine(const CString& line);
 // "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is
 // failing.", with " Manual method is recommended." for the kinds that have it.
 CString CrossFrequencyMessage(int type, double fc, double found);
@@ -122,8 +128,8 @@ CString CrossFrequencyMessage(int type, double fc, double found);
 CString DividerMessage(double watts);
 
 // The status line's background for its text: button face (answered as `buttonFace`) for an
-// empty text or "OK", the unstable and divider colours by the text's first nine characters,
-// red for any other text.
+// empty text or "OK", the unstable and divider colours by the text's first nine characters (and
+// the unstable colour for a digital loop's instability), red for any other text.
 COLORREF StatusLineColour(const CString& text, COLORREF buttonFace);
 // A result in engineering notation; empty for the no-value marker and for anything that is not a
 // finite number (a figure that does not apply).

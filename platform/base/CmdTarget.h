@@ -61,6 +61,9 @@ public:
     virtual void SetCheck(int check = 1) = 0;
     // Lets the targets after the one whose handler runs have their say too.
     void ContinueRouting() { m_bContinueRouting = TRUE; }
+    // Why the item is as it is (a greyed one: what it waits for), shown as its tool tip; an empty
+    // text for none. Items that show no tip take no notice.
+    virtual void SetTip(const char* /*tip*/) {}
 };
 
 } // namespace dv

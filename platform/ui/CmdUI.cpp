@@ -52,6 +52,11 @@ void CCmdUI::SetText(LPCTSTR text)
     }
 }
 
+void CCmdUI::SetTip(const char* tip)
+{
+    if (m_pMenu) m_pMenu->SetMenuItemTip(m_nIndex, MF_BYPOSITION, tip);
+}
+
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
 {
     // Separators and items without a command have nothing to update.

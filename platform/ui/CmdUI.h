@@ -31,6 +31,8 @@ public:
     // A bullet instead of a tick.
     virtual void SetRadio(BOOL on = TRUE);
     virtual void SetText(LPCTSTR text);
+    // A menu item shows the tip when the pointer rests on it, greyed or not.
+    void SetTip(const char* tip) override;
 
     // Offers the item to target's update handlers (target routes further as it does commands).
     // When no update handler decided on enabling and disableIfNoHandler is set, the item is

@@ -456,6 +456,12 @@ void AddItem(QWidget* target, CMenu* menu, int i, CFrameWnd* frame)
     action->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
     action->setCheckable((state & MF_CHECKED) != 0);
     action->setChecked((state & MF_CHECKED) != 0);
+    // A tip says why the item is as it is; a menu shows tips (of greyed items too) once one has one.
+    const CString tip = menu->GetMenuItemTip(static_cast<UINT>(i), MF_BYPOSITION);
+    if (!tip.IsEmpty()) {
+        action->setToolTip(dv::detail::Q(tip));
+        if (auto* m = qobject_cast<QMenu*>(target)) m->setToolTipsVisible(true);
+    }
     QPointer<QWidget> frameWidget = dv::detail::WidgetOf(frame);
     QObject::connect(action, &QAction::triggered, action, [frame, frameWidget, id]() {
         // Posted, as Windows does: the command runs after the menu has closed.

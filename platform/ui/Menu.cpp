@@ -24,6 +24,7 @@ struct CMenu::Item {
     std::shared_ptr<CMenu::Data> popup;
     // Own check-column pictures; `hasMarks` false: the plain check mark.
     bool hasMarks = false;
+    CString tip; // the tool tip; empty: none
     QImage uncheckedMark;
     QImage checkedMark;
     const QImage& Mark() const { return (flags & MF_CHECKED) ? checkedMark : uncheckedMark; }
@@ -417,6 +418,22 @@ BOOL CMenu::SetMenuItemBitmaps(UINT item, UINT flags, const CBitmap* unchecked, 
     it->checkedMark = imageOf(checked);
     it->hasMarks = unchecked || checked;
     return TRUE;
+}
+
+BOOL CMenu::SetMenuItemTip(UINT item, UINT flags, LPCTSTR tip)
+{
+    Data* d = Live(m_hMenu);
+    Item* it = d ? FindItem(*d, item, flags) : nullptr;
+    if (!it || (it->flags & MF_SEPARATOR)) return FALSE;
+    it->tip = tip ? tip : "";
+    return TRUE;
+}
+
+CString CMenu::GetMenuItemTip(UINT item, UINT flags) const
+{
+    Data* d = Live(m_hMenu);
+    const Item* it = d ? FindItem(*d, item, flags) : nullptr;
+    return it ? it->tip : CString();
 }
 
 BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition)

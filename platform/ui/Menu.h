@@ -127,6 +127,10 @@ public:
     // `checked` while it is (either may be null: nothing then). Both null: the plain check mark
     // again. The menu keeps copies, so the bitmaps may be deleted before the menu shows.
     BOOL SetMenuItemBitmaps(UINT item, UINT flags, const CBitmap* unchecked, const CBitmap* checked);
+    // The tool tip the item shows when the pointer rests on it, greyed or not (an empty text:
+    // none). It stays with the item until set again.
+    BOOL SetMenuItemTip(UINT item, UINT flags, LPCTSTR tip);
+    CString GetMenuItemTip(UINT item, UINT flags) const;
 
     // Shows the menu at (x, y) in screen coordinates. With TPM_RETURNCMD it answers the chosen
     // command (0 when dismissed); otherwise the command goes to owner as WM_COMMAND and the

@@ -50,6 +50,8 @@ TEST(BodePanels, TitleFollowsTheSymbolOrderWhileSeriesFollowTheCurveTable)
     d.m_values.showLoop[V::kShowA] = 1;
     d.m_values.showLoop[V::kShowR] = 1;
     d.m_values.showLoop[V::kShowDigitalR] = 1;
+    // The digital curves are those of a compensator run digitally.
+    d.m_compensator.m_digital = 1;
     ASSERT_EQ(doc->BuildBodeGraphs(40), 1);
 
     CGrafi& mag = Mag(*doc);
@@ -250,6 +252,7 @@ TEST(BodePanels, DigitalCurvesEndAtHalfTheSamplingFrequency)
         const double fs = fsOverFmax * 1e5;
         d.m_compensator.m_fs = fs;
         d.m_compensator.m_digitalParams[7] = fs;
+        d.m_compensator.m_digital = 1;
         HideAll(d);
         d.m_values.showLoop[V::kShowDigitalR] = 1;
         d.m_values.showLoop[V::kShowDigitalT] = 1;

@@ -5,6 +5,7 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
 
+#include "platform/base/FieldRefusal.h"
 #include "platform/base/Screen.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonControls.h"
@@ -41,8 +42,9 @@ const dv::DialogTemplate kTemplate = {
         dv::rc::EDITTEXT(W::IDC_DELAY, 160, 82, 40, 13, ES_AUTOHSCROLL),
         dv::rc::EDITTEXT(W::IDC_DELAY_MIN, 204, 82, 40, 13, ES_AUTOHSCROLL),
         dv::rc::EDITTEXT(W::IDC_DELAY_MAX, 248, 82, 40, 13, ES_AUTOHSCROLL),
-        dv::rc::LTEXT("Warnings", IDC_STATIC, 7, 102, 60, 8),
-        dv::rc::EDITTEXT(W::IDC_WARNINGS, 7, 112, 286, 70, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+        dv::rc::LTEXT("", W::IDC_LOOP_FIGURES, 7, 100, 286, 8),
+        dv::rc::LTEXT("Warnings", IDC_STATIC, 7, 114, 60, 8),
+        dv::rc::EDITTEXT(W::IDC_WARNINGS, 7, 124, 286, 60, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
         dv::rc::PUSHBUTTON("&Apply", W::IDC_APPLY, 7, 192, 50, 14),
         dv::rc::PUSHBUTTON("&Help", W::IDC_HELP_BUTTON, 63, 192, 50, 14),
         dv::rc::PUSHBUTTON("&Cancel", IDCANCEL, 187, 192, 50, 14),
@@ -57,6 +59,9 @@ const char* const kSingle = "Single loop";
 
 const int kTextIds[kTextCount] = {W::IDC_FS,  W::IDC_FS_MIN,  W::IDC_FS_MAX,  W::IDC_BITS, W::IDC_BITS_MIN,
                                   W::IDC_BITS_MAX, W::IDC_DELAY, W::IDC_DELAY_MIN, W::IDC_DELAY_MAX};
+// The sampling frequency's three fields as a refusal names them.
+const char* const kSamplingFields[3] = {"Sampling frequency (Hz): Value", "Sampling frequency (Hz): Minimum",
+                                        "Sampling frequency (Hz): Maximum"};
 
 } // namespace
 
@@ -83,6 +88,7 @@ void CDigiSweep::DoDataExchange(CDataExchange* dx)
     DDX_Radio(dx, IDC_FACTOR_FS, m_factor);
     for (int i = 0; i < kTextCount; ++i) DDX_Text(dx, kTextIds[i], m_texts[i]);
     DDX_Text(dx, IDC_WARNINGS, m_warnings);
+    DDX_Text(dx, IDC_LOOP_FIGURES, m_figures);
 }
 
 BOOL CDigiSweep::OnInitDialog()
@@ -154,12 +160,17 @@ void CDigiSweep::OnSliderDraw(NMHDR*, LRESULT* result)
     const int position = m_slider.GetPos();
     if (position == m_lastPosition || !m_sliderReady) return;
     UpdateData(TRUE);
+    // A move applies all three values: with a sampling frequency refused, the thumb goes back.
+    if (!SamplingFrequencyPasses()) {
+        m_slider.SetPos(m_lastPosition);
+        return;
+    }
     ValidateRanges(m_texts);
     double value = 0;
     // A repaint at the position already applied must not overwrite a value typed since.
     m_lastPosition = position;
     m_position = position;
-    if (!ValueAtPosition(m_texts, m_factor, position, value)) {
+    if (!ValueAtPosition(m_texts, m_factor, position, value, SwitchingFrequency())) {
         UpdateData(FALSE);
         return;
     }
@@ -179,10 +190,13 @@ void CDigiSweep::ApplyValues(bool repair)
     if (repair) {
         ValidateRanges(m_texts);
         if (GetSafeHwnd()) UpdateData(FALSE);
+        // A range mended past what a controller samples at is refused as a typed one would be.
+        if (!SamplingFrequencyPasses()) return;
     }
     if (m_record)
-        digisweep::ApplyValues(m_texts, *m_record, [doc = m_pDoc] {
+        digisweep::ApplyValues(m_texts, *m_record, [doc = m_pDoc, record = m_record] {
             if (!doc) return;
+            doc->TellDigitalLoopStability(*record);
             doc->MakeOutputReport();
             doc->MakeInputReport();
             doc->RefreshGraphs();
@@ -194,12 +208,26 @@ void CDigiSweep::ApplyValues(bool repair)
 
 void CDigiSweep::UpdateWarnings()
 {
-    m_warnings = m_record ? Warnings(m_record->m_values.limitCycleIndex, m_record->m_values.gainMargin)
-                          : CString(kNoWarnings);
+    m_warnings = m_record ? LoopWarnings(*m_record) : CString(kNoWarnings);
+    m_figures = m_record ? LoopFigures(*m_record) : CString();
     if (GetSafeHwnd()) {
         SetDlgItemText(IDC_WARNINGS, m_warnings);
+        SetDlgItemText(IDC_LOOP_FIGURES, m_figures);
         if (CWnd* w = GetDlgItem(IDC_WARNINGS)) w->Invalidate();
     }
+}
+
+double CDigiSweep::SwitchingFrequency() const { return m_pDoc ? m_pDoc->DigitalControlSwitchingFrequency() : 0.0; }
+
+bool CDigiSweep::SamplingFrequencyPasses()
+{
+    int text = kFs;
+    const CString refusal = CheckSamplingFrequency(m_texts, SwitchingFrequency(), text);
+    if (refusal.IsEmpty()) return true;
+    const int field = text - kFs;
+    AfxMessageBox(dv::NameTheField(refusal, kSamplingFields[field]), MB_OK);
+    if (CWnd* edit = GetDlgItem(kTextIds[text])) edit->SetFocus();
+    return false;
 }
 
 COLORREF CDigiSweep::WarningsBackground(const CString& text)
@@ -219,6 +247,7 @@ HBRUSH CDigiSweep::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 void CDigiSweep::OnApply()
 {
     UpdateData(TRUE);
+    if (!SamplingFrequencyPasses()) return;
     ApplyValues(true);
     UpdateWarnings();
 }
@@ -247,6 +276,11 @@ void CDigiSweep::OnLoopChanged()
     combo->GetLBText(combo->GetCurSel(), selected);
     if (selected == m_loopText) return;
     UpdateData(TRUE);
+    // The loop being left keeps nothing refused: the choice goes back to it.
+    if (!SamplingFrequencyPasses()) {
+        combo->SelectString(-1, m_loopText);
+        return;
+    }
     const bool leavingOuter = m_loopText == kOuter;
     const char* question = leavingOuter ? "Do you wish to keep digital factors for outer loop regulator?"
                                         : "Do you wish to keep digital factors for inner loop regulator?";
@@ -265,7 +299,13 @@ void CDigiSweep::OnHelpButton() { OpenHelpTopic(kHelpTopic); }
 void CDigiSweep::OnOK()
 {
     UpdateData(TRUE);
+    if (!SamplingFrequencyPasses()) return;
     ValidateRanges(m_texts);
+    // A range mended past what a controller samples at is refused as typed would be.
+    if (!SamplingFrequencyPasses()) {
+        UpdateData(FALSE);
+        return;
+    }
     StoreValues();
     ApplyValues(false);
     EndDialog(IDOK);

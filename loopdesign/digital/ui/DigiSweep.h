@@ -21,6 +21,8 @@ public:
         IDC_BITS = 1442, IDC_BITS_MIN = 1443, IDC_BITS_MAX = 1444,
         IDC_DELAY = 1445, IDC_DELAY_MIN = 1446, IDC_DELAY_MAX = 1447,
         IDC_WARNINGS = 1448, IDC_APPLY = 1067, IDC_HELP_BUTTON = 1438,
+        // The crossing, margins and stability of the loop as it runs.
+        IDC_LOOP_FIGURES = 1449,
     };
     static constexpr int kHelpTopic = 111;
     static constexpr COLORREF kWarningColor = RGB(255, 100, 100);
@@ -36,7 +38,13 @@ public:
     // The document's active loop becomes the shown one, with its texts.
     void LoadLoopValues();
     void SetupSlider();
+    // The warnings and the figures of the loop as it runs, shown.
     void UpdateWarnings();
+    // The sampling frequency's value and range as the digital control settings take them; false
+    // after the refusal, naming the field, with the focus on it and nothing applied.
+    bool SamplingFrequencyPasses();
+    // The switching frequency of the shown design (0 without a document).
+    double SwitchingFrequency() const;
     // The background of the warnings for their text.
     static COLORREF WarningsBackground(const CString& text);
 
@@ -46,6 +54,7 @@ public:
     int m_factor = digisweep::kDelay;
     int m_position = 0;
     CString m_warnings;
+    CString m_figures;
     CString m_loopText;
 
 protected:

@@ -88,6 +88,10 @@ int CMethod::Calculate(int showMessages)
                 // show a positive margin at its crossing and still encircle -1 elsewhere.
                 status = method::UnstableSystemText(dat.getPhM(), loop.unstablePoles);
                 accumulated = status + kCrLf;
+            } else if (m_record->RunsDigitalVersion() && !m_record->AnalyseDigitalVersion().Stable()) {
+                // The analog loop designed is stable, the loop the converter runs is not.
+                status = method::DigitalUnstableText(m_record->AnalyseDigitalVersion().unstablePoles);
+                accumulated = status + kCrLf;
             }
         }
         // A loop kept as it was placed may cross where its averaged model no longer holds.

@@ -72,6 +72,22 @@ TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
          "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency "
          "(100000 Hz)" + inner},
         {2, "100k", "x", "12", "12", "Sampling frequency format isn't correct" + inner},
+        // Whole ratios all (every double above 2^53 is whole), but no sampling a controller does:
+        // a hundredth to a hundred times the switching frequency, both ends taken.
+        {1, "1e308", "", "12", "12",
+         "Sampling frequency (1e+308 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
+         "the switching frequency (100000 Hz)" + single},
+        {1, "1e12", "", "12", "12",
+         "Sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
+         "the switching frequency (100000 Hz)" + single},
+        {1, "500", "", "12", "12",
+         "Sampling frequency (500 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times the "
+         "switching frequency (100000 Hz)" + single},
+        {1, "1k", "", "12", "12", ""},
+        {1, "10M", "", "12", "12", ""},
+        {3, "100k", "1e12", "12", "12",
+         "Inner loop sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a "
+         "hundred times the switching frequency (100000 Hz)" + inner},
         // The bits number: its range, its ends, and the inner loop's only where there is one.
         {1, "100k", "", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
         {1, "100k", "", "65", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
@@ -210,7 +226,7 @@ TEST(SetTsDlg, TakesAPositivePeriodOnly)
     }
 }
 
-// A computed buck Type 3 design, digital at 200 kHz and 12 bits.
+// A computed buck Type 3 design, digital at its switching frequency (250 kHz) and 12 bits.
 class DigiSweepTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -221,7 +237,7 @@ protected:
         dv::testing::VoltageModeBuckLoop(r, 4, 20000, 60);
         doc.RelinkNestedRecords();
         ASSERT_EQ(doc.CalcSingleLoop(0, 0), 1);
-        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
+        dv::testing::MakeDigital(r, 250e3, 12, 1e-6);
     }
     void Open(CDigiSweep& d)
     {
@@ -272,7 +288,7 @@ TEST_F(DigiSweepTest, BitsMoveTheDesignAndCancelRestoresIt)
     EXPECT_NE(qbAtMove, qb0);
     EXPECT_EQ(afterRepaint, "14");
     EXPECT_EQ(C().m_bits, 12);
-    EXPECT_EQ(C().m_fs, 200e3);
+    EXPECT_EQ(C().m_fs, 250e3);
     EXPECT_EQ(C().m_qb[0], qb0);
 }
 
@@ -280,7 +296,10 @@ TEST_F(DigiSweepTest, WarningsAndPlacement)
 {
     CDigiSweep d;
     Open(d);
-    doc.m_outerRecord.m_values.gainMargin = 10;
+    // The warnings are the loop's as the converter runs it: at 250 kHz with 1 us its gain margin
+    // lies under the limit-cycling limit (that loop's figures are held against a model of it in
+    // DigitalSweepLoopTest), whatever the record last kept of the analog loop's.
+    doc.m_outerRecord.m_values.gainMargin = 20;
     doc.m_outerRecord.m_values.limitCycleIndex = 0;
     dv::ModalScripts scripts;
     std::string warnings;
@@ -328,7 +347,7 @@ TEST_F(DigiSweepTest, LoopChangeAsksAndTheNewLoopBecomesActive)
     EXPECT_EQ(S(boxes.log[0].text), "Do you wish to keep digital factors for outer loop regulator?");
     EXPECT_EQ(doc.m_activeLoop, 1);
     EXPECT_EQ(shownFs, "400k");
-    EXPECT_EQ(C().m_fs, 200e3); // No: the outer loop keeps what it had
+    EXPECT_EQ(C().m_fs, 250e3); // No: the outer loop keeps what it had
     EXPECT_EQ(inner.m_compensator.m_fs, 400e3);
 }
 

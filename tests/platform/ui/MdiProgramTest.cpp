@@ -44,6 +44,8 @@ struct ShownItem {
     std::string text;
     bool enabled;
     bool checked;
+    std::string tip; // empty: none
+    bool tipsShown;  // the menu shows its items' tips
 };
 
 QMenuBar* BarOf(CWnd* frame) { return qobject_cast<QMenuBar*>(dv::QtMenuBar(frame)); }
@@ -68,7 +70,10 @@ std::vector<ShownItem> OpenPopup(CWnd* frame, const char* title)
         QMenu* menu = a->menu();
         Q_EMIT menu->aboutToShow();
         for (QAction* item : menu->actions())
-            if (!item->isSeparator()) out.push_back({item->text().toStdString(), item->isEnabled(), item->isChecked()});
+            if (!item->isSeparator())
+                out.push_back({item->text().toStdString(), item->isEnabled(), item->isChecked(),
+                               item->toolTip() == item->iconText() ? std::string() : item->toolTip().toStdString(),
+                               menu->toolTipsVisible()});
     }
     return out;
 }
@@ -599,8 +604,13 @@ TEST_F(MdiProgram, CommandsTakeTheRouteFromTheViewAndMenusShowTheirState)
     EXPECT_TRUE(test[2].enabled);
     EXPECT_FALSE(test[2].checked);
     EXPECT_FALSE(test[3].enabled) << "no map handles it";
+    // The tip an update handler gives shows as the item's tool tip; the other items have none.
+    EXPECT_EQ(test[2].tip, "Ticks the document");
+    EXPECT_TRUE(test[2].tipsShown);
+    EXPECT_EQ(test[0].tip, "");
     Command(main, ID_TEST_TICK);
     test = OpenPopup(main, "&Test");
+    EXPECT_EQ(test[2].tip, "") << "taken away again";
     EXPECT_TRUE(test[2].checked) << "SetCheck shows in the menu";
     // ... and, after the idle pass, on the button; the button no map handles is greyed.
     app.OnIdle(0);

@@ -102,7 +102,12 @@ protected:
     afx_msg void OnBoth() { Log().push_back("doc " + std::to_string(ID_TEST_BOTH)); }
     afx_msg void OnDoc() { Log().push_back("doc " + std::to_string(ID_TEST_DOC)); }
     afx_msg void OnTick() { tick = !tick; }
-    afx_msg void OnUpdateTick(CCmdUI* item) { item->SetCheck(tick ? 1 : 0); }
+    afx_msg void OnUpdateTick(CCmdUI* item)
+    {
+        item->SetCheck(tick ? 1 : 0);
+        // Says what the tick is for while it is off; nothing once on.
+        item->SetTip(tick ? "" : "Ticks the document");
+    }
     DECLARE_MESSAGE_MAP()
 };
 

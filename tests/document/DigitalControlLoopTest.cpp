@@ -1,0 +1,199 @@
+// Design > Digital control on an analog design: the converter runs the compensator's digital version
+// (its coefficients rounded to the word length, the accumulated delay, the hold in front of the
+// analog modulator), and the status bar and the report give that loop's crossing, margins and
+// stability, held against that loop built apart (tests/helpers/HeldDigitalLoopModel.h). The
+// report's digital sections belong to a compensator that runs digitally, not to a flag left over.
+#include "tests/document/SampleDesigns.h"
+
+#include "core/AppState.h"
+#include "document/CommandIds.h"
+#include "libs/nimbrel/Nimbrel.h"
+#include "tests/helpers/HeldDigitalLoopModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace dv::testing;
+using namespace dv::testing::sampled;
+using namespace doc_cmd;
+
+struct BuckBoostDesign {
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope{&boxes};
+    CCtrolDoc doc;
+    FlowHost& host = RecordHost<FlowHost>(doc);
+    CDocDat& r = doc.m_outerRecord;
+    BuckBoostDesign()
+    {
+        for (const SampleDesign& sample : SampleDesigns())
+            if (std::string(sample.file) == "examples/Buck-boost (voltage mode).tro") sample.run(doc, host);
+    }
+    // Design > Digital control answered with the settings, as its dialog's OK would.
+    void DigitalControl(bool on, const CString& fs, int bits, const CString& delay)
+    {
+        host.digitalControl = [=](DigitalControlInput& in) {
+            in.digital = on ? 1 : 0;
+            in.outer.samplingFrequency = fs;
+            in.outer.bits = bits;
+            in.outer.delay = delay;
+            return IDOK;
+        };
+        doc.OnDigitalControl();
+    }
+};
+
+} // namespace
+
+// The buck-boost sample (its Type 3 designed for 2 kHz and 60 degrees) run digitally with 12 bits
+// and 10 us of delay: at 50 kHz and 100 kHz a loop of less margin than the analog one, at 500 kHz
+// one the rounding has lost the integrator's coefficients in, which is unstable. The status bar
+// and the report give each loop's crossing of least margin, its phase margin and its gain margin
+// nearest 0 dB as the model built apart finds them, and the report says whether it is stable.
+TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
+{
+    const struct {
+        const char* fs;
+        bool stable; // as the model finds it, checked below
+    } cases[] = {{"50k", true}, {"100k", true}, {"500k", false}};
+    BuckBoostDesign d;
+    const CPlant& plant = *d.r.GetPlant();
+    ASSERT_EQ(d.r.m_compensator.m_type, 4);
+    const TwoStateStage stage = BuckBoostStage(plant);
+    // The stage built here is the program's power stage (an input check, to the bit almost).
+    for (double f : {10.0, 1e3, 2e4}) {
+        const C g = plant.Evaluate(0, 2 * kPi * f);
+        EXPECT_NEAR(std::abs(StageAt(stage, f) / g - 1.0), 0, 1e-9) << f;
+    }
+    const double gain = std::abs(d.r.m_sensor.EvaluateElement({0, 0})) * std::abs(d.r.m_modulator.EvaluateElement({0, 0}));
+    const double designFc = d.r.m_dat.getFc();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.fs);
+        d.DigitalControl(true, k.fs, 12, "10u");
+        double fs = 0;
+        ASSERT_TRUE(ElectToNumb(k.fs, fs));
+        const HeldDigitalLoop model(stage, fs, 10e-6, gain, RoundedBilinear(d.r.m_compensator, designFc, fs, 12));
+        const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(f); }, 1, fs);
+        ASSERT_TRUE(m.crossing);
+        ASSERT_TRUE(m.phaseCrossover);
+        ASSERT_EQ(model.UnstablePoles() == 0, k.stable);
+        std::printf("  %s: apart fc %.6g Hz, PhM %.3f, GM %.3f dB at %.6g Hz, %d unstable poles\n", k.fs, m.fc, m.phM,
+                    m.gm, m.fpc, model.UnstablePoles());
+
+        d.doc.UpdateStatusBar(TRUE);
+        EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
+        EXPECT_NEAR(std::remainder(GetStatusPhM() - m.phM, 360), 0, 0.5);
+        EXPECT_NEAR(GetStatusGM(), m.gm, 0.5);
+
+        const std::string report = d.doc.GetOutputReport().c_str();
+        const size_t block = report.find("Loop as it runs digitally");
+        ASSERT_NE(block, std::string::npos) << report;
+        const std::string running = report.substr(block);
+        EXPECT_NEAR(NumberAfter(running, "fc  ( Hz ) = "), m.fc, 0.005 * m.fc) << running;
+        EXPECT_NEAR(std::remainder(NumberAfter(running, "PhM (\xBA ) = ") - m.phM, 360), 0, 0.5) << running;
+        EXPECT_NEAR(NumberAfter(running, "GM  ( dB ) = "), m.gm, 0.5) << running;
+        EXPECT_NE(running.find(k.stable ? "Closed loop: stable" : "Closed loop: UNSTABLE"), std::string::npos)
+            << running;
+        // The analog loop's figures stay, named as such.
+        EXPECT_NE(report.find("Loop performance parameters of the analog loop T(s):"), std::string::npos);
+    }
+    // Switched off, the status bar and the report are the analog loop's again.
+    d.DigitalControl(false, "500k", 12, "10u");
+    d.doc.UpdateStatusBar(TRUE);
+    EXPECT_NEAR(GetStatusFc(), designFc, 0.005 * designFc);
+    EXPECT_NEAR(GetStatusPhM(), 60, 0.5);
+    EXPECT_EQ(std::string(d.doc.GetOutputReport().c_str()).find("Loop as it runs digitally"), std::string::npos);
+}
+
+// Digital control on, then the compensator changed to an equation in Modify data (whose dialog keeps
+// the digital flag across a change of kind): an equation has no digital version, so the report has
+// no digital section (neither the settings nor coefficients that would all be 0), and Design >
+// Digital control is neither ticked nor offered, nor are the digital curves and the digital sweep.
+TEST(DigitalControlLoop, AnEquationCompensatorHasNoDigitalSection)
+{
+    BuckBoostDesign d;
+    d.DigitalControl(true, "100k", 12, "10u");
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(d.doc.GetCommandState(kCmdDigitalControl, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.check, 1);
+    std::string report = std::string(d.doc.GetInputReport().c_str()) + d.doc.GetOutputReport().c_str();
+    EXPECT_NE(report.find("Digital control parameters"), std::string::npos) << "the analog design run digitally";
+    EXPECT_NE(report.find("Compensator (Digital):"), std::string::npos);
+
+    d.host.singleLoop = [](SingleLoopInput& in) {
+        const int digital = in.compensator.m_digital;
+        SetCompensatorType(in.compensator, 86, 10000, 2.5);
+        in.compensator.m_equation = "k = 2000\r\nreturn k/s";
+        in.compensator.m_digital = digital;
+        return IDOK;
+    };
+    d.doc.ModifyData();
+    ASSERT_EQ(d.r.m_compensator.m_type, 86);
+    ASSERT_EQ(d.r.m_compensator.m_digital, 1) << "the flag the dialog kept";
+    d.doc.MakeInputReport();
+    d.doc.MakeOutputReport();
+    report = std::string(d.doc.GetInputReport().c_str()) + d.doc.GetOutputReport().c_str();
+    EXPECT_EQ(report.find("Digital control parameters"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Compensator (Digital):"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Loop as it runs digitally"), std::string::npos) << report;
+    EXPECT_NE(report.find("Compensator (Analog):"), std::string::npos) << report;
+
+    for (const UINT id : {kCmdDigitalControl, kCmdSweepDigitalFactors, kCmdShowDigitalR, kCmdShowDigitalT,
+                          kCmdShowDigitalCL, kCmdExportDigitalT}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(d.doc.GetCommandState(id, state));
+        EXPECT_FALSE(state.enabled);
+        if (id == kCmdDigitalControl) {
+            EXPECT_EQ(state.check, 0) << "not ticked";
+            EXPECT_EQ(std::string(state.why.c_str()), "An equation compensator (Equation) has no digital version");
+        }
+    }
+}
+
+// The "Buck (PI digital)" sample offers none of the four sweep kinds: each greyed command says why,
+// for its item's tip. The analog sample offers them but the digital factors, which wait for Design
+// > Digital control, and says so.
+TEST(DigitalControlLoop, GreyedCommandsSayWhy)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    for (const SampleDesign& sample : SampleDesigns())
+        if (std::string(sample.file) == "examples/Buck (PI digital).tro") sample.run(doc, RecordHost<FlowHost>(doc));
+    ASSERT_EQ(doc.m_outerRecord.m_compensator.m_type, 56);
+    const struct {
+        UINT id;
+        const char* why;
+    } cases[] = {
+        {kCmdSweepInputParameters, "Not with a digital compensator (PI digital): it is designed in z, from the design point"},
+        {kCmdSweepCompensator, "Not with a digital compensator (PI digital): it is designed in z, from the design point"},
+        {kCmdSweepDigitalFactors, "The compensator (PI digital) is digital itself: its sampling and word length are its "
+                                  "own digital settings (Design > Modify data)"},
+        {kCmdSweepSourceCode, "Needs a plant or a sensor given by an equation: its variables are swept"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        CCtrolDoc::CommandState state;
+        ASSERT_TRUE(doc.GetCommandState(k.id, state));
+        EXPECT_FALSE(state.enabled);
+        EXPECT_EQ(std::string(state.why.c_str()), k.why);
+    }
+    // The analog buck: the sweeps of its inputs and components are offered, the digital factors wait
+    // for Design > Digital control.
+    BuckBoostDesign analog;
+    for (const UINT id : {kCmdSweepInputParameters, kCmdSweepCompensator, kCmdDigitalControl}) {
+        CCtrolDoc::CommandState state;
+        ASSERT_TRUE(analog.doc.GetCommandState(id, state));
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    CCtrolDoc::CommandState state;
+    ASSERT_TRUE(analog.doc.GetCommandState(kCmdSweepDigitalFactors, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(std::string(state.why.c_str()),
+              "Needs Design > Digital control on: the factors swept are those of the compensator's digital version");
+}
