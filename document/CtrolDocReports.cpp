@@ -93,11 +93,14 @@ CString RunningLoopText(const CDocDat& record)
         r.S("        fc  ( Hz ) = %s", a.Least().Fc);
         r.G("        PhM (\xBA ) = %g", a.Least().PhM);
     }
-    if (std::isfinite(a.gmLevelDb)) {
+    // The gain margin of an unstable loop does not apply.
+    if (!a.Stable()) {
+        r.Line(CString("        GM  ( dB ) = ") + figure_names::kGainMarginUnstable);
+    } else if (std::isfinite(a.gmLevelDb)) {
         r.S("        PhF ( Hz ) = %s", a.gmFrequency);
         r.G("        GM  ( dB ) = %g", -a.gmLevelDb);
     } else {
-        r.Line(a.Stable() ? "        GM  ( dB ) = unbounded" : "        GM  ( dB ) = not applying");
+        r.Line("        GM  ( dB ) = unbounded");
     }
     if (a.Stable()) {
         r.Line("        Closed loop: stable");

@@ -204,6 +204,9 @@ public:
     // it keeps it: a path made again for a changed loop is a new one.
     struct UncompensatedLoop;
     std::shared_ptr<const UncompensatedLoop> UncompensatedPath() const;
+    // The open-loop unstable poles of the loop without compensator that the analysis counts (an
+    // inner loop's unstable closed-loop poles, those of a peak-current-mode plant's current loop).
+    int OpenLoopUnstablePoles() const;
     // What the analysis needs of the loop besides its response: the top of a sampled loop, the
     // open-loop unstable poles (the inner loop's unstable closed-loop poles seen by the outer
     // loop of a double loop, those of the current loop inside a peak-current-mode plant), how far
@@ -259,10 +262,10 @@ public:
     // coefficients at z = e^(s/fs), the loop seen through the hold after the accumulated delay, up
     // to half the sampling frequency; a compensator whose rounded poles left the unit circle is an
     // unstable part of the open loop. The same answer, without a new analysis, while Tz is the same.
-    const loop_analysis::LoopAnalysis& AnalyseDigitalVersion() const;
+    loop_analysis::LoopAnalysis AnalyseDigitalVersion() const;
     // The loop that runs analysed: the digital version's when the loop runs one, else AnalyseLoop.
     // The status bar, the reports and the digital sweep tell this loop.
-    const loop_analysis::LoopAnalysis& AnalyseRunningLoop() const;
+    loop_analysis::LoopAnalysis AnalyseRunningLoop() const;
 
     // A(s), the loop without compensator (the sampled one for a sampled loop, at j·Im(s)).
     std::complex<double> EvalLoopWithoutCompensator(std::complex<double> s) const;

@@ -5,6 +5,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/LoopCacheKeys.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "loopdesign/SolutionMapBands.h"
 #include "plants/Plant.h"
@@ -14,25 +15,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 using cplx = std::complex<double>;
 using loop_analysis::LoopAnalysis;
 using loop_analysis::LoopPath;
 using loop_analysis::LoopShape;
+using loop_cache::kProbes;
+using loop_cache::SameBits;
 
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// A loop is the same loop while its values at these frequencies (Hz) are the same to the bit: no
-// change of a plant, an element or a design leaves all of them untouched.
-constexpr std::array<double, 8> kProbes{0.0173, 2.71, 31.4, 577.0, 8.3e3, 61.7e3, 433.0e3, 3.07e6};
 // How close the crossing a design shows must come to the point asked for: a compensator whose
 // coefficients are rounded to a fixed-point format lands near it, not on it.
 constexpr double kFcTolerance = 0.005;
 constexpr double kPhMTolerance = 0.5;
-constexpr int kGridStride = 8;
 
 // A digital compensator's R(z) = (b0·z² + b1·z + b2)/(a0·z² + a1·z + a2) at z = e^(s/fs).
 cplx DigitalAt(const CDigitalCompAlgor& c, double fs, cplx s)
@@ -41,16 +39,6 @@ cplx DigitalAt(const CDigitalCompAlgor& c, double fs, cplx s)
     const cplx z2 = z * z;
     return (c.b0 * z2 + c.b1 * z + c.b2) / (c.a0 * z2 + c.a1 * z + c.a2);
 }
-
-// Keys are compared bit for bit: a value that is not a number is the same key as itself, so a
-// loop with such a value is not made again at every look.
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SameShape(const LoopShape& a, const LoopShape& b)
 {
@@ -116,9 +104,7 @@ LoopShape CDocDat::AnalysisShape() const
 {
     LoopShape shape;
     if (!m_plant) return shape;
-    // A converter's loop turns slowly on a log axis but round its resonances, where the path's
-    // steps are split: an eighth of the grid's points (21 a decade) is enough.
-    shape.gridStride = kGridStride;
+    shape.gridStride = loop_cache::kGridStride;
     if (const sampled_loop::Timing t = SampleTiming(); t.Sampled()) {
         shape.fTop = 0.5 * t.fs;
     } else {
@@ -173,6 +159,8 @@ std::shared_ptr<const CDocDat::UncompensatedLoop> CDocDat::UncompensatedPath() c
     c.loop = made;
     return made;
 }
+
+int CDocDat::OpenLoopUnstablePoles() const { return UncompensatedPath()->path.Shape().openLoopUnstable; }
 
 std::vector<cplx> CDocDat::LoopValuesOnPath(const UncompensatedLoop& loop, const CMetaFunci& compensator) const
 {

@@ -9,6 +9,7 @@
 
 #include "core/CompensatorKinds.h"
 #include "libs/orvand/Roots.h"
+#include "loopdesign/LoopCacheKeys.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
 
@@ -23,12 +24,6 @@ using loop_analysis::LoopAnalysis;
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// A loop is the same loop while its values at these frequencies (Hz) are the same to the bit; the
-// sampling frequency goes with them, since Tz repeats itself above half of it.
-constexpr std::array<double, 8> kProbes{0.0173, 2.71, 31.4, 577.0, 8.3e3, 61.7e3, 433.0e3, 3.07e6};
-// A converter's loop turns slowly on a log axis but round its resonances, where the path's steps
-// are split: an eighth of the grid's points is enough, as for the analog loop.
-constexpr int kGridStride = 8;
 
 // The compensator's quantised R(z) = (qb0·z³ + qb1·z² + qb2·z + qb3)/(qa0·z³ + ... + qa3).
 cplx QuantizedAt(const CMetaFunci& c, cplx z)
@@ -80,7 +75,7 @@ bool CDocDat::RunsDigitalVersion() const
     return sampled_loop::HeldTiming(m_compensator.m_fs, m_compensator.m_td).Sampled();
 }
 
-const LoopAnalysis& CDocDat::AnalyseDigitalVersion() const
+LoopAnalysis CDocDat::AnalyseDigitalVersion() const
 {
     if (!m_digitalVersionCache) m_digitalVersionCache = std::make_shared<DigitalVersionCache>();
     DigitalVersionCache& cache = *m_digitalVersionCache;
@@ -91,22 +86,25 @@ const LoopAnalysis& CDocDat::AnalyseDigitalVersion() const
     const loop_analysis::ControllerFunction R = [this, fs](cplx s) { return QuantizedAt(m_compensator, std::exp(s / fs)); };
     const loop_analysis::LoopFunction A = [this](cplx s) { return heldLoopWithoutCompensator(s.imag()); };
     const loop_analysis::LoopFunction T = [&R, &A](cplx s) { return R(s) * A(s); };
+    // The loop's key: the sampling frequency (Tz repeats itself above half of it), then Tz at the
+    // probes.
     std::vector<cplx> key{cplx(fs, 0.0)};
-    for (double f : kProbes) key.push_back(T({0.0, kTwoPi * f}));
-    if (key == cache.key) return cache.analysis;
+    for (double f : loop_cache::kProbes) key.push_back(T({0.0, kTwoPi * f}));
+    if (loop_cache::SameBits(key, cache.key)) return cache.analysis;
     loop_analysis::LoopShape shape;
     shape.fTop = 0.5 * fs;
-    shape.gridStride = kGridStride;
+    shape.gridStride = loop_cache::kGridStride;
     // The unstable poles of the loop without compensator (an inner loop's, a current loop's) are
     // those of the analog loop's path; the rounded compensator may add its own.
-    shape.openLoopUnstable = UncompensatedPath().Shape().openLoopUnstable + UnstableCompensatorPoles(m_compensator);
+    shape.openLoopUnstable = OpenLoopUnstablePoles() + UnstableCompensatorPoles(m_compensator);
     const loop_analysis::LoopPath path(A, shape);
-    cache.analysis = loop_analysis::AnalyseOnPath(path, R, &T);
+    LoopAnalysis analysis = loop_analysis::AnalyseOnPath(path, R, &T);
+    cache.analysis = analysis;
     cache.key = std::move(key);
-    return cache.analysis;
+    return analysis;
 }
 
-const LoopAnalysis& CDocDat::AnalyseRunningLoop() const
+LoopAnalysis CDocDat::AnalyseRunningLoop() const
 {
     return RunsDigitalVersion() ? AnalyseDigitalVersion() : AnalyseLoop();
 }

@@ -1,5 +1,7 @@
 #include "loopdesign/digital/DigiSweepCalc.h"
 
+#include "core/FigureNames.h"
+
 #include "libs/nimbrel/Nimbrel.h"
 #include "loopdesign/DocDat.h"
 #include "loopdesign/digital/DigiSettCheck.h"
@@ -215,9 +217,12 @@ CString LoopFigures(const CDocDat& record)
         text += "fc = " + NumbToElect(least.Fc) + "Hz, PhM = " + phM + "\xBA";
     }
     // Decibels and degrees as plain numbers: a prefix ("834m dB") reads badly on them.
+    // The gain margin of an unstable loop does not apply.
     CString gm;
-    if (std::isfinite(a.gmLevelDb)) gm.Format(", GM = %.4g dB", -a.gmLevelDb);
-    text += std::isfinite(a.gmLevelDb) ? gm : CString(", GM unbounded");
+    if (!a.Stable()) gm = CString(", GM ") + figure_names::kGainMarginUnstable;
+    else if (std::isfinite(a.gmLevelDb)) gm.Format(", GM = %.4g dB", -a.gmLevelDb);
+    else gm = ", GM unbounded";
+    text += gm;
     text += a.Stable() ? ", stable" : ", unstable";
     return text;
 }

@@ -87,7 +87,11 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
         d.doc.UpdateStatusBar(TRUE);
         EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
         EXPECT_NEAR(std::remainder(GetStatusPhM() - m.phM, 360), 0, 0.5);
-        EXPECT_NEAR(GetStatusGM(), m.gm, 0.5);
+        // The gain margin of an unstable loop does not apply.
+        if (k.stable)
+            EXPECT_NEAR(GetStatusGM(), m.gm, 0.5);
+        else
+            EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop);
 
         const std::string report = d.doc.GetOutputReport().c_str();
         const size_t block = report.find("Loop as it runs digitally");
@@ -95,7 +99,10 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
         const std::string running = report.substr(block);
         EXPECT_NEAR(NumberAfter(running, "fc  ( Hz ) = "), m.fc, 0.005 * m.fc) << running;
         EXPECT_NEAR(std::remainder(NumberAfter(running, "PhM (\xBA ) = ") - m.phM, 360), 0, 0.5) << running;
-        EXPECT_NEAR(NumberAfter(running, "GM  ( dB ) = "), m.gm, 0.5) << running;
+        if (k.stable)
+            EXPECT_NEAR(NumberAfter(running, "GM  ( dB ) = "), m.gm, 0.5) << running;
+        else
+            EXPECT_NE(running.find("GM  ( dB ) = n/a (unstable)"), std::string::npos) << running;
         EXPECT_NE(running.find(k.stable ? "Closed loop: stable" : "Closed loop: UNSTABLE"), std::string::npos)
             << running;
         // The analog loop's figures stay, named as such.

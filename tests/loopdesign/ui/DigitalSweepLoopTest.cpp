@@ -102,7 +102,11 @@ TEST_F(DigitalSweepLoop, WarningsAndFiguresAreThoseOfTheLoopThatRuns)
         EXPECT_EQ(CDigiSweep::WarningsBackground(warnings.c_str()), RGB(255, 100, 100));
         EXPECT_NEAR(NumberAfter(figures, "fc = "), m.fc, 0.005 * m.fc) << figures;
         EXPECT_NEAR(std::remainder(NumberAfter(figures, "PhM = ") - m.phM, 360), 0, 0.5) << figures;
-        EXPECT_NEAR(NumberAfter(figures, "GM = "), m.gm, 0.5) << figures;
+        // The gain margin of an unstable loop does not apply.
+        if (model.UnstablePoles() == 0)
+            EXPECT_NEAR(NumberAfter(figures, "GM = "), m.gm, 0.5) << figures;
+        else
+            EXPECT_NE(figures.find(", GM n/a (unstable)"), std::string::npos) << figures;
         EXPECT_NE(figures.find(model.UnstablePoles() == 0 ? ", stable" : ", unstable"), std::string::npos) << figures;
     }
 }
