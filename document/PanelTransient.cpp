@@ -16,6 +16,9 @@ constexpr int kTransientSamples = 300;
 constexpr double kStepOverhang = 0.08;
 // The title of the pane of a loop whose closed loop is unstable.
 constexpr const char* kUnstableTitle = "Transients: the loop is unstable, no step response";
+// A loop run digitally whose sampled loop is unstable: the analog loop's steps are not what the
+// converter does.
+constexpr const char* kDigitalUnstableTitle = "Transients: the loop as it runs digitally is unstable, no step response";
 
 struct Response {
     const CMatrix* rows;
@@ -90,11 +93,17 @@ int CCtrolDoc::BuildTransientPanel()
     // one gets no curve, and the pane says why.
     const bool asked = v.refStepEnable != 0 || v.ioStepEnable != 0 || v.vinStepEnable != 0;
     const bool doubleLoop = m_designType == kDesignDoubleLoop || m_designType == kDesignPfc;
-    if (asked && plant && !plant->IsEmpty() && !d.m_compensator.IsEmpty() &&
-        !d.IsClosedLoopStable(doubleLoop ? &m_innerRecord : nullptr)) {
-        ApplyPanelStyle(graph, panel_style::kTransient, CString(kUnstableTitle), CString("Time(s)"), 0, axisTitle);
-        graph.setEnablePaint(1);
-        return 1;
+    if (asked && plant && !plant->IsEmpty() && !d.m_compensator.IsEmpty()) {
+        const char* unstable = nullptr;
+        if (!d.IsClosedLoopStable(doubleLoop ? &m_innerRecord : nullptr))
+            unstable = kUnstableTitle;
+        else if (d.RunsDigitalVersion() && !d.AnalyseDigitalVersion().Stable())
+            unstable = kDigitalUnstableTitle;
+        if (unstable) {
+            ApplyPanelStyle(graph, panel_style::kTransient, CString(unstable), CString("Time(s)"), 0, axisTitle);
+            graph.setEnablePaint(1);
+            return 1;
+        }
     }
     // In the order the series are drawn.
     Response responses[4] = {

@@ -105,6 +105,10 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
             EXPECT_NE(running.find("GM  ( dB ) = n/a (unstable)"), std::string::npos) << running;
         EXPECT_NE(running.find(k.stable ? "Closed loop: stable" : "Closed loop: UNSTABLE"), std::string::npos)
             << running;
+        // The steps pane draws the analog loop's steps only while the loop that runs is stable.
+        const CString steps = d.r.m_graphs[CDocDat::kGraphTransients].getTitle();
+        EXPECT_EQ(steps == "Transients: the loop as it runs digitally is unstable, no step response", !k.stable)
+            << steps.c_str();
         // The analog loop's figures stay, named as such.
         EXPECT_NE(report.find("Loop performance parameters of the analog loop T(s):"), std::string::npos);
     }
