@@ -49,6 +49,9 @@ public:
     virtual void MoveSolutionMap(const RECT& rect) = 0;
     // Shows the K factor of the design record (the single-loop calculation with method 0).
     virtual void UpdateK() = 0;
+    // The loop was designed again: the solution map, when open, shows the bands and the point of
+    // the design now on screen.
+    virtual void FollowDesign() {}
     // Hands the status text to the solution-map window and stores it in the design record.
     virtual void SetSolutionMapStatus(const CString& text) = 0;
     // The panel and its solution map stay in use beside the modal dialog about to run.
