@@ -3,6 +3,7 @@
 #include "platform/ui/ModalWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
@@ -339,7 +340,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
 
     CRect client(0, 0, t.cx, t.cy);
     MapDialogRect(&client);
-    dlg->resize(client.Width(), client.Height());
+    dv::detail::SetClientSize(link, dlg, QSize(client.Width(), client.Height()));
     link.expectedSize = dlg->size();
     if (child) {
         CRect pos(t.x, t.y, t.x, t.y);

@@ -188,6 +188,7 @@ void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, st
                               : w->size();
     const QPoint at = position ? *position + QPoint(frame.left(), frame.top()) : w->geometry().topLeft();
     link.expectedSize = client;
+    if (HasFixedSize(link)) w->setFixedSize(client);
     w->setGeometry(QRect(at, client));
 }
 
@@ -296,6 +297,17 @@ QRect WindowRectInParent(const WndLink& link)
     QWidget* parentClient = ParentClientOf(link);
     if (!parentClient || parentClient == w->parentWidget()) return w->geometry();
     return {parentClient->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()};
+}
+
+bool HasFixedSize(const WndLink& link)
+{
+    return link.isDialog && link.widget && link.widget->isWindow() && !(link.style & WS_THICKFRAME);
+}
+
+void SetClientSize(WndLink& link, QWidget* w, const QSize& client)
+{
+    if (HasFixedSize(link)) w->setFixedSize(client);
+    else w->resize(client);
 }
 
 void PlaceWindowRect(WndLink& link, const QRect& rect, bool move, bool size)
