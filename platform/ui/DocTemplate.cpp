@@ -199,12 +199,9 @@ bool CDocTemplate::PromptSaveName(CDocument* doc, CString& path)
         if (first.GetLength() > 1 && first[0] == '.') request.defaultExtension = first.Mid(1);
     }
     CString name = doc ? doc->GetTitle() : CString();
-    if (doc && !doc->GetPathName().IsEmpty()) {
-        name = dv::FileNameOf(doc->GetPathName());
-        request.initialFolder = dv::FolderOf(doc->GetPathName());
-    } else {
-        request.initialFolder = DocumentsFolder();
-    }
+    if (doc && !doc->GetPathName().IsEmpty()) name = dv::FileNameOf(doc->GetPathName());
+    // The design's own folder (a sample's, for a copy of one), else the documents folder.
+    request.initialFolder = doc && !doc->GetFolder().IsEmpty() ? doc->GetFolder() : DocumentsFolder();
     request.fileName = name;
     return dv::FileDialogs().Run(request, path) && !path.IsEmpty();
 }

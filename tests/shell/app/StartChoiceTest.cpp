@@ -238,6 +238,15 @@ TEST_F(DefaultDesign, ASampleDesignIsChosenInTheExamplesFolder)
     ASSERT_NE(child, nullptr);
     child->GetWindowText(title);
     EXPECT_EQ(title, "buck.tro");
+    // Save As starts in the examples folder the sample came from, with the sample's name.
+    fileDialogs.log.clear();
+    fileDialogs.Cancel();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+    ASSERT_EQ(fileDialogs.log.size(), 1u);
+    EXPECT_FALSE(fileDialogs.log[0].open);
+    EXPECT_EQ(fileDialogs.log[0].initialFolder, (data.Path() + "/examples").c_str());
+    EXPECT_EQ(fileDialogs.log[0].fileName, "buck.tro");
+    EXPECT_EQ(doc->GetPathName(), "");
 }
 
 using CommandLine = shelltest::ShellApp;
