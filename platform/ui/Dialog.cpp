@@ -166,8 +166,13 @@ void FollowMainWindow(QWidget* main)
     static QPointer<QWidget> followed;
     if (followed == main) return;
     followed = main;
-    main->installEventFilter(new ToolWindowsFollowMain);
-    qApp->installEventFilter(new GroupOwnsMainWindowsDialogs(main));
+    // Both go with the main window.
+    auto* follow = new ToolWindowsFollowMain;
+    follow->setParent(main);
+    main->installEventFilter(follow);
+    auto* group = new GroupOwnsMainWindowsDialogs(main);
+    group->setParent(main);
+    qApp->installEventFilter(group);
 }
 
 // A dialog made without a parent still belongs to the application's main window, as users
