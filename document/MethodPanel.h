@@ -42,6 +42,9 @@ public:
     virtual void ShowSolutionMap(bool show) = 0;
     // The solution-map window was closed: the panel forgets it.
     virtual void CloseSolutionMap() = 0;
+    // The solution-map window was minimised (or brought back): while it is, the panel offers to
+    // bring it back as it does a map closed.
+    virtual void SolutionMapMinimised(bool /*minimised*/) {}
     // The solution-map window's rectangle on the screen, frame included; false when the map is
     // not open.
     virtual bool GetSolutionMapRect(RECT& rect) const = 0;

@@ -173,8 +173,8 @@ TEST_F(ToolWindowsScreen, TheMapShowsTheBandsOfTheDesignAfterAManualDesignAClose
 }
 
 // The solution map minimised with the window manager goes alone: the main window and the method
-// panel stay, and the design windows and the toolbars take the room the map had. Restored, it
-// stands over the main window again; moved away, it leaves the room to the design windows. The
+// panel stay, and the design windows and the toolbars take the room the map had. Brought back by
+// the panel's Map button, it stands over the main window again; moved away, it leaves the room to the design windows. The
 // panel minimised goes alone too. The main window minimised takes both with it, and brings them
 // back when it comes back.
 TEST_F(ToolWindowsScreen, AMinimisedToolWindowGoesAloneAndTheMainWindowTakesBackTheRoom)
@@ -193,8 +193,11 @@ TEST_F(ToolWindowsScreen, AMinimisedToolWindowGoesAloneAndTheMainWindowTakesBack
     EXPECT_EQ(main->BarRowWidth(clientWidth), clientWidth) << "the toolbars end where the map stood";
     Grab("tool-windows-6-map-minimised");
 
-    RunTool("xdotool", {"windowactivate", "--sync", XId(MapWindow())});
+    // The panel's Map button brings the minimised map back.
+    ASSERT_TRUE(RunUntil([&] { return dv::test::IsVisible(Panel(), CMethod::IDC_MAP); })) << "no Map button";
+    ClickOn(dv::test::Control(Panel(), CMethod::IDC_MAP));
     ASSERT_TRUE(RunUntil([&] { return !MapWindow()->isMinimized() && MapWindow()->isVisible(); }));
+    EXPECT_TRUE(RunUntil([&] { return !dv::test::IsVisible(Panel(), CMethod::IDC_MAP); }));
     EXPECT_TRUE(RunUntil([&] { return CoverWidth() < AreaWidth(); })) << "the map back over the main window";
     // A window back from minimised is held at its place while the window manager settles it.
     Settle(2500);

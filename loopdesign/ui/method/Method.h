@@ -55,6 +55,7 @@ public:
     bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
     void ShowSolutionMap(bool show);
     void CloseSolutionMap();
+    void SolutionMapMinimised(bool minimised);
     // The panel and its open map in use beside the modal dialog about to run: the panel lent to
     // it, the map made again once the dialog shows.
     void LendToDialog(CWnd& dialog);
@@ -260,6 +261,7 @@ public:
     void OpenSolutionMap() override { m_method.OpenSolutionMap(); }
     void ShowSolutionMap(bool show) override { m_method.ShowSolutionMap(show); }
     void CloseSolutionMap() override { m_method.CloseSolutionMap(); }
+    void SolutionMapMinimised(bool minimised) override { m_method.SolutionMapMinimised(minimised); }
     bool GetSolutionMapRect(RECT& rect) const override { return m_method.GetSolutionMapRect(rect); }
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }

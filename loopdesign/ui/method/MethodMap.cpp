@@ -44,8 +44,8 @@ void CMethod::OpenSolutionMap()
 {
     if (!m_record || method::IsEquationKind(CompensatorType())) return;
     if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
-        // A map hidden on the way (its design window went inactive) comes back.
-        m_solutionMap->ShowWindow(SW_SHOW);
+        // A map hidden on the way (its design window went inactive) or minimised comes back.
+        m_solutionMap->ShowWindow(m_solutionMap->IsIconic() ? SW_RESTORE : SW_SHOW);
         dv::KeepClearOfModalDialog(*m_solutionMap);
         m_solutionMap->SetActiveWindow();
         ShowItem(IDC_MAP, false);
@@ -159,6 +159,11 @@ void CMethod::ShowSolutionMap(bool show)
     m_solutionMap->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
     // While the map is out of sight the Map button brings it back.
     ShowItem(IDC_MAP, !show);
+}
+
+void CMethod::SolutionMapMinimised(bool minimised)
+{
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) ShowItem(IDC_MAP, minimised);
 }
 
 void CMethod::CloseSolutionMap()
