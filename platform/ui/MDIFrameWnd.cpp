@@ -49,6 +49,10 @@ void CMDIFrameWnd::OnDestroy()
     }
     m_area = nullptr;
     m_lastActive = nullptr;
+    // Nor may the watch of a tool window call back into it.
+    if (m_coveringTool && m_coveringWatch) m_coveringTool->removeEventFilter(m_coveringWatch);
+    delete m_coveringWatch.data();
+    m_coveringTool = nullptr;
     CFrameWnd::OnDestroy();
 }
 
