@@ -829,6 +829,9 @@ public:
     int ApplyMethodBox();
     // The solution-map window closed; 1 when the method panel was told.
     int OnSolutionMapClosed();
+    // The solution-map window minimised (or brought back): the method panel's Map button brings it
+    // back while it is minimised.
+    void OnSolutionMapMinimised(bool minimised);
     // The phase-margin limits of the method box's solution map over `count` log-spaced frequencies
     // of the method-box record's range: `lower` and `upper` always, `extra` (the conditional-
     // stability limit) for the digital compensators 56, 57 and 87 only. 1 on success; 0 after a

@@ -274,6 +274,7 @@ void CCtrolDoc::RefreshAfterDesign()
     if (GetOrganizeOnChange() == 1) OrganizeAll();
     SetModifiedFlag();
     UpdateAllWindows(nullptr, 0, nullptr);
+    if (m_methodPanel && m_outerRecord.m_values.methodBoxFlag) m_methodPanel->FollowDesign();
 }
 
 void CCtrolDoc::SelectOuterLoop()

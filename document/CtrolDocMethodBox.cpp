@@ -185,6 +185,11 @@ int CCtrolDoc::OnSolutionMapClosed()
     return 1;
 }
 
+void CCtrolDoc::OnSolutionMapMinimised(bool minimised)
+{
+    if (m_methodPanel) m_methodPanel->SolutionMapMinimised(minimised);
+}
+
 namespace {
 
 bool IsDigitalMapType(int type) { return type == 56 || type == 57 || type == 87; }

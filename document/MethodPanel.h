@@ -42,6 +42,9 @@ public:
     virtual void ShowSolutionMap(bool show) = 0;
     // The solution-map window was closed: the panel forgets it.
     virtual void CloseSolutionMap() = 0;
+    // The solution-map window was minimised (or brought back): while it is, the panel offers to
+    // bring it back as it does a map closed.
+    virtual void SolutionMapMinimised(bool /*minimised*/) {}
     // The solution-map window's rectangle on the screen, frame included; false when the map is
     // not open.
     virtual bool GetSolutionMapRect(RECT& rect) const = 0;
@@ -49,6 +52,9 @@ public:
     virtual void MoveSolutionMap(const RECT& rect) = 0;
     // Shows the K factor of the design record (the single-loop calculation with method 0).
     virtual void UpdateK() = 0;
+    // The loop was designed again: the solution map, when open, shows the bands and the point of
+    // the design now on screen.
+    virtual void FollowDesign() {}
     // Hands the status text to the solution-map window and stores it in the design record.
     virtual void SetSolutionMapStatus(const CString& text) = 0;
     // The panel and its solution map stay in use beside the modal dialog about to run.

@@ -242,10 +242,14 @@ public:
     // Whether the record's loop has a solution map: a compensator designed from the design point
     // by a method the map can try.
     bool HasSolutionMap() const;
+    // The method a point picked on the record's solution map is designed by: K plus (1) on the
+    // K plus method, else K (0): a Manual design, or gains analysed as given, has no map of its
+    // own and shows the K method's, the one its K tab designs by.
+    int SolutionMapMethod() const;
     // The solution map's bands at the column frequencies f (solution_map::Bands): each point
-    // designed as the design would design it and judged by the design's acceptance (on the inner
-    // loop of a double loop, the outer loop designed again at its own point and judged too). Every
-    // column shaded without a map.
+    // designed as the design would design it by SolutionMapMethod and judged by the design's
+    // acceptance (on the inner loop of a double loop, the outer loop designed again at its own
+    // point and judged too). Every column shaded without a map.
     void SolutionMapBands(const std::vector<double>& f, std::vector<double>& lower, std::vector<double>& upper);
     // The reason the last design from a design point was refused; empty after one accepted.
     const CString& DesignRefusal() const { return m_designRefusal; }

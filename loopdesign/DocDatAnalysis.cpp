@@ -317,8 +317,29 @@ bool CDocDat::MeetsItsPoint()
            MeetsPoint(CountAndCrossingsOf(trial), fc, PhM);
 }
 
+int CDocDat::SolutionMapMethod() const { return m_values.designMethod == 1 ? 1 : 0; }
+
 void CDocDat::SolutionMapBands(const std::vector<double>& f, std::vector<double>& lower, std::vector<double>& upper)
 {
+    // The bands are those of the method the map's points are designed by, whatever designed the
+    // loop on screen: a Manual design, or gains analysed as given, keeps the K method's map.
+    struct MapMethod {
+        explicit MapMethod(CDocDat& r)
+            : record(r), method(r.m_values.designMethod), fixed(r.m_own.fixedCompensator)
+        {
+            r.m_values.designMethod = r.SolutionMapMethod();
+            r.m_own.fixedCompensator = 0;
+        }
+        ~MapMethod()
+        {
+            record.m_values.designMethod = method;
+            record.m_own.fixedCompensator = fixed;
+        }
+        MapMethod(const MapMethod&) = delete;
+        MapMethod& operator=(const MapMethod&) = delete;
+        CDocDat& record;
+        int method, fixed;
+    } const mapMethod(*this);
     if (!HasSolutionMap()) {
         lower.assign(f.size(), 180.0);
         upper.assign(f.size(), 180.0);

@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(CSolutionMapDlg, CConverterGraphicsDlg)
     ON_WM_CTLCOLOR()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CSolutionMapDlg::CSolutionMapDlg() : CConverterGraphicsDlg(IDD)
@@ -185,6 +186,13 @@ void CSolutionMapDlg::OnMouseMove(UINT flags, CPoint point)
     // A drag picks only with the left button alone.
     if (flags == MK_LBUTTON) PickPoint(point);
     CConverterGraphicsDlg::OnMouseMove(flags, point);
+}
+
+void CSolutionMapDlg::OnSize(UINT type, int cx, int cy)
+{
+    CConverterGraphicsDlg::OnSize(type, cx, cy);
+    // A classic map minimised alone: the method panel offers to bring it back.
+    if (!m_modelLink && m_doc) m_doc->OnSolutionMapMinimised(type == SIZE_MINIMIZED);
 }
 
 void CSolutionMapDlg::OnClose()

@@ -66,6 +66,7 @@ public:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnClose();
+    afx_msg void OnSize(UINT type, int cx, int cy);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -331,6 +331,54 @@ void CentreCrowdedEnds(CDC* dc, std::vector<PlacedText>& labels, int gap, const 
     }
 }
 
+namespace {
+
+// Whether a label step is a round number: 1, 2, 2.5 or 5 times a power of ten.
+bool RoundStep(double step)
+{
+    if (!(step > 0) || !std::isfinite(step)) return false;
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    for (double round : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (std::fabs(mantissa - round) < 1e-9 * round) return true;
+    return false;
+}
+
+// The ticks on the multiples of `every` (from `origin`), within a hundredth of `step`.
+std::vector<size_t> TicksOnMultiples(const std::vector<double>& ticks, double origin, double every, double step)
+{
+    std::vector<size_t> on;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const double q = (ticks[i] - origin) / every;
+        if (std::fabs(q - std::nearbyint(q)) * every < step / 100) on.push_back(i);
+    }
+    return on;
+}
+
+} // namespace
+
+std::vector<size_t> EvenlySpacedLabels(const std::vector<CRect>& boxes, const std::vector<double>& ticks, double step,
+                                       int gap)
+{
+    const size_t n = boxes.size();
+    if (n == 0) return {};
+    if (ticks.size() != n || !(step > 0) || !std::isfinite(step)) return KeepApart(boxes, gap, true);
+    const auto apart = [&](const std::vector<size_t>& chosen) {
+        for (size_t j = 1; j < chosen.size(); ++j)
+            if (TooClose(boxes[chosen[j - 1]], boxes[chosen[j]], gap)) return false;
+        return true;
+    };
+    std::vector<size_t> chosen;
+    for (size_t k = 1; k <= n; ++k) {
+        if (k > 1 && !RoundStep(static_cast<double>(k) * step)) continue;
+        const double every = static_cast<double>(k) * step;
+        chosen = TicksOnMultiples(ticks, 0.0, every, step);
+        if (chosen.empty()) chosen = TicksOnMultiples(ticks, ticks[0], every, step);
+        if (apart(chosen)) return chosen;
+    }
+    // Not even two labels a whole axis apart fit: the first one alone.
+    return {0};
+}
+
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast)
 {
     std::vector<CRect> boxes;
@@ -431,13 +479,18 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
             dc->SetTextColor(m_textGColor);
             const int ly = getYLunits(m_yMin) + 2;
             const std::vector<double> ticks = LinearTicks(m_xMin, m_xMax, m_xDivMayor);
-            std::vector<PlacedText> labels;
+            std::vector<PlacedText> all;
+            std::vector<CRect> boxes;
             for (size_t i = 0; i < ticks.size(); ++i) {
                 UINT align = TA_TOP | TA_CENTER;
                 if (i == 0) align = TA_TOP | TA_LEFT;
                 else if (i + 1 == ticks.size()) align = TA_TOP | TA_RIGHT;
-                labels.push_back({getXLunits(ticks[i]), ly, align, CalStrFromVal1Electr(ticks[i], m_xDivMayor)});
+                all.push_back({getXLunits(ticks[i]), ly, align, CalStrFromVal1Electr(ticks[i], m_xDivMayor)});
+                boxes.push_back(TextBox(dc, all.back()));
             }
+            // The labels at even steps; the ends among them keep their inward alignment.
+            std::vector<PlacedText> labels;
+            for (size_t i : EvenlySpacedLabels(boxes, ticks, m_xDivMayor, tm.tmAveCharWidth)) labels.push_back(all[i]);
             // An end pushed against its neighbour stands on its tick where there is room, beside the
             // lowest Y label at the left.
             std::vector<CRect> clear;
@@ -462,10 +515,16 @@ void CGrafi::Dibuja(CDC* dc, int cx, int cy, int print, int mono, int, int, int,
         dc->SetTextColor(m_textGColor);
         const int lx = getXLunits(m_xMin) - 2;
         const int dy = tm.tmHeight / 2 - 1;
-        std::vector<PlacedText> labels;
+        std::vector<PlacedText> all;
+        std::vector<CRect> boxes;
         // Texts with the zero guard: a tick that should be 0 prints "0", not its rounding.
-        for (double y : LinearTicks(m_yMin, m_yMax, m_yDivMayor))
-            labels.push_back({lx, getYLunits(y) + dy, TA_BOTTOM | TA_RIGHT, CalStrFromVal1(y, m_yDivMayor)});
+        const std::vector<double> ticks = LinearTicks(m_yMin, m_yMax, m_yDivMayor);
+        for (double y : ticks) {
+            all.push_back({lx, getYLunits(y) + dy, TA_BOTTOM | TA_RIGHT, CalStrFromVal1(y, m_yDivMayor)});
+            boxes.push_back(TextBox(dc, all.back()));
+        }
+        std::vector<PlacedText> labels;
+        for (size_t i : EvenlySpacedLabels(boxes, ticks, m_yDivMayor, 0)) labels.push_back(all[i]);
         DrawApart(dc, labels, 0, true);
     }
 

@@ -142,6 +142,16 @@ CRect TextBox(CDC* dc, const PlacedText& t);
 std::vector<size_t> KeepApart(const std::vector<CRect>& boxes, int gap, bool keepLast);
 // Draws the labels that KeepApart keeps.
 void DrawApart(CDC* dc, const std::vector<PlacedText>& labels, int gap, bool keepLast);
+// The tick labels of an axis to draw, by index, at even steps: those on the multiples of k steps,
+// k the smallest whose multiples are a round number (1, 2, 2.5 or 5 times a power of ten; k = 1
+// always counts) and whose labels keep `gap` units apart. Labels left out one by one where they
+// would run together read as uneven steps (0, 5 m, 15 m, 25 m, 40 m); these read 0, 10 m, 20 m,
+// 30 m, 40 m. A tick counts as on a multiple within a hundredth of a step (an axis end just past
+// its last whole step). An axis whose ticks miss the multiples (its minimum between two) counts
+// them from its first tick instead. An end off the multiples has no label. `boxes` are the
+// labels' boxes as drawn at `ticks` (LinearTicks, `step` apart).
+std::vector<size_t> EvenlySpacedLabels(const std::vector<CRect>& boxes, const std::vector<double>& ticks, double step,
+                                       int gap);
 // A row of tick labels whose two ends are aligned inwards, so that they stay over the axis: an end
 // that comes closer than `gap` to its neighbour is centred on its tick instead, where the centred
 // box stays within `room` (left to right; moved in as far as needed) and clear of the boxes in

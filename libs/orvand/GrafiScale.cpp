@@ -83,11 +83,18 @@ double stepsBetween(double lo, double hi, double s)
     return std::fabs(n - whole) < 1e-9 * std::max(1.0, whole) ? whole : n;
 }
 
+// Whether the part of the grid that the data fill (r over the grid's extent) is below `limit`. The
+// grid's ends are sums of repeated steps and carry their rounding: 0..40 m fills 0.8 of a grid to
+// 50 m as 0..40 fills it of one to 50, but computed a hair below 0.8. A ratio that only rounding
+// puts below the limit is not below it, so that a range gets the same steps at every power of ten
+// (0, 10 m, 20 m, 30 m, 40 m as 0, 10, 20, 30, 40) rather than steps halved by the accident.
+bool fillBelow(double r, double extent, double limit) { return r / extent < limit * (1 - 1e-9); }
+
 // Finer try: a tenth of the step when the fit is loose or has fewer than three steps, and the
 // finer fit has fewer than 14 steps. Returns true when taken.
 bool finerTry(const Range& g, Fit* f, double* s)
 {
-    if (g.r / (f->hi - f->lo) < 0.5 || stepsBetween(f->lo, f->hi, *s) < 3) {
+    if (fillBelow(g.r, f->hi - f->lo, 0.5) || stepsBetween(f->lo, f->hi, *s) < 3) {
         double fs = *s / 10;
         Fit fine = gridFit(g.a, g.b, fs);
         if (stepsBetween(fine.lo, fine.hi, fs) < 14) {
@@ -146,7 +153,7 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     if (canRaiseLow(f, s, g.a)) f.lo += s;
     // Halving: too loose a fit, or fewer than four divisions.
     double n = stepsBetween(f.lo, f.hi, s);
-    if (g.r / (f.hi - f.lo) < 0.8 || n < 4) {
+    if (fillBelow(g.r, f.hi - f.lo, 0.8) || n < 4) {
         s /= 2;
         n *= 2;
     }
@@ -167,7 +174,7 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     if (!prepareRange(a, b, &g)) return;
     double s = baseStep(g.r);
     Fit f = gridFit(g.a, g.b, s);
-    const double ratio0 = g.r / (f.hi - f.lo);
+    const bool loose0 = fillBelow(g.r, f.hi - f.lo, 0.8);
     double n = stepsBetween(f.lo, f.hi, s);
     if (finerTry(g, &f, &s)) n = stepsBetween(f.lo, f.hi, s);
     // Coarser try: more divisions than the limit allows.
@@ -183,7 +190,7 @@ void CGrafi::CalculaEscala(double a, double b, double* min, double* max, double*
     n = stepsBetween(f.lo, f.hi, s);
     // Halving while the limit leaves room for twice the divisions; judged on the first fit's ratio.
     for (int pass = 0; pass < 4; ++pass) {
-        if ((ratio0 < 0.8 || n < 4) && limit >= 2 * n) {
+        if ((loose0 || n < 4) && limit >= 2 * n) {
             s /= 2;
             n *= 2;
         }

@@ -27,9 +27,12 @@ void CDocument::SetPathName(const CString& path)
     SetTitle(dv::FileNameOf(path));
 }
 
+CString CDocument::GetFolder() const { return m_pathName.IsEmpty() ? m_sourceFolder : dv::FolderOf(m_pathName); }
+
 BOOL CDocument::OnNewDocument()
 {
     m_pathName = CString();
+    m_sourceFolder = CString();
     m_modified = false;
     return TRUE;
 }

@@ -64,6 +64,11 @@ public:
     const CString& GetPathName() const { return m_pathName; }
     // Stores the path and makes its file name the title.
     virtual void SetPathName(const CString& path);
+    // The folder the document belongs in: its file's, or for one read from a file whose name it
+    // does not keep (a copy of a sample, which Save must not write over), that file's; empty for
+    // a new document. File dialogs about the document start there.
+    CString GetFolder() const;
+    void SetSourceFolder(const CString& folder) { m_sourceFolder = folder; }
 
     virtual BOOL IsModified() { return m_modified ? TRUE : FALSE; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified != FALSE; }
@@ -121,6 +126,7 @@ private:
     dv::DocumentOwner* m_owner = nullptr;
     CString m_title;
     CString m_pathName;
+    CString m_sourceFolder;
     bool m_modified = false;
     std::vector<CDocumentView*> m_views;
 };

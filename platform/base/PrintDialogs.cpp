@@ -20,18 +20,23 @@ bool Answer(std::deque<std::optional<CString>>& answers, CString* printer)
 }
 } // namespace
 
-bool HeadlessPrintDialogs::ChoosePrinter(const CString&, CString* printer) { return printer && !printer->IsEmpty(); }
+bool HeadlessPrintDialogs::ChoosePrinter(const CString&, CString* printer, const CString&)
+{
+    return printer && !printer->IsEmpty();
+}
 bool HeadlessPrintDialogs::SetupPrinter(CString* printer) { return printer && !printer->IsEmpty(); }
 
-bool ScriptedPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer)
+bool ScriptedPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer, const CString& folder)
 {
     asked.push_back(documentName);
+    folders.push_back(folder);
     return Answer(answers, printer);
 }
 
 bool ScriptedPrintDialogs::SetupPrinter(CString* printer)
 {
     asked.push_back(CString());
+    folders.push_back(CString());
     return Answer(answers, printer);
 }
 

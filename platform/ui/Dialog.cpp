@@ -3,6 +3,7 @@
 #include "platform/ui/ModalWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndClass.h"
 #include "platform/ui/WndInternal.h"
 
@@ -13,6 +14,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+
+#ifdef DV_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -80,14 +86,113 @@ bool IsPushButton(const dv::detail::WndLink& link)
     return link.className.CompareNoCase(WC_BUTTON) == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
+void ShowWithoutActivating(QWidget* w);
+
+// Marks a modeless dialog made without a parent: a tool window of the program (the method panel,
+// the solution map, the sweeps).
+constexpr const char* kToolWindow = "dvToolWindow";
+// Marks a tool window hidden because the main window was minimised.
+constexpr const char* kHiddenWithMain = "dvHiddenWithMain";
+
+// The window that stands for the program's whole group of windows as an owner: on X the root
+// window, which a window names as its owner to belong to its group (the window manager then keeps
+// it above every window of the group that is not itself owned, and minimises it alone). Null
+// where there is none.
+QWindow* ProgramGroupWindow()
+{
+#ifdef DV_HAVE_XCB
+    static QWindow* root = []() -> QWindow* {
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection()) return nullptr;
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+        return screens.rem > 0 ? QWindow::fromWinId(screens.data->root) : nullptr;
+    }();
+    return root;
+#else
+    return nullptr;
+#endif
+}
+
+// A tool window hidden with the minimised main window shows again when the main window does, as
+// the window system does with the windows a window owns; one minimised on its own stays so.
+class ToolWindowsFollowMain : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+        auto* main = static_cast<QWidget*>(watched);
+        const bool minimised = main->isMinimized();
+        const bool was = (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) != 0;
+        if (minimised == was) return false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == main || !w->property(kToolWindow).toBool()) continue;
+            if (minimised && w->isVisible() && !w->isMinimized()) {
+                w->setProperty(kHiddenWithMain, true);
+                w->hide();
+            } else if (!minimised && w->property(kHiddenWithMain).toBool()) {
+                w->setProperty(kHiddenWithMain, false);
+                ShowWithoutActivating(w);
+            }
+        }
+        return false;
+    }
+};
+
+// Where the windows of the program's group stand above the main window as its tool windows do,
+// the dialogs that Qt makes owned by the main window (message boxes, file and print dialogs) are
+// owned by the group too, as they show: owned by the main window itself, a window manager would
+// keep them under the tool windows.
+class GroupOwnsMainWindowsDialogs : public QObject {
+public:
+    explicit GroupOwnsMainWindowsDialogs(QWidget* main) : m_main(main) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Dialog && type != Qt::Sheet) || !m_main) return false;
+        QWindow* window = w->windowHandle();
+        QWindow* group = ProgramGroupWindow();
+        if (window && group && window->transientParent() == m_main->windowHandle()) window->setTransientParent(group);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_main;
+};
+
+void FollowMainWindow(QWidget* main)
+{
+    static QPointer<QWidget> followed;
+    if (followed == main) return;
+    followed = main;
+    // Both go with the main window.
+    auto* follow = new ToolWindowsFollowMain;
+    follow->setParent(main);
+    main->installEventFilter(follow);
+    auto* group = new GroupOwnsMainWindowsDialogs(main);
+    group->setParent(main);
+    qApp->installEventFilter(group);
+}
+
 // A dialog made without a parent still belongs to the application's main window, as users
-// expect of a tool window: the window manager keeps it above the main window when that one is
-// activated, and minimises it with it. The dialog's parent stays none.
+// expect: the window manager keeps it above the main window when that one is activated. Where
+// the program's group of windows can own it, the group does, rather than the main window: a
+// window manager that minimises a window with its owner then minimises a tool window alone (the
+// main window and every other tool window stay), and the program hides its tool windows while
+// the main window is minimised; the group's windows stand above the main window in the order
+// they were last raised, a modal dialog over the tool windows it runs beside. The dialog's
+// parent stays none.
 void SetOwner(QWidget* dlg, QWidget* main)
 {
     dlg->winId(); // the dialog's own window, to be told its owner
     QWindow* window = dlg->windowHandle();
-    if (window && window->transientParent() != main->windowHandle()) window->setTransientParent(main->windowHandle());
+    QWindow* owner = main->windowHandle();
+    if (QWindow* group = ProgramGroupWindow()) {
+        owner = group;
+        FollowMainWindow(main);
+    }
+    if (window && window->transientParent() != owner) window->setTransientParent(owner);
 }
 
 bool IsOwnerlessDialog(QWidget* w) { return w->isWindow() && !w->parentWidget() && qobject_cast<QDialog*>(w); }
@@ -307,6 +412,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
     bool child = (t.style & WS_CHILD) && parentWidget;
     auto* dlg = new DialogWidget(child ? parentWidget : (parentWidget ? parentWidget->window() : nullptr));
     dlg->setProperty(kBorrowedOwner, borrowsOwner && !modal);
+    dlg->setProperty(kToolWindow, !modal && !child);
     if (child) {
         dlg->setWindowFlags(Qt::Widget);
     } else {
@@ -339,7 +445,7 @@ bool CDialog::CreateFromTemplate(const dv::DialogTemplate& t, CWnd* parent, bool
 
     CRect client(0, 0, t.cx, t.cy);
     MapDialogRect(&client);
-    dlg->resize(client.Width(), client.Height());
+    dv::detail::SetClientSize(link, dlg, QSize(client.Width(), client.Height()));
     link.expectedSize = dlg->size();
     if (child) {
         CRect pos(t.x, t.y, t.x, t.y);

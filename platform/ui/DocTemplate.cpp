@@ -199,14 +199,22 @@ bool CDocTemplate::PromptSaveName(CDocument* doc, CString& path)
         if (first.GetLength() > 1 && first[0] == '.') request.defaultExtension = first.Mid(1);
     }
     CString name = doc ? doc->GetTitle() : CString();
-    if (doc && !doc->GetPathName().IsEmpty()) {
-        name = dv::FileNameOf(doc->GetPathName());
-        request.initialFolder = dv::FolderOf(doc->GetPathName());
-    } else {
-        request.initialFolder = DocumentsFolder();
-    }
+    if (doc && !doc->GetPathName().IsEmpty()) name = dv::FileNameOf(doc->GetPathName());
+    // The design's own folder (a sample's, for a copy of one), else the documents folder.
+    request.initialFolder = doc && !doc->GetFolder().IsEmpty() ? doc->GetFolder() : DocumentsFolder();
     request.fileName = name;
-    return dv::FileDialogs().Run(request, path) && !path.IsEmpty();
+    while (true) {
+        if (!dv::FileDialogs().Run(request, path) || path.IsEmpty()) return false;
+        // Another file of that name is replaced only when the person says so (a copy of a sample
+        // starts beside the sample, under its name): No goes back to the dialog.
+        if (doc && path == doc->GetPathName()) return true;
+        if (!dv::FileExists(path)) return true;
+        CString question;
+        question.Format(dv::LoadString(AFX_IDP_ASK_TO_REPLACE).c_str(), path.c_str());
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) return true;
+        request.initialFolder = dv::FolderOf(path);
+        request.fileName = dv::FileNameOf(path);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

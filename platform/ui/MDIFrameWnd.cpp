@@ -10,12 +10,14 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -47,6 +49,10 @@ void CMDIFrameWnd::OnDestroy()
     }
     m_area = nullptr;
     m_lastActive = nullptr;
+    // Nor may the watch of a tool window call back into it.
+    if (m_coveringTool && m_coveringWatch) m_coveringTool->removeEventFilter(m_coveringWatch);
+    delete m_coveringWatch.data();
+    m_coveringTool = nullptr;
     CFrameWnd::OnDestroy();
 }
 
@@ -142,6 +148,79 @@ void CMDIFrameWnd::SetCoverLimit(int screenX)
     m_coverLimit = screenX;
     Recover(m_area, before, CoverRectOf(m_area, size, m_coverLimit));
     if (changed) RecalcLayout();
+}
+
+// Watches the tool window that the cover limit follows, and the main window: after any move,
+// sizing, show, hide or change of state of either, the limit is worked out again once the events
+// of the moment are through (a window manager moving a window sends many).
+class CoveringToolWatch : public QObject {
+public:
+    explicit CoveringToolWatch(CMDIFrameWnd& frame) : m_frame(frame) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange: Soon(); break;
+        default: break;
+        }
+        return false;
+    }
+    void Soon()
+    {
+        if (m_pending) return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            m_frame.FollowCoveringWindow();
+        });
+    }
+
+private:
+    CMDIFrameWnd& m_frame;
+    bool m_pending = false;
+};
+
+void CMDIFrameWnd::SetCoveringWindow(CWnd* tool)
+{
+    QWidget* widget = tool ? dv::detail::WidgetOf(tool) : nullptr;
+    QWidget* frame = dv::detail::WidgetOf(this);
+    if (widget != m_coveringTool) {
+        if (m_coveringTool && m_coveringWatch) m_coveringTool->removeEventFilter(m_coveringWatch);
+        m_coveringTool = widget;
+        if (!m_coveringWatch && frame) {
+            m_coveringWatch = new CoveringToolWatch(*this);
+            m_coveringWatch->setParent(frame);
+            frame->installEventFilter(m_coveringWatch);
+        }
+        if (m_coveringTool && m_coveringWatch) {
+            m_coveringTool->installEventFilter(m_coveringWatch);
+            // Gone, it gives the client area back.
+            QObject::connect(m_coveringTool, &QObject::destroyed, m_coveringWatch,
+                             [watch = static_cast<CoveringToolWatch*>(m_coveringWatch.data())] { watch->Soon(); });
+        }
+    }
+    FollowCoveringWindow();
+}
+
+void CMDIFrameWnd::FollowCoveringWindow()
+{
+    int limit = std::numeric_limits<int>::max();
+    QWidget* tool = m_coveringTool;
+    dv::detail::WndLink* link = tool ? dv::detail::LinkOf(tool) : nullptr;
+    if (link && m_hWnd && tool->isVisible() && !tool->isMinimized()) {
+        const QRect t = dv::detail::WindowRectOnScreen(*link);
+        CRect main;
+        GetWindowRect(&main);
+        // Over the main window's right part: from a column inside it to its right edge or beyond.
+        if (t.left() < main.right && t.left() + t.width() >= main.right && t.top() < main.bottom &&
+            t.top() + t.height() > main.top)
+            limit = t.left();
+    }
+    SetCoverLimit(limit);
 }
 
 int CMDIFrameWnd::BarRowWidth(int clientWidth) const

@@ -7,10 +7,13 @@
 // first (its view, its document, the child frame), then to this frame and the application.
 #include "platform/ui/FrameWnd.h"
 
+#include <QPointer>
+
 #include <limits>
 
 class CMDIChildWnd;
 class QMdiArea;
+class QWidget;
 
 inline constexpr int MDITILE_VERTICAL = 0;
 inline constexpr int MDITILE_HORIZONTAL = 1;
@@ -39,6 +42,12 @@ public:
     // it, for a tool window that stands over the main window there: those windows end at that
     // column from now on, also when the client area changes size. INT_MAX gives them all of it.
     void SetCoverLimit(int screenX);
+    // The cover limit that follows a tool window standing over the right part of the main window
+    // (from a column to the main window's right edge, within its height): the limit is the tool
+    // window's left edge while it stands there, and none once it is moved away, hidden, minimised
+    // or closed, kept up to date as the tool window or the main window moves or is sized. Null
+    // stops following (and gives the client area back).
+    void SetCoveringWindow(CWnd* tool);
     // The part of the client area (its own coordinates) that a covering window takes.
     CRect GetCoverRect() const;
     // Places the child over that part; it goes on covering it as the client area changes (a
@@ -76,4 +85,9 @@ private:
     QMdiArea* m_area = nullptr;
     CMDIChildWnd* m_lastActive = nullptr;
     int m_coverLimit = std::numeric_limits<int>::max();
+    // The tool window the cover limit follows (SetCoveringWindow), and what watches it.
+    QPointer<QWidget> m_coveringTool;
+    QPointer<QObject> m_coveringWatch;
+    friend class CoveringToolWatch;
+    void FollowCoveringWindow();
 };

@@ -51,18 +51,6 @@ QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work)
     return best;
 }
 
-bool PlaceSideBySide(const QRect& window, const QRect& other, const QRect& work, QPoint& windowAt, QPoint& otherAt)
-{
-    if (window.width() + other.width() > work.width()) return false;
-    const int left = work.left() + (work.width() - window.width() - other.width()) / 2;
-    const auto top = [&](const QRect& r) {
-        return std::clamp(r.top(), work.top(), std::max(work.top(), work.bottom() + 1 - r.height()));
-    };
-    windowAt = QPoint(left, top(window));
-    otherAt = QPoint(left + window.width(), top(other));
-    return true;
-}
-
 namespace {
 
 // Moves a window's frame to `at`. A program window goes through its window rectangle, so that a
@@ -76,8 +64,9 @@ void MoveFrameTo(QWidget* w, const QPoint& at)
     w->move(at);
 }
 
-// Moves `window` off `dialog` within the work area of the dialog's screen; where the dialog as it
-// stands leaves no room beside it, the dialog moves over too, so that both show whole.
+// Moves `dialog` off `window` within the work area of the dialog's screen: the window stays where
+// the program put it (a tool window at its place in the design window's layout), the dialog goes
+// beside it, or where it covers least of it when no side has room.
 void MoveClearOf(QWidget* window, QWidget* dialog)
 {
     if (!window->isVisible() || !dialog->isVisible()) return;
@@ -93,15 +82,8 @@ void MoveClearOf(QWidget* window, QWidget* dialog)
     const QRect other = dialog->geometry().marginsAdded(dialogBorder.isNull() ? windowBorder : dialogBorder);
     const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
     if (!screen) return;
-    const QRect work = screen->availableGeometry();
-    const QPoint place = PlaceClearOf(frame, other, work);
-    QPoint windowAt, dialogAt;
-    if (QRect(place, frame.size()).intersects(other) && PlaceSideBySide(frame, other, work, windowAt, dialogAt)) {
-        MoveFrameTo(window, windowAt);
-        MoveFrameTo(dialog, dialogAt); // the frame is placed, as `other` is
-        return;
-    }
-    if (place != frame.topLeft()) MoveFrameTo(window, place);
+    const QPoint place = PlaceClearOf(other, frame, screen->availableGeometry());
+    if (place != other.topLeft()) MoveFrameTo(dialog, place);
 }
 
 constexpr const char* kWatchName = "dvModalDialogWatch";

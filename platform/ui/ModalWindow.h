@@ -10,9 +10,10 @@ class CWnd;
 namespace dv {
 
 // The program's modal dialog running now (if any; not a file dialog or message box) finds
-// `window` beside it rather than over it, now and whenever either shows again while the dialog
-// runs: the window moves (PlaceClearOf), the dialog stays whole where it is. The window and the
-// dialog may show in either order.
+// `window` beside it rather than under it, now and whenever either shows again while the dialog
+// runs: the window stays where the program put it (a tool window at its place in the layout of the
+// design window, clear of the main window's menus), the dialog moves off it (PlaceClearOf), whole
+// inside the work area. The window and the dialog may show in either order.
 void KeepClearOfModalDialog(CWnd& window);
 
 // Lends the modeless `window` to the modal `dialog` (before or while it runs) as a window made
@@ -34,10 +35,5 @@ QPoint InsideArea(const QRect& window, const QRect& work);
 // along that side; where none of these is clear, the one that covers least of `other`. A window
 // that covers nothing of `other` stays where it is.
 QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work);
-
-// Where neither side of `other` has room for `window` but `work` is wide enough for both: the two
-// side by side, the window first, the pair centred across `work`, each at its own height (kept
-// inside `work`). False, and nothing set, when they do not fit side by side.
-bool PlaceSideBySide(const QRect& window, const QRect& other, const QRect& work, QPoint& windowAt, QPoint& otherAt);
 
 } // namespace dv

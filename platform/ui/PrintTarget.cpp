@@ -2,6 +2,10 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -109,7 +113,7 @@ std::unique_ptr<QPrinter> PagePrinter(const CString& printer)
     return sheet;
 }
 
-bool QtPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer)
+bool QtPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer, const CString& folder)
 {
     QPrinter qprinter(QPrinter::HighResolution);
     if (printer && !printer->IsEmpty()) {
@@ -121,6 +125,18 @@ bool QtPrintDialogs::ChoosePrinter(const CString& documentName, CString* printer
     }
     qprinter.setDocName(QString::fromLocal8Bit(static_cast<const char*>(documentName)));
     QPrintDialog dialog(&qprinter);
+    // A file printed to starts in the document's folder, named after the document, where Qt
+    // would start it in the folder the program was started from or the home folder.
+    if (!folder.IsEmpty() && qprinter.outputFileName().isEmpty()) {
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(QDir(QString::fromUtf8(folder.c_str(), folder.GetLength()))
+                              .filePath(QFileInfo(QString::fromLocal8Bit(static_cast<const char*>(documentName)))
+                                            .completeBaseName() +
+                                        QStringLiteral(".pdf")));
+    }
+    // A dialog of fixed size, as it grows and shrinks with its options: the window manager draws
+    // no sizing handle under it.
+    if (dialog.layout()) dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (dialog.exec() != QDialog::Accepted) return false;
     QString answer = qprinter.outputFileName().isEmpty() ? qprinter.printerName() : qprinter.outputFileName();
     if (printer) *printer = CString(answer.toLocal8Bit().constData());

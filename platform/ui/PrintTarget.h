@@ -55,7 +55,7 @@ int DrawViewPages(CView* view, CDC* dc, CPrintInfo& info);
 // The print dialog on screen (QPrintDialog; its "print to file" answers the file's path).
 class QtPrintDialogs : public PrintDialogService {
 public:
-    bool ChoosePrinter(const CString& documentName, CString* printer) override;
+    bool ChoosePrinter(const CString& documentName, CString* printer, const CString& folder = CString()) override;
     bool SetupPrinter(CString* printer) override;
 };
 

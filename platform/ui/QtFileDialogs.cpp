@@ -1,6 +1,9 @@
 #include "platform/ui/QtFileDialogs.h"
 
+#include "platform/base/Document.h"
 #include "platform/base/SystemPath.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WinApp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -95,10 +98,21 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     if (!request.fileName.IsEmpty()) dialog.selectFile(FromPath(request.fileName));
 }
 
+CString ActiveDocumentFolder()
+{
+    auto* frame = DvDynamicDowncast<CFrameWnd>(AfxGetMainWnd());
+    CDocument* doc = frame && frame->GetSafeHwnd() ? frame->GetActiveDocument() : nullptr;
+    return doc ? doc->GetFolder() : CString();
+}
+
 bool QtFileDialogs::Run(const FileDialogRequest& request, CString& path)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    ConfigureFileDialog(dialog, request);
+    // A dialog told no folder starts in the folder of the design the person works on, not in
+    // the one the program was started from.
+    FileDialogRequest asked = request;
+    if (asked.initialFolder.IsEmpty()) asked.initialFolder = ActiveDocumentFolder();
+    ConfigureFileDialog(dialog, asked);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;

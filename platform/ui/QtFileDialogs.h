@@ -21,5 +21,7 @@ public:
 QStringList QtNameFilters(const CString& filter);
 // Sets up `dialog` for `request` (mode, filters, folder, name, title, default suffix).
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// The folder of the main window's active document (CDocument::GetFolder); empty without one.
+CString ActiveDocumentFolder();
 
 } // namespace dv

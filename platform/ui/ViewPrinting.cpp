@@ -79,7 +79,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
         return info->m_printerName.IsEmpty() ? FALSE : TRUE;
     }
     CString title = GetDocument() ? GetDocument()->GetTitle() : CString();
-    return dv::PrintDialogs().ChoosePrinter(title, &info->m_printerName) ? TRUE : FALSE;
+    const CString folder = GetDocument() ? GetDocument()->GetFolder() : CString();
+    return dv::PrintDialogs().ChoosePrinter(title, &info->m_printerName, folder) ? TRUE : FALSE;
 }
 
 void CView::OnFilePrint()

@@ -28,9 +28,19 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
+#ifdef DV_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -97,10 +107,79 @@ void NoteFrame(const WndLink& link, const QWidget* w, const QMargins& frame)
     SeenFrames()[-1] = frame;
 }
 
+#ifdef DV_HAVE_XCB
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+#endif
+
+// The frame the window manager says it would give the window, asked before the window maps
+// (_NET_REQUEST_FRAME_EXTENTS): a window manager gives a window that can be sized another frame
+// than one of fixed size (a sizing handle under it), so the frame of one kind is no guess for the
+// other. Null where there is no answer within a tenth of a second (no X, no window manager).
+QMargins AskedFrame(const WndLink& link)
+{
+#ifdef DV_HAVE_XCB
+    QWidget* w = link.widget;
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!w || !w->isWindow() || !w->testAttribute(Qt::WA_WState_Created) || !x11 || !x11->connection()) return {};
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t window = static_cast<xcb_window_t>(w->winId());
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = Atom(c, "_NET_FRAME_EXTENTS");
+    if (screens.rem <= 0 || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return {};
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window;
+    ask.type = request;
+    xcb_send_event(c, 0, screens.data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        QMargins frame;
+        bool answered = false;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                             static_cast<int>(v[3]));
+            answered = true;
+        }
+        std::free(reply);
+        if (answered) return frame;
+        QThread::msleep(2);
+    } while (clock.elapsed() < 100);
+#else
+    (void)link;
+#endif
+    return {};
+}
+
 QMargins ExpectedFrame(const WndLink& link)
 {
-    auto it = SeenFrames().find(FrameKind(link));
-    if (it == SeenFrames().end()) it = SeenFrames().find(-1);
+    const int kind = FrameKind(link);
+    auto it = SeenFrames().find(kind);
+    if (it == SeenFrames().end()) {
+        // A kind not seen yet: the window manager is asked once, for the first window of that
+        // kind that has its own window to ask about.
+        static std::unordered_map<int, bool> asked;
+        if (!asked[kind] && link.widget && link.widget->testAttribute(Qt::WA_WState_Created)) {
+            asked[kind] = true;
+            const QMargins frame = AskedFrame(link);
+            if (!frame.isNull()) return SeenFrames()[kind] = frame;
+        }
+        it = SeenFrames().find(-1);
+    }
     return it == SeenFrames().end() ? QMargins() : it->second;
 }
 
@@ -188,6 +267,7 @@ void PlaceTopLevel(WndLink& link, QWidget* w, std::optional<QPoint> position, st
                               : w->size();
     const QPoint at = position ? *position + QPoint(frame.left(), frame.top()) : w->geometry().topLeft();
     link.expectedSize = client;
+    if (HasFixedSize(link)) w->setFixedSize(client);
     w->setGeometry(QRect(at, client));
 }
 
@@ -296,6 +376,17 @@ QRect WindowRectInParent(const WndLink& link)
     QWidget* parentClient = ParentClientOf(link);
     if (!parentClient || parentClient == w->parentWidget()) return w->geometry();
     return {parentClient->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()};
+}
+
+bool HasFixedSize(const WndLink& link)
+{
+    return link.isDialog && link.widget && link.widget->isWindow() && !(link.style & WS_THICKFRAME);
+}
+
+void SetClientSize(WndLink& link, QWidget* w, const QSize& client)
+{
+    if (HasFixedSize(link)) w->setFixedSize(client);
+    else w->resize(client);
 }
 
 void PlaceWindowRect(WndLink& link, const QRect& rect, bool move, bool size)

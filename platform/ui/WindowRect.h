@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -27,6 +28,12 @@ void PlaceWindowRect(WndLink& link, const QRect& rect, bool move = true, bool si
 // Centres a top-level window on the area, frame included, inside `bounds` (unless they are empty);
 // a window not framed yet is centred again when its frame is known.
 void CentreWindowRect(WndLink& link, const QRect& area, const QRect& bounds);
+// A top-level dialog without a sizing border (WS_THICKFRAME) has the size the program gives it:
+// the window manager is told that size is fixed, and draws no sizing handle or grips for it (a
+// handle with grips reads as a frame line cut by tick marks under the dialog). SetClientSize sizes
+// the client and keeps such a dialog fixed at the new size.
+bool HasFixedSize(const WndLink& link);
+void SetClientSize(WndLink& link, QWidget* w, const QSize& client);
 // Called for the window's own Qt events: after some of them a frame that was not known may be.
 void NoteWindowEvent(WndLink& link, QEvent::Type type);
 // The window's link goes: what this file kept for it goes too.

@@ -185,6 +185,20 @@ bool HandleQtEvent(WndLink& link, QEvent* e, bool fromClient)
         Deliver(wnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
         return false;
     }
+    case QEvent::WindowStateChange: {
+        // A top-level window minimised or brought back from it hears so as the window system tells
+        // it: WM_SIZE with SIZE_MINIMIZED, then SIZE_RESTORED (or SIZE_MAXIMIZED). The client
+        // keeps its size meanwhile, and so do the sizes given.
+        if (!w->isWindow()) return false;
+        const bool minimised = w->isMinimized();
+        const bool was = (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) != 0;
+        if (minimised == was) return false;
+        const UINT type = minimised ? SIZE_MINIMIZED : w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        QWidget* client = link.Client();
+        Deliver(wnd, WM_SIZE, type,
+                MAKELPARAM(static_cast<DWORD>(client->width()), static_cast<DWORD>(client->height())));
+        return false;
+    }
     case QEvent::EnabledChange: Deliver(wnd, WM_ENABLE, w->isEnabled() ? TRUE : FALSE, 0); return false;
     case QEvent::Close:
         Deliver(wnd, WM_CLOSE, 0, 0);

@@ -62,15 +62,15 @@ void CDesignHost::MoveMainFrame(const RECT& rect)
     if (!frame) return;
     ::MoveMainFrame(rect);
     // The main window takes the screen's width beside the method box; the design's open solution
-    // map may stand over its right part (Organize all puts it there): the design windows then end
-    // where the map begins, which shows no pane under it.
-    int limit = std::numeric_limits<int>::max();
-    RECT map{0, 0, 0, 0};
-    const CMethodPanel* panel = m_doc.GetMethodPanel();
-    if (panel && panel->HasWindow() && panel->GetSolutionMapRect(map) && map.left < rect.right &&
-        map.right >= rect.right && map.top < rect.bottom && map.bottom > rect.top)
-        limit = static_cast<int>(map.left);
-    if (frame->m_hWnd) frame->SetCoverLimit(limit);
+    // map may stand over its right part (Organize all puts it there): the design windows and the
+    // bars then end where the map begins, which shows no pane under it, for as long as it stands
+    // there. Moved away, minimised or closed, it leaves them the room again.
+    CWnd* map = nullptr;
+    if (auto* box = dynamic_cast<CMethodBox*>(m_doc.GetMethodPanel()); box && box->HasWindow()) {
+        CSolutionMapDlg* dlg = box->Method().GetSolutionMap();
+        if (dlg && dlg->GetSafeHwnd()) map = dlg;
+    }
+    if (frame->m_hWnd) frame->SetCoveringWindow(map);
 }
 
 HMENU__* CDesignHost::GetMainMenu() { return ::GetMainMenu().GetSafeHmenu(); }

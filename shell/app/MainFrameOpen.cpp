@@ -95,6 +95,9 @@ CCtrolDoc* CMainFrame::ReadDesignIntoNewDocument(const CString& path)
         doc->OnCloseDocument();
         return nullptr;
     }
+    // It keeps no name, but belongs with the file it came from: Save As and the other file
+    // dialogs start in that folder.
+    doc->SetSourceFolder(dv::FolderOf(path));
     doc->UpdateAllWindows(nullptr, 0, nullptr);
     return doc;
 }

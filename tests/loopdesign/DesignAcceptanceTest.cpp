@@ -221,3 +221,47 @@ TEST(DesignAcceptance, AKeptCompensatorWithNoFiniteValueIsNamed)
     const std::string why = d.NonFiniteLoop(&spoilt).c_str();
     EXPECT_EQ(why.rfind("the compensator has no finite value at ", 0), 0u) << why;
 }
+
+// A loop designed by hand (the Manual method, here with its integrator at 1 GHz) or analysed with
+// gains given has no map of its own: its map is the K method's, the one its K tab designs by. Its
+// band holds the points the K factor's Type 3 of the model accepts, as the K design's map does.
+TEST(DesignAcceptance, AHandPlacedOrGivenDesignsMapIsTheKMethods)
+{
+    const std::vector<double> fcs = {1e3, 5e3, 10e3, 20e3, 40e3, 80e3};
+    const std::vector<double> phms = {30, 50, 70, 100, 130};
+    struct Case {
+        const char* name;
+        int method;
+        int fixed;
+    };
+    for (const Case& c : {Case{"manual", 2, 0}, Case{"given gains", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        CDocDat map;
+        VoltageModeBuckLoop(map, 4, 20000, 60);
+        ASSERT_EQ(map.CalculateRegulator(0, 0, nullptr), 1);
+        map.m_values.designMethod = c.method;
+        map.m_values.manualFreqs = {6942, 6942, 57620, 57620, 1e9};
+        if (c.method == 2) {
+            ASSERT_EQ(map.CalculateRegulator(0, 0, nullptr), 1);
+        }
+        map.m_own.fixedCompensator = c.fixed;
+        std::vector<double> lower, upper;
+        map.SolutionMapBands(fcs, lower, upper);
+        // The record keeps its own method.
+        EXPECT_EQ(map.m_values.designMethod, c.method);
+        EXPECT_EQ(map.m_own.fixedCompensator, c.fixed);
+        int inBand = 0;
+        for (size_t i = 0; i < fcs.size(); ++i) {
+            for (double PhM : phms) {
+                SCOPED_TRACE(testing::Message() << fcs[i] << " Hz, " << PhM << " deg");
+                const IndependentBuck model(*map.GetPlant(), fcs[i], PhM);
+                if (model.reachable && model.Tie(PhM, 0.5)) continue;
+                if (std::abs(PhM - lower[i]) <= 0.2 || std::abs(PhM - upper[i]) <= 0.2) continue;
+                const bool in = PhM > lower[i] && PhM < upper[i];
+                EXPECT_EQ(in, model.Accepts(PhM));
+                inBand += in;
+            }
+        }
+        EXPECT_GT(inBand, 5);
+    }
+}

@@ -177,6 +177,67 @@ TEST_F(DialogsScreen, DoubleLoopAndPfcDataInputShowTheirElementsWhole)
     Shot("dialogs-15-pfc");
 }
 
+// What the window manager lets a person do to the shown window whose title matches the pattern
+// (its _NET_WM_ALLOWED_ACTIONS), and the frame it drew round it (left, right, top, bottom).
+std::string AllowedActions(const std::string& pattern)
+{
+    return RunTool("xprop", {"-id", WindowId(pattern), "_NET_WM_ALLOWED_ACTIONS"});
+}
+
+std::vector<int> FrameExtents(const std::string& pattern)
+{
+    std::string text = RunTool("xprop", {"-id", WindowId(pattern), "_NET_FRAME_EXTENTS"});
+    const size_t eq = text.find('=');
+    std::vector<int> extents;
+    if (eq == std::string::npos) return extents;
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream values(text.substr(eq + 1));
+    for (int v = 0; values >> v;) extents.push_back(v);
+    return extents;
+}
+
+// The dialogs a person cannot size (What is new, the initial dialog, the single-loop data input,
+// the print dialog) are of fixed size for the window manager, which then draws no sizing handle
+// under them: a frame line with the handle's grips would stand cut under the dialog. The solution
+// map, which can be sized, keeps its handle.
+TEST_F(DialogsScreen, DialogsThatCannotBeSizedHaveNoSizingHandle)
+{
+    session = std::make_unique<Session>(home, std::vector<std::string>{});
+    ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
+    const auto expectFixed = [&](const std::string& title, const std::string& shot) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(session->WaitForWindowTitled(title)) << session->Log();
+        QThread::msleep(400);
+        Shot(shot, 0);
+        EXPECT_EQ(AllowedActions(title).find("_NET_WM_ACTION_RESIZE"), std::string::npos);
+        const std::vector<int> frame = FrameExtents(title);
+        ASSERT_EQ(frame.size(), 4u);
+        EXPECT_EQ(frame[3], frame[0]) << "the frame's bottom is a border as its sides, no handle";
+    };
+    expectFixed("^What is new in this version$", "dialogs-16-what-is-new");
+    session->ActivateWindowTitled("^What is new in this version$");
+    session->Keys({"Escape"});
+    expectFixed("^Initial dialog$", "dialogs-17-initial");
+    session->ActivateWindowTitled("^Initial dialog$");
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Initial dialog$"));
+    // File > Open default: the single-loop design with its method panel and solution map.
+    session->ActivateMainWindow();
+    session->Keys({"alt+f", "d"});
+    ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
+    QThread::msleep(500);
+    EXPECT_NE(AllowedActions("^Solution map$").find("_NET_WM_ACTION_RESIZE"), std::string::npos)
+        << "the map can be sized";
+    ASSERT_FALSE(OpenDataInput().isEmpty()) << session->Log();
+    expectFixed("single loop data input", "dialogs-18-single-loop");
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled("single loop data input"));
+    // File > Print > Transfer function magnitudes (dB)...
+    ASSERT_TRUE(session->KeysToMainWindowUntil({"alt+f", "p", "Return"}, "^Print$")) << session->Log();
+    expectFixed("^Print$", "dialogs-19-print");
+    session->Keys({"Escape"});
+}
+
 TEST_F(DialogsScreen, ThreePhaseWindowsShowTheProgramsIconAlsoWhenOpenedAgain)
 {
     session = std::make_unique<Session>(home, std::vector<std::string>{});

@@ -104,8 +104,20 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     Shot("plant-dialog-closed");
 }
 
-// After a complete design the solution map opens beside "Modify Data", stays after its Exit, and
-// once closed the panel's Map button brings it back.
+// The solution map stands where the design window's layout puts it: from the top of the screen,
+// its right edge at the method panel's left, clear of the main window's menus and status values.
+void ExpectMapBesideThePanel(Session& session, const char* when)
+{
+    SCOPED_TRACE(when);
+    const QRect map = session.FrameRectTitled("^Solution map$");
+    const QRect panel = session.FrameRectTitled("^ Method$");
+    EXPECT_LE(std::abs(map.right() + 1 - panel.left()), 2) << "map " << Text(map) << ", panel " << Text(panel);
+    EXPECT_LE(map.top(), Screen().Rect().top() + 2) << Text(map);
+}
+
+// After a complete design the solution map opens beside the method panel, where the design
+// window's layout puts it (not over the main window's menus), and "Modify Data" stands beside it;
+// it stays there after the dialog's Exit, and once closed the panel's Map button brings it back.
 TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
 {
     session = std::make_unique<Session>(home, std::vector<std::string>{});
@@ -133,6 +145,7 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
     Shot("modify-data-and-map");
     EXPECT_FALSE(dialog.intersects(map)) << "Modify Data " << Text(dialog) << ", map " << Text(map);
     EXPECT_TRUE(Screen().Rect().contains(map)) << Text(map);
+    ExpectMapBesideThePanel(*session, "beside Modify Data");
     // Beside the dialog is not enough: the main window the dialog brought up stands under the map.
     {
         const std::vector<std::string> stacking = session->StackingTitles();
@@ -153,6 +166,7 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
     QThread::msleep(800);
     EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << "the map went with Modify Data";
     Shot("after-modify-data-exit");
+    ExpectMapBesideThePanel(*session, "after Modify Data");
 
     // Closed by its window's close button, the map comes back from the panel's Map button.
     ASSERT_TRUE(session->ActivateWindowTitled("^Solution map$"));

@@ -399,6 +399,7 @@ void CMethod::OnSelchangeTabs(NMHDR*, LRESULT* result)
             m_phM = NumbToElect(dat.getPhM());
             m_fc = NumbToElect(dat.getFc());
             UpdateData(FALSE);
+            FollowDesignOnMap(false);
             return;
         }
         DesignChosenTab(points);

@@ -58,6 +58,7 @@ public:
     bool SetSolutionPoint(double fc, double phM, int showMessages, int& result);
     void ShowSolutionMap(bool show);
     void CloseSolutionMap();
+    void SolutionMapMinimised(bool minimised);
     // The panel and its open map in use beside the modal dialog about to run: the panel lent to
     // it, the map made again once the dialog shows.
     void LendToDialog(CWnd& dialog);
@@ -101,6 +102,9 @@ public:
     void FillSolutionMapFrom(const double* frequencies, const double* lower, const double* upper,
                              const double* extra, int count, int compensatorType);
     void MarkDesignPoint();
+    // A design made elsewhere than in the panel (its own calculations follow their own): the map
+    // filled again and its point marked.
+    void FollowDesign();
     CSolutionMapDlg* GetSolutionMap() const { return m_solutionMap.get(); }
     // The equation editor of an equation compensator, or null.
     CCompensatorSCode* GetEquationEditor() const { return m_editor.get(); }
@@ -190,6 +194,23 @@ private:
 
     // Makes (when needed) and shows the equation editor, and widens the panel to hold it.
     void OpenEquationEditor();
+    // The open map after an action of the panel: its bands filled again when the method they are
+    // designed by, or K plus on the K plus method, is no longer the one they were filled for (the
+    // only inputs of theirs the panel changes), or always when `inputsChanged`; then the point.
+    void FollowDesignOnMap(bool inputsChanged);
+
+    // What the map's bands were last filled for.
+    struct MapBandsKey {
+        const CDocDat* record = nullptr;
+        int method = -1;
+        double kPlus = 0;
+        bool operator==(const MapBandsKey&) const = default;
+    };
+    MapBandsKey CurrentMapBandsKey() const;
+    MapBandsKey m_mapBandsKey;
+    // While the panel's own calculation runs: the document's notice of the design is the
+    // panel's to answer when it ends.
+    bool m_calculating = false;
 
     std::unique_ptr<CSolutionMapDlg> m_solutionMap;
     std::unique_ptr<CCompensatorSCode> m_editor;
@@ -248,9 +269,11 @@ public:
     void OpenSolutionMap() override { m_method.OpenSolutionMap(); }
     void ShowSolutionMap(bool show) override { m_method.ShowSolutionMap(show); }
     void CloseSolutionMap() override { m_method.CloseSolutionMap(); }
+    void SolutionMapMinimised(bool minimised) override { m_method.SolutionMapMinimised(minimised); }
     bool GetSolutionMapRect(RECT& rect) const override { return m_method.GetSolutionMapRect(rect); }
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }
+    void FollowDesign() override { m_method.FollowDesign(); }
     void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
     void LendToDialog(CWnd& dialog) override { m_method.LendToDialog(dialog); }
 

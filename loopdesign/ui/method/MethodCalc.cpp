@@ -70,11 +70,15 @@ int CMethod::Calculate(int showMessages)
     v.noSolution = 0;
 
     int result = 0;
+    m_calculating = true;
     if (m_designType == CCtrolDoc::kDesignDoubleLoop || m_designType == CCtrolDoc::kDesignPfc)
         result = m_doc.CalcDoubleLoop(0, 0, showMessages, m_panelLoop);
     else
         result = m_doc.CalcSingleLoop(0, showMessages);
+    m_calculating = false;
     ShowResults(result);
+    // A change of method or of K plus changes the map's bands.
+    FollowDesignOnMap(false);
 
     if (result) {
         CString status;

@@ -44,8 +44,8 @@ void CMethod::OpenSolutionMap()
 {
     if (!m_record || method::IsEquationKind(CompensatorType())) return;
     if (m_solutionMap && m_solutionMap->GetSafeHwnd()) {
-        // A map hidden on the way (its design window went inactive) comes back.
-        m_solutionMap->ShowWindow(SW_SHOW);
+        // A map hidden on the way (its design window went inactive) or minimised comes back.
+        m_solutionMap->ShowWindow(m_solutionMap->IsIconic() ? SW_RESTORE : SW_SHOW);
         dv::KeepClearOfModalDialog(*m_solutionMap);
         m_solutionMap->SetActiveWindow();
         ShowItem(IDC_MAP, false);
@@ -92,6 +92,27 @@ void CMethod::FillSolutionMap()
     std::vector<double> f(kMapPoints), lower(kMapPoints), upper(kMapPoints), extra(kMapPoints);
     if (!m_doc.CalcRegulatorResponse(kMapPoints, f.data(), lower.data(), upper.data(), extra.data(), type)) return;
     FillSolutionMapFrom(f.data(), lower.data(), upper.data(), extra.data(), kMapPoints, type);
+    if (m_solutionMap) m_mapBandsKey = CurrentMapBandsKey();
+}
+
+CMethod::MapBandsKey CMethod::CurrentMapBandsKey() const
+{
+    if (!m_record) return {};
+    const int method = m_record->SolutionMapMethod();
+    return {m_record, method, method == 1 ? m_record->m_values.kPlus : 0.0};
+}
+
+void CMethod::FollowDesignOnMap(bool inputsChanged)
+{
+    if (!m_solutionMap || !m_solutionMap->GetSafeHwnd() || !m_record) return;
+    if (!inputsChanged && CurrentMapBandsKey() == m_mapBandsKey) return;
+    FillSolutionMap();
+    MarkDesignPoint();
+}
+
+void CMethod::FollowDesign()
+{
+    if (!m_calculating) FollowDesignOnMap(true);
 }
 
 void CMethod::FillSolutionMapFrom(const double* frequencies, const double* lower, const double* upper,
@@ -138,6 +159,11 @@ void CMethod::ShowSolutionMap(bool show)
     m_solutionMap->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
     // While the map is out of sight the Map button brings it back.
     ShowItem(IDC_MAP, !show);
+}
+
+void CMethod::SolutionMapMinimised(bool minimised)
+{
+    if (m_solutionMap && m_solutionMap->GetSafeHwnd()) ShowItem(IDC_MAP, minimised);
 }
 
 void CMethod::CloseSolutionMap()
@@ -254,6 +280,8 @@ int CMethod::CalculateKeeping(int showMessages, const std::function<void()>& cha
         kept.PutBack();
         ShowResults(m_record->m_values.noSolution ? 0 : 1);
         m_doc.UpdateStatusBar(TRUE);
+        // The method put back may not be the one the calculation filled the map for.
+        FollowDesignOnMap(false);
     }
     return result;
 }

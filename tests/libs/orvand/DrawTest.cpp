@@ -234,8 +234,10 @@ TEST_F(DrawTest, YLabelsOfAThirdLayoutDoNotOverlap)
     EXPECT_GE(runs.back().second, b - 2) << "the label of the minimum";
 }
 
-// Labels wider than their spacing (-100 m .. 1 in steps of 100 m on 300 units): the labels at
-// the two ends stay, and next to each a blank of at least one average character is kept free.
+// Labels wider than their spacing (-100 m .. 1 in steps of 100 m on 300 units) are drawn at even
+// steps, every other tick on the multiples of 200 m: 0 .. 1 in 200 m steps, the end at -100 m
+// off them left without a label, and next to each label a blank of at least one average
+// character kept free.
 TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
 {
     g.m_draw = GrafiDrawSwitches{0, 0, 0, 1, 0, 0, 0, 0, 0};
@@ -245,13 +247,74 @@ TEST_F(DrawTest, XLabelsWiderThanTheirSpacingDoNotRunTogether)
     canvas.dc.GetTextMetrics(&tm);
     const int w = tm.tmAveCharWidth;
     const int top = kBottom + 2, bottom = kBottom + 2 + tm.tmHeight;
-    const int first = canvas.dc.GetTextExtent(CString("-100 m")).cx;
+    const int wide = canvas.dc.GetTextExtent(CString("-100 m")).cx;
     const int last = canvas.dc.GetTextExtent(CString("1")).cx;
-    ASSERT_GT(first, 300 / 11) << "the first label is wider than a division: the next would overlap it";
-    EXPECT_GT(canvas.count(kText, kLeft, top, kLeft + first - 1, bottom), 0) << "the first label";
-    EXPECT_EQ(canvas.count(kText, kLeft + first, top, kLeft + first + w - 1, bottom), 0) << "a blank after it";
+    ASSERT_GT(wide, 300 / 11) << "the first label is wider than a division: the next would overlap it";
+    // The ticks of 0, 200 m, ... lie at kLeft + 300 (v + 0.1) / 1.1.
+    const auto at = [](double v) { return kLeft + static_cast<int>(std::lround(300 * (v + 0.1) / 1.1)); };
+    const int zero = canvas.dc.GetTextExtent(CString("0")).cx;
+    EXPECT_EQ(canvas.count(kText, kLeft, top, at(0) - zero / 2 - 2, bottom), 0) << "no label of the end at -100 m";
+    for (double v : {0.0, 0.2, 0.4, 0.6, 0.8}) {
+        SCOPED_TRACE(v);
+        EXPECT_GT(canvas.count(kText, at(v) - 1, top, at(v) + 1, bottom), 0) << "a label on its tick";
+    }
+    for (double v : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(canvas.count(kText, at(v) - w / 2, top, at(v) + w / 2, bottom), 0) << "a blank between two labels";
+    }
     EXPECT_GT(canvas.count(kText, kRight - last, top, kRight - 1, bottom), 0) << "the last label";
     EXPECT_EQ(canvas.count(kText, kRight - last - w, top, kRight - last - 1, bottom), 0) << "a blank before it";
+}
+
+// Which tick labels an axis draws, worked by hand for boxes of 7 units a character (a label
+// "10 m" is 28 wide), inner labels centred on their ticks, the first written rightwards from its
+// tick and the last leftwards, a gap of 7 between labels on a row, none in a column: ranges by
+// the room the axis has.
+TEST(TickLabels, EvenlySpacedLabels)
+{
+    using orvand_draw::EvenlySpacedLabels;
+    struct Case {
+        const char* what;
+        double min, max, step;
+        int length;     // units from the first tick to the last
+        bool column;    // a Y axis: 13 units a line, the labels bottom up
+        std::vector<size_t> shown;
+    };
+    const Case cases[] = {
+        // Nine ticks 26.25 apart: a label and the gap take 35, every other one 52.5 apart fits.
+        {"two line periods 0 .. 40 m in 5 m steps, 210 wide", 0, 0.04, 0.005, 210, false, {0, 2, 4, 6, 8}},
+        {"the same, 420 wide: every tick", 0, 0.04, 0.005, 420, false, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        // 12.5 apart: every fourth tick (20 m, 50 apart; the last label 72..100 clears 36..64).
+        {"the same, 100 wide", 0, 0.04, 0.005, 100, false, {0, 4, 8}},
+        // -50 u .. 300 u in 50 u steps, 35.7 apart: the hundreds, the end at -50 u off them
+        // ("200 u" 162..197 clears "300 u" 215..250).
+        {"a step response -50 u .. 300 u, 250 wide", -50e-6, 300e-6, 50e-6, 250, false, {1, 3, 5, 7}},
+        // 28.6 apart: "200 u" 126..161 and "300 u" 165..200 come too close; every 200 u.
+        {"the same, 200 wide", -50e-6, 300e-6, 50e-6, 200, false, {1, 5}},
+        // Ticks 3 .. 43 miss the multiples of 20: counted from the first, 40 apart.
+        {"a minimum between two steps, 80 wide", 3, 43, 10, 80, false, {0, 2, 4}},
+        // The maximum 0.19 past the last whole step of 25 counts as on it.
+        {"an end just past its last whole step", 0, 100.19, 25, 400, false, {0, 1, 2, 3, 4}},
+        // Lines 9 apart overlap; 18 apart they do not.
+        {"a column of eleven lines, 90 high", 0, 100, 10, 90, true, {0, 2, 4, 6, 8, 10}},
+        {"the same, 200 high", 0, 100, 10, 200, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> ticks = orvand_draw::LinearTicks(c.min, c.max, c.step);
+        std::vector<CRect> boxes;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const int at = static_cast<int>(std::lround(c.length * (ticks[i] - c.min) / (c.max - c.min)));
+            if (c.column) {
+                boxes.emplace_back(0, 1000 - at - 13, 30, 1000 - at);
+                continue;
+            }
+            const int width = 7 * CGrafi::CalStrFromVal1Electr(ticks[i], c.step).GetLength();
+            const int left = i == 0 ? at : i + 1 == ticks.size() ? at - width : at - width / 2;
+            boxes.emplace_back(left, 0, left + width, 12);
+        }
+        EXPECT_EQ(EvenlySpacedLabels(boxes, ticks, c.step, c.column ? 0 : 7), c.shown);
+    }
 }
 
 // An end label aligned inwards would crowd the label next to it: it stands on its tick instead,

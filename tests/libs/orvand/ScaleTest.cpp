@@ -102,6 +102,37 @@ TEST(Scale, VariantBWorkedExamples)
     }
 }
 
+// A range gets the same steps at every power of ten: the time axis of two 50 Hz line periods,
+// 0..40 ms, reads 0, 10 m, 20 m, 30 m, 40 m as 0..40 would, not steps halved to 5 m because the
+// fill of its grid (0.8 exactly) was computed a hair below 0.8. Worked out by hand at the unit
+// scale, both variants (B without a division limit, as the waveform panes' time axes).
+TEST(Scale, TheSameRangeGetsTheSameStepsAtEveryPowerOfTen)
+{
+    struct Case {
+        double a, b;
+        Scale wantA, wantB;
+    };
+    const Case cases[] = {
+        {0, 4, {0, 4, 1, 0.2}, {0, 4, 1, 0.2}},     // fills 0.8 of its grid to 5
+        {1, 5, {1, 5, 1, 0.2}, {1, 5, 1, 0.2}},     // the same above a lower snap
+        {0, 2, {0, 2, 0.5, 0.1}, {0, 2, 1, 0.2}},   // fills half of its grid to 4
+        {0, 8, {0, 8, 1, 0.5}, {0, 8, 1, 0.5}},
+    };
+    for (const Case& c : cases) {
+        for (int k = -12; k <= 9; ++k) {
+            const double p = std::pow(10.0, k);
+            SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b) + " x 1e" + std::to_string(k));
+            for (const auto& [got, want] : {std::pair{variantA(c.a * p, c.b * p), c.wantA},
+                                            std::pair{variantB(c.a * p, c.b * p, 0), c.wantB}}) {
+                EXPECT_NEAR(got.min, want.min * p, 1e-9 * p);
+                EXPECT_NEAR(got.max, want.max * p, 1e-9 * p);
+                EXPECT_NEAR(got.major, want.major * p, 1e-9 * p);
+                EXPECT_NEAR(got.minor, want.minor * p, 1e-9 * p);
+            }
+        }
+    }
+}
+
 TEST(Scale, GraphWithoutSeriesKeepsItsScale)
 {
     CGrafi g;

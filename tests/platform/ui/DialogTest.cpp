@@ -374,6 +374,36 @@ TEST_F(DialogTest, ControlsSitWhereTheTemplatePutsThem)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// A dialog without a sizing border (the sample) tells the window manager its size is fixed, the
+// size its template gives it and any size the program gives it later, so that no sizing handle
+// is drawn under it; one with a sizing border can be sized by the person.
+TEST_F(DialogTest, OnlyADialogWithASizingBorderCanBeSizedByThePerson)
+{
+    static const dv::DialogTemplate sizable = {
+        IDD_SAMPLE + 1, "Sizable", 0, 0, 220, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, "MS Shell Dlg",
+        8, {PUSHBUTTON("Cancel", IDCANCEL, 163, 25, 50, 14)}};
+    struct Case {
+        const dv::DialogTemplate* t;
+        bool fixed;
+    };
+    for (const Case& c : {Case{&kSample, true}, Case{&sizable, false}}) {
+        SCOPED_TRACE(c.t->caption);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(*c.t, nullptr));
+        QWidget* w = dv::QtWidget(&dlg);
+        ASSERT_NE(w, nullptr);
+        // 220 x 140 dialog units at 6 x 13 pixels per 4 x 8.
+        EXPECT_EQ(w->size(), QSize(330, 228));
+        EXPECT_EQ(w->minimumSize() == w->size() && w->maximumSize() == w->size(), c.fixed);
+        CRect outer;
+        dlg.GetWindowRect(&outer);
+        dlg.MoveWindow(outer.left, outer.top, outer.Width() + 40, outer.Height() + 30);
+        EXPECT_EQ(w->size(), QSize(370, 258)) << "the program sizes it";
+        EXPECT_EQ(w->minimumSize() == w->size() && w->maximumSize() == w->size(), c.fixed);
+        dlg.DestroyWindow();
+    }
+}
+
 TEST(DialogLoop, DoModalRunsARealModalLoopWithoutScripts)
 {
     dv::ScriptedMessageBoxes boxes;

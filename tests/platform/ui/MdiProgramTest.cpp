@@ -11,6 +11,7 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintTarget.h"
+#include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/TestDriver.h"
@@ -329,6 +330,10 @@ TEST_F(MdiProgram, ItsViewPrintsOneA4PageThroughThePrintDialog)
     EXPECT_EQ(dv::uitest::PdfPageCount(bytes), 1);
     EXPECT_TRUE(boxes.log.empty());
 
+    // A design with no file starts a file printed to in the dialog's own folder.
+    ASSERT_EQ(dialogs.folders.size(), 1u);
+    EXPECT_EQ(dialogs.folders[0], "");
+
     // Cancel prints nothing.
     std::filesystem::remove(pdf);
     view->printedSize = CSize(0, 0);
@@ -336,6 +341,14 @@ TEST_F(MdiProgram, ItsViewPrintsOneA4PageThroughThePrintDialog)
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(view->printedSize, CSize(0, 0));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    // A design read from a file it keeps no name of (a sample) prints to a file in that file's
+    // folder, and the file dialogs told no folder start there too.
+    ActiveDoc()->SetSourceFolder(CString(dir.c_str()));
+    Command(main, ID_FILE_PRINT);
+    ASSERT_EQ(dialogs.folders.size(), 3u);
+    EXPECT_EQ(dialogs.folders[2], CString(dir.c_str()));
+    EXPECT_EQ(dv::ActiveDocumentFolder(), CString(dir.c_str()));
     dv::SetPrintDialogs(previous);
 }
 

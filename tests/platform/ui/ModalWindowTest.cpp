@@ -37,20 +37,30 @@ TEST(PlaceClearOf, BesideTheDialogOrWhereItCoversLeast)
     }
 }
 
-// Modify Data as wide as it is now (frame 382,148 836x703, centred on 1600x1000) leaves 382 px on
-// either side, too little for the 400 px map; the screen holds both side by side (1236 px): the pair
-// is centred, the map at (1600 - 1236) / 2 = 182, the dialog right after it at 582, each keeping its
-// height. On a 1200 px screen the pair does not fit.
-TEST(PlaceSideBySide, BothMoveWhenNeitherSideOfTheDialogHasRoom)
+// Modify Data (frame 836 x 703, centred) moves off the solution map, which stays at its place in
+// the design window's layout, from the top of the work area to its bottom left of the method
+// panel: on 1600 x 1000 (map 1029..1428) to its left, 1029 - 836 = 193, clear of it; on 1366 x 768
+// (map 795..1193, left of it only 795 wide) against the left edge, where it covers least of the
+// map (41 columns).
+TEST(PlaceClearOf, ModifyDataGoesBesideTheMapStandingInItsLayout)
 {
-    const QRect map(1061, 0, 400, 400), dialog(382, 148, 836, 703);
-    EXPECT_TRUE(dv::PlaceClearOf(map, dialog, {0, 0, 1600, 1000}) != QPoint(1061, 0));
-    QPoint mapAt, dialogAt;
-    ASSERT_TRUE(dv::PlaceSideBySide(map, dialog, {0, 0, 1600, 1000}, mapAt, dialogAt));
-    EXPECT_EQ(mapAt, QPoint(182, 0));
-    EXPECT_EQ(dialogAt, QPoint(582, 148));
-    EXPECT_FALSE(QRect(mapAt, map.size()).intersects(QRect(dialogAt, dialog.size())));
-    EXPECT_FALSE(dv::PlaceSideBySide(map, dialog, {0, 0, 1200, 800}, mapAt, dialogAt));
+    struct Case {
+        const char* name;
+        QRect dialog, map, work;
+        QPoint expected;
+        int overlap; // columns of the map the dialog still covers
+    };
+    const Case cases[] = {
+        {"1600 x 1000", {382, 148, 836, 703}, {1029, 0, 399, 1000}, {0, 0, 1600, 1000}, {193, 148}, 0},
+        {"1366 x 768", {265, 32, 836, 703}, {795, 0, 398, 768}, {0, 0, 1366, 768}, {0, 32}, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint p = dv::PlaceClearOf(c.dialog, c.map, c.work);
+        EXPECT_EQ(p, c.expected) << p.x() << "," << p.y();
+        EXPECT_EQ(QRect(p, c.dialog.size()).intersected(c.map).width(), c.overlap);
+        EXPECT_TRUE(c.work.contains(QRect(p, c.dialog.size())));
+    }
 }
 
 } // namespace

@@ -238,6 +238,30 @@ TEST_F(DefaultDesign, ASampleDesignIsChosenInTheExamplesFolder)
     ASSERT_NE(child, nullptr);
     child->GetWindowText(title);
     EXPECT_EQ(title, "buck.tro");
+    // Save As starts in the examples folder the sample came from, with the sample's name.
+    fileDialogs.log.clear();
+    fileDialogs.Cancel();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+    ASSERT_EQ(fileDialogs.log.size(), 1u);
+    EXPECT_FALSE(fileDialogs.log[0].open);
+    EXPECT_EQ(fileDialogs.log[0].initialFolder, (data.Path() + "/examples").c_str());
+    EXPECT_EQ(fileDialogs.log[0].fileName, "buck.tro");
+    EXPECT_EQ(doc->GetPathName(), "");
+    // Saved there under the sample's own name, it asks first: No goes back to the dialog, and the
+    // sample stays as it was.
+    const std::string sample = data.Path() + "/examples/buck.tro";
+    const std::string before = ReadBytes(sample);
+    fileDialogs.log.clear();
+    boxes.log.clear();
+    fileDialogs.Choose(sample.c_str());
+    fileDialogs.Cancel();
+    boxes.Answer(IDNO);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_SAVE_AS, 0), 0);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, (sample + " already exists.\nDo you want to replace it?").c_str());
+    EXPECT_EQ(fileDialogs.log.size(), 2u) << "back to the dialog";
+    EXPECT_EQ(ReadBytes(sample), before);
+    EXPECT_EQ(doc->GetPathName(), "");
 }
 
 using CommandLine = shelltest::ShellApp;
