@@ -1,7 +1,11 @@
 // The status bar: panes, their widths, texts and painting; the message pane's prompts.
 #include "platform/ui/StatusBar.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +15,7 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_WM_PAINT()
     ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CStatusBar::CStatusBar()
@@ -126,6 +131,7 @@ BOOL CStatusBar::SetPaneText(int index, LPCTSTR text, BOOL update)
     p.text = value;
     p.background = kNoPaneColour;
     InvalidatePane(index);
+    UpdateTip();
     if (update && m_hWnd) UpdateWindow();
     return TRUE;
 }
@@ -221,7 +227,48 @@ void CStatusBar::InvalidatePane(int index)
     InvalidateRect(&r, FALSE);
 }
 
-void CStatusBar::OnSize(UINT, int, int) { Invalidate(); }
+void CStatusBar::OnSize(UINT, int, int)
+{
+    Invalidate();
+    UpdateTip();
+}
+
+CString CStatusBar::CutPaneText(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_panes.size() || !m_hWnd) return CString();
+    const Pane& p = m_panes[static_cast<size_t>(index)];
+    if (p.text.IsEmpty() || (p.style & SBPS_DISABLED)) return CString();
+    CRect r;
+    GetItemRect(index, &r);
+    const int room = r.Width() - ((p.style & SBPS_NOBORDERS) ? 2 : kPaneBorder);
+    return TextWidth(const_cast<CStatusBar*>(this), p.text) > room ? p.text : CString();
+}
+
+void CStatusBar::UpdateTip()
+{
+    QWidget* w = dv::QtWidget(this);
+    if (!w) return;
+    CString tip;
+    if (m_pointer.x >= 0) {
+        CRect client;
+        GetClientRect(&client);
+        std::vector<CRect> rects;
+        Layout(rects, client.Width());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i].PtInRect(m_pointer)) {
+                tip = CutPaneText(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    w->setToolTip(dv::detail::Q(tip));
+}
+
+void CStatusBar::OnMouseMove(UINT, CPoint point)
+{
+    m_pointer = point;
+    UpdateTip();
+}
 
 void CStatusBar::OnPaint()
 {

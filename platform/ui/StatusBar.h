@@ -66,6 +66,8 @@ public:
 protected:
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    // A pane too narrow for its text gives the whole text as the tip under the pointer.
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -79,6 +81,10 @@ private:
     void Layout(std::vector<CRect>& rects, int clientWidth) const;
     int TextHeight() const;
     void InvalidatePane(int index);
+    // The whole text of the pane at index when it is cut where it is drawn; empty otherwise.
+    CString CutPaneText(int index) const;
+    void UpdateTip();
+    CPoint m_pointer{-1, -1};
     std::vector<Pane> m_panes;
 };
 

@@ -152,6 +152,8 @@ TEST_F(ToolWindowsScreen, TheMapShowsTheBandsOfTheDesignAfterAManualDesignAClose
     ASSERT_TRUE(RunUntil([&] { return v.designMethod == 2 && v.manualFreqs[4] == 1e9; }))
         << "method " << v.designMethod << ", fi " << v.manualFreqs[4];
     Grab("tool-windows-2-manual");
+    const CString note = Panel().GetSolutionMap()->GetStatusText();
+    EXPECT_NE(note.Find("Cross frequency should be less than half the switching frequency"), -1) << note.c_str();
 
     RunTool("xdotool", {"windowactivate", "--sync", XId(MapWindow())});
     RunTool("xdotool", {"key", "alt+F4"});
@@ -161,6 +163,7 @@ TEST_F(ToolWindowsScreen, TheMapShowsTheBandsOfTheDesignAfterAManualDesignAClose
     ASSERT_TRUE(MapShown()) << "the Map button opened no map";
     Grab("tool-windows-3-reopened");
     EXPECT_EQ(BandColumns(), bands) << "the map of a Manual design is the K method's";
+    EXPECT_EQ(Panel().GetSolutionMap()->GetStatusText(), note) << "the reopened map says where the loop crosses";
 
     ClickTab(0);
     ASSERT_TRUE(RunUntil([&] { return v.designMethod == 0; }));

@@ -5,6 +5,7 @@
 #include "core/GraphPresets.h"
 #include "document/CtrolDoc.h"
 #include "libs/nimbrel/Nimbrel.h"
+#include "loopdesign/CrossingLimit.h"
 #include "loopdesign/KeptDesign.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
@@ -82,7 +83,11 @@ void CMethod::OpenSolutionMap()
     }
     FillSolutionMap();
     MarkDesignPoint();
-    m_solutionMap->SetStatusText(m_pendingMessage);
+    // A map opened again over a loop kept as placed says where that loop crosses, as it did when
+    // the loop was made.
+    CString status = m_pendingMessage;
+    if (status.IsEmpty() && m_record) status = CrossingLimitNote(*m_record);
+    m_solutionMap->SetStatusText(status);
 }
 
 void CMethod::FillSolutionMap()

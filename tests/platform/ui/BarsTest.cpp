@@ -7,6 +7,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WndInternal.h"
 #include "tests/platform/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +373,40 @@ TEST(StatusBar, APaneColourGoesWithItsText)
     const QImage face = dv::RenderWindow(&status);
     EXPECT_NE(face.pixelColor(pane.right - 20, pane.CenterPoint().y), QColor(255, 0, 0));
     EXPECT_EQ(status.GetPaneBackground(5), CStatusBar::kNoPaneColour) << "no such pane";
+    host.DestroyWindow();
+}
+
+// A pane too narrow for its text (a long note beside the figures) gives the whole text as the tip
+// where the pointer rests on it; a pane whose text fits, or an empty one, gives none.
+TEST(StatusBar, ACutPaneGivesItsWholeTextAsItsTip)
+{
+    CBarHost host;
+    ASSERT_TRUE(host.Make(300, 200));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&host));
+    const UINT ids[] = {ID_SEPARATOR, ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(ids, 2));
+    status.SetPaneInfo(1, 9001, SBPS_NORMAL, 100);
+    host.RepositionBars(0, 0xFFFF, 0);
+    CRect message, fixed;
+    status.GetItemRect(0, &message);
+    status.GetItemRect(1, &fixed);
+    QWidget* widget = dv::QtWidget(&status);
+    const CPoint inMessage = message.CenterPoint(), inFixed = fixed.CenterPoint();
+    const CString note = "Cross frequency should be less than half the switching frequency (125kHz): the loop "
+                         "crosses 0 dB at 973.6kHz.";
+    status.SetPaneText(0, note);
+    status.SetPaneText(1, "fc(Hz) = 8.105M");
+    status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inMessage.x, inMessage.y));
+    EXPECT_EQ(widget->toolTip(), dv::detail::Q(note));
+    status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inFixed.x, inFixed.y));
+    EXPECT_EQ(widget->toolTip(), QString()) << "the figure fits its pane";
+    status.SetPaneText(1, "fc(Hz) = a figure far too long for its pane");
+    EXPECT_EQ(widget->toolTip(), QString("fc(Hz) = a figure far too long for its pane"))
+        << "a new text under the resting pointer";
+    status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inMessage.x, inMessage.y));
+    status.SetPaneText(0, "Ready");
+    EXPECT_EQ(widget->toolTip(), QString()) << "the short text fits";
     host.DestroyWindow();
 }
 
