@@ -201,12 +201,24 @@ int CMetaFunci::SetRegulatorFromFrequencies(double fi, double fz1, double fz2, d
     double(&den)[kPolyLength] = m_poly[3];
     if (type == 4 || type == 35) {
         if (fz1 == 0 || fz2 == 0 || fp1 == 0 || fp2 == 0) return 0;
-        const double R11 = m_R11, K1 = m_K1, K2 = m_K2, K3 = m_K3;
+        // The Type 3 is built anew from its frequencies; what the person set beside them (R11,
+        // the components setter's settings, a modulator of their own and the digital
+        // implementation) stays, as it does when the Type 3 is built from its components.
+        const CMetaFunci kept = *this;
         Clear();
-        m_R11 = R11;
-        m_K1 = K1;
-        m_K2 = K2;
-        m_K3 = K3;
+        m_R11 = kept.m_R11;
+        m_K1 = kept.m_K1;
+        m_K2 = kept.m_K2;
+        m_K3 = kept.m_K3;
+        m_K4 = kept.m_K4;
+        m_K5 = kept.m_K5;
+        m_K6 = kept.m_K6;
+        m_aux = kept.m_aux;
+        m_X3 = kept.m_X3;
+        m_digital = kept.m_digital;
+        m_fs = kept.m_fs;
+        m_bits = kept.m_bits;
+        m_td = kept.m_td;
         m_type = type;
         const double g = fp1 * fp1 * fp2 * fp2 * wi / (fz1 * fz1 * fz2 * fz2);
         const double a = wz1 * fz2;

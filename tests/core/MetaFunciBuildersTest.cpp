@@ -305,13 +305,25 @@ TEST(MetaFunciBuilders, FromFrequenciesIsTheIntegratorWithItsZerosAndPoles)
         e.m_R11 = 4.7e3;
         e.m_K1 = 11;
         e.m_K4 = 12;
+        e.m_X3 = true;
+        e.m_digital = 1;
+        e.m_fs = 100e3;
+        e.m_bits = 12;
+        e.m_td = 10e-6;
         ASSERT_EQ(e.SetRegulatorFromFrequencies(c.fi, c.fz1, c.fz2, c.fp1, c.fp2, c.type), 1);
         const bool t3 = c.type == 4 || c.type == 35;
         EXPECT_EQ(e.m_type, t3 ? c.type : 4) << "a Type 2 keeps the element's type id";
         EXPECT_EQ(e.m_poly[2][4], 1.0);
         EXPECT_EQ(e.m_R11, 4.7e3);
         EXPECT_EQ(e.m_K1, 11);
-        EXPECT_EQ(e.m_K4, t3 ? 0 : 12) << "a Type 3 clears all but R11 and K1..K3";
+        // What was set beside the frequencies stays: the components setter's settings, the
+        // modulator of its own, the digital implementation.
+        EXPECT_EQ(e.m_K4, 12);
+        EXPECT_TRUE(e.m_X3);
+        EXPECT_EQ(e.m_digital, 1);
+        EXPECT_EQ(e.m_fs, 100e3);
+        EXPECT_EQ(e.m_bits, 12);
+        EXPECT_EQ(e.m_td, 10e-6);
         for (double f : {2.0, 300.0, 9e3, 2e5}) {
             const cplx s(0, 2 * kPi * f);
             cplx want = 2 * kPi * c.fi / s * (1.0 + s / (2 * kPi * c.fz1)) / (1.0 + s / (2 * kPi * c.fp1));

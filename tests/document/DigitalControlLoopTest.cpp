@@ -120,6 +120,29 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
     EXPECT_EQ(std::string(d.doc.GetOutputReport().c_str()).find("Loop as it runs digitally"), std::string::npos);
 }
 
+// A design run digitally, designed again by hand (the Manual tab's frequencies, a Type 3 built anew
+// from them): it keeps running digitally, at its sampling frequency, word length and delay, and
+// the status bar still gives the loop that runs.
+TEST(DigitalControlLoop, AManualDesignKeepsTheDigitalSettings)
+{
+    BuckBoostDesign d;
+    d.DigitalControl(true, "500k", 12, "10u");
+    d.doc.UpdateStatusBar(TRUE);
+    ASSERT_EQ(GetStatusGM(), kStatusUnstableLoop) << "the loop that runs at 500 kHz";
+    DocDatValues& v = d.r.m_values;
+    v.designMethod = 2;
+    v.manualFreqs = v.savedManualFreqs;
+    ASSERT_EQ(d.r.CalculateRegulator(0, 0, nullptr), 1);
+    const CMetaFunci& c = d.r.m_compensator;
+    EXPECT_EQ(c.m_digital, 1);
+    EXPECT_EQ(c.m_fs, 500e3);
+    EXPECT_EQ(c.m_bits, 12);
+    EXPECT_DOUBLE_EQ(c.m_td, 10e-6);
+    EXPECT_TRUE(d.r.RunsDigitalVersion());
+    d.doc.UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop) << "the status bar went back to the analog loop";
+}
+
 // Digital control on, then the compensator changed to an equation in Modify data (whose dialog keeps
 // the digital flag across a change of kind): an equation has no digital version, so the report has
 // no digital section (neither the settings nor coefficients that would all be 0), and Design >
