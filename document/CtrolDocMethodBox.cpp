@@ -66,8 +66,10 @@ void CCtrolDoc::ShowMethodBox(BOOL show, bool withMap)
 void CCtrolDoc::TellDigitalLoopStability(CDocDat& record)
 {
     CString status;
-    if (record.RunsDigitalVersion() && !record.AnalyseDigitalVersion().Stable())
-        status = method::DigitalUnstableText(record.AnalyseDigitalVersion().unstablePoles);
+    if (record.RunsDigitalVersion()) {
+        const loop_analysis::LoopAnalysis a = record.AnalyseDigitalVersion();
+        if (!a.Stable()) status = method::DigitalUnstableText(a.unstablePoles, a.finite);
+    }
     const CString old = record.m_values.solutionMapStatus;
     int at = 0;
     for (CString line = old.Tokenize("\r\n", at); at >= 0; line = old.Tokenize("\r\n", at)) {

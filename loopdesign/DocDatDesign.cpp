@@ -317,6 +317,9 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
                                                           type) == 0)
                 return regulatorFailed();
             UpdateDesignPoint();
+            // A compensator run digitally gets the coefficients of the one placed, prewarped at
+            // the loop's crossing as a design from a point is at its cross frequency.
+            if (m_compensator.m_digital != 0) m_compensator.CalDigitalCoefs(m_dat.getFc());
         }
     }
 

@@ -67,8 +67,10 @@ namespace {
 const char* const kDigitalUnstableHead = "Unstable as it runs digitally: ";
 }
 
-CString DigitalUnstableText(int unstablePoles)
+CString DigitalUnstableText(int unstablePoles, bool finite)
 {
+    // A loop with no value somewhere (coefficients that could not be had) has no poles to count.
+    if (!finite) return CString(kDigitalUnstableHead) + "the loop has no finite value somewhere (Design > Digital control)";
     CString text;
     text.Format("%s%d pole%s of the closed loop outside the unit circle (Design > Digital control)",
                 kDigitalUnstableHead, unstablePoles, unstablePoles == 1 ? "" : "s");

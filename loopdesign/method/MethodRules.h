@@ -116,8 +116,8 @@ CString PickedPointRefusal(double fc, double phM, const CString& why = CString()
 CString UnstableSystemText(double phM, int unstablePoles);
 // The status line of a design run digitally (Design > Digital control) whose loop as it runs is
 // unstable though the analog loop it was designed as is not: how many of its closed loop's poles lie
-// outside the unit circle. Shown in the unstable colour.
-CString DigitalUnstableText(int unstablePoles);
+// outside the unit circle, or that it has no finite value somewhere. Shown in the unstable colour.
+CString DigitalUnstableText(int unstablePoles, bool finite = true);
 // Whether a line of a status text is that one.
 bool IsDigitalUnstableLine(const CString& line);
 // "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is

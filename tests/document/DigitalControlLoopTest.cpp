@@ -141,6 +141,18 @@ TEST(DigitalControlLoop, AManualDesignKeepsTheDigitalSettings)
     EXPECT_TRUE(d.r.RunsDigitalVersion());
     d.doc.UpdateStatusBar(TRUE);
     EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop) << "the status bar went back to the analog loop";
+    // The coefficients are those of the compensator placed, the loop that runs the one built apart.
+    const CPlant& plant = *d.r.GetPlant();
+    const double gain = std::abs(d.r.m_sensor.EvaluateElement({0, 0})) * std::abs(d.r.m_modulator.EvaluateElement({0, 0}));
+    const HeldDigitalLoop model(BuckBoostStage(plant), 500e3, 10e-6, gain,
+                                RoundedBilinear(c, d.r.m_dat.getFc(), 500e3, 12));
+    const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(f); }, 1, 500e3);
+    ASSERT_TRUE(m.crossing);
+    EXPECT_GT(model.UnstablePoles(), 0);
+    const loop_analysis::LoopAnalysis a = d.r.AnalyseRunningLoop();
+    EXPECT_TRUE(a.finite);
+    EXPECT_EQ(a.unstablePoles, model.UnstablePoles());
+    EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
 }
 
 // Digital control on, then the compensator changed to an equation in Modify data (whose dialog keeps

@@ -170,6 +170,17 @@ TEST(MethodRules, WarningTextsAndColours)
     };
     for (const Case& c : cases) EXPECT_EQ(StatusLineColour(c.text, face), c.colour) << c.text;
 
+    // A loop run digitally that is not stable: its unstable poles counted, or, where it has no
+    // value somewhere, no count of poles that would read as none; both in the unstable colour.
+    const CString counted = DigitalUnstableText(2), noValue = DigitalUnstableText(0, false);
+    EXPECT_NE(counted.Find("2 poles of the closed loop outside the unit circle"), -1) << counted.c_str();
+    EXPECT_EQ(noValue.Find("pole"), -1) << noValue.c_str();
+    EXPECT_NE(noValue.Find("no finite value"), -1) << noValue.c_str();
+    for (const CString& text : {counted, noValue}) {
+        EXPECT_TRUE(IsDigitalUnstableLine(text));
+        EXPECT_EQ(StatusLineColour(text, face), StatusLineColour(kTextUnstable, face)) << text.c_str();
+    }
+
     EXPECT_TRUE(AttenuationIsWarning(-9));
     EXPECT_FALSE(AttenuationIsWarning(-10));
     EXPECT_TRUE(PhaseMarginIsWarning(9));

@@ -94,7 +94,8 @@ int CMethod::Calculate(int showMessages)
                 accumulated = status + kCrLf;
             } else if (m_record->RunsDigitalVersion() && !m_record->AnalyseDigitalVersion().Stable()) {
                 // The analog loop designed is stable, the loop the converter runs is not.
-                status = method::DigitalUnstableText(m_record->AnalyseDigitalVersion().unstablePoles);
+                const loop_analysis::LoopAnalysis running = m_record->AnalyseDigitalVersion();
+                status = method::DigitalUnstableText(running.unstablePoles, running.finite);
                 accumulated = status + kCrLf;
             }
         }
