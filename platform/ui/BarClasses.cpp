@@ -29,6 +29,9 @@ QWidget* NewBarWidget(QWidget* parent)
     w->setAttribute(Qt::WA_OpaquePaintEvent);
     w->setFocusPolicy(Qt::NoFocus);
     w->setMouseTracking(true);
+    // A bar's tips show under the pointer whether or not its window is the active one (the person
+    // may be working in a tool window beside it).
+    w->window()->setAttribute(Qt::WA_AlwaysShowToolTips);
     return w;
 }
 

@@ -399,6 +399,7 @@ TEST(StatusBar, ACutPaneGivesItsWholeTextAsItsTip)
     status.SetPaneText(1, "fc(Hz) = 8.105M");
     status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inMessage.x, inMessage.y));
     EXPECT_EQ(widget->toolTip(), dv::detail::Q(note));
+    EXPECT_TRUE(widget->window()->testAttribute(Qt::WA_AlwaysShowToolTips)) << "shown while another window is active";
     status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inFixed.x, inFixed.y));
     EXPECT_EQ(widget->toolTip(), QString()) << "the figure fits its pane";
     status.SetPaneText(1, "fc(Hz) = a figure far too long for its pane");
