@@ -496,6 +496,10 @@ int CMetaFunci::SetTable(int n, const std::vector<double>& freqs, const std::vec
 int CMetaFunci::CalDigitalCoefs(double fp)
 {
     if (m_digital == 0) return 0;
+    // A prewarp frequency at or beyond half the sampling frequency has no point of the unit circle
+    // to be mapped onto (the transform's constant would change its sign or have no value): the
+    // transform is then the plain one, as prewarped far below.
+    if (m_fs > 0 && fp >= m_fs / 2) fp = m_fs * 1e-6;
     const double* num = m_poly[2];
     const double* den = m_poly[3];
     double zb[4] = {0, 0, 0, 0}, za[4] = {0, 0, 0, 0}, gi = 0;

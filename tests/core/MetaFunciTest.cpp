@@ -786,6 +786,26 @@ TEST(MetaFunciDigital, PrewarpedResponseMatchesTheAnalogOneAtFp)
     }
 }
 
+// Prewarped at or beyond half the sampling frequency (a loop that crosses there, a sampling
+// frequency far below the switching one), the transform is the plain one: the discrete response
+// follows the analog one well below the sampling frequency, never a transform of the wrong sign.
+TEST(MetaFunciDigital, APrewarpBeyondHalfTheSamplingFrequencyGivesThePlainTransform)
+{
+    CMetaFunci plain = digitalPI();
+    ASSERT_EQ(plain.CalDigitalCoefs(1e-3), 1);
+    for (double fp : {2.5e4, 3e4, 5e4, 1.5e5}) {
+        SCOPED_TRACE(fp);
+        CMetaFunci e = digitalPI();
+        ASSERT_EQ(e.CalDigitalCoefs(fp), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(e.m_zb[i], plain.m_zb[i], 1e-6 * std::abs(plain.m_zb[i]) + 1e-12);
+            EXPECT_NEAR(e.m_za[i], plain.m_za[i], 1e-6 * std::abs(plain.m_za[i]) + 1e-12);
+        }
+        const cplx analog = e.Evaluate(0, 2 * kPi * 100);
+        EXPECT_NEAR(std::abs(e.getDigitalResponse(100) / analog - 1.0), 0, 1e-3);
+    }
+}
+
 TEST(MetaFunciDigital, FailuresLeaveNoStaleCoefficients)
 {
     CMetaFunci e = digitalPI();

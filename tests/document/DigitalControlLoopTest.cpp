@@ -155,6 +155,29 @@ TEST(DigitalControlLoop, AManualDesignKeepsTheDigitalSettings)
     EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
 }
 
+// Placed by hand so that its loop crosses far beyond half the sampling frequency (its integrator
+// at 1 GHz), a compensator run digitally is still its own discretisation: the rounded R(z) follows
+// the analog compensator well below the sampling frequency.
+TEST(DigitalControlLoop, AHandPlacedCompensatorCrossingBeyondHalfTheSamplingFrequencyIsStillItsOwnDiscretisation)
+{
+    BuckBoostDesign d;
+    d.DigitalControl(true, "100k", 12, "10u");
+    DocDatValues& v = d.r.m_values;
+    v.designMethod = 2;
+    v.manualFreqs = v.savedManualFreqs;
+    v.manualFreqs[4] = 1e9;
+    ASSERT_EQ(d.r.CalculateRegulator(0, 0, nullptr), 1);
+    ASSERT_GT(d.r.m_dat.getFc(), 50e3) << "the analog loop crosses beyond half the sampling frequency";
+    const CMetaFunci& c = d.r.m_compensator;
+    for (double f : {10.0, 100.0, 1e3}) {
+        SCOPED_TRACE(f);
+        const C analog = c.EvaluateElement({0, 2 * kPi * f});
+        const C digital = c.getDigitalResponse(f);
+        EXPECT_NEAR(std::abs(digital / analog), 1, 0.02);
+        EXPECT_NEAR(std::arg(digital / analog) * 180 / kPi, 0, 2);
+    }
+}
+
 // Digital control on, then the compensator changed to an equation in Modify data (whose dialog keeps
 // the digital flag across a change of kind): an equation has no digital version, so the report has
 // no digital section (neither the settings nor coefficients that would all be 0), and Design >
