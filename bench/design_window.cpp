@@ -349,7 +349,7 @@ void BM_DigitalSweepBitsStep(benchmark::State& state)
     }
     static CDigiSweep* sweep = [doc] {
         CDocDat& r = doc->m_outerRecord;
-        dv::testing::MakeDigital(r, 200e3, 12, 1e-6);
+        dv::testing::MakeDigital(r, 250e3, 12, 1e-6); // fs = fsw: a sampling the settings take
         r.m_values.showLoop[DocDatValues::kShowDigitalR] = 1;
         r.m_values.showLoop[DocDatValues::kShowDigitalT] = 1;
         doc->RefreshGraphs();
