@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_WM_PAINT()
     ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CStatusBar::OnMouseLeave)
 END_MESSAGE_MAP()
 
 CStatusBar::CStatusBar()
@@ -45,6 +46,13 @@ BOOL CStatusBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, UINT id)
 }
 
 namespace {
+
+// Where a pane's text is drawn within the pane's rectangle.
+CRect PaneTextRect(UINT style, CRect pane)
+{
+    pane.DeflateRect((style & SBPS_NOBORDERS) ? 1 : CStatusBar::kPaneBorder / 2, 2);
+    return pane;
+}
 
 // The width of a text in the bar's font.
 int TextWidth(CWnd* bar, const CString& text)
@@ -240,14 +248,13 @@ CString CStatusBar::CutPaneText(int index) const
     if (p.text.IsEmpty() || (p.style & SBPS_DISABLED)) return CString();
     CRect r;
     GetItemRect(index, &r);
-    const int room = r.Width() - ((p.style & SBPS_NOBORDERS) ? 2 : kPaneBorder);
-    return TextWidth(const_cast<CStatusBar*>(this), p.text) > room ? p.text : CString();
+    return TextWidth(const_cast<CStatusBar*>(this), p.text) > PaneTextRect(p.style, r).Width() ? p.text : CString();
 }
 
 void CStatusBar::UpdateTip()
 {
     QWidget* w = dv::QtWidget(this);
-    if (!w) return;
+    if (!w || (m_pointer.x < 0 && w->toolTip().isEmpty())) return;
     CString tip;
     if (m_pointer.x >= 0) {
         CRect client;
@@ -261,13 +268,21 @@ void CStatusBar::UpdateTip()
             }
         }
     }
-    w->setToolTip(dv::detail::Q(tip));
+    const QString text = dv::detail::Q(tip);
+    if (w->toolTip() != text) w->setToolTip(text);
 }
 
 void CStatusBar::OnMouseMove(UINT, CPoint point)
 {
     m_pointer = point;
     UpdateTip();
+}
+
+LRESULT CStatusBar::OnMouseLeave(WPARAM, LPARAM)
+{
+    m_pointer = CPoint(-1, -1);
+    UpdateTip();
+    return 0;
 }
 
 void CStatusBar::OnPaint()
@@ -295,8 +310,7 @@ void CStatusBar::OnPaint()
             inside.DeflateRect((p.style & SBPS_NOBORDERS) ? 0 : 1, (p.style & SBPS_NOBORDERS) ? 0 : 1);
             dc.FillSolidRect(&inside, p.background);
         }
-        CRect text = r;
-        text.DeflateRect((p.style & SBPS_NOBORDERS) ? 1 : kPaneBorder / 2, 2);
+        CRect text = PaneTextRect(p.style, r);
         dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc.SelectObject(old);

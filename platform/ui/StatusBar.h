@@ -68,6 +68,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     // A pane too narrow for its text gives the whole text as the tip under the pointer.
     afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

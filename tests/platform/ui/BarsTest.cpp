@@ -408,6 +408,12 @@ TEST(StatusBar, ACutPaneGivesItsWholeTextAsItsTip)
     status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inMessage.x, inMessage.y));
     status.SetPaneText(0, "Ready");
     EXPECT_EQ(widget->toolTip(), QString()) << "the short text fits";
+    status.SetPaneText(0, note);
+    EXPECT_EQ(widget->toolTip(), dv::detail::Q(note));
+    status.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(widget->toolTip(), QString()) << "the pointer left the bar";
+    status.SetPaneText(0, note + " again");
+    EXPECT_EQ(widget->toolTip(), QString()) << "a new text with the pointer elsewhere";
     host.DestroyWindow();
 }
 
