@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -121,38 +122,53 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
 }
 
 // A design run digitally, designed again by hand (the Manual tab's frequencies, a Type 3 built anew
-// from them): it keeps running digitally, at its sampling frequency, word length and delay, and
-// the status bar still gives the loop that runs.
+// from them), over a grid of sampling frequencies and integrator frequencies: it keeps running
+// digitally at its sampling frequency, word length and delay, and the status bar gives the loop
+// that runs, held against that loop built apart from the compensator placed.
 TEST(DigitalControlLoop, AManualDesignKeepsTheDigitalSettings)
 {
     BuckBoostDesign d;
-    d.DigitalControl(true, "500k", 12, "10u");
-    d.doc.UpdateStatusBar(TRUE);
-    ASSERT_EQ(GetStatusGM(), kStatusUnstableLoop) << "the loop that runs at 500 kHz";
-    DocDatValues& v = d.r.m_values;
-    v.designMethod = 2;
-    v.manualFreqs = v.savedManualFreqs;
-    ASSERT_EQ(d.r.CalculateRegulator(0, 0, nullptr), 1);
-    const CMetaFunci& c = d.r.m_compensator;
-    EXPECT_EQ(c.m_digital, 1);
-    EXPECT_EQ(c.m_fs, 500e3);
-    EXPECT_EQ(c.m_bits, 12);
-    EXPECT_DOUBLE_EQ(c.m_td, 10e-6);
-    EXPECT_TRUE(d.r.RunsDigitalVersion());
-    d.doc.UpdateStatusBar(TRUE);
-    EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop) << "the status bar went back to the analog loop";
-    // The coefficients are those of the compensator placed, the loop that runs the one built apart.
     const CPlant& plant = *d.r.GetPlant();
     const double gain = std::abs(d.r.m_sensor.EvaluateElement({0, 0})) * std::abs(d.r.m_modulator.EvaluateElement({0, 0}));
-    const HeldDigitalLoop model(BuckBoostStage(plant), 500e3, 10e-6, gain,
-                                RoundedBilinear(c, d.r.m_dat.getFc(), 500e3, 12));
-    const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(f); }, 1, 500e3);
-    ASSERT_TRUE(m.crossing);
-    EXPECT_GT(model.UnstablePoles(), 0);
-    const loop_analysis::LoopAnalysis a = d.r.AnalyseRunningLoop();
-    EXPECT_TRUE(a.finite);
-    EXPECT_EQ(a.unstablePoles, model.UnstablePoles());
-    EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
+    const std::array<double, 5> saved = d.r.m_values.savedManualFreqs;
+    int unstable = 0, stable = 0;
+    for (const char* fsText : {"50k", "100k", "500k"}) {
+        for (double fi : {saved[4], 10.0, 60.0}) {
+            SCOPED_TRACE(testing::Message() << fsText << ", fi " << fi);
+            d.DigitalControl(true, fsText, 12, "10u");
+            double fs = 0;
+            ASSERT_TRUE(ElectToNumb(fsText, fs));
+            DocDatValues& v = d.r.m_values;
+            v.designMethod = 2;
+            v.manualFreqs = saved;
+            v.manualFreqs[4] = fi;
+            ASSERT_EQ(d.r.CalculateRegulator(0, 0, nullptr), 1);
+            const CMetaFunci& c = d.r.m_compensator;
+            EXPECT_EQ(c.m_digital, 1);
+            EXPECT_EQ(c.m_fs, fs);
+            EXPECT_EQ(c.m_bits, 12);
+            EXPECT_DOUBLE_EQ(c.m_td, 10e-6);
+            ASSERT_TRUE(d.r.RunsDigitalVersion());
+            ASSERT_LT(d.r.m_dat.getFc(), fs / 2) << "the analog crossing, where the transform is prewarped";
+            const HeldDigitalLoop model(BuckBoostStage(plant), fs, 10e-6, gain, RoundedBilinear(c, d.r.m_dat.getFc(), fs, 12));
+            const LoopMargins m = MarginsUpToHalf([&](double f) { return model.Loop(f); }, 1, fs);
+            const loop_analysis::LoopAnalysis a = d.r.AnalyseRunningLoop();
+            EXPECT_TRUE(a.finite);
+            EXPECT_EQ(a.unstablePoles, model.UnstablePoles());
+            (model.UnstablePoles() > 0 ? unstable : stable) += 1;
+            d.doc.UpdateStatusBar(TRUE);
+            ASSERT_TRUE(m.crossing);
+            EXPECT_NEAR(GetStatusFc(), m.fc, 0.005 * m.fc);
+            EXPECT_NEAR(std::remainder(GetStatusPhM() - m.phM, 360), 0, 0.5);
+            if (model.UnstablePoles() > 0) {
+                EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop);
+            } else if (m.phaseCrossover) {
+                EXPECT_NEAR(GetStatusGM(), m.gm, 0.5);
+            }
+        }
+    }
+    EXPECT_GT(stable, 0);
+    EXPECT_GT(unstable, 0);
 }
 
 // Placed by hand so that its loop crosses far beyond half the sampling frequency (its integrator
