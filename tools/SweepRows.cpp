@@ -427,11 +427,19 @@ RowProblem CheckRow(const SweepContext& context, const RowGrid& rows, int row)
         problem.detail = dv::FieldAndRange(label + ", " + kColumnNames[k], *range);
         return problem;
     }
+    RowProblem problem;
+    problem.check = kRowBad;
+    // A range upside down is wrong in its ends, whatever the value: the slider would sweep from
+    // the maximum down past the minimum. The Minimum is named first and takes the focus.
+    if (read[1] > read[2]) {
+        problem.column = 1;
+        problem.detail = "Field: " + label + ", Minimum and Maximum\nThe Minimum, " + t.minimum +
+                         ", lies above the Maximum, " + t.maximum;
+        return problem;
+    }
     // The design point may be typed outside the range its slider sweeps; a swept quantity stands
     // between its minimum and maximum.
     if (context.tab == kTabGeneral || (read[1] <= read[0] && read[0] <= read[2])) return {};
-    RowProblem problem;
-    problem.check = kRowBad;
     problem.detail = "Field: " + label + ", Value\nRange: from its Minimum, " + t.minimum + ", to its Maximum, " +
                      t.maximum;
     return problem;

@@ -73,8 +73,9 @@ struct RowProblem {
     int column = 0;
     CString detail;
 };
-// Each of the selected row's texts reads as a number within the row's range, and minimum <= value
-// <= maximum; on the General-data tab the value need not lie between the two, and a cross
+// Each of the selected row's texts reads as a number within the row's range, minimum <= maximum
+// (else both are named, the minimum to put right), and minimum <= value <= maximum; on the
+// General-data tab the value need not lie between the two, and a cross
 // frequency of 0 or less is its own refusal. A row the context lacks passes.
 RowProblem CheckRow(const SweepContext& context, const RowGrid& rows, int row);
 RowCheck CheckSelectedRow(const SweepContext& context, const RowGrid& rows, int row);

@@ -143,8 +143,9 @@ TEST(ParamSweepSession, AManualDesignCrossesWhereTheSweptFieldSays)
 }
 
 // Every text of every kind of row is refused when it is no number or lies outside the row's range
-// (or, for a swept quantity, outside its minimum and maximum): the message names the row, the text
-// and the range; nothing is written, the texts stay as typed.
+// (or, for a swept quantity, outside its minimum and maximum, or when its minimum lies above its
+// maximum): the message names the row, the text and the range; nothing is written, the texts stay
+// as typed.
 TEST(ParamSweepSession, RefusedDataWriteNothing)
 {
     const CString incorrect = CString(ParamSweepSession::kIncorrectData) + "\n\nField: ";
@@ -163,6 +164,11 @@ TEST(ParamSweepSession, RefusedDataWriteNothing)
         {sweep::kTabPlant, 0, {"12", "-5", "18"}, {incorrect + "Vin(V), Minimum\nRange: above 0 V, up to 10 kV"}, 1},
         {sweep::kTabPlant, 1, {"-1m", "0", "1"}, {incorrect + "RL(Ohms), Value\nRange: from 0 Ohms to 1 kOhms"}, 0},
         {sweep::kTabPlant, 2, {"50u", "15u", "45u"}, {incorrect + "L(H), Value\nRange: from its Minimum, 15u, to its Maximum, 45u"}, 0},
+        // A range upside down names both ends and puts the Minimum right first, the value
+        // between them or not, on the General-data tab too.
+        {sweep::kTabPlant, 0, {"12", "20", "18"}, {incorrect + "Vin(V), Minimum and Maximum\nThe Minimum, 20, lies above the Maximum, 18"}, 1},
+        {sweep::kTabPlant, 2, {"30u", "45u", "15u"}, {incorrect + "L(H), Minimum and Maximum\nThe Minimum, 45u, lies above the Maximum, 15u"}, 1},
+        {sweep::kTabGeneral, 1, {"60", "70", "50"}, {incorrect + "PhM(\xBA), Minimum and Maximum\nThe Minimum, 70, lies above the Maximum, 50"}, 1},
         {sweep::kTabPlant, 2, {"3x", "15u", "45u"}, {incorrect + "L(H), Value\nRange: above 0 H, up to 10 H"}, 0},
         {sweep::kTabPlant, 4, {"100u", "50u", "abc"}, {incorrect + "C(F), Maximum\nRange: above 0 F, up to 1 F"}, 2},
         {sweep::kTabPlant, 7, {"1e308", "1", "1e308"}, {incorrect + "Po(W), Value\nRange: above 0 W, up to 1 MW"}, 0},
