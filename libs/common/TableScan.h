@@ -7,6 +7,7 @@
 // separated by tabs, blanks, CR and LF.
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace dv::tablescan {
@@ -23,14 +24,19 @@ bool IsNumberToken(std::string_view token);
 double TokenToDouble(std::string_view token);
 
 // Calls onLine(tokens) for each line of text[0, length), with the line's tokens (possibly none);
-// the walk stops when onLine answers false. Answers whether the text held any line at all.
+// the walk stops when onLine answers false. Answers whether the text held any line at all. An
+// onLine that takes a second argument also gets the line's number as an editor counts it (from 1;
+// LF, CR LF and a lone CR each end one line), so that a message can point at it although empty
+// lines make no line here.
 template <class OnLine>
 bool ForEachLine(const char* text, size_t length, std::vector<std::string_view>& tokens, OnLine onLine)
 {
     size_t pos = 0;
     bool anyLine = false;
+    int lineNumber = 1;
     while (pos < length) {
-        while (pos < length && IsLineEnd(text[pos])) ++pos;
+        for (; pos < length && IsLineEnd(text[pos]); ++pos)
+            if (text[pos] == '\n' || pos + 1 == length || text[pos + 1] != '\n') ++lineNumber;
         if (pos >= length) break;
         anyLine = true;
         tokens.clear();
@@ -41,7 +47,10 @@ bool ForEachLine(const char* text, size_t length, std::vector<std::string_view>&
             while (pos < length && !IsSeparator(text[pos])) ++pos;
             tokens.emplace_back(text + b, pos - b);
         }
-        if (!onLine(tokens)) return anyLine;
+        bool go = true;
+        if constexpr (std::is_invocable_v<OnLine&, const std::vector<std::string_view>&, int>) go = onLine(tokens, lineNumber);
+        else go = onLine(tokens);
+        if (!go) return anyLine;
     }
     return anyLine;
 }

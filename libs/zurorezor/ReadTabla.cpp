@@ -23,8 +23,14 @@ void CTablacs::Alloc(int rows, int columns)
 void CTablacs::Free()
 {
     m_cells.clear();
+    m_lines.clear();
     m_rows = 0;
     m_columns = 0;
+}
+
+int CTablacs::LineOf(int row) const
+{
+    return row >= 0 && static_cast<size_t>(row) < m_lines.size() ? m_lines[static_cast<size_t>(row)] : row + 1;
 }
 
 void CTablacs::Serialize(CArchive& ar)
@@ -79,10 +85,12 @@ int CReadTabla::ReadText(const char* text, size_t length)
         return 0;
     }
     std::vector<Tokens> lines;
+    std::vector<int> lineNumbers;
     Tokens tokens;
     size_t columns = 0;
-    const bool anyLine = dv::tablescan::ForEachLine(text, length, tokens, [&](const Tokens& t) {
+    const bool anyLine = dv::tablescan::ForEachLine(text, length, tokens, [&](const Tokens& t, int number) {
         lines.push_back(t);
+        lineNumbers.push_back(number);
         if (t.size() > columns) columns = t.size();
         return true;
     });
@@ -104,18 +112,28 @@ int CReadTabla::ReadText(const char* text, size_t length)
         auto& cells = m_Tablacs.getCells();
         for (size_t i = 0; i < lines.size(); ++i)
             for (size_t j = 0; j < lines[i].size(); ++j) cells[i][j] = CString(lines[i][j]);
+        m_Tablacs.SetLines(lineNumbers);
     }
 
     // The numbers of each line; a line without any drops out of the numeric table.
     size_t numbersPerRow = 0;
+    int firstNumbersLine = 0;
     int rows = 0;
-    for (Tokens& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Tokens& line = lines[i];
         std::erase_if(line, [](std::string_view t) { return !dv::tablescan::IsNumberToken(t); });
         if (line.empty()) continue;
         if (rows == 0) {
             numbersPerRow = line.size();
+            firstNumbersLine = lineNumbers[i];
         } else if (line.size() != numbersPerRow) {
-            AfxMessageBox("Rows containing different quantity of numbers were found.\nFile you are trying to load should be fixed.",
+            // Which line to mend: the first that disagrees, against the first with numbers, which
+            // set the count.
+            CString where;
+            where.Format("\n\nLine %d holds %zu number%s, where line %d, the first with numbers, holds %zu.", lineNumbers[i],
+                         line.size(), line.size() == 1 ? "" : "s", firstNumbersLine, numbersPerRow);
+            AfxMessageBox("Rows containing different quantity of numbers were found.\nFile you are trying to load should be fixed." +
+                              where,
                           MB_OK | MB_ICONSTOP);
             m_Tabla.Reset();
             return 0;

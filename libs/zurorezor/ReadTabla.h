@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zuro {
@@ -29,12 +30,18 @@ public:
     int GetColumnCount() const { return m_columns; }
     std::vector<std::vector<CString>>& getCells() { return m_cells; }
     const std::vector<std::vector<CString>>& getCells() const { return m_cells; }
+    // The line of the file that row `row` was read from (empty lines make no row), so that a
+    // message about a row can point at it; row + 1 for a table not read from a file. The lines
+    // are not stored with the table.
+    int LineOf(int row) const;
+    void SetLines(std::vector<int> lines) { m_lines = std::move(lines); }
 
     // Rows and columns (int32), then, when both are positive, the cells row by row.
     void Serialize(CArchive& ar) override;
 
 private:
     std::vector<std::vector<CString>> m_cells;
+    std::vector<int> m_lines;
     int m_rows = 0;
     int m_columns = 0;
 };
@@ -46,7 +53,8 @@ public:
 
     // Reads the whole open file (the caller closes it). 1 when it was read and the numeric table
     // filled, possibly empty; 0 with "File is empty", "Memory could not be allocated", the
-    // unequal-rows message, or silently for a file of line ends only.
+    // unequal-rows message (which names the first line whose count of numbers differs), or
+    // silently for a file of line ends only.
     int ReadTabla(CFile* file);
     // The same on text already in memory.
     int ReadText(const char* text, size_t length);

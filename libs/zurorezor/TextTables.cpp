@@ -2,11 +2,16 @@
 
 #include "libs/common/TableScan.h"
 #include "libs/zurorezor/ZurorezorFile.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
 
+#include <cmath>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace zuro {
 
@@ -64,6 +69,46 @@ bool writtenBack(const typename List::Record& rec)
     return List::Acceptable(back);
 }
 
+// Why the list would not take a row's record, or why what the export wrote for it would not import
+// again: the first field at fault with the number read from the file in the unit shown ("Cr -1e-06
+// F: must be 0 or more").
+template <class List>
+CString whyRefused(const typename List::Record& rec, const std::vector<CString>& cells)
+{
+    using Rec = typename List::Record;
+    const auto described = [&](size_t field) {
+        const auto& f = DeviceTraits<Rec>::fields[field];
+        size_t column = 0;
+        while (static_cast<size_t>(DeviceTraits<Rec>::shownOrder[column]) != field) ++column;
+        const CString unit = f.range.unit ? f.range.unit : "";
+        // The number as "%g" writes it; a number past the largest double as the file wrote it.
+        const CString& cell = cells[column + 1];
+        const double read = ParseScaled(cell.c_str(), 0);
+        CString text = CString(f.name) + " " + (std::isfinite(read) ? dv::FormatG(read) : cell);
+        return unit.IsEmpty() ? text : text + " " + unit;
+    };
+    // Diodes and MOSFETs write a value their datasheet does not give as -1.
+    constexpr bool notGivenAllowed = std::is_same_v<Rec, CDiode> || std::is_same_v<Rec, CMosfet>;
+    for (size_t i = 0; i < kFieldCount<Rec>; ++i) {
+        const double v = Value(rec, i);
+        if (!std::isfinite(v)) return described(i) + ": must be a finite number";
+        if (v < 0 && !(notGivenAllowed && v == -1))
+            return described(i) + (notGivenAllowed ? ": must be 0 or more, or -1 when not given" : ": must be 0 or more");
+        if (!std::isfinite(FromShownText<Rec>(shownText(rec, i), i)))
+            return described(i) + CString(": too large to be written back in ") +
+                   (DeviceTraits<Rec>::fields[i].range.unit[0] ? DeviceTraits<Rec>::fields[i].range.unit : "its unit");
+    }
+    if constexpr (std::is_same_v<Rec, CConductor>) {
+        if (rec.D > rec.D_ext) return described(1) + ": must not be above D_ext, " + dv::FormatG(ToShown(rec, 2)) + " mm";
+    }
+    if (!List::Acceptable(rec) || !writtenBack<List>(rec)) return "its values cannot be stored";
+    return "";
+}
+
+// The lines a message gives for the rows left out: enough to find them in the file, not a page
+// per row of a large file.
+constexpr int kReasonsShown = 20;
+
 template <class List>
 ImportResult importTable(List& list, const CTablacs& table)
 {
@@ -86,6 +131,9 @@ ImportResult importTable(List& list, const CTablacs& table)
     }
     std::unordered_set<std::string> names;
     for (int i = 0; i < list.GetCount(); ++i) names.insert(list.Get(i)->Name.str());
+    // The names added from the file, with their lines.
+    std::unordered_map<std::string, int> addedOn;
+    CString reasons;
     for (size_t row = 1; row < cells.size(); ++row) {
         const CString& name = cells[row][0];
         Rec rec;
@@ -98,18 +146,44 @@ ImportResult importTable(List& list, const CTablacs& table)
         // that the export could not write so that it imports again: a value past the largest
         // double in the shown unit, or a name that reads as a number ("46"), which beside other
         // parts gives its row one number more, so that the reader refuses the whole exported file.
-        if (name.IsEmpty() || names.count(name.str()) || dv::tablescan::IsNumberToken(name.str()) ||
-            !List::Acceptable(rec) || !writtenBack<List>(rec)) {
+        CString why;
+        if (name.IsEmpty()) {
+            why = "no name";
+        } else if (const auto on = addedOn.find(name.str()); on != addedOn.end()) {
+            why.Format("Name %s: already on line %d", name.c_str(), on->second);
+        } else if (names.count(name.str())) {
+            why = "Name " + name + ": already in the list";
+        } else if (dv::tablescan::IsNumberToken(name.str())) {
+            why = "Name " + name + ": reads as a number";
+        } else if (!List::Acceptable(rec) || !writtenBack<List>(rec)) {
+            why = whyRefused<List>(rec, cells[row]);
+        }
+        const int line = table.LineOf(static_cast<int>(row));
+        if (!why.IsEmpty()) {
+            if (result.discarded < kReasonsShown) {
+                CString text;
+                text.Format("\nline %d: %s", line, why.c_str());
+                reasons += text;
+            }
             ++result.discarded;
             continue;
         }
         names.insert(name.str());
+        addedOn.emplace(name.str(), line);
         list.Add(&rec);
         ++result.added;
     }
     result.imported = true;
     result.message.Format("%s added: %d \n%s discarded: %d", kKinds[kind].word, result.added, kKinds[kind].word,
                           result.discarded);
+    if (result.discarded > 0) {
+        result.message += "\n\nRows left out:" + reasons;
+        if (result.discarded > kReasonsShown) {
+            CString more;
+            more.Format("\nand %d more", result.discarded - kReasonsShown);
+            result.message += more;
+        }
+    }
     return result;
 }
 

@@ -77,9 +77,53 @@ TEST(ZuroReadTabla, Refusals)
     EXPECT_EQ(r.result, 0);
     ASSERT_EQ(boxes.log.size(), 2u);
     EXPECT_EQ(boxes.log[1].text,
-              "Rows containing different quantity of numbers were found.\nFile you are trying to load should be fixed.");
+              "Rows containing different quantity of numbers were found.\nFile you are trying to load should be fixed."
+              "\n\nLine 2 holds 3 numbers, where line 1, the first with numbers, holds 2.");
     EXPECT_EQ(boxes.log[1].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(r.cells.size(), 2u); // the text table was filled first
+}
+
+// The unequal-rows message names the first line whose count of numbers differs, as an editor
+// numbers the file's lines: empty lines and a header of words count, whatever the line ends.
+TEST(ZuroReadTabla, UnequalRowsNameTheFirstLineThatDiffers)
+{
+    const std::string fixed =
+        "Rows containing different quantity of numbers were found.\nFile you are trying to load should be fixed.\n\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* where;
+    } cases[] = {
+        {"CR LF with empty lines", "Name Vr Cr Ir ESR\r\n\r\nC1 1 2 3 4\r\n\r\n\r\nC2 1 2 3\r\nC3 1\r\n",
+         "Line 6 holds 3 numbers, where line 3, the first with numbers, holds 4."},
+        {"LF, the first disagreeing line only", "Name a b\nC1 1 2\nC2 1 2\n46 1 2\nC4 1\n",
+         "Line 4 holds 3 numbers, where line 2, the first with numbers, holds 2."},
+        {"lone CRs", "Name a\rC1 1\r\rC2\t1 2", "Line 4 holds 2 numbers, where line 2, the first with numbers, holds 1."},
+        {"one number", "\n\nx 1 2\ny 3", "Line 4 holds 1 number, where line 3, the first with numbers, holds 2."},
+    };
+    for (const auto& c : cases) {
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        EXPECT_EQ(readText(c.text).result, 0) << c.what;
+        ASSERT_EQ(boxes.log.size(), 1u) << c.what;
+        EXPECT_EQ(boxes.log[0].text.str(), fixed + c.where) << c.what;
+    }
+}
+
+// Each row of the text table knows the line of the file it came from; a table not read from a
+// file answers row + 1.
+TEST(ZuroReadTabla, RowsKeepTheirLinesOfTheFile)
+{
+    zuro::CReadTabla reader;
+    reader.KeepCells = 1;
+    const std::string text = "Name\tVr\r\nC1\t400\r\n\r\n\n \t \rC2\t250\n";
+    ASSERT_EQ(reader.ReadText(text.data(), text.size()), 1);
+    ASSERT_EQ(reader.m_Tablacs.GetRowCount(), 4);
+    const int lines[] = {1, 2, 5, 6};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(reader.m_Tablacs.LineOf(row), lines[row]) << row;
+    zuro::CTablacs made;
+    made.Alloc(3, 2);
+    EXPECT_EQ(made.LineOf(2), 3);
 }
 
 TEST(ZuroReadTabla, SwitchesShowAndKeep)

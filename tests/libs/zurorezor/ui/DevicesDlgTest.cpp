@@ -484,7 +484,8 @@ TEST(DevicesDlg, ImportAndExportThroughTextFiles)
     });
     dlg.DoModal();
     EXPECT_TRUE(scene.scripts.Problems().empty());
-    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"Capacitors added: 1 \nCapacitors discarded: 1",
+    EXPECT_EQ(scene.texts(), (std::vector<std::string>{"Capacitors added: 1 \nCapacitors discarded: 1\n\nRows left out:\n"
+                                                        "line 2: Name Al-el_470u_35V: already in the list",
                                                         "It wasn't possible to open the table.",
                                                         "Data base was successfully saved"}));
     ASSERT_EQ(scene.files.log.size(), 3u);
@@ -495,6 +496,41 @@ TEST(DevicesDlg, ImportAndExportThroughTextFiles)
     EXPECT_EQ(std::string(out.begin(), out.end()),
               "Name\tVr\tCr\tIr\tESR\r\nAl-el_470u_35V\t35\t0.00047\t1.37\t0.046\r\nNEW\t50\t1e-05\t1\t0.01\r\n");
     EXPECT_EQ(dlg.m_Changed, 1);
+}
+
+// "Add from txt file..." on a file whose only part has a negative capacitance, then on one whose
+// rows hold different counts of numbers: the first names the line, the field and why, the second
+// the first line whose count differs; neither changes the list.
+TEST(DevicesDlg, ImportSaysWhichLinesItLeftOutAndWhy)
+{
+    UiScene scene("import-why");
+    const std::string dir = scene.folders.root;
+    const std::string negative = dir + "/negative.txt", unequal = dir + "/unequal.txt";
+    const std::string one = "Name\tVr\tCr\tIr\tESR\r\nC_neg\t400\t-1e-6\t2\t0.1\r\n";
+    const std::string two = "Name\tVr\tCr\tIr\tESR\r\nC1\t400\t1e-6\t2\t0.1\r\n\r\nC2\t400\t1e-6\t2\r\n";
+    zurotest::writeBytes(negative, zurotest::Bytes(one.begin(), one.end()));
+    zurotest::writeBytes(unequal, zurotest::Bytes(two.begin(), two.end()));
+    CDevicesDlg dlg;
+    fillSample(dlg);
+    dlg.m_Kind = zuro::kCapacitors;
+    scene.files.Choose(negative.c_str());
+    scene.files.Choose(unequal.c_str());
+    scene.scripts.Expect(Ids::IDD, [&](CDialog& d) {
+        dv::test::Click(d, Ids::IDC_IMPORT);
+        dv::test::Click(d, Ids::IDC_IMPORT);
+        EXPECT_EQ(column(dlg, 0), (std::vector<std::string>{"Al-el_470u_35V"}));
+        dv::test::Click(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(scene.scripts.Problems().empty());
+    EXPECT_EQ(scene.texts(),
+              (std::vector<std::string>{"Capacitors added: 0 \nCapacitors discarded: 1\n\nRows left out:\n"
+                                        "line 2: Cr -1e-06 F: must be 0 or more",
+                                        "Rows containing different quantity of numbers were found.\nFile you are trying to "
+                                        "load should be fixed.\n\nLine 4 holds 3 numbers, where line 2, the first with "
+                                        "numbers, holds 4.",
+                                        "It wasn't possible to read the table."}));
+    EXPECT_EQ(dlg.m_CapacitorLst.GetCount(), 1);
 }
 
 } // namespace
