@@ -129,21 +129,52 @@ void RecomputeCompensator(CDocDat& record, CDocDat* inner, int type, const Compo
     record.CalculateTransients(inner);
 }
 
+bool ComponentsDiffer(const Ccc& a, const Ccc& b)
+{
+    for (int k = 0; k < kComponentCount; ++k)
+        if (ComponentOf(a, k) != ComponentOf(b, k)) return true;
+    return false;
+}
+
+CString AppliedSummary(int type, const Ccc& components, bool crossed, double fc, double phM)
+{
+    static const char* const kNames[kComponentCount] = {"R1", "C1", "R2", "C2", "C3"};
+    CString text = "Applied:";
+    const char* separator = " ";
+    for (int k : TypeOrder(type)) {
+        // The unattenuated single pole shows C3 alone; its hidden R2 is not the user's.
+        if (!ShownComponents(type)[static_cast<size_t>(k)]) continue;
+        text += CString(separator) + kNames[k] + " = " + NumbToElect(ComponentOf(components, k), false);
+        separator = ", ";
+    }
+    if (crossed)
+        text += "\nThe loop crosses 0 dB at " + NumbToElect(fc, false) + "Hz, phase margin " + NumbToElect(phM, false) + "\xBA.";
+    else
+        text += "\nThe loop does not cross 0 dB: the design point is kept.";
+    return text;
+}
+
 bool RecalculateComponents(CCtrolDoc& doc, CDocDat& record, CDocDat* inner, int type, const ComponentTexts& texts,
-                           bool silent)
+                           bool silent, CString* said)
 {
     const ComponentProblem problem = CheckComponentTexts(type, texts);
     if (problem.component >= 0) {
         if (!silent) AfxMessageBox(problem.message, MB_OK);
+        if (said) {
+            const int end = problem.message.Find('\n');
+            *said = "Nothing applied: " + (end < 0 ? problem.message : problem.message.Left(end));
+        }
         return false;
     }
     RecomputeCompensator(record, inner, type, texts);
     double fc = 0, phM = 0;
     int count = 0;
-    if (record.FindCrossFrequency(fc, phM, count)) {
+    const bool crossed = record.FindCrossFrequency(fc, phM, count) != 0;
+    if (crossed) {
         record.m_dat.setFc(fc);
         record.m_dat.setPhM(phM);
     }
+    if (said) *said = AppliedSummary(type, record.m_ccc, crossed, fc, phM);
     doc.RefreshGraphs();
     doc.MakeInputReport();
     doc.MakeOutputReport();

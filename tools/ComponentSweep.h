@@ -58,8 +58,16 @@ void RecomputeCompensator(CDocDat& record, CDocDat* inner, int compensatorType, 
 
 // A whole step of the sweep on the document: the check (its refusal shown unless `silent`), the
 // compensator rebuilt, the design point moved to the loop's crossing (kept without one) and the
-// document refreshed. false when the check refused.
+// document refreshed. false when the check refused. `said`, when given, receives what the step did,
+// for the window to show: AppliedSummary, or "Nothing applied: " and the refusal's first line.
 bool RecalculateComponents(CCtrolDoc& doc, CDocDat& record, CDocDat* inner, int compensatorType,
-                           const ComponentTexts& texts, bool silent);
+                           const ComponentTexts& texts, bool silent, CString* said = nullptr);
+
+// What a step applied: the shown components of the type as they now stand, then where the loop
+// crosses 0 dB with its phase margin, or that it does not cross and the design point is kept.
+CString AppliedSummary(int compensatorType, const Ccc& components, bool crossed, double fc, double phM);
+
+// Whether any of the five components differs between two component sets (what a sweep changed).
+bool ComponentsDiffer(const Ccc& a, const Ccc& b);
 
 } // namespace sweep

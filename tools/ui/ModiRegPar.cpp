@@ -44,10 +44,13 @@ std::vector<dv::DialogControl> Controls()
         dv::rc::AUTORADIOBUTTON("Inner loop", W::IDC_INNER_LOOP, 140, 206, 60, 10, WS_GROUP | WS_TABSTOP),
         dv::rc::AUTORADIOBUTTON("Outer loop", W::IDC_OUTER_LOOP, 140, 220, 60, 10),
         // The arrow stands beside the text, so that the button reads as the Apply of the other sweeps.
-        dv::rc::CONTROL("GO", W::IDC_GO, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 7, 240, 40, 24),
-        dv::rc::PUSHBUTTON("&Help", W::IDC_HELP_BUTTON, 76, 250, 46, 14),
-        dv::rc::PUSHBUTTON("&Cancel", IDCANCEL, 128, 250, 46, 14),
-        dv::rc::DEFPUSHBUTTON("OK", IDOK, 180, 250, 40, 14),
+        dv::rc::CONTROL("GO", W::IDC_GO, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 7, 234, 40, 24),
+        // What the last step applied, beside the button that applies typed values.
+        dv::rc::LTEXT("", W::IDC_APPLIED, 52, 232, 164, 34),
+        // OK keeps the swept components, Cancel puts back the design the sweep opened on.
+        dv::rc::DEFPUSHBUTTON("OK", IDOK, 82, 272, 46, 14),
+        dv::rc::PUSHBUTTON("&Cancel", IDCANCEL, 134, 272, 46, 14),
+        dv::rc::PUSHBUTTON("&Help", W::IDC_HELP_BUTTON, 186, 272, 46, 14),
         dv::rc::CONTROL("", W::IDC_SLIDER, TRACKBAR_CLASS, TBS_VERT | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 220, 7, 18,
                         236),
     };
@@ -58,7 +61,7 @@ std::vector<dv::DialogControl> Controls()
 const dv::DialogTemplate kTemplate = {
     W::IDD,
     "Compensator parametric sweep",
-    0, 0, 242, 276,
+    0, 0, 242, 292,
     DS_SETFONT | DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     "MS Sans Serif",
     8,
@@ -158,8 +161,6 @@ BOOL CModiRegPar::OnInitDialog()
 
     // Without a parent: centred in the work area.
     CenterWindow();
-    // The default button stays, hidden: Enter still closes the window keeping the components.
-    GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
     if (m_goBitmap.LoadBitmap(kGoBitmap))
         static_cast<CButton*>(GetDlgItem(IDC_GO))->SetBitmap(static_cast<HBITMAP>(m_goBitmap));
     m_silent = false;
@@ -258,6 +259,17 @@ void CModiRegPar::OnGo()
     else FocusRefusedText();
 }
 
+bool CModiRegPar::ComponentsChanged() const
+{
+    if (!m_doc) return false;
+    if (DoubleLoop(m_designType))
+        return sweep::ComponentsDiffer(m_doc->m_outerRecord.m_ccc, m_doc->m_savedOuterRecord.m_ccc) ||
+               sweep::ComponentsDiffer(m_doc->m_innerRecord.m_ccc, m_doc->m_savedInnerRecord.m_ccc);
+    if (m_designType == CCtrolDoc::kDesignSingleLoop || m_designType == CCtrolDoc::kDesignPeakCurrentMode)
+        return sweep::ComponentsDiffer(m_doc->m_outerRecord.m_ccc, m_doc->m_savedOuterRecord.m_ccc);
+    return false;
+}
+
 void CModiRegPar::OnRangeChange()
 {
     UpdateData(TRUE);
@@ -288,7 +300,11 @@ void CModiRegPar::OnOuterLoop()
 bool CModiRegPar::Recalculate()
 {
     CDocDat* record = GetLoopRecord();
-    return record && sweep::RecalculateComponents(*m_doc, *record, InnerContext(), m_compensatorType, m_texts, m_silent);
+    if (!record) return false;
+    CString said;
+    const bool applied = sweep::RecalculateComponents(*m_doc, *record, InnerContext(), m_compensatorType, m_texts, m_silent, &said);
+    SetDlgItemText(IDC_APPLIED, said);
+    return applied;
 }
 
 void CModiRegPar::OnHelp() { OpenHelpTopic(kHelpTopic); }
@@ -299,8 +315,11 @@ void CModiRegPar::OnOK()
     DestroyWindow();
 }
 
+// Cancel, Escape and the title bar's close: changed components are put back only after asking,
+// since a slip of the hand would otherwise throw the whole sweep away.
 void CModiRegPar::OnCancel()
 {
+    if (ComponentsChanged() && AfxMessageBox(kDiscardQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     m_doc->EndRegulatorSweep(2);
     DestroyWindow();
 }

@@ -3,6 +3,8 @@
 // the swept loop's analog compensator at a time follows the slider; the compensator is rebuilt
 // from its components (not designed again), the design point moves to where the loop now
 // crosses 0 dB, and every pane follows. The compensator's schematic shows which part is which.
+// A line beside "GO" says what the last step applied; OK keeps the swept parts, Cancel (or closing
+// the window) puts back the design the sweep opened on, asking first when parts changed.
 #include "tools/ComponentSweep.h"
 
 #include "platform/ui/Bitmap.h"
@@ -22,7 +24,11 @@ public:
     enum {
         IDC_SLIDER = 1074, IDC_RANGE = 1328, IDC_GO = 1329, IDC_HELP_BUTTON = 1286,
         IDC_INNER_LOOP = 1367, IDC_OUTER_LOOP = 1368, IDC_FIRST_COMPONENT = 1322,
+        IDC_APPLIED = 1330, // the line that says what the last step applied
     };
+    static constexpr const char* kDiscardQuestion =
+        "The sweep changed the compensator's components.\n\nDiscard the changes and put back the design as it was "
+        "when the sweep opened?\n\nYes: discard and close. No: go on sweeping (OK keeps the changes).";
     // Radio, value, minimum and maximum of R1, C1, R2, C2, C3.
     static constexpr int kComponentIds[sweep::kComponentCount][4] = {
         {1322, 1297, 1298, 1299}, {1323, 1308, 1307, 1305}, {1324, 1302, 1303, 1304},
@@ -76,8 +82,11 @@ protected:
 private:
     void SetupForCompensator();
     void SyncSlider();
-    // The step on the swept record; false when the components' texts were refused.
+    // The step on the swept record; false when the components' texts were refused. The window's
+    // line says what it applied, or why nothing.
     bool Recalculate();
+    // Whether a swept record's components differ from those the sweep opened on.
+    bool ComponentsChanged() const;
     // The texts into the edits, without counting as typing.
     void ShowTexts();
     void FocusRefusedText();

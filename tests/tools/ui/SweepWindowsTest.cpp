@@ -33,6 +33,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,30 +161,42 @@ TEST(AdjusPar, OpeningLeavesTheDesignAsItWas)
     dv::test::Click(*w, IDCANCEL);
 }
 
-// An input voltage of 0 applied: the refusal names the row, the text and the range; the row keeps
-// what was typed with the focus on it, and the design is untouched.
-TEST(AdjusPar, ApplyRefusesAValueOutsideItsRangeNamingIt)
+// The input voltage's row refused by Apply: the refusal names the row, the text at fault and its
+// range; the row keeps what was typed with the focus on the text to put right, and the design is
+// untouched. A value of 0 is the value's fault; a range upside down (Minimum 20, Maximum 18, the
+// value 12 below both) is the fault of its ends, the Minimum first.
+TEST(AdjusPar, ApplyRefusesNamingTheTextAtFault)
 {
-    dv::dialogkittest::EnsureGui();
-    auto doc = dv::testing::Type3Design();
-    doc->m_paramSweepActive = 1;
-    CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
-    const double vin = doc->m_outerRecord.GetPlant()->GetParamB();
-    dv::ScriptedMessageBoxes boxes;
-    dv::MessageBoxScope scope(&boxes);
-    dv::test::SelectTab(*w, CAdjusPar::IDC_TABS, 1);
-    EXPECT_EQ(S(dv::test::Text(*w, 1191)), "Vin(V)");
-    dv::test::SetText(*w, 1199, "0");
-    dv::test::SetText(*w, 1183, "0");
-    dv::test::Click(*w, CAdjusPar::IDC_APPLY);
-    ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(S(boxes.log[0].text), "Incorrect data detected.\nPlease, fix the problem and try again.\n\n"
-                                    "Field: Vin(V), Value\nRange: above 0 V, up to 10 kV");
-    EXPECT_EQ(S(dv::test::Text(*w, 1183)), "0");
-    EXPECT_EQ(S(dv::test::Text(*w, 1199)), "0");
-    EXPECT_EQ(CWnd::GetFocus(), w->GetDlgItem(1183));
-    EXPECT_EQ(doc->m_outerRecord.GetPlant()->GetParamB(), vin);
-    dv::test::Click(*w, IDCANCEL);
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed; // edit id, text
+        const char* detail;
+        int focus;
+    } cases[] = {
+        {"a value of 0", {{1199, "0"}, {1183, "0"}}, "Field: Vin(V), Value\nRange: above 0 V, up to 10 kV", 1183},
+        {"a minimum above its maximum", {{1199, "20"}, {1207, "18"}},
+         "Field: Vin(V), Minimum and Maximum\nThe Minimum, 20, lies above the Maximum, 18", 1199},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dv::dialogkittest::EnsureGui();
+        auto doc = dv::testing::Type3Design();
+        doc->m_paramSweepActive = 1;
+        CAdjusPar* w = Open<CAdjusPar>(*doc, 1, 0);
+        const double vin = doc->m_outerRecord.GetPlant()->GetParamB();
+        dv::ScriptedMessageBoxes boxes;
+        dv::MessageBoxScope scope(&boxes);
+        dv::test::SelectTab(*w, CAdjusPar::IDC_TABS, 1);
+        ASSERT_EQ(S(dv::test::Text(*w, 1191)), "Vin(V)");
+        for (const auto& [id, text] : c.typed) dv::test::SetText(*w, id, text);
+        dv::test::Click(*w, CAdjusPar::IDC_APPLY);
+        ASSERT_EQ(boxes.log.size(), 1u);
+        EXPECT_EQ(S(boxes.log[0].text), std::string("Incorrect data detected.\nPlease, fix the problem and try again.\n\n") + c.detail);
+        for (const auto& [id, text] : c.typed) EXPECT_EQ(S(dv::test::Text(*w, id)), text);
+        EXPECT_EQ(CWnd::GetFocus(), w->GetDlgItem(c.focus));
+        EXPECT_EQ(doc->m_outerRecord.GetPlant()->GetParamB(), vin);
+        dv::test::Click(*w, IDCANCEL);
+    }
 }
 
 TEST(AdjusPar, CancelPutsTheRecordsBack)
@@ -221,7 +235,10 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     EXPECT_EQ(S(dv::test::Text(*w, 1308)), "2.016n");
     EXPECT_EQ(S(dv::test::Text(*w, 1307)), "1.613n");
     EXPECT_EQ(S(dv::test::Text(*w, 1305)), "2.42n");
-    EXPECT_FALSE(dv::test::IsVisible(*w, IDOK));
+    // OK keeps the swept values and Cancel drops them, both in sight; nothing applied yet.
+    EXPECT_TRUE(dv::test::IsVisible(*w, IDOK));
+    EXPECT_TRUE(dv::test::IsVisible(*w, IDCANCEL));
+    EXPECT_EQ(S(dv::test::Text(*w, CModiRegPar::IDC_APPLIED)), "");
     EXPECT_FALSE(dv::test::IsVisible(*w, CModiRegPar::IDC_INNER_LOOP));
     // No step at the first paint.
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
@@ -245,14 +262,36 @@ TEST(ModiRegPar, OpensOnTheComponentsAndRebuildsTheCompensator)
     dv::test::Click(*w, CModiRegPar::IDC_GO);
     EXPECT_EQ(S(dv::test::Text(*w, 1305)), "3n");
     EXPECT_TRUE(boxes.log.empty());
+    // The window's line says what "GO" applied: every part of the Type 3 as it now stands, and
+    // where the changed loop crosses 0 dB (found apart) with its margin.
+    const std::string applied = S(dv::test::Text(*w, CModiRegPar::IDC_APPLIED));
+    const std::string parts = "Applied: R1 = 1.644k, C1 = 3n, R2 = " + S(dv::test::Text(*w, 1302)) +
+                              ", C2 = " + S(dv::test::Text(*w, 1310)) + ", C3 = " + S(dv::test::Text(*w, 1315)) +
+                              "\nThe loop crosses 0 dB at ";
+    ASSERT_EQ(applied.substr(0, parts.size()), parts);
+    const dv::testing::LoopMargins at3n = dv::testing::MarginsApart(doc->m_outerRecord);
+    const size_t hz = applied.find("Hz, phase margin ");
+    ASSERT_NE(hz, std::string::npos) << applied;
+    double fcSaid = 0, phMSaid = 0;
+    ASSERT_TRUE(ElectToNumb(CString(applied.substr(parts.size(), hz - parts.size()).c_str()), fcSaid)) << applied;
+    const size_t margin = hz + std::string("Hz, phase margin ").size();
+    ASSERT_TRUE(ElectToNumb(CString(applied.substr(margin, applied.size() - margin - 2).c_str()), phMSaid)) << applied;
+    EXPECT_EQ(applied.substr(applied.size() - 2), "\xBA.");
+    EXPECT_NEAR(fcSaid, at3n.fc, at3n.fc * 1e-3);
+    EXPECT_NEAR(phMSaid, at3n.phM, 0.01);
     dv::test::SetText(*w, 1302, "0");
     dv::test::Click(*w, CModiRegPar::IDC_GO);
     ASSERT_EQ(boxes.log.size(), 1u);
     EXPECT_EQ(S(boxes.log[0].text),
               "R2 should be greater than zero\n\nField: R2 (Ohms), Value\nRange: above 0 Ohms, up to 1 GOhms");
+    EXPECT_EQ(S(dv::test::Text(*w, CModiRegPar::IDC_APPLIED)), "Nothing applied: R2 should be greater than zero");
 
     dv::test::Choose(*w, CModiRegPar::IDC_RANGE, "50 %");
+    // The components changed: Cancel asks before it puts the design back.
+    boxes.Answer(IDYES);
     dv::test::Click(*w, IDCANCEL);
+    ASSERT_EQ(boxes.log.size(), 2u);
+    EXPECT_EQ(boxes.log[1].text, CModiRegPar::kDiscardQuestion);
     EXPECT_EQ(doc->m_regulatorSweepActive, 0);
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
 }
@@ -288,18 +327,21 @@ TEST(ModiRegPar, ATextThatIsNoValueIsRefusedByGoAndTheSliderWaits)
     dv::test::ProcessEvents();
     EXPECT_EQ(S(dv::test::Text(*w, 1297)), "2k");
     EXPECT_DOUBLE_EQ(doc->m_outerRecord.m_ccc.R1, 2000);
+    boxes.Answer(IDYES);
     dv::test::Click(*w, IDCANCEL);
 }
 
-// The window hides its OK after opening; Enter still answers for it: the swept compensator is
-// kept and the window closes.
+// Enter answers for the OK in sight: the swept compensator is kept and the window closes, without
+// a question.
 TEST(ModiRegPar, EnterKeepsTheChangeAndCloses)
 {
     dv::dialogkittest::EnsureGui();
     auto doc = dv::testing::Type3Design();
     doc->m_regulatorSweepActive = 1;
     CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
-    ASSERT_FALSE(dv::test::IsVisible(*w, IDOK));
+    ASSERT_TRUE(dv::test::IsVisible(*w, IDOK));
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
     const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
     // The first component, R1, from 1.37k to the end of its range, 1.644k.
     dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
@@ -312,6 +354,67 @@ TEST(ModiRegPar, EnterKeepsTheChangeAndCloses)
     EXPECT_EQ(doc->m_regulatorSweepActive, 0);
     EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the window closed";
     EXPECT_EQ(dv::testing::store(doc->m_outerRecord), swept) << "the swept compensator kept";
+    EXPECT_TRUE(boxes.log.empty());
+}
+
+// Closing by Cancel or by the title bar asks before the swept components are dropped, and only
+// when they changed: No goes on sweeping, Yes puts the design back; OK keeps them without asking.
+TEST(ModiRegPar, DroppingChangedComponentsAsksFirst)
+{
+    dv::dialogkittest::EnsureGui();
+    auto doc = dv::testing::Type3Design();
+    const dv::testing::Bytes before = dv::testing::store(doc->m_outerRecord);
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+
+    // Nothing changed: Cancel closes at once.
+    doc->m_regulatorSweepActive = 1;
+    CModiRegPar* w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    dv::test::Click(*w, IDCANCEL);
+    dv::test::ProcessEvents();
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_EQ(doc->m_regulatorSweepActive, 0);
+
+    doc->m_regulatorSweepActive = 1;
+    w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    const dv::testing::Bytes swept = dv::testing::store(doc->m_outerRecord);
+    ASSERT_NE(swept, before);
+    QPointer<QWidget> window = dv::test::Control(*w, CModiRegPar::IDC_SLIDER)->window();
+    // The title bar's close, answered No: the window stays with the swept design.
+    boxes.Answer(IDNO);
+    window->close();
+    dv::test::ProcessEvents();
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CModiRegPar::kDiscardQuestion);
+    EXPECT_EQ(boxes.log[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(doc->m_regulatorSweepActive, 1);
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), swept);
+    // Cancel, answered No, then Yes: the design the sweep opened on comes back.
+    boxes.Answer(IDNO);
+    dv::test::Click(*w, IDCANCEL);
+    EXPECT_EQ(doc->m_regulatorSweepActive, 1);
+    boxes.Answer(IDYES);
+    dv::test::Click(*w, IDCANCEL);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(boxes.log.size(), 3u);
+    EXPECT_EQ(doc->m_regulatorSweepActive, 0);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), before);
+
+    // OK keeps the swept components without a question.
+    doc->m_regulatorSweepActive = 1;
+    w = Open<CModiRegPar>(*doc, CCtrolDoc::kDesignSingleLoop, 0);
+    dv::test::MoveSlider(*w, CModiRegPar::IDC_SLIDER, 0);
+    dv::test::ProcessEvents();
+    dv::test::Click(*w, IDOK);
+    dv::test::ProcessEvents();
+    EXPECT_EQ(boxes.log.size(), 3u);
+    EXPECT_EQ(doc->m_regulatorSweepActive, 0);
+    EXPECT_EQ(dv::testing::store(doc->m_outerRecord), swept);
 }
 
 const char* const kBuck = "Vin = 12\r\nR = 4.356\r\nL = 30e-6\r\nC = 160e-6\r\n"
