@@ -209,6 +209,9 @@ bool IsRuled(UINT id) { return std::find(std::begin(kRuled), std::end(kRuled), i
 
 // ---- Terms of the rules ----
 const char* const kNeedsDesign = "Needs a design: a plant and a compensator";
+const char* const kSweepOpen = "Not while a parametric sweep is open: close it first";
+const char* const kNeedsInnerLoop = "Only for a design with an inner loop";
+const char* const kDesignMade = "This window holds a design already: File > New opens another";
 bool Loaded(const CMetaFunci& f) { return !f.IsEmpty(); }
 bool PlantLoaded(const CDocDat& r) { return r.GetPlant() && !r.GetPlant()->IsEmpty(); }
 // The compensator runs as its digital version: a digital flag left on a compensator that became an
@@ -321,8 +324,9 @@ bool CCtrolDoc::GetCommandState(UINT id, CommandState& state)
         }
         return true;
     }
-    if (GetWaitingReason(id)) {
+    if (const char* needs = GetWaitingReason(id)) {
         state.enabled = false;
+        state.why = needs;
         return true;
     }
     return ruled;
@@ -341,10 +345,11 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     const CPlant* plant = outer.GetPlant();
     const bool steppable = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) &&
                            Loaded(outer.m_compensator) && noSweep && !IsTableOrEquationPlant(outer) && outerPlant;
-    // The element rules of the active record's curves.
-    auto activeRule = [&](bool (*need)(const CDocDat&), int flag) {
+    // The element rules of the active record's curves, and what the record lacks when greyed.
+    auto activeRule = [&](bool (*need)(const CDocDat&), int flag, const CString& lacking) {
         state.enabled = active && need(*active);
         state.check = active ? Tick(flag) : 0;
+        if (!state.enabled) state.why = active ? lacking : CString(kNeedsDesign);
     };
     const DocDatValues* av = active ? &active->m_values : nullptr;
     auto loop = [&](int curve) { return av ? av->showLoop[static_cast<size_t>(curve)] : 0; };
@@ -365,48 +370,102 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
                "data)";
     };
 
+    // Why a digital curve or export of the record is not offered.
+    auto noDigitalCurve = [&](const CDocDat* r) -> CString {
+        if (!r || !Loaded(r->m_compensator)) return kNeedsDesign;
+        if (HasDigitalVersionKind(r->m_compensator.m_type) && !Digital(r->m_compensator))
+            return "Needs Design > Digital control on: the curve is that of the compensator's digital version";
+        if (!PlantLoaded(*r) || !Loaded(r->m_sensor) || !Loaded(r->m_modulator)) return kNeedsDesign;
+        return noDigitalVersion(r->m_compensator);
+    };
+    // Why the steps cannot be computed for this design.
+    auto noSteps = [&]() -> CString {
+        if (!OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}))
+            return "Only for single-loop, double-loop and peak current mode designs";
+        if (!outerPlant || !Loaded(outer.m_compensator)) return kNeedsDesign;
+        if (!noSweep) return kSweepOpen;
+        if (IsTableOrEquationPlant(outer)) return "Not for a plant given by a table or an equation: it has no step model";
+        return "";
+    };
+    // Why the design cannot be written for the circuit simulator.
+    auto noZelt = [&]() -> CString {
+        if (type == kDesignThreePhasePfc) return "Not for a three-phase PFC design: it has its own export";
+        if (!outerPlant) return kNeedsDesign;
+        if (outer.m_sensor.m_type == 85) return "Not with a sensor given by an equation: the simulator has no model of it";
+        if (OneOf(outerCompensator, {86, 87}))
+            return "Not with a compensator given by an equation: the simulator has no model of it";
+        return "Not for a plant given by an equation, a table or a file: the simulator has no model of it";
+    };
+    // Why the waveforms of the plant are not offered.
+    auto noWaveforms = [&](std::initializer_list<int> types, const char* only) -> CString {
+        if (!OneOf(type, types)) return only;
+        if (GetUserPlantKind() != -1)
+            return "Not for a plant given by an equation, a table or a file: it has no waveforms";
+        return "";
+    };
+
     for (const AdditionalRule& rule : kAdditional) {
         if (rule.id != id) continue;
         state.enabled = IsPlantFunctionOffered(rule.functionA) || (rule.functionB && IsPlantFunctionOffered(rule.functionB));
         state.check = av ? Tick(av->additionalShow[static_cast<size_t>(rule.flag)]) : 0;
+        if (!state.enabled)
+            state.why = !outerPlant ? CString(kNeedsDesign)
+                        : OneOf(type, {kDesignDoubleLoop, kDesignPfc}) && m_activeLoop == 1
+                            ? CString("Not for the inner loop: the plant's own functions belong to the whole converter "
+                                      "(View > Loop > Outer)")
+                            : CString("The plant of this design does not offer this transfer function");
         return true;
     }
 
     switch (id) {
-    case kCmdShowG: activeRule(PlantLoaded, av ? av->showG : 0); return true;
-    case kCmdShowK: activeRule([](const CDocDat& r) { return Loaded(r.m_sensor); }, av ? av->showK : 0); return true;
-    case kCmdShowR: activeRule(withCompensator, loop(DocDatValues::kShowR)); return true;
-    case kCmdShowA: activeRule(withCompensator, loop(DocDatValues::kShowA)); return true;
-    case kCmdShowT: activeRule(withCompensator, loop(DocDatValues::kShowT)); return true;
-    case kCmdShowCL: activeRule(withCompensator, loop(DocDatValues::kShowCL)); return true;
+    case kCmdShowG: activeRule(PlantLoaded, av ? av->showG : 0, "Needs a plant in this loop"); return true;
+    case kCmdShowK:
+        activeRule([](const CDocDat& r) { return Loaded(r.m_sensor); }, av ? av->showK : 0, "Needs a sensor in this loop");
+        return true;
+    case kCmdShowR: activeRule(withCompensator, loop(DocDatValues::kShowR), kNeedsDesign); return true;
+    case kCmdShowA: activeRule(withCompensator, loop(DocDatValues::kShowA), kNeedsDesign); return true;
+    case kCmdShowT: activeRule(withCompensator, loop(DocDatValues::kShowT), kNeedsDesign); return true;
+    case kCmdShowCL: activeRule(withCompensator, loop(DocDatValues::kShowCL), kNeedsDesign); return true;
     case kCmdShowKR:
         activeRule([](const CDocDat& r) { return Loaded(r.m_sensor) && Loaded(r.m_compensator); },
-                   loop(DocDatValues::kShowKR));
+                   loop(DocDatValues::kShowKR), kNeedsDesign);
         return true;
-    case kCmdShowDigitalR: activeRule(withDigital, loop(DocDatValues::kShowDigitalR)); return true;
-    case kCmdShowDigitalT: activeRule(withDigital, loop(DocDatValues::kShowDigitalT)); return true;
-    case kCmdShowDigitalCL: activeRule(withDigital, loop(DocDatValues::kShowDigitalCL)); return true;
+    case kCmdShowDigitalR: activeRule(withDigital, loop(DocDatValues::kShowDigitalR), noDigitalCurve(active)); return true;
+    case kCmdShowDigitalT: activeRule(withDigital, loop(DocDatValues::kShowDigitalT), noDigitalCurve(active)); return true;
+    case kCmdShowDigitalCL: activeRule(withDigital, loop(DocDatValues::kShowDigitalCL), noDigitalCurve(active)); return true;
     case kCmdShowImported:
         activeRule([](const CDocDat& r) { return CountImportedKind10(r) > 0; },
-                   av ? av->additionalShow[DocDatValues::kShowImported] : 0);
+                   av ? av->additionalShow[DocDatValues::kShowImported] : 0,
+                   "Needs a transfer function imported into this loop (a generic transfer function in a .tro file)");
         return true;
-    case kCmdResetAll: state.enabled = designed && noSweep; return true;
+    case kCmdResetAll:
+        state.enabled = designed && noSweep;
+        if (!designed) state.why = type == kDesignThreePhasePfc ? "Not for a three-phase PFC design" : "Nothing to reset: no design yet";
+        else if (!noSweep) state.why = kSweepOpen;
+        return true;
     case kCmdOuterMethodBox:
         state.enabled = outerPlant && Loaded(outer.m_sensor) && noSweep;
         state.check = Tick(outer.m_values.methodBoxFlag && m_methodBoxLoop == 0);
+        if (!outerPlant || !Loaded(outer.m_sensor)) state.why = "Needs a design: a plant and a sensor";
+        else if (!noSweep) state.why = kSweepOpen;
         return true;
     case kCmdInnerMethodBox:
         state.enabled = HasInnerLoop() && PlantLoaded(inner) && Loaded(inner.m_sensor) && noSweep;
         state.check = Tick(outer.m_values.methodBoxFlag && m_methodBoxLoop == 1);
+        if (!HasInnerLoop()) state.why = kNeedsInnerLoop;
+        else if (!PlantLoaded(inner) || !Loaded(inner.m_sensor)) state.why = "Needs the inner loop's plant and sensor";
+        else if (!noSweep) state.why = kSweepOpen;
         return true;
     case kCmdInputVoltageStep:
         // The plant base's answer: the plant class may say otherwise for the output-current step.
         state.enabled = steppable && plant->CPlant::CanOutputCurrentStep();
         state.check = Tick(outer.m_values.vinStepEnable);
+        if (!state.enabled) state.why = steppable ? CString("This plant has no input voltage step") : noSteps();
         return true;
     case kCmdOutputCurrentStep:
         state.enabled = steppable && plant->CanOutputCurrentStep();
         state.check = Tick(outer.m_values.ioStepEnable);
+        if (!state.enabled) state.why = steppable ? CString("This plant has no output current step") : noSteps();
         return true;
     case kCmdReferenceStep: {
         // A plant without the reference step never keeps its switch on.
@@ -415,6 +474,10 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) &&
                         Loaded(outer.m_compensator) && noSweep && available;
         state.check = Tick(outer.m_values.refStepEnable);
+        if (!state.enabled) {
+            const CString steps = noSteps();
+            state.why = !steps.IsEmpty() && !IsTableOrEquationPlant(outer) ? steps : CString("This plant has no reference step");
+        }
         return true;
     }
     case kCmdOrganizeAll:
@@ -425,9 +488,18 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdPrintMagnitude:
     case kCmdPrintPhase:
     case kCmdPrintNyquist:
-    case kCmdPrintTransients: state.enabled = designed; return true;
-    case kCmdNewWindow: state.enabled = type != kDesignThreePhasePfc; return true;
-    case kCmdImportMerge: state.enabled = outerPlant && noSweep; return true;
+    case kCmdPrintTransients:
+        state.enabled = designed;
+        if (!designed) state.why = type == kDesignThreePhasePfc ? "Not for a three-phase PFC design: it has no panes" : "Needs a design";
+        return true;
+    case kCmdNewWindow:
+        state.enabled = type != kDesignThreePhasePfc;
+        if (!state.enabled) state.why = "Not for a three-phase PFC design: it has no panes";
+        return true;
+    case kCmdImportMerge:
+        state.enabled = outerPlant && noSweep;
+        state.why = !outerPlant ? kNeedsDesign : kSweepOpen;
+        return true;
     case kCmdSweepInputParameters:
     case kCmdSweepCompensator:
         state.enabled = outerPlant && noSweep && outer.m_values.noSolution == 0 &&
@@ -444,23 +516,42 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdOuterLoop:
         state.enabled = HasInnerLoop() != 0;
         state.check = Tick(m_activeLoop == 0);
+        state.why = kNeedsInnerLoop;
         return true;
     case kCmdInnerLoop:
         state.enabled = HasInnerLoop() != 0;
         state.check = Tick(m_activeLoop == 1);
+        state.why = kNeedsInnerLoop;
         return true;
     case kCmdCopyMagnitude:
     case kCmdCopyPhase:
     case kCmdExportMenu:
-    case kCmdExportGlobal: state.enabled = outerPlant; return true;
-    case kCmdModifyData: state.enabled = outerPlant && type > kDesignNone; return true;
-    case kCmdZeltSchematic: state.enabled = CanExportToZelt(); return true;
-    case kCmdZeltParamFile: state.enabled = IsSimulatorExportEnabled(); return true;
-    case kCmdZeltUpdateParamFile: state.enabled = !m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc; return true;
-    case kCmdSimbaExport: state.enabled = CanExportToSimba(); return true;
+    case kCmdExportGlobal:
+        state.enabled = outerPlant;
+        state.why = kNeedsDesign;
+        return true;
+    case kCmdModifyData:
+        state.enabled = outerPlant && type > kDesignNone;
+        state.why = "Needs a design to modify: start one from Design > Predefined topologies";
+        return true;
+    case kCmdZeltSchematic:
+    case kCmdZeltParamFile:
+        state.enabled = id == kCmdZeltSchematic ? CanExportToZelt() : IsSimulatorExportEnabled();
+        state.why = noZelt();
+        return true;
+    case kCmdZeltUpdateParamFile:
+        state.enabled = !m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc;
+        state.why = type == kDesignThreePhasePfc ? "Not for a three-phase PFC design: it has its own export"
+                                                 : "Needs a parameters file written first (To Zelt > Parameters file)";
+        return true;
+    case kCmdSimbaExport:
+        state.enabled = CanExportToSimba();
+        state.why = "Not available in this version";
+        return true;
     case kCmdSimulatorExports:
         state.enabled = CanExportToZelt() || IsSimulatorExportEnabled() ||
                         (!m_simParamPath.IsEmpty() && type != kDesignThreePhasePfc) || CanExportToSimba();
+        state.why = noZelt();
         return true;
     case kCmdDigitalControl:
         // An equation has no digital version: greyed, and not ticked for a flag left from before
@@ -477,48 +568,91 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
                                       "compensator's digital version")
                             : noDigitalVersion(outer.m_compensator);
         return true;
-    case kCmdExportDigitalR: state.enabled = active && withDigital(*active); return true;
+    case kCmdExportDigitalR:
+        state.enabled = active && withDigital(*active);
+        state.why = noDigitalCurve(active);
+        return true;
     case kCmdExportDigitalT:
-    case kCmdExportDigitalCL: state.enabled = active && withAll(*active); return true;
+    case kCmdExportDigitalCL:
+        state.enabled = active && withAll(*active);
+        state.why = noDigitalCurve(active);
+        return true;
     case kCmdReportToNotepad:
     case kCmdReportToTextFile:
-    case kCmdComments: state.enabled = outerPlant || type == kDesignThreePhasePfc; return true;
-    case kCmdExportReferenceStep: state.enabled = HasPoints(outer.m_refStep) && type != kDesignPfc; return true;
-    case kCmdExportOutputCurrentStep: state.enabled = HasPoints(outer.m_ioStep) && type != kDesignPfc; return true;
-    case kCmdExportInputVoltageStep: state.enabled = HasPoints(outer.m_vinStep) && type != kDesignPfc; return true;
-    case kCmdExportInnerReferenceStep: state.enabled = HasPoints(inner.m_refStep) && type != kDesignPfc; return true;
-    case kCmdExportInnerOutputCurrentStep: state.enabled = HasPoints(inner.m_ioStep) && type != kDesignPfc; return true;
-    case kCmdExportInnerInputVoltageStep: state.enabled = HasPoints(inner.m_vinStep) && type != kDesignPfc; return true;
+    case kCmdComments:
+        state.enabled = outerPlant || type == kDesignThreePhasePfc;
+        state.why = kNeedsDesign;
+        return true;
+    case kCmdExportReferenceStep:
+    case kCmdExportOutputCurrentStep:
+    case kCmdExportInputVoltageStep:
+    case kCmdExportInnerReferenceStep:
+    case kCmdExportInnerOutputCurrentStep:
+    case kCmdExportInnerInputVoltageStep: {
+        const bool innerStep = OneOf(static_cast<int>(id), {kCmdExportInnerReferenceStep, kCmdExportInnerOutputCurrentStep,
+                                                            kCmdExportInnerInputVoltageStep});
+        const CDocDat& r = innerStep ? inner : outer;
+        const CMatrix& points = OneOf(static_cast<int>(id), {kCmdExportReferenceStep, kCmdExportInnerReferenceStep}) ? r.m_refStep
+                                : OneOf(static_cast<int>(id), {kCmdExportOutputCurrentStep, kCmdExportInnerOutputCurrentStep})
+                                    ? r.m_ioStep
+                                    : r.m_vinStep;
+        state.enabled = HasPoints(points) && type != kDesignPfc;
+        state.why = type == kDesignPfc ? "Not for a PFC design: its steps are not computed"
+                    : innerStep ? "Needs the inner loop's step computed: View > Loop > Inner, then its step under View > Transients"
+                                : "Needs the step computed: switch it on under View > Transients";
+        return true;
+    }
     case kCmdViewInputData:
         state.enabled = type > kDesignNone;
         state.check = Tick(m_inputReportShown);
+        state.why = "Needs a design";
         return true;
     case kCmdViewOutputData:
         state.enabled = type > kDesignNone;
         state.check = Tick(m_outputReportShown);
+        state.why = "Needs a design";
         return true;
     case kCmdExportLineCurrent:
-    case kCmdExportCompensatorOutput: state.enabled = type == kDesignPfc; return true;
+    case kCmdExportCompensatorOutput:
+        state.enabled = type == kDesignPfc;
+        state.why = "Only for a PFC design";
+        return true;
     case kCmdCompleteDesign:
     case kCmdSingleLoop:
     case kCmdPeakCurrentMode:
     case kCmdAverageCurrent:
     case kCmdPfcBoost:
     case kCmdThreePhasePfc:
-    case kCmdGenericControlSystem: state.enabled = type == kDesignNone; return true;
+    case kCmdGenericControlSystem:
+        state.enabled = type == kDesignNone;
+        state.why = kDesignMade;
+        return true;
     case kCmdExportWaveforms:
-        state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode, kDesignThreePhasePfc}) &&
-                        GetUserPlantKind() == -1;
+        state.why = noWaveforms({kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode, kDesignThreePhasePfc},
+                                "Only for single-loop, double-loop, peak current mode and three-phase PFC designs");
+        state.enabled = state.why.IsEmpty();
         return true;
     case kCmdExportTransferFunctions: state.enabled = true; return true;
     case kCmdCopyWaveformTop:
     case kCmdCopyWaveformBottom:
-        state.enabled = OneOf(type, {kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode}) && GetUserPlantKind() == -1;
+        state.why = noWaveforms({kDesignSingleLoop, kDesignDoubleLoop, kDesignPeakCurrentMode},
+                                "Only for single-loop, double-loop and peak current mode designs");
+        state.enabled = state.why.IsEmpty();
         return true;
-    case kCmdModifyCompleteDesign: state.enabled = IsCompleteDesignCase(); return true;
+    case kCmdModifyCompleteDesign:
+        state.enabled = IsCompleteDesignCase();
+        state.why = m_completeDesignDone != 1 ? "Only for a design made by Predefined topologies > Complete design..."
+                    : m_completeDesignFresh == 0
+                        ? "The complete design's data were left for Modify data or a sweep: Modify data (1) no longer applies"
+                        : "Only while the complete design keeps its converter, voltage divider and Type 3 compensator";
+        return true;
     case kCmdExportFpga:
         state.enabled = type == kDesignSingleLoop && Loaded(outer.m_compensator) &&
                         (Digital(outer.m_compensator) || OneOf(outerCompensator, {56, 57, 87}));
+        state.why = type != kDesignSingleLoop ? "Only for a single-loop design"
+                    : !Loaded(outer.m_compensator)
+                        ? CString(kNeedsDesign)
+                        : CString("Needs a digital compensator, or Design > Digital control on");
         return true;
     case kCmdSweepSourceCode:
         // The sweep edits an equation text: the equation plants' or the equation sensor's.
@@ -531,6 +665,8 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         const CPlant* p = active ? active->GetPlant() : nullptr;
         state.enabled = p && !OneOf(p->m_type, {0, 16, 26, 27, 2, 38});
         state.check = Tick(m_waveformsShown);
+        state.why = !p || p->m_type == 0 ? CString(kNeedsDesign)
+                                         : CString("Not for a plant given by an equation, a table or a file: it has no waveforms");
         return true;
     }
     default: return false;

@@ -81,6 +81,7 @@ bool CCtlDoc::GetBlockCommandState(UINT id, CommandState& state)
     const BlockCommand* c = FindBlockCommand(id);
     if (!c) return false;
     state.enabled = IsThreePhase() && (c->needsDialog == kAlways || Host().IsConverterDialogActive(c->needsDialog));
+    state.why = !IsThreePhase() ? "Only for a three-phase PFC design" : "Needs the converter's dialog open";
     state.check = c->window < 0 ? -1 : (IsThreePhase() && Host().IsConverterWindowShown(c->window) ? 1 : 0);
     return true;
 }

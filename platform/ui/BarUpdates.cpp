@@ -30,6 +30,8 @@ public:
     }
     void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
     void SetText(LPCTSTR) override {}
+    // Shown under the button's tip while it is greyed.
+    void SetTip(const char* tip) override { m_bar->SetButtonWhy(static_cast<int>(m_nIndex), tip ? tip : ""); }
 
 private:
     CToolBar* m_bar;

@@ -65,7 +65,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
     BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(this), nullptr);
     if (disableIfNoHandler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info;
-        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
+        const BOOL runs = target->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
+        Enable(runs);
+        // A command greyed for want of a handler says so, as one greyed by its rule says why. An
+        // update handler's own tip stays.
+        if (!runs) SetTip("Not available in the window in front");
     }
     return handled;
 }

@@ -424,7 +424,12 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* item) { item->Enable(MDIGetActive() != nullptr); }
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* item)
+{
+    const bool any = MDIGetActive() != nullptr;
+    item->Enable(any);
+    item->SetTip(any ? "" : "Needs a window open");
+}
 
 void CMDIFrameWnd::OnWindowNew()
 {

@@ -339,6 +339,27 @@ CString CToolBar::TipText(UINT id)
     return dv::CommandTip(id);
 }
 
+void CToolBar::SetButtonWhy(int index, const CString& why)
+{
+    if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
+    CString& kept = m_buttons[static_cast<size_t>(index)].why;
+    if (kept == why) return;
+    kept = why;
+    // The pointer may rest on the button while its state changes.
+    if (index == m_hot && (m_dwStyle & CBRS_TOOLTIPS))
+        if (QWidget* w = dv::QtWidget(this)) w->setToolTip(dv::detail::Q(GetButtonTip(index)));
+}
+
+CString CToolBar::GetButtonTip(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_buttons.size())) return CString();
+    const Button& b = m_buttons[static_cast<size_t>(index)];
+    if (!b.id) return CString();
+    CString tip = TipText(b.id);
+    if ((b.style & TBBS_DISABLED) && !b.why.IsEmpty()) tip = tip.IsEmpty() ? b.why : tip + "\n" + b.why;
+    return tip;
+}
+
 void CToolBar::SetHot(int index)
 {
     if (index == m_hot) return;
@@ -348,7 +369,7 @@ void CToolBar::SetHot(int index)
     InvalidateButton(index);
     UINT id = index >= 0 ? m_buttons[static_cast<size_t>(index)].id : 0;
     if (m_dwStyle & CBRS_TOOLTIPS) {
-        if (QWidget* w = dv::QtWidget(this)) w->setToolTip(id ? dv::detail::Q(TipText(id)) : QString());
+        if (QWidget* w = dv::QtWidget(this)) w->setToolTip(id ? dv::detail::Q(GetButtonTip(index)) : QString());
     }
     if (m_dwStyle & CBRS_FLYBY) dv::ShowMessageString(GetTopLevelParent(), id ? id : AFX_IDS_IDLEMESSAGE);
 }

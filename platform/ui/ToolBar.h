@@ -121,6 +121,11 @@ public:
     void SetButtonStyle(int index, UINT style);
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
+    // Why the button is greyed, as its update handler says (empty: nothing said). A greyed button
+    // shows it under its tip.
+    void SetButtonWhy(int index, const CString& why);
+    // What the button's tip shows: the command's tip (or the owner's answer) and, greyed, why.
+    CString GetButtonTip(int index);
     // The item's rectangle in the bar's client coordinates, separators taking their width. A bar
     // laid out in a width (CalcDynamicLayout) puts what does not fit in further rows: a group of
     // buttons between separators starts a new row whole where the row has no room for it, and a
@@ -155,6 +160,7 @@ private:
         UINT id = 0;
         UINT style = TBBS_SEPARATOR;
         int image = 0;
+        CString why;
     };
     int HitTest(CPoint point) const;
     // Every item's rectangle with the rows broken at `width` (0: one row).

@@ -218,7 +218,9 @@ void CMainFrame::OnGenericTopologyTxtFile() { NewTxtFileDesign(false); }
 void CMainFrame::OnUpdateGenericTopology(CCmdUI* item)
 {
     CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
-    item->Enable(doc && doc->m_designType == CCtrolDoc::kDesignNone);
+    const bool can = doc && doc->m_designType == CCtrolDoc::kDesignNone;
+    item->Enable(can);
+    item->SetTip(can ? "" : doc ? "This window holds a design already: File > New opens another" : "Needs a design window: File > New");
 }
 
 void CMainFrame::OnSettings()
@@ -243,11 +245,13 @@ void CMainFrame::OnUpdateHookCommand(CCmdUI* item)
     // rather than offered and silent.
     ShellWindows& windows = GetShellWindows();
     bool can = false;
+    const char* why = "Not available in this installation";
     switch (item->m_nID) {
     case ID_INITIAL_DIALOG: can = windows.Has(ShellWindows::Window::InitialDialog); break;
     case ID_SETTINGS: {
         CCtrolDoc* doc = dynamic_cast<CCtrolDoc*>(GetActiveDocument());
         can = doc && doc->Host().HasSettings();
+        if (!doc) why = "Needs a design window: the settings are those of the design";
         break;
     }
     case ID_CHECK_FOR_UPDATES: can = windows.Has(ShellWindows::Window::CheckForUpdates); break;
@@ -255,6 +259,7 @@ void CMainFrame::OnUpdateHookCommand(CCmdUI* item)
     default: break;
     }
     item->Enable(can);
+    item->SetTip(can ? "" : why);
 }
 
 // The help key where no window in front has a topic of its own: the help's start page.

@@ -274,7 +274,13 @@ void CChildFrame::OnEnhancePane(UINT id)
     if (const auto sizes = EnhanceSizes(id)) SetPanesSize(*sizes);
 }
 
-void CChildFrame::OnUpdatePaneCommand(CCmdUI* item) { item->Enable(PaneCommandsEnabled(DesignType())); }
+void CChildFrame::OnUpdatePaneCommand(CCmdUI* item)
+{
+    const int type = DesignType();
+    const bool enabled = PaneCommandsEnabled(type);
+    item->Enable(enabled);
+    item->SetTip(enabled ? "" : type == kThreePhasePfc ? "Not for a three-phase PFC design: it has no panes" : "Needs a design");
+}
 
 void CChildFrame::OnMaximizeActiveWindow()
 {

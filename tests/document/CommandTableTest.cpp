@@ -31,8 +31,10 @@ public:
     explicit Item(UINT id) { m_nID = id; }
     void Enable(BOOL on) override { enabled = on; }
     void SetCheck(int check) override { checked = check; }
+    void SetTip(const char* text) override { tip = text ? text : ""; }
     int enabled = -1; // -1: never set
     int checked = -1;
+    std::string tip;
 };
 
 // The five states of the rules' table.
@@ -404,3 +406,63 @@ TEST(CommandTable, QuickHelpCommandsShowTheirPanesHelp)
 }
 
 } // namespace
+
+// Every command an update rule greys says why in its item's tip (menus and toolbars take it), in
+// each state of the rules' table and while either sweep runs; an enabled item shows no tip.
+TEST(CommandTable, EveryGreyedCommandSaysWhy)
+{
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    for (int s = S0; s < kStates + 2; ++s) {
+        SCOPED_TRACE("state " + std::to_string(s));
+        CCtrolDoc doc;
+        if (s < kStates) {
+            MakeState(doc, static_cast<State>(s));
+        } else {
+            MakeDoubleLoop(doc);
+            (s == kStates ? doc.m_paramSweepActive : doc.m_regulatorSweepActive) = 1;
+        }
+        if (HasFatalFailure()) return;
+        int greyed = 0;
+        for (UINT id : kAllCommands) {
+            Item item(id);
+            if (!doc.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&item), nullptr)) continue;
+            if (item.enabled == 0) {
+                ++greyed;
+                EXPECT_FALSE(item.tip.empty()) << id << " is greyed without a reason";
+            } else {
+                EXPECT_EQ(item.tip, "") << id;
+            }
+        }
+        EXPECT_GT(greyed, 0);
+    }
+}
+
+// The Design menu's greyed items in a window that holds a single-loop design: the topologies and
+// the generic control system start a design only in an empty window; "Modify data (1)..." serves
+// the complete design alone.
+TEST(CommandTable, DesignMenuGreyedItemsSayWhy)
+{
+    using namespace doc_cmd;
+    dv::ScriptedMessageBoxes boxes;
+    dv::MessageBoxScope scope(&boxes);
+    CCtrolDoc doc;
+    MakeSingleLoop(doc);
+    for (UINT id : {kCmdCompleteDesign, kCmdSingleLoop, kCmdPeakCurrentMode, kCmdAverageCurrent, kCmdPfcBoost,
+                    kCmdThreePhasePfc, kCmdGenericControlSystem}) {
+        Item item(id);
+        doc.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&item), nullptr);
+        EXPECT_EQ(item.enabled, 0) << id;
+        EXPECT_EQ(item.tip, "This window holds a design already: File > New opens another") << id;
+    }
+    Item complete(kCmdModifyCompleteDesign);
+    doc.OnCmdMsg(kCmdModifyCompleteDesign, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&complete), nullptr);
+    EXPECT_EQ(complete.enabled, 0);
+    EXPECT_EQ(complete.tip, "Only for a design made by Predefined topologies > Complete design...");
+    // In an empty window they start a design, and say nothing.
+    CCtrolDoc empty;
+    Item single(kCmdSingleLoop);
+    empty.OnCmdMsg(kCmdSingleLoop, CN_UPDATE_COMMAND_UI, static_cast<dv::CommandItem*>(&single), nullptr);
+    EXPECT_EQ(single.enabled, 1);
+    EXPECT_EQ(single.tip, "");
+}

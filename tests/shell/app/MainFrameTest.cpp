@@ -413,6 +413,83 @@ TEST_F(FrameCommands, ACommandWhoseWindowIsNotInstalledIsGreyed)
     }
 }
 
+// A window that holds a design greys what would start another and what does not fit it: each
+// greyed button gives its tip and, under it, why; a greyed Design-menu item shows why as its tip.
+TEST_F(FrameCommands, GreyedButtonsAndMenuItemsSayWhy)
+{
+    ASSERT_TRUE(Start());
+    Command(frame, ID_FILE_NEW);
+    auto* doc = dynamic_cast<CCtrolDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    frame->OnIdleUpdateCmdUI();
+    CToolBar& bar = frame->MainToolBar();
+    const std::string made = "This window holds a design already: File > New opens another";
+    const struct {
+        UINT id;
+        std::string tip;
+    } cases[] = {
+        {ID_GENERIC_TOPOLOGY_SDOMAIN, "Design a generic topology using a s-domain model editor\n" + made},
+        {ID_DESIGN_SINGLE_LOOP, "Single loop DC-DC converter\n" + made},
+        {ID_DESIGN_GENERIC_CONTROL, "Design a generic control system\n" + made},
+        {33162, "Modify data \nOnly for a design made by Predefined topologies > Complete design..."},
+    };
+    for (const auto& c : cases) {
+        const int index = bar.CommandToIndex(c.id);
+        ASSERT_GE(index, 0) << c.id;
+        EXPECT_FALSE(ButtonEnabled(frame, c.id)) << c.id;
+        EXPECT_EQ(std::string(bar.GetButtonTip(index).c_str()), c.tip) << c.id;
+    }
+    // Every greyed button of the bar says why; an enabled one gives its tip alone.
+    for (int i = 0; i < bar.GetToolBarCtrl().GetButtonCount(); ++i) {
+        const UINT id = bar.GetItemID(i);
+        if (id == ID_SEPARATOR) continue;
+        const std::string tip = bar.GetButtonTip(i).c_str();
+        if (ButtonEnabled(frame, id)) {
+            EXPECT_EQ(tip, dv::CommandTip(id).c_str()) << id;
+        } else {
+            EXPECT_NE(tip.find('\n'), std::string::npos) << id << " greyed without a reason: " << tip;
+        }
+    }
+    // The pointer on a greyed button shows the same.
+    CRect rect;
+    bar.GetItemRect(bar.CommandToIndex(33162), &rect);
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rect.left + 3, rect.top + 3));
+    EXPECT_EQ(dv::QtWidget(&bar)->toolTip().toStdString(), cases[3].tip);
+    bar.SendMessage(WM_MOUSELEAVE);
+
+    // The Design menu: its greyed items (the topologies' popup included) show why as their tip.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CONTROLTYPE));
+    CMenu* design = menu.GetSubMenu(1);
+    ASSERT_NE(design, nullptr);
+    CMenu* topologies = design->GetSubMenu(0);
+    ASSERT_NE(topologies, nullptr);
+    dv::UpdateMenuItems(design, frame, TRUE);
+    dv::UpdateMenuItems(topologies, frame, TRUE);
+    for (CMenu* popup : {design, topologies, topologies->GetSubMenu(1), topologies->GetSubMenu(2)}) {
+        ASSERT_NE(popup, nullptr);
+        if (popup != design && popup != topologies) dv::UpdateMenuItems(popup, frame, TRUE);
+        for (UINT i = 0; i < static_cast<UINT>(popup->GetMenuItemCount()); ++i) {
+            const UINT id = popup->GetMenuItemID(static_cast<int>(i));
+            if (id == 0 || id == static_cast<UINT>(-1)) continue;
+            CString text;
+            popup->GetMenuString(i, text, MF_BYPOSITION);
+            const bool greyed = (popup->GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) != 0;
+            const std::string tip = popup->GetMenuItemTip(i, MF_BYPOSITION).c_str();
+            if (greyed) {
+                EXPECT_FALSE(tip.empty()) << text.c_str() << " greyed without a reason";
+            }
+            if (id == ID_DESIGN_SINGLE_LOOP || id == ID_DESIGN_GENERIC_CONTROL) {
+                EXPECT_EQ(tip, made) << text.c_str();
+            }
+            if (id == 33162) {
+                EXPECT_EQ(tip, "Only for a design made by Predefined topologies > Complete design...");
+            }
+        }
+    }
+}
+
 TEST_F(FrameCommands, AboutWithoutItsBoxTellsTheProgramsVersionAndBuild)
 {
     ASSERT_TRUE(Start());
