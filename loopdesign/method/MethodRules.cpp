@@ -67,6 +67,8 @@ namespace {
 const char* const kDigitalUnstableHead = "Unstable as it runs digitally: ";
 }
 
+const char* const kRunningLoopFiguresHead = "Loop as it runs, Tz: ";
+
 CString DigitalUnstableText(int unstablePoles, bool finite)
 {
     // A loop with no value somewhere (coefficients that could not be had) has no poles to count.
@@ -78,6 +80,11 @@ CString DigitalUnstableText(int unstablePoles, bool finite)
 }
 
 bool IsDigitalUnstableLine(const CString& line) { return line.Find(kDigitalUnstableHead) == 0; }
+
+bool IsRunningLoopLine(const CString& line)
+{
+    return IsDigitalUnstableLine(line) || line.Find(kRunningLoopFiguresHead) == 0;
+}
 
 bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
 bool IsPairedType2(int type) { return type == 17 || type == 34; }
