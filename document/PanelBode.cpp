@@ -6,6 +6,7 @@
 #include "core/GraphicInterface.h"
 #include "core/NumericHelpers.h"
 #include "loopdesign/ClassicElements.h"
+#include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "libs/orvand/LoadFunciVectors.h"
 
@@ -71,7 +72,6 @@ constexpr Curve kTitleOrder[] = {cG, cK, cR, cRz, cKR, cA, cT, cTz, cCL, cCLz, c
 constexpr int kMergedGeneric = 10;
 // The analog loop's curves beside those of the loop that runs digitally.
 constexpr const char* kAnalogSuffix = " analog";
-constexpr const char* kUnstableRunning = ": unstable as it runs digitally";
 // Markers of the compensator frequencies fz1, fz2, fp1, fp2, fi: point style and colour.
 constexpr int kMarkerStyle[5] = {0, 1, 0, 1, 0};
 constexpr COLORREF kMarkerColor[5] = {0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF6464};
@@ -206,7 +206,9 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
     // A loop that runs digitally and is unstable says so where its curves are.
     const bool running = d.RunsDigitalVersion();
     const loop_analysis::LoopAnalysis runningLoop = running ? d.AnalyseDigitalVersion() : loop_analysis::LoopAnalysis{};
-    const CString unstable = running && !runningLoop.Stable() ? CString(kUnstableRunning) : CString();
+    const CString unstable = running && !runningLoop.Stable()
+                                 ? ": " + method::DigitalUnstableShort(runningLoop.unstablePoles, runningLoop.finite)
+                                 : CString();
     ApplyPanelStyle(mag, panel_style::kBode, list + " (dB)" + " vs frequency" + unstable, xTitle, xLog, list + " (dB)");
     ApplyPanelStyle(phase, panel_style::kBode, list + " (deg)" + " vs frequency", xTitle, xLog, list + " (deg)");
 

@@ -4,7 +4,6 @@
 #include "document/PanelStyle.h"
 
 #include "core/NumericHelpers.h"
-#include "loopdesign/CrossingLimit.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "libs/orvand/LoadFunciVectors.h"
@@ -86,8 +85,8 @@ int CCtrolDoc::BuildNyquistPanel(int n)
     if (digital) running = RunningNyquistOf(*d, n);
     CString title = set.getTitle(0);
     if (digital) {
-        const CString note = RunningLoopNote(*d);
-        title = method::IsDigitalUnstableLine(note) ? note : CString(kRunningNyquistTitle);
+        const loop_analysis::LoopAnalysis a = d->AnalyseDigitalVersion();
+        title = a.Stable() ? CString(kRunningNyquistTitle) : "Tz: " + method::DigitalUnstableShort(a.unstablePoles, a.finite);
     }
     ApplyPanelStyle(graph, panel_style::kNyquist, title, set.getXLabel(0), set.isLogX(0) ? 1 : 0, set.getYLabel(0));
     graph.AllocNumFuncis(1);

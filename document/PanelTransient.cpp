@@ -4,7 +4,7 @@
 #include "document/PanelStyle.h"
 
 #include "core/GraphicInterface.h"
-#include "loopdesign/CrossingLimit.h"
+#include "loopdesign/method/MethodRules.h"
 #include "loopdesign/RunningStep.h"
 #include "plants/Plant.h"
 
@@ -20,7 +20,7 @@ constexpr double kStepOverhang = 0.08;
 constexpr const char* kUnstableTitle = "Transients: the loop is unstable, no step response";
 // A loop run digitally whose sampled loop is unstable: the analog loop's steps are not what the
 // converter does.
-constexpr const char* kDigitalUnstableTitle = "Transients, no step response. ";
+constexpr const char* kDigitalUnstableTitle = "No step response: ";
 
 struct Response {
     const CMatrix* rows;
@@ -165,8 +165,10 @@ int CCtrolDoc::BuildTransientPanel()
             unstable = kUnstableTitle;
         // A loop run digitally whose sampled loop is unstable: said as the status bar says it.
         CString title = unstable ? CString(unstable) : CString();
-        if (!unstable && d.RunsDigitalVersion() && !d.AnalyseDigitalVersion().Stable())
-            title = CString(kDigitalUnstableTitle) + RunningLoopNote(d);
+        if (!unstable && d.RunsDigitalVersion()) {
+            const loop_analysis::LoopAnalysis a = d.AnalyseDigitalVersion();
+            if (!a.Stable()) title = CString(kDigitalUnstableTitle) + method::DigitalUnstableShort(a.unstablePoles, a.finite);
+        }
         if (!title.IsEmpty()) {
             ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0, axisTitle);
             graph.setEnablePaint(1);

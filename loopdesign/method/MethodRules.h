@@ -120,6 +120,8 @@ CString UnstableSystemText(double phM, int unstablePoles);
 CString DigitalUnstableText(int unstablePoles, bool finite = true);
 // Whether a line of a status text is that one.
 bool IsDigitalUnstableLine(const CString& line);
+// The same in the few words a pane's title has room for: "unstable as it runs digitally (2 poles)".
+CString DigitalUnstableShort(int unstablePoles, bool finite = true);
 // The head of the figures of a loop run digitally.
 extern const char* const kRunningLoopFiguresHead;
 // Whether a status line tells the loop that runs digitally: its instability, or its figures

@@ -108,9 +108,7 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
             << running;
         // The steps pane draws the analog loop's steps only while the loop that runs is stable.
         const CString steps = d.r.m_graphs[CDocDat::kGraphTransients].getTitle();
-        EXPECT_EQ(steps == "Transients, no step response. Unstable as it runs digitally: 2 poles of the closed loop "
-                           "outside the unit circle (Design > Digital control)",
-                  !k.stable)
+        EXPECT_EQ(steps == "No step response: unstable as it runs digitally (2 poles)", !k.stable)
             << steps.c_str();
         // The analog loop's figures stay, named as such.
         EXPECT_NE(report.find("Loop performance parameters of the analog loop T(s):"), std::string::npos);
@@ -363,11 +361,13 @@ TEST(DigitalControlLoop, NyquistAndStepPanesDrawTheLoopThatRuns)
         }
         EXPECT_GT(compared, 200);
         const std::string title = nyquist.getTitle().c_str();
+        // Unstable: said in the words of the status bar, the pane's title in few of them.
+        char said[128], shortly[64];
+        std::snprintf(said, sizeof said, "Unstable as it runs digitally: %d pole%s of the closed loop outside the unit circle",
+                      unstable, unstable == 1 ? "" : "s");
+        std::snprintf(shortly, sizeof shortly, "unstable as it runs digitally (%d pole%s)", unstable, unstable == 1 ? "" : "s");
         if (unstable > 0) {
-            char said[128];
-            std::snprintf(said, sizeof said, "Unstable as it runs digitally: %d pole%s of the closed loop outside the unit circle",
-                          unstable, unstable == 1 ? "" : "s");
-            EXPECT_NE(title.find(said), std::string::npos) << title;
+            EXPECT_EQ(title, std::string("Tz: ") + shortly);
             d.doc.UpdateStatusBar(TRUE);
             EXPECT_NE(std::string(GetStatusNote().c_str()).find(said), std::string::npos) << GetStatusNote().c_str();
         } else {
@@ -380,7 +380,7 @@ TEST(DigitalControlLoop, NyquistAndStepPanesDrawTheLoopThatRuns)
         const std::string stepsTitle = steps.getTitle().c_str();
         if (unstable > 0) {
             EXPECT_EQ(steps.getnNumFuncis(), 0);
-            EXPECT_NE(stepsTitle.find("Unstable as it runs digitally:"), std::string::npos) << stepsTitle;
+            EXPECT_EQ(stepsTitle, std::string("No step response: ") + shortly);
             continue;
         }
         ASSERT_GE(steps.getnNumFuncis(), 1);
