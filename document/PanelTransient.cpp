@@ -104,13 +104,13 @@ int DrawRunningStep(CDocDat& d, CGrafi& graph, CDocDat* inner, const CString& ax
     // loop's step has not settled.
     double span = v.transientPoints * v.transientTimeStep;
     if (d.m_refStep.GetRowCount() > 1) span = d.m_refStep[d.m_refStep.GetRowCount() - 1][0];
-    const int samples = running_step::SamplesToSettle(d, span, kMostRunningSamples);
     std::vector<double> unit;
     double final = 0;
     const double start = plant->GetStepStartLevel(0, &d, inner);
     const double scale = plant->GetStepScale(0, 0, &d, inner);
     const double height = plant->GetStepScale(1, 0, &d, inner);
-    if (!running_step::ReferenceStep(d, samples, unit, final) || start == -1.0 || scale == -1.0 || height == -1.0)
+    if (start == -1.0 || scale == -1.0 || height == -1.0 ||
+        !running_step::SettledReferenceStep(d, span, kMostRunningSamples, unit, final))
         return 0;
     const double Ts = 1 / d.m_compensator.m_fs;
     std::vector<double> t(unit.size()), y(unit.size());

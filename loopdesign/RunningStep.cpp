@@ -63,20 +63,17 @@ bool ReferenceStep(const CDocDat& record, int samples, std::vector<double>& step
     return true;
 }
 
-int SamplesToSettle(const CDocDat& record, double span, int most)
+bool SettledReferenceStep(const CDocDat& record, double span, int most, std::vector<double>& step, double& finalValue)
 {
-    if (!record.RunsDigitalVersion()) return 0;
+    if (!record.RunsDigitalVersion()) return false;
     const double fs = record.m_compensator.m_fs;
-    int samples = std::clamp(static_cast<int>(std::ceil(span * fs)) + 1, 16, most);
+    int samples = std::clamp(static_cast<int>(std::ceil(span * fs)) + 1, 16, std::max(16, most));
     for (;;) {
-        std::vector<double> step;
-        double final = 0;
-        if (!ReferenceStep(record, samples, step, final)) return samples;
-        // Settled when the last quarter stays within its share of the final value.
+        if (!ReferenceStep(record, samples, step, finalValue)) return false;
         bool settled = true;
         for (size_t k = step.size() * 3 / 4; k < step.size(); ++k)
-            settled = settled && std::fabs(step[k] - final) <= kSettledShare * std::fabs(final);
-        if (settled || samples >= most) return samples;
+            settled = settled && std::fabs(step[k] - finalValue) <= kSettledShare * std::fabs(finalValue);
+        if (settled || samples >= most) return true;
         samples = std::min(most, samples * 2);
     }
 }

@@ -16,8 +16,8 @@ namespace running_step {
 // digitally, is unstable, or has no finite value on the circle.
 bool ReferenceStep(const CDocDat& record, int samples, std::vector<double>& step, double& finalValue);
 
-// The samples of the running loop's step that span `span` seconds and more until it has settled
-// within 2 % of its final value (at most `most`); 0 when the loop does not run digitally.
-int SamplesToSettle(const CDocDat& record, double span, int most);
+// ReferenceStep over `span` seconds, and longer (twice, four times, ... at most `most` samples)
+// until the step has settled within 2 % of its final value over its last quarter.
+bool SettledReferenceStep(const CDocDat& record, double span, int most, std::vector<double>& step, double& finalValue);
 
 } // namespace running_step
