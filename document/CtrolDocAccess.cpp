@@ -288,6 +288,12 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     SetStatusPhM(phM);
     SetStatusGM(gm);
     SetStatusAtt(record->AttenuationAtFsw());
-    // A loop kept as it was placed may cross where its averaged model no longer holds.
-    SetStatusNote(CrossingLimitNote(*record));
+    // A loop kept as it was placed may cross where its averaged model no longer holds; a loop run
+    // digitally that is unstable is said in the words the panes and the method panel use.
+    CString note = CrossingLimitNote(*record);
+    if (!a.Stable()) {
+        const CString running = RunningLoopNote(*record);
+        if (!running.IsEmpty()) note = note.IsEmpty() ? running : note + " " + running;
+    }
+    SetStatusNote(note);
 }

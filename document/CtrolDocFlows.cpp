@@ -7,6 +7,8 @@
 // records first and put them back on Cancel.
 #include "document/CtrolDoc.h"
 #include "document/DesignInputs.h"
+#include "loopdesign/digital/DigiSettCheck.h"
+#include "loopdesign/digital/DigitalCompCalc.h"
 
 #include "core/AppState.h"
 #include "libs/nimbrel/Nimbrel.h"
@@ -14,6 +16,7 @@
 #include "platform/base/Services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 // ---- The new-design commands ----
@@ -315,9 +318,20 @@ void PresetGroup(DigitalControlInput::Group& group, const CMetaFunci& compensato
     group.delay = NumbToElect(td, false);
 }
 
-bool ParseGroup(const DigitalControlInput::Group& group, double& fs, double& td)
+// The group's values; false, taking nothing, when a text does not read as a number or a value
+// lies outside its field's range (the dialog refuses those, so that none reaches here from it). A
+// sampling frequency written as a rounded whole ratio of the switching frequency (83.333k for a
+// third of 250 kHz) runs at the ratio itself.
+bool ParseGroup(const DigitalControlInput::Group& group, double fsw, double& fs, double& td)
 {
-    return ElectToNumb(group.samplingFrequency, fs) && ElectToNumb(group.delay, td);
+    double bits = group.bits;
+    if (!ElectToNumb(group.samplingFrequency, fs) || !ElectToNumb(group.delay, td) || !(fs > 0) || !std::isfinite(fs) ||
+        (fsw > 0 && !IsSamplingFrequencyInRange(fs, fsw)) || !digital_settings::kDelayRange.Contains(td) ||
+        !digital_settings::kBitsRange.Contains(bits))
+        return false;
+    double exact = 0;
+    if (digital_settings::WholeRatioFrequency(fs, fsw, exact)) fs = exact;
+    return true;
 }
 
 void StoreGroup(CDocDat& record, const DigitalControlInput::Group& group, double fs, double td)
@@ -387,19 +401,20 @@ void CCtrolDoc::ApplyDigitalControlInput(const DigitalControlInput& input)
 {
     m_outerRecord.m_compensator.m_digital = input.digital;
     if (!input.digital) SwitchOffDigitalCurves(m_outerRecord);
+    const double fsw = DigitalControlSwitchingFrequency();
     switch (m_designType) {
     case kDesignSingleLoop:
     case kDesignPeakCurrentMode: {
         double fs = 0, td = 0;
-        // A text that does not read as a number leaves the settings and the design alone.
-        if (!ParseGroup(input.outer, fs, td)) return;
+        // A text that is no value of its field's range leaves the settings and the design alone.
+        if (!ParseGroup(input.outer, fsw, fs, td)) return;
         StoreGroup(m_outerRecord, input.outer, fs, td);
         break;
     }
     case kDesignDoubleLoop:
     case kDesignPfc: {
         double fs = 0, td = 0, innerFs = 0, innerTd = 0;
-        if (!ParseGroup(input.outer, fs, td) || !ParseGroup(input.inner, innerFs, innerTd)) return;
+        if (!ParseGroup(input.outer, fsw, fs, td) || !ParseGroup(input.inner, fsw, innerFs, innerTd)) return;
         StoreGroup(m_outerRecord, input.outer, fs, td);
         m_innerRecord.m_compensator.m_digital = input.digital;
         StoreGroup(m_innerRecord, input.inner, innerFs, innerTd);

@@ -10,6 +10,7 @@
 
 #include "core/AppState.h"
 #include "core/NumericHelpers.h"
+#include "loopdesign/CrossingLimit.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "platform/base/Services.h"
@@ -65,15 +66,12 @@ void CCtrolDoc::ShowMethodBox(BOOL show, bool withMap)
 
 void CCtrolDoc::TellDigitalLoopStability(CDocDat& record)
 {
-    CString status;
-    if (record.RunsDigitalVersion()) {
-        const loop_analysis::LoopAnalysis a = record.AnalyseDigitalVersion();
-        if (!a.Stable()) status = method::DigitalUnstableText(a.unstablePoles, a.finite);
-    }
+    // The map's status line tells the loop that runs: unstable, or its crossing and margins.
+    CString status = RunningLoopNote(record);
     const CString old = record.m_values.solutionMapStatus;
     int at = 0;
     for (CString line = old.Tokenize("\r\n", at); at >= 0; line = old.Tokenize("\r\n", at)) {
-        if (method::IsDigitalUnstableLine(line)) continue;
+        if (method::IsRunningLoopLine(line)) continue;
         if (!status.IsEmpty()) status += "\r\n";
         status += line;
     }

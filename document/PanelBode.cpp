@@ -6,6 +6,7 @@
 #include "core/GraphicInterface.h"
 #include "core/NumericHelpers.h"
 #include "loopdesign/ClassicElements.h"
+#include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "libs/orvand/LoadFunciVectors.h"
 
@@ -69,6 +70,8 @@ constexpr Curve kTitleOrder[] = {cG, cK, cR, cRz, cKR, cA, cT, cTz, cCL, cCLz, c
                                  cGiLioOl, cGiDviOl, cGvv, cZo, cGiLvi, cGiLio, cZiOl, cZi, cGi2viOl, cGi2vi};
 
 constexpr int kMergedGeneric = 10;
+// The analog loop's curves beside those of the loop that runs digitally.
+constexpr const char* kAnalogSuffix = " analog";
 // Markers of the compensator frequencies fz1, fz2, fp1, fp2, fi: point style and colour.
 constexpr int kMarkerStyle[5] = {0, 1, 0, 1, 0};
 constexpr COLORREF kMarkerColor[5] = {0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF6464};
@@ -109,6 +112,12 @@ std::array<bool, kCurveCount> ShownCurves(const CDocDat& d)
     s[cTz] = loop(V::kShowDigitalT) && digital;
     s[cCL] = loop(V::kShowCL) && comp;
     s[cCLz] = loop(V::kShowDigitalCL) && digital;
+    // A design run digitally shows the loop that runs wherever its analog loop is shown: Tz beside
+    // T and CLz beside CL.
+    if (d.RunsDigitalVersion()) {
+        s[cTz] = s[cTz] || s[cT];
+        s[cCLz] = s[cCLz] || s[cCL];
+    }
     s[cGvvOl] = more(V::kShowGvv);
     s[cZoOl] = more(V::kShowGvi);
     s[cGiLviOl] = more(V::kShowGiLvi) && HasNumerator(d, 4);
@@ -194,7 +203,13 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
 
     const CString xTitle = set->getNumGraphics() > 0 ? set->getXLabel(0) : CString();
     const int xLog = set->getNumGraphics() > 0 && set->isLogX(0) ? 1 : 0;
-    ApplyPanelStyle(mag, panel_style::kBode, list + " (dB)" + " vs frequency", xTitle, xLog, list + " (dB)");
+    // A loop that runs digitally and is unstable says so where its curves are.
+    const bool running = d.RunsDigitalVersion();
+    const loop_analysis::LoopAnalysis runningLoop = running ? d.AnalyseDigitalVersion() : loop_analysis::LoopAnalysis{};
+    const CString unstable = running && !runningLoop.Stable()
+                                 ? ": " + method::DigitalUnstableShort(runningLoop.unstablePoles, runningLoop.finite)
+                                 : CString();
+    ApplyPanelStyle(mag, panel_style::kBode, list + " (dB)" + " vs frequency" + unstable, xTitle, xLog, list + " (dB)");
     ApplyPanelStyle(phase, panel_style::kBode, list + " (deg)" + " vs frequency", xTitle, xLog, list + " (deg)");
 
     // Series count: each shown curve, the merged curves of the first ten rows' kinds, and the
@@ -267,8 +282,11 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
                 std::vector<double> p = *set->getYptr(1, c);
                 translate(r.translation, p.data(), static_cast<int>(p.size()));
                 const int m = static_cast<int>(std::min({x.size(), p.size(), set->getYptr(0, c)->size()}));
-                LoadPair(mag, phase, k, m, x.data(), set->getYptr(0, c)->data(), p.data(), set->getName(0, c),
-                         set->getName(0, c), set->getColor(0, c), set->getColor(0, c), set->getTipoGraf(0, c));
+                // Beside the loop that runs, the analog loop is named as such.
+                const CString name = running && (r.curve == cT || r.curve == cCL) ? set->getName(0, c) + kAnalogSuffix
+                                                                                  : set->getName(0, c);
+                LoadPair(mag, phase, k, m, x.data(), set->getYptr(0, c)->data(), p.data(), name, name,
+                         set->getColor(0, c), set->getColor(0, c), set->getTipoGraf(0, c));
             }
             // A curve the set lacks stays an empty series.
             break;
@@ -333,7 +351,8 @@ int CCtrolDoc::FillBodePanels(int n, CGraphicsSetData* set)
 
     // The crossover and where the compensator's zeros, poles and integrator sit on T.
     if (shown[cT]) {
-        const double fc = d.m_dat.getFc();
+        // The crossing of the loop that runs, when it runs digitally and crosses.
+        const double fc = running && !runningLoop.crossings.empty() ? runningLoop.Least().Fc : d.m_dat.getFc();
         mag.AllocateVertLines(1);
         mag.setVertLine(0, fc, CString());
         phase.AllocateVertLines(1);

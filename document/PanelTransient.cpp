@@ -4,6 +4,8 @@
 #include "document/PanelStyle.h"
 
 #include "core/GraphicInterface.h"
+#include "loopdesign/method/MethodRules.h"
+#include "loopdesign/RunningStep.h"
 #include "plants/Plant.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@ constexpr double kStepOverhang = 0.08;
 constexpr const char* kUnstableTitle = "Transients: the loop is unstable, no step response";
 // A loop run digitally whose sampled loop is unstable: the analog loop's steps are not what the
 // converter does.
-constexpr const char* kDigitalUnstableTitle = "Transients: the loop as it runs digitally is unstable, no step response";
+constexpr const char* kDigitalUnstableTitle = "No step response: ";
 
 struct Response {
     const CMatrix* rows;
@@ -77,6 +79,70 @@ CString StepSeriesName(const char* kind, const CString& axisTitle)
     return CString(kind) + "(" + unit + ")";
 }
 
+// The small-signal step: the transient generator's unit response scaled by a thousandth of the
+// step's scale (0.1 %).
+constexpr double kSmallSignalStep = 0.001;
+// The samples of a loop run digitally that its step pane draws at most.
+constexpr int kMostRunningSamples = 4096;
+constexpr const char* kRunningStepTitle = "reference step (small signal, 0.1%) of the loop as it runs digitally";
+constexpr const char* kRunningStepOnly =
+    "Transients: of the loop as it runs digitally only the reference step is drawn";
+
+// The reference step of a loop run digitally (running_step::ReferenceStep) at its sampling
+// instants, scaled and drawn as the analog loop's is: from the plant's start level by 0.1 % of its
+// scale, beside the reference step drawn.
+int DrawRunningStep(CDocDat& d, CGrafi& graph, CDocDat* inner, const CString& axisTitle, bool drawStep)
+{
+    CPlant* plant = d.GetPlant();
+    const DocDatValues& v = d.m_values;
+    if (v.refStepEnable == 0) {
+        ApplyPanelStyle(graph, panel_style::kTransient, CString(kRunningStepOnly), CString("Time(s)"), 0, axisTitle);
+        graph.setEnablePaint(1);
+        return 1;
+    }
+    // The span the analog loop's step took, or the one its settings give; longer while the running
+    // loop's step has not settled.
+    double span = v.transientPoints * v.transientTimeStep;
+    if (d.m_refStep.GetRowCount() > 1) span = d.m_refStep[d.m_refStep.GetRowCount() - 1][0];
+    std::vector<double> unit;
+    double final = 0;
+    const double start = plant->GetStepStartLevel(0, &d, inner);
+    const double scale = plant->GetStepScale(0, 0, &d, inner);
+    const double height = plant->GetStepScale(1, 0, &d, inner);
+    if (start == -1.0 || scale == -1.0 || height == -1.0 ||
+        !running_step::SettledReferenceStep(d, span, kMostRunningSamples, unit, final))
+        return 0;
+    const double Ts = 1 / d.m_compensator.m_fs;
+    std::vector<double> t(unit.size()), y(unit.size());
+    for (size_t k = 0; k < unit.size(); ++k) {
+        t[k] = static_cast<double>(k) * Ts;
+        y[k] = start + kSmallSignalStep * scale * unit[k];
+    }
+    ApplyPanelStyle(graph, panel_style::kTransient, plant->GetOperatingValueLabel() + kRunningStepTitle,
+                    CString("Time(s)"), 0, axisTitle);
+    graph.AllocNumFuncis(drawStep ? 2 : 1);
+    int k = 0;
+    const double tc = t.back();
+    const double level = start + std::fabs(final) * kSmallSignalStep * height;
+    const double sx[4] = {-kStepOverhang * tc, 0, 0, tc + kStepOverhang * tc};
+    const double sy[4] = {start, start, level, level};
+    if (drawStep) {
+        CFunci* shape = graph.getPtrFunci(k++);
+        shape->LoadFunci(4, sx, sy);
+        SetFunciName(shape, CString("Step"));
+        shape->setTipoGraf(CFunci::kLine2);
+        shape->setColor(0xA0A0FF);
+    }
+    CFunci* series = graph.getPtrFunci(k);
+    series->LoadFunci(static_cast<int>(t.size()), t.data(), y.data());
+    SetFunciName(series, StepSeriesName("RefeStep", axisTitle) + " as it runs");
+    series->setTipoGraf(CFunci::kLine2);
+    series->setColor(0xFF);
+    graph.CalMinMaxDivMayMen();
+    graph.setEnablePaint(1);
+    return 1;
+}
+
 } // namespace
 
 int CCtrolDoc::BuildTransientPanel()
@@ -97,14 +163,21 @@ int CCtrolDoc::BuildTransientPanel()
         const char* unstable = nullptr;
         if (!d.IsClosedLoopStable(doubleLoop ? &m_innerRecord : nullptr))
             unstable = kUnstableTitle;
-        else if (d.RunsDigitalVersion() && !d.AnalyseDigitalVersion().Stable())
-            unstable = kDigitalUnstableTitle;
-        if (unstable) {
-            ApplyPanelStyle(graph, panel_style::kTransient, CString(unstable), CString("Time(s)"), 0, axisTitle);
+        // A loop run digitally whose sampled loop is unstable: said as the status bar says it.
+        CString title = unstable ? CString(unstable) : CString();
+        if (!unstable && d.RunsDigitalVersion()) {
+            const loop_analysis::LoopAnalysis a = d.AnalyseDigitalVersion();
+            if (!a.Stable()) title = CString(kDigitalUnstableTitle) + method::DigitalUnstableShort(a.unstablePoles, a.finite);
+        }
+        if (!title.IsEmpty()) {
+            ApplyPanelStyle(graph, panel_style::kTransient, title, CString("Time(s)"), 0, axisTitle);
             graph.setEnablePaint(1);
             return 1;
         }
     }
+    // A loop that runs digitally: the step of the sampled loop that runs, not of its analog twin.
+    if (asked && plant && !plant->IsEmpty() && !d.m_compensator.IsEmpty() && d.RunsDigitalVersion())
+        return DrawRunningStep(d, graph, doubleLoop ? &m_innerRecord : nullptr, axisTitle, m_curveOption != 0);
     // In the order the series are drawn.
     Response responses[4] = {
         {&d.m_vinStep, &d.m_vinStepShape, StepSeriesName("AudioSus", axisTitle), 0xFF00FF, 0xFFA0FF,

@@ -1,6 +1,7 @@
 #include "loopdesign/CrossingLimit.h"
 
 #include "loopdesign/DocDat.h"
+#include "loopdesign/digital/DigiSweepCalc.h"
 #include "loopdesign/method/MethodRules.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
@@ -32,4 +33,12 @@ CString CrossingLimitNote(const CDocDat& record)
         if (std::abs(T({0.0, 2 * std::numbers::pi * top})) >= 1) return method::CrossingAboveHalfNote(0, frequency, true);
     }
     return CString();
+}
+
+CString RunningLoopNote(const CDocDat& record)
+{
+    if (!record.RunsDigitalVersion()) return CString();
+    const loop_analysis::LoopAnalysis a = record.AnalyseDigitalVersion();
+    if (!a.Stable()) return method::DigitalUnstableText(a.unstablePoles, a.finite);
+    return digisweep::LoopFigures(record);
 }

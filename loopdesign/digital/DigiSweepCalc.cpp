@@ -6,6 +6,7 @@
 #include "loopdesign/DocDat.h"
 #include "loopdesign/digital/DigiSettCheck.h"
 #include "loopdesign/digital/DigitalCompCalc.h"
+#include "loopdesign/method/MethodRules.h"
 
 #include <cmath>
 #include <vector>
@@ -84,30 +85,61 @@ bool ValueAtPosition(const Texts& texts, int factor, int position, double& value
     return true;
 }
 
+std::vector<double> WholeRatiosIn(double lo, double hi, double fsw)
+{
+    std::vector<double> ratios;
+    if (!(fsw > 0) || !std::isfinite(fsw)) return ratios;
+    const int most = static_cast<int>(kSamplingRatioLimit);
+    for (int n = most; n >= 1; --n) ratios.push_back(fsw / n);
+    for (int n = 2; n <= most; ++n) ratios.push_back(fsw * n);
+    std::vector<double> written;
+    for (const double ratio : ratios) {
+        // The value as its text will hold it (fsw/3 as 83.333k on 250 kHz), which the settings
+        // take as the ratio it stands for.
+        double value = 0, exact = 0;
+        if (!Read(NumbToElect(ratio), value) || !digital_settings::WholeRatioFrequency(value, fsw, exact) ||
+            !IsSamplingFrequencyInRange(exact, fsw))
+            continue;
+        if (value < lo * (1 - 1e-12) || value > hi * (1 + 1e-12)) continue;
+        if (!written.empty() && written.back() == value) continue;
+        written.push_back(value);
+    }
+    return written;
+}
+
 bool NearestWholeRatio(double f, double lo, double hi, double fsw, double& value)
 {
-    if (!(f > 0) || !(fsw > 0) || !std::isfinite(fsw)) return false;
+    if (!(f > 0)) return false;
     bool found = false;
     double best = 0;
-    const int most = static_cast<int>(kSamplingRatioLimit);
-    for (int n = 1; n <= most; ++n) {
-        for (const double ratio : {fsw * n, fsw / n}) {
-            // The value as its text will hold it: fsw/3 written with three decimals is no longer
-            // a third of fsw, and the settings would refuse it.
-            double written = 0;
-            if (!Read(NumbToElect(ratio), written) || !IsMultipleOrSubmultiple(written, fsw) ||
-                !IsSamplingFrequencyInRange(written, fsw))
-                continue;
-            if (written < lo * (1 - 1e-12) || written > hi * (1 + 1e-12)) continue;
-            const double distance = std::fabs(std::log(written / f));
-            if (!found || distance < best) {
-                best = distance;
-                value = written;
-                found = true;
-            }
+    for (const double written : WholeRatiosIn(lo, hi, fsw)) {
+        const double distance = std::fabs(std::log(written / f));
+        if (!found || distance < best) {
+            best = distance;
+            value = written;
+            found = true;
         }
     }
     return found;
+}
+
+bool NextWholeRatio(double current, int direction, double lo, double hi, double fsw, double& value)
+{
+    const std::vector<double> ratios = WholeRatiosIn(lo, hi, fsw);
+    if (direction > 0) {
+        for (const double r : ratios)
+            if (r > current * (1 + 1e-9)) {
+                value = r;
+                return true;
+            }
+    } else {
+        for (auto r = ratios.rbegin(); r != ratios.rend(); ++r)
+            if (*r < current * (1 - 1e-9)) {
+                value = *r;
+                return true;
+            }
+    }
+    return false;
 }
 
 CString CheckSamplingFrequency(const Texts& texts, double fsw, int& text)
@@ -123,14 +155,10 @@ CString CheckSamplingFrequency(const Texts& texts, double fsw, int& text)
         // A text that does not read is mended to its default, as ever.
         if (!Read(texts[e.text], x)) continue;
         text = e.text;
-        if (e.text == kFs && !IsMultipleOrSubmultiple(x, fsw)) {
-            CString message;
-            message.Format("Sampling frequency (%g Hz) must be multiple or submultiple of the switching frequency "
-                           "(%g Hz)",
-                           x, fsw);
-            return message;
-        }
         if (!IsSamplingFrequencyInRange(x, fsw)) return SamplingRangeRefusal(e.prefix, x, fsw);
+        double exact = 0;
+        if (e.text == kFs && !digital_settings::WholeRatioFrequency(x, fsw, exact))
+            return WholeRatioRefusal("Sampling", x, fsw);
     }
     text = kFs;
     return CString();
@@ -207,7 +235,7 @@ CString LoopWarnings(const CDocDat& record)
 CString LoopFigures(const CDocDat& record)
 {
     const loop_analysis::LoopAnalysis& a = record.AnalyseRunningLoop();
-    CString text = record.RunsDigitalVersion() ? "Loop as it runs, Tz: " : "Loop: ";
+    CString text = record.RunsDigitalVersion() ? method::kRunningLoopFiguresHead : "Loop: ";
     if (a.crossings.empty()) {
         text += "no 0 dB crossing";
     } else {
@@ -257,10 +285,13 @@ void StoreValues(const Texts& t, CDocDat& record)
     store(kTdMax, c.m_tdEnd);
 }
 
-bool ApplyValues(const Texts& t, CDocDat& record, const std::function<void()>& applied)
+bool ApplyValues(const Texts& t, CDocDat& record, const std::function<void()>& applied, double fsw)
 {
     double fs = 0, bits = 0, td = 0;
     if (!Read(t[kFs], fs) || !Read(t[kBitsValue], bits) || !Read(t[kTd], td)) return false;
+    // A rounded whole ratio written (83.333k) runs at the ratio itself.
+    double exact = 0;
+    if (digital_settings::WholeRatioFrequency(fs, fsw, exact)) fs = exact;
     CMetaFunci& c = record.m_compensator;
     c.m_fs = fs;
     c.m_bits = RoundBits(bits);

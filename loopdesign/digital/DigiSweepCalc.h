@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class CDocDat;
 
@@ -38,6 +39,11 @@ bool ValueAtPosition(const Texts& texts, int factor, int position, double& value
 // The whole multiple or submultiple of fsw nearest f (on a logarithmic scale) within [lo, hi] and the
 // range a controller samples at, written as the sweep writes it; false when none is.
 bool NearestWholeRatio(double f, double lo, double hi, double fsw, double& value);
+// The whole ratios of fsw within [lo, hi] and the range a controller samples at, as the sweep
+// writes them, from the lowest up: every submultiple fsw/n and multiple n·fsw.
+std::vector<double> WholeRatiosIn(double lo, double hi, double fsw);
+// The next of those ratios above (direction > 0) or below `current`; false at the end of the range.
+bool NextWholeRatio(double current, int direction, double lo, double hi, double fsw, double& value);
 // The refusal of the sampling frequency's value, minimum or maximum (the first of them refused):
 // each that reads as a number must lie in the range a controller samples at, and the value must be
 // a whole multiple or submultiple of fsw, as the digital control settings ask. `text` receives
@@ -59,7 +65,8 @@ Texts LoadTexts(const CDocDat& record);
 void StoreValues(const Texts& texts, CDocDat& record);
 // Stores the three values, recomputes the digital coefficients at the design's cross frequency
 // and the limit-cycle index, then calls `applied` (when given: the window refreshes its document).
-// False, changing nothing, when a value text is unreadable.
-bool ApplyValues(const Texts& texts, CDocDat& record, const std::function<void()>& applied);
+// False, changing nothing, when a value text is unreadable. With the switching frequency fsw a
+// sampling frequency written as a rounded whole ratio of it runs at the ratio itself.
+bool ApplyValues(const Texts& texts, CDocDat& record, const std::function<void()>& applied, double fsw = 0);
 
 } // namespace digisweep

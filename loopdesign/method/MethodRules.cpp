@@ -67,6 +67,8 @@ namespace {
 const char* const kDigitalUnstableHead = "Unstable as it runs digitally: ";
 }
 
+const char* const kRunningLoopFiguresHead = "Loop as it runs, Tz: ";
+
 CString DigitalUnstableText(int unstablePoles, bool finite)
 {
     // A loop with no value somewhere (coefficients that could not be had) has no poles to count.
@@ -78,6 +80,19 @@ CString DigitalUnstableText(int unstablePoles, bool finite)
 }
 
 bool IsDigitalUnstableLine(const CString& line) { return line.Find(kDigitalUnstableHead) == 0; }
+
+CString DigitalUnstableShort(int unstablePoles, bool finite)
+{
+    if (!finite) return "unstable as it runs digitally (no finite value)";
+    CString text;
+    text.Format("unstable as it runs digitally (%d pole%s)", unstablePoles, unstablePoles == 1 ? "" : "s");
+    return text;
+}
+
+bool IsRunningLoopLine(const CString& line)
+{
+    return IsDigitalUnstableLine(line) || line.Find(kRunningLoopFiguresHead) == 0;
+}
 
 bool HasKMethods(int type) { return type == 4 || type == 17 || type == 34 || type == 35; }
 bool IsPairedType2(int type) { return type == 17 || type == 34; }
@@ -216,6 +231,13 @@ COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
 {
     // "OK" alone, or followed by the figures of the loop that is fine.
     if (text.IsEmpty() || text == "OK" || text.Left(3) == "OK ") return buttonFace;
+    // The figures of a loop run digitally that is stable warn of nothing; a line after them may.
+    if (text.Find(kRunningLoopFiguresHead) == 0) {
+        const int end = text.Find("\n");
+        CString rest = end < 0 ? CString() : text.Mid(end + 1);
+        rest.Trim();
+        return StatusLineColour(rest, buttonFace);
+    }
     const CString head = text.Left(9);
     if (head == "Unestable" || IsDigitalUnstableLine(text)) return kUnstableColour;
     if (head == "Voltage d") return kDividerColour;

@@ -120,6 +120,13 @@ CString UnstableSystemText(double phM, int unstablePoles);
 CString DigitalUnstableText(int unstablePoles, bool finite = true);
 // Whether a line of a status text is that one.
 bool IsDigitalUnstableLine(const CString& line);
+// The same in the few words a pane's title has room for: "unstable as it runs digitally (2 poles)".
+CString DigitalUnstableShort(int unstablePoles, bool finite = true);
+// The head of the figures of a loop run digitally.
+extern const char* const kRunningLoopFiguresHead;
+// Whether a status line tells the loop that runs digitally: its instability, or its figures
+// (digisweep::LoopFigures).
+bool IsRunningLoopLine(const CString& line);
 // "Frequency imposed (<fc>Hz) differs from the real one (<f>Hz), so the method used is
 // failing.", with " Manual method is recommended." for the kinds that have it.
 CString CrossFrequencyMessage(int type, double fc, double found);

@@ -258,7 +258,8 @@ TEST(BodePanels, DigitalCurvesEndAtHalfTheSamplingFrequency)
         d.m_values.showLoop[V::kShowDigitalT] = 1;
         d.m_values.showLoop[V::kShowDigitalCL] = 1;
         ASSERT_EQ(doc->BuildBodeGraphs(n), 1);
-        EXPECT_EQ(Mag(*doc).getTitle(), CString("Rz, Tz, CLz (dB) vs frequency"));
+        // The title lists the curves (and says whether the loop as it runs digitally is stable).
+        EXPECT_EQ(Mag(*doc).getTitle().Left(29), CString("Rz, Tz, CLz (dB) vs frequency"));
         const double top = std::min(1e5, fs / 2);
         for (int s = 0; s < 3; ++s) {
             for (const CFunci* c : {Mag(*doc).getPtrFunci(s), Phase(*doc).getPtrFunci(s)}) {

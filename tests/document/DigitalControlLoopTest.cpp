@@ -108,7 +108,7 @@ TEST(DigitalControlLoop, StatusAndReportTellTheLoopThatRuns)
             << running;
         // The steps pane draws the analog loop's steps only while the loop that runs is stable.
         const CString steps = d.r.m_graphs[CDocDat::kGraphTransients].getTitle();
-        EXPECT_EQ(steps == "Transients: the loop as it runs digitally is unstable, no step response", !k.stable)
+        EXPECT_EQ(steps == "No step response: unstable as it runs digitally (2 poles)", !k.stable)
             << steps.c_str();
         // The analog loop's figures stay, named as such.
         EXPECT_NE(report.find("Loop performance parameters of the analog loop T(s):"), std::string::npos);
@@ -281,4 +281,160 @@ TEST(DigitalControlLoop, GreyedCommandsSayWhy)
     EXPECT_FALSE(state.enabled);
     EXPECT_EQ(std::string(state.why.c_str()),
               "Needs Design > Digital control on: the factors swept are those of the compensator's digital version");
+}
+
+namespace {
+
+// The unit-step response, at the sampling instants, of H(z) = B(z)/A(z) (coefficients from z^0
+// up, B of no higher degree than A), by its difference equation.
+std::vector<double> StepOf(const RealPolynomial& B, const RealPolynomial& A, int samples)
+{
+    const size_t d = A.size() - 1;
+    std::vector<double> a(d + 1, 0.0), b(d + 1, 0.0), y(static_cast<size_t>(samples), 0.0);
+    for (size_t i = 0; i <= d; ++i) {
+        a[i] = A[d - i];
+        if (d - i < B.size()) b[i] = B[d - i];
+    }
+    for (int k = 0; k < samples; ++k) {
+        double x = 0;
+        for (size_t i = 0; i <= d; ++i) {
+            if (k - static_cast<int>(i) >= 0) x += b[i]; // the input is 1 from sample 0 on
+            if (i > 0 && k - static_cast<int>(i) >= 0) x -= a[i] * y[static_cast<size_t>(k) - i];
+        }
+        y[static_cast<size_t>(k)] = x / a[0];
+    }
+    return y;
+}
+
+} // namespace
+
+// The buck-boost sample's Type 3 run digitally at four times its switching frequency with 10 bits
+// and 10 us, a loop the rounding leaves unstable, and at 50 kHz with 12 bits, a stable one of less
+// margin than the analog loop: the Nyquist pane draws the loop that runs, Tz, up to half the
+// sampling frequency where it ends, as the model built apart gives it, and says when it is unstable
+// in the words of the status bar; the steps pane draws the sampled loop's reference step, not the
+// analog twin's, as the model's closed loop gives it at its sampling instants: it settles 0.1 %
+// above the output voltage, with the model's overshoot.
+TEST(DigitalControlLoop, NyquistAndStepPanesDrawTheLoopThatRuns)
+{
+    BuckBoostDesign d;
+    const CPlant& plant = *d.r.GetPlant();
+    const double fsw = plant.m_Fsw;
+    const TwoStateStage stage = BuckBoostStage(plant);
+    const double gain = std::abs(d.r.m_sensor.EvaluateElement({0, 0})) * std::abs(d.r.m_modulator.EvaluateElement({0, 0}));
+    const double designFc = d.r.m_dat.getFc();
+    d.r.m_values.refStepEnable = 1;
+    const struct {
+        double fs;
+        int bits;
+    } cases[] = {{4 * fsw, 10}, {50e3, 12}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.fs);
+        d.DigitalControl(true, NumbToElect(k.fs), k.bits, "10u");
+        const HeldDigitalLoop model(stage, k.fs, 10e-6, gain, RoundedBilinear(d.r.m_compensator, designFc, k.fs, k.bits));
+        const int unstable = model.UnstablePoles();
+        std::printf("  fs %g Hz, %d bits: %d unstable poles\n", k.fs, k.bits, unstable);
+        ASSERT_EQ(unstable > 0, k.fs == 4 * fsw) << "the cases are one unstable loop and one stable";
+
+        // Nyquist: |Tz| against its phase, ending at fs/2.
+        ASSERT_EQ(d.doc.BuildNyquistPanel(400), 1);
+        const CGrafi& nyquist = d.r.m_graphs[CDocDat::kGraphNyquist];
+        ASSERT_GE(nyquist.getnNumFuncis(), 1);
+        const CFunci& curve = *nyquist.getPtrFunci(0);
+        const int last = curve.getnNumPoints() - 1;
+        ASSERT_GT(last, 10);
+        // The pane's 400 points lie log-spaced from the design range's low end to half the sampling
+        // frequency (the top of the design range when lower): where the loop matters (|Tz| above
+        // 0.01) the model's magnitude within 1 % and phase within a degree; at the curve's end, where
+        // the images the program sums fall short of the model's exact sampling, within 5 %.
+        ASSERT_EQ(last, 399);
+        const double f0 = d.r.m_dat.fmin, f1 = std::min(d.r.m_dat.fmax, k.fs / 2);
+        int compared = 0;
+        for (int i = 0; i <= last; ++i) {
+            const double f = i == last ? f1 : std::pow(10.0, std::log10(f0) + i * (std::log10(f1) - std::log10(f0)) / last);
+            const C t = model.Loop(f);
+            const double tolerance = i == last ? 0.05 : 0.01;
+            if (std::abs(t) < 0.01 && i != last) continue;
+            ++compared;
+            EXPECT_NEAR(curve.gety(i), std::abs(t), tolerance * std::abs(t)) << f;
+            EXPECT_NEAR(std::remainder(curve.getx(i) - std::arg(t) * 180 / kPi, 360), 0, i == last ? 3.0 : 1.0) << f;
+        }
+        EXPECT_GT(compared, 200);
+        const std::string title = nyquist.getTitle().c_str();
+        // Unstable: said in the words of the status bar, the pane's title in few of them.
+        char said[128], shortly[64];
+        std::snprintf(said, sizeof said, "Unstable as it runs digitally: %d pole%s of the closed loop outside the unit circle",
+                      unstable, unstable == 1 ? "" : "s");
+        std::snprintf(shortly, sizeof shortly, "unstable as it runs digitally (%d pole%s)", unstable, unstable == 1 ? "" : "s");
+        if (unstable > 0) {
+            EXPECT_EQ(title, std::string("Tz: ") + shortly);
+            d.doc.UpdateStatusBar(TRUE);
+            EXPECT_NE(std::string(GetStatusNote().c_str()).find(said), std::string::npos) << GetStatusNote().c_str();
+        } else {
+            EXPECT_EQ(title.find("nstable"), std::string::npos) << title;
+        }
+
+        // Steps: the reference step of the sampled loop, or none of an unstable one.
+        ASSERT_EQ(d.doc.BuildTransientPanel(), 1);
+        const CGrafi& steps = d.r.m_graphs[CDocDat::kGraphTransients];
+        const std::string stepsTitle = steps.getTitle().c_str();
+        if (unstable > 0) {
+            EXPECT_EQ(steps.getnNumFuncis(), 0);
+            EXPECT_EQ(stepsTitle, std::string("No step response: ") + shortly);
+            continue;
+        }
+        ASSERT_GE(steps.getnNumFuncis(), 1);
+        const CFunci& response = *steps.getPtrFunci(steps.getnNumFuncis() - 1);
+        const int n = response.getnNumPoints();
+        ASSERT_GT(n, 20);
+        // The model's sensed output over its reference: gain·N_R·N_P over its characteristic polynomial.
+        RealPolynomial delay(static_cast<size_t>(model.n + 2), 0.0);
+        delay.back() = 1;
+        const RealPolynomial chi = PlusTimes(Times(Times(model.R.D, model.Dp), delay), gain, Times(model.R.N, model.Np));
+        const RealPolynomial num = PlusTimes(RealPolynomial(1, 0.0), gain, Times(model.R.N, model.Np));
+        const std::vector<double> unit = StepOf(num, chi, n);
+        const double Vo = plant.m_Vo;
+        const double height = 0.001 * Vo; // 0.1 % of the reference, seen through the sensor: of the output
+        double peak = 0, modelPeak = 0;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(response.getx(i), i / k.fs, 1e-12);
+            const double expected = Vo + height * unit[static_cast<size_t>(i)];
+            EXPECT_NEAR(response.gety(i), expected, 0.01 * height) << i;
+            peak = std::max(peak, (response.gety(i) - Vo) / height);
+            modelPeak = std::max(modelPeak, unit[static_cast<size_t>(i)]);
+        }
+        EXPECT_NEAR((response.gety(n - 1) - Vo) / height, 1.0, 0.02) << "settles 0.1 % above Vo";
+        EXPECT_NEAR(peak, modelPeak, 0.01);
+        d.doc.UpdateStatusBar(TRUE);
+        std::printf("  peak %.3f of the final step at PhM %.2f deg (status bar), %d samples\n", peak, GetStatusPhM(), n);
+    }
+}
+
+// Settings that are no values of their fields' ranges reach the design from no dialog (the dialog
+// refuses them), but were they handed over they would leave the settings and the loop as they
+// were, as a text that does not read does: a negative delay, a delay that is no number, a word of
+// one bit. The switch keeps what was chosen.
+TEST(DigitalControlLoop, SettingsOutOfTheirRangesChangeNothing)
+{
+    BuckBoostDesign d;
+    d.DigitalControl(true, "50k", 12, "10u");
+    const CMetaFunci before = d.r.m_compensator;
+    ASSERT_EQ(before.m_digital, 1);
+    const struct {
+        const char* fs;
+        int bits;
+        const char* delay;
+    } cases[] = {{"100k", 12, "-1"}, {"100k", 12, "abc"}, {"100k", 1, "10u"}, {"100k", 12, "1"}, {"1e12", 12, "10u"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.fs) + " " + std::to_string(k.bits) + " " + k.delay);
+        d.DigitalControl(true, k.fs, k.bits, k.delay);
+        EXPECT_EQ(d.r.m_compensator.m_fs, before.m_fs);
+        EXPECT_EQ(d.r.m_compensator.m_bits, before.m_bits);
+        EXPECT_EQ(d.r.m_compensator.m_td, before.m_td);
+        EXPECT_EQ(d.r.m_compensator.m_digital, 1);
+    }
+    // A third of the switching frequency written as the program writes it runs at the third itself.
+    const double fsw = d.r.GetPlant()->m_Fsw;
+    d.DigitalControl(true, NumbToElect(fsw / 3), 12, "10u");
+    EXPECT_EQ(d.r.m_compensator.m_fs, fsw / 3);
 }

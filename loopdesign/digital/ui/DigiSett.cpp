@@ -3,7 +3,6 @@
 #include "libs/common/HelpTopics.h"
 #include "loopdesign/digital/DigiSettCheck.h"
 
-#include "platform/base/FieldRefusal.h"
 #include "platform/base/Services.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FieldName.h"
@@ -58,19 +57,66 @@ END_MESSAGE_MAP()
 
 CDigiSett::CDigiSett(CWnd* parent) : CDialog(IDD, parent) {}
 
+namespace {
+
+using digital_settings::CheckBitsField;
+using digital_settings::CheckDelayField;
+using digital_settings::CheckSamplingField;
+
+// One field's exchange with its check: a text that is no value of the field's range is refused
+// naming the field and the range, with the focus on the field; the dialog stays open with what
+// was typed, and the value is left as it was.
+template <class Value, class Check>
+void DDX_Checked(CDataExchange* dx, int id, CString& text, Value& value, const Check& check)
+{
+    DDX_Text(dx, id, text);
+    if (!dx->m_bSaveAndValidate) return;
+    Value read = value;
+    const CString refusal = check(dv::FieldNameOf(dx->m_pDlgWnd, id), text, read);
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK);
+        dx->Fail();
+    }
+    value = read;
+}
+
+void DDX_Bits(CDataExchange* dx, int id, int& bits)
+{
+    CString text;
+    if (!dx->m_bSaveAndValidate) text.Format("%d", bits);
+    DDX_Checked(dx, id, text, bits, CheckBitsField);
+}
+
+void DDX_Delay(CDataExchange* dx, int id, CString& text)
+{
+    double td = 0;
+    DDX_Checked(dx, id, text, td, CheckDelayField);
+}
+
+void DDX_SamplingFrequency(CDataExchange* dx, int id, CString& text, double fsw, const char* prefix)
+{
+    double fs = 0;
+    DDX_Checked(dx, id, text, fs, [&](const CString& field, const CString& t, double& v) {
+        return CheckSamplingField(prefix, field, t, fsw, v);
+    });
+}
+
+} // namespace
+
 void CDigiSett::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
     DDX_Check(dx, IDC_CALCULATE, m_calculate);
-    DDX_Text(dx, IDC_DELAY, m_delay);
-    DDX_Text(dx, IDC_INNER_DELAY, m_innerDelay);
-    DDX_Text(dx, IDC_FS, m_fs);
-    DDX_Text(dx, IDC_INNER_FS, m_innerFs);
-    DDX_Text(dx, IDC_BITS, m_bits);
-    DDV_MinMaxInt(dx, m_bits, kMinBits, kMaxBits);
-    DDX_Text(dx, IDC_INNER_BITS, m_innerBits);
-    // The inner loop's fields are hidden where there is no inner loop.
-    if (HasInnerLoop()) DDV_MinMaxInt(dx, m_innerBits, kMinBits, kMaxBits);
+    const bool two = HasInnerLoop();
+    DDX_SamplingFrequency(dx, IDC_FS, m_fs, m_fsw, two ? "Outer loop sampling" : "Sampling");
+    DDX_Bits(dx, IDC_BITS, m_bits);
+    DDX_Delay(dx, IDC_DELAY, m_delay);
+    // The inner loop's fields are hidden where there is no inner loop: loaded, never checked.
+    if (two || !dx->m_bSaveAndValidate) {
+        DDX_SamplingFrequency(dx, IDC_INNER_FS, m_innerFs, m_fsw, "Inner loop sampling");
+        DDX_Bits(dx, IDC_INNER_BITS, m_innerBits);
+        DDX_Delay(dx, IDC_INNER_DELAY, m_innerDelay);
+    }
 }
 
 bool CDigiSett::HasInnerLoop() const { return m_designType == 2 || m_designType == 3; }
@@ -110,15 +156,8 @@ void CDigiSett::OnShowWindow(BOOL show, UINT status)
 
 void CDigiSett::OnOK()
 {
+    // Every field checked by its exchange line: the dialog closes only with values of their ranges.
     if (!UpdateData(TRUE)) return;
-    bool inner = false;
-    const CString refusal = CheckDigitalSettings(m_designType, m_fs, m_innerFs, m_fsw, &inner);
-    if (!refusal.IsEmpty()) {
-        const int field = inner ? IDC_INNER_FS : IDC_FS;
-        AfxMessageBox(dv::NameTheField(refusal, dv::FieldNameOf(this, field)), MB_OK);
-        if (CWnd* edit = GetDlgItem(field)) edit->SetFocus();
-        return;
-    }
     EndDialog(IDOK);
 }
 

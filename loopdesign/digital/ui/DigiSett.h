@@ -15,10 +15,6 @@ public:
         IDC_HELP_BUTTON = 1286,
     };
     static constexpr int kHelpTopic = 110;
-    // The bits numbers that quantising the coefficients can take: one bit is the sign, and a
-    // word longer than 64 bits holds nothing a double does not.
-    static constexpr int kMinBits = 2;
-    static constexpr int kMaxBits = 64;
 
     explicit CDigiSett(CWnd* parent = nullptr);
 

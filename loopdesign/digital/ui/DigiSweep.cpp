@@ -71,6 +71,7 @@ BEGIN_MESSAGE_MAP(CDigiSweep, CDialog)
     ON_WM_SHOWWINDOW()
     ON_WM_CTLCOLOR()
     ON_NOTIFY(NM_CUSTOMDRAW, CDigiSweep::IDC_SLIDER, &CDigiSweep::OnSliderDraw)
+    ON_WM_HSCROLL()
     ON_BN_CLICKED(CDigiSweep::IDC_APPLY, &CDigiSweep::OnApply)
     ON_BN_CLICKED(CDigiSweep::IDC_FACTOR_FS, &CDigiSweep::OnFactor)
     ON_BN_CLICKED(CDigiSweep::IDC_FACTOR_BITS, &CDigiSweep::OnFactor)
@@ -159,25 +160,69 @@ void CDigiSweep::OnSliderDraw(NMHDR*, LRESULT* result)
     if (!m_slider.GetSafeHwnd()) return;
     const int position = m_slider.GetPos();
     if (position == m_lastPosition || !m_sliderReady) return;
-    UpdateData(TRUE);
-    // A move applies all three values: with a sampling frequency refused, the thumb goes back.
-    if (!SamplingFrequencyPasses()) {
-        m_slider.SetPos(m_lastPosition);
-        return;
-    }
-    ValidateRanges(m_texts);
     double value = 0;
-    // A repaint at the position already applied must not overwrite a value typed since.
-    m_lastPosition = position;
-    m_position = position;
+    if (!BeginMove(position)) return;
     if (!ValueAtPosition(m_texts, m_factor, position, value, SwitchingFrequency())) {
         UpdateData(FALSE);
         return;
     }
+    ShowAndApply(value);
+}
+
+void CDigiSweep::OnHScroll(UINT code, UINT, CScrollBar* bar)
+{
+    // The keys step the sampling frequency from one whole ratio of the switching frequency to the
+    // next: a step of the trackbar's own is a hundredth of a decade or so, which lands on the
+    // ratio already set nine times out of ten.
+    const bool key = code == TB_LINEUP || code == TB_LINEDOWN || code == TB_PAGEUP || code == TB_PAGEDOWN;
+    if (!key || m_factor != kSamplingFrequency || !m_sliderReady || !m_slider.GetSafeHwnd()) return;
+    if (bar && reinterpret_cast<CWnd*>(bar)->GetDlgCtrlID() != IDC_SLIDER) return;
+    const int direction = code == TB_LINEDOWN || code == TB_PAGEDOWN ? 1 : -1;
+    if (!BeginMove(m_slider.GetPos())) return;
+    double current = 0, lo = 0, hi = 0, value = 0;
+    if (!ElectToNumb(m_texts[kFs], current) || !ElectToNumb(m_texts[kFsMin], lo) || !ElectToNumb(m_texts[kFsMax], hi) ||
+        !NextWholeRatio(current, direction, lo, hi, SwitchingFrequency(), value)) {
+        // At the end of the range the thumb stays on the ratio set.
+        PlaceThumb();
+        UpdateData(FALSE);
+        return;
+    }
+    ShowAndApply(value);
+}
+
+bool CDigiSweep::BeginMove(int position)
+{
+    UpdateData(TRUE);
+    // A move applies all three values: with a sampling frequency refused, the thumb goes back.
+    if (!SamplingFrequencyPasses()) {
+        m_slider.SetPos(m_lastPosition);
+        return false;
+    }
+    ValidateRanges(m_texts);
+    // A repaint at the position already applied must not overwrite a value typed since.
+    m_lastPosition = position;
+    m_position = position;
+    return true;
+}
+
+void CDigiSweep::ShowAndApply(double value)
+{
     m_texts[FirstText(m_factor)] = NumbToElect(value);
+    PlaceThumb();
     UpdateData(FALSE);
     ApplyValues(false);
     UpdateWarnings();
+}
+
+void CDigiSweep::PlaceThumb()
+{
+    // The thumb sits where the value shown lies: a sampling frequency kept to whole ratios and a
+    // bits number kept whole are not where the thumb was let go.
+    int at = 0;
+    if (!SliderPosition(m_texts, m_factor, at) || at == m_slider.GetPos()) return;
+    m_slider.SetPos(at);
+    m_position = at;
+    m_lastPosition = at;
 }
 
 void CDigiSweep::StoreValues()
@@ -194,7 +239,9 @@ void CDigiSweep::ApplyValues(bool repair)
         if (!SamplingFrequencyPasses()) return;
     }
     if (m_record)
-        digisweep::ApplyValues(m_texts, *m_record, [doc = m_pDoc, record = m_record] {
+        digisweep::ApplyValues(
+            m_texts, *m_record,
+            [doc = m_pDoc, record = m_record] {
             if (!doc) return;
             doc->TellDigitalLoopStability(*record);
             doc->MakeOutputReport();
@@ -202,7 +249,8 @@ void CDigiSweep::ApplyValues(bool repair)
             doc->RefreshGraphs();
             doc->UpdateAllWindows(nullptr, 0, nullptr);
             doc->SetModifiedFlag(TRUE);
-        });
+            },
+            SwitchingFrequency());
     if (repair) SetupSlider();
 }
 

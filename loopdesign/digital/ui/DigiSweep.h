@@ -63,6 +63,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     afx_msg void OnSliderDraw(NMHDR* header, LRESULT* result);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     afx_msg void OnApply();
     afx_msg void OnFactor();
     afx_msg void OnLoopChanged();
@@ -73,6 +74,12 @@ protected:
 
 private:
     void PlaceInWorkArea();
+    // A move of the thumb to `position` begins: the texts read and their ranges mended; false,
+    // the thumb put back, when the sampling frequency is refused.
+    bool BeginMove(int position);
+    // The swept factor's new value shown, the thumb placed on it, and applied to the design.
+    void ShowAndApply(double value);
+    void PlaceThumb();
     CBrush m_redBrush, m_whiteBrush;
     CSliderCtrl m_slider;
     digisweep::Texts m_saved;

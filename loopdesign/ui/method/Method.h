@@ -274,7 +274,13 @@ public:
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
     void UpdateK() override { m_method.UpdateK(); }
     void FollowDesign() override { m_method.FollowDesign(); }
-    void SetSolutionMapStatus(const CString& text) override { m_method.SetSolutionMapStatus(text); }
+    void SetSolutionMapStatus(const CString& text) override
+    {
+        m_method.SetSolutionMapStatus(text);
+        // A status told from outside the panel (the loop run digitally changed) is the panel's
+        // note as well.
+        m_method.ShowCrossingNote();
+    }
     void LendToDialog(CWnd& dialog) override { m_method.LendToDialog(dialog); }
 
 private:

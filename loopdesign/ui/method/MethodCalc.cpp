@@ -92,11 +92,11 @@ int CMethod::Calculate(int showMessages)
                 // show a positive margin at its crossing and still encircle -1 elsewhere.
                 status = method::UnstableSystemText(dat.getPhM(), loop.unstablePoles);
                 accumulated = status + kCrLf;
-            } else if (m_record->RunsDigitalVersion() && !m_record->AnalyseDigitalVersion().Stable()) {
-                // The analog loop designed is stable, the loop the converter runs is not.
-                const loop_analysis::LoopAnalysis running = m_record->AnalyseDigitalVersion();
-                status = method::DigitalUnstableText(running.unstablePoles, running.finite);
-                accumulated = status + kCrLf;
+            } else if (m_record->RunsDigitalVersion()) {
+                // The analog loop designed is stable; the loop the converter runs may not be, and
+                // its figures are not the analog loop's.
+                status = RunningLoopNote(*m_record);
+                if (!m_record->AnalyseDigitalVersion().Stable()) accumulated = status + kCrLf;
             }
         }
         // A loop kept as it was placed may cross where its averaged model no longer holds.
@@ -231,6 +231,12 @@ void CMethod::ShowCrossingNote()
     // and Ti, and the status bar tells it for them.
     const bool shown = m_record && m_record->m_values.noSolution == 0 && method::HasKMethods(CompensatorType());
     m_crossingNote = shown ? CrossingLimitNote(*m_record) : CString();
+    // A design run digitally: the panel's fc and PhM are the analog loop's it was designed as, and
+    // the loop that runs is told beside them.
+    if (shown) {
+        const CString running = RunningLoopNote(*m_record);
+        if (!running.IsEmpty()) m_crossingNote += (m_crossingNote.IsEmpty() ? "" : kCrLf) + running;
+    }
     if (!GetSafeHwnd()) return;
     SetDlgItemText(IDC_CROSSING_NOTE, m_crossingNote);
     ShowItem(IDC_CROSSING_NOTE, !m_crossingNote.IsEmpty());

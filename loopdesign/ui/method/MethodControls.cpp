@@ -283,7 +283,11 @@ void CMethod::OnEditKpTi()
 
 long CMethod::EditColour(int id) const
 {
-    if (id == IDC_CROSSING_NOTE) return static_cast<long>(method::kWarningRed);
+    // The note warns in red; the figures of a loop run digitally that is stable warn of nothing.
+    if (id == IDC_CROSSING_NOTE) {
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        return static_cast<long>(method::StatusLineColour(m_crossingNote, face) == face ? face : method::kWarningRed);
+    }
     if (id != IDC_ATTENUATION && id != IDC_PHM) return -1;
     // The colour follows the text the edit shows (typed or written by the panel), not the member
     // it is read into at the next exchange.

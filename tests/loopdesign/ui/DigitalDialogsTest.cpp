@@ -38,14 +38,34 @@ std::vector<std::string> ComboEntries(CDialog& dlg, int id)
     return out;
 }
 
-// Each refusal names its field (the loop's group and the label) and keeps the dialog open; the
-// bits number takes 2 to 64, where a word has a sign bit and a step.
-TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
+// Each refusal names its field (the loop's group and the label) and the range of its values in
+// engineering notation, and keeps the dialog open with what was typed: a sampling frequency a
+// hundredth to a hundred times the switching frequency and a whole ratio of it, a bits number of 2
+// to 64 (a word has a sign bit and a step), an accumulated delay of 0 to 10 ms.
+TEST(DigiSett, RefusalsNameTheirFieldAndRange)
 {
     dv::dialogkittest::EnsureGui();
-    const std::string single = "\n\nField: Single loop: Sampling frequency (Hz)";
-    const std::string outer = "\n\nField: Outer loop: Sampling frequency (Hz)";
-    const std::string inner = "\n\nField: Inner loop: Sampling frequency (Hz)";
+    const std::string fsRange = "Range: from 1 kHz to 10 MHz, a whole multiple or submultiple of the switching frequency "
+                                "(100 kHz)";
+    const auto field = [](const std::string& loop, const std::string& label) { return loop + ": " + label; };
+    // The reason, then the field and its range.
+    const auto refusal = [](const std::string& reason, const std::string& name, const std::string& range) {
+        return reason + "\n\nField: " + name + "\n" + range;
+    };
+    const auto fs = [&](const std::string& loop, const std::string& reason) {
+        return refusal(reason, field(loop, "Sampling frequency (Hz)"), fsRange);
+    };
+    const auto bits = [&](const std::string& loop, const std::string& why) {
+        const std::string name = field(loop, "Bits number");
+        return refusal(name + why + "\nFix the problem and try again.", name, "Range: from 2 to 64");
+    };
+    const auto delay = [&](const std::string& loop, const std::string& why) {
+        const std::string name = field(loop, "Accumulated delay (s)");
+        return refusal(name + why + "\nFix the problem and try again.", name, "Range: from 0 s to 10 ms");
+    };
+    const std::string between = " must be between 1 kHz and 10 MHz, from a hundredth to a hundred times the switching "
+                                "frequency (100 kHz)";
+    const std::string notWhole = " must be multiple or submultiple of the switching frequency (100 kHz)";
     struct Case {
         int designType;
         const char* outer;
@@ -53,49 +73,50 @@ TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
         const char* bits;
         const char* innerBits;
         std::string refusal; // empty: closes with OK
+        const char* delay = "1u";
+        const char* innerDelay = "1u";
+        int field = 0; // the field refused (0: found from the refusal's name)
     };
     const Case cases[] = {
         {1, "50k", "", "12", "12", ""},
         {1, "100k", "", "12", "12", ""},
         {1, "300k", "", "12", "12", ""},
-        {1, "150k", "", "12", "12",
-         "Sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
-        {1, "abc", "", "12", "12", "Sampling frequency format isn't correct" + single},
-        {1, "0", "", "12", "12",
-         "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
-        {1, "-1", "", "12", "12",
-         "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
-        {2, "150k", "100k", "12", "12",
-         "Outer loop sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency "
-         "(100000 Hz)" + outer},
-        {3, "100k", "70k", "12", "12",
-         "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency "
-         "(100000 Hz)" + inner},
-        {2, "100k", "x", "12", "12", "Sampling frequency format isn't correct" + inner},
+        // A third of the switching frequency, written as the program writes it.
+        {1, "33.333k", "", "12", "12", ""},
+        {1, "33.3k", "", "12", "12", fs("Single loop", "Sampling frequency (33.3 kHz)" + notWhole)},
+        {1, "150k", "", "12", "12", fs("Single loop", "Sampling frequency (150 kHz)" + notWhole)},
+        {1, "abc", "", "12", "12", fs("Single loop", "Sampling frequency format isn't correct")},
+        {1, "0", "", "12", "12", fs("Single loop", "Sampling frequency (0 Hz)" + between)},
+        {1, "-1", "", "12", "12", fs("Single loop", "Sampling frequency (-1 Hz)" + between)},
+        {2, "150k", "100k", "12", "12", fs("Outer loop", "Outer loop sampling frequency (150 kHz)" + notWhole)},
+        {3, "100k", "70k", "12", "12", fs("Inner loop", "Inner loop sampling frequency (70 kHz)" + notWhole)},
+        {2, "100k", "x", "12", "12", fs("Inner loop", "Sampling frequency format isn't correct")},
         // Whole ratios all (every double above 2^53 is whole), but no sampling a controller does:
         // a hundredth to a hundred times the switching frequency, both ends taken.
-        {1, "1e308", "", "12", "12",
-         "Sampling frequency (1e+308 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)" + single},
-        {1, "1e12", "", "12", "12",
-         "Sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)" + single},
-        {1, "500", "", "12", "12",
-         "Sampling frequency (500 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times the "
-         "switching frequency (100000 Hz)" + single},
+        {1, "1e308", "", "12", "12", fs("Single loop", "Sampling frequency (1.000e+308 Hz)" + between)},
+        {1, "500", "", "12", "12", fs("Single loop", "Sampling frequency (500 Hz)" + between)},
         {1, "1k", "", "12", "12", ""},
         {1, "10M", "", "12", "12", ""},
-        {3, "100k", "1e12", "12", "12",
-         "Inner loop sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a "
-         "hundred times the switching frequency (100000 Hz)" + inner},
+        {3, "100k", "20M", "12", "12", fs("Inner loop", "Inner loop sampling frequency (20 MHz)" + between)},
         // The bits number: its range, its ends, and the inner loop's only where there is one.
-        {1, "100k", "", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
-        {1, "100k", "", "65", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
-        {1, "100k", "", "1.5", "12", "Please enter an integer.\n\nField: Single loop: Bits number"},
+        {1, "100k", "", "0", "12", bits("Single loop", " is out of range.")},
+        {1, "100k", "", "65", "12", bits("Single loop", " is out of range.")},
+        {1, "100k", "", "2.5", "12", bits("Single loop", " must be a whole number.")},
+        {1, "100k", "", "abc", "12", bits("Single loop", " format isn't correct.")},
         {1, "100k", "", "2", "0", ""},
         {1, "100k", "", "64", "0", ""},
-        {2, "100k", "100k", "12", "1", "Please enter an integer between 2 and 64.\n\nField: Inner loop: Bits number"},
-        {3, "100k", "100k", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Outer loop: Bits number"},
+        {2, "100k", "100k", "12", "1", bits("Inner loop", " is out of range.")},
+        {3, "100k", "100k", "0", "12", bits("Outer loop", " is out of range.")},
+        // The accumulated delay: none is taken, a negative one or one that is no number is refused.
+        {1, "100k", "", "12", "12", "", "0"},
+        {1, "100k", "", "12", "12", "", "10m"},
+        {1, "100k", "", "12", "12", delay("Single loop", " is out of range."), "-1", "1u", CDigiSett::IDC_DELAY},
+        {1, "100k", "", "12", "12", delay("Single loop", " format isn't correct."), "abc", "1u", CDigiSett::IDC_DELAY},
+        {1, "100k", "", "12", "12", delay("Single loop", " is out of range."), "11m", "1u", CDigiSett::IDC_DELAY},
+        {2, "100k", "100k", "12", "12", delay("Inner loop", " format isn't correct."), "1u", "abc",
+         CDigiSett::IDC_INNER_DELAY},
+        // A single loop's hidden inner fields are not checked.
+        {1, "100k", "", "12", "12", "", "1u", "abc"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.outer) + " " + k.inner + " bits " + k.bits + " " + k.innerBits);
@@ -104,17 +125,24 @@ TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
         d.m_fsw = 100e3;
         d.m_fs = k.outer;
         d.m_innerFs = k.inner;
+        d.m_delay = "1u";
+        d.m_innerDelay = "1u";
         dv::ModalScripts scripts;
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
         int focus = 0;
+        std::string kept;
         scripts.Expect(CDigiSett::IDD, [&](CDialog& dlg) {
             dv::test::SetText(dlg, CDigiSett::IDC_BITS, k.bits);
             dv::test::SetText(dlg, CDigiSett::IDC_INNER_BITS, k.innerBits);
+            dv::test::SetText(dlg, CDigiSett::IDC_DELAY, k.delay);
+            dv::test::SetText(dlg, CDigiSett::IDC_INNER_DELAY, k.innerDelay);
             dv::test::Click(dlg, IDOK);
             if (dlg.GetSafeHwnd() && dv::test::IsVisible(dlg, CDigiSett::IDC_FS)) {
                 const CWnd* focused = CWnd::GetFocus();
                 focus = focused ? focused->GetDlgCtrlID() : 0;
+                // What was typed stays in the field refused.
+                if (focus != 0) kept = S(dv::test::Text(dlg, focus));
                 dv::test::Click(dlg, IDCANCEL);
             }
         });
@@ -123,14 +151,23 @@ TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
             EXPECT_EQ(answer, IDCANCEL);
             ASSERT_EQ(boxes.log.size(), 1u);
             EXPECT_EQ(S(boxes.log[0].text), k.refusal);
-            // The focus on the field named.
-            const std::string field = k.refusal.substr(k.refusal.rfind("Field: ") + 7);
-            const int expected = field == "Single loop: Bits number" || field == "Outer loop: Bits number"
+            // The focus on the field named, with what was typed in it.
+            const size_t at = k.refusal.rfind("Field: ") + 7;
+            const std::string name = k.refusal.substr(at, k.refusal.find('\n', at) - at);
+            const int expected = k.field != 0 ? k.field
+                                 : name == "Single loop: Bits number" || name == "Outer loop: Bits number"
                                      ? CDigiSett::IDC_BITS
-                                 : field == "Inner loop: Bits number" ? CDigiSett::IDC_INNER_BITS
-                                 : field.rfind("Inner", 0) == 0     ? CDigiSett::IDC_INNER_FS
-                                                                    : CDigiSett::IDC_FS;
+                                 : name == "Inner loop: Bits number" ? CDigiSett::IDC_INNER_BITS
+                                 : name.rfind("Inner", 0) == 0     ? CDigiSett::IDC_INNER_FS
+                                                                   : CDigiSett::IDC_FS;
             EXPECT_EQ(focus, expected);
+            const std::string typed = expected == CDigiSett::IDC_BITS         ? k.bits
+                                      : expected == CDigiSett::IDC_INNER_BITS ? k.innerBits
+                                      : expected == CDigiSett::IDC_DELAY      ? k.delay
+                                      : expected == CDigiSett::IDC_INNER_DELAY ? k.innerDelay
+                                      : expected == CDigiSett::IDC_INNER_FS   ? k.inner
+                                                                              : k.outer;
+            EXPECT_EQ(kept, typed);
         } else {
             EXPECT_EQ(answer, IDOK);
             EXPECT_TRUE(boxes.log.empty()) << S(boxes.log.empty() ? CString() : boxes.log[0].text);

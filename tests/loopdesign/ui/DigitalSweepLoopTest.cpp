@@ -14,7 +14,12 @@
 #include "tests/shell/dialogkit/DialogKitTest.h"
 
 #include "platform/base/Services.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/TestDriver.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -124,16 +129,16 @@ TEST_F(DigitalSweepLoop, OutOfRangeSamplingIsRefusedAndChangesNothing)
         std::string refusal;
     } cases[] = {
         {CDigiSweep::IDC_FS_MAX, "1e308",
-         "Maximum sampling frequency (1e+308 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred "
-         "times the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Maximum"},
+         "Maximum sampling frequency (1.000e+308 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred "
+         "times the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Maximum"},
         {CDigiSweep::IDC_FS, "1e12",
-         "Sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Value"},
+         "Sampling frequency (1.000e+12 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred times "
+         "the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Value"},
         {CDigiSweep::IDC_FS_MIN, "10",
-         "Minimum sampling frequency (10 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred "
-         "times the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Minimum"},
+         "Minimum sampling frequency (10 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred "
+         "times the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Minimum"},
         {CDigiSweep::IDC_FS, "147.221k",
-         "Sampling frequency (147221 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"
+         "Sampling frequency (147.221 kHz) must be multiple or submultiple of the switching frequency (100 kHz)"
          "\n\nField: Sampling frequency (Hz): Value"},
     };
     const CMetaFunci before = r.m_compensator;
@@ -212,6 +217,104 @@ TEST_F(DigitalSweepLoop, TheTrackbarKeepsToRatiosTheSettingsTake)
         EXPECT_TRUE(CheckDigitalSettings(1, steps[i].shown.c_str(), "", fsw).IsEmpty()) << "the settings take it";
     }
     EXPECT_EQ(r.m_compensator.m_fs, 100e3) << "Cancel puts back what the window opened with";
+}
+
+// An arrow key on the trackbar, as a person presses it.
+void PressKey(CDialog& dlg, int id, int key)
+{
+    QWidget* slider = dv::test::Control(dlg, id);
+    ASSERT_NE(slider, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+    dv::test::ProcessEvents();
+}
+
+// The sampling frequency swept on the 100 kHz converter run digitally: after each move of the
+// trackbar the Nyquist and Bode panes draw the loop that runs at the frequency shown (its curve
+// ending at half of it, as the model built apart gives it there), the thumb sits where that
+// frequency lies on the trackbar's logarithmic scale, and the arrow keys step from one whole
+// ratio of the switching frequency to the next.
+TEST_F(DigitalSweepLoop, PanesAndThumbFollowTheTrackbar)
+{
+    RunDigitally("100k");
+    r.m_values.showLoop[DocDatValues::kShowT] = 1;
+    CDigiSweep d;
+    Open(d);
+    dv::ModalScripts scripts;
+    struct Seen {
+        std::string shown;
+        int thumb;
+        double nyquistEndMagnitude, nyquistEndPhase, bodeTzEnd;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](CDialog& dlg) {
+        const CGrafi& nyquist = r.m_graphs[CDocDat::kGraphNyquist];
+        const CGrafi& bode = r.m_graphs[CDocDat::kGraphBodeMagnitude];
+        Seen s{S(dv::test::Text(dlg, CDigiSweep::IDC_FS)), static_cast<CSliderCtrl*>(dlg.GetDlgItem(CDigiSweep::IDC_SLIDER))->GetPos(),
+               0, 0, 0};
+        if (nyquist.getnNumFuncis() > 0) {
+            const CFunci& c = *nyquist.getPtrFunci(0);
+            s.nyquistEndMagnitude = c.gety(c.getnNumPoints() - 1);
+            s.nyquistEndPhase = c.getx(c.getnNumPoints() - 1);
+        }
+        for (int i = 0; i < bode.getnNumFuncis(); ++i) {
+            const CFunci& c = *bode.getPtrFunci(i);
+            if (S(c.getName()) == "T(z)(dB)") s.bodeTzEnd = c.getx(c.getnNumPoints() - 1);
+        }
+        seen.push_back(s);
+    };
+    scripts.Expect(CDigiSweep::IDD, [&](CDialog& dlg) {
+        dv::test::Click(dlg, CDigiSweep::IDC_FACTOR_FS);
+        // 469 lies nearest 200k on the scale from 50k to 500k; 916 nearest 400k.
+        for (int position : {469, 916}) {
+            dv::test::MoveSlider(dlg, CDigiSweep::IDC_SLIDER, position);
+            dv::test::ProcessEvents();
+            look(dlg);
+        }
+        PressKey(dlg, CDigiSweep::IDC_SLIDER, Qt::Key_Left);
+        look(dlg);
+        PressKey(dlg, CDigiSweep::IDC_SLIDER, Qt::Key_Left);
+        look(dlg);
+        PressKey(dlg, CDigiSweep::IDC_SLIDER, Qt::Key_Right);
+        look(dlg);
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    d.DoModal();
+    const char* const expected[] = {"200k", "400k", "300k", "200k", "300k"};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(seen[i].shown, expected[i]);
+        double fs = 0;
+        ASSERT_TRUE(ElectToNumb(expected[i], fs));
+        // The thumb at 1000·log10(fs/50k), trunc'd, as the trackbar's scale places the value.
+        EXPECT_EQ(seen[i].thumb, static_cast<int>(std::trunc(1000 * std::log10(fs / 50e3))));
+        const C end = Model(fs).Loop(fs / 2);
+        // At the curve's end the images the program sums fall short of the model's exact sampling
+        // by a few percent of a magnitude of some 1e-6.
+        EXPECT_NEAR(seen[i].nyquistEndMagnitude, std::abs(end), 0.05 * std::abs(end));
+        EXPECT_NEAR(std::remainder(seen[i].nyquistEndPhase - std::arg(end) * 180 / kPi, 360), 0, 3.0);
+        EXPECT_NEAR(seen[i].bodeTzEnd, std::min(fs / 2, r.m_dat.fmax), 1e-6 * fs);
+    }
+}
+
+// On 250 kHz every whole ratio between 50 kHz and 500 kHz is offered, a third of it too (83.333k,
+// written as the program writes it, which the settings take as the third itself).
+TEST(DigitalSweepRatios, EveryWholeRatioInRangeIsOffered)
+{
+    const std::vector<double> ratios = digisweep::WholeRatiosIn(50e3, 500e3, 250e3);
+    const std::vector<double> expected = {50e3, 62.5e3, 83.333e3, 125e3, 250e3, 500e3};
+    ASSERT_EQ(ratios.size(), expected.size());
+    for (size_t i = 0; i < ratios.size(); ++i) EXPECT_DOUBLE_EQ(ratios[i], expected[i]);
+    double value = 0;
+    ASSERT_TRUE(digisweep::NearestWholeRatio(90e3, 50e3, 500e3, 250e3, value));
+    EXPECT_DOUBLE_EQ(value, 83.333e3);
+    double exact = 0;
+    ASSERT_TRUE(digital_settings::WholeRatioFrequency(value, 250e3, exact));
+    EXPECT_EQ(exact, 250e3 / 3);
+    EXPECT_TRUE(CheckDigitalSettings(1, "83.333k", "", 250e3).IsEmpty());
 }
 
 } // namespace
