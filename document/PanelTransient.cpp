@@ -34,17 +34,19 @@ struct Response {
 // A response is drawn when it is switched on and has rows of (time, value).
 bool Drawable(int flag, const CMatrix& m) { return flag != 0 && m.GetRowCount() > 0 && m.GetColumnCount() >= 2; }
 
+// The title's words for the steps shown. The output-current step is a rise of the current the
+// load draws, the output dipping first: the title calls it the load current's step.
 CString TitleOfSteps(bool ref, bool io, bool vin)
 {
     CString t;
     const int shown = (ref ? 1 : 0) + (io ? 1 : 0) + (vin ? 1 : 0);
     if (shown == 0) return t;
-    if (shown == 3) return CString("reference") + ", Iout" + " and Vin" + " steps (small signal, 0.1%)";
+    if (shown == 3) return CString("reference") + ", Iload" + " and Vin" + " steps (small signal, 0.1%)";
     if (ref) t = "reference";
-    else if (io) t = "output current";
+    else if (io) t = "load current";
     else t = "input voltage";
     if (shown == 1) return t + " step (small signal, 0.1%)";
-    if (ref && io) t += " and output current";
+    if (ref && io) t += " and load current";
     else t += " and input voltage";
     return t + " steps (small signal, 0.1%)";
 }

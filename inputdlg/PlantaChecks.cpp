@@ -1,6 +1,7 @@
 // CPlanta: the checks of the texts and OK.
 #include "inputdlg/Planta.h"
 
+#include "core/Trafunci0.h"
 #include "inputdlg/VrefVo.h"
 #include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
@@ -79,13 +80,27 @@ bool CPlanta::CheckSe()
     double Se = 0;
     if (!Read(m_texts[0], Se)) return Refuse("Se format isn't correct");
     if (m_pcmcMode != 0 && m_pcmcMode != 1) return true;
-    std::unique_ptr<CPlant> plant(CreatePlant(m_plantType));
+    // The forward's smallest slope subtracts its magnetizing ramp, that of the design's Lm.
+    std::unique_ptr<CPlant> plant = PcmcPlant();
     const auto& v = m_pcmcValues;
     const double m = plant ? plant->GetCompensationSlope(v[0], v[1], v[2], v[3], v[4], m_pcmcMode) : 0.0;
     CString text;
     if (Se < 0) return Refuse("Se cannot be negative");
     if (Se == 0) {
-        if (m_pcmcMode == 1 || m_plantType == 84) return true;
+        if (m_pcmcMode == 1) return true;
+        if (m_plantType == 84 && plant) {
+            // The forward's magnetizing ramp may hold the current loop alone: its sampled
+            // perturbation ratio below 1 (mc·D′ > ½). At or above 1 the loop oscillates at half
+            // the switching frequency, and the smallest external slope is named.
+            CTrafunci0 set;
+            set.Vin = v[0], set.Nt = v[1], set.S = v[2], set.L = v[3], set.Vo = v[4], set.Lm = v[5];
+            const double rise = plant->GetOnSlope(v[0], v[1], v[2], v[3], v[4]);
+            const double fall = plant->GetOffSlope(v[0], v[1], v[2], v[3], v[4], 0);
+            if (plant->GetRelativeValue(0.0, fall, rise, set) < 1) return true;
+            text.Format("Stability could not be achieved for all duty cycles. Consider increase Se above %g value", m);
+            AfxMessageBox(text);
+            return false;
+        }
         text.Format("Se = 0 is not admitted because Modulator gain tends to infinity. \nConsider increase Se above %g "
                     "value",
                     m);

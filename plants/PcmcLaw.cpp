@@ -19,6 +19,13 @@ Law Averaged(double Fm, double sensedGain, double kf, double V31)
     return {1.0, Fm * sensedGain, Fm * kf, Fm * V31, Fm};
 }
 
+Law WithPulseGain(const Law& law, Complex gain)
+{
+    Law l = law;
+    l.control = MulPlain(law.control, gain);
+    return l;
+}
+
 Law WithVoltageLoop(const Law& law, Complex loop)
 {
     Law l = law;

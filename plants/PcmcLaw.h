@@ -26,6 +26,10 @@ Law Sampled(const CTrafunci0& set, Complex s, double sensedGain);
 // conduction.
 Law Averaged(double Fm, double sensedGain, double kf, double V31);
 
+// The law with the control's way to the turn-off shaped by `gain` (the discontinuous-conduction
+// pulse of CPlant::EvalDcmPulseGain): only the control term changes.
+Law WithPulseGain(const Law& law, Complex gain);
+
 // The law with a voltage loop closed around it, vc = −loop·vo.
 Law WithVoltageLoop(const Law& law, Complex loop);
 

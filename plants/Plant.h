@@ -144,6 +144,14 @@ public:
     // the set's kf and V31 otherwise; the sensed current is the set's member-2 current, at the
     // resistor as Rs times it.
     virtual pcmc_law::Law GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const;
+    // Outside continuous conduction: how the charge that one switching period hands the output
+    // follows a change of the turn-off at s, relative to its value at DC. The inductor current
+    // starts each period from zero, so the current loop keeps no state from period to period; a
+    // later turn-off raises the peak and stretches the fall, and the output gets the difference
+    // as a pulse over the fall interval (less the peak that the longer on-time keeps from the
+    // output where the switch isolates it). Its phase is the lag a single averaged pole misses
+    // in the upper part of the band. 1 in continuous conduction and where the slopes give no fall.
+    Complex EvalDcmPulseGain(Complex s, const CTrafunci0& set) const;
     // Fills the peak-current-mode set of the plant; 0 in the base. Also known as FillTrafunci0.
     virtual int GetPcmcCode(CTrafunci0& set);
     // The outer-loop function of a double-loop plant, x being the inner closed loop at s.
@@ -255,6 +263,8 @@ public:
     virtual bool RegulatesOutputVoltage() const;
     virtual std::vector<ExportParameter> GetExportParameters(int designType) const;
     // Help topic code of the topology: buck 28, boost 29, buck-boost 30, flyback 31, forward 32.
+    static constexpr int kTopologyBuck = 28, kTopologyBoost = 29, kTopologyBuckBoost = 30, kTopologyFlyback = 31,
+                         kTopologyForward = 32;
     virtual int GetTopologyCode() const;
     // The frequency at which the modulator acts for a switching frequency x.
     virtual double GetModulationFrequency(double x) const;

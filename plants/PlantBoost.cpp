@@ -10,10 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
-namespace {
-constexpr int kTopologyBoost = 29;
-} // namespace
-
 Complex CPlantBoost::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {

@@ -14,10 +14,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
-namespace {
-constexpr int kTopologyBuck = 28;
-} // namespace
-
 Complex CPlantBuck::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {

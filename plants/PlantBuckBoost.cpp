@@ -10,10 +10,6 @@ using Complex = std::complex<double>;
 using CheckResult = CPlant::CheckResult;
 using namespace plant_topology;
 
-namespace {
-constexpr int kTopologyBuckBoost = 30;
-} // namespace
-
 Complex CPlantBuckBoost::EvalInputCurrentPerDuty(Complex s, const CMetaFunci* sensor) const
 {
     switch (ModeOf(m_mode)) {

@@ -16,7 +16,6 @@ using namespace plant_topology;
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kTopologyFlyback = 31;
 } // namespace
 
 bool CPlantFlyback::IsFlyback() const { return true; }

@@ -16,7 +16,6 @@ using namespace plant_topology;
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kTopologyForward = 32;
 constexpr int kTurnsRatioZero = 13;
 } // namespace
 

@@ -151,7 +151,7 @@ bool CPlantForwardPCMC::GetResetRatioFromDuty(double x, double& out) const
 pcmc_law::Law CPlantForwardPCMC::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const
 {
     if (set.m_mode == 0) return pcmc_law::Sampled(set, s, set.Nt * Rs);
-    return pcmc_law::Averaged(set.Fm, 0.0, set.kf, set.V31);
+    return pcmc_law::WithPulseGain(pcmc_law::Averaged(set.Fm, 0.0, set.kf, set.V31), EvalDcmPulseGain(s, set));
 }
 
 Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const

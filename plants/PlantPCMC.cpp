@@ -199,7 +199,9 @@ Complex CPlantPCMC::EvaluateKind(Complex s, int stepKind, CDocDat* record, CDocD
         const Complex Rp = IsDirectCompensator(compensatorType) ? l.R : 1.0 + l.R;
         return QuotientOrZero(MulPlain(MulPlain(Rp, l.K), l.X), MulPlain(l.K, deltaP));
     }
-    case 1: return QuotientOrZero(-EvalPcmcZoFunction(s, m_pcmc), deltaP);
+    // The output impedance's functions give the output's answer to a rise of the current the
+    // load draws, as the voltage-mode plants' do: a load step dips first.
+    case 1: return QuotientOrZero(EvalPcmcZoFunction(s, m_pcmc), deltaP);
     case 2: return QuotientOrZero(EvalPcmcVinFunction(s, m_pcmc), deltaP);
     default: return {0.0, 0.0};
     }

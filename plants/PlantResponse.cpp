@@ -104,7 +104,7 @@ double CPlant::GetRippleValue(double a, double b, const CTrafunci0& set) const
 Complex CPlant::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 {
     const Complex F0 = set.m_fun[0].getValue(s.real(), s.imag());
-    if (set.m_mode != 0) return set.Fm * F0;
+    if (set.m_mode != 0) return set.Fm * F0 * EvalDcmPulseGain(s, set);
     const Complex F2 = set.m_fun[2].getValue(s.real(), s.imag());
     const pcmc_law::Ratio G = pcmc_law::ControlToOutput(GetPcmcLaw(s, set, set.S), F0, F2);
     return dv::DivideScaled(G.num, G.den);
@@ -113,5 +113,28 @@ Complex CPlant::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 pcmc_law::Law CPlant::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const
 {
     if (set.m_mode == 0) return pcmc_law::Sampled(set, s, Rs);
-    return pcmc_law::Averaged(set.Fm, Rs, set.kf, set.V31);
+    return pcmc_law::WithPulseGain(pcmc_law::Averaged(set.Fm, Rs, set.kf, set.V31), EvalDcmPulseGain(s, set));
+}
+
+// With ton = D·T the on-time and t2 = ton·m1/m2 the fall, the turn-off δt later raises the
+// inductor current by (m1 + m2)·δt over the fall; where the output is fed only while the switch is
+// off it also loses the peak ip = m2·t2 for δt. Per unit of ip·δt, the output's component at s is
+// ρ + (1/ton + 1/t2)·(1 − e^(−s·t2))/s, ρ = −1 for the switch that isolates the output, 0 for the
+// buck-derived stages that feed it throughout; the control's own sampling at the turn-off and the
+// pulse's delay from it cancel.
+Complex CPlant::EvalDcmPulseGain(Complex s, const CTrafunci0& set) const
+{
+    if (set.m_mode == 0 || !(set.Fsw > 0)) return {1.0, 0.0};
+    const double rise = GetOnSlope(set.Vin, set.Nt, 1.0, set.L, set.Vo);
+    const double fall = GetOffSlope(set.Vin, set.Nt, 1.0, set.L, set.Vo, 0);
+    const double ton = set.D / set.Fsw;
+    const double t2 = ton * rise / fall;
+    if (!(ton > 0) || !(t2 > 0) || !std::isfinite(t2)) return {1.0, 0.0};
+    const int topology = GetTopologyCode();
+    const double rho = (topology == kTopologyBuck || topology == kTopologyForward) ? 0.0 : -1.0;
+    const double k = 1.0 / ton + 1.0 / t2;
+    // (1 − e^(−z))/s with z = s·t2, by its series where the difference would lose its digits.
+    const Complex z = s * t2;
+    const Complex hold = std::abs(z) < 1e-3 ? t2 * (1.0 - z / 2.0 + z * z / 6.0) : (1.0 - std::exp(-z)) / s;
+    return (rho + k * hold) / (rho + k * t2);
 }

@@ -7,6 +7,7 @@
 #include "plants/PlantFactory.h"
 #include "plants/Trafunci.h"
 
+#include <cmath>
 #include <memory>
 
 namespace pcmc_set {
@@ -20,12 +21,21 @@ int FillFormulas(CTrafunci0& set, PowerStageFamily family)
 
 int CalcPcmcParameters(CTrafunci0& set, double p1, double p2, double p3, double p4)
 {
-    if (p4 == 0 || set.Fsw == 0 || set.L == 0) return 0;
+    if (set.Fsw == 0 || set.L == 0) return 0;
     // The plant class of the set's type decides each value.
     const std::unique_ptr<CPlant> plant(CreatePlant(set.m_plantType));
     if (!plant) return 0;
+    // Without a compensating ramp the modulator's gain is finite only where another ramp sets the
+    // turn-off: the forward's magnetizing current, or the rise of a current that starts each
+    // period from zero.
+    const double S = set.S;
     set.S = p1;
-    set.Fm = plant->GetPeakCurrent(set.S, p4, set);
+    const double Fm = plant->GetPeakCurrent(set.S, p4, set);
+    if (!std::isfinite(Fm)) {
+        set.S = S;
+        return 0;
+    }
+    set.Fm = Fm;
     set.V31 = plant->GetInputFeedforwardGain(p4, set);
     set.slopeRatio = set.Lm == 0 ? 1.0 : set.Vin * set.S / set.Lm;
     set.ramp = plant->GetRippleValue(p4, p2, set);

@@ -21,8 +21,9 @@ int FillFormulas(CTrafunci0& set, PowerStageFamily family);
 // The current-loop parameters, answered by a temporary plant of the set's type: S = p1,
 // Fm = GetPeakCurrent(S, p4), V31 = GetInputFeedforwardGain(p4), the slope ratio, the ramp value
 // GetRippleValue(p4, p2), kf = GetOutputFeedbackGain(S, p4), u = GetRelativeValue(p4, p3, p2) and
-// ωp = (2/(u + 1) − 1)·Fsw·π²/2; sets the parameters-valid flag. A zero p4, switching
-// frequency or inductance answers 0 and changes nothing.
+// ωp = (2/(u + 1) − 1)·Fsw·π²/2; sets the parameters-valid flag. A zero switching frequency or
+// inductance, or a modulator gain that is not finite (no ramp p4 where nothing else ramps the
+// comparator's input), answers 0 and changes nothing.
 int CalcPcmcParameters(CTrafunci0& set, double p1, double p2, double p3, double p4);
 
 // Stores the circuit and working values in the set, lets the plant fill it (CPlant::GetPcmcCode)

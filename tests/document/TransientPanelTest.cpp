@@ -68,7 +68,7 @@ TEST(TransientPanel, AllResponsesWithTheirStepsInTheirOrder)
         EXPECT_EQ(g.getPtrFunci(k)->getTipoGraf(), 21) << k;
     }
     const CString label = d.GetPlant()->GetOperatingValueLabel();
-    EXPECT_EQ(g.getTitle(), label + "reference, Iout and Vin steps (small signal, 0.1%)");
+    EXPECT_EQ(g.getTitle(), label + "reference, Iload and Vin steps (small signal, 0.1%)");
     EXPECT_EQ(g.getPtrEjeX()->getTitle(), CString("Time(s)"));
     EXPECT_EQ(g.getPtrEjeY()->getTitle(), d.GetPlant()->GetControlledMagnitudeName());
 
@@ -97,11 +97,11 @@ TEST(TransientPanel, TitlePiecesByShownSteps)
     };
     const Case cases[] = {
         {1, 0, 0, "reference step (small signal, 0.1%)"},
-        {0, 1, 0, "output current step (small signal, 0.1%)"},
+        {0, 1, 0, "load current step (small signal, 0.1%)"},
         {0, 0, 1, "input voltage step (small signal, 0.1%)"},
-        {1, 1, 0, "reference and output current steps (small signal, 0.1%)"},
+        {1, 1, 0, "reference and load current steps (small signal, 0.1%)"},
         {1, 0, 1, "reference and input voltage steps (small signal, 0.1%)"},
-        {0, 1, 1, "output current and input voltage steps (small signal, 0.1%)"},
+        {0, 1, 1, "load current and input voltage steps (small signal, 0.1%)"},
         {0, 0, 0, ""},
     };
     for (const Case& c : cases) {

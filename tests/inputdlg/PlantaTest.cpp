@@ -261,6 +261,51 @@ TEST_F(PlantaTest, RefusalsKeepTheDialogOpen)
     }
 }
 
+// The forward's own magnetizing ramp may hold its current loop without a compensating ramp: at its
+// defaults (Vin 270 V, Nt 0.218, L 14 µH, Vo 28 V, Lm 0.5 mH, sensed with 0.1 Ω) the sensed rise
+// Sn = Nt·(Nt·Vin − Vo)/L, fall Sf = Nt·Vo/L and magnetizing ramp Sm = Vin/Lm give
+// mc·D′ = (Sn + Sm)/(Sn + Sf) = 1.11. At Vin 200 V with Lm 50 mH it is 0.36: the loop would
+// oscillate, and the smallest slope Nt·Sf/2 − Sm = 21800 − 400 V/s is named.
+TEST_F(PlantaTest, AForwardWithoutACompensatingRampIsRefusedOnlyWhereItsMagnetizingRampFallsShort)
+{
+    const struct {
+        double Vin, Lm;
+        const char* message;
+    } cases[] = {
+        {270, 0.5e-3, nullptr},
+        {200, 50e-3, "Stability could not be achieved for all duty cycles. Consider increase Se above 21400 value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Vin);
+        CPlanta d;
+        d.m_type = 72;
+        d.m_pDoc = &doc;
+        d.m_designType = CPlanta::kPeakCurrent;
+        d.m_plantType = 84;
+        d.m_Fsw = 100e3;
+        d.m_Vo = 28;
+        d.m_pcmcValues = {c.Vin, 0.218, 0.1, 1.4e-5, 28, c.Lm};
+        d.m_pcmcMode = 0;
+        d.m_texts[0] = "0";
+        boxes.log.clear();
+        const int result = Run(d, [&](CDialog& dlg) {
+            Click(dlg, IDOK);
+            if (c.message) {
+                EXPECT_TRUE(dlg.m_hWnd && dlg.IsWindowVisible());
+                Click(dlg, IDCANCEL);
+            }
+        });
+        if (c.message) {
+            // Said as the dialog opens on the ramp, and again as OK is refused.
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_EQ(Messages(), std::vector<std::string>(2, c.message));
+        } else {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(boxes.log.empty()) << Messages().front();
+        }
+    }
+}
+
 TEST_F(PlantaTest, RampCheckWritesGmod)
 {
     // Gmod = tr / (Tsw (Vp - Vv)) with Tsw 4 us and Vp - Vv = 2 V.
