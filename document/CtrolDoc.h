@@ -573,7 +573,13 @@ public:
     void RedrawNyquistView();
     void InvalidateTransientsView();
     void UpdatePaneWindows();
+    // Puts the main window, the method box and its solution map where they belong. A map the
+    // person moved or sized stays where it was put.
     void OrganizeAll();
+    // "&Organize all" asked for by the person: as OrganizeAll, the map put back beside the box
+    // wherever it was moved, and the design window covering the main window's room (a maximised
+    // one restored) with its panes organised (an enlarged pane given back its place).
+    void OnOrganizeAll();
     // The floating windows follow the activation of the design window: shown without being
     // activated, or hidden, each only when it is open (the method box: while its flag is set;
     // the sweeps: while active; the reports: while they exist; Waveforms: while its shown flag
@@ -889,6 +895,8 @@ private:
     void NameCompleteDesignElements();
     // The refresh tail shared by both calculations.
     void RefreshAfterDesign();
+    // OrganizeAll; mapBack: the solution map too when the person moved it.
+    void ArrangeWindows(bool mapBack);
     // Asks the reset question when the record holds a design; false when the user declines.
     bool ConfirmReset(const CDocDat& record);
     // OK of a data-input dialog with the data it opened with: the design stays as it is, and no

@@ -44,7 +44,7 @@ const CommandRow kCommands[] = {
     {kCmdInputVoltageStep, [](CCtrolDoc& d) { d.ToggleInputVoltageStep(); }},
     {kCmdOutputCurrentStep, [](CCtrolDoc& d) { d.ToggleOutputCurrentStep(); }},
     {kCmdReferenceStep, [](CCtrolDoc& d) { d.ToggleReferenceStep(); }},
-    {kCmdOrganizeAll, [](CCtrolDoc& d) { d.OrganizeAll(); }},
+    {kCmdOrganizeAll, [](CCtrolDoc& d) { d.OnOrganizeAll(); }},
     {kCmdNewWindow, nullptr},
     {kCmdImportMerge, [](CCtrolDoc& d) { d.OnImportMerge(); }},
     {kCmdSweepInputParameters, [](CCtrolDoc& d) { d.OnSweepInputParameters(); }},

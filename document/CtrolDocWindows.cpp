@@ -39,12 +39,25 @@ OrganizeLayout ComputeOrganizeLayout(const RECT& workArea, bool methodBoxShown, 
     return layout;
 }
 
-void CCtrolDoc::OrganizeAll()
+void CCtrolDoc::OrganizeAll() { ArrangeWindows(false); }
+
+void CCtrolDoc::OnOrganizeAll()
+{
+    ArrangeWindows(true);
+    // Posted, as a design flow posts them: they reach the design window active once this returns.
+    Host().PostMainFrameCommand(kCommandMaximizeActiveWindow);
+    Host().PostMainFrameCommand(kCommandOrganizePanels);
+}
+
+void CCtrolDoc::ArrangeWindows(bool mapBack)
 {
     RECT area;
     if (!Host().GetMainFrameWorkArea(area)) return;
     RECT map{0, 0, 0, 0};
-    const bool mapOpen = m_methodPanel && m_methodPanel->HasWindow() && m_methodPanel->GetSolutionMapRect(map);
+    // A map the person put elsewhere is theirs until they ask for the windows to be organised:
+    // arranged after every change of the design, it jumped back at the next click on the panel.
+    const bool mapOpen = m_methodPanel && m_methodPanel->HasWindow() && m_methodPanel->GetSolutionMapRect(map) &&
+                         (mapBack || !m_methodPanel->SolutionMapPlacedByUser());
     const OrganizeLayout layout = ComputeOrganizeLayout(area, m_outerRecord.m_values.methodBoxFlag != 0,
                                                         m_methodBoxRect, mapOpen ? &map : nullptr);
     // The map first: the main window's design windows keep clear of where it stands.

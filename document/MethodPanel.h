@@ -50,6 +50,9 @@ public:
     virtual bool GetSolutionMapRect(RECT& rect) const = 0;
     // Moves the solution-map window, when it exists, to the rectangle (frame included).
     virtual void MoveSolutionMap(const RECT& rect) = 0;
+    // Whether the person moved or sized the open solution-map window since it was last moved
+    // (MoveSolutionMap).
+    virtual bool SolutionMapPlacedByUser() const { return false; }
     // Shows the K factor of the design record (the single-loop calculation with method 0).
     virtual void UpdateK() = 0;
     // The loop was designed again: the solution map, when open, shows the bands and the point of

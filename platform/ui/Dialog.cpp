@@ -138,42 +138,50 @@ public:
     }
 };
 
-// Where the windows of the program's group stand above the main window as its tool windows do,
-// the dialogs that Qt makes owned by the main window (message boxes, file and print dialogs) are
-// owned by the group too, as they show: owned by the main window itself, a window manager would
-// keep them under the tool windows.
-class GroupOwnsMainWindowsDialogs : public QObject {
-public:
-    explicit GroupOwnsMainWindowsDialogs(QWidget* main) : m_main(main) {}
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        const Qt::WindowType type = w->windowType();
-        if (!w->isWindow() || (type != Qt::Dialog && type != Qt::Sheet) || !m_main) return false;
-        QWindow* window = w->windowHandle();
-        QWindow* group = ProgramGroupWindow();
-        if (window && group && window->transientParent() == m_main->windowHandle()) window->setTransientParent(group);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_main;
-};
-
 void FollowMainWindow(QWidget* main)
 {
     static QPointer<QWidget> followed;
     if (followed == main) return;
     followed = main;
-    // Both go with the main window.
+    // It goes with the main window.
     auto* follow = new ToolWindowsFollowMain;
     follow->setParent(main);
     main->installEventFilter(follow);
-    auto* group = new GroupOwnsMainWindowsDialogs(main);
-    group->setParent(main);
-    qApp->installEventFilter(group);
 }
+
+// Every dialog of the program as it is about to map: its native window's show event comes after
+// the widget's own (the dialog's size and its place over its parent are final then) and before
+// the window maps.
+// - Where the windows of the program's group stand above the main window as its tool windows do,
+//   the dialogs that Qt makes owned by the main window (message boxes, file and print dialogs),
+//   and the modal ones that Qt makes owned by no window of the program (a print dialog without a
+//   parent), are owned by the group: owned by the main window, or by the hidden window that leads
+//   Qt's group, a window manager keeps them under the tool windows, and a modal dialog under a
+//   tool window leaves the program ignoring every click.
+// - A modal dialog stands whole on the screen, clear of the tool window over the main window
+//   where the screen has room, and above every window of the program, taking the focus.
+class DialogsAboveTheProgram : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show) return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || !window->isTopLevel() || !window->handle()) return false;
+        QWidget* w = QWidget::find(window->winId());
+        if (!w || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Sheet)) return false;
+        QWidget* main = dv::detail::WidgetOf(AfxGetMainWnd());
+        QWindow* group = ProgramGroupWindow();
+        const bool modal = w->isModal();
+        if (group && main && main != w &&
+            (window->transientParent() == main->windowHandle() || (modal && !window->transientParent())))
+            window->setTransientParent(group);
+        if (!modal) return false;
+        dv::detail::PlaceModalDialog(w);
+        w->raise();
+        w->activateWindow();
+        return false;
+    }
+};
 
 // A dialog made without a parent still belongs to the application's main window, as users
 // expect: the window manager keeps it above the main window when that one is activated. Where
@@ -308,6 +316,19 @@ void HandOverBorrowedWindows(QWidget* modal)
 } // namespace
 
 namespace dv {
+
+namespace detail {
+
+void WatchDialogsShowing()
+{
+    static DialogsAboveTheProgram* watch = nullptr;
+    if (watch || !qApp) return;
+    watch = new DialogsAboveTheProgram;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
+}
+
+} // namespace detail
 
 void LendToDialog(CWnd& window, CWnd& dialog)
 {

@@ -79,17 +79,9 @@ CMDIFrameWnd::~CMDIFrameWnd()
 
 namespace {
 
-// The part of a client area of `size` that a covering child takes: all of it, less what lies
-// right of the screen column `limit` (where a tool window stands over the main window).
-QRect CoverRectOf(QMdiArea* area, const QSize& size, int limit)
-{
-    int width = size.width();
-    if (limit != std::numeric_limits<int>::max()) {
-        const int left = area->viewport()->mapToGlobal(QPoint(0, 0)).x();
-        width = std::clamp(limit - left, 0, width);
-    }
-    return QRect(0, 0, width, size.height());
-}
+// The part of the client area of `size` that a covering child takes: all of it (the area itself
+// ends where a tool window stands over the main window, see ApplyCoverLimit).
+QRect CoverRectOf(const QSize& size) { return QRect(QPoint(0, 0), size); }
 
 // The place the layer last gave a covering child, kept on the child: a child still standing
 // there covers the client area, whatever sizes the area went through meanwhile (a shrinking area
@@ -116,38 +108,63 @@ void Recover(QMdiArea* area, const QRect& before, const QRect& after)
 // area: the child would otherwise reach below it. A child placed anywhere else stays where it is.
 class CoveringChildren : public QObject {
 public:
-    CoveringChildren(QMdiArea* area, const int* limit) : QObject(area), m_area(area), m_limit(limit) {}
+    explicit CoveringChildren(QMdiArea* area) : QObject(area), m_area(area) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Resize && watched == m_area->viewport()) {
             const auto* resize = static_cast<QResizeEvent*>(e);
             if (resize->oldSize().isValid() && resize->oldSize() != resize->size())
-                Recover(m_area, CoverRectOf(m_area, resize->oldSize(), *m_limit),
-                        CoverRectOf(m_area, resize->size(), *m_limit));
+                Recover(m_area, CoverRectOf(resize->oldSize()), CoverRectOf(resize->size()));
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
     QMdiArea* m_area;
-    const int* m_limit;
+};
+
+// The client area ends at the cover limit as the main window moves or is sized, or its bars change.
+class CoverLimitFollowsFrame : public QObject {
+public:
+    CoverLimitFollowsFrame(CMDIFrameWnd& frame, QObject* parent) : QObject(parent), m_frame(frame) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) m_frame.ApplyCoverLimit();
+        return false;
+    }
+
+private:
+    CMDIFrameWnd& m_frame;
 };
 
 } // namespace
 
 void CMDIFrameWnd::SetCoverLimit(int screenX)
 {
-    if (!m_area) {
-        m_coverLimit = screenX;
-        return;
-    }
-    const QSize size = m_area->viewport()->size();
-    const QRect before = CoverRectOf(m_area, size, m_coverLimit);
     const bool changed = m_coverLimit != screenX;
     m_coverLimit = screenX;
-    Recover(m_area, before, CoverRectOf(m_area, size, m_coverLimit));
-    if (changed) RecalcLayout();
+    ApplyCoverLimit();
+    if (changed && m_area) RecalcLayout();
+}
+
+void CMDIFrameWnd::ApplyCoverLimit()
+{
+    // The client area itself ends at the limit, rather than each window in it: a maximised,
+    // tiled or cascaded window, and the buttons of a maximised one, stay clear of the tool window
+    // as a window covering the area does. Under the tool window the frame shows its own ground.
+    QWidget* holder = m_area ? m_area->parentWidget() : nullptr;
+    QLayout* layout = holder ? holder->layout() : nullptr;
+    if (!layout) return;
+    int margin = 0;
+    if (m_coverLimit != std::numeric_limits<int>::max()) {
+        const int right = holder->mapToGlobal(QPoint(holder->width(), 0)).x();
+        margin = std::clamp(right - m_coverLimit, 0, holder->width());
+    }
+    if (layout->contentsMargins().right() == margin) return;
+    // The children covering the area follow as its viewport changes size (CoveringChildren).
+    layout->setContentsMargins(0, 0, margin, 0);
+    layout->activate();
 }
 
 // Watches the tool window that the cover limit follows, and the main window: after any move,
@@ -206,6 +223,8 @@ void CMDIFrameWnd::SetCoveringWindow(CWnd* tool)
     FollowCoveringWindow();
 }
 
+QWidget* CMDIFrameWnd::CoveringWindow() const { return m_coveringTool; }
+
 void CMDIFrameWnd::FollowCoveringWindow()
 {
     int limit = std::numeric_limits<int>::max();
@@ -215,8 +234,11 @@ void CMDIFrameWnd::FollowCoveringWindow()
         const QRect t = dv::detail::WindowRectOnScreen(*link);
         CRect main;
         GetWindowRect(&main);
-        // Over the main window's right part: from a column inside it to its right edge or beyond.
-        if (t.left() < main.right && t.left() + t.width() >= main.right && t.top() < main.bottom &&
+        // Over the main window's right part: from a column inside it to its right edge or beyond,
+        // or in its right half with other windows right of it (the main window maximised under
+        // the map and the method panel beside it).
+        const bool rightPart = t.left() + t.width() >= main.right || t.center().x() > main.CenterPoint().x;
+        if (t.left() < main.right && rightPart && t.top() < main.bottom &&
             t.top() + t.height() > main.top)
             limit = t.left();
     }
@@ -234,12 +256,15 @@ int CMDIFrameWnd::BarRowWidth(int clientWidth) const
 CRect CMDIFrameWnd::GetCoverRect() const
 {
     if (!m_area) return CRect(0, 0, 0, 0);
-    const QRect r = CoverRectOf(m_area, m_area->viewport()->size(), m_coverLimit);
+    const QRect r = CoverRectOf(m_area->viewport()->size());
     return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void CMDIFrameWnd::CoverWithChild(CMDIChildWnd& child)
 {
+    // A maximised child is a normal one again, covering the area (its restore button was the
+    // only way back).
+    if (child.m_sub && child.m_sub->isMaximized()) child.m_sub->showNormal();
     const CRect cover = GetCoverRect();
     child.MoveWindow(&cover, TRUE);
     if (child.m_sub) child.m_sub->setProperty(kCoverPlace, child.m_sub->geometry());
@@ -261,7 +286,10 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     m_area = new QMdiArea(holder);
     m_area->setObjectName(QStringLiteral("mdiClient"));
     layout->addWidget(m_area);
-    m_area->viewport()->installEventFilter(new CoveringChildren(m_area, &m_coverLimit));
+    m_area->viewport()->installEventFilter(new CoveringChildren(m_area));
+    auto* follow = new CoverLimitFollowsFrame(*this, m_area);
+    holder->installEventFilter(follow);
+    if (QWidget* frame = dv::detail::WidgetOf(this)) frame->installEventFilter(follow);
     // A child frame hears that it has the focus (WM_SETFOCUS) whenever the focus comes into it
     // from outside, as the window system tells an MDI child made active before it passes the
     // focus on to its view; Qt gives the focus straight to the widget inside.

@@ -42,12 +42,16 @@ public:
     // it, for a tool window that stands over the main window there: those windows end at that
     // column from now on, also when the client area changes size. INT_MAX gives them all of it.
     void SetCoverLimit(int screenX);
+    // Makes the client area end at the cover limit where the main window stands now.
+    void ApplyCoverLimit();
     // The cover limit that follows a tool window standing over the right part of the main window
     // (from a column to the main window's right edge, within its height): the limit is the tool
     // window's left edge while it stands there, and none once it is moved away, hidden, minimised
     // or closed, kept up to date as the tool window or the main window moves or is sized. Null
     // stops following (and gives the client area back).
     void SetCoveringWindow(CWnd* tool);
+    // The tool window the cover limit follows (null when none); a modal dialog keeps clear of it.
+    QWidget* CoveringWindow() const;
     // The part of the client area (its own coordinates) that a covering window takes.
     CRect GetCoverRect() const;
     // Places the child over that part; it goes on covering it as the client area changes (a

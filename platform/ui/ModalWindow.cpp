@@ -1,5 +1,7 @@
 #include "platform/ui/ModalWindow.h"
 
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowRect.h"
 #include "platform/ui/WndInternal.h"
 
@@ -154,6 +156,35 @@ void WhenShown(CWnd& dialog, CWnd& owner, std::function<void()> then)
     QWidget* alive = detail::WidgetOf(&owner);
     if (watched && alive) new ShowHook(watched, alive, std::move(then));
 }
+
+namespace detail {
+
+void PlaceModalDialog(QWidget* dialog)
+{
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    // The dialog's frame: a window of the program knows the frame it will get; a dialog of Qt's
+    // own (message box, file or print dialog) is framed as the main window is.
+    WndLink* link = LinkOf(dialog);
+    auto* main = DvDynamicDowncast<CMDIFrameWnd>(AfxGetMainWnd());
+    QWidget* mainWidget = main && main->m_hWnd ? WidgetOf(main) : nullptr;
+    QMargins frame = FrameMarginsOf(dialog);
+    if (frame.isNull() && mainWidget) frame = FrameMarginsOf(mainWidget);
+    const QRect outer = link ? WindowRectOnScreen(*link) : dialog->geometry().marginsAdded(frame);
+    QPoint place = InsideArea(outer, work);
+    QWidget* tool = main && main->m_hWnd ? main->CoveringWindow() : nullptr;
+    if (WndLink* toolLink = tool ? LinkOf(tool) : nullptr;
+        toolLink && tool != dialog && tool->isVisible() && !tool->isMinimized())
+        place = PlaceClearOf(QRect(place, outer.size()), WindowRectOnScreen(*toolLink), work);
+    if (place == outer.topLeft()) return;
+    if (link)
+        PlaceWindowRect(*link, QRect(place, outer.size()), true, false);
+    else
+        dialog->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), dialog->size()));
+}
+
+} // namespace detail
 
 void KeepClearOfModalDialog(CWnd& window)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CWnd;
+class QWidget;
 
 namespace dv {
 
@@ -35,5 +36,18 @@ QPoint InsideArea(const QRect& window, const QRect& work);
 // along that side; where none of these is clear, the one that covers least of `other`. A window
 // that covers nothing of `other` stays where it is.
 QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& work);
+
+namespace detail {
+
+// Places a modal dialog about to map (its size final, its place the one it asked for) whole
+// inside the work area of its screen and, where the work area has room, clear of the tool window
+// standing over the main window (the solution map), which the person reads beside the dialog.
+void PlaceModalDialog(QWidget* dialog);
+// Watches every dialog of the program as it shows (Dialog.cpp): owned by the program's group of
+// windows, a modal one placed as above and put above every window of the program. Installed once
+// with the application.
+void WatchDialogsShowing();
+
+} // namespace detail
 
 } // namespace dv

@@ -2,6 +2,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/ModalWindow.h"
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -53,6 +54,7 @@ UiApplication::UiApplication(int& argc, char** argv, Services services)
     // Numbers are always formatted and parsed with a decimal point.
     RestoreNumericLocale();
     if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    detail::WatchDialogsShowing();
     if (!FontsAvailable())
         std::fprintf(stderr, "warning: the Liberation fonts are not installed; text will not match the design\n");
 

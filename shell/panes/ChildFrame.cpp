@@ -271,7 +271,15 @@ void CChildFrame::OnOrganizePanels()
 void CChildFrame::OnEnhancePane(UINT id)
 {
     if (!IsTwoDimensionalDesign(DesignType())) return;
-    if (const auto sizes = EnhanceSizes(id)) SetPanesSize(*sizes);
+    const auto sizes = EnhanceSizes(id);
+    if (!sizes) return;
+    // The pane enlarged already (a second double click on it, its keys pressed again): the panes
+    // come back as "Organize panels" lays them out, rather than staying slivers.
+    if (m_proportions == sizes) {
+        OnOrganizePanels();
+        return;
+    }
+    SetPanesSize(*sizes);
 }
 
 void CChildFrame::OnUpdatePaneCommand(CCmdUI* item)

@@ -7,8 +7,9 @@
 //
 // Until the design has been computed and its windows refreshed once, only the Bode magnitude
 // pane shows, filling the window, and the splitter takes no input. Cells are sized in whole
-// percentages of the frame's client area; the enhance commands enlarge one pane, "Organize
-// panels" restores the arrangement the design type calls for. The frame keeps the design's
+// percentages of the frame's client area; the enhance commands enlarge one pane (the same command
+// again, a second double click on it, gives the panes back), "Organize panels" restores the
+// arrangement the design type calls for. The frame keeps the design's
 // floating windows and the main window's toolbar in step with MDI activation and refreshes the
 // status-bar values of its design when it gets the focus.
 #include "platform/ui/MDIChildWnd.h"

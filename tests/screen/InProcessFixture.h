@@ -31,12 +31,12 @@ namespace dv::screentest {
 inline std::string OutputFolder() { return dv::testing::TestOutputFolder("screen"); }
 
 // Lets the program run (X events, timers, idle updates) until `done` holds, for at most five
-// seconds; answers whether it came to hold.
-inline bool RunUntil(const std::function<bool()>& done)
+// seconds unless given; answers whether it came to hold.
+inline bool RunUntil(const std::function<bool()>& done, int limitMs = 5000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000) {
+    while (!done() && clock.elapsed() < limitMs) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();

@@ -2,7 +2,10 @@
 // the test's X server with its window manager and worked with the mouse and keys through the X
 // server, grabs of the whole screen at each step: the map shows the bands of the design on screen
 // after a Manual design, a close and a reopen and the K tab; a tool window minimised goes alone,
-// and the main window takes back the room a map moved away or minimised leaves.
+// and the main window takes back the room a map moved away or minimised leaves; a pane enlarged by
+// a double click comes back with a second one and with Organize all; the design window stays clear
+// of the map when it or the main window is maximised and restored, and a map moved away stays
+// there through a design until Organize all.
 #include "tests/screen/InProcessFixture.h"
 #include "tests/screen/XSession.h"
 
@@ -16,8 +19,10 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WndInternal.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabBar>
 #include <QWidget>
@@ -51,6 +56,17 @@ void ClickOn(const QWidget* w, QPoint at = {-1, -1})
 }
 
 std::string XId(const QWidget* w) { return std::to_string(w->winId()); }
+
+// A double click of the left button at a point of the screen; the pointer then leaves the windows.
+void DoubleClickAt(QPoint p)
+{
+    RunTool("xdotool", {"mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "--repeat", "2", "--delay",
+                        "80", "1"});
+    RunTool("xdotool", {"mousemove", "0", "0"});
+}
+
+// How long a step may take to show on a machine busy with other work; no speed goal.
+constexpr int kPatienceMs = 20000;
 
 // Lets the program run for a while (a second unless said): what the window manager would do in
 // answer to a step (minimise another window with the one minimised) has happened by then.
@@ -125,6 +141,59 @@ protected:
     int CoverWidth() { return main->GetCoverRect().Width(); }
     int AreaWidth() { return main->MdiArea()->viewport()->width(); }
     bool MainMinimised() { return dv::detail::WidgetOf(main)->isMinimized(); }
+
+    CChildFrame* Frame() { return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr; }
+    QWidget* Pane(int row, int column) { return dv::detail::WidgetOf(Frame()->GetPane(row, column)); }
+    QRect PaneOnScreen(int row, int column)
+    {
+        QWidget* pane = Pane(row, column);
+        return {pane->mapToGlobal(QPoint(0, 0)), pane->size()};
+    }
+    // The design window's panes against its client area: the pane at (row, column) takes nearly
+    // all of it, or each of the six has a third of the width and half of the height, give or take
+    // the splitter bars.
+    QSize FrameClient()
+    {
+        CRect client;
+        Frame()->GetClientRect(&client);
+        return {client.Width(), client.Height()};
+    }
+    bool Enlarged(int row, int column)
+    {
+        const QSize client = FrameClient();
+        return Pane(row, column)->width() > client.width() * 8 / 10 &&
+               Pane(row, column)->height() > client.height() * 8 / 10;
+    }
+    bool SixPanes()
+    {
+        const QSize client = FrameClient();
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                if (Pane(row, column)->width() < client.width() / 4 || Pane(row, column)->height() < client.height() * 2 / 5)
+                    return false;
+        return true;
+    }
+    // Window > Organize all, with the keys, the main window active.
+    void OrganizeAllFromTheMenu()
+    {
+        RunTool("xdotool", {"windowactivate", "--sync", XId(dv::detail::WidgetOf(main))});
+        RunTool("xdotool", {"key", "--clearmodifiers", "alt+w"});
+        RunUntil([] { return QApplication::activePopupWidget() != nullptr; }, kPatienceMs);
+        RunTool("xdotool", {"key", "o"});
+    }
+    // The design window's frame on the screen, and whether it ends left of the map's frame.
+    QRect DesignOnScreen()
+    {
+        QMdiSubWindow* sub = Frame()->SubWindow();
+        return {sub->mapToGlobal(QPoint(0, 0)), sub->size()};
+    }
+    bool DesignClearOfMap() { return DesignOnScreen().right() < MapWindow()->frameGeometry().left(); }
+    // The map where Organize all puts it: beside the panel, from the top of the work area.
+    bool MapDocked()
+    {
+        const QRect map = MapWindow()->frameGeometry(), panel = PanelWindow()->frameGeometry();
+        return map.right() + 1 == panel.left() && map.top() == panel.top();
+    }
 
     CMainFrame* main = nullptr;
     CCtrolDoc* doc = nullptr;
@@ -226,6 +295,85 @@ TEST_F(ToolWindowsScreen, AMinimisedToolWindowGoesAloneAndTheMainWindowTakesBack
     EXPECT_TRUE(RunUntil([&] { return PanelWindow()->isVisible() && MapWindow()->isVisible(); }))
         << "the tool windows did not come back with the main window";
     Grab("tool-windows-9-main-back");
+}
+
+// A double click on the transient pane enlarges it, the other panes slivers; a second double
+// click on it brings the six panes back; the Nyquist pane enlarged the same way comes back with
+// Window > Organize all.
+TEST_F(ToolWindowsScreen, AnEnlargedPaneComesBackWithASecondDoubleClickAndWithOrganizeAll)
+{
+    ASSERT_TRUE(StartOnDefault()) << "the design, its panel or its map did not show";
+    ASSERT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "the design window without its six panes";
+
+    DoubleClickAt(PaneOnScreen(1, 1).center());
+    ASSERT_TRUE(RunUntil([&] { return Enlarged(1, 1); }, kPatienceMs)) << "a double click did not enlarge the pane";
+    Grab("panes-1-transients-enlarged");
+    DoubleClickAt(PaneOnScreen(1, 1).center());
+    EXPECT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "a second double click left the pane enlarged";
+    Grab("panes-2-second-double-click");
+
+    DoubleClickAt(PaneOnScreen(0, 1).center());
+    ASSERT_TRUE(RunUntil([&] { return Enlarged(0, 1); }, kPatienceMs)) << "a double click did not enlarge the pane";
+    OrganizeAllFromTheMenu();
+    EXPECT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "Organize all left the pane enlarged";
+    Grab("panes-3-organize-all");
+}
+
+// The design window ends left of the solution map when it is maximised with its title bar (its
+// buttons in sight) and when the main window is maximised and restored; Organize all makes a
+// maximised design window a normal one again. A map moved away stays there while the K-plus tab
+// designs again, and goes back beside the panel with Organize all.
+TEST_F(ToolWindowsScreen, TheDesignWindowKeepsClearOfTheMapAndAMovedMapStaysUntilOrganizeAll)
+{
+    ASSERT_TRUE(StartOnDefault()) << "the design, its panel or its map did not show";
+    ASSERT_TRUE(RunUntil([&] { return DesignClearOfMap(); }, kPatienceMs)) << "the design window under the map";
+    QMdiSubWindow* sub = Frame()->SubWindow();
+
+    // A double click on the design window's title bar maximises it.
+    const int titleHeight = sub->widget()->geometry().top();
+    DoubleClickAt(sub->mapToGlobal(QPoint(sub->width() / 3, titleHeight / 2)));
+    ASSERT_TRUE(RunUntil([&] { return sub->isMaximized(); }, kPatienceMs)) << "the design window did not maximise";
+    EXPECT_TRUE(RunUntil([&] { return DesignClearOfMap(); }, kPatienceMs))
+        << "the maximised design window reaches under the map to " << DesignOnScreen().right();
+    Grab("design-clear-1-maximised");
+    OrganizeAllFromTheMenu();
+    EXPECT_TRUE(RunUntil([&] { return !sub->isMaximized() && DesignClearOfMap(); }, kPatienceMs))
+        << "Organize all left the design window maximised";
+    Grab("design-clear-2-organize-all");
+
+    // The main window maximised with a double click on its title bar, and restored the same way.
+    QWidget* mainWidget = dv::detail::WidgetOf(main);
+    const auto mainTitle = [&] {
+        const QRect frame = mainWidget->frameGeometry();
+        return QPoint((frame.left() + MapWindow()->frameGeometry().left()) / 2,
+                      (frame.top() + mainWidget->geometry().top()) / 2);
+    };
+    DoubleClickAt(mainTitle());
+    ASSERT_TRUE(RunUntil([&] { return mainWidget->isMaximized(); }, kPatienceMs)) << "the main window did not maximise";
+    EXPECT_TRUE(RunUntil([&] { return DesignClearOfMap(); }, kPatienceMs))
+        << "with the main window maximised the design window reaches under the map to " << DesignOnScreen().right();
+    Grab("design-clear-3-main-maximised");
+    DoubleClickAt(mainTitle());
+    ASSERT_TRUE(RunUntil([&] { return !mainWidget->isMaximized(); }, kPatienceMs)) << "the main window stayed maximised";
+    EXPECT_TRUE(RunUntil([&] { return DesignClearOfMap(); }, kPatienceMs))
+        << "with the main window restored the design window reaches under the map to " << DesignOnScreen().right();
+    Grab("design-clear-4-main-restored");
+
+    // The map moved away; the K-plus tab designs the loop again (and arranges the windows).
+    RunTool("xdotool", {"windowmove", XId(MapWindow()), "100", "150"});
+    ASSERT_TRUE(RunUntil([&] { return MapWindow()->frameGeometry().left() < 300; }, kPatienceMs)) << "the map did not move";
+    const QRect moved = MapWindow()->frameGeometry();
+    ClickTab(1);
+    const DocDatValues& v = doc->m_outerRecord.m_values;
+    ASSERT_TRUE(RunUntil([&] { return v.designMethod == 1; }, kPatienceMs)) << "the K-plus tab did not design";
+    dv::test::ProcessEvents();
+    EXPECT_EQ(MapWindow()->frameGeometry().topLeft(), moved.topLeft()) << "the map jumped back beside the panel";
+    Grab("design-clear-5-map-moved-kplus");
+
+    OrganizeAllFromTheMenu();
+    EXPECT_TRUE(RunUntil([&] { return MapDocked() && DesignClearOfMap(); }, kPatienceMs))
+        << "Organize all did not put the map back beside the panel";
+    Grab("design-clear-6-organize-all");
 }
 
 } // namespace

@@ -64,6 +64,8 @@ public:
     void LendToDialog(CWnd& dialog);
     bool GetSolutionMapRect(RECT& rect) const;
     void MoveSolutionMap(const RECT& rect);
+    // The open map stands elsewhere than MoveSolutionMap last put it (moved or sized by the person).
+    bool SolutionMapPlacedByUser() const;
     void UpdateK();
     void SetSolutionMapStatus(const CString& text);
 
@@ -213,6 +215,8 @@ private:
     bool m_calculating = false;
 
     std::unique_ptr<CSolutionMapDlg> m_solutionMap;
+    // Where MoveSolutionMap last put the open map (empty before it did).
+    CRect m_mapPlace{0, 0, 0, 0};
     std::unique_ptr<CCompensatorSCode> m_editor;
     CGraphicsSetData m_solutionMapGraphs;
     CCtrolDoc& m_doc;
@@ -272,6 +276,7 @@ public:
     void SolutionMapMinimised(bool minimised) override { m_method.SolutionMapMinimised(minimised); }
     bool GetSolutionMapRect(RECT& rect) const override { return m_method.GetSolutionMapRect(rect); }
     void MoveSolutionMap(const RECT& rect) override { m_method.MoveSolutionMap(rect); }
+    bool SolutionMapPlacedByUser() const override { return m_method.SolutionMapPlacedByUser(); }
     void UpdateK() override { m_method.UpdateK(); }
     void FollowDesign() override { m_method.FollowDesign(); }
     void SetSolutionMapStatus(const CString& text) override

@@ -14,6 +14,7 @@
 #include "platform/ui/ModalWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -52,6 +53,7 @@ void CMethod::OpenSolutionMap()
         ShowItem(IDC_MAP, false);
     } else {
         m_solutionMap = std::make_unique<CSolutionMapDlg>();
+        m_mapPlace.SetRectEmpty();
         m_solutionMap->ShowStatusLine();
         if (CWnd* button = GetDlgItem(IDC_MAP)) {
             CRect rect;
@@ -173,6 +175,7 @@ void CMethod::SolutionMapMinimised(bool minimised)
 
 void CMethod::CloseSolutionMap()
 {
+    m_mapPlace.SetRectEmpty();
     if (m_solutionMap) {
         if (m_solutionMap->GetSafeHwnd()) m_solutionMap->DestroyWindow();
         m_solutionMap.reset();
@@ -207,9 +210,23 @@ void CMethod::MoveSolutionMap(const RECT& rect)
 {
     if (!m_solutionMap || !m_solutionMap->GetSafeHwnd()) return;
     m_solutionMap->MoveWindow(&rect, TRUE);
+    m_mapPlace = rect;
     // Arranged while a dialog the person works in is up (Modify Data), the map still stands
     // beside that dialog rather than under it.
     dv::KeepClearOfModalDialog(*m_solutionMap);
+}
+
+bool CMethod::SolutionMapPlacedByUser() const
+{
+    if (m_mapPlace.IsRectEmpty() || !m_solutionMap || !m_solutionMap->GetSafeHwnd() || m_solutionMap->IsIconic())
+        return false;
+    CRect now;
+    m_solutionMap->GetWindowRect(&now);
+    // A few pixels are the window manager's (a frame a little other than the one expected); a
+    // person moving or sizing the map moves it further.
+    constexpr int kSlack = 8;
+    return std::abs(now.left - m_mapPlace.left) > kSlack || std::abs(now.top - m_mapPlace.top) > kSlack ||
+           std::abs(now.right - m_mapPlace.right) > kSlack || std::abs(now.bottom - m_mapPlace.bottom) > kSlack;
 }
 
 void CMethod::SetSolutionMapStatus(const CString& status)
