@@ -24,7 +24,7 @@ public:
         std::vector<CString> choices;
     };
     // {error code, index of the offending visible input}; {0, 0} means valid. The codes are those
-    // of the input-error message table (9: "Frequency cannot be equals to zero.").
+    // of the input-error message table (9: "Frequency cannot be equal to zero.").
     using CheckResult = std::pair<int, int>;
 
     // Labels of the visible inputs, unit included.

@@ -24,12 +24,44 @@ constexpr double kDefaultLinePeriod = 0.02;
 enum class Fill { Plain, WithDesign };
 enum class Scale { Auto, Limited };
 
-void Rescale(CGrafi& g, Scale scale)
+// The time axis of a waveform pane spans its waveforms exactly, so that no pane shows empty
+// strips at its ends: the waveforms are a steady state drawn over whole periods (the switching
+// period's, from half a period to four and a half), which an axis rounded to round times would
+// widen by up to a period on each side. Its major step is then one period, so the grid marks the
+// periods the waveforms repeat in; a span of no whole number of periods keeps the rounded step.
+void FitTimeAxis(CGrafi& g, double period)
+{
+    const int n = g.getnNumFuncis();
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const CFunci* f = g.getPtrFunci(i);
+        for (int k = 0; k < f->getnNumPoints(); ++k) {
+            const double x = f->getx(k);
+            if (!std::isfinite(x)) continue;
+            lo = any ? std::min(lo, x) : x;
+            hi = any ? std::max(hi, x) : x;
+            any = true;
+        }
+    }
+    if (!any || !(hi > lo)) return;
+    double xMin, xMax, xMajor, xMinor, yMin, yMax, yMajor, yMinor;
+    g.getMinMaxDivmayDivmen(&xMin, &xMax, &xMajor, &xMinor, &yMin, &yMax, &yMajor, &yMinor);
+    const double periods = period > 0 ? (hi - lo) / period : 0;
+    const bool whole = periods >= 1 && periods <= 20 && std::fabs(periods - std::round(periods)) < 1e-6 * periods;
+    const double major = whole ? period : xMajor;
+    const double minor = xMajor > 0 ? major * (xMinor / xMajor) : major / 5;
+    g.setMinMaxDivmayDivmenEjeX(lo, hi, major, minor);
+}
+
+void Rescale(CGrafi& g, Scale scale, const CPlant* plant)
 {
     if (scale == Scale::Auto)
         g.CalMinMaxDivMayMen();
     else
         g.CalMinMaxDivMayMen(0, 5);
+    const double fsw = plant ? plant->GetFsw() : 0.0;
+    FitTimeAxis(g, fsw > 0 ? 1 / fsw : 0.0);
 }
 
 } // namespace
@@ -139,7 +171,7 @@ int CCtrolDoc::BuildWaveformPanelA()
         const double t = std::fabs(r) <= 1 ? std::asin(r) / (2 * kPi * fline) : 1 / (4 * fline);
         graph.setPunto(1, t, m_outerRecord.GetRectifiedVin(t), 1, 0xFF6464);
     }
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -152,7 +184,7 @@ int CCtrolDoc::BuildWaveformPanelB()
     const int curves =
         FillPanel(*this, {5, plant ? plant->GetStageGraphs2() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
-    Rescale(graph, Scale::Limited);
+    Rescale(graph, Scale::Limited, plant);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     if (curves > 0) graph.m_verticalTextDirect = 1;
     return 1;
@@ -165,7 +197,7 @@ int CCtrolDoc::BuildWaveformPanelC()
     const int curves =
         FillPanel(*this, {6, plant ? plant->GetStageGraphs3() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
-    Rescale(graph, Scale::Limited);
+    Rescale(graph, Scale::Limited, plant);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     if (curves > 0) graph.m_verticalTextDirect = 1;
     return 1;
@@ -183,7 +215,7 @@ int CCtrolDoc::BuildDesignPanelA()
     const CurveMap map = plant ? plant->GetAnalogDesignGraphs1() : CurveMap();
     FillPanel(*this, {7, map, Fill::WithDesign, &panel_style::kDesignAnalog, suffix}, graph);
     if (ModulatorSaturates(graph, map)) graph.setTitle(SaturatedCarrierTitle(graph.getTitle()));
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -200,7 +232,7 @@ int CCtrolDoc::BuildDesignPanelB()
     // The PWM is the comparison of the two signals of the panel above, built just before it.
     if (plant && ModulatorSaturates(m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1], plant->GetAnalogDesignGraphs1()))
         graph.setTitle(SaturatedPwmTitle(graph.getTitle()));
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -213,7 +245,7 @@ int CCtrolDoc::BuildDigitalPanelA()
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
     FillPanel(*this, {7, plant ? plant->GetDigitalDesignGraphs1() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalA, CString()},
               graph);
-    Rescale(graph, Scale::Auto);
+    Rescale(graph, Scale::Auto, plant);
     graph.setEnablePaint(1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -226,7 +258,7 @@ int CCtrolDoc::BuildDigitalPanelB()
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
     FillPanel(*this, {8, plant ? plant->GetDigitalDesignGraphs2() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalB, CString()},
               graph);
-    Rescale(graph, Scale::Limited);
+    Rescale(graph, Scale::Limited, plant);
     graph.setEnablePaint(1);
     graph.m_verticalTextDirect = 1;
     return 1;

@@ -360,7 +360,7 @@ int Ccc::CalculateRar(double Vref, double Vo)
     Rar = 0.0;
     if (Vo > Vref) {
         if (Vo == 0.0) {
-            AfxMessageBox("Vo cannot be equals to zero");
+            AfxMessageBox("Vo cannot be equal to zero");
             return 0;
         }
         const double r = Vref / Vo;
@@ -376,7 +376,7 @@ int Ccc::CalculateRar(double Vref, double Vo)
         AfxMessageBox("Vcc should be greater than Vref");
         return 0;
     }
-    AfxMessageBox("Vref cannot be equals to Vo");
+    AfxMessageBox("Vref cannot be equal to Vo");
     return 0;
 }
 

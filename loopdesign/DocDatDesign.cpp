@@ -73,6 +73,55 @@ CString OuterLoopName(double fc, double PhM)
     return "the outer loop, designed again at " + NumbToElect(fc) + "Hz/" + NumbToElect(PhM) + "\xBA with this inner loop,";
 }
 
+// The phase margins a compensator with an integrator reaches at fc by the K factor method, on a
+// loop whose phase without the compensator is phi there: the integrator lags 90 degrees and the
+// network's zeros lead by less than 90 (Type 2 and PI) or 180 degrees (Type 3), so
+// PhM = 180 + phi - 90 + boost with the boost in (0, reach). Empty when the margin asked is within
+// them, else why it cannot be had and what can.
+CString KFactorReachRefusal(int type, double fc, double PhM, double phi)
+{
+    double reach = 0;
+    const char* name = "";
+    switch (type) {
+    case 4: case 35: reach = 180, name = "a Type 3 compensator"; break;
+    case 17: case 34: reach = 90, name = "a Type 2 compensator"; break;
+    case 30: case 36: case 39: reach = 90, name = "a PI compensator"; break;
+    default: return CString();
+    }
+    const double lowest = 90 + phi, highest = lowest + reach;
+    if (!std::isfinite(phi) || (PhM >= lowest && PhM <= highest)) return CString();
+    const CString asked = "a phase margin of " + NumbToElect(PhM) + "\xBA at " + NumbToElect(fc) + "Hz is out of reach of " + name;
+    if (!(highest > 0)) return asked + ", which gives no positive phase margin there";
+    return asked + ", which gives phase margins between " + NumbToElect(std::max(lowest, 0.0)) + "\xBA and " +
+           NumbToElect(highest) + "\xBA there";
+}
+
+// The phase in degrees of the loop without compensator, A, at fc as the K factor design takes it:
+// A's phase at fc itself, since the table's linear interpolation between its sweep points is off by
+// tenths of a degree near a resonance, and the design would land that far from the margin asked.
+// The table gives the branch the phase is unwrapped on.
+double KFactorLoopPhase(const CDocDat& r, double fc, cplx A)
+{
+    const double table = r.m_A.GetTableValue(fc);
+    const double own = dv::Atan2(A.imag(), A.real()) * 180 / kPi;
+    return own + 360 * std::round((table - own) / 360);
+}
+
+// The same for the record's own loop at its design point.
+CString KFactorPointRefusal(const CDocDat& r, double fc, double PhM)
+{
+    const double phi = KFactorLoopPhase(r, fc, r.EvalLoopWithoutCompensator({0.0, 2 * kPi * fc}));
+    return KFactorReachRefusal(r.m_compensator.m_type, fc, PhM, phi);
+}
+
+// A digital compensator's zero lies between 0 and 1 (a zero outside would turn its phase around):
+// a point whose phase asks it elsewhere is out of reach.
+CString DigitalReachRefusal(double fc, double PhM)
+{
+    return "a phase margin of " + NumbToElect(PhM) + "\xBA at " + NumbToElect(fc) +
+           "Hz is out of reach of this digital compensator: its zero would have to lie outside 0 to 1";
+}
+
 // A design the loop refuses, said with its reason.
 void DesignRefused(int showMessages, const CString& why)
 {
@@ -147,7 +196,7 @@ int CDocDat::DesignForPoint(double fc, double PhM, CMetaFunci& compensator, Ccc&
             designed = algorithm.CalculateCoefficients();
         }
         if (designed == 0) {
-            Ccc::SizeCheckFailed(showMessages);
+            DesignRefused(showMessages, DigitalReachRefusal(fc, PhM));
             return kNoDesign;
         }
         if (!finiteCoefficients(algorithm)) {
@@ -162,12 +211,7 @@ int CDocDat::DesignForPoint(double fc, double PhM, CMetaFunci& compensator, Ccc&
     const cplx K = evalAt(m_sensor, wc);
     const int loopKind = m_values.loopKind;
     if (m_values.designMethod == 0) {
-        // A's phase at fc itself: the table's linear interpolation between its sweep points is
-        // off by tenths of a degree near a resonance, and the design would land that far from the
-        // margin asked. The table gives the branch the phase is unwrapped on.
-        const double table = m_A.GetTableValue(fc);
-        const double own = dv::Atan2(A.imag(), A.real()) * 180 / kPi;
-        const double phi = own + 360 * std::round((table - own) / 360);
+        const double phi = KFactorLoopPhase(*this, fc, A);
         switch (type) {
         case 4: case 35:
             kFactor = std::tan(((PhM - phi) / 90 + 1) * kPi * 0.125);
@@ -186,6 +230,12 @@ int CDocDat::DesignForPoint(double fc, double PhM, CMetaFunci& compensator, Ccc&
             break;
         default:
             break;
+        }
+        // A margin the compensator cannot reach is refused with the margins it can, rather than
+        // by the component that its K factor leaves negative.
+        if (const CString why = KFactorReachRefusal(type, fc, PhM, phi); !why.IsEmpty()) {
+            DesignRefused(showMessages, why);
+            return kNoDesign;
         }
         if (ccc.CalculateK(showMessages, Vo, R11, Vref, fc, PhM, A.real(), A.imag(), K.real(), K.imag(), kFactor,
                            piGain, type, loopKind) == 0)
@@ -261,7 +311,11 @@ int CDocDat::CalculateRegulator(int mode, int showMessages, CDocDat* inner)
         }
         const int designed = DesignForPoint(fc, PhM, m_compensator, m_ccc, v.kFactor, v.piGain, showMessages);
         if (digital == 0 && v.designMethod == 0) m_dat.KLastK = v.kFactor;
-        if (designed == kNoDesign) return fail();
+        if (designed == kNoDesign) {
+            if (digital == 1) m_designRefusal = DigitalReachRefusal(fc, PhM);
+            else if (v.designMethod == 0) m_designRefusal = KFactorPointRefusal(*this, fc, PhM);
+            return fail();
+        }
         if (designed == kRegulatorFailed) return regulatorFailed();
         // An equation compensator is what its equation says, whatever the point.
         if (type != 85 && type != 86 && type != 87)

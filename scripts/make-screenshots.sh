@@ -117,7 +117,7 @@ done
 # File > Open default: the design the README's walk makes, in a design window of its own.
 xdotool windowactivate --sync "$main"
 keys alt+f d
-panel=$(need '^ Method$')
+panel=$(need '^Method$')
 map=$(need '^Solution map$')
 sleep 1
 # The solution map closed with its title bar's close command (the method panel then offers

@@ -11,7 +11,7 @@ CString LoopStatus(const LoopAnalysis& a, double Fc, double PhM)
     if (!a.Stable()) {
         CString poles;
         poles.Format("%d", a.unstablePoles);
-        return "Unestable system: " + poles + (a.unstablePoles == 1 ? " pole" : " poles") +
+        return "Unstable system: " + poles + (a.unstablePoles == 1 ? " pole" : " poles") +
                " of the closed loop unstable\r\n" + MarginFigures(Fc, PhM, a.GM, false);
     }
     CString r = "OK    " + MarginFigures(Fc, PhM, a.GM, true);

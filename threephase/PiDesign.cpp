@@ -126,7 +126,7 @@ CString MarginFigures(double Fc, double PhM, double GM, bool stable)
 CString MarginStatus(double Fc, double PhM, double GM)
 {
     if (!(PhM > 0.0))
-        return "Unestable system, phase margin should be greater than zero\r\n" + MarginFigures(Fc, PhM, GM, false);
+        return "Unstable system, phase margin should be greater than zero\r\n" + MarginFigures(Fc, PhM, GM, false);
     return "OK    " + MarginFigures(Fc, PhM, GM, true);
 }
 

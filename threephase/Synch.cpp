@@ -40,6 +40,7 @@ void CSynch::AssignFrom(const CEntity& other)
         m_refusal = same->m_refusal;
         m_stood = same->m_stood;
         m_kindNotice = same->m_kindNotice;
+        m_startValues = same->m_startValues;
     }
 }
 
@@ -136,7 +137,7 @@ void CSynch::Calculate()
         m_fields.values = v;
         m_stood = {true, v, loop};
         // Gains given as such stay what they are; on a new loop the user hears when they fail it.
-        if (m_kindChanging && !VariantName().IsEmpty() && !synch::IsStable(v, loop))
+        if (m_kindChanging && !VariantName().IsEmpty() && ValuesGiven() && !synch::IsStable(v, loop))
             m_kindNotice = "With the " + KindName() + " the PLL's gains do not hold:\r\n" + GetLoopStatus();
         return;
     }
@@ -166,7 +167,7 @@ void CSynch::Calculate()
             synch::DampingAndSettling(kept, loop);
         }
     }
-    if (m_kindChanging && !VariantName().IsEmpty()) m_kindNotice = KindName() + ": " + GetLoopStatus();
+    if (m_kindChanging && !VariantName().IsEmpty() && ValuesGiven()) m_kindNotice = KindName() + ": " + GetLoopStatus();
 }
 
 bool CSynch::DesignAtSharedLag(const synch::Loop& loop)
@@ -175,11 +176,17 @@ bool CSynch::DesignAtSharedLag(const synch::Loop& loop)
     const double asked = v.Fc;
     v.Fc = synch::SharedLagCrossover(loop, v.PhM, asked);
     if (!(v.Fc > 0.0) || !synch::Design(v, synch::kPhMFc, loop)) return false;
-    m_kindNotice = "The " + KindName() + "'s loop does not reach a phase margin of " + NumbToElect(v.PhM, false) +
-                   "\xBA at " + NumbToElect(asked, false) + "Hz: " + ReachReason() + "\r\n";
-    if (!synch::IsStable(m_fields.values, loop)) m_kindNotice += "The previous gains would make it unstable. ";
-    m_kindNotice += "It is designed for " + NumbToElect(v.PhM, false) + "\xBA at " + NumbToElect(v.Fc, false) +
-                    "Hz instead, where the PI and the generator share the lag that margin leaves.";
+    // A point the user never gave moves without a word (the PLL's window shows where), and the
+    // point it moved to is no more the user's than the one it left.
+    if (!ValuesGiven()) {
+        m_startValues = v;
+    } else {
+        m_kindNotice = "The " + KindName() + "'s loop does not reach a phase margin of " + NumbToElect(v.PhM, false) +
+                       "\xBA at " + NumbToElect(asked, false) + "Hz: " + ReachReason() + "\r\n";
+        if (!synch::IsStable(m_fields.values, loop)) m_kindNotice += "The previous gains would make it unstable. ";
+        m_kindNotice += "It is designed for " + NumbToElect(v.PhM, false) + "\xBA at " + NumbToElect(v.Fc, false) +
+                        "Hz instead, where the PI and the generator share the lag that margin leaves.";
+    }
     m_fields.values = v;
     m_stood = {true, v, loop};
     return true;
@@ -279,6 +286,19 @@ void CSynch::SetDefaults()
     CEntity::SetDefaults();
     m_fields.Ts = 1 / m_fields.Fs;
     m_fields.gain = CurrentGain();
+    m_startValues = m_fields.values;
+}
+
+bool CSynch::ValuesGiven() const
+{
+    const synch::Values& v = m_fields.values;
+    const synch::Values& s = m_startValues;
+    switch (GetEditGroup()) {
+    case synch::kPhMFc: return v.PhM != s.PhM || v.Fc != s.Fc;
+    case synch::kTsZeta: return v.ts != s.ts || v.zeta != s.zeta;
+    case synch::kKpTi: return v.Kp != s.Kp || v.Ti != s.Ti;
+    default: return v.Kz != s.Kz || v.Rz != s.Rz;
+    }
 }
 
 CString CSynch::GetName() { return "Phase-Locked Loop"; }

@@ -161,6 +161,10 @@ private:
     bool DesignAtSharedLag(const synch::Loop& loop);
     // "SRFPLL" or "QSG-SRFPLL", as the single-line diagram names the kind.
     CString KindName() const;
+    // Whether the values the edit group designs from are not those a new block starts with: the
+    // user's own, which a new kind of PLL that cannot keep them tells about. Values a new block
+    // starts with are simply designed on the new loop.
+    bool ValuesGiven() const;
 
     Fields m_fields;
     std::vector<double> m_vd, m_vq; // the last simulated phase step
@@ -169,6 +173,8 @@ private:
     synch::Refusal m_refusal; // what the design refused last reaches
     bool m_kindChanging = false; // within the reaction to a new synchronisation
     CString m_kindNotice;
+    // The values a new block starts with (SetDefaults); a block read from a file keeps them too.
+    synch::Values m_startValues;
     // The last design that stood and the loop it was made on.
     struct Stood {
         bool made = false;

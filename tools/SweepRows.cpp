@@ -123,7 +123,7 @@ CString CompensatorLabel(const SweepContext& c, int row)
 CString Label(const SweepContext& c, int row)
 {
     switch (c.tab) {
-    case kTabGeneral: return row == 0 ? "Cross frec.(Hz)" : row == 1 ? "PhM(\xBA)" : "";
+    case kTabGeneral: return row == 0 ? "Cross freq.(Hz)" : row == 1 ? "PhM(\xBA)" : "";
     case kTabPlant: return c.plantIsInnerLoop ? CString() : PlantLabel(c.plantType, row);
     case kTabSensor: return SensorLabel(c.sensorType, row);
     case kTabCompensator: return CompensatorLabel(c, row);

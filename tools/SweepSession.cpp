@@ -126,8 +126,8 @@ void ParamSweepSession::SliderMoved(int position)
     RowTexts& texts = rows[static_cast<size_t>(selectedRow)];
     double old = 0, value = 0, minimum = 0, maximum = 0;
     if (!ElectToNumb(texts.value, old) || !ParseRow(selectedRow, value, minimum, maximum)) return;
-    // The general data read with a blank before the prefix; the element values without.
-    texts.value = NumbToElect(ParamValueFromPosition(minimum, maximum, position), selectedRow < 2);
+    // Written as the status bar and the other rows write a value: no blank before the prefix.
+    texts.value = NumbToElect(ParamValueFromPosition(minimum, maximum, position), false);
     if (Apply(false, false)) {
         message.Empty();
         if (active->m_values.noSolution != 0) {

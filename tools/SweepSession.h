@@ -20,7 +20,7 @@ void FollowCrossFrequencyByHand(CDocDat& record);
 class ParamSweepSession {
 public:
     static constexpr const char* kIncorrectData = "Incorrect data detected.\nPlease, fix the problem and try again.";
-    static constexpr const char* kZeroCrossFrequency = "Cross frequency cannot be equals to zero";
+    static constexpr const char* kZeroCrossFrequency = "Cross frequency cannot be equal to zero";
     static constexpr const char* kSolutionNotFound = "Solution not found.";
     static constexpr const char* kRecommendCancel = "Solution not found, so it's recommended to Cancel.\nDo you wish to Cancel?";
     static constexpr const char* kInnerLoopPlant = "Inner loop is used as the plant";

@@ -10,7 +10,7 @@ namespace method {
 const char* const kTextFrequenciesOutOfRange =
     "Frequencies out of range (0.00001 Hz, 1 GHz) are not allowed.\nPlease, enter correct data and try again.";
 const char* const kTextNoCrossing = "T(s) isn't crossing frequency axis.";
-const char* const kTextUnstable = "Unestable system, phase margin should be greater than zero";
+const char* const kTextUnstable = "Unstable system, phase margin should be greater than zero";
 const char* const kTextSolutionNotFound = "Solution not found.";
 const char* const kTextKplusFailed = "Solution not found for Kplus value just introduced.\r\nPlease restore previous value.";
 const char* const kTextManualOrder =
@@ -60,7 +60,7 @@ CString UnstableSystemText(double phM, int unstablePoles)
     CString poles;
     poles.Format("%d pole%s of the closed loop unstable", unstablePoles, unstablePoles == 1 ? "" : "s");
     if (phM <= 0) return CString(kTextUnstable) + "\r\n" + poles;
-    return "Unestable system: " + poles;
+    return "Unstable system: " + poles;
 }
 
 namespace {
@@ -152,6 +152,14 @@ void AdjustRange(double value, double& minimum, double& maximum)
 
 bool FrequencyInRange(double f) { return f > 0 && f <= 1e11; }
 bool ManualFrequencyInRange(double f) { return f >= 0.00001 && f <= 1e9; }
+CString NoMethodsLine(bool digital)
+{
+    // A digital compensator's coefficients follow from fc and PhM alone: there is no K factor,
+    // K plus or placement of zeros and poles to choose between.
+    if (digital) return "No method tabs: a digital compensator is designed for fc and PhM alone.";
+    return "No method tabs: this compensator has no design methods to choose.";
+}
+
 bool PhaseMarginInRange(double degrees) { return degrees >= 0 && degrees <= 360; }
 
 CString CrossFrequencyRange(double fsw)
@@ -238,9 +246,8 @@ COLORREF StatusLineColour(const CString& text, COLORREF buttonFace)
         rest.Trim();
         return StatusLineColour(rest, buttonFace);
     }
-    const CString head = text.Left(9);
-    if (head == "Unestable" || IsDigitalUnstableLine(text)) return kUnstableColour;
-    if (head == "Voltage d") return kDividerColour;
+    if (text.Left(8) == "Unstable" || IsDigitalUnstableLine(text)) return kUnstableColour;
+    if (text.Left(9) == "Voltage d") return kDividerColour;
     return kWarningRed;
 }
 

@@ -86,6 +86,10 @@ bool ManualFrequenciesInRange(const std::array<double, 5>& frequencies);
 // The order of zeros and poles that has a solution: fz1 <= fz2 <= fp1 <= fp2 (fz1 fz2 fp1 fp2).
 bool ManualOrderHasSolution(const std::array<double, 4>& frequencies);
 
+// The line a method panel shows in the place of its tabs when its compensator has no method to
+// choose (neither K, K plus, Manual nor a PI or single-pole tuning).
+CString NoMethodsLine(bool digital);
+
 // Warning texts.
 extern const char* const kTextFrequenciesOutOfRange;
 extern const char* const kTextNoCrossing;

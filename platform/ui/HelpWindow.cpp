@@ -158,8 +158,10 @@ void HelpWindow::Follow(const QUrl& link)
 
 void HelpWindow::PageChanged()
 {
-    const QString title = m_browser->documentTitle();
-    setWindowTitle(title.isEmpty() ? QString(kTitle) : QString(kTitle) + " - " + title);
+    // A page titled with the help's own name (the contents page) adds nothing to it.
+    const QString title = m_browser->documentTitle().trimmed();
+    const bool same = title.compare(QString(kTitle), Qt::CaseInsensitive) == 0;
+    setWindowTitle(title.isEmpty() || same ? QString(kTitle) : QString(kTitle) + " - " + title);
 }
 
 } // namespace dv

@@ -28,6 +28,13 @@ bool AnyTransientSwitch(const DocDatValues& v)
 
 } // namespace
 
+const char* const CBCView::kInfoTip =
+    "S.t.: the time the responses are shown over, (N - 1) x T.s. x the part shown\n"
+    "T.s.: the time step between two samples of a response\n"
+    "Bw: the highest frequency of the loop the responses are computed from\n"
+    "F.s.: the step between two of those frequencies, Bw / (N / 2)\n"
+    "F.r.: N, the number of samples";
+
 IMPLEMENT_DYNCREATE(CBCView, CViewPane)
 
 BEGIN_MESSAGE_MAP(CBCView, CViewPane)
@@ -67,6 +74,7 @@ CGrafi* CBCView::GetPrintGraph(CDocDat** record)
 
 void CBCView::DrawPane(CDC* memory, const CRect& client)
 {
+    m_infoRect.SetRectEmpty();
     CDocDat* record = nullptr;
     CGrafi* graph = GetPaneGraph(&record);
     PaintGraph(memory, graph, record, client);
@@ -120,6 +128,7 @@ void CBCView::DrawTransientInfo(CDC* memory, CGrafi& graph, const DocDatValues& 
         memory->TextOut(at.left, y, line);
         y += lineHeight;
     }
+    m_infoRect = at;
     memory->SetTextColor(oldColor);
     memory->SetBkMode(oldMode);
     memory->SetTextAlign(oldAlign);
@@ -173,8 +182,28 @@ void CBCView::UpdateReadout(UINT flags, CPoint point)
     UpdateWindow();
 }
 
+void CBCView::FollowTip(CPoint point)
+{
+    const char* tip = m_infoRect.PtInRect(point) ? kInfoTip : "";
+    if (!m_tip.GetSafeHwnd()) {
+        if (!*tip || !m_tip.Create(this)) return;
+        m_tip.SetMaxTipWidth(500);
+        m_tip.AddTool(this, tip);
+        return;
+    }
+    m_tip.UpdateTipText(tip, this);
+}
+
+CString CBCView::CurrentTip() const
+{
+    CString text;
+    if (m_tip.GetSafeHwnd()) m_tip.GetText(text, const_cast<CBCView*>(this));
+    return text;
+}
+
 void CBCView::OnMouseMove(UINT flags, CPoint point)
 {
+    FollowTip(point);
     UpdateReadout(flags, point);
     CViewPane::OnMouseMove(flags, point);
 }

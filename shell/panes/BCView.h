@@ -5,6 +5,8 @@
 // "Export..." offers the File menu's transient exports at the pane.
 #include "shell/panes/ViewPane.h"
 
+#include "platform/ui/ToolTipCtrl.h"
+
 #include <array>
 
 class CPrintInfo;
@@ -21,6 +23,13 @@ public:
     static std::array<CString, 5> TransientInfoLines(const DocDatValues& values);
     // The unit of the transient values: " V"/"V" voltages, " A"/"A" currents, or none (empty).
     static const char* ValueUnit(int designType, int outerPlantType);
+    // What the short names of the information lines stand for: the pane's tip while the pointer
+    // rests on the lines.
+    static const char* const kInfoTip;
+    // Where the information lines were last drawn (client coordinates); empty when they were not.
+    const CRect& InfoRect() const { return m_infoRect; }
+    // The pane's tip as it stands: the lines' meaning over them, nothing elsewhere.
+    CString CurrentTip() const;
 
 protected:
     UINT GetEnhanceCommand() const override;
@@ -41,4 +50,8 @@ private:
     void DrawTransientInfo(CDC* memory, CGrafi& graph, const DocDatValues& values);
     // Where the last context menu opened (client coordinates): the export popup opens there too.
     CPoint m_menuPoint{0, 0};
+    CRect m_infoRect;
+    CToolTipCtrl m_tip;
+    // The tip that follows the pointer: kInfoTip over the information lines.
+    void FollowTip(CPoint point);
 };

@@ -149,12 +149,12 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
         // The refusals of an input name it below the message.
         {3, 0, "abc", "Format is not correct.\n\nField: Vin(V)", 5001},
         {3, 2, "-1m", "Value cannot be negative.\n\nField: L(H)", 5005},
-        {3, 6, "0", "Frequency cannot be equals to zero.\n\nField: Fsw(Hz)", 5013},
-        {3, 0, "0", "Input Voltage cannot be equals to zero.\n\nField: Vin(V)", 5001},
-        {3, 2, "0", "Inductance cannot be equals to zero.\n\nField: L(H)", 5005},
-        {3, 5, "0", "Po cannot be equals to zero.\n\nField: Po(W)", 5011},
-        {3, 7, "0", "Output voltage cannot be equals to zero.\n\nField: Vo(V)", 5015},
-        {3, 7, "12", "Input voltage cannot be equals to output voltage.\n\nField: Vin(V)", 5001},
+        {3, 6, "0", "Frequency cannot be equal to zero.\n\nField: Fsw(Hz)", 5013},
+        {3, 0, "0", "Input Voltage cannot be equal to zero.\n\nField: Vin(V)", 5001},
+        {3, 2, "0", "Inductance cannot be equal to zero.\n\nField: L(H)", 5005},
+        {3, 5, "0", "Po cannot be equal to zero.\n\nField: Po(W)", 5011},
+        {3, 7, "0", "Output voltage cannot be equal to zero.\n\nField: Vo(V)", 5015},
+        {3, 7, "12", "Input voltage cannot be equal to output voltage.\n\nField: Vin(V)", 5001},
         // The operating point's own refusals name the value they are about and focus it.
         {3, 7, "15", "Duty cycle should be less than 1.", 2007},
         // 2 V in for 3.3 V out: D = 3.3 / 2 = 1.65.
@@ -166,8 +166,8 @@ TEST_F(PlantDlgTest, RefusalsStayOpenWithTheFocusOnTheCause)
          "Calculation error.\n\nField: Vin(V) = 1e308\nWith this value the plant has no operating point or "
          "response that can be computed.",
          5001},
-        {6, 5, "0", "Resistance cannot be equals to zero.\n\nField: R(Ohms)", 5011},
-        {6, 8, "0", "IL cannot be equals to zero.\n\nField: IL avg(A)", 5017},
+        {6, 5, "0", "Resistance cannot be equal to zero.\n\nField: R(Ohms)", 5011},
+        {6, 8, "0", "IL cannot be equal to zero.\n\nField: IL avg(A)", 5017},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -376,8 +376,8 @@ TEST(CccRar, Cases)
         {1.25, 5.0, 0.0, 1, 10000.0 / 3.0, nullptr},       // r = 1/4: Rar = R11/3
         {5.0, 2.5, 12.0, 1, (12.0 - 5.0) * 10000.0 / 2.5, nullptr}, // pull up from Vcc
         {5.0, 2.5, 5.0, 0, 0.0, "Vcc should be greater than Vref"},
-        {5.0, 5.0, 12.0, 0, 0.0, "Vref cannot be equals to Vo"},
-        {-1.0, 0.0, 12.0, 0, 0.0, "Vo cannot be equals to zero"},
+        {5.0, 5.0, 12.0, 0, 0.0, "Vref cannot be equal to Vo"},
+        {-1.0, 0.0, 12.0, 0, 0.0, "Vo cannot be equal to zero"},
     };
     for (const Case& k : cases) {
         Boxes b;
@@ -413,7 +413,7 @@ TEST(CccRar, UnattenuatedTypesNeedTheirOperatingPointOnlyWhereItMatters)
         Ccc ccc;
         EXPECT_EQ(ccc.CalculateK(0, 5, 10000, 5, 5000, 60, a.real(), a.imag(), 1, 0, c.K, c.Kp, c.type, 0), c.result)
             << c.type;
-        EXPECT_EQ(b.texts(), std::vector<std::string>{"Vref cannot be equals to Vo"}) << c.type;
+        EXPECT_EQ(b.texts(), std::vector<std::string>{"Vref cannot be equal to Vo"}) << c.type;
         EXPECT_EQ(ccc.m_noSolution, c.result ? 0 : 1);
         EXPECT_GT(ccc.R2, 0.0);
     }

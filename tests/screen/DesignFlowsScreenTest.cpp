@@ -228,8 +228,8 @@ TEST_F(DesignFlowsScreen, TheMethodPanelsMapButtonWorksBesideModifyData)
     ASSERT_TRUE(session->WaitForWindowTitled("^Modify Data$")) << session->Log();
     Shot("flows-9-modify-data");
     // The panel's Map button, beside Apply (59, 278 units, 52 wide).
-    const QRect panel = session->FrameRectTitled("^ Method$");
-    const QRect client = session->RaiseWindowTitled("^ Method$");
+    const QRect panel = session->FrameRectTitled("^Method$");
+    const QRect client = session->RaiseWindowTitled("^Method$");
     ASSERT_FALSE(panel.isEmpty());
     ClickAt(client.left() + X(59 + 26), client.top() + Y(278 + 11));
     EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();

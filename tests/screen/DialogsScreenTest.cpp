@@ -63,9 +63,9 @@ TEST_F(DialogsScreen, TitlesShowWholeAndTheExportKeepsItsTitle)
     ASSERT_TRUE(Start("Buck (PI digital).tro")) << (session ? session->Log() : "");
 
     // The method panel of a digital design: its caption has room beside the title bar's buttons.
-    const QRect panel = session->FrameRectTitled("^ Method$");
+    const QRect panel = session->FrameRectTitled("^Method$");
     Shot("dialogs-1-method-panel-digital");
-    EXPECT_GE(panel.width(), dv::CaptionWindowWidth(" Method"));
+    EXPECT_GE(panel.width(), dv::CaptionWindowWidth("Method"));
 
     // Design > Digital control.
     session->ActivateMainWindow();

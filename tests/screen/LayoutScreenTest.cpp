@@ -184,7 +184,7 @@ protected:
             ADD_FAILURE() << "no main window: " << session->Log();
             return false;
         }
-        if (sample && !session->WaitForWindowTitled("^ Method$")) {
+        if (sample && !session->WaitForWindowTitled("^Method$")) {
             ADD_FAILURE() << "no method panel: " << session->Log();
             return false;
         }
@@ -299,7 +299,7 @@ TEST_F(LayoutScreen, PaneTitlesReadAsWholeWordsAndTheToolbarsEndLeftOfTheMap)
             // The screen is used: the map stands beside the panel from the top of the screen to
             // its bottom, the design window takes the rest of the main window (no bare workspace
             // left anywhere, under the map neither), and no pane scrolls, its last axis hidden.
-            const QRect panel = session->FrameRectTitled("^ Method$");
+            const QRect panel = session->FrameRectTitled("^Method$");
             EXPECT_EQ(map.right() + 1, panel.left()) << "see " << name;
             EXPECT_EQ(map.top(), 0) << "see " << name;
             EXPECT_EQ(map.bottom(), size.height - 1) << "the map does not reach the screen's bottom; see " << name;
@@ -346,7 +346,7 @@ TEST_F(LayoutScreen, ANewDesignTakesTheScreensWidthAndSaysHowToBegin)
         ASSERT_TRUE(StartOn(size, "Buck (voltage mode).tro"));
         std::vector<std::vector<QRect>> windows;
         WaitForPanes("new-design-" + Name(size) + "-0-sample", &windows);
-        const QRect panel = session->FrameRectTitled("^ Method$");
+        const QRect panel = session->FrameRectTitled("^Method$");
         EXPECT_EQ(session->MainWindowFrameRect().right() + 1, panel.left()) << "the main window beside the panel";
 
         ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+n"}, "^Control1 - Dravoline$")) << session->Log();
@@ -374,14 +374,14 @@ TEST_F(LayoutScreen, ANewDesignTakesTheScreensWidthAndSaysHowToBegin)
         // Window > 1, the sample again.
         session->ActivateMainWindow();
         session->Keys({"alt+w", "1"});
-        ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << "the sample's panel does not come back";
+        ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << "the sample's panel does not come back";
         clock.restart();
         do {
             QThread::msleep(300);
             frame = session->MainWindowFrameRect();
-        } while (frame.right() + 1 != session->FrameRectTitled("^ Method$").left() && clock.elapsed() < kPatienceMs);
+        } while (frame.right() + 1 != session->FrameRectTitled("^Method$").left() && clock.elapsed() < kPatienceMs);
         Shot("new-design-" + Name(size) + "-2-sample-again");
-        EXPECT_EQ(frame.right() + 1, session->FrameRectTitled("^ Method$").left()) << "the main window beside the panel";
+        EXPECT_EQ(frame.right() + 1, session->FrameRectTitled("^Method$").left()) << "the main window beside the panel";
         session.reset();
     }
 }
@@ -452,7 +452,7 @@ TEST_F(LayoutScreen, AResetWindowSaysHowToGoOn)
         WaitForPanes("reset-" + Name(size) + "-0-sample", &windows);
         session->ActivateMainWindow();
         session->Keys({"alt+d", "r"});
-        ASSERT_TRUE(session->WaitUntilNoWindowTitled("^ Method$")) << "the method panel stays";
+        ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Method$")) << "the method panel stays";
         QElapsedTimer clock;
         clock.start();
         QImage shot;
@@ -512,7 +512,7 @@ TEST_F(LayoutScreen, EverySampleAtTheLaptopSize)
     for (const auto& entry : std::filesystem::directory_iterator(std::string(data) + "/examples"))
         if (entry.path().extension() == ".tro") samples.push_back(entry.path().filename().string());
     std::sort(samples.begin(), samples.end());
-    ASSERT_GE(samples.size(), 18u);
+    ASSERT_GE(samples.size(), 19u);
     for (const std::string& sample : samples) {
         SCOPED_TRACE(sample);
         ASSERT_TRUE(StartOn(size, nullptr));
@@ -520,6 +520,13 @@ TEST_F(LayoutScreen, EverySampleAtTheLaptopSize)
         ASSERT_TRUE(session->KeysToMainWindowUntil({"alt+f", "l"}, "^Open$")) << session->Log();
         session->Type(sample);
         session->Keys({"Return"});
+        // A three-phase design opens in its block windows, the single-line diagram first.
+        if (sample.rfind("Three-phase", 0) == 0) {
+            EXPECT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$")) << session->Log();
+            Shot("sample-" + Name(size) + "-" + std::filesystem::path(sample).stem().string());
+            session.reset();
+            continue;
+        }
         // Until every pane of the design window shows its curves.
         const std::string name = "sample-" + Name(size) + "-" + std::filesystem::path(sample).stem().string();
         QElapsedTimer clock;

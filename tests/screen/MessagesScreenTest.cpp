@@ -63,7 +63,7 @@ protected:
         session = std::make_unique<Session>(home, std::vector<std::string>{std::string(data) + "/examples/Buck (voltage mode).tro"});
         ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
         ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-        ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+        ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     }
 
     // The message box showing now (titled with the program's name): its frame shows the title

@@ -39,7 +39,7 @@ protected:
         const std::string home = dv::screentest::FreshHome(dv::testing::TestOutputFolder("screen"), "tabs-" + name);
         session = std::make_unique<Session>(home, std::vector<std::string>{Sample("Buck (voltage mode).tro")},
                                             Session::Environment{}, screen);
-        if (!session->WaitForMainWindow() || !session->WaitForWindowTitled("^ Method$") ||
+        if (!session->WaitForMainWindow() || !session->WaitForWindowTitled("^Method$") ||
             !session->WaitForWindowTitled("^Solution map$")) {
             ADD_FAILURE() << "the design, its method panel or its map did not show: " << session->Log();
             return false;
@@ -52,7 +52,7 @@ protected:
     // to 4 x 8 units); the pointer stays where it clicked, and nothing more reaches the program.
     void ClickPanel(int xUnits, int yUnits, int repeat = 1)
     {
-        const QRect client = session->RaiseWindowTitled("^ Method$");
+        const QRect client = session->RaiseWindowTitled("^Method$");
         RunTool("xdotool",
                 {"mousemove", std::to_string(client.left() + xUnits * 6 / 4), std::to_string(client.top() + yUnits * 13 / 8),
                  "click", "--repeat", std::to_string(repeat), "1"},

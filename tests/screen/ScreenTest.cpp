@@ -226,7 +226,7 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
     const struct {
         const char* title;
         const char* picture;
-    } windows[] = {{"^ Method$", "floating-method"}, {"^Solution map$", "floating-map"}};
+    } windows[] = {{"^Method$", "floating-method"}, {"^Solution map$", "floating-map"}};
     for (const auto& [title, picture] : windows) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(session->WaitForWindowTitled(title)) << session->Log();
@@ -260,7 +260,7 @@ TEST_F(ScreenTest, TheMethodPanelAndTheSolutionMapPaintTheirClientAreas)
             if (stacking[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
         return -1;
     };
-    const int main = at("Buck (voltage mode).tro"), map = at("Solution map"), panel = at(" Method");
+    const int main = at("Buck (voltage mode).tro"), map = at("Solution map"), panel = at("Method");
     std::string order;
     for (const std::string& t : stacking) order += "[" + t + "] ";
     SCOPED_TRACE("stacking, bottom first: " + order);
@@ -338,13 +338,13 @@ TEST_F(ScreenTest, TheBucksGainMarginAndAnUnstableLoopsStepPane)
     ASSERT_TRUE(fs::exists(sample)) << sample;
     session = std::make_unique<Session>(home, std::vector<std::string>{sample});
     ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
-    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     ExpectScreen("margins-1-buck", 1, "GM(dB) = -17.099");
 
     // Dialog units of the panel's template (8-point font at 96 dots per inch: 6 x 13 pixels to
     // 4 x 8 units): the Manual tab, the fi edit, Apply.
     const auto click = [&](int xUnits, int yUnits) {
-        const QRect client = session->RaiseWindowTitled("^ Method$");
+        const QRect client = session->RaiseWindowTitled("^Method$");
         dv::screentest::ClickAt(client.left() + xUnits * 6 / 4, client.top() + yUnits * 13 / 8);
     };
     click(55, 8);
@@ -410,7 +410,7 @@ bool StartOnSampleWithMethodPanel(const std::string& home, std::unique_ptr<Sessi
     }
     session = std::make_unique<Session>(home, std::vector<std::string>{sample});
     if (session->WaitForMainWindow() && session->WaitForWindowTitled("^Solution map$") &&
-        session->WaitForWindowTitled("^ Method$"))
+        session->WaitForWindowTitled("^Method$"))
         return true;
     ADD_FAILURE() << "the main window, the solution map or the method panel did not show: " << session->Log();
     return false;
@@ -445,7 +445,7 @@ TEST_F(ScreenTest, OrganizeAllLeavesEveryPaneClearOfThePanelAndTheMap)
         QThread::msleep(200);
         shot = Screen().Grab();
         main = session->MainWindowFrameRect();
-        panel = session->FrameRectTitled("^ Method$");
+        panel = session->FrameRectTitled("^Method$");
         map = session->FrameRectTitled("^Solution map$");
         windows = FindDesignWindows(shot, session->MainWindowRect());
         if (!arranged() && clock.elapsed() - pressed > 4000) {
@@ -487,7 +487,7 @@ TEST_F(ScreenTest, PaneTitlesAndTheStepReadOutFitNarrowPanes)
     session = std::make_unique<Session>(home, std::vector<std::string>{std::string(data) + "/examples/Buck (voltage mode).tro"});
     ASSERT_TRUE(session->WaitForMainWindow()) << session->Log();
     // Once the start has arranged the windows (the panel, the map, the main window beside them).
-    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
     QThread::msleep(1500);
     session->Unmaximize();
@@ -530,7 +530,7 @@ TEST_F(ScreenTest, PaneTitlesAndTheStepReadOutFitNarrowPanes)
 TEST_F(ScreenTest, OutputDataFromTheKeysWhicheverWindowIsActive)
 {
     ASSERT_TRUE(StartOnSampleWithMethodPanel(home, session));
-    const char* const actives[] = {"^Solution map$", "^ Method$", "Dravoline$"};
+    const char* const actives[] = {"^Solution map$", "^Method$", "Dravoline$"};
     for (int k = 0; k < 3; ++k) {
         const char* active = actives[k];
         SCOPED_TRACE(active);

@@ -85,7 +85,7 @@ TEST_F(UsabilityScreen, ThePlantDialogOpensItsWaveformAndTransferFunctionWindows
     // The method panel and the map open after the main window and may take the focus: once both
     // show, the keys go to the main window made active again.
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+d"}, "single loop data input")) << session->Log();
     ClickAt(session->RaiseWindowTitled("single loop data input"), 218, 46); // the plant's picture
     ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
@@ -110,7 +110,7 @@ void ExpectMapBesideThePanel(Session& session, const char* when)
 {
     SCOPED_TRACE(when);
     const QRect map = session.FrameRectTitled("^Solution map$");
-    const QRect panel = session.FrameRectTitled("^ Method$");
+    const QRect panel = session.FrameRectTitled("^Method$");
     EXPECT_LE(std::abs(map.right() + 1 - panel.left()), 2) << "map " << Text(map) << ", panel " << Text(panel);
     EXPECT_LE(map.top(), Screen().Rect().top() + 2) << Text(map);
 }
@@ -172,7 +172,7 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
     ASSERT_TRUE(session->ActivateWindowTitled("^Solution map$"));
     session->Keys({"alt+F4"});
     ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Solution map$"));
-    ClickAt(session->RaiseWindowTitled("^ Method$"), 67, 289);
+    ClickAt(session->RaiseWindowTitled("^Method$"), 67, 289);
     EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << "the Map button";
     Shot("map-from-the-map-button");
 }
@@ -223,13 +223,13 @@ TEST_F(UsabilityScreen, ABuckWithoutRiseTimeAndARefusedCrossFrequency)
     }
     StartOn(file);
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-    ASSERT_TRUE(session->WaitForWindowTitled("^ Method$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     Shot("buck-without-rise-time");
 
-    ClickAt(session->RaiseWindowTitled("^ Method$"), 77, 71); // the fc edit
+    ClickAt(session->RaiseWindowTitled("^Method$"), 77, 71); // the fc edit
     session->Keys({"ctrl+a"});
     session->Type("200");
-    ClickAt(session->RaiseWindowTitled("^ Method$"), 30, 289); // Apply
+    ClickAt(session->RaiseWindowTitled("^Method$"), 30, 289); // Apply
     ASSERT_TRUE(session->WaitForWindowTitled("^Dravoline$")) << "no refusal";
     Shot("refused-200-hz");
     session->Keys({"Return"});

@@ -405,6 +405,27 @@ TEST_F(DefaultDesign, QsgChosenInTheDiagramComesUpStableAtAPointItsLoopReaches)
     }
 }
 
+// A new design's PLL has the point every new block starts with, which the user never typed: a new
+// kind of PLL that does not reach it is designed where it can be, and nothing is told about
+// "previous gains". The PLL's own status says what the loop reaches.
+TEST_F(DefaultDesign, ANewDesignsPointMovesSilentlyToANewKindOfPll)
+{
+    CSynch& pll = Pll();
+    for (const int kind : {CUnifilar::kSynchQSG, CUnifilar::kSynchSRF, CUnifilar::kSynchQSG}) {
+        SCOPED_TRACE(kind);
+        Diagram(converter).SetSynch(kind);
+        EXPECT_TRUE(converter.GetPLLKindNotice().IsEmpty()) << converter.GetPLLKindNotice().c_str();
+        EXPECT_EQ(pll.GetLoopStatus().Left(2), CString("OK")) << pll.GetLoopStatus().c_str();
+    }
+    // A point the user gives is the user's: the same switch then tells about it.
+    Diagram(converter).SetSynch(CUnifilar::kSynchSRF);
+    pll.ApplyDesignPoint(65, 20.1);
+    ASSERT_TRUE(pll.GetDesignProblem().IsEmpty());
+    Diagram(converter).SetSynch(CUnifilar::kSynchQSG);
+    EXPECT_EQ(converter.GetPLLKindNotice().Find("The QSG-SRFPLL's loop does not reach a phase margin of 20.1\xBA at 65Hz"), 0)
+        << converter.GetPLLKindNotice().c_str();
+}
+
 // Gains given as such (Kp and Ti) are the user's: the QSG PLL keeps them, and at the switch the
 // user hears that they do not hold on its loop; its status says so and its step response is not
 // drawn.
@@ -420,8 +441,8 @@ TEST_F(DefaultDesign, GainsThatDoNotHoldOnTheQsgLoopAreToldAtTheSwitch)
     EXPECT_EQ(pll.GetValues().Ti, before.Ti);
     const CString notice = converter.GetPLLKindNotice();
     EXPECT_EQ(notice.Find("With the QSG-SRFPLL the PLL's gains do not hold:"), 0) << notice.c_str();
-    EXPECT_NE(notice.Find("\r\nUnestable system"), -1) << notice.c_str();
-    EXPECT_EQ(pll.GetLoopStatus().Left(8), CString("Unestabl")) << pll.GetLoopStatus().c_str();
+    EXPECT_NE(notice.Find("\r\nUnstable system"), -1) << notice.c_str();
+    EXPECT_EQ(pll.GetLoopStatus().Left(8), CString("Unstable")) << pll.GetLoopStatus().c_str();
     CGraphicsSetData set;
     pll.FillTransients(set, nullptr, nullptr);
     EXPECT_NE(set.getTitle(0).Find("unstable"), -1);

@@ -453,9 +453,9 @@ TEST_F(PLL, AnUnstableLoopIsSaidInItsStatusAndReportAlsoReopened)
     pll.Calculate();
     ASSERT_FALSE(pll_test::LoopModel::Of(false, 1.0, 1e-4, 2 * std::numbers::pi * 50).Stable(216.187, 581.726e-6));
     const auto saysUnstable = [](CSynch& block) {
-        EXPECT_EQ(block.GetLoopStatus().Find("Unestable system: "), 0) << block.GetLoopStatus().c_str();
+        EXPECT_EQ(block.GetLoopStatus().Find("Unstable system: "), 0) << block.GetLoopStatus().c_str();
         const CString report = block.GetReport();
-        EXPECT_NE(report.Find("\tUnestable system: "), -1) << report.c_str();
+        EXPECT_NE(report.Find("\tUnstable system: "), -1) << report.c_str();
         // Its gain margin does not apply (no bound would read as any gain being safe).
         EXPECT_NE(report.Find("GM(dB) = n/a (unstable)"), -1) << report.c_str();
         EXPECT_FALSE(block.IsLoopStable());
@@ -474,7 +474,7 @@ TEST_F(PLL, AnUnstableLoopIsSaidInItsStatusAndReportAlsoReopened)
     pll.SetOperatingPair(20, 45);
     pll.Calculate();
     ASSERT_TRUE(pll.IsLoopStable());
-    EXPECT_EQ(pll.GetReport().Find("Unestable"), -1);
+    EXPECT_EQ(pll.GetReport().Find("Unstable"), -1);
     EXPECT_EQ(pll.GetReport().Find("OK"), -1);
 }
 

@@ -229,7 +229,7 @@ TEST(VoltageLoopOnModel, PastAWholeTurnOfLagNothingIsReachedAndGainsShowUnstable
     SetDigitalPi(kv, 52.0, 0.001);
     EXPECT_GT(Model(st, ki.GetFields(), kv.GetFields(), true, T).worstPole, 0.0);
     EXPECT_LT(kv.GetFields().PhM, 0.0);
-    EXPECT_NE(kv.GetLoopStatus().Find("Unestable system"), -1) << kv.GetLoopStatus().c_str();
+    EXPECT_NE(kv.GetLoopStatus().Find("Unstable system"), -1) << kv.GetLoopStatus().c_str();
     // The gain margin of a loop that is unstable does not apply, in the status and in the report.
     EXPECT_NE(kv.GetLoopStatus().Find("GM(dB) = n/a (unstable)"), -1) << kv.GetLoopStatus().c_str();
     EXPECT_NE(kv.GetReport().Find("\tVoltage Loop Gain Margin (dB)\t  = n/a (unstable)\r\n"), -1) << kv.GetReport().c_str();

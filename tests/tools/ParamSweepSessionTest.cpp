@@ -35,7 +35,7 @@ struct F {
 TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
 {
     F f;
-    EXPECT_EQ(f.session.Labels()[0], "Cross frec.(Hz)");
+    EXPECT_EQ(f.session.Labels()[0], "Cross freq.(Hz)");
     EXPECT_EQ(f.session.Labels()[1], "PhM(\xBA)");
     EXPECT_EQ(f.session.rows[0], (sweep::RowTexts{"20k", "10k", "30k"}));
     EXPECT_EQ(f.session.rows[1], (sweep::RowTexts{"60", "30", "90"}));
@@ -48,7 +48,7 @@ TEST(ParamSweepSession, OpensOnTheDesignPointWithTheSliderInTheMiddle)
     // row shows (a kept compensator would move the design point to its own crossing, 20.05 kHz and
     // 59.98 degrees).
     EXPECT_TRUE(f.session.SliderAt(2500));
-    EXPECT_EQ(f.session.rows[0].value, "25 k");
+    EXPECT_EQ(f.session.rows[0].value, "25k"); // as the status bar and the rows as they opened write it
     EXPECT_EQ(f.Dat().getFc(), 25000);
     EXPECT_EQ(f.Dat().getPhM(), 60);
     EXPECT_NEAR(std::abs(dv::testing::LoopGainAt(f.doc->m_outerRecord, 25000)), 1.0, 1e-9);
@@ -157,8 +157,8 @@ TEST(ParamSweepSession, RefusedDataWriteNothing)
     };
     const Case cases[] = {
         {sweep::kTabGeneral, 0, {"0", "10k", "30k"},
-         {ParamSweepSession::kZeroCrossFrequency, incorrect + "Cross frec.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
-        {sweep::kTabGeneral, 0, {"1e308", "10k", "30k"}, {incorrect + "Cross frec.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
+         {ParamSweepSession::kZeroCrossFrequency, incorrect + "Cross freq.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
+        {sweep::kTabGeneral, 0, {"1e308", "10k", "30k"}, {incorrect + "Cross freq.(Hz), Value\nRange: above 0 Hz, up to 100 GHz"}, 0},
         {sweep::kTabGeneral, 1, {"60", "30", "400"}, {incorrect + "PhM(\xBA), Maximum\nRange: from 0 \xBA to 360 \xBA"}, 2},
         {sweep::kTabPlant, 0, {"0", "0", "18"}, {incorrect + "Vin(V), Value\nRange: above 0 V, up to 10 kV"}, 0},
         {sweep::kTabPlant, 0, {"12", "-5", "18"}, {incorrect + "Vin(V), Minimum\nRange: above 0 V, up to 10 kV"}, 1},

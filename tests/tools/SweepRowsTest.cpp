@@ -30,7 +30,7 @@ SweepContext Sensor(int type) { return {kTabSensor, 3, type, 0, false, false, 0}
 SweepContext Compensator(int type, int loop = 0, bool peak = false) { return {kTabCompensator, 3, 18, type, peak, false, loop}; }
 
 const LabelCase kLabelCases[] = {
-    {"general", {kTabGeneral, 3, 18, 4, false, false, 0}, {"Cross frec.(Hz)", "PhM(\xBA)"}, {}},
+    {"general", {kTabGeneral, 3, 18, 4, false, false, 0}, {"Cross freq.(Hz)", "PhM(\xBA)"}, {}},
     {"buck 3", Plant(3),
      {"Vin(V)", "RL(Ohms)", "L(H)", "Rc(Ohms)", "C(F)", "Vo(V)", "R(Ohms)", "Po(W)", "", "Fsw(Hz)"}, {6}},
     {"boost 7", Plant(7),

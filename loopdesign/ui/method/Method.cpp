@@ -44,13 +44,14 @@ constexpr const char* kRippleGainTip =
 
 const dv::DialogTemplate kTemplate = {
     CMethod::IDD,
-    " Method",
+    "Method",
     0, 0, 91 + kWide, 337,
     DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
     "MS Sans Serif",
     8,
     {
         dv::rc::CONTROL("", M::IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 2, 2, kColumn, 14),
+        dv::rc::LTEXT("", M::IDC_NO_METHODS, 4, 4, kColumn - 4, 26),
         dv::rc::LTEXT("K", M::IDC_K_LABEL, 6, 23, 30, 8),
         dv::rc::EDITTEXT(M::IDC_K, 42, 21, kEdit, 12, kReadOnly),
         dv::rc::LTEXT("Kplus", M::IDC_KPLUS_LABEL, 6, 39, 30, 8),
@@ -299,8 +300,12 @@ void CMethod::InitControls()
         m_tabs.InsertItem(0, "Single pole tuning");
     }
     if (m_tabs.GetItemCount() > 0) m_tabs.SetCurSel(m_method < m_tabs.GetItemCount() ? m_method : 0);
-    // A compensator without methods to choose (the digital ones) shows no empty strip of tabs.
-    if (!equation) ShowItem(IDC_TABS, m_tabs.GetItemCount() > 0);
+    // A compensator without methods to choose (the digital ones) shows no empty strip of tabs, but
+    // a line that says why there are none.
+    const bool noTabs = !equation && m_tabs.GetItemCount() == 0;
+    if (!equation) ShowItem(IDC_TABS, !noTabs);
+    SetDlgItemText(IDC_NO_METHODS, noTabs ? method::NoMethodsLine(m_record->IsDigitalRegulator() == 1) : CString());
+    ShowItem(IDC_NO_METHODS, noTabs);
     ShowTabControls(m_method);
     ShowResults(1);
     SyncKpTi();

@@ -47,6 +47,8 @@ public:
         // Below the fields of the K, K plus and Manual tabs: in red, a loop that crosses 0 dB at or
         // above half the switching frequency (CrossingLimitNote); hidden otherwise.
         IDC_CROSSING_NOTE = 2032,
+        // In the place of the tabs, for a compensator that has no method to choose: why.
+        IDC_NO_METHODS = 2033,
     };
     explicit CMethod(CCtrolDoc& doc);
     ~CMethod() override;

@@ -35,7 +35,7 @@ TEST_F(BlockWindows, ARefusedValueLeavesTheBlockAsItWas)
     const Case cases[] = {
         {"abc", "3", "Format is not correct.\n\nField: f (Hz)", kFrequencyEdit},
         {"5 k", "-1", "Value cannot be negative.\n\nField: K", kGainEdit},
-        {"0", "3", "Frequency cannot be equals to zero.\n\nField: f (Hz)", kFrequencyEdit},
+        {"0", "3", "Frequency cannot be equal to zero.\n\nField: f (Hz)", kFrequencyEdit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequency);

@@ -153,8 +153,10 @@ TEST(HelpPages, EveryTopicOpensItsPageInTheHelpWindow)
         ASSERT_NE(viewer.Window(), nullptr);
         EXPECT_EQ(viewer.Window()->CurrentPage().toStdString(), page);
         EXPECT_TRUE(ExistsExactly(HelpFolder() / page)) << page;
-        // The page's own title names the window.
-        EXPECT_EQ(viewer.Window()->windowTitle().toStdString().rfind("Dravoline Help - ", 0), 0u);
+        // The page's own title names the window, and does not say the help's name again.
+        const QString title = viewer.Window()->windowTitle();
+        EXPECT_EQ(title.toStdString().rfind("Dravoline Help - ", 0), 0u);
+        EXPECT_FALSE(title.mid(17).contains("Dravoline help", Qt::CaseInsensitive)) << title.toStdString();
     }
     EXPECT_TRUE(boxes.log.empty());
 }

@@ -141,11 +141,11 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
         std::vector<int> shown, hidden;
     } cases[] = {
         {4, {"K", "Kplus", "Manual"}, {M::IDC_FC, M::IDC_PHM, M::IDC_K, M::IDC_FC_SLIDER, M::IDC_APPLY, M::IDC_ATTENUATION},
-         {M::IDC_KPLUS, M::IDC_FZ1, M::IDC_KP, IDOK, M::IDC_VO, M::IDC_LOOP_GAIN}},
-        {30, {"PI tuning"}, {M::IDC_EDIT_KP_TI, M::IDC_KP, M::IDC_TI_RANGE, M::IDC_FC}, {M::IDC_K, M::IDC_KPLUS}},
-        {31, {"Single pole tuning"}, {M::IDC_FC, M::IDC_PHM}, {M::IDC_KP, M::IDC_K}},
-        // No method to choose: no empty strip of tabs either.
-        {57, {}, {M::IDC_FC, M::IDC_PHM, M::IDC_APPLY}, {M::IDC_TABS, M::IDC_K, M::IDC_ATTENUATION}},
+         {M::IDC_KPLUS, M::IDC_FZ1, M::IDC_KP, IDOK, M::IDC_VO, M::IDC_LOOP_GAIN, M::IDC_NO_METHODS}},
+        {30, {"PI tuning"}, {M::IDC_EDIT_KP_TI, M::IDC_KP, M::IDC_TI_RANGE, M::IDC_FC}, {M::IDC_K, M::IDC_KPLUS, M::IDC_NO_METHODS}},
+        {31, {"Single pole tuning"}, {M::IDC_FC, M::IDC_PHM}, {M::IDC_KP, M::IDC_K, M::IDC_NO_METHODS}},
+        // No method to choose: no empty strip of tabs either, but a line in its place that says why.
+        {57, {}, {M::IDC_FC, M::IDC_PHM, M::IDC_APPLY, M::IDC_NO_METHODS}, {M::IDC_TABS, M::IDC_K, M::IDC_ATTENUATION}},
         {86, {}, {}, {M::IDC_TABS, M::IDC_APPLY, M::IDC_HELP, IDCANCEL, M::IDC_MAP, M::IDC_ATTENUATION, M::IDC_FC}},
     };
     for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
         ASSERT_TRUE(p.Create());
         CString caption;
         p.GetWindowText(caption);
-        EXPECT_EQ(caption, CString(" Method"));
+        EXPECT_EQ(caption, CString("Method"));
         auto* tabs = static_cast<CTabCtrl*>(p.GetDlgItem(M::IDC_TABS));
         ASSERT_EQ(tabs->GetItemCount(), static_cast<int>(c.tabs.size()));
         for (size_t i = 0; i < c.tabs.size(); ++i) {
@@ -173,16 +173,20 @@ TEST_F(MethodPanel, TemplateTabsAndControlsByCompensator)
             tabs->GetItem(static_cast<int>(i), &item);
             EXPECT_STREQ(text, c.tabs[i]);
         }
+        if (c.type == 57) {
+            EXPECT_EQ(dv::test::Text(p, M::IDC_NO_METHODS),
+                      CString("No method tabs: a digital compensator is designed for fc and PhM alone."));
+        }
         for (int id : c.shown) EXPECT_TRUE(dv::test::IsVisible(p, id)) << id;
         for (int id : c.hidden) EXPECT_FALSE(dv::test::IsVisible(p, id)) << id;
         if (c.type == 4) {
             CRect client;
             p.GetClientRect(&client);
             // 116 dialog units across (174 pixels): a window manager's title bar with three
-            // buttons and an icon still shows " Method" whole (openbox's needs some 160).
+            // buttons and an icon still shows "Method" whole (openbox's needs some 160).
             EXPECT_EQ(client.Width(), dv::DialogUnitsToPixels(RECT{0, 0, 116, 337}).Width());
             EXPECT_EQ(client.Height(), dv::DialogUnitsToPixels(RECT{0, 0, 116, 337}).Height());
-            EXPECT_GE(client.Width(), dv::CaptionWindowWidth(" Method"));
+            EXPECT_GE(client.Width(), dv::CaptionWindowWidth("Method"));
             // The three tabs side by side, the last one whole, no scrolling in the narrow panel.
             CRect last, control;
             ASSERT_TRUE(tabs->GetItemRect(2, &last));
@@ -380,6 +384,44 @@ TEST_F(MethodPanel, AFieldIsCheckedWhenLeft)
         EXPECT_EQ(boxes.log[0].text, f.refusal);
         EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(f.left));
     }
+}
+
+// A margin the compensator cannot reach at fc is refused with what can be had there: a Type 3's
+// integrator lags 90 degrees and its zeros lead by less than 180, so the margins it gives span 180
+// degrees. A margin inside them is designed, one above them refused the same way.
+TEST_F(MethodPanel, AMarginOutOfReachIsRefusedWithTheMarginsThatCanBeHad)
+{
+    Open(4);
+    Apply("20k", "200");
+    ASSERT_EQ(boxes.log.size(), 1u);
+    const std::string text = boxes.log[0].text.c_str();
+    const std::string head = "Using data just introduced a correct solution cannot be generated: a phase margin of 200\xBA at "
+                             "20kHz is out of reach of a Type 3 compensator, which gives phase margins between ";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const size_t and_ = text.find("\xBA and ", head.size()), there = text.find("\xBA there", and_);
+    ASSERT_NE(and_, std::string::npos) << text;
+    ASSERT_NE(there, std::string::npos) << text;
+    double low = 0, high = 0;
+    ASSERT_TRUE(ElectToNumb(CString(text.substr(head.size(), and_ - head.size()).c_str()), low)) << text;
+    ASSERT_TRUE(ElectToNumb(CString(text.substr(and_ + 6, there - and_ - 6).c_str()), high)) << text;
+    // Margins below 0 are not offered: the span is whole only when its lower end is above 0.
+    EXPECT_LE(high - low, 180.01) << text;
+    if (low > 0) {
+        EXPECT_NEAR(high - low, 180, 0.01) << text;
+    }
+    EXPECT_EQ(R().m_dat.getPhM(), 60);
+    EXPECT_EQ(R().DesignRefusal().Find("a phase margin of 200\xBA at 20kHz is out of reach"), 0) << R().DesignRefusal().c_str();
+
+    boxes.log.clear();
+    const double inside = std::round((low + high) / 2);
+    Apply("20k", std::to_string(static_cast<int>(inside)).c_str());
+    EXPECT_TRUE(boxes.log.empty()) << boxes.log[0].text.c_str();
+    EXPECT_NEAR(PhaseMarginAt(R(), 20000), inside, 0.05);
+
+    Apply("20k", std::to_string(static_cast<int>(std::ceil(high)) + 1).c_str());
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_NE(boxes.log[0].text.Find("out of reach of a Type 3 compensator, which gives phase margins between"), -1)
+        << boxes.log[0].text.c_str();
 }
 
 TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
@@ -957,10 +999,12 @@ TEST_F(MethodPanel, APickedPointWithoutSolutionKeepsTheDesign)
     ASSERT_NE(attenuation, CString(""));
     const int fcSlider = SliderPos(M::IDC_FC_SLIDER), phMSlider = SliderPos(M::IDC_PHM_SLIDER);
     int result = -1;
-    // No Type 3 reaches 175 degrees of margin.
+    // No Type 3 reaches 175 degrees of margin, and the status says so.
     EXPECT_TRUE(panel.SetSolutionPoint(20000, 175, 1, result));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Status(), method::PickedPointRefusal(20000, 175));
+    EXPECT_EQ(R().DesignRefusal().Find("a phase margin of 175\xBA at 20kHz is out of reach of a Type 3 compensator"), 0)
+        << R().DesignRefusal().c_str();
+    EXPECT_EQ(Status(), method::PickedPointRefusal(20000, 175, R().DesignRefusal()));
     EXPECT_EQ(panel.GetSolutionMap()->StatusColour(), method::kWarningRed);
     EXPECT_EQ(R().m_values.noSolution, 0);
     EXPECT_EQ(R().m_dat.getFc(), 20000);
@@ -1372,7 +1416,7 @@ TEST_F(MethodPanel, AManualDesignIsSaidUnstableByItsClosedLoop)
             }
         }
         EXPECT_EQ(magnitudeAt180 > 1.0, c.unstable) << magnitudeAt180;
-        EXPECT_EQ(Status().Find("Unestable system") >= 0, c.unstable) << Status().c_str();
+        EXPECT_EQ(Status().Find("Unstable system") >= 0, c.unstable) << Status().c_str();
         // The gain margin of the unstable one does not apply, in the status bar and the report.
         doc.UpdateStatusBar(TRUE);
         EXPECT_EQ(GetStatusGM() == kStatusUnstableLoop, c.unstable) << GetStatusGM();

@@ -121,6 +121,11 @@ TEST(HelpWindow, OpensAtThePageWithItsPictureAndMovesThroughLinksBackAndForward)
     window->ContentsButton()->click();
     EXPECT_EQ(window->CurrentPage(), "index.htm");
     EXPECT_EQ(window->windowTitle(), "Dravoline Help - Contents");
+    // A page titled with the help's own name does not repeat it.
+    folder.Write("same.htm", "<html><head><title>Dravoline help</title></head><body><p>Text</p></body></html>");
+    window->Follow(QUrl("same.htm"));
+    EXPECT_EQ(window->windowTitle(), "Dravoline Help");
+    window->Follow(QUrl("index.htm"));
 
     // An anchor on the page scrolls to its place; the default page is the contents.
     window->Follow(QUrl("buck.htm"));

@@ -578,7 +578,7 @@ TEST_F(InputDialog, ARefusedElementCheckShowsItsMessageAndFocusesItsRow)
     dlg.DoModal();
     EXPECT_FALSE(accepted);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, CString("Frequency cannot be equals to zero.\n\nField: V2 (V)"));
+    EXPECT_EQ(boxes.log[0].text, CString("Frequency cannot be equal to zero.\n\nField: V2 (V)"));
     EXPECT_EQ(focusId, 5005);
 }
 

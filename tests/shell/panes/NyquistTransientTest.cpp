@@ -283,6 +283,58 @@ TEST_F(TransientPane, TheInformationBlockCoversNoResponse)
     EXPECT_EQ(covered, 0) << "response pixels under the block";
 }
 
+// At every size of the pane the information lines are drawn wholly inside the plot (inside its
+// frame, clear of the axes' numbers) or not at all; resting the pointer on them says what their
+// short names stand for, and elsewhere the pane has no tip.
+TEST_F(TransientPane, TheInformationStaysInsideThePlotAtEverySizeAndExplainsItself)
+{
+    DocDatValues& v = doc->m_outerRecord.m_values;
+    const struct {
+        int width, height;
+    } sizes[] = {{1200, 700}, {1366, 768}, {900, 520}, {700, 420}, {520, 330}, {400, 260}, {300, 200}};
+    int drawn = 0;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        host->MoveWindow(0, 0, size.width, size.height);
+        CRect client;
+        host->GetClientRect(&client);
+        host->Layout(client.Width(), client.Height());
+        v.showTransientParams = 0;
+        Paint();
+        const QImage without = dv::RenderWindow(Transients());
+        v.showTransientParams = 1;
+        Paint();
+        const QImage with = dv::RenderWindow(Transients());
+        const CRect info = Transients()->InfoRect();
+        ASSERT_EQ(with.size(), without.size());
+        int left = 0, right = 0, top = 0, bottom = 0;
+        G().getxgs(&left, &right, &top, &bottom);
+        int outside = 0, changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                ++changed;
+                outside += !(x > left && x < right && y > top && y < bottom);
+            }
+        EXPECT_EQ(outside, 0) << changed << " pixels of the lines, plot " << left << ".." << right << " x " << top
+                              << ".." << bottom;
+        if (changed == 0) {
+            EXPECT_TRUE(info.IsRectEmpty());
+            continue;
+        }
+        ++drawn;
+        ASSERT_FALSE(info.IsRectEmpty());
+        const CPoint middle = info.CenterPoint();
+        Transients()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+        EXPECT_EQ(Transients()->CurrentTip(), CString(CBCView::kInfoTip));
+        for (const char* name : {"S.t.", "T.s.", "Bw", "F.s.", "F.r."})
+            EXPECT_NE(Transients()->CurrentTip().Find(name), -1) << name;
+        Transients()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(info.right + 5, info.bottom + 5));
+        EXPECT_TRUE(Transients()->CurrentTip().IsEmpty());
+    }
+    EXPECT_GE(drawn, 3);
+}
+
 TEST_F(TransientPane, APeakCurrentModeDesignNamesItsOutputVoltage)
 {
     TearDown();

@@ -215,7 +215,7 @@ TEST_F(BlockWindows, PLLStatusLineSaysWhatTheLoopDoesAndWhichValuesTheGainsHold)
     dv::test::SetText(*dlg, Edit(5), "581.726 u");
     ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
     EXPECT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(dlg->GetStatusText().Find("Unestable system: "), 0) << dlg->GetStatusText().c_str();
+    EXPECT_EQ(dlg->GetStatusText().Find("Unstable system: "), 0) << dlg->GetStatusText().c_str();
     EXPECT_EQ(dlg->StatusColour(), method::kUnstableColour);
     EXPECT_TRUE(dv::SavePng(dlg.get(), CString(folder + "/pll-unstable.png")));
 }
@@ -248,13 +248,13 @@ TEST_F(BlockWindows, PLLTypedGainsApplyWhateverLoopTheyMake)
         EXPECT_DOUBLE_EQ(pll.GetValues().Ti, t.Ti);
         EXPECT_FALSE(pll.IsLoopStable());
         const CString status = dlg->GetStatusText();
-        EXPECT_EQ(status.Find("Unestable system: "), 0) << status.c_str();
+        EXPECT_EQ(status.Find("Unstable system: "), 0) << status.c_str();
         EXPECT_NE(status.Find("GM(dB) = n/a (unstable)"), -1) << status.c_str();
         EXPECT_EQ(status.Find("unbounded"), -1) << status.c_str();
         boxes.log.clear();
     }
     const CString report = pll.GetReport();
-    EXPECT_NE(report.Find("Unestable system: "), -1) << report.c_str();
+    EXPECT_NE(report.Find("Unstable system: "), -1) << report.c_str();
     EXPECT_NE(report.Find("GM(dB) = n/a (unstable)"), -1) << report.c_str();
 
     // The design written to a file and read back into a design of its own.
@@ -271,7 +271,7 @@ TEST_F(BlockWindows, PLLTypedGainsApplyWhateverLoopTheyMake)
     auto& back = *dynamic_cast<CSynch*>(reopened.GetEntity(6));
     EXPECT_DOUBLE_EQ(back.GetValues().Kp, 0.662);
     EXPECT_FALSE(back.IsLoopStable());
-    EXPECT_EQ(back.GetLoopStatus().Find("Unestable system: "), 0) << back.GetLoopStatus().c_str();
+    EXPECT_EQ(back.GetLoopStatus().Find("Unstable system: "), 0) << back.GetLoopStatus().c_str();
     EXPECT_NE(back.GetReport().Find("GM(dB) = n/a (unstable)"), -1) << back.GetReport().c_str();
 }
 

@@ -80,7 +80,7 @@ TEST(AdjusPar, OpensOnTheDesignPointAndSweepsTheInductance)
     EXPECT_FALSE(dv::test::IsEnabled(*w, A::IDC_CALCULATE_INNER));
     EXPECT_FALSE(dv::test::IsVisible(*w, A::IDC_VARIATION));
     EXPECT_FALSE(dv::test::IsVisible(*w, A::IDC_VARIATION_LABEL));
-    EXPECT_EQ(S(dv::test::Text(*w, 1191)), "Cross frec.(Hz)");
+    EXPECT_EQ(S(dv::test::Text(*w, 1191)), "Cross freq.(Hz)");
     EXPECT_EQ(S(dv::test::Text(*w, 1199)), "10k");
     EXPECT_EQ(S(dv::test::Text(*w, 1207)), "30k");
     EXPECT_EQ(S(dv::test::Text(*w, 1192)), "PhM(\xBA)");
