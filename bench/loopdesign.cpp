@@ -2,6 +2,7 @@
 #include "loopdesign/DocDat.h"
 
 #include "core/NumericHelpers.h"
+#include "loopdesign/digital/DigitalCompCalc.h"
 #include "core/PhaseAngle.h"
 #include "plants/PlantBuckVoltage.h"
 
@@ -90,6 +91,58 @@ void BM_SingleLoopDesignChain(benchmark::State& state)
     state.counters["pm"] = pm;
 }
 BENCHMARK(BM_SingleLoopDesignChain)->Unit(benchmark::kMicrosecond);
+
+// A digital PID on the same buck (the digital compensator dialog's settings, trailing edge, the
+// computation one sampling period), designed at fsw/20 and 60°, its loop analysed whole with the
+// compensator's gain moved by a thousandth every other time (so that no analysis is kept from the
+// last): sampling at 2.5·fsw, out of step with the switching, the stability and gain margin come
+// from the map over the loop's frame of 2 periods; at 2·fsw, in step, from the loop's response
+// alone. Goal: out of step within 2 times in step, measured in the same run.
+void digitalAnalysis(benchmark::State& state, double ratio)
+{
+    CDocDat d;
+    buildRecord(d);
+    const CPlant& plant = *d.GetPlant();
+    CDigitalCompCalc dialog;
+    dialog.m_plant = &plant;
+    dialog.m_fsw = plant.GetFsw();
+    dialog.m_D = plant.GetParamC();
+    dialog.m_Vref = 2.5;
+    dialog.m_showVref = 1;
+    dialog.LoadValues();
+    dialog.m_settings.DpwmType = CDigitalCompCalc::kTrailingEdge;
+    dialog.UpdateDpwm(CDigitalCompCalc::kTrailingEdge);
+    double record[CDigitalCompCalc::kRecordSize];
+    dialog.WriteRecord(record);
+    record[7] = ratio * plant.GetFsw();
+    record[1] = 1 / record[7];
+    if (!ApplyDigitalRecord(57, record, plant, d.m_compensator, d.m_modulator)) state.SkipWithError("no settings");
+    d.m_compensator.m_D = plant.GetParamC();
+    d.m_dat.setFc(0.05 * plant.GetFsw());
+    d.m_dat.setPhM(60);
+    d.m_values.transientPoints = 16;
+    d.TabulateLoopWithoutCompensator();
+    if (d.CalculateRegulator(0, 0, nullptr) != 1) state.SkipWithError("design failed");
+    const CDigitalCompAlgor designed = d.m_compensator.m_digitalComp;
+    int turn = 0;
+    for (auto _ : state) {
+        CDigitalCompAlgor& c = d.m_compensator.m_digitalComp;
+        const double k = ++turn % 2 ? 1.001 : 1.0;
+        c.b0 = designed.b0 * k, c.b1 = designed.b1 * k, c.b2 = designed.b2 * k;
+        const loop_analysis::LoopAnalysis a = d.AnalyseLoop();
+        benchmark::DoNotOptimize(a.GM);
+    }
+    state.counters["fs_over_fsw"] = ratio;
+    double fc = 0, pm = 0;
+    int count = 0;
+    d.FindCrossFrequency(fc, pm, count);
+    state.counters["fc"] = fc;
+    state.counters["pm"] = pm;
+}
+void BM_DigitalAnalysisOutOfStep(benchmark::State& state) { digitalAnalysis(state, 2.5); }
+void BM_DigitalAnalysisInStep(benchmark::State& state) { digitalAnalysis(state, 2.0); }
+BENCHMARK(BM_DigitalAnalysisOutOfStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitalAnalysisInStep)->Unit(benchmark::kMicrosecond);
 
 // The same work as BM_SingleLoopDesignChain in straight-line C++ (bench/PlainLoopFloor.h), on
 // the operating data of the same record: the floor the chain is measured against, with the

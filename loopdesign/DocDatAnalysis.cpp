@@ -8,6 +8,8 @@
 #include "loopdesign/LoopCacheKeys.h"
 #include "loopdesign/LoopDesignContext.h"
 #include "loopdesign/SolutionMapBands.h"
+#include "plants/FrameLoop.h"
+#include "plants/PlantContext.h"
 #include "plants/Plant.h"
 #include "plants/SampledLoop.h"
 #include "plants/Trafunci0Plant.h"
@@ -89,6 +91,9 @@ struct CDocDat::UncompensatedLoop {
     // A loop whose compensator runs faster than it is sampled: at each point of the path, its
     // parts (sampled_loop::DecimatedParts) up the axis at the point's distance from the origin.
     std::vector<std::vector<sampled_loop::Part>> parts;
+    // A loop whose sampling is out of step with its modulation, stepped over its frame (none where
+    // the loop has no state equations): its stability and gain margin.
+    std::shared_ptr<const sampled_loop::FrameLoop> frame;
 };
 
 struct CDocDat::AnalysisCache {
@@ -152,10 +157,12 @@ std::shared_ptr<const CDocDat::UncompensatedLoop> CDocDat::UncompensatedPath() c
         shape, std::move(a),
         LoopPath([this](cplx s) { return EvalLoopWithoutCompensator(s); }, full,
                  [this](const double* x, int n, cplx* out) { EvalLoopWithoutCompensatorOnAxis(x, n, out); }),
-        {}});
-    if (const sampled_loop::Timing t = SampleTiming(); t.Decimated())
+        {}, {}});
+    if (const sampled_loop::Timing t = SampleTiming(); t.Decimated()) {
         for (const LoopPath::Point& p : made->path.Points())
             made->parts.push_back(sampled_loop::DecimatedParts(t, *m_plant, this, std::abs(p.s)));
+        made->frame = sampled_loop::FrameLoop::Make(t, *m_plant, plant_context::Sensor(this), plant_context::Modulator(this));
+    }
     c.loop = made;
     return made;
 }
@@ -196,11 +203,37 @@ loop_analysis::LoopFunction CDocDat::LoopFunctionOf(const CMetaFunci& compensato
     };
 }
 
+namespace {
+
+// A loop out of step with its modulation is stable when its modes over a frame lie inside the unit
+// circle, and its gain margin is the change of gain at which one leaves it: what its response
+// read at the frequency of a sine put in says of them (its crossings, their margins) does not
+// decide either. Its crossings and phase margins stay that response's.
+void JudgeOverFrame(const sampled_loop::FrameLoop* frame, const CMetaFunci& compensator, LoopAnalysis& a, bool margin)
+{
+    if (!frame || !a.finite || (compensator.m_type != 56 && compensator.m_type != 57)) return;
+    const CDigitalCompAlgor& c = compensator.m_digitalComp;
+    const std::optional<sampled_loop::DifferenceEquation> R =
+        sampled_loop::DifferenceEquation::Of(c.b0, c.b1, c.b2, c.a0, c.a1, c.a2);
+    if (!R) return;
+    a.unstablePoles = frame->UnstableModes(*R);
+    if (!margin) return;
+    const sampled_loop::FrameMargin m = frame->Margin(*R);
+    a.GM = std::fabs(m.db);
+    a.gmLevelDb = std::isfinite(m.db) ? -m.db : loop_analysis::kNoLimit;
+    a.gmFrequency = std::isfinite(m.db) ? m.f : 0.0;
+    if (!a.Stable()) a.GM = -a.GM;
+}
+
+} // namespace
+
 LoopAnalysis CDocDat::CountAndCrossingsOf(const CMetaFunci& compensator) const
 {
     const std::shared_ptr<const UncompensatedLoop> loop = UncompensatedPath();
     const loop_analysis::LoopFunction T = LoopFunctionOf(compensator);
-    return loop_analysis::CountAndCrossings(loop->path, LoopValuesOnPath(*loop, compensator), &T);
+    LoopAnalysis a = loop_analysis::CountAndCrossings(loop->path, LoopValuesOnPath(*loop, compensator), &T);
+    JudgeOverFrame(loop->frame.get(), compensator, a, false);
+    return a;
 }
 
 LoopAnalysis CDocDat::AnalyseLoop() const
@@ -212,6 +245,7 @@ LoopAnalysis CDocDat::AnalyseLoop() const
     for (size_t i = 0; i < t.size(); ++i) t[i] = T({0.0, kTwoPi * kProbes[i]});
     if (c.analysedOn == loop && SameBits(t, c.tKey)) return c.analysis;
     LoopAnalysis analysis = loop_analysis::AnalyseValues(loop->path, LoopValuesOnPath(*loop, m_compensator), &T);
+    JudgeOverFrame(loop->frame.get(), m_compensator, analysis, true);
     c.analysedOn = loop;
     c.tKey = std::move(t);
     c.analysis = analysis;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace sampled_loop {
@@ -34,6 +35,23 @@ double sanePositive(double x) { return std::isfinite(x) && x > 0 ? x : 0.0; }
 
 } // namespace
 
+Frame FrameOf(double ratio)
+{
+    Frame best;
+    if (!(ratio > 0) || !std::isfinite(ratio)) return best;
+    double apart = std::numeric_limits<double>::infinity();
+    for (int q = 1; q <= kLongestFrame; ++q) {
+        const double p = std::max(1.0, std::round(ratio * q));
+        const double off = std::fabs(p / q - ratio);
+        if (off < apart - 1e-12 * ratio) {
+            apart = off;
+            best = {q, static_cast<int>(p)};
+        }
+        if (off <= 1e-9 * ratio) break;
+    }
+    return best;
+}
+
 double LoadingPeriodStart(double tsync, double Te, double firstEdge)
 {
     if (!(Te > 0)) return 0;
@@ -56,6 +74,16 @@ Complex Timing::At(double w) const
             for (int k = 0; k < periods; ++k) comb += delayAt(w, k * Te);
             edgesAt = dv::MulPlain(edgesAt, comb / static_cast<double>(periods));
         }
+        if (framePeriods > 1) {
+            // The mean over the frame's offsets, i·spreadStep for i = 0 .. framePeriods − 1.
+            Complex spread(0.0, 0.0), turn(1.0, 0.0);
+            const Complex step = delayAt(w, spreadStep);
+            for (int i = 0; i < framePeriods; ++i) {
+                spread += turn;
+                turn = dv::MulPlain(turn, step);
+            }
+            edgesAt = dv::MulPlain(edgesAt, spread / static_cast<double>(framePeriods));
+        }
         return dv::MulPlain(delayAt(w, start), edgesAt);
     }
     case kHold: {
@@ -72,7 +100,7 @@ double Timing::MeanDelay() const
 {
     switch (kind) {
     case kEdges: {
-        double t = start + 0.5 * (periods - 1) * Te;
+        double t = start + 0.5 * (periods - 1) * Te + 0.5 * (framePeriods - 1) * spreadStep;
         for (int i = 0; i < edges; ++i) t += share[i] * edgeAt[i];
         return t;
     }
@@ -120,27 +148,45 @@ Timing DigitalTiming(const CMetaFunci& compensator, const CPlant& plant)
     const double fe = 1 / Te;
     t.compensatorFs = fs;
     t.start = LoadingPeriodStart(p[1], Te, t.edgeAt[0]);
+    const double tsync = sanePositive(p[1]);
     if (fs > fe) {
         // Sampling faster than the modulation: each period loads one compare value, the last one
         // ready by its first moved edge, and the compensator's other outputs are lost. The loop is
         // sampled once a period. With samples in step with the periods that value is always the
-        // same time before the edge; otherwise on average half a sampling period more than the
-        // computation.
+        // same time before the edge.
         t.fs = fe;
-        const double n = fs / fe, Ts = 1 / fs, tsync = sanePositive(p[1]);
-        if (std::fabs(n - std::round(n)) <= 1e-9 * n)
+        const double n = fs / fe, Ts = 1 / fs;
+        if (std::fabs(n - std::round(n)) <= 1e-9 * n) {
             t.start = Ts * std::ceil((tsync - t.edgeAt[0]) / Ts - 1e-9);
-        else
-            t.start = tsync + 0.5 * Ts - t.edgeAt[0];
+            return t;
+        }
     } else if (fs < fe) {
-        // Sampling slower than the modulation: each sample serves a whole number of periods, or,
-        // where the periods do not divide the sampling period, on average half the difference
-        // later.
+        // Sampling slower than the modulation: each sample serves a whole number of periods.
         const double n = fe / fs;
         const double whole = std::round(n);
-        if (std::fabs(n - whole) <= 1e-9 * n && whole <= 64) t.periods = static_cast<int>(whole);
-        else t.start += 0.5 * (1 / fs - Te);
+        if (std::fabs(n - whole) <= 1e-9 * n) {
+            if (whole <= 64) t.periods = static_cast<int>(whole);
+            else t.start += 0.5 * (1 / fs - Te);
+            return t;
+        }
+        t.fs = fe;
+    } else {
+        return t;
     }
+    // Out of step: the frame of q periods holding p samples (p/q = fs/fe in lowest terms, or the
+    // nearest ratio whose frame is at most kLongestFrame periods). Period k's edge at k·Te + e
+    // takes the sample n = ⌊(k·Te + e − tsync)/Ts⌋, ready tsync + τk before it; k·Te over the
+    // frame falls on every multiple of Ts/q modulo Ts once, so the τk are c + i·Ts/q, c the
+    // least.
+    const Frame frame = FrameOf(fs * Te);
+    t.framePeriods = frame.periods;
+    t.frameSamples = frame.samples;
+    const double Ts = Te * frame.periods / frame.samples;
+    t.spreadStep = Ts / frame.periods;
+    double c = std::fmod(t.edgeAt[0] - tsync, t.spreadStep);
+    if (c < 0) c += t.spreadStep;
+    if (c > t.spreadStep * (1 - 1e-9)) c = 0;
+    t.start = tsync + c - t.edgeAt[0];
     return t;
 }
 

@@ -7,6 +7,7 @@
 // e^(jωTs) is the continuous part of the loop (modulator, power stage, sensor) at ω and at every
 // image ω + m·ωs, each seen through that timing. Its response repeats itself every fs and mirrors
 // itself about fs/2, so nothing above fs/2 is new.
+#include <cmath>
 #include <complex>
 #include <functional>
 #include <vector>
@@ -41,11 +42,23 @@ struct Timing {
     // the edges of each of them.
     int periods = 1;
     double Te = 0; // modulation period (s)
+    // Sampling and modulation out of step (a ratio fs/fe = samples/frame periods that is not
+    // whole): the loop repeats itself over a frame of `framePeriods` modulation periods holding
+    // `frameSamples` samples. Each period loads the last output ready by its first moved edge,
+    // which lies the computation plus one of framePeriods offsets, spreadStep apart, after its
+    // sample: a response to a sine at w, read back at w, sees the mean of those delays' responses
+    // (`start` holds the least). 1 and 1 for a loop in step.
+    int framePeriods = 1, frameSamples = 1;
+    double spreadStep = 0;
 
     bool Sampled() const { return kind != kNone && fs > 0; }
     // Whether the compensator runs faster than the loop's sampling: its outputs between the ones
     // loaded are lost, and its response differs from one image of the loop to the next.
-    bool Decimated() const { return Sampled() && compensatorFs > fs * (1 + 1e-9); }
+    // So does one sampling out of step with the modulation, faster or slower: the loop is read
+    // at the modulation frequency, each image through the compensator at its own.
+    bool Decimated() const { return Sampled() && std::fabs(compensatorFs - fs) > 1e-9 * fs; }
+    // Whether sampling and modulation are out of step (framePeriods > 1).
+    bool OutOfStep() const { return Sampled() && kind == kEdges && framePeriods > 1; }
     // The response at angular frequency w (rad/s).
     Complex At(double w) const;
     // The delay the loop sees at low frequencies (the mean time from the sample to the switch).
@@ -62,6 +75,16 @@ Timing LoopTiming(const CDocDat* record, const CPlant& plant);
 // An analog modulator fed by a converter that holds the compensator's output for 1/fs, the
 // computation taking td before it.
 Timing HeldTiming(double fs, double td);
+
+// The frame over which sampling at `ratio` times the modulation frequency and the modulation
+// realign: `periods` modulation periods holding `samples` samples, samples/periods = ratio in
+// lowest terms; a ratio that needs a frame longer than kLongestFrame periods is taken as the
+// nearest whose frame fits.
+constexpr int kLongestFrame = 64;
+struct Frame {
+    int periods = 1, samples = 1;
+};
+Frame FrameOf(double ratio);
 
 // The modulation period in which a duty cycle computed tsync after its sample takes effect, for
 // a modulation period Te whose first moved edge lies `firstEdge` into it: the first period start

@@ -44,14 +44,14 @@ inline std::unique_ptr<CCtrolDoc> Type3Design()
     return doc;
 }
 
-// Single loop with a digital PI sampled at 200 kHz, floating-point coefficients, at 20 kHz with
-// 30° (the buck lags by 133° there, the 1.6 µs from sample to switch another 11.5°: the PI adds
-// −5.5°).
+// Single loop with a digital PI sampled at the switching frequency (250 kHz), floating-point
+// coefficients, at 20 kHz with 30° (the buck lags by 136° there, the 1.1 µs from sample to switch
+// another 8°: the PI adds −6°).
 inline std::unique_ptr<CCtrolDoc> DigitalPiDesign()
 {
     auto doc = NewDoc(CCtrolDoc::kDesignSingleLoop);
     Loop l = VoltageLoop(56);
-    const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 200000, 1, 8, 16, 0, 0};
+    const double p[13] = {1024, 0, 1, 0, 0, 3.3, 12, 250000, 1, 8, 16, 0, 0};
     l.compensator.Clear();
     EXPECT_EQ(l.compensator.SetParameters(56, 0, 13, p), 1);
     l.compensator.m_type = 56;

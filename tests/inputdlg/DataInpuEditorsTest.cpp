@@ -188,7 +188,9 @@ TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
     // Record: computation delay 1 us, trailing edge, ADC 0 .. 3.3 V with 12 bits, on the 250 kHz
     // buck (D = 3.3/12, Te = 4 us). The modulator's delay is the mean from the sample to the switch:
     // at 250 kHz the duty cycle is ready before the period's trailing edge at D·Te = 1.1 us; at
-    // 100 kHz each sample serves 2.5 modulation periods, on average 3 us more.
+    // 100 kHz each sample serves 2.5 modulation periods: over the 5 periods in which sampling and
+    // switching realign, the edges come 0, 4, 8, 2 and 6 us after the first one the sample's output
+    // reaches, on average 4 us more.
     const struct {
         double fs, fmin, fmax;
         double delay, newMax, newMin;
@@ -197,7 +199,7 @@ TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
         {250e3, 1, 999e3, 1.1e-6, 124875, 1,
          {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 124875 Hz.\nYou "
           "shouldn't modify this parameter later on."}},
-        {100e3, 80000, 999e3, 4.1e-6, 49950, 24975,
+        {100e3, 80000, 999e3, 5.1e-6, 49950, 24975,
          {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 49950 Hz.\nYou "
           "shouldn't modify this parameter later on.",
           "Minimum frequency must be less than maximum frequency, it will be changed accordingly"}},

@@ -225,11 +225,12 @@ void setDigital(CMetaFunci& e, int type, double fs)
 TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
 {
     CDocDat d;
-    // The voltage-mode loop at 20 kHz, where the buck lags by about 133° and the 1.6 µs from sample
-    // to switch another 11.5°: a margin of 30° asks the PI for −5.5°, which a zero just inside the
-    // integrator's pole gives.
+    // The voltage-mode loop at 20 kHz, sampled at the switching frequency, where the buck lags by
+    // about 136° and the 1.1 µs from sample to switch (the trailing edge of the same period)
+    // another 8°: a margin of 30° asks the PI for −6°, which a zero just inside the integrator's
+    // pole gives.
     VoltageModeBuckLoop(d, 56, 20000, 30);
-    setDigital(d.m_compensator, 56, 200000);
+    setDigital(d.m_compensator, 56, 250000);
     d.m_values.savedManualFreqs = {1, 2, 3, 4, 5};
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     const cplx T = LoopGainAt(d, 20000);
@@ -241,7 +242,7 @@ TEST(LoopDesign, DigitalDesignPlacesTheLoopAndKeepsTheManualFrequencies)
 
     // The continuous set is R(z) at z = 1 + s·Ts, in both coefficient sets.
     const CDigitalCompAlgor& a = d.m_compensator.m_digitalComp;
-    const double Ts = 1 / 200000.0;
+    const double Ts = 1 / 250000.0;
     const cplx s(-300.0, 4000.0);
     const cplx z = 1.0 + s * Ts;
     const cplx want = (a.b0 * z * z + a.b1 * z + a.b2) / (a.a0 * z * z + a.a1 * z + a.a2);
@@ -350,7 +351,7 @@ TEST(LoopDesign, DigitalPIAskedForLeadHasNoSolutionAndKeepsItsLastDesign)
 {
     CDocDat d;
     VoltageModeBuckLoop(d, 56, 20000, 30);
-    setDigital(d.m_compensator, 56, 200000);
+    setDigital(d.m_compensator, 56, 250000);
     ASSERT_EQ(d.CalculateRegulator(0, 0, nullptr), 1);
     const CDigitalCompAlgor before = d.m_compensator.m_digitalComp;
     const cplx A = (1 / 1.8) * (2.5 / 3.3) * OwnBuckControlToOutput(*d.GetPlant(), {0.0, kTwoPi * 20000});
