@@ -152,6 +152,9 @@ public:
     // output where the switch isolates it). Its phase is the lag a single averaged pole misses
     // in the upper part of the band. 1 in continuous conduction and where the slopes give no fall.
     Complex EvalDcmPulseGain(Complex s, const CTrafunci0& set) const;
+    // The modulator's law by which the control voltage sets the on-time outside continuous
+    // conduction, the pulse gain included.
+    pcmc_law::Law DcmControlLaw(Complex s, const CTrafunci0& set) const;
     // Fills the peak-current-mode set of the plant; 0 in the base. Also known as FillTrafunci0.
     virtual int GetPcmcCode(CTrafunci0& set);
     // The outer-loop function of a double-loop plant, x being the inner closed loop at s.

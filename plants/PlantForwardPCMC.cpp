@@ -94,7 +94,9 @@ double CPlantForwardPCMC::GetPeakCurrent(double a, double b, const CTrafunci0& s
 double CPlantForwardPCMC::GetOutputFeedbackGain(double a, double b, const CTrafunci0& set) const
 {
     if (set.m_mode == 0) return (1.0 - 2.0 * set.D) * set.Nt * a / (2.0 * set.L * set.Fsw);
-    return (set.Nt * a * set.ramp / set.L) / slopeSum(set, a, b);
+    // A higher output voltage slows the reflected rise, so that the comparator is reached later:
+    // the on-time grows, a feedback of the buck's sign.
+    return -(set.Nt * a * set.ramp / set.L) / slopeSum(set, a, b);
 }
 
 double CPlantForwardPCMC::GetRippleValue(double a, double b, const CTrafunci0& set) const
@@ -151,7 +153,7 @@ bool CPlantForwardPCMC::GetResetRatioFromDuty(double x, double& out) const
 pcmc_law::Law CPlantForwardPCMC::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) const
 {
     if (set.m_mode == 0) return pcmc_law::Sampled(set, s, set.Nt * Rs);
-    return pcmc_law::WithPulseGain(pcmc_law::Averaged(set.Fm, 0.0, set.kf, set.V31), EvalDcmPulseGain(s, set));
+    return DcmControlLaw(s, set);
 }
 
 Complex CPlantForwardPCMC::EvalPcmcFunc(Complex s, const CTrafunci0& set) const

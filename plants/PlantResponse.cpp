@@ -104,8 +104,11 @@ double CPlant::GetRippleValue(double a, double b, const CTrafunci0& set) const
 Complex CPlant::EvalPcmcFunc(Complex s, const CTrafunci0& set) const
 {
     const Complex F0 = set.m_fun[0].getValue(s.real(), s.imag());
-    if (set.m_mode != 0) return set.Fm * F0 * EvalDcmPulseGain(s, set);
     const Complex F2 = set.m_fun[2].getValue(s.real(), s.imag());
+    if (set.m_mode != 0) {
+        const pcmc_law::Ratio G = pcmc_law::ControlToOutput(DcmControlLaw(s, set), F0, F2);
+        return dv::DivideScaled(G.num, G.den);
+    }
     const pcmc_law::Ratio G = pcmc_law::ControlToOutput(GetPcmcLaw(s, set, set.S), F0, F2);
     return dv::DivideScaled(G.num, G.den);
 }
@@ -114,6 +117,14 @@ pcmc_law::Law CPlant::GetPcmcLaw(Complex s, const CTrafunci0& set, double Rs) co
 {
     if (set.m_mode == 0) return pcmc_law::Sampled(set, s, Rs);
     return pcmc_law::WithPulseGain(pcmc_law::Averaged(set.Fm, Rs, set.kf, set.V31), EvalDcmPulseGain(s, set));
+}
+
+// The current starts every period from zero and keeps no state of its own: its sensing is all in
+// the modulator's gain Fm = Fsw/(sensed rise + ramps), and the output voltage reaches the on-time
+// only through the slope of the rise (kf).
+pcmc_law::Law CPlant::DcmControlLaw(Complex s, const CTrafunci0& set) const
+{
+    return pcmc_law::WithPulseGain(pcmc_law::Averaged(set.Fm, 0.0, set.kf, set.V31), EvalDcmPulseGain(s, set));
 }
 
 // With ton = D·T the on-time and t2 = ton·m1/m2 the fall, the turn-off δt later raises the

@@ -11,6 +11,7 @@
 #include "tests/helpers/SinglePhaseCircuitModels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -172,6 +173,89 @@ private:
     Stage stage_;
     Sensor sensor_;
     PeakCurrentModulator m_;
+};
+
+// Peak current mode in discontinuous conduction. The inductor current starts every period from
+// zero, so the current loop keeps no state of its own: the stage is the output network (C with Rc,
+// beside the load) fed by the current the period hands the output, a function io(vc, vo) read off
+// the period's waveform: the on-time ends where the sensed current plus the ramps reach vc, the
+// current rises by m1 and falls by m2 to zero, and the output takes the share γon of it while the
+// switch conducts and γoff after. A later turn-off raises the current over the whole fall and,
+// where γon differs from γoff, moves the peak from one share to the other: per unit of delay the
+// output gets (γon − γoff)·ip at the turn-off and γoff·(m1 + m2) over the fall t2 after it, whose
+// transform, relative to its DC value, shapes the control's way. The closed loop's state matrix
+// takes it as the lag 1/(1 + s·τ), τ the pulse's mean delay.
+class PeakCurrentDcmLoop : public AnalogLoop {
+public:
+    PeakCurrentDcmLoop(const StageValues& v, double fs, const Sensor& sensor, double Ri, double Se, double Gp,
+                       double Lm = 0)
+        : sensor_(sensor), Gp_(Gp)
+    {
+        double gOn = 1, gOff = 1;
+        switch (v.topology) {
+        case Topology::kBuck: case Topology::kForward: break;
+        case Topology::kBoost: case Topology::kBuckBoost: gOn = 0; break;
+        case Topology::kFlyback: gOn = 0, gOff = 1 / v.n; break;
+        }
+        // The period at a control voltage vc and an output voltage vo: its on-time, its peak, its
+        // fall, and the current the output receives on average.
+        struct Period {
+            double ton, ip, t2, io;
+        };
+        const auto period = [&](double vc, double vo) {
+            StageValues at = v;
+            at.Vo = vo;
+            const SensedSlopes sl = SensedSlopesOf(at, Lm);
+            Period p;
+            p.ton = vc / (Ri * sl.scale * sl.m1 + Se + Ri * sl.magnetizing);
+            p.ip = sl.m1 * p.ton;
+            p.t2 = p.ip / sl.m2;
+            p.io = fs * p.ip * (gOn * p.ton + gOff * p.t2) / 2;
+            return p;
+        };
+        // io grows with vc², and at the operating point feeds the load Vo·G.
+        const double vc = std::sqrt(v.Vo * v.loadConductance / period(1, v.Vo).io);
+        const Period op = period(vc, v.Vo);
+        gc_ = 2 * op.io / vc;
+        const double h = 1e-6 * v.Vo;
+        go_ = -(period(vc, v.Vo + h).io - period(vc, v.Vo - h).io) / (2 * h);
+        const SensedSlopes sl = SensedSlopesOf(v, Lm);
+        atTurnOff_ = (gOn - gOff) * op.ip;
+        overFall_ = gOff * (sl.m1 + sl.m2);
+        t2_ = op.t2;
+        const double charge = atTurnOff_ + overFall_ * t2_;
+        tau_ = overFall_ * t2_ * t2_ / 2 / charge;
+        const double R = 1 / v.loadConductance;
+        nZ_ = {R, R * v.Rc * v.C};
+        dZ_ = {1, (R + v.Rc) * v.C};
+    }
+    Complex ControlToOutput(Complex s) const
+    {
+        const Complex nZ = nZ_[0] + s * nZ_[1], dZ = dZ_[0] + s * dZ_[1];
+        return gc_ * nZ / (dZ + go_ * nZ) * Pulse(s);
+    }
+    // The pulse's transform over its DC value.
+    Complex Pulse(Complex s) const
+    {
+        const Complex fall = std::abs(s * t2_) < 1e-6 ? Complex(t2_) : (1.0 - std::exp(-s * t2_)) / s;
+        return (atTurnOff_ + overFall_ * fall) / (atTurnOff_ + overFall_ * t2_);
+    }
+    Complex WithoutCompensator(Complex s) const override { return sensor_.At(s) * Gp_ * ControlToOutput(s); }
+    Mat ClosedLoop(const Compensator& k) const override
+    {
+        const RealPolynomial num = Times({gc_}, nZ_), den = Times(PlusTimes(dZ_, go_, nZ_), {1, tau_});
+        Diagram d;
+        const int g = d.Add(TransferBlock(num, den)), se = d.Add(SensorBlock(sensor_)), co = d.Add(CompensatorBlock(k));
+        d.Wire(se, 0, g, 0, 1);
+        d.Wire(co, 0, se, 0, 1);
+        d.Wire(g, 0, co, 0, Gp_);
+        return d.ClosedLoop();
+    }
+
+private:
+    Sensor sensor_;
+    double Gp_ = 1, gc_ = 0, go_ = 0, tau_ = 0, atTurnOff_ = 0, overFall_ = 0, t2_ = 0;
+    RealPolynomial nZ_, dZ_;
 };
 
 // Both loops of a double loop: the inner loop senses a current (iL or iD) and drives the duty

@@ -163,6 +163,9 @@ struct Combination {
     int other = 0;       // the other loop's
     double fsRatio = 0;  // a digital compensator's sampling frequency over the switching frequency
     int multiplier = 61; // a PFC's
+    // A peak-current design's input voltage and output power where they differ from the plant's
+    // defaults (0: the defaults): light loads, where the inductor current stops at zero.
+    double Vin = 0, Po = 0;
 };
 
 Topology TopologyOf(int plant)
@@ -363,7 +366,11 @@ bool MakePeak(Design& d, int plantId, const Combination& c, double fc, double ph
 {
     std::unique_ptr<CPlant> plant(CreatePlant(plantId));
     plant->SetDefaults();
+    if (c.Vin > 0) plant->m_Vin = c.Vin;
+    if (c.Po > 0) plant->m_Po = c.Po;
     plant->ValidateInputs();
+    // The light loads are meant to conduct discontinuously.
+    if ((c.Po > 0) != (plant->m_mode != 0)) return false;
     const PeakHardware h = PeakHardwareOf(*plant);
     if (plant->GetPcmcFlag(h.Ri, h.Se) != 1) return false;
     CMetaFunci currentSensor, pcmcModulator, sensor, modulator, compensator;
@@ -529,6 +536,12 @@ Model ModelOf(const CCtrolDoc& doc, int plantId, const Combination& c)
     }
     case Kind::kPeak: {
         const CPlant& p = *outer.GetPlant();
+        const PeakHardware h = PeakHardwareOf(p);
+        if (p.m_mode != 0) {
+            m.loop = std::make_unique<PeakCurrentDcmLoop>(StageValuesOf(p), p.m_Fsw, SensorOfElement(outer.m_sensor),
+                                                          h.Ri, h.Se, h.Gp, p.m_Lm);
+            break;
+        }
         m.loop = std::make_unique<PeakCurrentLoop>(AveragedStage(StageValuesOf(p)), SensorOfElement(outer.m_sensor),
                                                    PeakModulatorOf(p, PeakHardwareOf(p)));
         break;
@@ -658,8 +671,12 @@ Reach ReachOf(bool stable, const Margins& mg, double fc, double phM)
             else r.why = "another crossing at " + std::to_string(x.f) + " Hz has " + std::to_string(x.margin) + " deg";
         }
     }
+    // A passage that grazes −180° far further from 0 dB than the loop's nearest one (the notches
+    // of a pulse the output receives, tens of megahertz up, a hundred decibels down) changes
+    // neither the loop's stability nor the gain margin shown.
+    const std::optional<Margins::Crossing> nearest = mg.NearestPassage();
     for (const Margins::Crossing& x : mg.passages)
-        if (std::abs(x.margin) < 0.5 || x.grazing) r.edge = true;
+        if (std::abs(x.margin) < 0.5 || (x.grazing && std::abs(x.margin) < std::abs(nearest->margin) + 20)) r.edge = true;
     if (!stable && r.why.empty()) r.why = "unstable closed loop";
     if (!crossesHere && r.why.empty()) r.why = "no crossing at fc";
     r.reachable = stable && crossesHere && r.why.empty();
@@ -941,6 +958,13 @@ std::vector<Combination> Analog(Kind kind, std::initializer_list<int> types)
     return v;
 }
 
+std::vector<Combination> Light(std::initializer_list<int> types, double Vin, double Po)
+{
+    std::vector<Combination> v = Analog(Kind::kPeak, types);
+    for (Combination& c : v) c.Vin = Vin, c.Po = Po;
+    return v;
+}
+
 std::vector<Combination> WithDigital(std::vector<Combination> v, std::initializer_list<double> ratios)
 {
     for (double r : ratios)
@@ -981,6 +1005,12 @@ const std::vector<PlantSweep> kSweeps = [] {
     s.push_back({"Buck-boost (peak current mode)", 82, Analog(Kind::kPeak, analog)});
     s.push_back({"Flyback (peak current mode)", 83, Analog(Kind::kPeak, analog)});
     s.push_back({"Forward (peak current mode)", 84, Analog(Kind::kPeak, analog)});
+    // Peak current mode at light loads, the inductor current stopping at zero each period.
+    s.push_back({"Buck (peak current mode, discontinuous)", 80, Light(analog, 0, 0.2)});
+    s.push_back({"Boost (peak current mode, discontinuous)", 81, Light(analog, 200, 100)});
+    s.push_back({"Buck-boost (peak current mode, discontinuous)", 82, Light(analog, 0, 2)});
+    s.push_back({"Flyback (peak current mode, discontinuous)", 83, Light(analog, 0, 0.5)});
+    s.push_back({"Forward (peak current mode, discontinuous)", 84, Light(analog, 0, 100)});
     // Average current: each loop swept with the other a Type 2 (inner) or a Type 3 (outer).
     for (const auto& [name, id] : std::initializer_list<std::pair<const char*, int>>{
              {"Buck (average current)", 40}, {"Boost (average current)", 41}, {"Boost (average diode current)", 42},

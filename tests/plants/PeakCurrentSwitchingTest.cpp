@@ -471,16 +471,18 @@ TEST(PeakCurrentSwitching, DiscontinuousCircuitsResponseAtLowFrequencyIsTheSlope
     }
 }
 
-// The plant's control-to-output response in discontinuous conduction from fs/50 to fs/2.5 against
-// the circuit's: within 1 dB, and 3° up to fs/10, 6° at fs/5, 10° at fs/3 and fs/2.5. A single
-// averaged pole lags the circuit by 8° or more at fs/10 and by 30° or more at fs/2.5.
+// The plant's control-to-output response in discontinuous conduction from fs/100000 to fs/2.5
+// against the circuit's: within 1 dB, and 3° up to fs/10, 6° at fs/5, 10° at fs/3 and fs/2.5. A
+// single averaged pole lags the circuit by 8° or more at fs/10 and by 30° or more at fs/2.5; the
+// buck-derived stages also lose the output voltage's hold on their rise below the load's pole (2
+// to 7 dB at fs/100000).
 TEST(PeakCurrentSwitching, DiscontinuousControlToOutputFollowsTheSwitchingCircuit)
 {
     for (const Point& at : kDcmPoints) {
         SCOPED_TRACE(at.what);
         const Case m = Make(at);
         const CPlant& p = *m.plant;
-        for (const auto& [r, limit] : {std::pair{50.0, 3.0}, {20.0, 3.0}, {10.0, 3.0}, {5.0, 6.0}, {3.0, 10.0}, {2.5, 10.0}}) {
+        for (const auto& [r, limit] : {std::pair{100000.0, 3.0}, {10000.0, 3.0}, {1000.0, 3.0}, {50.0, 3.0}, {20.0, 3.0}, {10.0, 3.0}, {5.0, 6.0}, {3.0, 10.0}, {2.5, 10.0}}) {
             const double w = 2 * kPi * p.m_Fsw / r;
             const C want = SwitchedDcmControlToOutput(m.circuit, m.dcm, w);
             const C got = p.Evaluate(0, w);
