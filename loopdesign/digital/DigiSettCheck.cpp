@@ -11,8 +11,8 @@ CString CheckOne(const CString& text, double fsw, const char* prefix)
     if (!ElectToNumb(text, fs)) return "Sampling frequency format isn't correct";
     CString message;
     if (!IsMultipleOrSubmultiple(fs, fsw)) {
-        message.Format("%s frequency (%g Hz) must be multiple or submultiple of the switching frequency (%g Hz)",
-                       prefix, fs, fsw);
+        message.Format("%s frequency (%s) must be multiple or submultiple of the switching frequency (%s)",
+                       prefix, NumbToElectUnit(fs, "Hz").c_str(), NumbToElectUnit(fsw, "Hz").c_str());
         return message;
     }
     if (!IsSamplingFrequencyInRange(fs, fsw)) return SamplingRangeRefusal(prefix, fs, fsw);
@@ -24,9 +24,10 @@ CString CheckOne(const CString& text, double fsw, const char* prefix)
 CString SamplingRangeRefusal(const char* prefix, double fs, double fsw)
 {
     CString message;
-    message.Format("%s frequency (%g Hz) must be between %g Hz and %g Hz, from a hundredth to a hundred times the "
-                   "switching frequency (%g Hz)",
-                   prefix, fs, fsw / kSamplingRatioLimit, fsw * kSamplingRatioLimit, fsw);
+    message.Format("%s frequency (%s) must be between %s and %s, from a hundredth to a hundred times the "
+                   "switching frequency (%s)",
+                   prefix, NumbToElectUnit(fs, "Hz").c_str(), NumbToElectUnit(fsw / kSamplingRatioLimit, "Hz").c_str(),
+                   NumbToElectUnit(fsw * kSamplingRatioLimit, "Hz").c_str(), NumbToElectUnit(fsw, "Hz").c_str());
     return message;
 }
 

@@ -125,9 +125,9 @@ CString CheckSamplingFrequency(const Texts& texts, double fsw, int& text)
         text = e.text;
         if (e.text == kFs && !IsMultipleOrSubmultiple(x, fsw)) {
             CString message;
-            message.Format("Sampling frequency (%g Hz) must be multiple or submultiple of the switching frequency "
-                           "(%g Hz)",
-                           x, fsw);
+            message.Format("Sampling frequency (%s) must be multiple or submultiple of the switching frequency "
+                           "(%s)",
+                           NumbToElectUnit(x, "Hz").c_str(), NumbToElectUnit(fsw, "Hz").c_str());
             return message;
         }
         if (!IsSamplingFrequencyInRange(x, fsw)) return SamplingRangeRefusal(e.prefix, x, fsw);

@@ -59,35 +59,35 @@ TEST(DigiSett, RefusalsNameTheirFieldAndTheBitsNumberItsRange)
         {1, "100k", "", "12", "12", ""},
         {1, "300k", "", "12", "12", ""},
         {1, "150k", "", "12", "12",
-         "Sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+         "Sampling frequency (150 kHz) must be multiple or submultiple of the switching frequency (100 kHz)" + single},
         {1, "abc", "", "12", "12", "Sampling frequency format isn't correct" + single},
         {1, "0", "", "12", "12",
-         "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+         "Sampling frequency (0 Hz) must be multiple or submultiple of the switching frequency (100 kHz)" + single},
         {1, "-1", "", "12", "12",
-         "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)" + single},
+         "Sampling frequency (-1 Hz) must be multiple or submultiple of the switching frequency (100 kHz)" + single},
         {2, "150k", "100k", "12", "12",
-         "Outer loop sampling frequency (150000 Hz) must be multiple or submultiple of the switching frequency "
-         "(100000 Hz)" + outer},
+         "Outer loop sampling frequency (150 kHz) must be multiple or submultiple of the switching frequency "
+         "(100 kHz)" + outer},
         {3, "100k", "70k", "12", "12",
-         "Inner loop sampling frequency (70000 Hz) must be multiple or submultiple of the switching frequency "
-         "(100000 Hz)" + inner},
+         "Inner loop sampling frequency (70 kHz) must be multiple or submultiple of the switching frequency "
+         "(100 kHz)" + inner},
         {2, "100k", "x", "12", "12", "Sampling frequency format isn't correct" + inner},
         // Whole ratios all (every double above 2^53 is whole), but no sampling a controller does:
         // a hundredth to a hundred times the switching frequency, both ends taken.
         {1, "1e308", "", "12", "12",
-         "Sampling frequency (1e+308 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)" + single},
+         "Sampling frequency (1.000e+308 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred times "
+         "the switching frequency (100 kHz)" + single},
         {1, "1e12", "", "12", "12",
-         "Sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)" + single},
+         "Sampling frequency (1.000e+12 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred times "
+         "the switching frequency (100 kHz)" + single},
         {1, "500", "", "12", "12",
-         "Sampling frequency (500 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times the "
-         "switching frequency (100000 Hz)" + single},
+         "Sampling frequency (500 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred times the "
+         "switching frequency (100 kHz)" + single},
         {1, "1k", "", "12", "12", ""},
         {1, "10M", "", "12", "12", ""},
         {3, "100k", "1e12", "12", "12",
-         "Inner loop sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a "
-         "hundred times the switching frequency (100000 Hz)" + inner},
+         "Inner loop sampling frequency (1.000e+12 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a "
+         "hundred times the switching frequency (100 kHz)" + inner},
         // The bits number: its range, its ends, and the inner loop's only where there is one.
         {1, "100k", "", "0", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},
         {1, "100k", "", "65", "12", "Please enter an integer between 2 and 64.\n\nField: Single loop: Bits number"},

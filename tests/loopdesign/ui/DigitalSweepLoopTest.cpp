@@ -124,16 +124,16 @@ TEST_F(DigitalSweepLoop, OutOfRangeSamplingIsRefusedAndChangesNothing)
         std::string refusal;
     } cases[] = {
         {CDigiSweep::IDC_FS_MAX, "1e308",
-         "Maximum sampling frequency (1e+308 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred "
-         "times the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Maximum"},
+         "Maximum sampling frequency (1.000e+308 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred "
+         "times the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Maximum"},
         {CDigiSweep::IDC_FS, "1e12",
-         "Sampling frequency (1e+12 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred times "
-         "the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Value"},
+         "Sampling frequency (1.000e+12 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred times "
+         "the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Value"},
         {CDigiSweep::IDC_FS_MIN, "10",
-         "Minimum sampling frequency (10 Hz) must be between 1000 Hz and 1e+07 Hz, from a hundredth to a hundred "
-         "times the switching frequency (100000 Hz)\n\nField: Sampling frequency (Hz): Minimum"},
+         "Minimum sampling frequency (10 Hz) must be between 1 kHz and 10 MHz, from a hundredth to a hundred "
+         "times the switching frequency (100 kHz)\n\nField: Sampling frequency (Hz): Minimum"},
         {CDigiSweep::IDC_FS, "147.221k",
-         "Sampling frequency (147221 Hz) must be multiple or submultiple of the switching frequency (100000 Hz)"
+         "Sampling frequency (147.221 kHz) must be multiple or submultiple of the switching frequency (100 kHz)"
          "\n\nField: Sampling frequency (Hz): Value"},
     };
     const CMetaFunci before = r.m_compensator;
