@@ -29,10 +29,11 @@ Complex Cross(const ThreePhaseLoopElements::Response& h, Complex s, double w)
     return Complex(0.0, 0.5) * (ThreePhaseInputs::Eval(h, s + jw) - ThreePhaseInputs::Eval(h, s - jw));
 }
 
+// A line of the C code, which the circuit simulator reads: its numbers keep the form they always had.
 void Line(CString& text, const char* label, double value)
 {
     text += label;
-    text += NumbToElect(value, true);
+    text += NumbToElectForFiles(value, true);
     text += "\r\n";
 }
 

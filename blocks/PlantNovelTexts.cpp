@@ -15,6 +15,14 @@ void Line(CString& text, const char* label, double value)
     text += "\r\n";
 }
 
+// A line of the C code, which the circuit simulator reads: its numbers keep the form they always had.
+void CodeLine(CString& text, const char* label, double value)
+{
+    text += label;
+    text += NumbToElectForFiles(value, true);
+    text += "\r\n";
+}
+
 // One script line: the label's "%e" conversion of the value, CR LF.
 void ScriptLine(CString& text, const char* name, double value)
 {
@@ -62,13 +70,13 @@ CString CPlantNovel::GetCCodeBlock()
 {
     const Values& v = m_values;
     CString c = "// Power Stage\r\n";
-    Line(c, "E = ", v.E);
-    Line(c, "Fline = ", v.fline);
+    CodeLine(c, "E = ", v.E);
+    CodeLine(c, "Fline = ", v.fline);
     for (const TextValue& t : FilterTextValues()) Line(c, t.codeLabel, t.value);
-    Line(c, "rCfo = ", v.Rc);
-    Line(c, "Cfo = ", v.C);
-    Line(c, "R = ", GetRload());
-    Line(c, "Vo = ", v.Vo);
+    CodeLine(c, "rCfo = ", v.Rc);
+    CodeLine(c, "Cfo = ", v.C);
+    CodeLine(c, "R = ", GetRload());
+    CodeLine(c, "Vo = ", v.Vo);
     return c;
 }
 

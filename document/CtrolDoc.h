@@ -134,7 +134,9 @@ public:
     // ---- end of the report texts ----
     // ---- Text exports (CtrolDocExport.cpp) ----
     // Every text is built in memory with CR LF after each line, numbers as "%g" in the C locale,
-    // and written in one piece through the safe write.
+    // and written in one piece through the safe write. The tables keep these bytes, for the
+    // programs (and this one) that read them back; the report, written for a person, is not one
+    // of them (WriteReadableText).
     // Column separator of an index: 1 a blank, 2 a comma, anything else a tab.
     static const char* ExportSeparator(int separator);
     // Bode table of curve `id` of `source` over n points from f1 to f2 (spacing 1 linear, any
@@ -155,6 +157,11 @@ public:
     // Writes an export text; on failure shows "File\n<path>\ncouldn't be exported" and leaves any
     // existing file as it was.
     static bool WriteExportText(const CString& path, const CString& text);
+    // The bytes of a text written for a person to read in any editor: UTF-8 with LF line ends,
+    // from the Windows-1252 text with CR LF that the program builds ("\xBA" becomes C2 BA).
+    static std::vector<std::uint8_t> ReadableTextBytes(const CString& text);
+    // WriteExportText of ReadableTextBytes.
+    static bool WriteReadableText(const CString& path, const CString& text);
 
     // What the export dialogs answer on OK.
     struct BodeExportChoice {

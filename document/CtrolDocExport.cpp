@@ -83,6 +83,17 @@ bool Contains(const std::vector<int>& ids, int id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Writes the bytes in one piece; on failure says so and leaves any existing file as it was.
+bool WriteExportBytes(const CString& path, const std::vector<std::uint8_t>& bytes)
+{
+    if (dv::WriteFileSafely(path, bytes))
+        return true;
+    CString message;
+    message.Format("File\n%s\ncouldn't be exported", path.c_str());
+    AfxMessageBox(message, MB_OK);
+    return false;
+}
+
 } // namespace
 
 const char* CCtrolDoc::ExportSeparator(int separator)
@@ -93,13 +104,25 @@ const char* CCtrolDoc::ExportSeparator(int separator)
 bool CCtrolDoc::WriteExportText(const CString& path, const CString& text)
 {
     const char* p = text.c_str();
-    std::vector<std::uint8_t> bytes(p, p + text.GetLength());
-    if (dv::WriteFileSafely(path, bytes))
-        return true;
-    CString message;
-    message.Format("File\n%s\ncouldn't be exported", path.c_str());
-    AfxMessageBox(message, MB_OK);
-    return false;
+    return WriteExportBytes(path, std::vector<std::uint8_t>(p, p + text.GetLength()));
+}
+
+std::vector<std::uint8_t> CCtrolDoc::ReadableTextBytes(const CString& text)
+{
+    const std::string utf8 = text.ToUtf8();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue;
+        bytes.push_back(static_cast<std::uint8_t>(utf8[i]));
+    }
+    return bytes;
+}
+
+bool CCtrolDoc::WriteReadableText(const CString& path, const CString& text)
+{
+    return WriteExportBytes(path, ReadableTextBytes(text));
 }
 
 bool CCtrolDoc::MakeBodeTable(int id, double f1, double f2, int n, int spacing, int separator,
@@ -392,11 +415,11 @@ bool CCtrolDoc::ExportTransientChosen(int kind, const CString& offsetText, const
 bool CCtrolDoc::OnReportToTextFile()
 {
     CString path;
-    if (!SelectFileToSave("txt", kTxtFilter, "Saving transfer function...", path))
+    if (!SelectFileToSave("txt", kTxtFilter, "Saving report...", path))
         return false;
     CString text;
     GetFullReportText(text);
-    return WriteExportText(path, text);
+    return WriteReadableText(path, text);
 }
 
 bool CCtrolDoc::OnReportToNotepad()

@@ -37,13 +37,6 @@ public:
     }
     void Line(const CString& text) { Line(text.c_str()); }
     void Rule() { Line(kRule); }
-    // A line of a "%g" format.
-    void G(const char* format, double value)
-    {
-        CString line;
-        line.Format(format, value);
-        Line(line);
-    }
     // A line of a "%d" format; the value is truncated towards zero first.
     void D(const char* format, double value)
     {
@@ -91,14 +84,14 @@ CString RunningLoopText(const CDocDat& record)
         r.Line("        fc  ( Hz ) = no 0 dB crossing");
     } else {
         r.S("        fc  ( Hz ) = %s", a.Least().Fc);
-        r.G("        PhM (\xBA ) = %g", a.Least().PhM);
+        r.S("        PhM (\xBA ) = %s", a.Least().PhM);
     }
     // The gain margin of an unstable loop does not apply.
     if (!a.Stable()) {
         r.Line(CString("        GM  ( dB ) = ") + figure_names::kGainMarginUnstable);
     } else if (std::isfinite(a.gmLevelDb)) {
         r.S("        PhF ( Hz ) = %s", a.gmFrequency);
-        r.G("        GM  ( dB ) = %g", -a.gmLevelDb);
+        r.S("        GM  ( dB ) = %s", -a.gmLevelDb);
     } else {
         r.Line("        GM  ( dB ) = unbounded");
     }
@@ -168,7 +161,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
     r.Line(CString("    Frequency range (Hz) : (") + rv::En(point.fmin) + ", " + rv::En(point.fmax) + ")");
     if (!IsEquationCompensator(compensatorType)) {
         r.Line(CString("    Cross frequency (Hz) = ") + rv::En(point.getFc()));
-        r.G("    Phase margin     (\xBA) = %g", point.getPhM());
+        r.S("    Phase margin     (\xBA) = %s", point.getPhM());
     }
 
     // Plant. The plant that stands for the closed inner loop of a PFC or double-loop design is
@@ -240,7 +233,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
         }
         const double gain = rv::ConstantGain(sensor);
         switch (sensor.m_type) {
-        case 18: r.G("        Vref/Vo  = %g", gain); break;
+        case 18: r.S("        Vref/Vo  = %s", gain); break;
         case 19: {
             // The embedded divider is the compensator's own: its ratio is the reference over the
             // output voltage of the plant it senses.
@@ -249,16 +242,16 @@ CString CCtrolDoc::BuildInputReport(int loop)
             else if (IsDoubleLoopDesign(m_designType)) sensed = &m_innerRecord;
             const CPlant* sensedPlant = sensed ? sensed->GetPlant() : nullptr;
             const double Vo = sensedPlant ? sensedPlant->GetParamA() : 0.0;
-            if (Vo != 0) r.G("        Vref/Vo   = %g", rv::CompensatorReference(m_outerRecord.m_compensator) / Vo);
+            if (Vo != 0) r.S("        Vref/Vo   = %s", rv::CompensatorReference(m_outerRecord.m_compensator) / Vo);
             break;
         }
-        case 20: r.G("        Gain      = %g", gain); break;
+        case 20: r.S("        Gain      = %s", gain); break;
         case 21:
-            r.G("        Gain      = %g", gain);
-            r.G("        fphall(Hz)= %g", 1 / (kTwoPi * rv::DenominatorS1(sensor)));
+            r.S("        Gain      = %s", gain);
+            r.S("        fphall(Hz)= %s", 1 / (kTwoPi * rv::DenominatorS1(sensor)));
             break;
         case 50:
-            r.G("        Vref/Vo   = %g", gain);
+            r.S("        Vref/Vo   = %s", gain);
             r.Line(CString("        HFPole(Hz)= ") + rv::En(rv::SensorPole(sensor)));
             break;
         case 85:
@@ -280,33 +273,33 @@ CString CCtrolDoc::BuildInputReport(int loop)
         const CMetaFunci& modulator = record->m_modulator;
         const auto gmodLine = [&] {
             if (!modulator.IsEmpty() && loopKind != 2 && modulator.m_type == 23)
-                r.G("        Gmod      = %g", rv::ConstantGain(modulator));
+                r.S("        Gmod      = %s", rv::ConstantGain(modulator));
         };
         switch (compensatorType) {
         case 4: case 17: case 34: case 35:
             gmodLine();
-            r.G(loopKind == 1 ? "        R11i(Ohms)= %g" : "        R11(Ohms) = %g", compensator.m_R11);
+            r.S(loopKind == 1 ? "        R11i(Ohms)= %s" : "        R11(Ohms) = %s", compensator.m_R11);
             break;
         case 30: case 31: case 36: case 37:
-            r.G(loopKind == 1 ? "        R11i(ohms)= %g" : "        R11(ohms) = %g", compensator.m_R11);
+            r.S(loopKind == 1 ? "        R11i(ohms)= %s" : "        R11(ohms) = %s", compensator.m_R11);
             gmodLine();
             break;
         case 39: gmodLine(); break;
         case 56: case 57: {
             const auto p = [&](rv::DigitalParam k) { return rv::Digital(compensator, k); };
             r.Line("        ---------------------ADC");
-            r.G("        Vmin(V)   = %g", p(rv::kVmin));
-            r.G("        Vmax(V)   = %g", p(rv::kVmax));
+            r.S("        Vmin(V)   = %s", p(rv::kVmin));
+            r.S("        Vmax(V)   = %s", p(rv::kVmax));
             r.D("        Nbits     = %d", p(rv::kNbits));
-            r.G("        Fsamp(Hz) = %g", p(rv::kFsamp));
-            r.G("        Vref_dig  = %g", p(rv::kVrefDigital));
+            r.S("        Fsamp(Hz) = %s", p(rv::kFsamp));
+            r.S("        Vref_dig  = %s", p(rv::kVrefDigital));
             r.Line("        ------------COEFF.FORMAT");
             if (p(rv::kCoefFormat) == 0) {
                 r.Line("        Floating point");
             } else if (p(rv::kCoefFormat) == 1) {
                 r.Line("        QX.Y");
-                r.G("        X         = %g", p(rv::kX));
-                r.G("        Y         = %g", p(rv::kY));
+                r.S("        X         = %s", p(rv::kX));
+                r.S("        Y         = %s", p(rv::kY));
             }
             r.Line("        --------------------DPWM");
             const double dpwm = p(rv::kDpwmType);
@@ -315,7 +308,7 @@ CString CCtrolDoc::BuildInputReport(int loop)
             else if (dpwm == 2) r.Line("        Triangular");
             else if (dpwm == 3) r.Line("        Ad-hoc");
             r.D("        Nsteps    = %d", p(rv::kNsteps));
-            r.G("        tsync(s)  = %g", p(rv::kTsync));
+            r.S("        tsync(s)  = %s", p(rv::kTsync));
             break;
         }
         case 86: case 87:
@@ -326,17 +319,17 @@ CString CCtrolDoc::BuildInputReport(int loop)
         default: break;
         }
         if (!IsDigitalCompensator(compensatorType) && (m_designType == kDesignSingleLoop || loop == 1)) {
-            r.G("        Vp(V)     = %g", rv::CarrierPeak(compensator));
-            r.G("        Vv(V)     = %g", rv::CarrierValley(compensator));
-            r.G("        tr(sec)   = %g", rv::CarrierRiseTime(compensator));
+            r.S("        Vp(V)     = %s", rv::CarrierPeak(compensator));
+            r.S("        Vv(V)     = %s", rv::CarrierValley(compensator));
+            r.S("        tr(sec)   = %s", rv::CarrierRiseTime(compensator));
         }
         if (!IsDigitalCompensator(compensatorType) && loop != 1)
-            r.G("        Vref(V)   = %g", GetReferenceVoltage());
+            r.S("        Vref(V)   = %s", GetReferenceVoltage());
         if (loop == 0 && !IsEquationCompensator(compensatorType)) {
             if (m_designType == kDesignPfc)
-                r.G("        Vsat(V)   = %g", rv::Saturation(compensator));
+                r.S("        Vsat(V)   = %s", rv::Saturation(compensator));
             else if (m_designType == kDesignDoubleLoop)
-                r.G("        Vsat_minimum(V) = %g", 1.3 * rv::InnerSensedLevel(m_innerRecord));
+                r.S("        Vsat_minimum(V) = %s", 1.3 * rv::InnerSensedLevel(m_innerRecord));
         }
     }
 
@@ -405,7 +398,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
             if (GetInputParameters(compensator.m_equation, names, values)) {
                 for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
                     CString line;
-                    line.Format("        %s = %g", names[i].c_str(), values[i]);
+                    line.Format("        %s = %s", names[i].c_str(), rv::En(values[i]).c_str());
                     r.Line(line);
                 }
                 r.Line();
@@ -445,7 +438,7 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     r.Line();
     if (IsEquationCompensator(type)) {
         r.Line(CString("    Crossover frequency (Hz) = ") + rv::En(point.getFc()));
-        r.G("    Phase margin (\xBA) = %g", point.getPhM());
+        r.S("    Phase margin (\xBA) = %s", point.getPhM());
         r.Line();
     }
     // The gain margin of a loop whose closed loop is unstable does not apply.
@@ -458,19 +451,19 @@ void CCtrolDoc::BuildResultsReport(CDocDat* record)
     else
         r.Line("        PhF ( Hz ) = out of frequency range under study");
     if (unstable) r.Line(CString("        GM  ( dB ) = ") + figure_names::kGainMarginUnstable);
-    else if (v.phaseCrossover > 0) r.G("        GM  ( dB ) = %g", v.gainMargin);
+    else if (v.phaseCrossover > 0) r.S("        GM  ( dB ) = %s", v.gainMargin);
     else r.Line("        GM  ( dB ) = ...");
     // An attenuation that does not apply (no switching frequency) is left empty.
     const double attenuation = point.getAttenuationFsw();
     if (attenuation != kStatusNoValue && std::isfinite(attenuation))
-        r.G("        Ripple gain ( dB ) = %g", attenuation);
+        r.S("        Ripple gain ( dB ) = %s", attenuation);
     else
         r.Line("        Ripple gain ( dB ) =");
     r.Line();
     if (runsDigitally) r.Append(RunningLoopText(*record));
     if (IsPfcSinglePole()) {
         const CPlant* outerPlant = m_outerRecord.GetPlant();
-        r.G("       Voest( V  ) = %g", outerPlant ? rv::EstimatedOutputVoltage(*outerPlant) : 0.0);
+        r.S("       Voest( V  ) = %s", outerPlant ? rv::EstimatedOutputVoltage(*outerPlant) : 0.0);
     }
     record->m_values.resultsReport = r.Text();
 }

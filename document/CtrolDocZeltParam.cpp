@@ -131,7 +131,7 @@ CString CCtrolDoc::AddPlantExportParameters(const CDocDat& record, int role)
     if (selector == 0) return CString();
     CString text;
     for (const CPlant::ExportParameter& p : plant->GetExportParameters(selector))
-        text += p.name + " = " + NumbToElect(p.value, false) + " " + p.unit + kCrLf;
+        text += p.name + " = " + NumbToElectForFiles(p.value, false) + " " + p.unit + kCrLf;
     return text;
 }
 
@@ -390,24 +390,24 @@ CString CCtrolDoc::DigitalLoopLines(const CDocDat& record, const CString& suffix
             if (!doubleLoop) {
                 message.Format("The accumulated delay represents the total time delay in the control loop, including "
                                "the delays of the modulator, calculations, ADC, etc.\n\nAccumulated delay is lower "
-                               "than the modulator delay, which for the proposed implementation is %g s.%s\n\nData "
+                               "than the modulator delay, which for the proposed implementation is %s.%s\n\nData "
                                "will be exported to Zelt anyway, but it is highly recommended in the future, to change "
                                "the value of accumulated delay by clicking on \x94" "Digital settings\x94 button.",
-                               md, tail);
+                               NumbToElectUnit(md, "s").c_str(), tail);
             } else if (role == kRoleInner) {
                 message.Format("The accumulated delay in the inner loop represents the total time delay in this control "
                                "loop, including the delays of the modulator, calculations, ADC, etc.\n\nAccumulated "
                                "delay in the inner loop is lower than the modulator delay, which for the proposed "
-                               "implementation is %g s.%s\n\nData will be exported to Zelt anyway, but it is highly "
+                               "implementation is %s.%s\n\nData will be exported to Zelt anyway, but it is highly "
                                "recommended in the future, to change the value of accumulated delay in the inner loop "
                                "control by clicking on \x94" "Digital settings\x94 button.",
-                               md, tail);
+                               NumbToElectUnit(md, "s").c_str(), tail);
             } else {
                 message.Format("The accumulated delay in the outer loop is lower than the modulator delay, which for the "
-                               "proposed implementation is %g s.%s\n\nData will be exported to Zelt anyway, but it is "
+                               "proposed implementation is %s.%s\n\nData will be exported to Zelt anyway, but it is "
                                "highly recommended in the future, to change the value of accumulated delay in the outer "
-                               "loop control (to be greater than %g s) by clicking on \x94" "Digital settings\x94 button.",
-                               md, tail, md);
+                               "loop control (to be greater than %s) by clicking on \x94" "Digital settings\x94 button.",
+                               NumbToElectUnit(md, "s").c_str(), tail, NumbToElectUnit(md, "s").c_str());
             }
             AfxMessageBox(message, MB_OK);
         }
@@ -466,7 +466,7 @@ bool CCtrolDoc::AddDigitalLoopParameters(CString& text, const CDocDat& record, c
     fixed("NbitsADC  = ", p(rv::kNbits), "");
     fixed("fsamp     = ", p(rv::kFsamp), "Hz");
     const double span = p(rv::kVmax) - p(rv::kVmin);
-    r.Raw("Gadc     = " + NumbToElect(span != 0 ? (levels - 1) / span : 0.0, true));
+    r.Raw("Gadc     = " + NumbToElectForFiles(span != 0 ? (levels - 1) / span : 0.0, true));
     fixed("Vref_digital      = ", p(rv::kVrefDigital), "V");
     const CDigitalCompAlgor& algor = compensator.m_digitalComp;
     const auto coefficient = [&](const char* name, double value) {

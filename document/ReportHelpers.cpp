@@ -124,8 +124,7 @@ BOOL CCtrolDoc::WriteReportFile(CString& path)
     const CString folder = dv::UserDataFolder();
     if (!dv::MakeFolders(folder)) return FALSE;
     const CString target = dv::JoinPath(folder, "Report.txt");
-    const std::string& s = text.str();
-    if (!dv::WriteFileSafely(target, std::vector<std::uint8_t>(s.begin(), s.end()))) return FALSE;
+    if (!dv::WriteFileSafely(target, ReadableTextBytes(text))) return FALSE;
     path = target;
     return TRUE;
 }

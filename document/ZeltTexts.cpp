@@ -11,7 +11,7 @@ namespace zelt_text {
 
 CString Eng(double value)
 {
-    CString text = DeleteSpaces(NumbToElect(value, false));
+    CString text = DeleteSpaces(NumbToElectForFiles(value, false));
     if (value == 0 || text.FindOneOf("123456789") >= 0) return text;
     CString exact;
     exact.Format("%.3e", value);

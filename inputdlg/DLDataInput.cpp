@@ -13,6 +13,7 @@
 #include "libs/pixoran/BmpPixs.h"
 #include "libs/pixoran/Pixoran.h"
 #include "plants/Plant.h"
+#include "shell/dialogkit/ElectExchange.h"
 #include "plants/PlantFactory.h"
 
 #include "platform/base/Screen.h"
@@ -135,8 +136,9 @@ void CDLDataInput::DoDataExchange(CDataExchange* dx)
         SelectId(IDC_INNER_SENSOR_COMBO, m_innerSensorIds, m_innerSensor.m_type);
         SelectId(IDC_OUTER_SENSOR_COMBO, m_outerSensorIds, m_outerSensor.m_type);
     }
-    DDX_Text(dx, IDC_FMIN, m_fmin);
-    DDX_Text(dx, IDC_FMAX, m_fmax);
+    // Frequencies in engineering notation, as the single-loop dialog shows and reads them.
+    DDX_Elect(dx, IDC_FMIN, m_fmin, loop_editors::kFormatRefusal);
+    DDX_Elect(dx, IDC_FMAX, m_fmax, loop_editors::kFormatRefusal);
     DDX_Text(dx, IDC_INNER_PHM, m_innerPhM);
     DDX_Text(dx, IDC_PHMMIN, m_PhMmin);
     DDX_Text(dx, IDC_INNER_FC, m_innerFc);

@@ -51,11 +51,11 @@ CString SwitchingPeriodMessage(double fsw, double tr)
     CString line;
     CString text = "The period of the switching signal (Tsw = 1/fsw) should be greater than the rising time (tr)";
     text += "\r\n\r\n";
-    line.Format("Switching frequency is equal to %g Hz\r\n", fsw);
+    line.Format("Switching frequency is equal to %s\r\n", NumbToElectUnit(fsw, "Hz").c_str());
     text += line;
-    line.Format("The period of the switching signal is %g secs\r\n", 1 / fsw);
+    line.Format("The period of the switching signal is %s\r\n", NumbToElectUnit(1 / fsw, "s").c_str());
     text += line;
-    line.Format("Rising time is equal to %g secs\r\n\r\n", tr);
+    line.Format("Rising time is equal to %s\r\n\r\n", NumbToElectUnit(tr, "s").c_str());
     text += line;
     text += "Click on inner regulator button to change tr value, or click on plant button to change fsw value.";
     return text;

@@ -80,7 +80,7 @@ constexpr int kNoSensorPicture = 502;
 // The equation sensor.
 constexpr int kEquationSensor = 85;
 
-constexpr const char* kFormatRefusal = "Value just introduced hasn't a correct format";
+using loop_editors::kFormatRefusal;
 
 } // namespace
 

@@ -406,9 +406,9 @@ bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSi
     if (!(docMax < fs / 2)) {
         const double newMax = fs * 0.5 * 0.999;
         CString text;
-        text.Format("Maximum frequency should be less than half sampling frequency, so it will be reduced to %g "
-                    "Hz.\nYou shouldn't modify this parameter later on.",
-                    newMax);
+        text.Format("Maximum frequency should be less than half sampling frequency, so it will be reduced to %s."
+                    "\nYou shouldn't modify this parameter later on.",
+                    NumbToElectUnit(newMax, "Hz").c_str());
         AfxMessageBox(text);
         docMax = newMax;
         m_fmax = newMax;
@@ -418,11 +418,7 @@ bool CDataInpu::ApplyDigitalData(int id, const double (&record)[kDigitalRecordSi
             m_fmin = newMax / 2;
         }
     }
-    if (m_hWnd && GetDlgItem(IDC_FMAX)) {
-        CString text;
-        text.Format("%g", m_fmax);
-        GetDlgItem(IDC_FMAX)->SetWindowText(text);
-    }
+    if (m_hWnd && GetDlgItem(IDC_FMAX)) GetDlgItem(IDC_FMAX)->SetWindowText(NumbToElect(m_fmax));
     return true;
 }
 

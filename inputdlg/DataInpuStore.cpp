@@ -6,6 +6,7 @@
 #include "document/CtrolDoc.h"
 #include "document/ReportValues.h"
 #include "inputdlg/LoopEditors.h"
+#include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 
 #include "platform/base/Services.h"
@@ -15,11 +16,11 @@ CString RiseTimeMessage(double fsw, double tr)
     CString line;
     CString text = "The period of the switching signal (Tsw = 1/fsw) should be greater or equal than the rising time "
                    "(tr)\r\n\r\n";
-    line.Format("Switching frequency is equal to %g Hz\r\n", fsw);
+    line.Format("Switching frequency is equal to %s\r\n", NumbToElectUnit(fsw, "Hz").c_str());
     text += line;
-    line.Format("The period of the switching signal is %g secs\r\n", 1.0 / fsw);
+    line.Format("The period of the switching signal is %s\r\n", NumbToElectUnit(1.0 / fsw, "s").c_str());
     text += line;
-    line.Format("Rising time is equal to %g secs\r\n\r\n", tr);
+    line.Format("Rising time is equal to %s\r\n\r\n", NumbToElectUnit(tr, "s").c_str());
     text += line;
     text += "Click on regulator button to change tr value, or click on plant button to change fsw value.";
     return text;

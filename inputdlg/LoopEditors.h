@@ -70,4 +70,7 @@ void ShowPicture(CWnd& dialog, int buttonId, CBitmap& bitmap, const CBmpPixs* pi
 // Keeps the button's corner and gives it the size of its picture.
 void SizeButton(CWnd& dialog, int buttonId, int cx, int cy);
 
+// The refusal of a number field that does not read in engineering notation.
+constexpr const char* kFormatRefusal = "Value just introduced hasn't a correct format";
+
 } // namespace loop_editors

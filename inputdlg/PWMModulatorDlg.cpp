@@ -71,9 +71,9 @@ CString CPWMModulatorDlg::Check(const CString& vp, const CString& vv, const CStr
     // The switching frequency comes with the plant, not from the read-only box.
     if (!(record.m_Fsw > 0)) {
         CString message;
-        message.Format("Switching frequency introduced together with plant data equals to %g but it should be "
+        message.Format("Switching frequency introduced together with plant data equals to %s but it should be "
                        "greater than zero.%s",
-                       record.m_Fsw, kFix);
+                       NumbToElectUnit(record.m_Fsw, "Hz").c_str(), kFix);
         return message;
     }
     if (!ElectToNumb(tr, record.m_tr)) return CString("tr") + kFormat;
@@ -86,8 +86,9 @@ CString CPWMModulatorDlg::Check(const CString& vp, const CString& vv, const CStr
     // 1/100k) is the period itself, and a ramp that fills the whole period never resets.
     if (!(record.m_tr < tc * (1 - 1e-9))) {
         CString message;
-        message.Format("tr = %g secs.\nTc = %s = %g secs.\nHowever Tc should be greater than tr.%s", record.m_tr,
-                       static_cast<const char*>(period), tc, kFix);
+        message.Format("tr = %s.\nTc = %s = %s.\nHowever Tc should be greater than tr.%s",
+                       NumbToElectUnit(record.m_tr, "s").c_str(), static_cast<const char*>(period),
+                       NumbToElectUnit(tc, "s").c_str(), kFix);
         return message;
     }
     return CString();

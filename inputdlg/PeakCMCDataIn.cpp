@@ -15,6 +15,7 @@
 #include "libs/pixoran/Pixoran.h"
 #include "loopdesign/ClassicElements.h"
 #include "plants/Plant.h"
+#include "shell/dialogkit/ElectExchange.h"
 #include "plants/PlantFactory.h"
 
 #include "platform/base/Screen.h"
@@ -124,9 +125,10 @@ void CPeakCMCDataIn::DoDataExchange(CDataExchange* dx)
     CDialog::DoDataExchange(dx);
     DDX_CBString(dx, IDC_PLANT_COMBO, m_plantText);
     DDX_CBString(dx, IDC_SENSOR_COMBO, m_sensorText);
-    DDX_Text(dx, IDC_FMIN, m_fmin);
-    DDX_Text(dx, IDC_FMAX, m_fmax);
-    DDX_Text(dx, IDC_FC, m_fc);
+    // Frequencies in engineering notation, as the single-loop dialog shows and reads them.
+    DDX_Elect(dx, IDC_FMIN, m_fmin, loop_editors::kFormatRefusal);
+    DDX_Elect(dx, IDC_FMAX, m_fmax, loop_editors::kFormatRefusal);
+    DDX_Elect(dx, IDC_FC, m_fc, loop_editors::kFormatRefusal);
     DDX_Text(dx, IDC_PHM, m_PhM);
 }
 

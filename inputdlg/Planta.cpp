@@ -84,13 +84,6 @@ bool IsDigitalOrEquation(int type) { return type == 56 || type == 57 || type == 
 
 CString Eng(double x) { return NumbToElect(x, true); }
 
-CString G(double x)
-{
-    CString s;
-    s.Format("%g", x);
-    return s;
-}
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPlanta, CDialog)
@@ -284,9 +277,9 @@ void CPlanta::ApplyPfcConstraints()
         } else if (!ElectToNumb(m_texts[1], Vo)) {
             Vo = 1.0;
         }
-        m_texts[0] = G(7.5 / Vo);
-        m_texts[1] = G(Vo);
-        m_texts[2] = G(7.5);
+        m_texts[0] = Eng(7.5 / Vo);
+        m_texts[1] = Eng(Vo);
+        m_texts[2] = Eng(7.5);
         for (int row = 0; row < 3; ++row) EnableRow(row, false);
     }
     if (m_type == 34 || m_type == 36 || m_type == 37) {
@@ -347,17 +340,17 @@ std::array<CString, CPlanta::kRowCount> CPlanta::SensorDefaults(int type, int de
     switch (type) {
     case 18: {
         const double k = plantType2 == 81 ? 5.0 : 2.5;
-        texts[0] = G(Vo != 0 ? k / Vo : 0);
-        texts[1] = G(Vo);
-        texts[2] = G(k);
-        texts[3] = "1 K";
+        texts[0] = Eng(Vo != 0 ? k / Vo : 0);
+        texts[1] = Eng(Vo);
+        texts[2] = Eng(k);
+        texts[3] = Eng(1e3);
         break;
     }
     case 50: {
         const double k = designType == kPfc ? 7.5 : 2.5;
-        texts[0] = G(Vo != 0 ? k / Vo : 0);
-        texts[1] = G(Vo);
-        texts[2] = G(k);
+        texts[0] = Eng(Vo != 0 ? k / Vo : 0);
+        texts[1] = Eng(Vo);
+        texts[2] = Eng(k);
         texts[3] = designType == kPfc ? "20 K" : "500 G";
         break;
     }
@@ -421,7 +414,7 @@ void CPlanta::SetDefaults()
         if (!IsCompensator(m_type)) break;
         const bool unattenuated = IsUnattenuated(m_type);
         m_texts[0] = unattenuated ? "0.825" : "1";
-        m_texts[1] = "10K";
+        m_texts[1] = Eng(10e3);
         if (unattenuated) m_texts[2] = "5.0";
         if (m_designType == kPfc && !unattenuated) {
             m_texts[3] = "6.502";

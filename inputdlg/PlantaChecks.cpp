@@ -97,19 +97,21 @@ bool CPlanta::CheckSe()
             const double rise = plant->GetOnSlope(v[0], v[1], v[2], v[3], v[4]);
             const double fall = plant->GetOffSlope(v[0], v[1], v[2], v[3], v[4], 0);
             if (plant->GetRelativeValue(0.0, fall, rise, set) < 1) return true;
-            text.Format("Stability could not be achieved for all duty cycles. Consider increase Se above %g value", m);
+            text.Format("Stability could not be achieved for all duty cycles. Consider increase Se above %s value",
+                        NumbToElect(m).c_str());
             AfxMessageBox(text);
             return false;
         }
-        text.Format("Se = 0 is not admitted because Modulator gain tends to infinity. \nConsider increase Se above %g "
+        text.Format("Se = 0 is not admitted because Modulator gain tends to infinity. \nConsider increase Se above %s "
                     "value",
-                    m);
+                    NumbToElect(m).c_str());
         AfxMessageBox(text);
         return false;
     }
     const bool belowStable = m_pcmcMode == 0 ? Se < 0.9999 * m : Se < m;
     if (!belowStable) return true;
-    text.Format("Stability could not be achieved for all duty cycles. Consider increase Se above %g value", m);
+    text.Format("Stability could not be achieved for all duty cycles. Consider increase Se above %s value",
+                NumbToElect(m).c_str());
     if (m_pcmcMode == 0 || m_plantType == 80 || m_plantType == 84) {
         AfxMessageBox(text);
         return true;
@@ -127,9 +129,9 @@ bool CPlanta::CheckModulatorRamp()
     if (!Read(m_texts[4], Vv)) return Refuse("Vv format isn't correct.\nPlease, fix it and try again.");
     CString text;
     if (m_Fsw <= 0) {
-        text.Format("Switching frequency introduced together with plant data equals to %g but it should be greater "
+        text.Format("Switching frequency introduced together with plant data equals to %s but it should be greater "
                     "than zero.\nPlease, fix the problem and try again.",
-                    m_Fsw);
+                    NumbToElectUnit(m_Fsw, "Hz").c_str());
         AfxMessageBox(text);
         return false;
     }
@@ -141,9 +143,10 @@ bool CPlanta::CheckModulatorRamp()
     const double L = plant ? plant->GetModulationPeriod(T) : T;
     if (tr > L) {
         const CString expression = plant ? plant->GetTsExpression() : CString("1/fsw");
-        text.Format("tr = %g secs.\nTsw = %s = %g secs.\nHowever Tsw should be greater or equal than tr.\nPlease, "
+        text.Format("tr = %s.\nTsw = %s = %s.\nHowever Tsw should be greater or equal than tr.\nPlease, "
                     "fix the problem and try again.",
-                    tr, static_cast<const char*>(expression), L);
+                    NumbToElectUnit(tr, "s").c_str(), static_cast<const char*>(expression),
+                    NumbToElectUnit(L, "s").c_str());
         AfxMessageBox(text);
         return false;
     }

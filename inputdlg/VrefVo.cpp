@@ -44,7 +44,8 @@ CString CVrefVo::Message(double Vref, double Vo)
 {
     if (!(Vref > Vo)) return "";
     CString head;
-    head.Format("Vref (%g V) is greater than Vo( %g V)", Vref, Vo);
+    head.Format("Vref (%s) is greater than Vo( %s)", NumbToElectUnit(Vref, "V").c_str(),
+                NumbToElectUnit(Vo, "V").c_str());
     return head + "\r\n" +
            "So, Rar resistance cannot be connected to ground but to Vcc (operational amplifier bias voltage), as "
            "can be seen in figure above.\r\n\r\n" +

@@ -77,9 +77,9 @@ CString CheckShownTime(double shownTime, int points, double timeStep)
 {
     if (shownTime <= points * 1.001 * timeStep) return {};
     CString text;
-    text.Format("According to Np and ts values, tt cannot be greater than %g seg.\tPlease, fix the problem and try "
+    text.Format("According to Np and ts values, tt cannot be greater than %s.\tPlease, fix the problem and try "
                 "again.",
-                points * timeStep);
+                NumbToElectUnit(points * timeStep, "s").c_str());
     return text;
 }
 

@@ -33,9 +33,9 @@ int CCompensatorCurrent::GetHelpId() { return IsResonant() ? 55 : 54; }
 
 CString CCompensatorCurrent::GetCCodeBlock()
 {
-    CString r = "// Current Compensator\r\nKp_i = " + NumbToElect(m_fields.Kp, true) + "\r\n";
-    if (IsResonant()) r += "Ki_i = " + NumbToElect(m_fields.Ki, true) + "\r\n";
-    else r += "Ti_i = " + NumbToElect(m_fields.Ti, true) + "\r\n";
+    CString r = "// Current Compensator\r\nKp_i = " + NumbToElectForFiles(m_fields.Kp, true) + "\r\n";
+    if (IsResonant()) r += "Ki_i = " + NumbToElectForFiles(m_fields.Ki, true) + "\r\n";
+    else r += "Ti_i = " + NumbToElectForFiles(m_fields.Ti, true) + "\r\n";
     return r;
 }
 

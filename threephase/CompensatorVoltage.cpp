@@ -38,8 +38,8 @@ int CCompensatorVoltage::GetHelpId() { return 56; }
 
 CString CCompensatorVoltage::GetCCodeBlock()
 {
-    return "\r\n// Voltage Compensator\r\nKp_v = " + NumbToElect(m_fields.Kp, true) + "\r\nTi_v = " +
-           NumbToElect(m_fields.Ti, true) + "\r\n";
+    return "\r\n// Voltage Compensator\r\nKp_v = " + NumbToElectForFiles(m_fields.Kp, true) + "\r\nTi_v = " +
+           NumbToElectForFiles(m_fields.Ti, true) + "\r\n";
 }
 
 // The head and the call of the control part of the script, by control structure and main filter.

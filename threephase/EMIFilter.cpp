@@ -144,7 +144,7 @@ CString CEMIFilter::GetCCodeBlock()
 {
     if (GetStructure() == emi::kNone) return "\r\n";
     CString r = "\r\n// EMI Filter\r\n";
-    for (int i : VisibleFields()) r += CString(kFields[i].ccode) + NumbToElect(*Field(i), true) + "\r\n";
+    for (int i : VisibleFields()) r += CString(kFields[i].ccode) + NumbToElectForFiles(*Field(i), true) + "\r\n";
     return r + "\r\n";
 }
 

@@ -59,10 +59,10 @@ CString CModulator::GetCCodeBlock()
 {
     CString r = "// Modulator\r\n";
     if (IsDigitalDesign())
-        r += CString("Nr = ") + NumbToElect(m_Nr, true) + "\r\n";
+        r += CString("Nr = ") + NumbToElectForFiles(m_Nr, true) + "\r\n";
     else
-        r += CString("Vp = ") + NumbToElect(m_Vp, true) + "\r\n";
-    r += CString("Fsw = ") + NumbToElect(GetOwner() ? GetOwner()->GetFsw() : 0.0, true) + "\r\n";
+        r += CString("Vp = ") + NumbToElectForFiles(m_Vp, true) + "\r\n";
+    r += CString("Fsw = ") + NumbToElectForFiles(GetOwner() ? GetOwner()->GetFsw() : 0.0, true) + "\r\n";
     return r + "\r\n";
 }
 

@@ -10,6 +10,11 @@ constexpr double kPi = 3.141592653589793;
 const char* const kDashes = "--------------------------------------------";
 
 CString Line(const char* label, double value) { return CString(label) + NumbToElect(value, true) + "\r\n"; }
+// A line of the C code, which the circuit simulator reads: its numbers keep the form they always had.
+CString CodeLine(const CString& label, double value)
+{
+    return label + NumbToElectForFiles(value, true) + "\r\n";
+}
 
 const char* YesNo(bool b) { return b ? "Yes" : "No"; }
 
@@ -297,18 +302,18 @@ CString CSensorBlock::CCodeText()
 {
     const CString sfx = m_profile.suffix;
     CString r = CString("// ") + m_profile.title + "\r\n";
-    r += Line("Ksc_" + sfx + " = ", m_fields.Kt);
-    r += Line("Fsc_" + sfx + " = ", m_fields.Ft);
+    r += CodeLine("Ksc_" + sfx + " = ", m_fields.Kt);
+    r += CodeLine("Fsc_" + sfx + " = ", m_fields.Ft);
     if (m_fields.unityGain)
-        r += Line("Kinv_" + sfx + " = ", GetChain().InverseGain());
+        r += CodeLine("Kinv_" + sfx + " = ", GetChain().InverseGain());
     if (m_fields.conditioning) {
-        r += Line("Ksc2_" + sfx + " = ", m_fields.Ksc);
-        r += Line("Fsc2_" + sfx + " = ", m_fields.Fsc);
+        r += CodeLine("Ksc2_" + sfx + " = ", m_fields.Ksc);
+        r += CodeLine("Fsc2_" + sfx + " = ", m_fields.Fsc);
     }
     if (m_fields.lowPass) {
-        r += Line("Ksc3_" + sfx + " = ", m_fields.Klpf);
-        r += Line("Fsc3_" + sfx + " = ", m_fields.Flpf);
-        r += Line("damp_" + sfx + " = ", m_fields.Dlpf);
+        r += CodeLine("Ksc3_" + sfx + " = ", m_fields.Klpf);
+        r += CodeLine("Fsc3_" + sfx + " = ", m_fields.Flpf);
+        r += CodeLine("damp_" + sfx + " = ", m_fields.Dlpf);
     }
     return r + "\r\n";
 }

@@ -13,6 +13,11 @@ namespace {
 const char kRule[] = "--------------------------------------------";
 
 CString Line(const char* label, double value) { return CString(label) + NumbToElect(value, true) + "\r\n"; }
+// A line of the C code, which the circuit simulator reads: its numbers keep the form they always had.
+CString CodeLine(const CString& label, double value)
+{
+    return label + NumbToElectForFiles(value, true) + "\r\n";
+}
 
 } // namespace
 
@@ -98,8 +103,8 @@ CString CSensorVoltageE::GetReportDetails()
 
 CString CSensorVoltageE::GetCCodeBlock()
 {
-    CString r = CString("// Grid Voltage Sensor\r\n") + Line("Gain_e = ", m_fields.kes);
-    if (IsDigital() && m_fields.unityGain) r += Line("Kunity = ", GetKunity());
+    CString r = CString("// Grid Voltage Sensor\r\n") + CodeLine("Gain_e = ", m_fields.kes);
+    if (IsDigital() && m_fields.unityGain) r += CodeLine("Kunity = ", GetKunity());
     return r;
 }
 

@@ -16,6 +16,11 @@ namespace {
 const char kRule[] = "--------------------------------------------";
 
 CString Line(const char* label, double value) { return CString(label) + NumbToElect(value, true) + "\r\n"; }
+// A line of the C code, which the circuit simulator reads: its numbers keep the form they always had.
+CString CodeLine(const CString& label, double value)
+{
+    return label + NumbToElectForFiles(value, true) + "\r\n";
+}
 
 } // namespace
 
@@ -430,7 +435,8 @@ CString CSynch::GetCCodeBlock()
     if (!c || !c->IsDqControl()) return CString();
     CString flag;
     flag.Format("Flag_clarke = %d\r\n", c->IsPLLAmplitudeInvariant() ? 0 : 1);
-    return CString("// PLL\r\n") + Line("Kp_pll = ", m_fields.values.Kp) + Line("Ti_pll = ", m_fields.values.Ti) +
+    return CString("// PLL\r\n") + CodeLine("Kp_pll = ", m_fields.values.Kp) +
+           CodeLine("Ti_pll = ", m_fields.values.Ti) +
            flag + "\r\n";
 }
 

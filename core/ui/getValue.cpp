@@ -1,5 +1,6 @@
 #include "core/ui/getValue.h"
 
+#include "libs/nimbrel/Nimbrel.h"
 #include "shell/dialogkit/ElectExchange.h"
 
 #include "platform/base/Services.h"
@@ -54,12 +55,14 @@ void CgetValue::OnOK()
     const double value = m_number;
     CString message;
     if (m_min > value) {
-        message.Format("Value just introduced (%g) should be greater than %g", value, m_min);
+        message.Format("Value just introduced (%s) should be greater than %s", NumbToElect(value).c_str(),
+                       NumbToElect(m_min).c_str());
         AfxMessageBox(message);
         return;
     }
     if (value > m_max) {
-        message.Format("Value just introduced (%g) should be less than %g", value, m_max);
+        message.Format("Value just introduced (%s) should be less than %s", NumbToElect(value).c_str(),
+                       NumbToElect(m_max).c_str());
         AfxMessageBox(message);
         return;
     }

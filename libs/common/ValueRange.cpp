@@ -3,7 +3,6 @@
 #include "libs/nimbrel/Nimbrel.h"
 #include "platform/base/FieldRefusal.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace dv {
@@ -19,10 +18,7 @@ CString Bound(double value, const ValueRange& range)
         return unit.IsEmpty() ? text : text + " " + unit;
     }
     if (unit.IsEmpty()) return NumbToElect(value, false);
-    // "10 k" takes the unit right after its prefix; "1" takes a blank first.
-    const CString number = NumbToElect(value, true);
-    const bool prefixed = !number.IsEmpty() && std::isalpha(static_cast<unsigned char>(number[number.GetLength() - 1]));
-    return prefixed ? number + unit : number + " " + unit;
+    return NumbToElectUnit(value, unit);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// NumbToElect, NumbToElect3Digits and ElectToNumb: the single definition of the engineering
-// notation of the system. Formatting and reading happen in the C locale whatever the process
-// locale is (CString::Format and dv::CStrtod).
+// NumbToElect, NumbToElect3Digits, NumbToElectUnit, NumbToElectForFiles and ElectToNumb: the
+// single definition of the engineering notation of the system. Formatting and reading happen in
+// the C locale whatever the process locale is (CString::Format and dv::CStrtod).
 #include "libs/nimbrel/EngNotation.h"
 #include "libs/nimbrel/Nimbrel.h"
 
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -121,36 +122,23 @@ bool ReadEngineeringNumber(std::string_view text, double& value, bool scaledMayO
 
 } // namespace nimbrel
 
-CString NumbToElect(double value, bool blank)
+namespace {
+
+// The text of a value in the row at `index` of the prefix table with "%.3f" decimals, trailing
+// zeros cut, before the blank and the letter.
+std::string ScaledText(double value, size_t index)
 {
-    const double magnitude = std::fabs(value);
-    if (magnitude < kZeroBelow) return CString("0");
-    const PrefixRow* row = FindRow(magnitude);
     CString text;
-    if (!row) {
-        text.Format("%.3e", value);
-        return text;
-    }
-    text.Format("%.3f", value * row->factor);
+    text.Format("%.3f", value * kPrefixRows[index].factor);
     CutDecimals(text.str());
-    if (blank && row->letter[0] != '\0') text += ' ';
-    text += row->letter;
-    return text;
+    return text.str();
 }
 
-CString NumbToElect3Digits(double value)
+// The text of the three-significant-digit form in the row at `index`, before the blank and the letter.
+std::string ScaledText3Digits(double value, size_t index)
 {
-    const double magnitude = std::fabs(value);
-    if (magnitude < kZeroBelow) return CString("0");
-    const PrefixRow* row = FindRow(magnitude);
+    const double scaled = value * kPrefixRows[index].factor;
     CString text;
-    if (!row) {
-        // The exponent form is kept whole: its last characters are exponent digits, not decimals.
-        text.Format("%.3e", value);
-        text += ' ';
-        return text;
-    }
-    const double scaled = value * row->factor;
     text.Format("%.3f", scaled);
     // Characters before the point, a leading minus sign included: a value that rounded up to 1000,
     // or a negative value of three digits, has more than three and is written without decimals.
@@ -161,7 +149,86 @@ CString NumbToElect3Digits(double value)
     else
         text.Format("%.0f", scaled);
     CutDecimals(text.str());
-    text += ' ';
+    return text.str();
+}
+
+// True when the rounded mantissa reached the next prefix ("1000", "-1000"): a scaled value is
+// below 1000 in magnitude, so only rounding makes four digits before the point.
+bool ReachedNextRow(const std::string& digits)
+{
+    const size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    const size_t point = digits.find('.');
+    return (point == std::string::npos ? digits.size() : point) - start >= 4;
+}
+
+bool RoundedToZero(const std::string& digits) { return digits == "0" || digits == "-0"; }
+
+// The engineering text of a value whose magnitude is at least kZeroBelow. The mantissa is
+// rounded before its prefix is chosen: a value that rounds up to 1000 in its row is written in
+// the next one (999999.9996 is "1M", never "1000k"), and from the last letter on in the exponent
+// form. A mantissa that rounds to zero in the lowest row is written "0". blankAfterNumber puts a
+// blank between a number and its letter; blankAlways ends every text with one (the three-digit
+// form, which a unit symbol follows).
+template <class Digits>
+CString RoundedEngineering(double value, Digits digitsOf, bool blankAfterNumber, bool blankAlways)
+{
+    const PrefixRow* row = FindRow(std::fabs(value));
+    size_t index = row ? static_cast<size_t>(row - kPrefixRows) : std::size(kPrefixRows);
+    for (; index < std::size(kPrefixRows); ++index) {
+        const std::string digits = digitsOf(value, index);
+        if (ReachedNextRow(digits)) continue;
+        if (RoundedToZero(digits)) return CString("0");
+        CString text(digits.c_str());
+        const char* letter = kPrefixRows[index].letter;
+        if (blankAlways || (blankAfterNumber && letter[0] != '\0')) text += ' ';
+        text += letter;
+        return text;
+    }
+    CString text;
+    text.Format("%.3e", value);
+    if (blankAlways) text += ' ';
+    return text;
+}
+
+} // namespace
+
+CString NumbToElect(double value, bool blank)
+{
+    if (std::fabs(value) < kZeroBelow) return CString("0");
+    return RoundedEngineering(value, ScaledText, blank, false);
+}
+
+CString NumbToElect3Digits(double value)
+{
+    if (std::fabs(value) < kZeroBelow) return CString("0");
+    return RoundedEngineering(value, ScaledText3Digits, false, true);
+}
+
+CString NumbToElectUnit(double value, const char* unit)
+{
+    CString text = NumbToElect(value, true);
+    if (!unit || !*unit) return text;
+    // After a prefix letter (which follows the number's blank) the unit follows it directly; after
+    // a digit, "inf" or "nan" a blank.
+    const int n = text.GetLength();
+    const bool prefixed = n >= 2 && text[n - 2] == ' ' && std::strchr("pnumkMG", text[n - 1]) != nullptr;
+    if (!prefixed) text += ' ';
+    text += unit;
+    return text;
+}
+
+CString NumbToElectForFiles(double value, bool blank)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude < kZeroBelow) return CString("0");
+    const PrefixRow* row = FindRow(magnitude);
+    CString text;
+    if (!row) {
+        text.Format("%.3e", value);
+        return text;
+    }
+    text = ScaledText(value, static_cast<size_t>(row - kPrefixRows)).c_str();
+    if (blank && row->letter[0] != '\0') text += ' ';
     text += row->letter;
     return text;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Nimbrel: the expression compiler library. Thirteen free functions:
+// Nimbrel: the expression compiler library. Fifteen free functions:
 //  - equation programs: a few lines that assign named values and a last line "return <expression>"
 //    evaluated over complex numbers at one frequency, in s or in z (Compilar and its helpers);
 //  - the engineering notation of every number the program shows or reads (NumbToElect,
-//    NumbToElect3Digits, ElectToNumb).
+//    NumbToElect3Digits, NumbToElectUnit, NumbToElectForFiles, ElectToNumb).
 // Between calls the library keeps the external sampling period and its switch, and, in each thread,
 // the parsed form of the last few program texts evaluated there: a program seen again (byte for
 // byte, under the same switch) is evaluated without being parsed again, with the same values,
@@ -65,11 +65,24 @@ NIMBREL_API int getNumReturns(CString program);
 NIMBREL_API CString DeleteSpacesAndTabs(CString text);
 
 // The value in engineering notation with up to three decimals and one SI prefix letter
-// (p n u m k M G); one blank before the letter when `blank` is true.
+// (p n u m k M G); one blank before the letter when `blank` is true. The mantissa is rounded
+// before the letter is chosen, so a person reads one spelling of a value: 999999.9996 is "1M"
+// (not "1000k"), 0.9999996 is "1", and a value that rounds to 0 in pico is "0". From 1e12 on
+// (and for a value that rounds up to it) the unscaled value is written with "%.3e". Every number
+// shown in a window, a message or a report goes through it.
 NIMBREL_API CString NumbToElect(double value, bool blank = false);
 // The value with three significant digits, then one blank and the prefix letter (possibly none),
-// ready for a unit symbol: "12.3 ", "4.7 u".
+// ready for a unit symbol: "12.3 ", "4.7 u"; rounded before the letter is chosen as NumbToElect.
 NIMBREL_API CString NumbToElect3Digits(double value);
+// NumbToElect as the files read by other programs (the circuit simulator's parameter file, the
+// C code of the three-phase blocks) have always carried it: the letter chosen from the value
+// before rounding, so a value just below a bound keeps its row ("1000 k", "1000m"). Those files
+// keep their bytes from one version to the next.
+NIMBREL_API CString NumbToElectForFiles(double value, bool blank = false);
+// NumbToElect with a unit as a message or a report writes it: a blank after the number, then the
+// letter and the unit together ("10 kHz", "4.7 uF", "100 V", "2.5 s"). An empty unit gives
+// NumbToElect(value, true).
+NIMBREL_API CString NumbToElectUnit(double value, const char* unit);
 // Reads a decimal number with at most one suffix p n u m k K M G. True when the whole text is such
 // a number with a finite value; value receives it in base units. A suffix alone ("k") is refused
 // with the value 0 (a text of blanks only still reads as 0).

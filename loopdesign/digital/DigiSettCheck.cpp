@@ -5,7 +5,6 @@
 
 #include "platform/base/FieldRefusal.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -13,10 +12,7 @@ namespace {
 // A frequency in a refusal: engineering notation and its unit ("250 kHz").
 CString Hz(double f)
 {
-    // "100 k" takes the unit right after its prefix; "1" and "1.000e+308" take a blank first.
-    const CString number = NumbToElect(f, true);
-    const bool prefixed = !number.IsEmpty() && std::isalpha(static_cast<unsigned char>(number[number.GetLength() - 1]));
-    return number + (prefixed ? "Hz" : " Hz");
+    return NumbToElectUnit(f, "Hz");
 }
 
 // The reason, then the field and its range on lines of their own, as every field's refusal reads.

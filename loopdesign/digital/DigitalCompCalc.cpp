@@ -219,8 +219,10 @@ CString CDigitalCompCalc::ValidateInputs(int type)
         return CString();
     };
     auto tsyncRange = [&]() -> CString {
-        if (s.tsync < 1 / (100 * fsw)) return Refusal("tsync should be greater than %g s .", 1 / (100 * fsw));
-        if (s.tsync > 100 / fsw) return Refusal("tsync should not be greater than %g s.", 100 / fsw);
+        if (s.tsync < 1 / (100 * fsw))
+            return Refusal("tsync should be greater than %s .", NumbToElectUnit(1 / (100 * fsw), "s").c_str());
+        if (s.tsync > 100 / fsw)
+            return Refusal("tsync should not be greater than %s.", NumbToElectUnit(100 / fsw, "s").c_str());
         return CString();
     };
     if (IsEdgeType(type)) {
@@ -240,19 +242,21 @@ CString CDigitalCompCalc::ValidateInputs(int type)
         if (!ElectToNumb(m_tdelayText, s.tdelay)) return Refusal("Tdelay format isn't correct.");
     }
     if (!ElectToNumb(m_VminText, s.Vmin)) return Refusal("Vmin format isn't correct.");
-    if (s.Vmin < -1000) return Refusal("Vmin should be greater than %g V.", -1000.0);
-    if (s.Vmin > 1000) return Refusal("Vmin should not be greater than %g V.", 1000.0);
+    if (s.Vmin < -1000) return Refusal("Vmin should be greater than %s.", NumbToElectUnit(-1000.0, "V").c_str());
+    if (s.Vmin > 1000) return Refusal("Vmin should not be greater than %s.", NumbToElectUnit(1000.0, "V").c_str());
     if (!ElectToNumb(m_VmaxText, s.Vmax)) return Refusal("Vmax format isn't correct.");
-    if (!(s.Vmax > s.Vmin)) return Refusal("Vmax should be greater than Vmin (%g V).", s.Vmin);
-    if (s.Vmax > 1000) return Refusal("Vmax should not be greater than %g V.", 1000.0);
+    if (!(s.Vmax > s.Vmin))
+        return Refusal("Vmax should be greater than Vmin (%s).", NumbToElectUnit(s.Vmin, "V").c_str());
+    if (s.Vmax > 1000) return Refusal("Vmax should not be greater than %s.", NumbToElectUnit(1000.0, "V").c_str());
     if (!ElectToNumb(m_NbitsText, s.Nbits)) return Refusal("Nbits format isn't correct.");
     if (s.Nbits < 1) return Refusal("Nbits should be greater than %d .", 1);
     if (s.Nbits > 64) return Refusal("Nbits should not be greater than %d.", 64);
     if (!ElectToNumb(m_FsampText, s.Fsamp)) return Refusal("Fsamp format isn't correct.");
     if (s.Fsamp < fsw / kSamplingRatioLimit)
-        return Refusal("fsamp should be greater than %g Hz .", fsw / kSamplingRatioLimit);
+        return Refusal("fsamp should be greater than %s .", NumbToElectUnit(fsw / kSamplingRatioLimit, "Hz").c_str());
     if (s.Fsamp > kSamplingRatioLimit * fsw)
-        return Refusal("fsamp should not be greater than %g Hz.", kSamplingRatioLimit * fsw);
+        return Refusal("fsamp should not be greater than %s.",
+                       NumbToElectUnit(kSamplingRatioLimit * fsw, "Hz").c_str());
     if (m_showVref && !ElectToNumb(m_VrefDigitalText, s.Vref_Digital)) return Refusal("Vref_digital format isn't correct.");
     if (!m_hideDuty) {
         if (!ElectToNumb(m_DutyText, m_D)) return Refusal("Duty cycle format is not correct");

@@ -8,7 +8,7 @@
 namespace method {
 
 const char* const kTextFrequenciesOutOfRange =
-    "Frequencies out of range (0.00001 Hz, 1 GHz) are not allowed.\nPlease, enter correct data and try again.";
+    "Frequencies out of range (10 uHz, 1 GHz) are not allowed.\nPlease, enter correct data and try again.";
 const char* const kTextNoCrossing = "T(s) isn't crossing frequency axis.";
 const char* const kTextUnstable = "Unstable system, phase margin should be greater than zero";
 const char* const kTextSolutionNotFound = "Solution not found.";
@@ -179,7 +179,7 @@ CString ManualFrequencyTextRefusal(const char* name, const CString& text)
 {
     double v = 0;
     if (ElectToNumb(text, v) && ManualFrequencyInRange(v)) return "";
-    return CString("Please, enter an appropriate value for ") + name + " (from 0.00001 Hz to 1 GHz)";
+    return CString("Please, enter an appropriate value for ") + name + " (from 10 uHz to 1 GHz)";
 }
 
 CString PhaseMarginTextRefusal(const CString& text)
@@ -231,7 +231,7 @@ CString DividerMessage(double watts)
 {
     if (!(watts > 0.25)) return "";
     CString text;
-    text.Format("Voltage divider is dissipating %g watts", watts);
+    text.Format("Voltage divider is dissipating %s", NumbToElectUnit(watts, "W").c_str());
     return text;
 }
 

@@ -14,7 +14,7 @@ constexpr int kHelpTopic = 6;
 constexpr double kLowest = 0.0001;
 constexpr double kHighest = 1.0e11;
 constexpr const char* kDefaultMinimum = "1";
-constexpr const char* kDefaultMaximum = "999000";
+constexpr const char* kDefaultMaximum = "999k";
 
 const dv::DialogTemplate kTemplate = {
     CProPagFrecRange::IDD,
@@ -44,9 +44,10 @@ bool CheckBound(CString& text, const char* which, const char* replacement, const
         message.Format("%s frequency format is not correct.\nThe value introduced was %s. It will be replaced by %s",
                        which, text.c_str(), replacement);
     } else if (value < kLowest || value > kHighest) {
-        message.Format("%s frequency (Hz) should be between 0.0001 and 1.0e11.\nThe value introduced was %g. It will "
+        message.Format("%s frequency (Hz) should be between %s and %s.\nThe value introduced was %s. It will "
                        "be replaced by %s",
-                       which, value, replacementShown);
+                       which, NumbToElect(kLowest).c_str(), NumbToElect(kHighest).c_str(), NumbToElect(value).c_str(),
+                       replacementShown);
     } else {
         return true;
     }
@@ -78,16 +79,16 @@ void CProPagFrecRange::DoDataExchange(CDataExchange* dx)
 bool CProPagFrecRange::ValidateRange(CString& minimum, CString& maximum)
 {
     const bool minimumKept = CheckBound(minimum, "Minimum", kDefaultMinimum, "1");
-    const bool maximumKept = CheckBound(maximum, "Maximum", kDefaultMaximum, "999000.0");
+    const bool maximumKept = CheckBound(maximum, "Maximum", kDefaultMaximum, kDefaultMaximum);
     double low = 0;
     double high = 0;
     ElectToNumb(minimum, low);
     ElectToNumb(maximum, high);
     if (!(low < high)) {
         CString message;
-        message.Format("Maximum frequency should be greater than minimum one, but... \nMinimum frequency = %g and "
-                       "\nMaximum frequency = %g, \nSo they will be replaced by 1 and 999000 respectively",
-                       low, high);
+        message.Format("Maximum frequency should be greater than minimum one, but... \nMinimum frequency = %s and "
+                       "\nMaximum frequency = %s, \nSo they will be replaced by %s and %s respectively",
+                       NumbToElect(low).c_str(), NumbToElect(high).c_str(), kDefaultMinimum, kDefaultMaximum);
         AfxMessageBox(message, MB_OK);
         minimum = kDefaultMinimum;
         maximum = kDefaultMaximum;

@@ -152,8 +152,8 @@ TEST(Reports, DoubleLoopInputReports)
     doc->MakeInputReport();
     const CString inner = doc->m_innerRecord.m_values.inputReport;
     EXPECT_EQ(Str(inner).rfind("INPUT DATA \r\nDC-DC double loop (inner loop)\r\n", 0), 0u);
-    EXPECT_TRUE(Contains(inner, "        Type 2\r\n        Gmod      = 0.555556\r\n        R11i(Ohms)= 10000\r\n"
-                                "        Vp(V)     = 1.8\r\n        Vv(V)     = 0\r\n        tr(sec)   = 4e-06\r\n"));
+    EXPECT_TRUE(Contains(inner, "        Type 2\r\n        Gmod      = 555.556m\r\n        R11i(Ohms)= 10k\r\n"
+                                "        Vp(V)     = 1.8\r\n        Vv(V)     = 0\r\n        tr(sec)   = 4u\r\n"));
     EXPECT_FALSE(Contains(inner, "Vref(V)"));
     EXPECT_TRUE(Contains(inner, "        IC_C3_i(V) = "));
     EXPECT_FALSE(Contains(inner, "IC_C1_i"));
@@ -168,8 +168,7 @@ TEST(Reports, DoubleLoopInputReports)
     // The outer plant is only named; the outer compensator lists Vref and the minimum saturation.
     EXPECT_NE(outer.find("        (inner loop)Buck (voltage mode controlled)\r\n\r\n        \r\n"), std::string::npos);
     EXPECT_NE(outer.find("        Vref(V)   = 2.5\r\n"), std::string::npos);
-    CString vsat;
-    vsat.Format("        Vsat_minimum(V) = %g\r\n", 1.3 * y);
+    const CString vsat = "        Vsat_minimum(V) = " + NumbToElect(1.3 * y) + "\r\n";
     EXPECT_NE(outer.find(Str(vsat)), std::string::npos);
 
     // The inner record's text is rebuilt only while the inner loop is active.
@@ -316,10 +315,10 @@ TEST(Reports, SensorLinesByType)
     // The embedded divider's ratio is the compensator's reference (2.5 V) over the plant's Vo
     // (3.3 V); a Hall sensor's pole frequency comes back from its time constant.
     const Case cases[] = {
-        {19, 2, {1, 1, 0}, "        Embedded V.div.\r\n        Vref/Vo   = 0.757576\r\n"},
-        {20, 1, {0.25, 0, 0}, "        Current sensor\r\n        Gain      = 0.25\r\n"},
-        {21, 2, {0.2, 1000, 0}, "        Hall effect sensor\r\n        Gain      = 0.2\r\n        fphall(Hz)= 1000\r\n"},
-        {50, 3, {0.5, 2.5, 20000}, "        Isolated voltage sensor\r\n        Vref/Vo   = 0.5\r\n        HFPole(Hz)= 20k\r\n"},
+        {19, 2, {1, 1, 0}, "        Embedded V.div.\r\n        Vref/Vo   = 757.576m\r\n"},
+        {20, 1, {0.25, 0, 0}, "        Current sensor\r\n        Gain      = 250m\r\n"},
+        {21, 2, {0.2, 1000, 0}, "        Hall effect sensor\r\n        Gain      = 200m\r\n        fphall(Hz)= 1k\r\n"},
+        {50, 3, {0.5, 2.5, 20000}, "        Isolated voltage sensor\r\n        Vref/Vo   = 500m\r\n        HFPole(Hz)= 20k\r\n"},
     };
     const std::string head = "    Sensor\r\n    ---------------------------------------\r\n";
     for (const Case& c : cases) {
@@ -397,6 +396,50 @@ TEST(Reports, LongInputNamesAndValuesThatAreNotNumbers)
     EXPECT_TRUE(Contains(text, "        IC_C3(V)  = \r\n"));
 }
 
+// The report as a person's editor reads it: the golden text (Windows-1252, CR LF) with every CR LF
+// made LF and the degree sign, its only byte above 0x7F, made the two UTF-8 bytes C2 BA.
+std::string ReadableGolden(const char* name)
+{
+    std::string out;
+    const std::string in = Golden(name);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        EXPECT_TRUE(c < 0x80 || c == 0xBA) << "byte " << i;
+        if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n') continue;
+        if (c == 0xBA) out += "\xC2\xBA";
+        else out += in[i];
+    }
+    return out;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// File > Generate report > To txt file: the save dialog names the report, and the file is UTF-8
+// with LF line ends, its numbers as the screen writes them.
+TEST(Reports, ReportToTextFileIsUtf8WithLfLineEnds)
+{
+    TempUserFolders folders;
+    dv::ScriptedFileDialogs dialogs;
+    dv::FileDialogScope dialogScope(&dialogs);
+    auto doc = Type3Doc();
+    const std::string path = folders.root + "/report.txt";
+    dialogs.Choose(path.c_str());
+    ASSERT_TRUE(doc->OnReportToTextFile());
+    ASSERT_EQ(dialogs.log.size(), 1u);
+    EXPECT_EQ(Str(dialogs.log[0].title), "Saving report...");
+    const std::string bytes = FileBytes(path);
+    EXPECT_EQ(bytes, ReadableGolden("report_single_type3_full.txt"));
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_NE(bytes.find("    Phase margin     (\xC2\xBA) = 60\n"), std::string::npos);
+    EXPECT_NE(bytes.find("        R11(Ohms) = 10k\n"), std::string::npos);
+    EXPECT_NE(bytes.find("        tr(sec)   = 4u\n"), std::string::npos);
+    EXPECT_NE(bytes.find("        GM  ( dB ) = -17.099\n"), std::string::npos);
+}
+
 TEST(Reports, ReportFileInTheUserDataFolder)
 {
     TempUserFolders folders;
@@ -404,9 +447,7 @@ TEST(Reports, ReportFileInTheUserDataFolder)
     CString path;
     ASSERT_TRUE(doc->WriteReportFile(path));
     EXPECT_EQ(Str(path), folders.root + "/data/dravoline/Report.txt");
-    std::ifstream in(Str(path), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              Golden("report_single_type3_full.txt"));
+    EXPECT_EQ(FileBytes(Str(path)), ReadableGolden("report_single_type3_full.txt"));
     // The "To Notepad" command then hands the path to the file opener as it is.
     dv::RecordingFileOpener opener;
     dv::FileOpenerScope scope(&opener);

@@ -2,6 +2,7 @@
 // records changed case by case.
 #include "document/CtrolDoc.h"
 
+#include "libs/nimbrel/Nimbrel.h"
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
 #include "platform/base/Clock.h"
@@ -131,7 +132,7 @@ TEST_F(ZeltTexts, DigitalLinesAndTheModulatorDelay)
     ASSERT_TRUE(doc->BuildParamFileText(text));
     EXPECT_TRUE(Has(text, "tdelay = -100n s"));
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_NE(Str(boxes.log[0].text).find("which for the proposed implementation is 1.1e-06 s."), std::string::npos);
+    EXPECT_NE(Str(boxes.log[0].text).find("which for the proposed implementation is 1.1 us."), std::string::npos);
     EXPECT_NE(Str(boxes.log[0].text).find("clicking on \x94" "Digital settings\x94 button."), std::string::npos);
 
     // fs above fsw: n = trunc(0.275·4) = 1, md = 1.1 us − 1 us; below: 1.1 us + 0.5·(2 − 1)·4 us.
@@ -295,15 +296,12 @@ TEST_F(ZeltTexts, DigitalDoubleLoopWithAType2InnerLoop)
     EXPECT_NE(outer, std::string::npos) << body;
     EXPECT_LT(outer, body.find("Fsw_i"));
     ASSERT_EQ(boxes.log.size(), 1u);
-    char expected[160];
-    std::snprintf(expected, sizeof expected,
-                  "The accumulated delay in the outer loop is lower than the modulator delay, which for the "
-                  "proposed implementation is %g s.",
-                  md);
+    // The delay as every message writes a time: engineering notation with its unit.
+    const std::string delay = Str(NumbToElectUnit(md, "s"));
+    const std::string expected = "The accumulated delay in the outer loop is lower than the modulator delay, which for "
+                                 "the proposed implementation is " + delay + ".";
     EXPECT_EQ(Str(boxes.log[0].text).rfind(expected, 0), 0u) << Str(boxes.log[0].text);
-    char greater[64];
-    std::snprintf(greater, sizeof greater, "(to be greater than %g s)", md);
-    EXPECT_NE(Str(boxes.log[0].text).find(greater), std::string::npos);
+    EXPECT_NE(Str(boxes.log[0].text).find("(to be greater than " + delay + ")"), std::string::npos);
 }
 
 TEST_F(ZeltTexts, TransferTextOfTheType3)

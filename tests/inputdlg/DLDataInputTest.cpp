@@ -261,6 +261,28 @@ TEST_F(DLDataInputTest, AnEmptyDesignOpensWithNoPlantChosenAndInsideTheWorkArea)
     EXPECT_TRUE(boxes.log.empty());
 }
 
+// The frequency range shows and reads engineering notation, as the single-loop dialog's does: the
+// new design's 999000 Hz is "999k", and "250k" typed there is 250000 Hz.
+TEST_F(DLDataInputTest, TheFrequencyRangeIsInEngineeringNotation)
+{
+    ScriptedDL d;
+    Prepare(d);
+    d.m_fmin = 1;
+    d.m_fmax = 999000;
+    scripts.Expect(D::IDD, [&](CDialog& dlg) {
+        EXPECT_EQ(Text(dlg, D::IDC_FMIN), "1");
+        EXPECT_EQ(Text(dlg, D::IDC_FMAX), "999k");
+        ASSERT_TRUE(dv::test::SetText(dlg, D::IDC_FMAX, "250k"));
+        ASSERT_TRUE(dv::test::SetText(dlg, D::IDC_FMIN, "2.5"));
+        EXPECT_TRUE(dlg.UpdateData(TRUE));
+        dv::test::Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(d.m_fmax, 250e3);
+    EXPECT_EQ(d.m_fmin, 2.5);
+    EXPECT_TRUE(boxes.log.empty());
+}
+
 // "Start calculations" is a button of 15 x 14 dialog units with its picture: too narrow for the
 // caption beside the picture (it showed ": calc"), it shows the picture alone and the caption as
 // its tooltip.
@@ -672,8 +694,8 @@ TEST_F(DLDataInputTest, ChecksOfTheRangeTheChainAndTheSwitchingPeriod)
         ASSERT_EQ(boxes.log.size(), 1u);
         EXPECT_EQ(std::string(boxes.log[0].text),
                   "The period of the switching signal (Tsw = 1/fsw) should be greater than the rising time "
-                  "(tr)\r\n\r\nSwitching frequency is equal to 250000 Hz\r\nThe period of the switching signal is "
-                  "4e-06 secs\r\nRising time is equal to 4.1e-06 secs\r\n\r\nClick on inner regulator button to "
+                  "(tr)\r\n\r\nSwitching frequency is equal to 250 kHz\r\nThe period of the switching signal is "
+                  "4 us\r\nRising time is equal to 4.1 us\r\n\r\nClick on inner regulator button to "
                   "change tr value, or click on plant button to change fsw value.");
         dv::test::Click(dlg, IDCANCEL);
     });

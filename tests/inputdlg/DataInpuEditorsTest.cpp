@@ -197,10 +197,10 @@ TEST_F(DataInpuEditorsTest, DigitalRecordSetsTheModulatorAndTheRange)
         std::vector<std::string> messages;
     } cases[] = {
         {250e3, 1, 999e3, 1.1e-6, 124875, 1,
-         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 124875 Hz.\nYou "
+         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 124.875 kHz.\nYou "
           "shouldn't modify this parameter later on."}},
         {100e3, 80000, 999e3, 5.1e-6, 49950, 24975,
-         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 49950 Hz.\nYou "
+         {"Maximum frequency should be less than half sampling frequency, so it will be reduced to 49.95 kHz.\nYou "
           "shouldn't modify this parameter later on.",
           "Minimum frequency must be less than maximum frequency, it will be changed accordingly"}},
         {250e3, 1, 100e3, 1.1e-6, 100e3, 1, {}},

@@ -636,8 +636,8 @@ TEST_F(DataInpuTest, OkChecksTheSwitchingPeriodFirst)
         {0, 100e-9, "Switching frequency should be greater than zero"},
         {250e3, 5e-6,
          "The period of the switching signal (Tsw = 1/fsw) should be greater or equal than the rising time (tr)\r\n\r\n"
-         "Switching frequency is equal to 250000 Hz\r\nThe period of the switching signal is 4e-06 secs\r\n"
-         "Rising time is equal to 5e-06 secs\r\n\r\nClick on regulator button to change tr value, or click on plant "
+         "Switching frequency is equal to 250 kHz\r\nThe period of the switching signal is 4 us\r\n"
+         "Rising time is equal to 5 us\r\n\r\nClick on regulator button to change tr value, or click on plant "
          "button to change fsw value."},
     };
     for (const auto& c : cases) {

@@ -68,20 +68,20 @@ TEST(PWMModulatorDlg, OkChecksInOrderAndKeepsTheDialogOpenOnEachRefusal)
         {"Vp first", buck.get(), 100e3, "x", "y", "z", "Vp format isn't correct.\nPlease, fix it and try again."},
         {"Vv second", buck.get(), 100e3, "3", "y", "z", "Vv format isn't correct.\nPlease, fix it and try again."},
         {"the record's frequency before tr", buck.get(), 0, "3", "1", "z",
-         "Switching frequency introduced together with plant data equals to 0 but it should be greater than "
+         "Switching frequency introduced together with plant data equals to 0 Hz but it should be greater than "
          "zero.\nPlease, fix the problem and try again."},
         {"tr fourth", buck.get(), 100e3, "3", "1", "z", "tr format isn't correct.\nPlease, fix it and try again."},
         {"Vp equal to Vv", buck.get(), 100e3, "2", "2", "1u",
          "Vp should be greater than Vv.\nPlease, fix the problem and try again."},
         {"tr equal to the period", buck.get(), 100e3, "3", "1", "10u",
-         "tr = 1e-05 secs.\nTc = 1/fsw = 1e-05 secs.\nHowever Tc should be greater than tr.\nPlease, fix the "
+         "tr = 10 us.\nTc = 1/fsw = 10 us.\nHowever Tc should be greater than tr.\nPlease, fix the "
          "problem and try again."},
         {"no plant: the base period", nullptr, 250e3, "3", "1", "5u",
-         "tr = 5e-06 secs.\nTc = 1/fsw = 4e-06 secs.\nHowever Tc should be greater than tr.\nPlease, fix the "
+         "tr = 5 us.\nTc = 1/fsw = 4 us.\nHowever Tc should be greater than tr.\nPlease, fix the "
          "problem and try again."},
         // The bridge's ramp runs at twice the switching frequency: 6 us fits 10 us of Fsw, not 5 us.
         {"a bridge's own period", bridge.get(), 100e3, "3", "1", "6u",
-         "tr = 6e-06 secs.\nTc = 1/(2*fsw) = 5e-06 secs.\nHowever Tc should be greater than tr.\nPlease, fix the "
+         "tr = 6 us.\nTc = 1/(2*fsw) = 5 us.\nHowever Tc should be greater than tr.\nPlease, fix the "
          "problem and try again."},
         {"accepted", buck.get(), 100e3, "2.5", "500m", "8u", ""},
         {"a bridge accepted", bridge.get(), 100e3, "1", "0", "4.9u", ""},

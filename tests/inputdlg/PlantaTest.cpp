@@ -89,20 +89,20 @@ TEST_F(PlantaTest, RowsCaptionsAndDefaultsByType)
     } cases[] = {
         {18, 0, {{1120, "Gain", "757.576 m", false}, {1124, "Vo(V)", "3.3", false}, {1125, "Vref(V)", "2.5", true}}},
         {18, 1,
-         {{1120, "Gain", "0.757576", true},
+         {{1120, "Gain", "757.576 m", true}, // 2.5 / 3.3, as the analog divider shows it
           {1124, "Vo(V)", "3.3", false},
           {1125, "Vref(V)", "2.5", false},
-          {1126, "Rb(Ohm)", "1 K", true}}},
+          {1126, "Rb(Ohm)", "1 k", true}}},
         {20, 0, {{1120, "Gain (V/A)", "1", true}}},
         {21, 0, {{1120, "Gain (V/A)", "0.25", true}, {1124, "fphall (Hz)", "200 K", true}}},
         {4, 0,
-         {{1124, "R11(ohms)", "10K", true},
+         {{1124, "R11(ohms)", "10 k", true},
           {1126, "Vp(V)", "3", true},
           {1128, "Vv(V)", "1", true},
           {1129, "tr(s)", "3.2 u", true},
           {1458, "Fsw(Hz)", "", true},
           {1459, "Tsw(s)", "", true}}},
-        {34, 0, {{1124, "R11(ohms)", "10K", true}, {1125, "Vref(V)", "5.0", true}}},
+        {34, 0, {{1124, "R11(ohms)", "10 k", true}, {1125, "Vref(V)", "5.0", true}}},
         {50, 0,
          {{1120, "Gain", "757.576 m", false},
           {1124, "Vo(V)", "3.3", false},
@@ -240,7 +240,7 @@ TEST_F(PlantaTest, RefusalsKeepTheDialogOpen)
         {4, 1, "10k ohm", "R11 format isn't correct"},
         {4, 4, "3", "Vp should be greater than Vv.\nPlease, fix the problem and try again."},
         {4, 5, "5 u",
-         "tr = 5e-06 secs.\nTsw = 1/fsw = 4e-06 secs.\nHowever Tsw should be greater or equal than tr.\nPlease, fix "
+         "tr = 5 us.\nTsw = 1/fsw = 4 us.\nHowever Tsw should be greater or equal than tr.\nPlease, fix "
          "the problem and try again."},
     };
     for (const auto& c : cases) {

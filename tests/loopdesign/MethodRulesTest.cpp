@@ -96,15 +96,15 @@ TEST(MethodRules, EditTextChecksInFieldOrder)
         {0, "phM", "361", 0, "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
         {1, "phM", "-1", 0, "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
         {0, "phM", "360", 0, ""},
-        {2, "fz2", "-1", 0, "Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"},
-        {2, "fz1", "x", 0, "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
-        {2, "fp1", "0", 0, "Please, enter an appropriate value for fp1 (from 0.00001 Hz to 1 GHz)"},
-        {2, "fp2", "", 0, "Please, enter an appropriate value for fp2 (from 0.00001 Hz to 1 GHz)"},
-        {2, "fz1", "0.000009", 0, "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
+        {2, "fz2", "-1", 0, "Please, enter an appropriate value for fz2 (from 10 uHz to 1 GHz)"},
+        {2, "fz1", "x", 0, "Please, enter an appropriate value for fz1 (from 10 uHz to 1 GHz)"},
+        {2, "fp1", "0", 0, "Please, enter an appropriate value for fp1 (from 10 uHz to 1 GHz)"},
+        {2, "fp2", "", 0, "Please, enter an appropriate value for fp2 (from 10 uHz to 1 GHz)"},
+        {2, "fz1", "0.000009", 0, "Please, enter an appropriate value for fz1 (from 10 uHz to 1 GHz)"},
         {2, "fz1", "0.00001", 0, ""},
         // The range the calculation takes, whatever the switching frequency: 1e15 and 100G alike.
-        {2, "fi", "1e15", 250e3, "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
-        {2, "fi", "100G", 250e3, "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
+        {2, "fi", "1e15", 250e3, "Please, enter an appropriate value for fi (from 10 uHz to 1 GHz)"},
+        {2, "fi", "100G", 250e3, "Please, enter an appropriate value for fi (from 10 uHz to 1 GHz)"},
         {2, "fi", "1G", 250e3, ""},
         {2, "fc", "abc", 0, ""}, // the manual tab does not look at fc
         {3, "fc", "abc", 0, ""},
@@ -127,7 +127,8 @@ TEST(MethodRules, EditTextChecksInFieldOrder)
     MethodTexts two = good;
     two.fp1 = "x";
     two.fz2 = "y";
-    EXPECT_EQ(ValidateMethodTexts(2, two, 0), CString("Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"));
+    EXPECT_EQ(ValidateMethodTexts(2, two, 0),
+              CString("Please, enter an appropriate value for fz2 (from 10 uHz to 1 GHz)"));
 }
 
 TEST(MethodRules, ManualFrequencyRangeAndOrder)
@@ -151,7 +152,7 @@ TEST(MethodRules, WarningTextsAndColours)
                       " Manual method is recommended."));
     EXPECT_EQ(CrossFrequencyMessage(30, 10000, 10200),
               CString("Frequency imposed (10kHz) differs from the real one (10.2kHz), so the method used is failing."));
-    EXPECT_EQ(DividerMessage(0.26), CString("Voltage divider is dissipating 0.26 watts"));
+    EXPECT_EQ(DividerMessage(0.26), CString("Voltage divider is dissipating 260 mW"));
     EXPECT_EQ(DividerMessage(0.25), CString(""));
     EXPECT_EQ(DividerMessage(0.24), CString(""));
 
@@ -163,7 +164,7 @@ TEST(MethodRules, WarningTextsAndColours)
         {"", face},
         {"OK", face},
         {kTextUnstable, 0x9696FF},
-        {"Voltage divider is dissipating 0.26 watts", 0xB4B4EB},
+        {"Voltage divider is dissipating 260 mW", 0xB4B4EB},
         {kTextNoCrossing, 0x6464FF},
         {kTextSolutionNotFound, 0x6464FF},
         {"Voltage", 0x6464FF}, // fewer than nine characters

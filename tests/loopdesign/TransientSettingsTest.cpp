@@ -43,7 +43,7 @@ TEST(TransientSettings, ShownTimeLimitHasATenthOfAPercentMargin)
 {
     EXPECT_EQ(CheckShownTime(1.0245e-3, 1024, 1e-6), CString());
     EXPECT_EQ(CheckShownTime(1.03e-3, 1024, 1e-6),
-              CString("According to Np and ts values, tt cannot be greater than 0.001024 seg.\tPlease, fix the problem "
+              CString("According to Np and ts values, tt cannot be greater than 1.024 ms.\tPlease, fix the problem "
                       "and try again."));
 }
 
@@ -66,6 +66,8 @@ TEST(TransientSettings, BandwidthTexts)
     EXPECT_EQ(BandwidthText(0), CString());
     EXPECT_EQ(FrequencyStepText(0, 1024), CString());
     EXPECT_EQ(BandwidthText(2000), CString("2k"));
+    // A bandwidth a hair below 1 MHz rounds to 1M, never to "1000k".
+    EXPECT_EQ(BandwidthText(999999.9996), CString("1M"));
     EXPECT_EQ(FrequencyStepText(2000, 1024), NumbToElect(3.90625));
     EXPECT_EQ(FrequencyStepText(2000, 257), NumbToElect(15.625)) << "Np / 2 is an integer division";
 }

@@ -73,7 +73,7 @@ TEST(CompensatorTexts, CodeAndScriptOfGivenGains)
 }
 
 // An integrator loop 1000/s designed at 1000 rad/s with 45 degrees: Ti = 1 ms, Kp = 1/sqrt(2). The
-// tangent of 45 degrees is a hair below 1 in floating point, so Ti prints as "1000 u".
+// tangent of 45 degrees is a hair below 1 in floating point: Ti, 999.99...u, rounds to "1 m".
 TEST(CompensatorTexts, ShortAndDetailedReports)
 {
     CCompensatorCurrent block(nullptr);
@@ -87,17 +87,17 @@ TEST(CompensatorTexts, ShortAndDetailedReports)
                                      "\tCurrent Loop Cross Frequency (Hz) = 159.155\r\n"
                                      "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n");
     EXPECT_EQ(block.GetReportDetails(), CString("\r\nCurrent Compensator\r\n") + kDashes + "\r\n" +
-                                            "\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n"
+                                            "\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1 m\r\n"
                                             "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n"
                                             "\r\n"
                                             "\tb2 ( s^2 ) \t\t\t  = 0\r\n\tb1 ( s )\t\t\t  = 707.107 u\r\n"
                                             "\tb0\t\t\t\t  = 707.107 m\r\n\r\n"
-                                            "\ta2 ( s^2 ) \t\t\t  = 0\r\n\ta1 ( s )  \t\t\t  = 1000 u\r\n"
+                                            "\ta2 ( s^2 ) \t\t\t  = 0\r\n\ta1 ( s )  \t\t\t  = 1 m\r\n"
                                             "\ta0 \t\t\t\t  = 0\r\n\r\n");
     // The groups that take gains show what the user entered, and the details show what was computed.
     block.SetEditGroup(CCompensatorBlock::kGroupKpTi);
     EXPECT_EQ(block.GetReport(), CString("\r\nCurrent Compensator\r\n") + kDashes +
-                                     "\tPI in standard form\r\n\r\n\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1000 u\r\n" +
+                                     "\tPI in standard form\r\n\r\n\tKp\t\t\t\t  = 707.107 m\r\n\tTi\t\t\t\t  = 1 m\r\n" +
                                      "\tCurrent Loop Gain Margin (dB)\t  = unbounded\r\n");
     block.SetFormNoNotify(CCompensatorBlock::kParallelForm);
     block.SetEditGroup(CCompensatorBlock::kGroupKpKi);

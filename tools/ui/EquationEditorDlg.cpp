@@ -259,11 +259,11 @@ void CEquationEditorDlg::EnableItem(int id, bool enable)
 
 void CEquationEditorDlg::SetDefaultRanges()
 {
-    m_freqText = "10K";
+    m_freqText = "10k";
     m_fInitialText = "10";
     m_fEndText = "10M";
     m_voText = "3.3";
-    if (m_editingPlant) m_fswText = "100K";
+    if (m_editingPlant) m_fswText = "100k";
     m_resultText = "";
     m_mode = 1;
     if (GetSafeHwnd()) {

@@ -96,7 +96,7 @@ TEST(getValue, RefusesValuesOutsideTheBoundsAndAcceptsOneInside)
 
     const std::vector<std::string> expected = {
         "Value just introduced (2.5) should be greater than 3",
-        "Value just introduced (1500) should be less than 1000",
+        "Value just introduced (1.5k) should be less than 1k", // as typed and as the edit shows the bound
         // The format refusals name the field.
         "Value just introduced hasn't a correct format\n\nField: Vcc(V)",
         "Value just introduced hasn't a correct format\n\nField: Vcc(V)",

@@ -2,7 +2,8 @@
 """Writes the golden report texts of tests/document/ReportTest.cpp.
 
 The texts are assembled from the report formats (CR LF line ends, 0xBA for the degree sign,
-"%g" of the C library, engineering notation with three decimals at most) and from values
+"%g" of the C library for the coefficients, engineering notation with three decimals at most for
+every other number, its mantissa rounded before its prefix is chosen) and from values
 computed here, independently of the program:
 
   * the buck's operating point from the closed-form CCM relations;
@@ -48,11 +49,17 @@ def en(x):
         return "0"
     rows = [(1e-9, 1e12, "p"), (1e-6, 1e9, "n"), (1e-3, 1e6, "u"), (1.0, 1e3, "m"),
             (1e3, 1.0, ""), (1e6, 1e-3, "k"), (1e9, 1e-6, "M"), (1e12, 1e-9, "G")]
-    for below, factor, letter in rows:
+    # The mantissa is rounded before the prefix is chosen: one that rounds up to 1000 takes the
+    # next prefix, one that rounds to 0 (in pico) is "0".
+    for i, (below, factor, letter) in enumerate(rows):
         if m < below:
-            t = "%.3f" % (x * factor)
-            t = t.rstrip("0").rstrip(".")
-            return t + letter
+            for _, factor, letter in rows[i:]:
+                t = "%.3f" % (x * factor)
+                if abs(float(t)) >= 1000:
+                    continue
+                t = t.rstrip("0").rstrip(".")
+                return "0" if t in ("0", "-0") else t + letter
+            break
     return "%.3e" % x
 
 
@@ -184,7 +191,7 @@ input_single = lines(
     "INPUT DATA ", "Single loop", "", RULE,
     "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
     "    Cross frequency (Hz) = " + en(fc),
-    "    Phase margin     (" + DEG + ") = " + g(PhM),
+    "    Phase margin     (" + DEG + ") = " + en(PhM),
     "", "    Plant", RULE, "        Buck (voltage mode controlled)", "",
     nv("Vin(V)", en(Vin)), nv("RL(Ohms)", en(RL)), nv("L(H)", en(L)), nv("Rc(Ohms)", en(Rc)),
     nv("C(F)", en(C)), nv("Po(W)", en(Po)), nv("Fsw(Hz)", en(Fsw)), nv("Vo(V)", en(Vo)),
@@ -192,11 +199,11 @@ input_single = lines(
     nv("Conduction mode", "Continuous"), nv("Duty cycle", en(D)), nv("IL avg(A)", en(Io)),
     nv("IL max(A)", en(ILmax)), nv("IL min(A)", en(ILmin)), nv("Io avg(A)", en(Io)), nv("R(Ohms)", en(R)),
     "        Vcomp(V)  = " + en(x),
-    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + en(k_sensor),
     "", "    Compensator", RULE, "        Type 3",
-    "        Gmod      = " + g(Fm), "        R11(Ohms) = " + g(R11),
-    "        Vp(V)     = " + g(Vp), "        Vv(V)     = " + g(Vv), "        tr(sec)   = " + g(tr),
-    "        Vref(V)   = " + g(Vref),
+    "        Gmod      = " + en(Fm), "        R11(Ohms) = " + en(R11),
+    "        Vp(V)     = " + en(Vp), "        Vv(V)     = " + en(Vv), "        tr(sec)   = " + en(tr),
+    "        Vref(V)   = " + en(Vref),
     "", "        Steady-state dc operating point", "        " + "-" * 35,
     "        IC_C3(V)  = " + en(dlevel), "        IC_C2(V)  = " + en(dlevel), "        IC_C1(V)  = 0",
     "")
@@ -218,7 +225,7 @@ results_single = lines(
     "        Ra  (Ohms) = " + en(Ra), "        Rb  (Ohms) = " + en(Rb), "",
     "        Pa (Watts) = " + en(Pa), "        Pb (Watts) = " + en(Pb), "",
     "    Loop performance parameters:", RULE, "",
-    "        PhF ( Hz ) = " + en(PhF), "        GM  ( dB ) = " + g(GM), "        Ripple gain ( dB ) = " + g(Atte),
+    "        PhF ( Hz ) = " + en(PhF), "        GM  ( dB ) = " + en(GM), "        Ripple gain ( dB ) = " + en(Atte),
     "")
 
 full_single = (lines("<<<<<<<<<<<<<<<<  INPUT DATA >>>>>>>>>>>>>>>>") + input_single + CRLF + CRLF +
@@ -240,22 +247,22 @@ input_digital = lines(
     "INPUT DATA ", "Single loop", "", RULE,
     "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
     "    Cross frequency (Hz) = " + en(fcd),
-    "    Phase margin     (" + DEG + ") = " + g(PhMd),
+    "    Phase margin     (" + DEG + ") = " + en(PhMd),
     "", "    Plant", RULE, "        Buck (voltage mode controlled)", "",
     nv("Vin(V)", en(Vin)), nv("RL(Ohms)", en(RL)), nv("L(H)", en(L)), nv("Rc(Ohms)", en(Rc)),
     nv("C(F)", en(C)), nv("Po(W)", en(Po)), nv("Fsw(Hz)", en(Fsw)), nv("Vo(V)", en(Vo)),
     "", "        Steady-state dc operating point", "        " + "-" * 35,
     nv("Conduction mode", "Continuous"), nv("Duty cycle", en(D)), nv("IL avg(A)", en(Io)),
     nv("IL max(A)", en(ILmax)), nv("IL min(A)", en(ILmin)), nv("Io avg(A)", en(Io)), nv("R(Ohms)", en(R)),
-    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + en(k_sensor),
     "", "    Compensator", RULE, "        PI digital",
     "        ---------------------ADC",
-    "        Vmin(V)   = " + g(digital["Vmin"]), "        Vmax(V)   = " + g(digital["Vmax"]),
-    "        Nbits     = %d" % digital["Nbits"], "        Fsamp(Hz) = " + g(Fsamp),
-    "        Vref_dig  = " + g(digital["Vref_Digital"]),
+    "        Vmin(V)   = " + en(digital["Vmin"]), "        Vmax(V)   = " + en(digital["Vmax"]),
+    "        Nbits     = %d" % digital["Nbits"], "        Fsamp(Hz) = " + en(Fsamp),
+    "        Vref_dig  = " + en(digital["Vref_Digital"]),
     "        ------------COEFF.FORMAT", "        Floating point",
     "        --------------------DPWM", "        Leading edge",
-    "        Nsteps    = %d" % digital["Nsteps"], "        tsync(s)  = " + g(digital["tsync"]))
+    "        Nsteps    = %d" % digital["Nsteps"], "        tsync(s)  = " + en(digital["tsync"]))
 
 
 def coef(name, value):
@@ -270,7 +277,7 @@ results_digital = lines(
     "        Ra  (Ohms) = " + en(Ra_d), "        Rb  (Ohms) = " + en(Rb_d), "",
     "        Pa (Watts) = 0", "        Pb (Watts) = 0", "",
     "    Loop performance parameters:", RULE, "",
-    "        PhF ( Hz ) = " + en(PhF_d), "        GM  ( dB ) = " + g(GM_d), "        Ripple gain ( dB ) = " + g(Atte_d),
+    "        PhF ( Hz ) = " + en(PhF_d), "        GM  ( dB ) = " + en(GM_d), "        Ripple gain ( dB ) = " + en(Atte_d),
     "")
 
 
@@ -345,14 +352,14 @@ input_inner = lines(
     "INPUT DATA ", "DC-DC double loop (inner loop)", "", RULE,
     "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
     "    Cross frequency (Hz) = " + en(fci),
-    "    Phase margin     (" + DEG + ") = " + g(PhMi),
+    "    Phase margin     (" + DEG + ") = " + en(PhMi),
     "", "    Plant", RULE, "        Buck (LCS_VMC)", "",
     *operating,
     "        Vcomp(V)  = " + en(xi),
-    "", "    Sensor", RULE, "        Current sensor", "        Gain      = " + g(Hi),
+    "", "    Sensor", RULE, "        Current sensor", "        Gain      = " + en(Hi),
     "", "    Compensator", RULE, "        Type 2",
-    "        Gmod      = " + g(Fm), "        R11i(Ohms)= " + g(R11),
-    "        Vp(V)     = " + g(Vp), "        Vv(V)     = " + g(Vv), "        tr(sec)   = " + g(tr),
+    "        Gmod      = " + en(Fm), "        R11i(Ohms)= " + en(R11),
+    "        Vp(V)     = " + en(Vp), "        Vv(V)     = " + en(Vv), "        tr(sec)   = " + en(tr),
     "", "        Steady-state dc operating point", "        " + "-" * 35,
     "        IC_C3_i(V) = " + en(y - xi), "        IC_C2_i(V) = " + en(y - xi),
     "")
@@ -371,20 +378,20 @@ results_inner = lines(
     "", "",
     "    Loop performance parameters:", RULE, "",
     "        PhF ( Hz ) = out of frequency range under study", "        GM  ( dB ) = ...",
-    "        Ripple gain ( dB ) = " + g(Atte_i),
+    "        Ripple gain ( dB ) = " + en(Atte_i),
     "")
 
 input_outer_own = lines(
     "INPUT DATA ", "DC-DC double loop (outer loop)", "", RULE,
     "    Frequency range (Hz) : (" + en(fmin) + ", " + en(fmax) + ")",
     "    Cross frequency (Hz) = " + en(fco),
-    "    Phase margin     (" + DEG + ") = " + g(PhMo),
+    "    Phase margin     (" + DEG + ") = " + en(PhMo),
     "", "    Plant", RULE, "        (inner loop)Buck (LCS_VMC)", "", "        ",
-    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + g(k_sensor),
+    "", "    Sensor", RULE, "        Voltage divider", "        Vref/Vo  = " + en(k_sensor),
     "", "    Compensator", RULE, "        PI analog",
-    "        R11(ohms) = " + g(R11),
-    "        Vref(V)   = " + g(Vref),
-    "        Vsat_minimum(V) = " + g(1.3 * y),
+    "        R11(ohms) = " + en(R11),
+    "        Vref(V)   = " + en(Vref),
+    "        Vsat_minimum(V) = " + en(1.3 * y),
     "", "        Steady-state dc operating point", "        " + "-" * 35,
     "        IC_C2(V)  = " + en(Vref - y),
     "")

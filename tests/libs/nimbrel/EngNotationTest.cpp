@@ -25,12 +25,12 @@ TEST(NumbToElect, Table)
         {0, false, "0"},
         {5e-17, true, "0"},
         {-5e-17, true, "0"},
-        {1e-16, false, "0p"}, // 1e-4 prints as "0.000"
+        {1e-16, false, "0"}, // 1e-4 pico rounds to nothing: no "0p"
         {2.5e-13, false, "0.25p"},
         {1e-9, false, "1n"},
         {4.7e-6, true, "4.7 u"},
-        {0.9999996, false, "1000m"},
-        {999.9996, true, "1000"}, // no letter, so no blank
+        {0.9999996, false, "1"},  // rounds to 1000m, which is 1
+        {999.9996, true, "1 k"}, // rounds to 1000, which is 1k
         {1000, false, "1k"},
         {1234.5678, false, "1.235k"},
         {123456, true, "123.456 k"},
@@ -52,6 +52,66 @@ TEST(NumbToElect, Table)
         EXPECT_EQ(NumbToElect(c.value, c.blank).str(), c.text) << c.value << " blank " << c.blank;
 }
 
+// The mantissa is rounded to three decimals before the letter is chosen: a value that rounds up to
+// 1000 in its range is written as 1 of the next letter, at every bound and with either sign.
+TEST(NumbToElect, RoundsTheMantissaBeforeChoosingTheLetter)
+{
+    const ToTextCase cases[] = {
+        {999999.9996, false, "1M"},
+        {-999999.9996, false, "-1M"},
+        {999999.4, true, "999.999 k"}, // stays below the bound once rounded
+        {0.00001, false, "10u"},
+        {1e7, false, "10M"},
+        {999.9996e-12, false, "1n"},
+        {999.9996e-9, true, "1 u"},
+        {999.9996e-6, false, "1m"},
+        {-0.9999996, true, "-1"},
+        {999.9996e6, false, "1G"},
+        {-999.9996e6, true, "-1 G"},
+        {999.9996e9, false, "1.000e+12"}, // past the last letter: the exponent form
+        {4e-16, false, "0"},
+        {-4e-16, true, "0"}, // never "-0"
+        {6e-16, false, "0.001p"},
+        {-57.51412, false, "-57.514"},
+        {13.00333, false, "13.003"},
+    };
+    for (const ToTextCase& c : cases)
+        EXPECT_EQ(NumbToElect(c.value, c.blank).str(), c.text) << c.value << " blank " << c.blank;
+}
+
+// A value with its unit in a message: the unit right after a prefix letter, after a blank otherwise.
+TEST(NumbToElectUnit, PutsTheUnitAfterThePrefixOrAfterABlank)
+{
+    const struct {
+        double value;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {1e7, "Hz", "10 MHz"},   {100000, "Hz", "100 kHz"}, {0.00001, "Hz", "10 uHz"},
+        {4e-6, "s", "4 us"},     {5, "V", "5 V"},           {0, "Hz", "0 Hz"},
+        {-1000, "V", "-1 kV"},   {1e308, "Hz", "1.000e+308 Hz"}, {999999.9996, "Hz", "1 MHz"},
+        {4700, "", "4.7 k"},     {std::numeric_limits<double>::quiet_NaN(), "Hz", "nan Hz"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumbToElectUnit(c.value, c.unit).str(), c.text) << c.value;
+}
+
+// The files that other programs read keep the letter of the unrounded value, as they always had.
+TEST(NumbToElectForFiles, KeepsTheLetterOfTheUnroundedValue)
+{
+    const ToTextCase cases[] = {
+        {0, false, "0"},
+        {1e-16, false, "0p"},
+        {0.9999996, false, "1000m"},
+        {999.9996, true, "1000"},
+        {999999.9996, true, "1000 k"},
+        {-1500, true, "-1.5 k"},
+        {4.7e-6, true, "4.7 u"},
+        {1e12, true, "1.000e+12"},
+    };
+    for (const ToTextCase& c : cases)
+        EXPECT_EQ(NumbToElectForFiles(c.value, c.blank).str(), c.text) << c.value << " blank " << c.blank;
+}
+
 TEST(NumbToElect, NotFiniteTakesTheExponentForm)
 {
     EXPECT_EQ(NumbToElect(std::numeric_limits<double>::infinity(), false).str(), "inf");
@@ -67,7 +127,13 @@ TEST(NumbToElect3Digits, Table)
         {100, "100 "},
         {0.5, "500 m"},
         {4.7e-6, "4.7 u"},
-        {999.9996, "1000 "},
+        {999.9996, "1 k"}, // rounds to 1000, which is 1k
+        {999.6, "1 k"},
+        {-999.6, "-1 k"},
+        {999.4, "999 "},
+        {0.9996, "1 "},
+        {999.6e3, "1 M"},
+        {2e-16, "0"},
         {-12.34, "-12 "}, // the minus sign counts as one of the three characters
         {1e12, "1.000e+12 "},
         {1e20, "1.000e+20 "}, // the exponent form is kept whole

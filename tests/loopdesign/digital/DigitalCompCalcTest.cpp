@@ -136,18 +136,18 @@ TEST(DigitalCompCalc, RefusalsNameTheirBound)
         const char* message; // empty: accepted
     };
     const Case cases[] = {
-        {"tsync", "99n", 0, "tsync should be greater than 1e-07 s .\nFix the problem and try again."},
-        {"tsync", "1.0001m", 0, "tsync should not be greater than 0.001 s.\nFix the problem and try again."},
+        {"tsync", "99n", 0, "tsync should be greater than 100 ns .\nFix the problem and try again."},
+        {"tsync", "1.0001m", 0, "tsync should not be greater than 1 ms.\nFix the problem and try again."},
         {"tsync", "1m", 0, ""},
         {"tsync", "x", 0, "Tsync format isn't correct.\nFix the problem and try again."},
-        {"Fsamp", "999.9", 0, "fsamp should be greater than 1000 Hz .\nFix the problem and try again."},
-        {"Fsamp", "10.1M", 0, "fsamp should not be greater than 1e+07 Hz.\nFix the problem and try again."},
+        {"Fsamp", "999.9", 0, "fsamp should be greater than 1 kHz .\nFix the problem and try again."},
+        {"Fsamp", "10.1M", 0, "fsamp should not be greater than 10 MHz.\nFix the problem and try again."},
         {"Fsamp", "10M", 0, ""},
         {"Nsteps", "2e20", 0, "Nsteps should not be greater than 18446744073709551615.\nFix the problem and try again."},
         {"Nsteps", "1", 0, "Nsteps should be greater than 1.\nFix the problem and try again."},
         {"Nsteps", "2", 0, ""},
         {"Vmin", "5", 0, "Vmax should be greater than Vmin (5 V).\nFix the problem and try again."},
-        {"Vmin", "-1001", 0, "Vmin should be greater than -1000 V.\nFix the problem and try again."},
+        {"Vmin", "-1001", 0, "Vmin should be greater than -1 kV.\nFix the problem and try again."},
         {"Nbits", "0", 0, "Nbits should be greater than 1 .\nFix the problem and try again."},
         {"Nbits", "65", 0, "Nbits should not be greater than 64.\nFix the problem and try again."},
         {"X", "x", 0, ""},

@@ -114,7 +114,7 @@ TEST(DigitalCompData, RefusalKeepsTheDialogOpenAndOkStoresTheSettings)
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(S(boxes.log[0].text), "tsync should be greater than 1e-07 s .\nFix the problem and try again.");
+    EXPECT_EQ(S(boxes.log[0].text), "tsync should be greater than 100 ns .\nFix the problem and try again.");
     EXPECT_EQ(d.m_settings.Fsamp, 200e3);
     EXPECT_EQ(d.m_settings.CoefFormat, 1);
     EXPECT_EQ(d.m_settings.X, 1);

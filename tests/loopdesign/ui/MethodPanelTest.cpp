@@ -439,11 +439,11 @@ TEST_F(MethodPanel, RefusedTextsLeaveTheRecordAsItWas)
         {0, M::IDC_FC, "0", kFcRange},
         {0, M::IDC_FC, "1.1e11", kFcRange},
         {0, M::IDC_PHM, "361", "Please, enter an appropriate value for phase margin (from 0 to 360\xBA)"},
-        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FZ2, "-1", "Please, enter an appropriate value for fz2 (from 10 uHz to 1 GHz)"},
         // One range for a manual frequency, the calculation's, in every message about it.
-        {2, M::IDC_FI, "1e15", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
-        {2, M::IDC_FI, "100G", "Please, enter an appropriate value for fi (from 0.00001 Hz to 1 GHz)"},
-        {2, M::IDC_FZ1, "0.000009", "Please, enter an appropriate value for fz1 (from 0.00001 Hz to 1 GHz)"},
+        {2, M::IDC_FI, "1e15", "Please, enter an appropriate value for fi (from 10 uHz to 1 GHz)"},
+        {2, M::IDC_FI, "100G", "Please, enter an appropriate value for fi (from 10 uHz to 1 GHz)"},
+        {2, M::IDC_FZ1, "0.000009", "Please, enter an appropriate value for fz1 (from 10 uHz to 1 GHz)"},
     };
     Open(4, {}, false);
     for (const Case& c : cases) {
@@ -585,7 +585,7 @@ TEST_F(MethodPanel, DividerWarning)
     struct Case {
         double Po;
         const char* status;
-    } cases[] = {{260, "Voltage divider is dissipating 0.26 watts"}, {240, ""}};
+    } cases[] = {{260, "Voltage divider is dissipating 260 mW"}, {240, ""}};
     for (const Case& c : cases) {
         CCtrolDoc d;
         d.m_designType = CCtrolDoc::kDesignSingleLoop;

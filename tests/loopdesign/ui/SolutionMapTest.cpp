@@ -70,7 +70,7 @@ TEST_F(SolutionMap, StatusLineAndItsColours)
         {"OK", GetSysColor(COLOR_BTNFACE)},
         {"", GetSysColor(COLOR_BTNFACE)},
         {method::kTextUnstable, 0x9696FF},
-        {"Voltage divider is dissipating 0.26 watts", 0xB4B4EB},
+        {"Voltage divider is dissipating 260 mW", 0xB4B4EB},
         {method::kTextNoCrossing, 0x6464FF},
     };
     for (const Case& c : cases) {

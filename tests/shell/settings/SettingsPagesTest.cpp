@@ -33,24 +33,24 @@ TEST(FrequencyRangePage, RepairsWhatItCannotTakeAndSaysSo)
          {"Minimum frequency format is not correct.\nThe value introduced was abc. It will be replaced by 1"}, "1",
          "999000"},
         {"1", "x",
-         {"Maximum frequency format is not correct.\nThe value introduced was x. It will be replaced by 999000"}, "1",
-         "999000"},
+         {"Maximum frequency format is not correct.\nThe value introduced was x. It will be replaced by 999k"}, "1",
+         "999k"},
         {"0.00001", "999000",
-         {"Minimum frequency (Hz) should be between 0.0001 and 1.0e11.\nThe value introduced was 1e-05. It will be "
+         {"Minimum frequency (Hz) should be between 100u and 100G.\nThe value introduced was 10u. It will be "
           "replaced by 1"},
          "1", "999000"},
         {"1", "2e11",
-         {"Maximum frequency (Hz) should be between 0.0001 and 1.0e11.\nThe value introduced was 2e+11. It will be "
-          "replaced by 999000.0"},
-         "1", "999000"},
+         {"Maximum frequency (Hz) should be between 100u and 100G.\nThe value introduced was 200G. It will be "
+          "replaced by 999k"},
+         "1", "999k"},
         {"2k", "1k",
-         {"Maximum frequency should be greater than minimum one, but... \nMinimum frequency = 2000 and \nMaximum "
-          "frequency = 1000, \nSo they will be replaced by 1 and 999000 respectively"},
-         "1", "999000"},
+         {"Maximum frequency should be greater than minimum one, but... \nMinimum frequency = 2k and \nMaximum "
+          "frequency = 1k, \nSo they will be replaced by 1 and 999k respectively"},
+         "1", "999k"},
         {"1k", "1k",
-         {"Maximum frequency should be greater than minimum one, but... \nMinimum frequency = 1000 and \nMaximum "
-          "frequency = 1000, \nSo they will be replaced by 1 and 999000 respectively"},
-         "1", "999000"},
+         {"Maximum frequency should be greater than minimum one, but... \nMinimum frequency = 1k and \nMaximum "
+          "frequency = 1k, \nSo they will be replaced by 1 and 999k respectively"},
+         "1", "999k"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.minimum) + " " + c.maximum);

@@ -81,7 +81,7 @@ TEST(TransiPar, ShownTimeBeyondTheSpanIsRefused)
     EXPECT_EQ(CTransiPar(f.input).DoModal(), IDOK);
     ASSERT_EQ(f.boxes.log.size(), 1u);
     EXPECT_EQ(f.boxes.log[0].text,
-              CString("According to Np and ts values, tt cannot be greater than 0.001024 seg.\tPlease, fix the problem and "
+              CString("According to Np and ts values, tt cannot be greater than 1.024 ms.\tPlease, fix the problem and "
                       "try again."));
     EXPECT_EQ(f.boxes.log[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     ASSERT_EQ(f.applied.size(), 1u);
