@@ -245,6 +245,10 @@ inline std::vector<SampleDesign> SampleDesigns()
     };
 }
 
+// The three-phase sample: a design of blocks, with no loop records, opened by the program's own
+// kind of document (CCtlDoc) only.
+inline bool IsThreePhaseSample(const std::string& file) { return file.find("Three-phase") != std::string::npos; }
+
 // Makes the sample by its flow and writes it to `path`; an empty text when it was written, else
 // what went wrong.
 inline std::string WriteSampleDesign(const SampleDesign& sample, const std::string& path)
