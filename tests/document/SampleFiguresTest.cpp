@@ -180,7 +180,6 @@ TEST(SampleFigures, StatusAndStepPaneOfEverySampleAreWhatItsLoopDoes)
 {
     const std::string out = TestOutputFolder("sample-figures");
     for (const SampleDesign& sample : SampleDesigns()) {
-        if (IsThreePhaseSample(sample.file)) continue;
         SCOPED_TRACE(sample.file);
         std::printf("%s\n", sample.file);
         const std::string made = out + "/" + std::filesystem::path(sample.file).filename().string();

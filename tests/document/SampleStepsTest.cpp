@@ -39,9 +39,7 @@ TEST(SampleSteps, EveryStepHasSettledInsideItsWindow)
 {
     std::vector<fs::path> files{DataFolder() / "Default.tro"};
     for (const auto& e : fs::directory_iterator(DataFolder() / "examples"))
-        // The three-phase sample's steps are its blocks' own, drawn by their windows.
-        if (e.path().extension() == ".tro" && e.path().filename().string().rfind("Three-phase", 0) != 0)
-            files.push_back(e.path());
+        if (e.path().extension() == ".tro") files.push_back(e.path());
     int steps = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());

@@ -124,7 +124,6 @@ TEST(SweepForms, EveryLoopOfEverySampleGivesThePointByPointBits)
     // The kinds the samples must bring for the table to cover them.
     bool sampled = false, tabulated = false, doubleLoop = false, direct = false, analog = false;
     for (const SampleDesign& sample : SampleDesigns()) {
-        if (IsThreePhaseSample(sample.file)) continue;
         SCOPED_TRACE(sample.file);
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
