@@ -24,44 +24,12 @@ constexpr double kDefaultLinePeriod = 0.02;
 enum class Fill { Plain, WithDesign };
 enum class Scale { Auto, Limited };
 
-// The time axis of a waveform pane spans its waveforms exactly, so that no pane shows empty
-// strips at its ends: the waveforms are a steady state drawn over whole periods (the switching
-// period's, from half a period to four and a half), which an axis rounded to round times would
-// widen by up to a period on each side. Its major step is then one period, so the grid marks the
-// periods the waveforms repeat in; a span of no whole number of periods keeps the rounded step.
-void FitTimeAxis(CGrafi& g, double period)
-{
-    const int n = g.getnNumFuncis();
-    double lo = 0, hi = 0;
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-        const CFunci* f = g.getPtrFunci(i);
-        for (int k = 0; k < f->getnNumPoints(); ++k) {
-            const double x = f->getx(k);
-            if (!std::isfinite(x)) continue;
-            lo = any ? std::min(lo, x) : x;
-            hi = any ? std::max(hi, x) : x;
-            any = true;
-        }
-    }
-    if (!any || !(hi > lo)) return;
-    double xMin, xMax, xMajor, xMinor, yMin, yMax, yMajor, yMinor;
-    g.getMinMaxDivmayDivmen(&xMin, &xMax, &xMajor, &xMinor, &yMin, &yMax, &yMajor, &yMinor);
-    const double periods = period > 0 ? (hi - lo) / period : 0;
-    const bool whole = periods >= 1 && periods <= 20 && std::fabs(periods - std::round(periods)) < 1e-6 * periods;
-    const double major = whole ? period : xMajor;
-    const double minor = xMajor > 0 ? major * (xMinor / xMajor) : major / 5;
-    g.setMinMaxDivmayDivmenEjeX(lo, hi, major, minor);
-}
-
-void Rescale(CGrafi& g, Scale scale, const CPlant* plant)
+void Rescale(CGrafi& g, Scale scale)
 {
     if (scale == Scale::Auto)
         g.CalMinMaxDivMayMen();
     else
         g.CalMinMaxDivMayMen(0, 5);
-    const double fsw = plant ? plant->GetFsw() : 0.0;
-    FitTimeAxis(g, fsw > 0 ? 1 / fsw : 0.0);
 }
 
 } // namespace
@@ -77,6 +45,60 @@ struct WaveformPanel {
     CString titleSuffix;
 };
 
+// The waveforms are a steady state, drawn from the element's own time base (a few periods from a
+// point of its choosing, half a switching period for the switching stages). The pane's time axis is
+// rounded to round times, up to a major step wider than that base on each side: the waveforms are
+// drawn on over the whole axis, so that no pane shows empty strips at its ends. The base's own
+// samples stay (some sit on the circuit's edges); samples of the same step are added before and
+// after it, the outermost on the axis's ends, and every curve is computed again on the whole base.
+void ExtendToRoundedAxis(CGraphicsSetData& set, CPlant& plant, const WaveformPanel& p, CCtrolDoc& doc)
+{
+    if (set.getNumGraphics() == 0 || p.map.empty() || set.getNumFunctions(0) == 0) return;
+    const std::vector<int>& ids = p.map.begin()->second;
+    const std::vector<double> base = *set.getXptr(0, 0);
+    const size_t n = base.size();
+    if (n < 2 || !(base.back() > base.front())) return;
+    double lo = base.front(), hi = base.back();
+    for (double x : base) {
+        if (!std::isfinite(x)) return;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    // The span rounded as either scale of the panes rounds it; a span rounded once may round wider
+    // again (0 .. 25 us takes 0 .. 30 us): rounded until both keep it.
+    double axisMin = lo, axisMax = hi, major = 0, minor = 0;
+    for (int pass = 0; pass < 6; ++pass) {
+        double a = axisMin, b = axisMax, a0 = axisMin, b0 = axisMax;
+        CGrafi::CalculaEscala(axisMin, axisMax, &a, &b, &major, &minor, 0);
+        CGrafi::CalculaEscala(axisMin, axisMax, &a0, &b0, &major, &minor, 0, 0);
+        const double wideMin = std::min({a, a0, axisMin}), wideMax = std::max({b, b0, axisMax});
+        if (wideMin == axisMin && wideMax == axisMax) break;
+        axisMin = wideMin;
+        axisMax = wideMax;
+    }
+    const double step = (hi - lo) / static_cast<double>(n - 1);
+    const double slack = 1e-9 * (hi - lo);
+    if (!(axisMin < lo - slack || axisMax > hi + slack) || !(step > 0)) return;
+    std::vector<double> times;
+    const auto before = static_cast<size_t>(std::ceil((lo - axisMin) / step - 1e-9));
+    for (size_t k = before; k >= 1; --k) times.push_back(k == before ? axisMin : lo - static_cast<double>(k) * step);
+    times.insert(times.end(), base.begin(), base.end());
+    const auto after = static_cast<size_t>(std::ceil((axisMax - hi) / step - 1e-9));
+    for (size_t k = 1; k <= after; ++k) times.push_back(k == after ? axisMax : hi + static_cast<double>(k) * step);
+    const int curves = std::min(set.getNumFunctions(0), static_cast<int>(ids.size()));
+    for (int c = 0; c < curves; ++c) {
+        std::vector<double>& x = *set.getXptr(0, c);
+        std::vector<double>& y = *set.getYptr(0, c);
+        x = times;
+        y.assign(times.size(), 0.0);
+        const int id = ids[static_cast<size_t>(c)];
+        if (p.fill == Fill::Plain)
+            plant.FillWaveform(id, x, y, &set);
+        else
+            plant.FillWaveformWithDesign(id, x, y, &doc.m_outerRecord, &doc.m_innerRecord);
+    }
+}
+
 int FillPanel(CCtrolDoc& doc, const WaveformPanel& p, CGrafi& graph)
 {
     CPlant* plant = doc.GetPlant();
@@ -87,6 +109,7 @@ int FillPanel(CCtrolDoc& doc, const WaveformPanel& p, CGrafi& graph)
         else
             FillWaveformGraphicsOfMapWithDesign(set, *plant, p.map, &doc.m_outerRecord, &doc.m_innerRecord,
                                                 kWaveformSamples);
+        ExtendToRoundedAxis(set, *plant, p, doc);
     }
     CopyFirstGraphOfSet(graph, set, *p.style, p.titleSuffix);
     return set.getNumGraphics() > 0 ? set.getNumFunctions(0) : 0;
@@ -171,7 +194,7 @@ int CCtrolDoc::BuildWaveformPanelA()
         const double t = std::fabs(r) <= 1 ? std::asin(r) / (2 * kPi * fline) : 1 / (4 * fline);
         graph.setPunto(1, t, m_outerRecord.GetRectifiedVin(t), 1, 0xFF6464);
     }
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -184,7 +207,7 @@ int CCtrolDoc::BuildWaveformPanelB()
     const int curves =
         FillPanel(*this, {5, plant ? plant->GetStageGraphs2() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
-    Rescale(graph, Scale::Limited, plant);
+    Rescale(graph, Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     if (curves > 0) graph.m_verticalTextDirect = 1;
     return 1;
@@ -197,7 +220,7 @@ int CCtrolDoc::BuildWaveformPanelC()
     const int curves =
         FillPanel(*this, {6, plant ? plant->GetStageGraphs3() : CurveMap(), Fill::Plain, &panel_style::kWaveform, CString()},
                   graph);
-    Rescale(graph, Scale::Limited, plant);
+    Rescale(graph, Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     if (curves > 0) graph.m_verticalTextDirect = 1;
     return 1;
@@ -215,7 +238,7 @@ int CCtrolDoc::BuildDesignPanelA()
     const CurveMap map = plant ? plant->GetAnalogDesignGraphs1() : CurveMap();
     FillPanel(*this, {7, map, Fill::WithDesign, &panel_style::kDesignAnalog, suffix}, graph);
     if (ModulatorSaturates(graph, map)) graph.setTitle(SaturatedCarrierTitle(graph.getTitle()));
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -232,7 +255,7 @@ int CCtrolDoc::BuildDesignPanelB()
     // The PWM is the comparison of the two signals of the panel above, built just before it.
     if (plant && ModulatorSaturates(m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1], plant->GetAnalogDesignGraphs1()))
         graph.setTitle(SaturatedPwmTitle(graph.getTitle()));
-    Rescale(graph, pfc ? Scale::Auto : Scale::Limited, plant);
+    Rescale(graph, pfc ? Scale::Auto : Scale::Limited);
     graph.setEnablePaint(IsTableOrEquationPlant(m_outerRecord) ? 0 : 1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -245,7 +268,7 @@ int CCtrolDoc::BuildDigitalPanelA()
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform1];
     FillPanel(*this, {7, plant ? plant->GetDigitalDesignGraphs1() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalA, CString()},
               graph);
-    Rescale(graph, Scale::Auto, plant);
+    Rescale(graph, Scale::Auto);
     graph.setEnablePaint(1);
     graph.m_verticalTextDirect = 1;
     return 1;
@@ -258,7 +281,7 @@ int CCtrolDoc::BuildDigitalPanelB()
     CGrafi& graph = m_outerRecord.m_graphs[CDocDat::kGraphDesignWaveform2];
     FillPanel(*this, {8, plant ? plant->GetDigitalDesignGraphs2() : CurveMap(), Fill::WithDesign, &panel_style::kDigitalB, CString()},
               graph);
-    Rescale(graph, Scale::Limited, plant);
+    Rescale(graph, Scale::Limited);
     graph.setEnablePaint(1);
     graph.m_verticalTextDirect = 1;
     return 1;

@@ -167,8 +167,13 @@ TEST(BridgeAndDigitalTiming, DualActiveBridgeSampleDrawsItsPhaseShift)
     }
     EXPECT_NEAR(carrier->gety(0), Vv, 1e-9);
     EXPECT_NEAR(PeakToPeak(*carrier), Vp - Vv, 0.02 * (Vp - Vv));
+    // The half-period edges inside the span drawn (the axis's round ends may hold more than the
+    // two periods of the time base).
+    const int points = carrier->getnNumPoints();
+    const int edges = static_cast<int>(std::floor(carrier->getx(points - 1) / Th + 1e-9)) -
+                      static_cast<int>(std::floor(carrier->getx(0) / Th + 1e-9));
     EXPECT_GE(drops, 3);
-    EXPECT_LE(drops, 4);
+    EXPECT_LE(drops, edges + 1);
     EXPECT_GT(rising, carrier->getnNumPoints() * 9 / 10);
 
     // The modulating signal is on the carrier's scale around its steady level, and its ripple is
@@ -304,7 +309,10 @@ TEST(BridgeAndDigitalTiming, DigitalPwmIsHighWhileTheSwitchIsOn)
     ASSERT_EQ(pwmGraph.getnNumFuncis(), 1);
     const CFunci& gate = *pwmGraph.getPtrFunci(0);
     ASSERT_EQ(gate.getnNumPoints(), vL->getnNumPoints());
-    const double grid = gate.getx(1) - gate.getx(0);
+    // The step of the time base (its first step may be shorter: the first sample sits on the axis's
+    // round start).
+    const int middle = gate.getnNumPoints() / 2;
+    const double grid = gate.getx(middle) - gate.getx(middle - 1);
     int disagree = 0;
     for (int i = 0; i < gate.getnNumPoints(); ++i) {
         ASSERT_DOUBLE_EQ(gate.getx(i), vL->getx(i));
@@ -345,7 +353,10 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
     const CFunci* modulating = SeriesNamed(signals, "Mod(V)");
     ASSERT_TRUE(carrier && modulating);
     ASSERT_EQ(carrier->getnNumPoints(), modulating->getnNumPoints());
-    const double grid = carrier->getx(1) - carrier->getx(0);
+    // The step of the time base (its first step may be shorter: the first sample sits on the axis's
+    // round start).
+    const int middle = carrier->getnNumPoints() / 2;
+    const double grid = carrier->getx(middle) - carrier->getx(middle - 1);
     // Where the falling carrier passes below the modulating signal, away from the jump back to Vp:
     // at the start of each period.
     int crossings = 0;
@@ -353,10 +364,11 @@ TEST(BridgeAndDigitalTiming, FallingSawtoothCarrierHoldsTheDuty)
         const double before = carrier->gety(i - 1) - modulating->gety(i - 1);
         const double after = carrier->gety(i) - modulating->gety(i);
         if (!(before >= 0 && after < 0)) continue;
-        const double t = carrier->getx(i - 1) + grid * before / (before - after);
+        const double step = carrier->getx(i) - carrier->getx(i - 1);
+        const double t = carrier->getx(i - 1) + step * before / (before - after);
         EXPECT_NEAR(std::remainder(t, T), 0, 0.01 * T) << t;
         const double value = modulating->gety(i - 1) +
-                             (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / grid;
+                             (modulating->gety(i) - modulating->gety(i - 1)) * (t - carrier->getx(i - 1)) / step;
         EXPECT_NEAR(value, level, 0.02) << t;
         ++crossings;
     }

@@ -7,7 +7,6 @@
 #include "document/DesignInputs.h"
 #include "loopdesign/digital/DigitalCompCalc.h"
 #include "tests/document/FlowHost.h"
-#include "threephase/CtlDoc.h"
 
 #include "plants/Plant.h"
 #include "plants/PlantFactory.h"
@@ -239,9 +238,6 @@ inline std::vector<SampleDesign> SampleDesigns()
         {"examples/Complete design buck-boost.tro", complete(9, {18, 36, 24, 20, 40, 0.02})},
         {"examples/Complete design flyback.tro", complete(12, {36, 72, 12, 40, 50, 0.02})},
         {"examples/Complete design forward.tro", complete(32, {36, 72, 12, 90, 100, 0.02})},
-        // Design > Predefined topologies > AC-DC converters > Three-Phase PFC Boost Converter, as
-        // a new design starts it: every block with its own defaults.
-        {"examples/Three-phase PFC boost.tro", [](CCtrolDoc& doc, FlowHost&) { doc.StartThreePhasePfcDesign(); }},
     };
 }
 
@@ -251,15 +247,11 @@ inline std::string WriteSampleDesign(const SampleDesign& sample, const std::stri
 {
     ScriptedMessageBoxes boxes;
     MessageBoxScope scope(&boxes);
-    // The program's own kind of document: it holds a three-phase design as well.
-    CCtlDoc doc;
+    CCtrolDoc doc;
     FlowHost& host = RecordHost<FlowHost>(doc);
     sample.run(doc, host);
     if (doc.m_designType == CCtrolDoc::kDesignNone) return "no design";
-    // A three-phase design keeps its blocks in its model, not in the loop records.
-    if (doc.IsThreePhase() && !doc.GetModel()) return "no three-phase model";
     for (CDocDat* record : {&doc.m_outerRecord, &doc.m_innerRecord}) {
-        if (doc.IsThreePhase()) break;
         if (record == &doc.m_innerRecord && doc.m_designType != CCtrolDoc::kDesignDoubleLoop &&
             doc.m_designType != CCtrolDoc::kDesignPfc)
             break;

@@ -2,8 +2,6 @@
 // two designs compared (types, plants, elements, design points, components).
 #include "tests/document/SampleDesigns.h"
 
-#include "blocks/Converter.h"
-
 #include "tests/TestData.h"
 #include "tests/helpers/MatrixExponential.h"
 #include "tests/TestOutput.h"
@@ -79,18 +77,12 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
         ASSERT_EQ(WriteSampleDesign(sample, made), "");
         dv::ScriptedMessageBoxes boxes;
         dv::MessageBoxScope scope(&boxes);
-        CCtlDoc fresh, shipped;
+        CCtrolDoc fresh, shipped;
         ASSERT_TRUE(fresh.OnOpenDocument(made.c_str()));
         ASSERT_TRUE(shipped.OnOpenDocument((DataFolder() + "/" + sample.file).c_str()));
         // Opening says nothing.
         EXPECT_TRUE(boxes.log.empty());
         EXPECT_EQ(shipped.m_designType, fresh.m_designType);
-        if (shipped.IsThreePhase()) {
-            // The reports list every block's values and results.
-            EXPECT_EQ(shipped.GetInputReport(), fresh.GetInputReport());
-            EXPECT_EQ(shipped.GetOutputReport(), fresh.GetOutputReport());
-            continue;
-        }
         // Every sample keeps the frequency range a new design starts with.
         EXPECT_EQ(shipped.m_outerRecord.m_dat.fmin, 1.0);
         EXPECT_EQ(shipped.m_outerRecord.m_dat.fmax, 999000.0);
@@ -110,28 +102,6 @@ TEST(SampleDesigns, ShippedDesignsAreWhatTheirFlowsMake)
     }
 }
 
-// Among the samples File > Open sample designs... offers, one is a three-phase design, and it opens
-// with every block of its model and its reports.
-TEST(SampleDesigns, OneShippedSampleIsAThreePhaseDesign)
-{
-    int threePhase = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFolder() + "/examples")) {
-        if (entry.path().extension() != ".tro") continue;
-        dv::ScriptedMessageBoxes boxes;
-        dv::MessageBoxScope scope(&boxes);
-        CCtlDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(entry.path().string().c_str())) << entry.path();
-        if (!doc.IsThreePhase()) continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        ++threePhase;
-        ASSERT_NE(doc.GetModel(), nullptr);
-        for (int type = 0; type < CConverter::kEntityTypeCount; ++type) EXPECT_NE(doc.GetModel()->GetEntity(type), nullptr);
-        EXPECT_NE(doc.GetInputReport().Find("Three-Phase PFC boost converter"), -1) << doc.GetInputReport().c_str();
-        EXPECT_TRUE(boxes.log.empty());
-    }
-    EXPECT_EQ(threePhase, 1);
-}
-
 // A design by the K factor lands where it was asked: at the crossover frequency asked, the loop
 // gain of the design's elements is 1 and its phase margin the one asked within 0.05°, also where
 // the crossover lies near the output filter's resonance.
@@ -144,8 +114,6 @@ TEST(SampleDesigns, KFactorDesignsLandOnTheMarginAsked)
         dv::MessageBoxScope scope(&boxes);
         CCtrolDoc doc;
         sample.run(doc, RecordHost<FlowHost>(doc));
-        // A three-phase design has no loop records (the document of a design window makes one).
-        if (doc.m_designType == CCtrolDoc::kDesignNone) continue;
         const bool doubleLoop =
             doc.m_designType == CCtrolDoc::kDesignDoubleLoop || doc.m_designType == CCtrolDoc::kDesignPfc;
         for (CDocDat* r : {&doc.m_outerRecord, &doc.m_innerRecord}) {

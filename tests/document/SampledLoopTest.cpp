@@ -7,6 +7,8 @@
 #include "tests/TestOutput.h"
 #include "tests/helpers/SampledBuckModel.h"
 
+#include "libs/nimbrel/Nimbrel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,9 +25,7 @@ namespace {
 using namespace dv::testing;
 using namespace dv::testing::sampled;
 
-const char* const kNoSolution =
-    "Using data just introduced a correct solution cannot be generated.\nPlease, enter appropriate values and try "
-    "again.";
+const char* const kNoSolutionHead = "Using data just introduced a correct solution cannot be generated";
 
 // The independent model of a record's digital loop: its plant's inputs, its DPWM settings, the
 // ADC's gain times Gmod, the divider's gain.
@@ -208,7 +208,11 @@ TEST(SampledLoop, DesignsMeetTheDelayedLoopOrHaveNoSolution)
             }
             ++refused;
             ASSERT_EQ(s.boxes.log.size(), 1u);
-            EXPECT_EQ(std::string(s.boxes.log.front().text), kNoSolution);
+            // Refused with the reason: the point, and what no digital PI can do there.
+            const std::string why = std::string(kNoSolutionHead) + ": a phase margin of " +
+                                    NumbToElect(p.phM).c_str() + "\xBA at " + NumbToElect(p.fc).c_str() +
+                                    "Hz is out of reach of this digital compensator";
+            EXPECT_EQ(std::string(s.boxes.log.front().text).rfind(why, 0), 0u) << s.boxes.log.front().text.c_str();
             double b1 = 0, b2 = 0;
             if (!PiAt(model, p.fc, p.phM, b1, b2)) {
                 std::printf("    refused: no PI zero in [0, 1] meets it\n");

@@ -1,6 +1,7 @@
-// The waveform panes' time axis spans the waveforms drawn in them: the power stage's steady state
-// over four switching periods, from half a period (1/(2·fsw)) to four and a half, with one period a
-// major division; no pane shows empty strips at its ends.
+// The waveform panes' waveforms span their time axis: the power stage's steady state, computed over
+// four switching periods from half a period (1/(2·fsw)) to four and a half, is drawn on to the ends
+// of the axis rounded around it (the stage's functions of time repeat every period); no pane shows
+// empty strips at its ends.
 #include "document/CtrolDoc.h"
 #include "tests/TestData.h"
 
@@ -43,18 +44,24 @@ TEST(WaveformAxis, EveryWaveformPaneSpansItsWaveformsOverWholeSwitchingPeriods)
             ++panes;
             double xMin, xMax, xMajor, xMinor, yMin, yMax, yMajor, yMinor;
             g.getMinMaxDivmayDivmen(&xMin, &xMax, &xMajor, &xMinor, &yMin, &yMax, &yMajor, &yMinor);
-            EXPECT_NEAR(xMin, 0.5 * T, 1e-9 * T);
-            EXPECT_NEAR(xMax, 4.5 * T, 1e-9 * T);
-            EXPECT_NEAR(xMajor, T, 1e-9 * T);
-            EXPECT_GT(xMinor, 0);
-            EXPECT_LE(xMinor, xMajor);
-            // Every series runs from one end of the axis to the other.
+            // The axis holds the four periods, rounded by less than a major step at each end.
+            EXPECT_LE(xMin, 0.5 * T + 1e-9 * T);
+            EXPECT_GE(xMax, 4.5 * T - 1e-9 * T);
+            EXPECT_LT(0.5 * T - xMin, xMajor + 1e-9 * T);
+            EXPECT_LT(xMax - 4.5 * T, xMajor + 1e-9 * T);
             CGrafi& series = const_cast<CGrafi&>(g);
             for (int i = 0; i < g.getnNumFuncis(); ++i) {
                 const CFunci& f = *series.getPtrFunci(i);
-                ASSERT_GT(f.getnNumPoints(), 1);
+                const int n = f.getnNumPoints();
+                ASSERT_GT(n, 1);
+                // From one end of the axis to the other, in time order.
                 EXPECT_NEAR(f.getx(0), xMin, 1e-9 * T) << i;
-                EXPECT_NEAR(f.getx(f.getnNumPoints() - 1), xMax, 1e-9 * T) << i;
+                EXPECT_NEAR(f.getx(n - 1), xMax, 1e-9 * T) << i;
+                bool ordered = true, halfPeriod = false;
+                for (int k = 1; k < n; ++k) ordered = ordered && f.getx(k) > f.getx(k - 1);
+                for (int k = 0; k < n; ++k) halfPeriod = halfPeriod || std::fabs(f.getx(k) - 0.5 * T) < 1e-9 * T;
+                EXPECT_TRUE(ordered) << i;
+                EXPECT_TRUE(halfPeriod) << i << ": the time base's own samples stay";
             }
         }
         EXPECT_GE(panes, 4);

@@ -512,7 +512,7 @@ TEST_F(LayoutScreen, EverySampleAtTheLaptopSize)
     for (const auto& entry : std::filesystem::directory_iterator(std::string(data) + "/examples"))
         if (entry.path().extension() == ".tro") samples.push_back(entry.path().filename().string());
     std::sort(samples.begin(), samples.end());
-    ASSERT_GE(samples.size(), 19u);
+    ASSERT_GE(samples.size(), 18u);
     for (const std::string& sample : samples) {
         SCOPED_TRACE(sample);
         ASSERT_TRUE(StartOn(size, nullptr));
@@ -520,13 +520,6 @@ TEST_F(LayoutScreen, EverySampleAtTheLaptopSize)
         ASSERT_TRUE(session->KeysToMainWindowUntil({"alt+f", "l"}, "^Open$")) << session->Log();
         session->Type(sample);
         session->Keys({"Return"});
-        // A three-phase design opens in its block windows, the single-line diagram first.
-        if (sample.rfind("Three-phase", 0) == 0) {
-            EXPECT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$")) << session->Log();
-            Shot("sample-" + Name(size) + "-" + std::filesystem::path(sample).stem().string());
-            session.reset();
-            continue;
-        }
         // Until every pane of the design window shows its curves.
         const std::string name = "sample-" + Name(size) + "-" + std::filesystem::path(sample).stem().string();
         QElapsedTimer clock;

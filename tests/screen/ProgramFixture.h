@@ -63,7 +63,7 @@ protected:
             return false;
         }
         session = std::make_unique<Session>(home, std::vector<std::string>{file});
-        return session->WaitForMainWindow() && session->WaitForWindowTitled("^ Method$");
+        return session->WaitForMainWindow() && session->WaitForWindowTitled("^Method$");
     }
 
     std::string home;

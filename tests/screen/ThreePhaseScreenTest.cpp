@@ -247,11 +247,11 @@ TEST_F(ThreePhaseScreen, ResonantAndLclPointsTheirLoopsCannotHoldAreRefused)
 }
 
 // The QSG-SRFPLL chosen in the single-line diagram, the PLL at its default 20.1 degrees at
-// 100.12 Hz, which the QSG loop does not reach (its generator lags by 70.6 degrees there): a
-// message says so and where the PLL is designed instead; the PLL's window, its map's status line
-// and its transients show a stable loop. Digital, back on the SRF PLL, the waveforms show the
+// 100.12 Hz, which the QSG loop does not reach (its generator lags by 70.6 degrees there): the PLL
+// is designed where its loop allows, without a message about a point the user never typed; the
+// PLL's window, its map's status line and its transients show a stable loop. Digital, back on the SRF PLL, the waveforms show the
 // detector as the controller reads it.
-TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableAndSaysWhere)
+TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableWithoutAMessage)
 {
     ASSERT_TRUE(StartThreePhase()) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
@@ -274,8 +274,8 @@ TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableAndSaysWhere)
         told = MessageBoxCount() > before;
         if (!told) QThread::msleep(200);
     }
-    EXPECT_TRUE(told) << session->Log();
-    Shot("three-phase-12-qsg-chosen-says-where-it-is-designed");
+    EXPECT_FALSE(told) << session->Log();
+    Shot("three-phase-12-qsg-chosen-designed-where-its-loop-allows");
     if (told) DismissMessage();
     for (const char* title : {"^Phase-Locked Loop$", "Solution [Mm]ap", "^Transients graphics$"})
         session->RaiseWindowTitled(title);

@@ -121,20 +121,18 @@ TEST_F(DiagramWindow, TheMainFilterChoosesThePicture)
     }
 }
 
-// The QSG-SRFPLL chosen with the SRF PLL's default point, which its loop does not reach: the PLL
-// comes up designed at another point, and a message says which and why, once. Back to the SRF PLL,
-// which reaches that point, nothing is said.
-TEST_F(DiagramWindow, ChoosingTheQsgPllSaysWhereItIsDesigned)
+// The QSG-SRFPLL chosen on a new design, with the point every new PLL starts with, which its loop
+// does not reach: the PLL comes up designed at another point, without a message about values the
+// user never typed (the PLL's window shows where). Back to the SRF PLL, nothing is said either.
+TEST_F(DiagramWindow, ChoosingTheQsgPllOnANewDesignSaysNothing)
 {
     ASSERT_TRUE(dv::test::Choose(*dlg, kPllList, 1));
     EXPECT_TRUE(diagram->IsSynchQSG());
-    ASSERT_EQ(boxes.log.size(), 1u);
-    EXPECT_EQ(boxes.log[0].text, model->GetPLLKindNotice());
-    EXPECT_EQ(boxes.log[0].text.Find("The QSG-SRFPLL's loop does not reach"), 0) << boxes.log[0].text.c_str();
-    EXPECT_EQ(boxes.log[0].type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_TRUE(boxes.log.empty()) << boxes.log[0].text.c_str();
+    EXPECT_TRUE(model->GetPLLKindNotice().IsEmpty()) << model->GetPLLKindNotice().c_str();
     ASSERT_TRUE(dv::test::Choose(*dlg, kPllList, 0));
     EXPECT_TRUE(diagram->IsSynchSRF());
-    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_TRUE(boxes.log.empty());
 }
 
 TEST_F(DiagramWindow, PicturesOfTheWindowsForALook)
