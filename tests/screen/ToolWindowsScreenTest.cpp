@@ -137,9 +137,10 @@ protected:
         ASSERT_NE(bar, nullptr);
         ClickOn(bar, bar->tabRect(index).center());
     }
-    // The room the design windows have in the main window's client area, and all of it.
-    int CoverWidth() { return main->GetCoverRect().Width(); }
-    int AreaWidth() { return main->MdiArea()->viewport()->width(); }
+    // The room the design windows have in the main window's client area (the area they live in
+    // ends where a map over the main window begins), and all of it.
+    int CoverWidth() { return main->MdiArea()->width(); }
+    int AreaWidth() { return main->MdiArea()->parentWidget()->width(); }
     bool MainMinimised() { return dv::detail::WidgetOf(main)->isMinimized(); }
 
     CChildFrame* Frame() { return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr; }
