@@ -103,12 +103,14 @@ protected:
     // The map open, filled and framed by the window manager, whole on the screen.
     bool MapShown()
     {
-        return RunUntil([&] {
-            QWidget* w = MapWindow();
-            const QRect screen = w ? w->screen()->availableGeometry() : QRect();
-            return w && w->isVisible() && Panel().GetSolutionMap()->GetPlot() &&
-                   screen.contains(w->frameGeometry()) && w->frameGeometry().top() < w->geometry().top();
-        });
+        return RunUntil(
+            [&] {
+                QWidget* w = MapWindow();
+                const QRect screen = w ? w->screen()->availableGeometry() : QRect();
+                return w && w->isVisible() && Panel().GetSolutionMap()->GetPlot() &&
+                       screen.contains(w->frameGeometry()) && w->frameGeometry().top() < w->geometry().top();
+            },
+            kPatienceMs);
     }
     // The columns of the map whose band of accepted margins is wider than a degree.
     int BandColumns()
