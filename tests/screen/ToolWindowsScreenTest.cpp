@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,15 @@ protected:
         auto* frame = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
         doc = frame ? frame->GetCtrolDoc() : nullptr;
         box = doc ? dynamic_cast<CMethodBox*>(doc->GetMethodPanel()) : nullptr;
-        return box && MapShown();
+        if (box && MapShown()) return true;
+        Grab("tool-windows-not-started");
+        if (QWidget* w = box ? MapWindow() : nullptr) {
+            const QRect f = w->frameGeometry(), g = w->geometry();
+            std::cout << "map frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << ", client "
+                      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << ", shown " << w->isVisible()
+                      << "\n";
+        }
+        return false;
     }
     CMethod& Panel() { return box->Method(); }
     QWidget* PanelWindow() { return dv::detail::WidgetOf(&Panel()); }
