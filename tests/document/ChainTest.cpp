@@ -314,6 +314,32 @@ TEST(Chain, OrganizeAllMovesTheOpenSolutionMap)
     }
 }
 
+// A map the person moved stays where it was put when the windows are arranged after a change;
+// "Organize all" asked for puts it back beside the box, and has the design window cover the main
+// window's room with its panes organised (the two commands posted, in that order).
+TEST(Chain, AMovedMapStaysUntilOrganizeAllIsAskedFor)
+{
+    auto doc = NewSingleLoopDoc();
+    dv::testing::RecordingHost& host = dv::testing::RecordHost(*doc);
+    host.workArea = Rect(0, 0, 1600, 1000);
+    doc->m_outerRecord.m_values.methodBoxFlag = 1;
+    doc->m_methodBoxRect = Rect(1463, 0, 1600, 1000);
+    ASSERT_NE(host.panel, nullptr);
+    host.panel->window = true;
+    host.panel->mapOpen = true;
+    host.panel->mapRect = Rect(100, 150, 500, 1150);
+    host.panel->placedByUser = true;
+    host.calls.clear();
+    doc->OrganizeAll();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"box", "main"}));
+    ExpectRect(host.panel->mapRect, Rect(100, 150, 500, 1150));
+
+    host.calls.clear();
+    doc->OnOrganizeAll();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"box", "map moved", "main", "post 32858", "post 32853"}));
+    ExpectRect(host.panel->mapRect, Rect(1063, 0, 1463, 1000));
+}
+
 // Two designs open, A's window active: each record computes its own loop. A K-method design places
 // the crossover at the frequency and phase margin asked for, so the sweep finds them there (A:
 // 5 kHz, 45 degrees; B: 20 kHz, 60 degrees).

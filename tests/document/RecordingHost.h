@@ -58,7 +58,11 @@ public:
     {
         m_log.push_back("map moved");
         mapRect = rect;
+        placedByUser = false;
     }
+    // The person moved the open map since MoveSolutionMap.
+    bool placedByUser = false;
+    bool SolutionMapPlacedByUser() const override { return mapOpen && placedByUser; }
     void UpdateK() override { m_log.push_back("K"); }
     void SetSolutionMapStatus(const CString& text) override { m_log.push_back("status " + std::string(text)); }
 

@@ -121,12 +121,16 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
     QThread::msleep(800);
     const QRect plant = session->FrameRectTitled(" plant$");
     Shot("dialogs-5-plant-dialog");
-    // Centred over the data-input dialog, as far as the screen lets it.
+    // Centred over the data-input dialog, as far as the screen lets it, and clear of the solution
+    // map: left of it where centred it would stand over it.
     const QRect screen = Screen().Rect();
-    const int wantX = std::clamp(inputFrame.center().x() - plant.width() / 2, screen.left(),
-                                 screen.right() + 1 - plant.width());
+    int wantX = std::clamp(inputFrame.center().x() - plant.width() / 2, screen.left(),
+                           screen.right() + 1 - plant.width());
     const int wantY = std::clamp(inputFrame.center().y() - plant.height() / 2, screen.top(),
                                  screen.bottom() + 1 - plant.height());
+    const QRect map = session->FrameRectTitled("^Solution map$");
+    if (!map.isEmpty() && QRect(wantX, wantY, plant.width(), plant.height()).intersects(map))
+        wantX = std::max(screen.left(), map.left() - plant.width());
     EXPECT_NEAR(plant.left(), wantX, 3) << "plant dialog at " << plant.left() << "," << plant.top();
     EXPECT_NEAR(plant.top(), wantY, 3) << "plant dialog at " << plant.left() << "," << plant.top();
     session->Keys({"Escape"});

@@ -30,9 +30,10 @@ namespace dv::screentest {
 
 inline std::string OutputFolder() { return dv::testing::TestOutputFolder("screen"); }
 
-// Lets the program run (X events, timers, idle updates) until `done` holds, for at most five
-// seconds unless given; answers whether it came to hold.
-inline bool RunUntil(const std::function<bool()>& done, int limitMs = 5000)
+// Lets the program run (X events, timers, idle updates) until `done` holds, for at most twenty
+// seconds unless given (a window manager on a machine busy with other work frames a window
+// late); answers whether it came to hold.
+inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();

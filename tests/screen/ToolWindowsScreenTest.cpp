@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,15 @@ protected:
         auto* frame = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
         doc = frame ? frame->GetCtrolDoc() : nullptr;
         box = doc ? dynamic_cast<CMethodBox*>(doc->GetMethodPanel()) : nullptr;
-        return box && MapShown();
+        if (box && MapShown()) return true;
+        Grab("tool-windows-not-started");
+        if (QWidget* w = box ? MapWindow() : nullptr) {
+            const QRect f = w->frameGeometry(), g = w->geometry();
+            std::cout << "map frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << ", client "
+                      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << ", shown " << w->isVisible()
+                      << "\n";
+        }
+        return false;
     }
     CMethod& Panel() { return box->Method(); }
     QWidget* PanelWindow() { return dv::detail::WidgetOf(&Panel()); }
@@ -103,12 +112,14 @@ protected:
     // The map open, filled and framed by the window manager, whole on the screen.
     bool MapShown()
     {
-        return RunUntil([&] {
-            QWidget* w = MapWindow();
-            const QRect screen = w ? w->screen()->availableGeometry() : QRect();
-            return w && w->isVisible() && Panel().GetSolutionMap()->GetPlot() &&
-                   screen.contains(w->frameGeometry()) && w->frameGeometry().top() < w->geometry().top();
-        });
+        return RunUntil(
+            [&] {
+                QWidget* w = MapWindow();
+                const QRect screen = w ? w->screen()->availableGeometry() : QRect();
+                return w && w->isVisible() && Panel().GetSolutionMap()->GetPlot() &&
+                       screen.contains(w->frameGeometry()) && w->frameGeometry().top() < w->geometry().top();
+            },
+            kPatienceMs);
     }
     // The columns of the map whose band of accepted margins is wider than a degree.
     int BandColumns()
@@ -137,9 +148,10 @@ protected:
         ASSERT_NE(bar, nullptr);
         ClickOn(bar, bar->tabRect(index).center());
     }
-    // The room the design windows have in the main window's client area, and all of it.
-    int CoverWidth() { return main->GetCoverRect().Width(); }
-    int AreaWidth() { return main->MdiArea()->viewport()->width(); }
+    // The room the design windows have in the main window's client area (the area they live in
+    // ends where a map over the main window begins), and all of it.
+    int CoverWidth() { return main->MdiArea()->width(); }
+    int AreaWidth() { return main->MdiArea()->parentWidget()->width(); }
     bool MainMinimised() { return dv::detail::WidgetOf(main)->isMinimized(); }
 
     CChildFrame* Frame() { return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr; }
