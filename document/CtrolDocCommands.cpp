@@ -417,7 +417,7 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         state.check = Tick(outer.m_values.refStepEnable);
         return true;
     }
-    case kCmdOrganizeAll:
+    case kCmdOrganizeAll: state.enabled = designed; return true;
     case kCmdPreviewMagnitude:
     case kCmdPreviewPhase:
     case kCmdPreviewNyquist:
@@ -425,7 +425,15 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdPrintMagnitude:
     case kCmdPrintPhase:
     case kCmdPrintNyquist:
-    case kCmdPrintTransients: state.enabled = designed; return true;
+    case kCmdPrintTransients:
+        state.enabled = designed;
+        // The panes printed are those of a single-phase design's window.
+        if (type == kDesignThreePhasePfc)
+            state.why = "Prints the panes of a single-phase design: a three-phase design shows its diagram and "
+                        "graphs in windows of their own";
+        else if (!designed)
+            state.why = kNeedsDesign;
+        return true;
     case kCmdNewWindow: state.enabled = type != kDesignThreePhasePfc; return true;
     case kCmdImportMerge: state.enabled = outerPlant && noSweep; return true;
     case kCmdSweepInputParameters:

@@ -109,15 +109,21 @@ void CEntityDlg::OnInputEdited()
     if (m_entity) SetWindowText(m_entity->GetName());
 }
 
-void CEntityDlg::OnOK() { ApplyInputs(MakeCopyOfEntity()); }
+void CEntityDlg::OnOK()
+{
+    if (ApplyInputs(MakeCopyOfEntity())) Dismiss();
+}
 
 void CEntityDlg::OnCancel()
 {
     if (m_entity && m_workingCopy) *m_entity = *m_workingCopy;
     LoadValues();
+    Dismiss();
 }
 
-void CEntityDlg::OnClose()
+void CEntityDlg::OnClose() { Dismiss(); }
+
+void CEntityDlg::Dismiss()
 {
     if (m_sweepOpen) ToggleSweepWindow();
     // The window manager hides the window; it lives until the design closes.
