@@ -126,6 +126,8 @@ void CEntityDlg::OnClose() { Dismiss(); }
 void CEntityDlg::Dismiss()
 {
     if (m_sweepOpen) ToggleSweepWindow();
+    // The note on values applied is for the window that stays open; it opens again on its name.
+    if (m_entity && m_hWnd) SetWindowText(m_entity->GetName());
     // The window manager hides the window; it lives until the design closes.
     Notify(entity_event::kEntityDialogClosed);
 }

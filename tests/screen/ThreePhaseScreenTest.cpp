@@ -82,9 +82,11 @@ protected:
     // eleventh) and waits for the window it shows.
     bool ShowBlockWindow(int index, const std::string& title)
     {
+        // A click that only activated the main window is given again.
         const QRect main = session->MainWindowRect();
-        ClickAt(main.left() + 20 + 37 * index + (index > 10 ? 9 : 0), main.top() + 56);
-        return session->WaitForWindowTitled(title);
+        const QPoint button(main.left() + 20 + 37 * index + (index > 10 ? 9 : 0), main.top() + 56);
+        return session->ClickUntil([&] { return button; }, [&] { return !session->FrameRectTitled(title).isEmpty(); }) &&
+               session->WaitForWindowTitled(title);
     }
 
     // Clicks at (dx, dy) in the client area of the window titled `pattern` (dy below 0: that far
