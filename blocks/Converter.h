@@ -74,6 +74,10 @@ public:
     void RefreshSolutionMaps(const std::vector<int>& types);
 
     // The block of a type; null for a type without a block.
+    // The block whose loop the main window's status bar tells: the loop whose window the user
+    // opened last (the phase-locked loop or a compensator); -1 until one was opened. Not saved.
+    void SetStatusBlock(int type) { m_statusBlock = type; }
+    int GetStatusBlock() const { return m_statusBlock; }
     CEntity* GetEntity(int type) { return type >= 0 && type < kEntityTypeCount ? m_byType[static_cast<size_t>(type)] : nullptr; }
     // The blocks the queries ask, as their own classes or as the role they play: null where the
     // factory made none or a block that does not play it. The blocks are made with the converter
@@ -255,6 +259,7 @@ private:
     std::vector<CEntity*> EntitiesOf(const std::vector<int>& types);
 
     EntityFactory m_factory;
+    int m_statusBlock = -1;
     std::set<int> m_iterationSet;
     std::map<int, int> m_solutionMapWindows{{6, 17}, {10, 18}, {12, 19}};
     std::vector<int> m_directlyObserved{6, 2};

@@ -59,6 +59,8 @@ void CEntity::NotifyTuningChanged() {}
 CString CEntity::GetDesignProblem() { return CString(); }
 CString CEntity::GetLoopStatus() { return CString(); }
 
+bool CEntity::AnalyseOwnLoop(loop_analysis::LoopAnalysis*) { return false; }
+
 void CEntity::MarginBounds(double, double phaseDeg, double& low, double& high)
 {
     // A compensator adds at most 90 degrees (fMin) or 180 degrees (fMax) of phase, and no margin

@@ -19,6 +19,9 @@
 
 class CArchive;
 class CConverter;
+namespace loop_analysis {
+struct LoopAnalysis;
+}
 
 class CEntity : public CSubject, public CObserver, public CInputInterface, public CGraphicInterface {
 public:
@@ -83,6 +86,10 @@ public:
     // The status line of the block's solution map: the margins of the design, or why there is none.
     // Empty for blocks without a map.
     virtual CString GetLoopStatus();
+    // Blocks that close a loop (the phase-locked loop, the compensators): the whole-loop analysis
+    // of that loop as the block's values leave it, which the main window's status bar tells;
+    // false for the others. Null asks only whether the block closes a loop.
+    virtual bool AnalyseOwnLoop(loop_analysis::LoopAnalysis* analysis);
     // The phase margins (degrees) a design reaches at crossover frequency f (Hz) of the solution map,
     // from the phase (degrees, unwrapped) of ApplyTransfer there: outside [low, high] is shaded. The
     // base: phase + 90 to phase + 180, never below 0.

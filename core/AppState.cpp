@@ -1,7 +1,9 @@
 #include "core/AppState.h"
 
+#include "core/LoopAnalysis.h"
 #include "core/UpdateHost.h"
 
+#include <cmath>
 #include <sys/utsname.h>
 
 namespace {
@@ -88,6 +90,20 @@ double GetStatusAtt() { return state().statusAtt; }
 void SetStatusAtt(double value) { state().statusAtt = value; }
 CString GetStatusNote() { return state().statusNote; }
 void SetStatusNote(const CString& note) { state().statusNote = note; }
+
+void SetStatusLoop(const loop_analysis::LoopAnalysis& a)
+{
+    double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
+    if (!a.crossings.empty()) {
+        fc = a.Least().Fc;
+        phM = a.Least().PhM;
+    }
+    if (std::isfinite(a.gmLevelDb)) gm = -a.gmLevelDb;
+    if (!a.Stable()) gm = kStatusUnstableLoop;
+    SetStatusFc(fc);
+    SetStatusPhM(phM);
+    SetStatusGM(gm);
+}
 
 StatusFiguresKept::StatusFiguresKept()
     : m_fc(GetStatusFc()), m_phM(GetStatusPhM()), m_gm(GetStatusGM()), m_att(GetStatusAtt())

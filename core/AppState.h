@@ -10,6 +10,10 @@
 
 #include <limits>
 
+namespace loop_analysis {
+struct LoopAnalysis;
+}
+
 constexpr int kVersionMajor = 2024;
 constexpr int kVersionMinor = 1;
 constexpr int kVersionPatch = 0;
@@ -51,6 +55,11 @@ double GetStatusGM();
 void SetStatusGM(double value);
 double GetStatusAtt();
 void SetStatusAtt(double value);
+// The crossover, phase margin and gain margin of an analysed loop as the status bar tells them:
+// the 0 dB crossing of least margin (the phase followed up from 0 Hz) and the phase margin there,
+// nothing when it never crosses; the gain margin of the phase crossing nearest 0 dB, unbounded
+// when the phase never reaches -180 degrees, not applying to an unstable loop.
+void SetStatusLoop(const loop_analysis::LoopAnalysis& analysis);
 // A warning about the loop the figures are of, which the status bar shows in red where it says it
 // is ready (a loop that crosses 0 dB beyond half the switching frequency); empty for none.
 CString GetStatusNote();

@@ -96,6 +96,9 @@ public:
     // ---- Document's own operations ----
     BOOL OnNewDocument() override;
     BOOL OnSaveDocument(const char* path) override;
+    // A window that holds no design has nothing to lose: it is never modified, and closing it asks
+    // nothing.
+    BOOL IsModified() override { return m_designType != kDesignNone && CDocument::IsModified(); }
     // The main menu the application keeps; null when there is none (headless).
     HMENU__* GetDefaultMenu() override;
     virtual CString GetOutputReport();
@@ -388,7 +391,8 @@ public:
     CDocumentView* GetWaveformView();
     CDocumentView* GetWaveformExtraView();
     // Fills fc, PhM, GM and Att of the status bar from the active loop's record (see the .cpp).
-    void UpdateStatusBar(BOOL show);
+    // A three-phase design tells its own loops' figures.
+    virtual void UpdateStatusBar(BOOL show);
 
     // ---- Members, in construction order ----
     DocNameTable m_sensorTable;

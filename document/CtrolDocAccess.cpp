@@ -271,22 +271,9 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     // not the point refused.
     if (v.noSolution != 0 || !loop) return showNothing();
     // Every figure from the loop on screen, never kept from the last design (a refused design or a
-    // changed setting leaves another loop on screen), from its whole-loop analysis: the 0 dB
-    // crossing of least margin (the phase followed up from 0 Hz) and the phase margin there,
-    // nothing when it never crosses; the gain margin of the phase crossing nearest 0 dB, unbounded
-    // when the phase never reaches -180 degrees, not applying to an unstable loop; the ripple gain at the switching frequency.
-    double fc = kStatusNoValue, phM = kStatusNoValue, gm = kStatusUnbounded;
-    const loop_analysis::LoopAnalysis& a = record->AnalyseRunningLoop();
-    if (!a.crossings.empty()) {
-        fc = a.Least().Fc;
-        phM = a.Least().PhM;
-    }
-    if (std::isfinite(a.gmLevelDb)) gm = -a.gmLevelDb;
-    // The gain margin of a loop that is unstable does not apply.
-    if (!a.Stable()) gm = kStatusUnstableLoop;
-    SetStatusFc(fc);
-    SetStatusPhM(phM);
-    SetStatusGM(gm);
+    // changed setting leaves another loop on screen), from its whole-loop analysis; the ripple
+    // gain at the switching frequency.
+    SetStatusLoop(record->AnalyseRunningLoop());
     SetStatusAtt(record->AttenuationAtFsw());
     // A loop kept as it was placed may cross where its averaged model no longer holds; a loop run
     // digitally that is unstable is said in the words the panes and the method panel use.

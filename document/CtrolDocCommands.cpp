@@ -480,7 +480,7 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         }
         return true;
     }
-    case kCmdOrganizeAll:
+    case kCmdOrganizeAll: state.enabled = designed; return true;
     case kCmdPreviewMagnitude:
     case kCmdPreviewPhase:
     case kCmdPreviewNyquist:
@@ -490,7 +490,12 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
     case kCmdPrintNyquist:
     case kCmdPrintTransients:
         state.enabled = designed;
-        if (!designed) state.why = type == kDesignThreePhasePfc ? "Not for a three-phase PFC design: it has no panes" : "Needs a design";
+        // The panes printed are those of a single-phase design's window.
+        if (type == kDesignThreePhasePfc)
+            state.why = "Prints the panes of a single-phase design: a three-phase design shows its diagram and "
+                        "graphs in windows of their own";
+        else if (!designed)
+            state.why = kNeedsDesign;
         return true;
     case kCmdNewWindow:
         state.enabled = type != kDesignThreePhasePfc;

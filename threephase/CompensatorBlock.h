@@ -107,6 +107,7 @@ public:
     void NotifyTuningChanged() override;
     CString GetDesignProblem() override { return m_problem; }
     CString GetLoopStatus() override;
+    bool AnalyseOwnLoop(loop_analysis::LoopAnalysis* analysis) override;
     void MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>& values,
                              const std::vector<double>& phaseDeg, std::vector<double>& low,
                              std::vector<double>& high) override;

@@ -62,6 +62,14 @@ CString CCompensatorBlock::GetReport()
            pidesign::ReportLines(m_problem.IsEmpty() ? CString() : GetLoopStatus());
 }
 
+bool CCompensatorBlock::AnalyseOwnLoop(loop_analysis::LoopAnalysis* analysis)
+{
+    // A block outside a converter closes no loop.
+    if (!GetOwner()) return false;
+    if (analysis) *analysis = GetLoopAnalysis();
+    return true;
+}
+
 CString CCompensatorBlock::GetLoopStatus()
 {
     // The whole loop decides: stable or not, and the lowest margin when it crosses 0 dB again.

@@ -6,6 +6,8 @@
 #include "export/SimbaExporter.h"
 #include "threephase/EntityFactory.h"
 #include "platform/base/Profile.h"
+#include "core/AppState.h"
+#include "core/LoopAnalysis.h"
 #include "core/Observer.h"
 
 IMPLEMENT_DYNCREATE(CCtlDoc, CCtrolDoc)
@@ -79,6 +81,28 @@ void CCtlDoc::OnModelValuesChanged()
     MakeInputReport();
     MakeOutputReport();
     UpdateReportWindows();
+    // The status bar tells the loop as the change left it, when it is this design's.
+    if (GetActiveCtrolDoc() == this) UpdateStatusBar(TRUE);
+}
+
+void CCtlDoc::UpdateStatusBar(BOOL show)
+{
+    if (!IsThreePhase() || !m_model) {
+        CCtrolDoc::UpdateStatusBar(show);
+        return;
+    }
+    SetStatusFc(kStatusNoValue);
+    SetStatusPhM(kStatusNoValue);
+    SetStatusGM(kStatusNoValue);
+    SetStatusAtt(kStatusNoValue);
+    SetStatusNote(CString());
+    if (!show) return;
+    // The voltage loop is the design's outer loop, the one its output is regulated by.
+    constexpr int kVoltageCompensator = 12;
+    const int chosen = m_model->GetStatusBlock();
+    CEntity* block = m_model->GetEntity(chosen >= 0 ? chosen : kVoltageCompensator);
+    loop_analysis::LoopAnalysis analysis;
+    if (block && block->AnalyseOwnLoop(&analysis)) SetStatusLoop(analysis);
 }
 
 // ---- Reports ----

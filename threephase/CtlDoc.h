@@ -57,6 +57,10 @@ public:
     // The model's change of values ended (event 87): modified, reports rebuilt, report windows
     // refreshed.
     void OnModelValuesChanged();
+    // Type 105: the figures of the loop the user worked on last (the phase-locked loop or a
+    // compensator whose window was opened), the voltage loop until then; no ripple gain. Other
+    // types: the base's.
+    void UpdateStatusBar(BOOL show) override;
 
     // ---- The design file (CtlDocFile.cpp) ----
     // Type 105: identifier, active loop, method-box loop, type, the blocks' records, the windows'

@@ -249,12 +249,19 @@ CString CSynch::ReachReason() const
     return at + range + " only.";
 }
 
-CString CSynch::GetLoopStatus()
+bool CSynch::AnalyseOwnLoop(loop_analysis::LoopAnalysis* analysis)
+{
+    synch::Values v;
+    if (analysis) *analysis = AnalyseLoopAsItIs(v);
+    return true;
+}
+
+loop_analysis::LoopAnalysis CSynch::AnalyseLoopAsItIs(synch::Values& v)
 {
     // What the gains reach on the loop as it is: with values that have no design, the kept
     // gains' own crossover and margin.
     const synch::Loop loop = GetLoop();
-    synch::Values v = m_fields.values;
+    v = m_fields.values;
     if (!m_problem.IsEmpty()) synch::Design(v, synch::kKpTi, loop);
     pidesign::LoopShape shape;
     if (loop.digital) shape.fTop = 0.5 / loop.Ts;
@@ -268,6 +275,13 @@ CString CSynch::GetLoopStatus()
     }
     a.unstablePoles = unstable;
     a.GM = unstable ? -std::fabs(a.GM) : std::fabs(a.GM);
+    return a;
+}
+
+CString CSynch::GetLoopStatus()
+{
+    synch::Values v;
+    const pidesign::LoopAnalysis a = AnalyseLoopAsItIs(v);
     if (!m_problem.IsEmpty()) return pidesign::KeptGainsStatus(m_problem, v.Fc, v.PhM, a.GM, a.Stable());
     return pidesign::LoopStatus(a, v.Fc, v.PhM);
 }

@@ -5,6 +5,7 @@
 // domain that the single-line diagram chooses.
 #include "blocks/BlockRoles.h"
 #include "blocks/Entity.h"
+#include "core/LoopAnalysis.h"
 #include "threephase/SynchDesign.h"
 
 class CSynch : public CEntity, public CSynchRole {
@@ -86,6 +87,7 @@ public:
     void NotifyTuningChanged() override;
     CString GetDesignProblem() override { return m_problem; }
     CString GetLoopStatus() override;
+    bool AnalyseOwnLoop(loop_analysis::LoopAnalysis* analysis) override;
     void MarginBounds(double f, double phaseDeg, double& low, double& high) override;
     void MarginBoundsOfSweep(const std::vector<double>& f, const std::vector<Complex>& values,
                              const std::vector<double>& phaseDeg, std::vector<double>& low,
@@ -141,6 +143,9 @@ protected:
 
 private:
     bool IsDigital() const;
+    // The whole loop with the gains as they are (the kept gains' own point when the values asked
+    // have no design), with its stability from the closed loop's poles; v takes the values analysed.
+    loop_analysis::LoopAnalysis AnalyseLoopAsItIs(synch::Values& v);
     // The detector gain by the current settings.
     double CurrentGain() const;
     // "SRFPLL", "QSG_SRFPLL", or empty without synchronisation.

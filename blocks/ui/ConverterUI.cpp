@@ -7,6 +7,7 @@
 #include "blocks/ui/EntityDlgFactory.h"
 #include "blocks/ui/SchematicDlg.h"
 #include "blocks/ui/SolutionMapDlg.h"
+#include "document/CtrolDoc.h"
 #include "shell/graphwin/ConverterGraphicsDlg.h"
 #include "shell/graphwin/TransferFunctionsDlg.h"
 
@@ -134,6 +135,15 @@ void CConverterUI::ShowWindow(int id)
 {
     CWnd* window = GetWindow(id);
     if (!window) return;
+    // The window of a loop (its block's dialog or one of its graph windows) makes that loop the
+    // one the status bar tells.
+    CEntity* block = nullptr;
+    if (CEntityDlg* dialog = GetDialog(id)) block = dialog->GetEntity();
+    else if (CConverterGraphicsDlg* graph = GetGraphWindow(id)) block = graph->m_ownerBlock;
+    if (block && block->AnalyseOwnLoop(nullptr)) {
+        m_model.SetStatusBlock(block->GetType());
+        if (m_doc && GetActiveCtrolDoc() == m_doc) m_doc->UpdateStatusBar(TRUE);
+    }
     if (IsWindowShown(id)) {
         window->BringWindowToTop();
         return;

@@ -109,17 +109,25 @@ void CEntityDlg::OnInputEdited()
     if (m_entity) SetWindowText(m_entity->GetName());
 }
 
-void CEntityDlg::OnOK() { ApplyInputs(MakeCopyOfEntity()); }
+void CEntityDlg::OnOK()
+{
+    if (ApplyInputs(MakeCopyOfEntity())) Dismiss();
+}
 
 void CEntityDlg::OnCancel()
 {
     if (m_entity && m_workingCopy) *m_entity = *m_workingCopy;
     LoadValues();
+    Dismiss();
 }
 
-void CEntityDlg::OnClose()
+void CEntityDlg::OnClose() { Dismiss(); }
+
+void CEntityDlg::Dismiss()
 {
     if (m_sweepOpen) ToggleSweepWindow();
+    // The note on values applied is for the window that stays open; it opens again on its name.
+    if (m_entity && m_hWnd) SetWindowText(m_entity->GetName());
     // The window manager hides the window; it lives until the design closes.
     Notify(entity_event::kEntityDialogClosed);
 }

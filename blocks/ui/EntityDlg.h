@@ -4,7 +4,7 @@
 // applies them so that the model recomputes, reverts with Cancel to the values last applied,
 // follows the block's picture, offers the Sweep window of the blocks designed from a pair of
 // values, tells its observers (the window manager) when it is closed, and saves its placement with
-// the document. OK applies and keeps the window open; closing only hides it.
+// the document. OK applies and closes the window, Cancel reverts and closes it; closing only hides it.
 #include "core/Observer.h"
 #include "core/Subject.h"
 #include "shell/dialogkit/InputDialog.h"
@@ -88,11 +88,15 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // Applies the edits through a candidate made by the converter's factory.
+    // Applies the edits through a candidate made by the converter's factory and closes the window;
+    // values refused keep it open with their message.
     void OnOK() override;
-    // The block goes back to the working copy and the edits reload; the window stays open.
+    // The block goes back to the working copy, the edits reload and the window closes.
     void OnCancel() override;
     afx_msg void OnClose();
+    // Closes the window as its title bar's close does: the Sweep window with it, and the window
+    // manager told (it hides the window).
+    void Dismiss();
     afx_msg void OnSweep();
     afx_msg void OnHelp();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);

@@ -27,4 +27,7 @@ BOOL CPlantNovelDlg::OnInitDialog()
     return CEntityDlg::OnInitDialog();
 }
 
-void CPlantNovelDlg::OnOK() { ApplyInputs(MakeStage()); }
+void CPlantNovelDlg::OnOK()
+{
+    if (ApplyInputs(MakeStage())) Dismiss();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // CPlantNovelDlg: the window of the power stage. Its inputs follow the main filter of the
 // single-line diagram (the block re-emits the diagram's filter changes as a refresh of this
-// window); OK applies and keeps the window open.
+// window); OK applies and closes the window.
 #include "blocks/ui/EntityDlg.h"
 
 class CPlantNovelDlg : public CEntityDlg {

@@ -106,6 +106,19 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
     if (m_hWnd) Invalidate();
 }
 
+void CStatusBar::FitPaneToText(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_panes.size()) || !m_hWnd) return;
+    Pane& p = m_panes[static_cast<size_t>(index)];
+    // Some air after the text: a glyph's ink may reach a pixel past its advance.
+    constexpr int kAir = 4;
+    const int width = p.text.IsEmpty() ? 0 : TextWidth(this, p.text) + kAir;
+    if (p.width == width) return;
+    p.width = width;
+    // Every pane after it moves, and the stretching pane takes the difference.
+    Invalidate();
+}
+
 void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const
 {
     id = style = 0;

@@ -39,6 +39,9 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
     void SetPaneInfo(int index, UINT id, UINT style, int width);
     void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+    // The pane as wide as the text it shows now, and 4 pixels of air (nothing but its border when
+    // empty).
+    void FitPaneToText(int index);
     UINT GetPaneStyle(int index) const;
     void SetPaneStyle(int index, UINT style);
     // A new text takes the bar's own background back: a colour goes with the text it was set for

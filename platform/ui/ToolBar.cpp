@@ -257,6 +257,28 @@ std::vector<CRect> CToolBar::ItemRects(int width) const
     return rects;
 }
 
+int CToolBar::BalancedWidth(int width) const
+{
+    const auto rows = [this](int w) {
+        int bottom = 0;
+        for (const CRect& r : ItemRects(w))
+            if (r.Width() > 0) bottom = std::max<int>(bottom, r.bottom);
+        return bottom;
+    };
+    const int want = rows(width);
+    int low = m_cxLeftBorder + m_cxRightBorder + static_cast<int>(m_sizeButton.cx), high = width;
+    if (low >= high || rows(low) == want) return width;
+    // More width never makes more rows: the least width with as many rows as `width` makes.
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (rows(middle) <= want)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high;
+}
+
 void CToolBar::GetItemRect(int index, LPRECT rect) const
 {
     if (!rect) return;
@@ -293,7 +315,7 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
 CSize CToolBar::CalcDynamicLayout(int length, DWORD mode)
 {
     if (!(mode & LM_HORZ)) return CalcFixedLayout((mode & LM_STRETCH) != 0, FALSE);
-    const int width = std::max(1, length);
+    const int width = BalancedWidth(std::max(1, length));
     if ((mode & LM_COMMIT) && m_wrapWidth != width) {
         m_wrapWidth = width;
         if (m_hWnd) Invalidate();

@@ -165,6 +165,10 @@ private:
     int HitTest(CPoint point) const;
     // Every item's rectangle with the rows broken at `width` (0: one row).
     std::vector<CRect> ItemRects(int width) const;
+    // The least width up to `width` that breaks the buttons into as many rows as `width` does:
+    // the rows then share the buttons evenly, where breaking at `width` itself would fill the
+    // first rows and leave a button or two alone on the last.
+    int BalancedWidth(int width) const;
     void SetHot(int index);
     CString TipText(UINT id);
     void InvalidateButton(int index);

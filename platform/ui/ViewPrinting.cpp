@@ -58,10 +58,15 @@ bool PrintView(CView* view, CPrintInfo& info)
         return false;
     }
     const int pages = dv::DrawViewPages(view, dc, info);
+    const bool toFile = target->IsPdf();
     if (!target->Finish(&error)) {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // A printer shows its pages; a file printed to is somewhere the user must be told of. A run
+    // from the command line has its exit status instead.
+    if (toFile && pages > 0 && !info.m_bDirect)
+        AfxMessageBox(CString("Printed to ") + info.m_printerName, MB_OK | MB_ICONINFORMATION);
     return pages > 0;
 }
 

@@ -184,6 +184,10 @@ void CMainFrame::OnUpdateStatusAtt(CCmdUI* item)
 {
     item->Enable();
     item->SetText(StatusPaneText(kRippleGainPane, GetStatusAtt()).c_str());
+    // The figures' panes, updated in bar order, are as wide as what they show: the message pane
+    // takes the rest, where a command's prompt or a note is read whole.
+    for (UINT id : {ID_INDICATOR_FC, ID_INDICATOR_PHM, ID_INDICATOR_GM, ID_INDICATOR_ATT})
+        m_wndStatusBar.FitPaneToText(m_wndStatusBar.CommandToIndex(id));
 }
 
 void CMainFrame::ShowBlockToolBar(bool show)
@@ -195,6 +199,19 @@ void CMainFrame::ShowBlockToolBar(bool show)
         ShowControlBar(&m_wndBlockBar, FALSE, FALSE);
         ShowControlBar(&m_wndTransferBar, TRUE, FALSE);
     }
+}
+
+void CMainFrame::HideDesignToolBars()
+{
+    ShowControlBar(&m_wndBlockBar, FALSE, FALSE);
+    ShowControlBar(&m_wndTransferBar, FALSE, FALSE);
+}
+
+void CMainFrame::OnActiveChildChanged(CMDIChildWnd* child)
+{
+    CMDIFrameWnd::OnActiveChildChanged(child);
+    // A design window that becomes active shows its own toolbar (CChildFrame::OnMDIActivate).
+    if (!child) HideDesignToolBars();
 }
 
 void CMainFrame::GetWorkArea(RECT& area)

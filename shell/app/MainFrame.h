@@ -33,10 +33,15 @@ public:
     // true: the three-phase design's toolbar shows and the transfer-function toolbar hides;
     // false the reverse. The main toolbar always shows.
     void ShowBlockToolBar(bool show);
+    // Neither design toolbar: no design window is left to use them.
+    void HideDesignToolBars();
+    // The last design window closed: the design toolbars go with it.
+    void OnActiveChildChanged(CMDIChildWnd* child) override;
     // The work area (the screen without task bars) of the monitor nearest to this window.
     void GetWorkArea(RECT& area);
 
-    // The initial dialog, then what the user chose in it.
+    // The initial dialog, then what the user chose in it; a design window the choice opened but
+    // left without a design (a dialog on the way cancelled) closes again.
     void DispatchStartChoice();
     // Opens "Default.tro" of the data folder into a new document that has no file name.
     void OpenDefault();
@@ -97,6 +102,8 @@ protected:
 
 private:
     void RunStartupSequence();
+    // The design flow of an initial-dialog choice.
+    void StartChosenDesign(int choice);
     // The status note (GetStatusNote) in red in the message pane, where the bar says it is ready
     // or shows the note before; a command's prompt keeps the pane until the bar is ready again.
     void ShowStatusNote();

@@ -98,8 +98,16 @@ void CMainFrame::DispatchStartChoice()
 
     // These choices make their own document, or none.
     const bool ownDocument = choice == 4 || choice == 6 || choice == 7 || choice == 10 || choice == 12;
+    CCtrolDoc* const before = GetActiveCtrolDoc();
     if (!ownDocument) NewDocumentThroughApp();
+    StartChosenDesign(choice);
+    // A start the user cancelled on the way leaves no empty design window behind.
+    CCtrolDoc* const made = GetActiveCtrolDoc();
+    if (made && made != before && made->m_designType == CCtrolDoc::kDesignNone) made->OnCloseDocument();
+}
 
+void CMainFrame::StartChosenDesign(int choice)
+{
     switch (choice) {
     case 1: RunDocumentCommand(ID_DESIGN_SINGLE_LOOP); break;
     case 2: RunDocumentCommand(ID_DESIGN_AVERAGE_CURRENT); break;

@@ -422,6 +422,8 @@ TEST(PaneCommands, HelpTopics)
 TEST(PaneCommands, CommentsAndFloatingWindows)
 {
     CCtrolDoc doc;
+    // Comments on a design (a window without one is never modified).
+    doc.m_designType = CCtrolDoc::kDesignSingleLoop;
     CommandHost& host = AttachHost(doc);
     doc.m_comments = "before";
     host.commentsTyped = "after";

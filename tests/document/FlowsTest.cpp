@@ -668,7 +668,8 @@ TEST(Flows, ResetAllAsksNothingClosesTheBoxAndLeavesANewWindow)
         ASSERT_TRUE(doc->GetCommandState(id, state));
         EXPECT_EQ(state.enabled, id == doc_cmd::kCmdSingleLoop) << id;
     }
-    EXPECT_TRUE(doc->IsModified());
+    // The window holds no design any more: closing it has nothing to ask.
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // ---- Method box ----

@@ -93,15 +93,20 @@ protected:
             session->Keys({"Escape"});
         }
         if (!session->WaitForWindowTitled("^Initial dialog$")) return {};
-        QThread::msleep(500);
-        return session->RaiseWindowTitled("^Initial dialog$");
+        return Settled("^Initial dialog$");
     }
 
     // Design > Modify data... on the active design; the data-input dialog's client area.
     QRect OpenDataInput(const std::string& title)
     {
         if (!session->KeysToMainWindowUntil({"ctrl+d"}, title)) return {};
-        QThread::msleep(500);
+        return Settled(title);
+    }
+
+    // The window raised once the window manager has placed it; its client area.
+    QRect Settled(const std::string& title)
+    {
+        if (session->SettledWindowTitled(title).isEmpty()) return {};
         return session->RaiseWindowTitled(title);
     }
 };
@@ -146,8 +151,7 @@ TEST_F(DesignFlowsScreen, ADoubleLoopDesignBegunFromTheInitialDialogStartsWithIt
     // "DC-DC converter, Average Current Mode Control": its picture at (195, 62) units.
     ClickAt(initial.left() + X(205), initial.top() + Y(72));
     ASSERT_TRUE(session->WaitForWindowTitled(kDoubleLoopInput)) << session->Log();
-    QThread::msleep(500);
-    const QRect input = session->RaiseWindowTitled(kDoubleLoopInput);
+    const QRect input = Settled(kDoubleLoopInput);
     Shot("flows-4-double-loop-new");
     // The plant's picture button (79, 25 units, 230 x 111 pixels).
     ClickAt(input.left() + X(79) + 115, input.top() + Y(25) + 55);
@@ -171,6 +175,35 @@ TEST_F(DesignFlowsScreen, ADoubleLoopDesignBegunFromTheInitialDialogStartsWithIt
     EXPECT_TRUE(session->WaitForWindowTitled("[Ss]ensor$")) << session->Log();
     Shot("flows-6-double-loop-sensor");
     session->Keys({"Escape"});
+}
+
+// A start from the initial dialog whose data dialog is cancelled leaves no empty design window;
+// a design window that holds nothing closes without a question.
+TEST_F(DesignFlowsScreen, ACancelledStartLeavesNoEmptyWindowAndAnEmptyOneClosesWithoutAQuestion)
+{
+    const QRect initial = StartNew();
+    ASSERT_FALSE(initial.isEmpty()) << session->Log();
+    const auto designWindowOpen = [&] { return session->MainWindowTitle().find("Control") != std::string::npos; };
+    // "DC-DC converter, Average Current Mode Control": its picture at (195, 62) units.
+    ClickAt(initial.left() + X(205), initial.top() + Y(72));
+    ASSERT_TRUE(session->WaitForWindowTitled(kDoubleLoopInput)) << session->Log();
+    ASSERT_TRUE(session->ActivateWindowTitled(kDoubleLoopInput));
+    session->Keys({"Escape"});
+    ASSERT_TRUE(session->WaitUntilNoWindowTitled(kDoubleLoopInput));
+    EXPECT_TRUE(dv::screentest::WaitFor([&] { return !designWindowOpen(); }))
+        << "left open: " << session->MainWindowTitle();
+    Shot("flows-4b-cancelled-start");
+
+    // File > New, then File > Close.
+    session->ActivateMainWindow();
+    session->Keys({"ctrl+n"});
+    ASSERT_TRUE(dv::screentest::WaitFor(designWindowOpen)) << session->MainWindowTitle();
+    session->ActivateMainWindow();
+    session->Keys({"alt+f", "c"});
+    // A question whether to save it would hold the window open until answered.
+    const bool closed = dv::screentest::WaitFor([&] { return !designWindowOpen(); });
+    Shot("flows-4c-empty-window-closed");
+    EXPECT_TRUE(closed) << "still open, a question asked: " << session->MainWindowTitle();
 }
 
 // The PFC sample opens its dialog on its own elements, each button with its picture; a new PFC
@@ -203,8 +236,7 @@ TEST_F(DesignFlowsScreen, ThePfcDialogShowsTheDesignsElementsWithTheirPictures)
     // "PFC Boost converter": its picture at (15, 102) units.
     ClickAt(initial.left() + X(25), initial.top() + Y(112));
     ASSERT_TRUE(session->WaitForWindowTitled(kPfcInput)) << session->Log();
-    QThread::msleep(500);
-    const QRect fresh = session->RaiseWindowTitled(kPfcInput);
+    const QRect fresh = Settled(kPfcInput);
     grab = QImage(QString::fromStdString(Shot("flows-8-pfc-new")));
     for (const auto& b : buttons)
         EXPECT_EQ(BlackPixels(grab, b.rect.translated(fresh.topLeft())), 0) << b.name << " shows its caption";
@@ -237,8 +269,9 @@ TEST_F(DesignFlowsScreen, TheMethodPanelsMapButtonWorksBesideModifyData)
     EXPECT_FALSE(session->FrameRectTitled("^Modify Data$").isEmpty()) << "Modify Data closed";
 }
 
-// The three-phase power stage's window: OK and Enter apply what was typed, Cancel and Escape put
-// back what was last applied, and the window stays open all along.
+// The three-phase power stage's window answers as a dialog does: Enter and OK apply what was
+// typed and close the window, Escape and Cancel put back what was last applied and close it; the
+// block toolbar's button opens it again on the values applied.
 class ThreePhaseStageScreen : public dv::screentest::InProcessScreenTest {};
 
 TEST_F(ThreePhaseStageScreen, ThePowerStageAnswersOkCancelEnterAndEscape)
@@ -257,62 +290,114 @@ TEST_F(ThreePhaseStageScreen, ThePowerStageAnswersOkCancelEnterAndEscape)
     ASSERT_TRUE(doc && doc->GetModel());
     auto* stage = dynamic_cast<CPlantNovel*>(doc->GetModel()->GetEntity(1));
     ASSERT_NE(stage, nullptr);
-    main->SendMessage(WM_COMMAND, MAKEWPARAM(33243, 0), 0); // the block toolbar's "Power Stage"
-    dv::test::ProcessEvents();
     auto* host = dynamic_cast<CDesignHost*>(&doc->Host());
     ASSERT_TRUE(host && host->GetConverterUI());
     CEntityDlg* dialog = host->GetConverterUI()->GetDialog(1);
-    ASSERT_TRUE(dialog && dialog->IsWindowVisible());
-    QWidget* window = dv::detail::WidgetOf(dialog);
-    ASSERT_NE(window, nullptr);
-    // The first edit, E (line-line RMS), the top one of the first column.
+    ASSERT_NE(dialog, nullptr);
+    QWidget* window = nullptr;
     QLineEdit* edit = nullptr;
-    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-        if (!e->isVisible()) continue;
-        const QPoint at = e->mapTo(window, QPoint(0, 0));
-        if (!edit || at.x() < edit->mapTo(window, QPoint(0, 0)).x() - 4 ||
-            (std::abs(at.x() - edit->mapTo(window, QPoint(0, 0)).x()) <= 4 && at.y() < edit->mapTo(window, QPoint(0, 0)).y()))
-            edit = e;
-    }
-    ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->text(), "400");
-    RunTool("xdotool", {"windowactivate", "--sync", std::to_string(window->winId())});
-    ASSERT_TRUE(RunUntil([&] { return window->isActiveWindow(); }));
-    const auto type = [&](const char* text) {
-        const QPoint at = edit->mapToGlobal(edit->rect().center());
-        RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
-        ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
-        RunTool("xdotool", {"key", "ctrl+a"});
-        RunTool("xdotool", {"type", text});
-        ASSERT_TRUE(RunUntil([&] { return edit->text() == text; }));
+    // The block toolbar's "Power Stage" shows the window; its first edit, E (line-line RMS), is
+    // the top one of the first column.
+    const auto open = [&] {
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(33243, 0), 0);
+        ASSERT_TRUE(RunUntil([&] { return dialog->IsWindowVisible() != FALSE; }));
+        window = dv::detail::WidgetOf(dialog);
+        ASSERT_NE(window, nullptr);
+        edit = nullptr;
+        for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+            if (!e->isVisible()) continue;
+            const QPoint at = e->mapTo(window, QPoint(0, 0));
+            if (!edit || at.x() < edit->mapTo(window, QPoint(0, 0)).x() - 4 ||
+                (std::abs(at.x() - edit->mapTo(window, QPoint(0, 0)).x()) <= 4 && at.y() < edit->mapTo(window, QPoint(0, 0)).y()))
+                edit = e;
+        }
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(dv::screentest::ActivateUntilActive(window));
     };
+    // Keys typed while the window manager is still moving the focus are lost: the text is typed
+    // again, after a click that gives the edit the focus, until the edit shows it.
+    const auto type = [&](const char* text) {
+        bool typed = false;
+        for (int attempt = 0; attempt < 10 && !typed; ++attempt) {
+            ASSERT_TRUE(dv::screentest::ClickUntil(edit, [&] { return window->isActiveWindow() && edit->hasFocus(); }))
+                << "the edit never took the focus";
+            RunTool("xdotool", {"key", "ctrl+a"});
+            RunTool("xdotool", {"type", text});
+            typed = RunUntil([&] { return edit->text() == text; }, 5000);
+        }
+        ASSERT_TRUE(typed) << edit->text().toStdString();
+    };
+    const auto closed = [&] { return dialog->IsWindowVisible() == FALSE; };
     const auto press = [&](int id) {
         QWidget* button = dv::test::Control(*dialog, id);
         ASSERT_NE(button, nullptr);
-        const QPoint at = button->mapToGlobal(button->rect().center());
-        RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
-        RunTool("xdotool", {"mousemove", "0", "0"});
+        EXPECT_TRUE(dv::screentest::ClickUntil(button, closed)) << "the window stayed open";
     };
     const auto applied = [&] { return stage->GetValues().E; };
 
-    type("450");
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(edit->text(), "400");
+    ASSERT_NO_FATAL_FAILURE(type("450"));
     RunTool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(RunUntil(closed)) << "Enter left the window open";
     EXPECT_TRUE(RunUntil([&] { return applied() == 450; })) << "Enter applied " << applied();
-    type("500");
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(edit->text(), "450");
+    ASSERT_NO_FATAL_FAILURE(type("500"));
     RunTool("xdotool", {"key", "Escape"});
-    EXPECT_TRUE(RunUntil([&] { return edit->text() == "450"; })) << "Escape left " << edit->text().toStdString();
+    EXPECT_TRUE(RunUntil(closed)) << "Escape left the window open";
     EXPECT_EQ(applied(), 450);
-    type("460");
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(edit->text(), "450");
+    ASSERT_NO_FATAL_FAILURE(type("460"));
     press(IDOK);
     EXPECT_TRUE(RunUntil([&] { return applied() == 460; })) << "OK applied " << applied();
-    type("470");
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(type("470"));
     Grab("flows-11-power-stage-typed");
     press(IDCANCEL);
-    EXPECT_TRUE(RunUntil([&] { return edit->text() == "460"; })) << "Cancel left " << edit->text().toStdString();
     EXPECT_EQ(applied(), 460);
-    EXPECT_TRUE(dialog->IsWindowVisible());
+    dv::test::ProcessEvents();
     Grab("flows-12-power-stage-cancelled");
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(edit->text(), "460");
     EXPECT_TRUE(boxes.log.empty());
+}
+
+// The design toolbars follow the kind of design open: the three-phase design's block toolbar while
+// it is open, neither once it is closed; its panes' print items are greyed saying why.
+TEST_F(ThreePhaseStageScreen, TheBlockToolbarGoesWithTheThreePhaseDesign)
+{
+    ASSERT_TRUE(Start());
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    dv::test::ProcessEvents();
+    EXPECT_FALSE(main->BlockToolBar().IsWindowVisible());
+    EXPECT_FALSE(main->TransferToolBar().IsWindowVisible());
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    dv::test::ProcessEvents();
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_DESIGN_THREE_PHASE_PFC, 0), 0);
+    dv::test::ProcessEvents();
+    EXPECT_TRUE(RunUntil([&] { return main->BlockToolBar().IsWindowVisible() != FALSE; }));
+    EXPECT_FALSE(main->TransferToolBar().IsWindowVisible());
+    auto* doc = dynamic_cast<CCtrolDoc*>(main->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    CCtrolDoc::CommandState print;
+    ASSERT_TRUE(doc->GetCommandState(32802, print));
+    EXPECT_FALSE(print.enabled);
+    EXPECT_NE(print.why.Find("three-phase"), -1) << print.why.c_str();
+    Grab("flows-13-three-phase-toolbar");
+
+    // Closed without saving it.
+    boxes.Answer(IDNO);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    EXPECT_TRUE(RunUntil([&] { return main->MDIGetActive() == nullptr; }));
+    EXPECT_FALSE(main->BlockToolBar().IsWindowVisible()) << "the block toolbar stayed";
+    EXPECT_FALSE(main->TransferToolBar().IsWindowVisible());
+    Grab("flows-14-three-phase-closed-no-toolbar");
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
     QRect OpenDataInput(const std::string& title = "single loop data input")
     {
         if (!session->KeysToMainWindowUntil({"ctrl+d"}, title)) return {};
-        QThread::msleep(500);
+        if (session->SettledWindowTitled(title).isEmpty()) return {};
         return session->RaiseWindowTitled(title);
     }
 };
@@ -98,7 +98,7 @@ TEST_F(DialogsScreen, FileMenuLettersChooseExportAndImportWhoseWindowOpensWholeO
     session->ActivateMainWindow();
     session->Keys({"alt+f", "m"});
     ASSERT_TRUE(session->WaitForWindowTitled("^Functions to be merged$")) << session->Log();
-    QThread::msleep(500);
+    ASSERT_FALSE(session->SettledWindowTitled("^Functions to be merged$").isEmpty());
     Shot("dialogs-9-import-window");
     const QRect import = session->FrameRectTitled("^Functions to be merged$");
     const QRect screen(0, 0, 1600, 1000);
@@ -118,7 +118,7 @@ TEST_F(DialogsScreen, ThePlantDialogStandsOverItsParentAndTheElementPicturesFill
     // The plant's picture button (215, 10 dialog units, 6 x 13 pixels per 4 x 8 units).
     ClickAt(input.left() + 322 + 100, input.top() + 16 + 50);
     ASSERT_TRUE(session->WaitForWindowTitled(" plant$")) << session->Log();
-    QThread::msleep(800);
+    ASSERT_FALSE(session->SettledWindowTitled(" plant$").isEmpty());
     const QRect plant = session->FrameRectTitled(" plant$");
     Shot("dialogs-5-plant-dialog");
     // Centred over the data-input dialog, as far as the screen lets it, and clear of the solution
@@ -211,7 +211,7 @@ TEST_F(DialogsScreen, DialogsThatCannotBeSizedHaveNoSizingHandle)
     const auto expectFixed = [&](const std::string& title, const std::string& shot) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(session->WaitForWindowTitled(title)) << session->Log();
-        QThread::msleep(400);
+        ASSERT_FALSE(session->SettledWindowTitled(title).isEmpty());
         Shot(shot, 0);
         EXPECT_EQ(AllowedActions(title).find("_NET_WM_ACTION_RESIZE"), std::string::npos);
         const std::vector<int> frame = FrameExtents(title);
@@ -229,7 +229,7 @@ TEST_F(DialogsScreen, DialogsThatCannotBeSizedHaveNoSizingHandle)
     session->ActivateMainWindow();
     session->Keys({"alt+f", "d"});
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-    QThread::msleep(500);
+    ASSERT_FALSE(session->SettledWindowTitled("^Solution map$").isEmpty());
     EXPECT_NE(AllowedActions("^Solution map$").find("_NET_WM_ACTION_RESIZE"), std::string::npos)
         << "the map can be sized";
     ASSERT_FALSE(OpenDataInput().isEmpty()) << session->Log();
@@ -251,14 +251,15 @@ TEST_F(DialogsScreen, ThreePhaseWindowsShowTheProgramsIconAlsoWhenOpenedAgain)
         if (session->WaitForWindowTitled(title)) {
             session->ActivateWindowTitled(title);
             session->Keys({"Escape"});
-            QThread::msleep(400);
+            session->WaitUntilNoWindowTitled(title);
         }
     }
     session->ActivateMainWindow();
     session->Keys({"ctrl+n"});
-    QThread::msleep(800);
+    ASSERT_TRUE(dv::screentest::WaitFor([&] { return session->MainWindowTitle().find("Control") != std::string::npos; }));
+    session->ActivateMainWindow();
     session->Keys({"alt+d", "f", "a", "Down", "Return"});
-    ASSERT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$")) << session->Log();
+    ASSERT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$", 60000)) << session->Log();
     Shot("dialogs-8-single-line-diagram");
 
     // The second toolbar's second button shows the control structure; its window is closed and

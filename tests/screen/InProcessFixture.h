@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,48 @@ namespace dv::screentest {
 
 inline std::string OutputFolder() { return dv::testing::TestOutputFolder("screen"); }
 
-// Lets the program run (X events, timers, idle updates) until `done` holds, for at most twenty
-// seconds unless given (a window manager on a machine busy with other work frames a window
-// late); answers whether it came to hold.
-inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000)
+// Lets the program run (X events, timers, idle updates) until `done` holds, for at most
+// `timeoutMs` (generous: a loaded machine gets to it late); answers whether it came to hold.
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
+    while (!done() && clock.elapsed() < timeoutMs) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return done();
+}
+
+// Clicks the middle of the widget through the X server until `done` holds, the program running
+// meanwhile: the point is taken anew at each try, as the window manager may still be placing the
+// window, and a click that reached the window before it took input is given again. Each try waits
+// three seconds; false after `timeoutMs`.
+inline bool ClickUntil(QWidget* widget, const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+        RunTool("xdotool", {"mousemove", "0", "0"});
+        if (RunUntil(done, 3000)) return true;
+    } while (clock.elapsed() < timeoutMs);
+    return done();
+}
+
+// Makes the top-level window active through the window manager until it is, the program running
+// meanwhile; false after `timeoutMs`.
+inline bool ActivateUntilActive(QWidget* window, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        RunTool("xdotool", {"windowactivate", "--sync", std::to_string(window->winId())});
+        if (RunUntil([&] { return window->isActiveWindow(); }, 3000)) return true;
+    } while (clock.elapsed() < timeoutMs);
+    return window->isActiveWindow();
 }
 
 class InProcessScreenTest : public ::testing::Test {

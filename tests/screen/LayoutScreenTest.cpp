@@ -198,15 +198,15 @@ protected:
             if (session->WaitForWindowTitled(title, 5000)) {
                 session->ActivateWindowTitled(title);
                 session->Keys({"Escape"});
-                QThread::msleep(400);
+                session->WaitUntilNoWindowTitled(title);
             }
         }
     }
 
-    // A grab of the whole screen, kept under the name.
+    // A grab of the whole screen once it stands still, kept under the name.
     QImage Shot(const std::string& name)
     {
-        const QImage shot = screen->Grab();
+        const QImage shot = screen->SettledGrab();
         const std::string png = dv::testing::TestOutputFolder("screen") + "/" + name + ".png";
         shot.save(QString::fromStdString(png));
         std::cout << "screenshot " << name << ": " << png << "\n";
@@ -227,8 +227,7 @@ protected:
         } while ((windows->empty() || !std::all_of(windows->front().begin(), windows->front().end(),
                                                     [&](const QRect& p) { return CurvePixels(shot, p) >= 40; })) &&
                  clock.elapsed() < kPatienceMs);
-        // Settled: the last grab is kept.
-        QThread::msleep(800);
+        // Settled (the screen standing still): the last grab is kept.
         return Shot(name);
     }
 
@@ -488,7 +487,7 @@ TEST_F(LayoutScreen, TheSingleLineDiagramsSenseWireCrossesNoRail)
         ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+n"}, "^Control1 - Dravoline$")) << session->Log();
         ASSERT_TRUE(session->KeysToMainWindowUntil({"alt+d", "f", "a", "Down", "Return"}, "^Single-Line Diagram$"))
             << session->Log();
-        QThread::msleep(1500);
+        ASSERT_FALSE(session->SettledWindowTitled("^Single-Line Diagram$").isEmpty());
         const QRect client = session->RaiseWindowTitled("^Single-Line Diagram$");
         ASSERT_FALSE(client.isEmpty());
         const QImage shot = Shot("single-line-diagram-" + Name(size));
@@ -532,7 +531,6 @@ TEST_F(LayoutScreen, EverySampleAtTheLaptopSize)
             shot = screen->Grab();
             panes = PaneGrid(shot, session->MainWindowRect());
         } while ((panes.size() < 4 || !std::all_of(panes.begin(), panes.end(), shown)) && clock.elapsed() < kPatienceMs);
-        QThread::msleep(800);
         shot = Shot(name);
         panes = PaneGrid(shot, session->MainWindowRect());
         ASSERT_GE(panes.size(), 4u) << "no design window; see " << name;

@@ -102,7 +102,7 @@ TEST_F(MessagesScreen, AFieldThatDoesNotReadIsRefusedOnceAndOpensNothing)
 {
     StartOnBuck();
     ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+d"}, "single loop data input")) << session->Log();
-    QThread::msleep(500);
+    ASSERT_FALSE(session->SettledWindowTitled("single loop data input").isEmpty());
     const QRect input = session->RaiseWindowTitled("single loop data input");
     // Frequency min (346 + 74, 18 dialog units, 6 x 13 pixels per 4 x 8) and Set... (323 + 74, 170).
     const auto click = [&](int xUnits, int yUnits, int repeat) {
@@ -141,7 +141,6 @@ TEST_F(MessagesScreen, TheSchematicExportAnswersAsAUserExpects)
         ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+shift+s"}, "^Dravoline$")) << session->Log();
         session->Keys({"n"});
         ASSERT_TRUE(session->WaitForWindowTitled("^Selecting schematic file\\.\\.\\.$")) << session->Log();
-        QThread::msleep(400);
         session->Type(path);
         session->Keys({"Return"});
     };

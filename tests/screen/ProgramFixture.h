@@ -19,13 +19,12 @@
 
 namespace dv::screentest {
 
-// A grab of the whole screen once what was just asked for has had time to paint (settleMs), kept in
-// the screen tests' output; answers its path.
-inline std::string Shot(const std::string& name, int settleMs = 600)
+// A grab of the whole screen once what was just asked for has painted: the screen stood still for
+// `stillMs` (0: at once), kept in the screen tests' output; answers its path.
+inline std::string Shot(const std::string& name, int stillMs = 300)
 {
-    if (settleMs > 0) QThread::msleep(static_cast<unsigned long>(settleMs));
     const std::string png = dv::testing::TestOutputFolder("screen") + "/" + name + ".png";
-    Screen().Grab().save(QString::fromStdString(png));
+    (stillMs > 0 ? Screen().SettledGrab(stillMs) : Screen().Grab()).save(QString::fromStdString(png));
     std::cout << "screenshot " << name << ": " << png << "\n";
     return png;
 }

@@ -489,7 +489,8 @@ TEST_F(ScreenTest, PaneTitlesAndTheStepReadOutFitNarrowPanes)
     // Once the start has arranged the windows (the panel, the map, the main window beside them).
     ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-    QThread::msleep(1500);
+    for (const char* title : {"^ Method$", "^Solution map$"})
+        ASSERT_FALSE(session->SettledWindowTitled(title).isEmpty()) << title;
     session->Unmaximize();
     session->ResizeMainWindow(800, 640);
     QElapsedTimer clock;

@@ -38,8 +38,8 @@ void MoveWindow(const std::string& pattern, int x, int y)
 {
     std::istringstream ids(RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}));
     std::string id;
+    // --sync: back once the window manager has moved it.
     if (std::getline(ids, id) && !id.empty()) RunTool("xdotool", {"windowmove", "--sync", id, std::to_string(x), std::to_string(y)});
-    QThread::msleep(300);
 }
 
 class ThreePhaseLabelsScreen : public dv::screentest::ProgramScreenTest {
@@ -86,15 +86,16 @@ TEST_F(ThreePhaseLabelsScreen, EachLabelReadsAsItShould)
         if (session->WaitForWindowTitled(title, 5000)) {
             session->ActivateWindowTitled(title);
             session->Keys({"Escape"});
-            QThread::msleep(400);
+            session->WaitUntilNoWindowTitled(title);
         }
     }
     session->ActivateMainWindow();
     session->Keys({"ctrl+n"});
-    QThread::msleep(800);
+    ASSERT_TRUE(dv::screentest::WaitFor([&] { return session->MainWindowTitle().find("Control") != std::string::npos; }));
+    session->ActivateMainWindow();
     session->Keys({"alt+d", "f", "a", "Down", "Return"});
-    ASSERT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$")) << session->Log();
-    QThread::msleep(800);
+    ASSERT_TRUE(session->WaitForWindowTitled("^Single-Line Diagram$", 60000)) << session->Log();
+    ASSERT_FALSE(session->SettledWindowTitled("^Single-Line Diagram$").isEmpty());
     // EMI filter structure 1 (its combo box is the second of the left column).
     const QRect diagram = session->RaiseWindowTitled("^Single-Line Diagram$");
     ASSERT_FALSE(diagram.isEmpty());

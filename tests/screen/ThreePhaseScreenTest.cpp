@@ -8,6 +8,7 @@
 // reaches, and a message says where and why. Grabs of the whole screen go to
 // $DRAVOLINE_TEST_OUTPUT/screen/.
 #include "tests/screen/ProgramFixture.h"
+#include "tests/screen/ScreenLook.h"
 #include "tests/screen/XSession.h"
 
 #include "tests/TestOutput.h"
@@ -34,6 +35,9 @@ using dv::screentest::Screen;
 using dv::screentest::Session;
 
 using dv::screentest::Shot;
+using dv::screentest::WaitFor;
+using dv::screentest::FindText;
+using dv::screentest::TextInk;
 
 void ClickAt(int x, int y)
 {
@@ -62,23 +66,27 @@ protected:
             if (session->WaitForWindowTitled(title)) {
                 session->ActivateWindowTitled(title);
                 session->Keys({"Escape"});
-                QThread::msleep(400);
+                session->WaitUntilNoWindowTitled(title);
             }
         }
+        // A new design window, then its Design menu.
         session->ActivateMainWindow();
         session->Keys({"ctrl+n"});
-        QThread::msleep(800);
+        if (!WaitFor([&] { return session->MainWindowTitle().find("Control") != std::string::npos; })) return false;
+        session->ActivateMainWindow();
         session->Keys({"alt+d", "f", "a", "Down", "Return"});
-        return session->WaitForWindowTitled("^Single-Line Diagram$");
+        return session->WaitForWindowTitled("^Single-Line Diagram$", 60000);
     }
 
     // Clicks button `index` of the block toolbar (37 pixels a button, the separator after the
     // eleventh) and waits for the window it shows.
     bool ShowBlockWindow(int index, const std::string& title)
     {
+        // A click that only activated the main window is given again.
         const QRect main = session->MainWindowRect();
-        ClickAt(main.left() + 20 + 37 * index + (index > 10 ? 9 : 0), main.top() + 56);
-        return session->WaitForWindowTitled(title);
+        const QPoint button(main.left() + 20 + 37 * index + (index > 10 ? 9 : 0), main.top() + 56);
+        return session->ClickUntil([&] { return button; }, [&] { return !session->FrameRectTitled(title).isEmpty(); }) &&
+               session->WaitForWindowTitled(title);
     }
 
     // Clicks at (dx, dy) in the client area of the window titled `pattern` (dy below 0: that far
@@ -87,21 +95,35 @@ protected:
     // maximise the window).
     bool ClickIn(const std::string& pattern, int dx, int dy)
     {
-        QRect client = session->RaiseWindowTitled(pattern);
-        for (int wait = 0; wait < 20 && !client.isEmpty(); ++wait) {
-            QThread::msleep(150);
-            const QRect again = session->RaiseWindowTitled(pattern);
-            if (again == client) break;
-            client = again;
-        }
+        if (session->SettledWindowTitled(pattern).isEmpty()) return false;
+        const QRect client = session->RaiseWindowTitled(pattern);
         if (client.isEmpty()) return false;
         ClickAt(client.left() + dx, dy < 0 ? client.bottom() + 1 + dy : client.top() + dy);
-        QThread::msleep(200);
         return true;
     }
 
+    // Clicks the drop-down list at (dx, dy) of the window titled `pattern` until its pop-up shows,
+    // then picks the item the keys reach and waits until the program has acted on it: the pop-up
+    // is gone, or a message about the choice shows.
+    bool PickInList(const std::string& pattern, QPoint at, const std::vector<std::string>& keys)
+    {
+        const int shown = session->ShownWindowCount();
+        const int boxes = MessageBoxCount();
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            if (!ClickIn(pattern, at.x(), at.y())) return false;
+            opened = session->WaitForShownWindowCount(shown + 1, 5000);
+        }
+        if (!opened) return false;
+        std::vector<std::string> pick = keys;
+        pick.push_back("Return");
+        session->Keys(pick);
+        return WaitFor([&] { return session->ShownWindowCount() == shown || MessageBoxCount() > boxes; }, 60000, 100);
+    }
+
     // Types each value into the edit at its point of the dialog's client area, presses OK at its
-    // point (or Enter, without one), and answers whether a message box came up.
+    // point (or Enter, without one), and answers whether a message box came up: values refused
+    // keep the window open with the message, values applied close it.
     bool ApplyInDialog(const std::string& title, const std::vector<std::pair<QPoint, std::string>>& values,
                        std::optional<QPoint> ok = std::nullopt)
     {
@@ -116,19 +138,17 @@ protected:
         } else {
             session->Keys({"Return"});
         }
-        for (int wait = 0; wait < 30; ++wait) {
-            if (MessageBoxCount() > before) return true;
-            QThread::msleep(200);
-        }
-        return false;
+        WaitFor([&] { return MessageBoxCount() > before || session->FrameRectTitled(title).isEmpty(); });
+        return MessageBoxCount() > before;
     }
 
-    // Moves the window titled `pattern` so that its frame's corner is at (x, y) of the screen.
+    // Moves the window titled `pattern` so that its frame's corner is at (x, y) of the screen, and
+    // waits until the window manager has put it there.
     void MoveWindow(const std::string& pattern, int x, int y)
     {
         RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern, "windowmove", std::to_string(x),
                             std::to_string(y)});
-        QThread::msleep(200);
+        WaitFor([&] { return session->FrameRectTitled(pattern).topLeft() == QPoint(x, y); }, 5000);
     }
 
     void DismissMessage()
@@ -136,7 +156,6 @@ protected:
         session->ActivateWindowTitled("^Dravoline$");
         session->Keys({"Return"});
         session->WaitUntilNoWindowTitled("^Dravoline$");
-        QThread::msleep(400);
     }
 };
 
@@ -212,12 +231,7 @@ TEST_F(ThreePhaseScreen, ResonantAndLclPointsTheirLoopsCannotHoldAreRefused)
     // change of control or filter, which takes seconds in a slow (sanitizer) build: until its list
     // has closed, a click and keys meant for the next list would reach whatever has the focus.
     const auto choose = [&](QPoint list, const char* key) {
-        const int shown = session->ShownWindowCount();
-        ASSERT_TRUE(ClickIn("^Single-Line Diagram$", list.x(), list.y()));
-        ASSERT_TRUE(session->WaitForShownWindowCount(shown + 1, 5000)) << "the list did not open";
-        session->Keys({key, "Return"});
-        ASSERT_TRUE(session->WaitForShownWindowCount(shown)) << "the list stayed open";
-        QThread::msleep(300);
+        ASSERT_TRUE(PickInList("^Single-Line Diagram$", list, {key})) << "the list did not open or stayed open";
     };
     const auto closeBoth = [&](const char* dialog) {
         for (const char* title : {dialog, "Solution [Mm]ap"}) {
@@ -266,14 +280,9 @@ TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableWithoutAMessage)
     Shot("three-phase-11-srf-pll-map-and-transients");
 
     const int before = MessageBoxCount();
-    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kPllList.x(), kPllList.y()));
-    QThread::msleep(300);
-    session->Keys({"Down", "Return"});
-    bool told = false;
-    for (int wait = 0; wait < 30 && !told; ++wait) {
-        told = MessageBoxCount() > before;
-        if (!told) QThread::msleep(200);
-    }
+    ASSERT_TRUE(PickInList("^Single-Line Diagram$", kPllList, {"Down"}));
+    // Nothing is to come: give a message box the time it would take to show on a loaded machine.
+    const bool told = WaitFor([&] { return MessageBoxCount() > before; }, 6000);
     EXPECT_FALSE(told) << session->Log();
     Shot("three-phase-12-qsg-chosen-designed-where-its-loop-allows");
     if (told) DismissMessage();
@@ -288,17 +297,18 @@ TEST_F(ThreePhaseScreen, QsgChosenInTheDiagramComesUpStableWithoutAMessage)
     ASSERT_TRUE(ShowBlockWindow(15, "^Waveforms graphics$")) << session->Log();
     MoveWindow("^Waveforms graphics$", 760, 100);
     const QRect waveforms = session->RaiseWindowTitled("^Waveforms graphics$");
-    ClickAt(waveforms.left() + 83, waveforms.top() + 17);
-    QThread::msleep(500);
+    // The window's button opens its menu of graphs; its item "every graph".
+    const int shown = session->ShownWindowCount();
+    ASSERT_TRUE(session->ClickUntil([&] { return QPoint(waveforms.left() + 83, waveforms.top() + 17); },
+                                    [&] { return session->ShownWindowCount() > shown; }));
     ClickAt(waveforms.left() + 66, waveforms.top() + 39);
+    ASSERT_TRUE(session->WaitForShownWindowCount(shown));
     Shot("three-phase-14-digital-qsg-pll-waveforms");
 
     // Back on the SRF PLL, which reaches that point: nothing to say. Locked, its detector's v_q
     // stays at 0 between the controller's samples.
-    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kPllList.x(), kPllList.y()));
-    QThread::msleep(300);
-    session->Keys({"Up", "Return"});
-    QThread::msleep(600);
+    // The pop-up list goes once the program has acted on the item: a message would show by then.
+    ASSERT_TRUE(PickInList("^Single-Line Diagram$", kPllList, {"Up"}));
     EXPECT_EQ(MessageBoxCount(), before);
     for (const char* title : {"^Phase-Locked Loop$", "^Waveforms graphics$"}) session->RaiseWindowTitled(title);
     Shot("three-phase-15-digital-srf-pll-waveforms");
@@ -312,12 +322,10 @@ TEST_F(ThreePhaseScreen, AnUnstablePllIsSaidInItsWindowItsReportAndTheFileOpened
 {
     ASSERT_TRUE(StartThreePhase()) << session->Log();
     const int before = MessageBoxCount();
-    ASSERT_TRUE(ClickIn("^Single-Line Diagram$", kPllList.x(), kPllList.y()));
-    QThread::msleep(300);
-    session->Keys({"Down", "Return"});
-    for (int wait = 0; wait < 30 && MessageBoxCount() == before; ++wait) QThread::msleep(200);
-    ASSERT_GT(MessageBoxCount(), before) << session->Log();
+    ASSERT_TRUE(PickInList("^Single-Line Diagram$", kPllList, {"Down"}));
+    const bool told = WaitFor([&] { return MessageBoxCount() > before; });
     Shot("three-phase-16-qsg-chosen-says-where-it-is-designed");
+    ASSERT_TRUE(told) << session->Log();
     DismissMessage();
     ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(12, "Solution [Mm]ap")) << session->Log();
@@ -329,14 +337,21 @@ TEST_F(ThreePhaseScreen, AnUnstablePllIsSaidInItsWindowItsReportAndTheFileOpened
     session->RaiseWindowTitled("^Phase-Locked Loop$");
     Shot("three-phase-17-default-qsg-pll-window-map-and-transients");
 
-    // "Kp and Ti", the SRF PLL's default gains, Enter.
-    ASSERT_TRUE(ClickIn("^Phase-Locked Loop$", kPllGroupList.x(), kPllGroupList.y()));
-    QThread::msleep(400);
-    session->Keys({"Down", "Down", "Return"});
-    QThread::msleep(400);
+    // "Kp and Ti", the SRF PLL's default gains, Enter: applied, the window closes, and the main
+    // window's status bar tells the PLL's loop, its gain margin as not applying.
+    ASSERT_TRUE(PickInList("^Phase-Locked Loop$", kPllGroupList, {"Down", "Down"}));
     EXPECT_FALSE(ApplyInDialog("^Phase-Locked Loop$", {{kPllKp, "216.187"}, {kPllTi, "581.726u"}}))
         << "gains given as such are no design to refuse";
-    Shot("three-phase-18-qsg-pll-given-gains-it-does-not-hold");
+    EXPECT_TRUE(session->WaitUntilNoWindowTitled("^Phase-Locked Loop$")) << "Enter left the window open";
+    const QImage unstable = TextInk("GM(dB) = n/a (unstable)");
+    const QRect main = session->MainWindowRect();
+    const QRect bar(main.left(), main.bottom() - 30, main.width(), 31);
+    EXPECT_TRUE(WaitFor([&] { return FindText(Screen().Grab(), unstable, bar).has_value(); }, 30000, 200))
+        << "the status bar does not tell the PLL's unstable loop";
+    Shot("three-phase-18-qsg-pll-given-gains-it-does-not-hold-status-bar");
+    ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
+    MoveWindow("^Phase-Locked Loop$", 0, 100);
+    Shot("three-phase-18b-qsg-pll-window-says-unstable");
 
     // The reports.
     ASSERT_TRUE(session->KeysToMainWindowUntil({"alt+v", "i"}, "^Input data$")) << session->Log();
@@ -350,16 +365,13 @@ TEST_F(ThreePhaseScreen, AnUnstablePllIsSaidInItsWindowItsReportAndTheFileOpened
     const std::string file = dv::testing::TestOutputFolder("screen") + "/unstable-qsg-pll.tro";
     std::filesystem::remove(file);
     ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+s"}, "^Save As$")) << session->Log();
-    QThread::msleep(400);
     session->Type(file);
     session->Keys({"Return"});
-    for (int wait = 0; wait < 30 && !std::filesystem::exists(file); ++wait) QThread::msleep(200);
-    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file); }));
     session->ActivateMainWindow();
     session->Keys({"alt+f", "c"});
     ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Phase-Locked Loop$")) << session->Log();
     ASSERT_TRUE(session->KeysToMainWindowUntil({"ctrl+o"}, "^Open$")) << session->Log();
-    QThread::msleep(400);
     session->Type(file);
     session->Keys({"Return"});
     if (!session->WaitForWindowTitled("^Phase-Locked Loop$", 5000)) {

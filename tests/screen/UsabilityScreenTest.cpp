@@ -163,7 +163,6 @@ TEST_F(UsabilityScreen, TheSolutionMapStaysBesideModifyDataAndAfterIt)
     ASSERT_TRUE(session->ActivateWindowTitled("^Modify Data$"));
     session->Keys({"Escape"});
     ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Modify Data$"));
-    QThread::msleep(800);
     EXPECT_TRUE(session->WaitForWindowTitled("^Solution map$")) << "the map went with Modify Data";
     Shot("after-modify-data-exit");
     ExpectMapBesideThePanel(*session, "after Modify Data");
@@ -197,7 +196,6 @@ TEST_F(UsabilityScreen, AFailedOpenLeavesTheActiveDesignActive)
     Shot("failed-open-message");
     session->Keys({"Return"});
     ASSERT_TRUE(session->WaitUntilNoWindowTitled("^Dravoline$"));
-    QThread::msleep(500);
     Shot("failed-open-after");
     EXPECT_NE(session->MainWindowTitle().find("open-second.tro"), std::string::npos) << session->MainWindowTitle();
 }

@@ -24,6 +24,17 @@
 
 namespace dv::screentest {
 
+bool WaitFor(const std::function<bool()>& done, int timeoutMs, int stepMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= timeoutMs) return false;
+        QThread::msleep(static_cast<unsigned long>(stepMs));
+    }
+    return true;
+}
+
 std::string FreshHome(const std::string& folder, const std::string& name)
 {
     const std::string home = folder + "/home-" + name;
@@ -227,6 +238,25 @@ QImage XScreen::Grab() const
     return status == 0 ? image.convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+QImage XScreen::SettledGrab(int stillMs, int timeoutMs) const
+{
+    QElapsedTimer clock, still;
+    clock.start();
+    still.start();
+    QImage last = Grab();
+    while (clock.elapsed() < timeoutMs) {
+        QThread::msleep(100);
+        QImage now = Grab();
+        if (now != last) {
+            still.restart();
+            last = std::move(now);
+        } else if (still.elapsed() >= stillMs) {
+            break;
+        }
+    }
+    return last;
+}
+
 namespace {
 
 std::vector<std::unique_ptr<XScreen>>& OtherScreens()
@@ -321,15 +351,13 @@ bool Session::WaitForWindowTitled(const std::string& title, int timeoutMs)
             // A dialog takes the focus as it shows, a moment after it maps; keys sent before then
             // would go to the window under it. A window that never takes it (a map beside a
             // dialog) is given up on after two seconds.
-            QElapsedTimer focus;
-            focus.start();
-            while (focus.elapsed() < 2000) {
-                std::string active = Tool("xdotool", {"getactivewindow"});
-                while (!active.empty() && (active.back() == '\n' || active.back() == '\r')) active.pop_back();
-                if (std::find(shown.begin(), shown.end(), active) != shown.end()) break;
-                QThread::msleep(50);
-            }
-            QThread::msleep(200);
+            WaitFor(
+                [&] {
+                    std::string active = Tool("xdotool", {"getactivewindow"});
+                    while (!active.empty() && (active.back() == '\n' || active.back() == '\r')) active.pop_back();
+                    return std::find(shown.begin(), shown.end(), active) != shown.end();
+                },
+                2000);
             return true;
         }
         QThread::msleep(50);
@@ -358,6 +386,44 @@ QRect Session::RaiseWindowTitled(const std::string& pattern)
 }
 
 void Session::ActivateMainWindow() { Tool("xdotool", {"windowactivate", "--sync", m_window}); }
+
+bool Session::ClickUntil(const std::function<QPoint()>& where, const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QPoint at = where();
+        if (!at.isNull()) {
+            Tool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+            Tool("xdotool", {"mousemove", "0", "0"});
+            if (WaitFor(done, 3000)) return true;
+        } else if (WaitFor(done, 200)) {
+            return true;
+        }
+    } while (clock.elapsed() < timeoutMs);
+    return done();
+}
+
+QRect Session::SettledWindowTitled(const std::string& pattern, int timeoutMs)
+{
+    const std::string pid = std::to_string(m_process.processId());
+    QRect last;
+    int alike = 0;
+    // Framed (its frame extents set) and in the same place three polls in a row.
+    const bool settled = WaitFor(
+        [&] {
+            const std::vector<std::string> ids =
+                Lines(Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}));
+            if (ids.empty()) return false;
+            const QRect client = ParseGeometry(Tool("xwininfo", {"-id", ids.front()}));
+            const bool framed = Tool("xprop", {"-id", ids.front(), "_NET_FRAME_EXTENTS"}).find('=') != std::string::npos;
+            alike = framed && client == last ? alike + 1 : 0;
+            last = client;
+            return alike >= 2;
+        },
+        timeoutMs, 100);
+    return settled ? last : QRect();
+}
 
 bool Session::KeysToMainWindowUntil(const std::vector<std::string>& keys, const std::string& title)
 {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     QRect Rect() const;
     // The whole screen as the X server shows it (the root window, frames and all).
     QImage Grab() const;
+    // The whole screen once it has stood still for `stillMs` (grabs a tenth of a second apart all
+    // alike): what was just asked for has painted. On a screen that never stands still (a busy
+    // pointer, a progress bar) the last grab after `timeoutMs`.
+    QImage SettledGrab(int stillMs = 300, int timeoutMs = 10000) const;
 
 private:
     bool StartServer();
@@ -44,6 +49,11 @@ XScreen& Screen();
 // (1366 x 768, the laptops' common size, for instance). Ended with StopScreens.
 XScreen& ScreenOfSize(int width, int height);
 void StopScreens();
+
+// Polls `done` every `stepMs` until it holds or `timeoutMs` has passed; answers whether it held.
+// What the screen tests wait for (a window, the focus, the window manager's answer) comes as soon
+// as a loaded machine gets to it: the limits are generous, and reaching them is a failure.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000, int stepMs = 50);
 
 // A settings folder of its own for a test: <folder>/home-<name>, made empty.
 std::string FreshHome(const std::string& folder, const std::string& name);
@@ -85,6 +95,13 @@ public:
     QRect RaiseWindowTitled(const std::string& pattern);
     // Activates the main window as a click on it would.
     void ActivateMainWindow();
+    // Clicks the left button at the point `where` answers (asked anew at each try: the window
+    // manager may still be placing the window) until `done` holds, each try given three seconds;
+    // false after `timeoutMs`. The pointer then leaves the windows.
+    bool ClickUntil(const std::function<QPoint()>& where, const std::function<bool()>& done, int timeoutMs = 60000);
+    // The client area of the program's window titled `pattern` once the window manager has
+    // framed it and it stands still; empty when it does not show within `timeoutMs`.
+    QRect SettledWindowTitled(const std::string& pattern, int timeoutMs = 30000);
     // Makes the main window active and types the keys until a window whose title holds `title`
     // shows: a window of the program that maps a moment later may have taken the focus and the
     // keys with it. At most three tries; false when the window never shows.

@@ -145,4 +145,5 @@ void CCompensatorDlg::OnCancel()
     if (block && m_workingCopy) block->RestoreBaseFrom(*m_workingCopy);
     LoadValues();
     Refresh();
+    Dismiss();
 }

@@ -164,6 +164,7 @@ void CSynchDlg::OnOK()
 {
     m_notApplied = !ApplyInputs(MakeCopyOfEntity());
     ShowStatus();
+    if (!m_notApplied) Dismiss();
 }
 
 bool CSynchDlg::MoveControls(int dx, int dy)

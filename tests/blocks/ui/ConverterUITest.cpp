@@ -3,6 +3,9 @@
 // design file, and the schematic window.
 #include "blocks/Converter.h"
 #include "threephase/CtlDoc.h"
+#include "threephase/CompensatorVoltage.h"
+#include "threephase/Synch.h"
+#include "core/AppState.h"
 #include "blocks/Entity.h"
 #include "blocks/Unifilar.h"
 #include "blocks/ui/ConverterUI.h"
@@ -138,6 +141,85 @@ TEST_F(ThreePhaseWindows, ClosingHidesAndTheToolbarShowsTheSameWindowAgain)
     ASSERT_TRUE(doc->OnCmdMsg(33272, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(ui.GetWindow(16), nyquist);
     EXPECT_TRUE(Visible(ui, 16));
+}
+
+// A block's window answers as a dialog does: OK applies what was typed and closes the window,
+// Cancel and Escape put back what was last applied and close it; values refused keep it open with
+// their message. The status bar then tells the loop of the block whose window was opened last:
+// before any, the voltage loop at the point it was designed for; the phase-locked loop with gains
+// typed that leave it unstable, its gain margin as not applying.
+TEST_F(ThreePhaseWindows, BlockWindowsCloseOnOkAndCancelAndTheStatusBarTellsTheirLoop)
+{
+    auto doc = NewDocument();
+    doc->StartThreePhasePfcDesign();
+    CConverterUI& ui = Windows(*doc);
+    const auto show = [&](int window) {
+        for (UINT id : CCtlDoc::GetBlockCommands())
+            if (CCtlDoc::WindowOfCommand(id) == window) return doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE;
+        return false;
+    };
+    const auto edit = [](int value) { return CInputDialog::kFirstGeneratedId + 1 + 2 * value; };
+
+    doc->UpdateStatusBar(TRUE);
+    const auto& voltage = dynamic_cast<CCompensatorVoltage&>(*doc->GetModel()->GetEntity(12)).GetFields();
+    EXPECT_NEAR(GetStatusFc(), voltage.Fc, voltage.Fc * 1e-3);
+    EXPECT_NEAR(GetStatusPhM(), voltage.PhM, 0.05);
+    EXPECT_GT(GetStatusGM(), 0);
+
+    // The power stage: E, its first value, typed and answered each way.
+    constexpr int kStage = 1;
+    const auto E = [&] { return doc->GetModel()->GetEntity(kStage)->GetInputValues().at(0); };
+    const double E0 = E();
+    struct Answer {
+        const char* name;
+        bool (*press)(CWnd&);
+        bool applies;
+    };
+    const Answer answers[] = {
+        {"Cancel", [](CWnd& w) { return dv::test::Click(w, IDCANCEL); }, false},
+        {"Escape", [](CWnd& w) { return dv::test::PressEscape(w); }, false},
+        {"OK", [](CWnd& w) { return dv::test::Click(w, IDOK); }, true},
+        {"Enter", [](CWnd& w) { return dv::test::PressEnter(w); }, true},
+    };
+    double applied = E0;
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(show(kStage));
+        ASSERT_TRUE(Visible(ui, kStage));
+        const double typed = applied + 10;
+        ASSERT_TRUE(dv::test::SetText(*ui.GetDialog(kStage), edit(0), CString(std::to_string(static_cast<int>(typed)).c_str())));
+        ASSERT_TRUE(a.press(*ui.GetDialog(kStage)));
+        EXPECT_FALSE(ui.IsWindowShown(kStage));
+        EXPECT_FALSE(Visible(ui, kStage));
+        if (a.applies) applied = typed;
+        EXPECT_EQ(E(), applied);
+    }
+    EXPECT_EQ(applied, E0 + 20);
+
+    // The PLL: a phase margin it cannot reach is refused and the window stays; then the gains of
+    // an unstable loop are applied and the window closes.
+    constexpr int kPllWindow = 6;
+    ASSERT_TRUE(show(kPllWindow));
+    CEntityDlg& pll = *ui.GetDialog(kPllWindow);
+    ASSERT_TRUE(dv::test::SetText(pll, edit(0), "120"));
+    ASSERT_TRUE(dv::test::Click(pll, IDOK));
+    EXPECT_EQ(boxes.log.size(), 1u);
+    EXPECT_TRUE(Visible(ui, kPllWindow));
+    boxes.log.clear();
+    Diagram(*doc).SetSynch(CUnifilar::kSynchQSG);
+    ASSERT_TRUE(dv::test::Choose(pll, 5021, 2)); // "Kp and Ti"
+    ASSERT_TRUE(dv::test::SetText(pll, edit(4), "662 m"));
+    ASSERT_TRUE(dv::test::SetText(pll, edit(5), "581.7 u"));
+    ASSERT_TRUE(dv::test::Click(pll, IDOK));
+    EXPECT_TRUE(boxes.log.empty());
+    EXPECT_FALSE(Visible(ui, kPllWindow));
+    auto& synch = dynamic_cast<CSynch&>(*doc->GetModel()->GetEntity(6));
+    EXPECT_DOUBLE_EQ(synch.GetValues().Kp, 0.662);
+    EXPECT_FALSE(synch.IsLoopStable());
+    doc->UpdateStatusBar(TRUE);
+    EXPECT_EQ(GetStatusGM(), kStatusUnstableLoop);
+    EXPECT_NE(GetStatusFc(), kStatusNoValue);
+    EXPECT_EQ(GetStatusAtt(), kStatusNoValue);
 }
 
 // Pixels of the window's picture, in the given share of its width and height from its top-left
@@ -374,6 +456,8 @@ TEST_F(ThreePhaseWindows, EndToEndStartEditSaveReopen)
     };
     const std::vector<double> before = magnitudes();
     dv::test::Click(powerStage, IDOK);
+    // OK closed it; it is open when saved.
+    ASSERT_TRUE(doc->OnCmdMsg(33243, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(boxes.log.empty());
     EXPECT_DOUBLE_EQ(doc->GetModel()->GetL(), 0.001);
     EXPECT_TRUE(doc->IsModified());

@@ -109,7 +109,7 @@ TEST_F(BlockWindows, OkAppliesAndKeepsTheWindowOpenAndCancelGoesBackToTheLastOk)
 // OK says in the title that the values were applied, until the user types a value; the block's
 // own refresh of the window is no change of the user's. A design point the block cannot reach is
 // refused with the warning icon of every other refusal, and nothing is applied.
-TEST_F(BlockWindows, TheTitleSaysTheValuesWereAppliedAndAnUnreachablePointWarns)
+TEST_F(BlockWindows, TheTitleKeepsTheBlocksNameAfterOkAndAnUnreachablePointWarns)
 {
     MakeModel([](TestEntity& e) { e.inputEvents = {21}; });
     CTestEntityDlg dlg(converter.get(), &Block());
@@ -122,12 +122,13 @@ TEST_F(BlockWindows, TheTitleSaysTheValuesWereAppliedAndAnUnreachablePointWarns)
     EXPECT_EQ(title(), CString("Test Block"));
     dv::test::SetText(dlg, kFrequencyEdit, "5 k");
     EXPECT_EQ(title(), CString("Test Block"));
+    // OK applies and closes the window: it opens again on the block's name.
     dv::test::Click(dlg, IDOK);
-    EXPECT_EQ(title(), CString("Test Block - values applied"));
+    EXPECT_EQ(title(), CString("Test Block"));
     Block().frequency = 6000; // the model's own change, shown by its refresh
     Block().Notify(entity_event::kDialogRefreshFirst);
     EXPECT_EQ(dv::test::Text(dlg, kFrequencyEdit), CString("6 k"));
-    EXPECT_EQ(title(), CString("Test Block - values applied"));
+    EXPECT_EQ(title(), CString("Test Block"));
     dv::test::SetText(dlg, kGainEdit, "4");
     EXPECT_EQ(title(), CString("Test Block"));
 

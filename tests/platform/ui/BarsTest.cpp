@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -31,6 +32,9 @@ const dv::ToolBarTemplate kBarTable = {kBar, 16, 15, {100, 101, ID_SEPARATOR, 10
 const dv::ToolBarTemplateRegistrar kBarRegistrar(kBarTable);
 const dv::ToolBarTemplate kCheckTable = {kCheckBar, 16, 15, {200, 201}};
 const dv::ToolBarTemplateRegistrar kCheckRegistrar(kCheckTable);
+constexpr UINT kLongBar = 7003;
+const dv::ToolBarTemplate kLongTable = {kLongBar, 16, 15, {300, 301, 302, 303, 304, 305, 306}};
+const dv::ToolBarTemplateRegistrar kLongRegistrar(kLongTable);
 
 // An image strip of `count` pictures: light grey (the strip's background) with a black square in
 // each picture, as a bitmap resource of id.
@@ -61,6 +65,14 @@ public:
         return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
     }
 };
+
+// A host window `width` pixels wide with a dynamic toolbar of the table along its top.
+bool MakeDynamicBar(CBarHost& host, CToolBar& bar, int width, UINT table)
+{
+    return host.Make(width, 300) &&
+           bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC) &&
+           bar.LoadToolBar(table);
+}
 
 void Click(CWnd& wnd, CPoint at)
 {
@@ -255,10 +267,8 @@ TEST(RepositionBars, ADynamicToolBarBreaksIntoRowsWhereItsParentIsNarrow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         CBarHost host;
-        ASSERT_TRUE(host.Make(c.width, 300));
         CToolBar bar;
-        ASSERT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
-        ASSERT_TRUE(bar.LoadToolBar(kBar));
+        ASSERT_TRUE(MakeDynamicBar(host, bar, c.width, kBar));
         CWnd pane;
         ASSERT_TRUE(pane.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host,
                                 AFX_IDW_PANE_FIRST));
@@ -281,6 +291,46 @@ TEST(RepositionBars, ADynamicToolBarBreaksIntoRowsWhereItsParentIsNarrow)
         // The last button answers a click where it is drawn.
         Click(bar, c.rects.back().CenterPoint());
         EXPECT_EQ(host.commands, std::vector<UINT>{103});
+        host.DestroyWindow();
+    }
+}
+
+// A dynamic bar broken into rows shares its buttons between them evenly: no button stands alone on
+// the last row while the rows above are full.
+TEST(RepositionBars, ADynamicToolBarsRowsShareTheButtonsEvenly)
+{
+    RegisterStrip(kLongBar, 7);
+    // The buttons 300..306, 23 wide, borders 2. Each case: the bar's width and the buttons of each
+    // row, worked out by hand.
+    const struct {
+        int width;
+        std::vector<std::vector<UINT>> rows;
+    } cases[] = {
+        // One row: 2 + 7 x 23 = 163, and the border 2.
+        {165, {{300, 301, 302, 303, 304, 305, 306}}},
+        // Room for six a row (2 + 6 x 23 = 140): filled greedily, 306 would stand alone; two rows
+        // of four and three.
+        {142, {{300, 301, 302, 303}, {304, 305, 306}}},
+        // Room for four: the same two rows.
+        {96, {{300, 301, 302, 303}, {304, 305, 306}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CBarHost host;
+        CToolBar bar;
+        ASSERT_TRUE(MakeDynamicBar(host, bar, c.width, kLongBar));
+        host.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+        std::map<int, std::vector<UINT>> byRow;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            if (bar.GetItemID(i) == ID_SEPARATOR) continue;
+            CRect r;
+            bar.GetItemRect(i, &r);
+            EXPECT_LE(r.right, c.width - 2) << bar.GetItemID(i) << " past the bar's end";
+            byRow[r.top].push_back(bar.GetItemID(i));
+        }
+        std::vector<std::vector<UINT>> rows;
+        for (const auto& [top, ids] : byRow) rows.push_back(ids);
+        EXPECT_EQ(rows, c.rows);
         host.DestroyWindow();
     }
 }

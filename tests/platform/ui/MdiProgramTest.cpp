@@ -328,7 +328,10 @@ TEST_F(MdiProgram, ItsViewPrintsOneA4PageThroughThePrintDialog)
     const std::string bytes = dv::uitest::ReadFileBytes(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_EQ(dv::uitest::PdfPageCount(bytes), 1);
-    EXPECT_TRUE(boxes.log.empty());
+    // The only word: where the file went.
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString("Printed to ") + pdf.c_str());
+    boxes.log.clear();
 
     // A design with no file starts a file printed to in the dialog's own folder.
     ASSERT_EQ(dialogs.folders.size(), 1u);

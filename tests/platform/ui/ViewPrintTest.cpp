@@ -60,7 +60,7 @@ struct ViewPrint : ::testing::Test {
     }
 };
 
-TEST_F(ViewPrint, FilePrintToAPdfPrinterGivesOneA4Page)
+TEST_F(ViewPrint, FilePrintToAPdfPrinterGivesOneA4PageAndSaysWhere)
 {
     CString pdf = CString((folder + "/view.pdf").toUtf8().constData());
     dialogs.answers.push_back(pdf);
@@ -74,7 +74,10 @@ TEST_F(ViewPrint, FilePrintToAPdfPrinterGivesOneA4Page)
     QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page\r"), 1);
-    EXPECT_TRUE(boxes.log.empty());
+    // Where the file went is said once it is there.
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text, CString("Printed to ") + pdf);
+    EXPECT_EQ(boxes.log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST_F(ViewPrint, CancelPrintsNothing)

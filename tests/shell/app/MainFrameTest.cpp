@@ -172,6 +172,43 @@ TEST_F(MainFrameLook, StatusPanesShowTheirValuesAndTheMarkerEmptiesThem)
     EXPECT_TRUE(dv::SavePng(&frame->StatusBar(), CString(picture.c_str())));
 }
 
+// The figures' panes are as wide as what they show, and the message pane takes the rest: on a
+// laptop's 1366 pixels a command's prompt reads whole beside a loop's four figures.
+TEST_F(MainFrameLook, TheMessagePaneTakesWhatTheFiguresLeave)
+{
+    ASSERT_TRUE(Start());
+    frame->MoveWindow(0, 0, 1366, 700);
+    CStatusBar& bar = frame->StatusBar();
+    SetStatusFc(20e3);
+    SetStatusPhM(60.0);
+    SetStatusGM(12.345);
+    SetStatusAtt(-23.456);
+    frame->OnIdleUpdateCmdUI();
+    CRect client;
+    bar.GetClientRect(&client);
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(bar.GetFont());
+    int figures = 0;
+    for (int i = 1; i <= 4; ++i) {
+        CRect pane;
+        bar.GetItemRect(i, &pane);
+        const int text = dc.GetTextExtent(bar.GetPaneText(i)).cx;
+        // The text, 4 pixels of air and the border.
+        EXPECT_EQ(pane.Width(), text + 4 + CStatusBar::kPaneBorder) << bar.GetPaneText(i).c_str();
+        figures += pane.Width();
+    }
+    dc.SelectObject(old);
+    CRect message;
+    bar.GetItemRect(0, &message);
+    // What is left of 1366 pixels once the figures, the three lock-key panes (under 40 pixels
+    // each) and the gaps have theirs.
+    EXPECT_GE(message.Width(), client.Width() - figures - 3 * 40 - 7 * CStatusBar::kPaneGap - 8) << figures;
+    SetStatusFc(kStatusNoValue);
+    SetStatusPhM(kStatusNoValue);
+    SetStatusGM(kStatusNoValue);
+    SetStatusAtt(kStatusNoValue);
+}
+
 // A warning about the loop on view (GetStatusNote) stands in red where the bar says it is ready; a
 // command's prompt takes the pane in the bar's own colours, and once the bar is ready again the
 // warning comes back until there is none.

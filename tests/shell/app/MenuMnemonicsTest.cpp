@@ -4,6 +4,7 @@
 #include "shell/app/AppResources.h"
 
 #include "platform/base/FrameworkIds.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,33 @@ TEST(MenuMnemonics, TheWalkFindsAMissingAndASharedLetter)
     Walk(menu, "test", problems);
     EXPECT_EQ(problems, (std::vector<std::string>{"test > &File > Import (m&erge): 'e' is also \"&Export\"'s",
                                                    "test > &File > Print && see: no underlined letter ('p' is free)"}));
+}
+
+// The commands of the menus and submenus without a prompt of their own for the status bar, one
+// line each.
+void WalkPrompts(const std::vector<dv::MenuItemTemplate>& items, const std::string& path, std::vector<std::string>& problems)
+{
+    for (const dv::MenuItemTemplate& item : items) {
+        if (item.flags & MF_SEPARATOR) continue;
+        const std::string where = path + " > " + (item.text ? item.text : "");
+        if (item.flags & MF_POPUP) {
+            WalkPrompts(item.popup, where, problems);
+            continue;
+        }
+        // The recent files say which file in their place.
+        if (item.id == ID_FILE_MRU_FILE1) continue;
+        if (dv::CommandPrompt(item.id).IsEmpty()) problems.push_back(where + " (" + std::to_string(item.id) + ")");
+    }
+}
+
+// Every item of every menu says in the status bar what it does while it is highlighted.
+TEST(MenuPrompts, EveryItemOfEveryMenuHasAPrompt)
+{
+    dv::shell::RegisterShellResources();
+    std::vector<std::string> problems;
+    for (const dv::MenuTemplate* menu : dv::RegisteredMenuTemplates())
+        WalkPrompts(menu->items, "menu " + std::to_string(menu->id), problems);
+    for (const std::string& problem : problems) ADD_FAILURE() << "no prompt: " << problem;
 }
 
 } // namespace

@@ -64,28 +64,29 @@ std::string NewDesignBytes() { return ReadBytes(dv::testing::TestDataPath("docum
 
 struct ChoiceCase {
     int code;
-    int documents;  // documents open afterwards
+    int documents;  // documents open afterwards: a window left without a design closes again
     Calls calls;    // hooks and document commands, in order
     UINT dialog = 0; // the data-input dialog the design command opens (cancelled here)
 };
 
-// With an empty data folder: no default design and no examples.
+// With an empty data folder: no default design and no examples. The design hooks here only note
+// their call and every dialog is cancelled: no window is left with a design, so none stays.
 const ChoiceCase kChoices[] = {
-    {1, 1, {"initialDialog", "doc 33139", "singleLoop 99 0"}},
-    {2, 1, {"initialDialog", "doc 32868"}, 213},
-    {3, 1, {"initialDialog", "doc 32904"}, 248},
-    {4, 1, {"initialDialog", "genericDialog s", "singleLoop 26 1"}},
-    {5, 1, {"initialDialog", "doc 33241"}},
+    {1, 0, {"initialDialog", "doc 33139", "singleLoop 99 0"}},
+    {2, 0, {"initialDialog", "doc 32868"}, 213},
+    {3, 0, {"initialDialog", "doc 32904"}, 248},
+    {4, 0, {"initialDialog", "genericDialog s", "singleLoop 26 1"}},
+    {5, 0, {"initialDialog", "doc 33241"}},
     {6, 0, {"initialDialog"}},
     {7, 0, {"initialDialog"}},
-    {8, 1, {"initialDialog", "doc 33086"}, 302},
-    {9, 1, {"initialDialog", "doc 33153", "singleLoop 16 1"}},
+    {8, 0, {"initialDialog", "doc 33086"}, 302},
+    {9, 0, {"initialDialog", "doc 33153", "singleLoop 16 1"}},
     {10, 0, {"initialDialog"}},
-    {11, 1, {"initialDialog"}},
-    {12, 1, {"initialDialog", "genericDialog txt", "singleLoop 2 0"}},
-    {13, 1, {"initialDialog"}},
-    {14, 1, {"initialDialog", "doc 33161"}, 320}, // the complete-design wizard, cancelled
-    {0, 1, {"initialDialog"}},
+    {11, 0, {"initialDialog"}},
+    {12, 0, {"initialDialog", "genericDialog txt", "singleLoop 2 0"}},
+    {13, 0, {"initialDialog"}},
+    {14, 0, {"initialDialog", "doc 33161"}, 320}, // the complete-design wizard, cancelled
+    {0, 0, {"initialDialog"}},
 };
 
 using StartChoice = shelltest::ShellApp;
@@ -134,6 +135,32 @@ TEST_F(StartChoice, ClosingTheInitialDialogMakesNothing)
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_INITIAL_DIALOG, 0), 0);
     EXPECT_EQ(Log(), Calls{"initialDialog"});
     EXPECT_EQ(DocumentCount(), 0);
+}
+
+// A design window that holds nothing closes without asking whether to save it, even when
+// something marked it changed; one with a design still asks.
+TEST_F(StartChoice, AWindowWithoutADesignClosesWithoutAQuestion)
+{
+    ASSERT_TRUE(Start());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    ASSERT_EQ(DocumentCount(), 1);
+    CCtrolDoc* doc = GetActiveCtrolDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(TRUE);
+    boxes.log.clear();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    EXPECT_TRUE(boxes.log.empty()) << (boxes.log.empty() ? "" : boxes.log[0].text.c_str());
+    EXPECT_EQ(DocumentCount(), 0);
+
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    doc = GetActiveCtrolDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->m_designType = CCtrolDoc::kDesignSingleLoop;
+    doc->SetModifiedFlag(TRUE);
+    boxes.Answer(IDNO);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    ASSERT_EQ(boxes.log.size(), 1u);
+    EXPECT_EQ(boxes.log[0].text.Find("Save changes to"), 0) << boxes.log[0].text.c_str();
 }
 
 using DefaultDesign = shelltest::ShellApp;

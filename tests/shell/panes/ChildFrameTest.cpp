@@ -347,6 +347,8 @@ TEST_F(ChildFrameTest, ForcedCloseOffersToSaveAndNeverLosesAnUnsavedDesign)
         auto* doc = dynamic_cast<dv::frametest::CRecordingDoc*>(frame->GetCtrolDoc());
         ASSERT_NE(doc, nullptr);
         doc->SetTitle("Buck");
+        // A design to lose: a window without one is never modified.
+        doc->m_designType = CCtrolDoc::kDesignSingleLoop;
         doc->SetModifiedFlag(c.modified);
         doc->saveWorks = c.saveWorks;
         frame->SetForcedClose(c.forced);

@@ -313,7 +313,9 @@ TEST_F(DesignWindowApp, EachPanePrintsPreviewsAndCopiesItsOwnGraph)
             EXPECT_NE(pictures[i], pictures[j]) << cases[i].name << " " << cases[j].name;
         }
     }
-    EXPECT_TRUE(boxes.log.empty());
+    // Each print says where its file went, and nothing else is said.
+    EXPECT_EQ(boxes.log.size(), std::size(cases));
+    for (const auto& box : boxes.log) EXPECT_EQ(box.text.Find("Printed to "), 0) << box.text.c_str();
     dv::SetPrintDialogs(previous);
 }
 

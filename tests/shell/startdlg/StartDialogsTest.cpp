@@ -406,7 +406,9 @@ TEST_F(StartFlows, FromTheInitialDialogATxtFileInCurrentModeMakesADocumentAsking
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_INITIAL_DIALOG, 0), 0);
     dv::test::ProcessEvents();
     EXPECT_EQ(scripts.Opened(), (std::vector<UINT>{CInitialDlg::IDD, CImportTrafunct1::IDD}));
-    EXPECT_EQ(DocumentCount(), 1);
+    // The design hook here only notes its call: the window it was made for, left without a
+    // design, closes again.
+    EXPECT_EQ(DocumentCount(), 0);
     EXPECT_EQ(shelltest::HookCalls(), (std::vector<std::string>{"singleLoop 38 0"}));
     EXPECT_TRUE(scripts.Problems().empty());
 }

@@ -117,7 +117,9 @@ TEST_F(BlockWindows, EMIFilterRowsFollowTheStructureAndTheWindowGoesWithTheFilte
     dv::test::SetText(*dlg, Edit(11), "2 u"); // Cdamp
     ASSERT_TRUE(dv::test::Click(*dlg, IDOK));
     EXPECT_EQ(filter.GetComponents().Cdamp, 2e-6);
-    EXPECT_TRUE(windowEvents.Events().empty());
+    // OK applied and closed the window.
+    EXPECT_EQ(windowEvents.Events(), std::vector<int>{entity_event::kEntityDialogClosed});
+    windowEvents.heard.clear();
 
     diagram.SetEMIStructure(emi::kNone);
     EXPECT_FALSE(dlg->IsActive());
