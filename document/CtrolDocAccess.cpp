@@ -273,7 +273,8 @@ void CCtrolDoc::UpdateStatusBar(BOOL show)
     // Every figure from the loop on screen, never kept from the last design (a refused design or a
     // changed setting leaves another loop on screen), from its whole-loop analysis; the ripple
     // gain at the switching frequency.
-    SetStatusLoop(record->AnalyseRunningLoop());
+    const auto a = record->AnalyseRunningLoop();
+    SetStatusLoop(a);
     SetStatusAtt(record->AttenuationAtFsw());
     // A loop kept as it was placed may cross where its averaged model no longer holds; a loop run
     // digitally that is unstable is said in the words the panes and the method panel use.
