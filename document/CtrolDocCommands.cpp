@@ -480,7 +480,10 @@ bool CCtrolDoc::GetCommandRule(UINT id, CommandState& state)
         }
         return true;
     }
-    case kCmdOrganizeAll: state.enabled = designed; return true;
+    case kCmdOrganizeAll:
+        state.enabled = designed;
+        if (!designed) state.why = kNeedsDesign;
+        return true;
     case kCmdPreviewMagnitude:
     case kCmdPreviewPhase:
     case kCmdPreviewNyquist:

@@ -273,7 +273,7 @@ TEST_F(PlantaTest, AForwardWithoutACompensatingRampIsRefusedOnlyWhereItsMagnetiz
         const char* message;
     } cases[] = {
         {270, 0.5e-3, nullptr},
-        {200, 50e-3, "Stability could not be achieved for all duty cycles. Consider increase Se above 21400 value"},
+        {200, 50e-3, "Stability could not be achieved for all duty cycles. Consider increase Se above 21.4k value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Vin);

@@ -489,7 +489,7 @@ TEST_F(ScreenTest, PaneTitlesAndTheStepReadOutFitNarrowPanes)
     // Once the start has arranged the windows (the panel, the map, the main window beside them).
     ASSERT_TRUE(session->WaitForWindowTitled("^Method$")) << session->Log();
     ASSERT_TRUE(session->WaitForWindowTitled("^Solution map$")) << session->Log();
-    for (const char* title : {"^ Method$", "^Solution map$"})
+    for (const char* title : {"^Method$", "^Solution map$"})
         ASSERT_FALSE(session->SettledWindowTitled(title).isEmpty()) << title;
     session->Unmaximize();
     session->ResizeMainWindow(800, 640);

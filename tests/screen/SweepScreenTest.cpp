@@ -103,7 +103,7 @@ TEST_F(SweepScreen, KeysAndDragsSweepTheCrossFrequencyAndThePanesFollowTheField)
     // value, a loop designed for it (|T| = 1 there), and the status bar saying so.
     const auto expectShown = [&](const std::string& step, double expected) {
         SCOPED_TRACE(step);
-        const CString field = NumbToElect(expected, true);
+        const CString field = NumbToElect(expected);
         EXPECT_TRUE(RunUntil([&] { return dv::test::Text(*sweep, valueId) == field; }))
             << "the field reads " << dv::test::Text(*sweep, valueId).c_str() << ", not " << field.c_str();
         const CDocDat& r = doc->m_outerRecord;

@@ -323,10 +323,11 @@ TEST_F(ThreePhaseScreen, AnUnstablePllIsSaidInItsWindowItsReportAndTheFileOpened
     ASSERT_TRUE(StartThreePhase()) << session->Log();
     const int before = MessageBoxCount();
     ASSERT_TRUE(PickInList("^Single-Line Diagram$", kPllList, {"Down"}));
-    const bool told = WaitFor([&] { return MessageBoxCount() > before; });
-    Shot("three-phase-16-qsg-chosen-says-where-it-is-designed");
-    ASSERT_TRUE(told) << session->Log();
-    DismissMessage();
+    // A new design's PLL gains were never typed: the QSG PLL is designed where its loop allows
+    // without a word.
+    const bool told = WaitFor([&] { return MessageBoxCount() > before; }, 6000);
+    Shot("three-phase-16-qsg-chosen-designed-where-its-loop-allows");
+    ASSERT_FALSE(told) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(4, "^Phase-Locked Loop$")) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(12, "Solution [Mm]ap")) << session->Log();
     ASSERT_TRUE(ShowBlockWindow(14, "^Transients graphics$")) << session->Log();
