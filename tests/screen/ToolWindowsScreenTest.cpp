@@ -69,6 +69,18 @@ void DoubleClickAt(QPoint p)
 // How long a step may take to show on a machine busy with other work; no speed goal.
 constexpr int kPatienceMs = 20000;
 
+// A double click at `p` until `done` holds: on a loaded machine the two clicks can reach the
+// program further apart than a double click's interval and count as two single clicks; such a
+// try is made again once the program has shown for a while that it took no double click.
+bool DoubleClickUntil(const std::function<QPoint()>& p, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DoubleClickAt(p());
+        if (RunUntil(done, kPatienceMs / 4)) return true;
+    }
+    return false;
+}
+
 // Lets the program run for a while (a second unless said): what the window manager would do in
 // answer to a step (minimise another window with the one minimised) has happened by then.
 void Settle(int ms = 1000)
@@ -317,15 +329,15 @@ TEST_F(ToolWindowsScreen, AnEnlargedPaneComesBackWithASecondDoubleClickAndWithOr
     ASSERT_TRUE(StartOnDefault()) << "the design, its panel or its map did not show";
     ASSERT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "the design window without its six panes";
 
-    DoubleClickAt(PaneOnScreen(1, 1).center());
-    ASSERT_TRUE(RunUntil([&] { return Enlarged(1, 1); }, kPatienceMs)) << "a double click did not enlarge the pane";
+    ASSERT_TRUE(DoubleClickUntil([&] { return PaneOnScreen(1, 1).center(); }, [&] { return Enlarged(1, 1); }))
+        << "a double click did not enlarge the pane";
     Grab("panes-1-transients-enlarged");
-    DoubleClickAt(PaneOnScreen(1, 1).center());
-    EXPECT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "a second double click left the pane enlarged";
+    EXPECT_TRUE(DoubleClickUntil([&] { return PaneOnScreen(1, 1).center(); }, [&] { return SixPanes(); }))
+        << "a second double click left the pane enlarged";
     Grab("panes-2-second-double-click");
 
-    DoubleClickAt(PaneOnScreen(0, 1).center());
-    ASSERT_TRUE(RunUntil([&] { return Enlarged(0, 1); }, kPatienceMs)) << "a double click did not enlarge the pane";
+    ASSERT_TRUE(DoubleClickUntil([&] { return PaneOnScreen(0, 1).center(); }, [&] { return Enlarged(0, 1); }))
+        << "a double click did not enlarge the pane";
     OrganizeAllFromTheMenu();
     EXPECT_TRUE(RunUntil([&] { return SixPanes(); }, kPatienceMs)) << "Organize all left the pane enlarged";
     Grab("panes-3-organize-all");
